@@ -1,0 +1,5 @@
+#include "admin/RegistroAdministracion.h"
+
+#include "core/Registro.h"
+
+void RegistrarAdministración() {}

@@ -1,0 +1,19 @@
+#include "core/Auditoria.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Reloj.h"
+
+void InicioAcciones() {
+    for (QString& a : Sesión.AccionesAuditoría) a.clear();
+    Sesión.AccionesAuditoría[0] = QStringLiteral("Actualiza Base de Datos");
+    Sesión.AccionesAuditoría[1] = QStringLiteral("Inicia sesión");
+    Sesión.AccionesAuditoría[2] = QStringLiteral("Cierra sesión");
+    Sesión.AccionesAuditoría[3] = QStringLiteral("Cambia Tasa USD");
+}
+
+void RegistroAuditoria(std::int32_t usuario, std::int32_t acción, std::int32_t registro) {
+    Ejecutar(Conexión(BD::Auditoría),
+             QStringLiteral("INSERT INTO Registros (Usuario, Accion, Momento, Registro) VALUES (?, ?, ?, ?)"),
+             {usuario, acción, TextoMomento(Ahora()), registro});
+}

@@ -1,0 +1,323 @@
+#include "core/BaseDatos.h"
+
+#include "core/Sesion.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <sqlite3.h>
+
+ErrorBD::ErrorBD(const QString& descripción, int número)
+    : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
+
+QString RutaDe(BD bd) {
+    switch (bd) {
+    case BD::Principal: return Sesión.RutaBDPrincipal;
+    case BD::Módulo: return Sesión.RutaBDMódulo;
+    case BD::Auditoría: return Sesión.RutaBDAuditoría;
+    case BD::Temporal: return Sesión.RutaBDTemporal;
+    }
+    return {};
+}
+
+namespace {
+
+const QString kPrefijo = QStringLiteral("halvenda:");
+const QString kConjunta = QStringLiteral("halvenda-conjunta:");
+
+sqlite3* Manejador(QSqlDatabase& db) {
+    QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+// Case folding for every letter (á/Á, ñ/Ñ), not only ASCII.
+QString Plegado(const unsigned char* texto, int bytes) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(texto), bytes).toCaseFolded();
+}
+
+int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
+    QString a = QString::fromUtf8(static_cast<const char*>(t1), n1).toCaseFolded();
+    QString b = QString::fromUtf8(static_cast<const char*>(t2), n2).toCaseFolded();
+    int c = QString::compare(a, b, Qt::CaseSensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// LIKE over folded texts: "%" any run, "_" one character, escape makes the next literal.
+bool Coincide(const QString& patrón, int ip, const QString& texto, int it, QChar escape, bool conEscape) {
+    while (ip < patrón.size()) {
+        QChar p = patrón[ip];
+        if (conEscape && p == escape) {
+            if (ip + 1 >= patrón.size()) return false;
+            if (it >= texto.size() || texto[it] != patrón[ip + 1]) return false;
+            ip += 2;
+            ++it;
+            continue;
+        }
+        if (p == QLatin1Char('%')) {
+            while (ip < patrón.size() && patrón[ip] == QLatin1Char('%')) ++ip;
+            if (ip == patrón.size()) return true;
+            for (int k = it; k <= texto.size(); ++k)
+                if (Coincide(patrón, ip, texto, k, escape, conEscape)) return true;
+            return false;
+        }
+        if (it >= texto.size()) return false;
+        if (p != QLatin1Char('_') && p != texto[it]) return false;
+        ++ip;
+        ++it;
+    }
+    return it == texto.size();
+}
+
+void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // like(patrón, texto [, escape])
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    QString patrón = Plegado(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
+    QString texto = Plegado(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
+    QChar escape;
+    bool conEscape = false;
+    if (argc == 3) {
+        QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
+        if (e.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e[0];
+        conEscape = true;
+    }
+    sqlite3_result_int(ctx, Coincide(patrón, 0, texto, 0, escape, conEscape) ? 1 : 0);
+}
+
+QString DescripciónError(const QSqlError& e) {
+    const QString código = e.nativeErrorCode();
+    if (código == QLatin1String("5") || código == QLatin1String("6"))
+        return QStringLiteral("La base de datos está siendo usada por otro programa. Por favor intente de nuevo en unos momentos.");
+    QString d = e.databaseText();
+    if (d.isEmpty()) d = e.text();
+    return d;
+}
+
+[[noreturn]] void Lanzar(const QSqlError& e) { throw ErrorBD(DescripciónError(e), e.nativeErrorCode().toInt()); }
+
+QString Uri(const QString& ruta) {
+    return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(ruta, "/")) + QStringLiteral("?mode=rw");
+}
+
+void ComprobarArchivo(const QString& ruta) {
+    QFileInfo fi(ruta);
+    if (!fi.exists() || !fi.isFile())
+        throw ErrorBD(QStringLiteral("No se encuentra el archivo de base de datos \"%1\". Por favor verifique.").arg(ruta));
+    if (!fi.isReadable())
+        throw ErrorBD(QStringLiteral("No se puede leer el archivo de base de datos \"%1\". Por favor verifique.").arg(ruta));
+}
+
+QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
+    ComprobarArchivo(ruta);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setDatabaseName(Uri(ruta));
+    if (!db.open()) {
+        QString d = QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, db.lastError().text());
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        throw ErrorBD(d);
+    }
+    try {
+        PreparoConexión(db);
+        // A file that is not a database shows here, at its first read.
+        Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    } catch (const ErrorBD& e) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripción()));
+    }
+    return db;
+}
+
+}  // namespace
+
+void PreparoConexión(QSqlDatabase& db) {
+    sqlite3* h = Manejador(db);
+    if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
+    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, CompararSinCaso, nullptr);
+    sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    q.finish();
+}
+
+QSqlDatabase Conexión(const QString& ruta) {
+    const QString nombre = kPrefijo + ruta;
+    if (QSqlDatabase::contains(nombre)) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (db.isOpen()) return db;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    return AbrirUri(nombre, ruta);
+}
+
+QSqlDatabase Conexión(BD bd) { return Conexión(RutaDe(bd)); }
+
+QSqlDatabase ConexiónConjunta() {
+    const QString principal = RutaDe(BD::Principal);
+    const QString módulo = RutaDe(BD::Módulo);
+    const QString nombre = kConjunta + principal + QLatin1Char('|') + módulo;
+    if (QSqlDatabase::contains(nombre)) {
+        QSqlDatabase db = QSqlDatabase::database(nombre, false);
+        if (db.isOpen()) return db;
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    ComprobarArchivo(módulo);
+    QSqlDatabase db = AbrirUri(nombre, principal);
+    try {
+        Ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + kEsquemaMódulo, {Uri(módulo)});
+    } catch (const ErrorBD& e) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(nombre);
+        throw;
+    }
+    return db;
+}
+
+void CerrarConexiones() {
+    for (const QString& nombre : QSqlDatabase::connectionNames()) {
+        if (!nombre.startsWith(kPrefijo) && !nombre.startsWith(kConjunta)) continue;
+        {
+            QSqlDatabase db = QSqlDatabase::database(nombre, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    }
+}
+
+QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+    db.setDatabaseName(ruta);
+    if (!db.open()) throw ErrorBD(db.lastError().text());
+    PreparoConexión(db);
+    return db;
+}
+
+namespace {
+
+QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) Lanzar(q.lastError());
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) Lanzar(q.lastError());
+    return q;
+}
+
+}  // namespace
+
+int Ejecutar(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Correr(db, sql, valores);
+    int n = q.numRowsAffected();
+    q.finish();
+    return n;
+}
+
+qint64 Insertar(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Correr(db, sql, valores);
+    qint64 id = q.lastInsertId().toLongLong();
+    q.finish();
+    return id;
+}
+
+QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Correr(db, sql, valores);
+    QVector<QSqlRecord> filas;
+    while (q.next()) filas.push_back(q.record());
+    if (q.lastError().isValid()) Lanzar(q.lastError());
+    q.finish();
+    return filas;
+}
+
+std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q = Correr(db, sql, valores);
+    std::optional<QSqlRecord> r;
+    if (q.next()) r = q.record();
+    else if (q.lastError().isValid()) Lanzar(q.lastError());
+    q.finish();
+    return r;
+}
+
+QVariant Valor(QSqlDatabase db, const QString& sql, const QVariantList& valores, const QVariant& porDefecto) {
+    auto r = Fila(db, sql, valores);
+    if (!r || r->isNull(0)) return porDefecto;
+    return r->value(0);
+}
+
+void Preparar(QSqlDatabase db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) Lanzar(q.lastError());
+    q.finish();
+}
+
+QStringList Columnas(QSqlDatabase db, const QString& tabla, const QString& esquema) {
+    QStringList nombres;
+    for (const QSqlRecord& r : Filas(db, QStringLiteral("SELECT name FROM pragma_table_info(?, ?)"), {tabla, esquema}))
+        nombres << r.value(0).toString();
+    return nombres;
+}
+
+bool ExisteTabla(QSqlDatabase db, const QString& nombre, const QString& esquema) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\".sqlite_master WHERE name = ? COLLATE NOCASE AND type IN ('table','view')").arg(esquema),
+                 {nombre}, 0).toInt() > 0;
+}
+
+QString EscapoLike(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+QString PatrónContiene(const QString& texto) { return QLatin1Char('%') + EscapoLike(texto) + QLatin1Char('%'); }
+
+Transacción::Transacción(QSqlDatabase db) : db_(db) {
+    sqlite3* h = Manejador(db_);
+    if (h && !sqlite3_get_autocommit(h)) {
+        static int contador = 0;
+        savepoint_ = QStringLiteral("sp%1").arg(++contador);
+        Ejecutar(db_, QStringLiteral("SAVEPOINT ") + savepoint_);
+    } else {
+        Ejecutar(db_, QStringLiteral("BEGIN IMMEDIATE"));
+    }
+    abierta_ = true;
+}
+
+void Transacción::Confirmar() {
+    if (!abierta_) return;
+    Ejecutar(db_, savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE ") + savepoint_);
+    abierta_ = false;
+}
+
+Transacción::~Transacción() {
+    if (!abierta_) return;
+    try {
+        if (savepoint_.isEmpty()) {
+            Ejecutar(db_, QStringLiteral("ROLLBACK"));
+        } else {
+            Ejecutar(db_, QStringLiteral("ROLLBACK TO ") + savepoint_);
+            Ejecutar(db_, QStringLiteral("RELEASE ") + savepoint_);
+        }
+    } catch (...) {
+        // A rollback that fails leaves SQLite to roll back the journal itself.
+    }
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Access to the four database files: one cached connection per file, opened
+// read-write without ever creating a file, with the case-blind collation and
+// LIKE of the program registered, bound values, and RAII transactions.
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+#include <stdexcept>
+
+// A failure of the database engine or of a file, with a description for the user.
+class ErrorBD : public std::runtime_error {
+public:
+    explicit ErrorBD(const QString& descripción, int número = 0);
+    const QString& Descripción() const { return descripción_; }
+    int Número() const { return número_; }
+
+private:
+    QString descripción_;
+    int número_;
+};
+
+// The four files by role; their paths come from the session.
+enum class BD { Principal, Módulo, Auditoría, Temporal };
+QString RutaDe(BD bd);
+
+// The cached connection of a file. A missing or unreadable file throws ErrorBD
+// with a clear message and nothing is created.
+QSqlDatabase Conexión(const QString& ruta);
+QSqlDatabase Conexión(BD bd);
+
+// One connection over the main file with the module file attached, for
+// changes that span both files atomically. Qualify names with these schemas.
+inline const QString kEsquemaPrincipal = QStringLiteral("main");
+inline const QString kEsquemaMódulo = QStringLiteral("modulo");
+QSqlDatabase ConexiónConjunta();
+
+// Closes every cached connection (after the files were replaced, at the end
+// of a test, at the end of the run).
+void CerrarConexiones();
+
+// Opens a connection that may create the file (only the creation command uses it).
+QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre);
+// Registers the program's collation and LIKE on an open connection.
+void PreparoConexión(QSqlDatabase& db);
+
+// Statements: values are always bound, by position ("?"). Each call fetches
+// what it reads completely and finishes its statement before returning.
+int Ejecutar(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
+// Runs an INSERT and returns the new row's key.
+qint64 Insertar(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
+QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
+std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVariantList& valores = {});
+// First column of the first row, or porDefecto when there is no row or it is NULL.
+QVariant Valor(QSqlDatabase db, const QString& sql, const QVariantList& valores = {},
+               const QVariant& porDefecto = QVariant());
+// Checks a statement without running it (refused text throws).
+void Preparar(QSqlDatabase db, const QString& sql);
+
+// The column names of a table or view, in their order.
+QStringList Columnas(QSqlDatabase db, const QString& tabla, const QString& esquema = QStringLiteral("main"));
+bool ExisteTabla(QSqlDatabase db, const QString& nombre, const QString& esquema = QStringLiteral("main"));
+
+// Escapes "%", "_" and "\" of a typed text for LIKE ... ESCAPE '\'.
+QString EscapoLike(const QString& texto);
+// A LIKE value that finds the typed text anywhere: "%" + escaped + "%".
+QString PatrónContiene(const QString& texto);
+
+// A transaction that rolls back unless committed. BEGIN IMMEDIATE, so counters
+// read inside it are not taken by another writer meanwhile; inside an open
+// transaction of the same connection it becomes a savepoint.
+class Transacción {
+public:
+    explicit Transacción(QSqlDatabase db);
+    ~Transacción();
+    Transacción(const Transacción&) = delete;
+    Transacción& operator=(const Transacción&) = delete;
+    void Confirmar();
+    QSqlDatabase& Base() { return db_; }
+
+private:
+    QSqlDatabase db_;
+    QString savepoint_;
+    bool abierta_ = false;
+};

@@ -1,0 +1,40 @@
+#pragma once
+// Small shared procedures used by windows of every subsystem.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+// An order more than four calendar days old is expired (the time of day is ignored).
+bool PedidoVencido(const QDate& fechaPedido);
+// At least two digits: 7 -> "07", 10 -> "10".
+QString DosDigitos(std::int32_t valor);
+// An amount as an SQL number literal: absolute value, rounded half away from
+// zero on the cent, "." as decimal point, a whole amount without ".00", zero as "0".
+QString MontoTexto(double monto);
+// Removes a trailing ".00".
+QString QuitoCeros(const QString& texto);
+// Every "," becomes a blank.
+QString ComasAEspacios(const QString& texto);
+// Every apostrophe becomes a backquote.
+QString SustituyoApostrofes(const QString& texto);
+
+// Saved queries (views) of a database file given by path. Failures reach the
+// caller as ErrorBD with the engine's message.
+// Replaces a saved query atomically: when the new text is refused the old one stays.
+void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString& sql1,
+                       const QString& sql2 = QString(), const QString& sql3 = QString());
+void EliminoConsulta(const QString& ruta, const QString& nombre);
+void CreoConsulta(const QString& ruta, const QString& nombre, const QString& sql1,
+                  const QString& sql2 = QString(), const QString& sql3 = QString());
+
+// Field type codes of AgregoCampo.
+constexpr std::int16_t dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5,
+                       dbSingle = 6, dbDouble = 7, dbDate = 8, dbText = 10, dbMemo = 12;
+// Adds a field to a table. A Yes/No field is INTEGER NOT NULL DEFAULT 0.
+void AgregoCampo(const QString& ruta, const QString& tabla, const QString& campo, std::int16_t tipo);
+
+// The help hook of the F1 key: shows nothing.
+void MuestroAyuda(std::int32_t contexto);
+
+// A name quoted for SQL ("Código" -> "\"Código\""). Only for the program's own constants.
+QString Nombre(const QString& nombre);

@@ -1,0 +1,61 @@
+#pragma once
+// The session state: one process-wide record of paths, the logged-in user,
+// the user's rights, the default seller and a few shared working variables.
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <cstdint>
+
+struct EstadoSesión {
+    // Paths, set once at start-up. Joined with "/".
+    QString RutaPrograma;
+    QString RutaImpresión;
+    QString RutaBDPrincipal;
+    QString RutaBDMódulo;
+    QString RutaBDAuditoría;
+    QString RutaBDTemporal;
+
+    // User and record-editing rights.
+    std::int32_t UsuarioActual = 0;
+    bool NegarAgregar = false;
+    bool NegarModificar = false;
+    bool NegarEliminar = false;
+    std::int32_t VendedorDefecto = 1;
+
+    // Operation rights.
+    bool PuedePesarManual = false;
+    bool PuedeFacturarLocal = false;
+    bool PuedeAnularPedidoPesado = false;
+    bool PuedeAnularPedidoFacturado = false;
+    bool PuedeReactivarPedidos = false;
+    bool PuedeVerOperLocales = false;
+    bool PuedeCobrar = false;
+    bool PuedeImprimirLocales = false;
+    bool PuedeVerLocalesMonitor = false;
+    bool PuedeEliminarRecepcion = false;
+    bool PuedeModificarUbicación = false;
+    bool PuedeCambiarMaterialRecep = false;
+
+    // Shared working variables.
+    std::int16_t Respuesta = 0;
+    QVariant Marcador;
+    bool Agregando = false;
+    std::int32_t CódigoAnterior = 0;
+    std::int32_t ÚltimoCódigo = 0;
+    std::int16_t TipoProveedor = 0;
+    QString RifEmpresa;  // never set: stays empty for the whole run
+    std::array<QString, 20> AccionesAuditoría;
+};
+
+extern EstadoSesión Sesión;
+
+// Fixes the program folder and the four database paths from it.
+void FijoRutas(const QString& carpeta);
+
+// The program folder: HALVENDA_CARPETA when set, else the executable's folder.
+QString CarpetaPrograma();
+
+// Start-up: makes the program folder current, fixes the paths, clears the
+// user, sets the default seller and fills the audit action names. The caller
+// then shows the main window.
+void IniciarSesión(const QString& carpeta);

@@ -1,0 +1,5 @@
+#include "invoicing/RegistroFacturacion.h"
+
+#include "core/Registro.h"
+
+void RegistrarFacturación() {}

@@ -1,0 +1,89 @@
+// Start-up: program folder, paths, session, main window.
+#include "admin/RegistroAdministracion.h"
+#include "core/BaseDatos.h"
+#include "core/Esquema.h"
+#include "core/Sesion.h"
+#include "core/VentanaPrincipal.h"
+#include "invoicing/RegistroFacturacion.h"
+#include "masterdata/RegistroMaestros.h"
+#include "orders/RegistroPedidos.h"
+#include "receivables/RegistroCuentasPorCobrar.h"
+#include "receptions/RegistroRecepciones.h"
+#include "reports/RegistroReportes.h"
+#include "weighing/RegistroPesaje.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTextStream>
+#include <QTranslator>
+#include <cstdio>
+
+namespace {
+
+int CrearBasesDesdeLínea(const QStringList& args) {
+    QTextStream out(stdout), err(stderr);
+    const int i = args.indexOf(QStringLiteral("--crear-bases"));
+    if (i + 1 >= args.size()) {
+        err << "Uso: halvenda --crear-bases CARPETA [--revision N]\n";
+        return 2;
+    }
+    int revisión = kRevisiónActual;
+    const int r = args.indexOf(QStringLiteral("--revision"));
+    if (r >= 0) {
+        bool ok = false;
+        revisión = r + 1 < args.size() ? args[r + 1].toInt(&ok) : 0;
+        if (!ok || revisión < 7 || revisión > kRevisiónActual) {
+            err << "La revisión debe ser 7 u 8.\n";
+            return 2;
+        }
+    }
+    try {
+        ResultadoCreación res = CrearBases(args[i + 1], revisión);
+        for (const QString& f : res.creados) out << "Creado: " << f << "\n";
+        for (const QString& f : res.existentes) out << "Ya existe (sin cambios): " << f << "\n";
+        if (!res.contraseña.isEmpty())
+            out << "Usuario \"Supervisa\", contraseña: " << res.contraseña << "\n"
+                << "Anótela: no se volverá a mostrar.\n";
+        return 0;
+    } catch (const ErrorBD& e) {
+        err << "No se pudieron crear las bases de datos: " << e.Descripción() << "\n";
+        return 1;
+    }
+}
+
+void RegistrarSubsistemas() {
+    RegistrarPedidos();
+    RegistrarPesaje();
+    RegistrarRecepciones();
+    RegistrarFacturación();
+    RegistrarCuentasPorCobrar();
+    RegistrarReportes();
+    RegistrarMaestros();
+    RegistrarAdministración();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Halvenda"));
+    const QStringList args = QApplication::arguments();
+    if (args.contains(QStringLiteral("--crear-bases"))) return CrearBasesDesdeLínea(args);
+
+    QTranslator qtEs;
+    if (qtEs.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtEs);
+
+    IniciarSesión(CarpetaPrograma());
+    RegistrarSubsistemas();
+    int código = 0;
+    {
+        auto principal = CrearVentanaPrincipal();
+        principal->showMaximized();
+        código = QApplication::exec();
+    }
+    CerrarConexiones();
+    return código;
+}

@@ -1,0 +1,5 @@
+#include "masterdata/RegistroMaestros.h"
+
+#include "core/Registro.h"
+
+void RegistrarMaestros() {}

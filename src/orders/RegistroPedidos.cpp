@@ -1,0 +1,5 @@
+#include "orders/RegistroPedidos.h"
+
+#include "core/Registro.h"
+
+void RegistrarPedidos() {}

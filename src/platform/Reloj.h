@@ -1,0 +1,16 @@
+#pragma once
+// The program's clock: local date and time, replaceable by tests.
+#include <QDate>
+#include <QDateTime>
+#include <functional>
+
+QDateTime Ahora();
+QDate Hoy();
+// Sets a fixed or computed clock for tests; an empty function restores the real one.
+void FijarReloj(std::function<QDateTime()> reloj);
+
+// Texts as the database files store them.
+QString TextoDía(const QDate& d);            // "YYYY-MM-DD"
+QString TextoMomento(const QDateTime& m);    // "YYYY-MM-DD HH:MM:SS"
+QDate DíaDeTexto(const QString& texto);      // accepts a day or a moment text
+QDateTime MomentoDeTexto(const QString& texto);

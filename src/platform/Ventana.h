@@ -1,0 +1,27 @@
+#pragma once
+// Base of every window of the program: a dialog that can be shown modally or
+// as a child of the main window, with one hook for its first activation.
+#include <QDialog>
+
+class Ventana : public QDialog {
+    Q_OBJECT
+public:
+    explicit Ventana(QWidget* parent = nullptr);
+
+    // Runs the first activation now if it has not run yet (it otherwise runs
+    // right after the window is first shown).
+    void Activar();
+    bool YaActivada() const { return activada_; }
+
+    // Esc closes the window (as Cancel) only where a window asks for it.
+    bool CerrarConEscape = false;
+
+protected:
+    // Runs once, after the window is first shown.
+    virtual void PrimeraActivación() {}
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    bool activada_ = false;
+};

@@ -1,0 +1,5 @@
+#include "receivables/RegistroCuentasPorCobrar.h"
+
+#include "core/Registro.h"
+
+void RegistrarCuentasPorCobrar() {}

@@ -1,0 +1,5 @@
+#include "receptions/RegistroRecepciones.h"
+
+#include "core/Registro.h"
+
+void RegistrarRecepciones() {}

@@ -1,0 +1,5 @@
+#include "reports/RegistroReportes.h"
+
+#include "core/Registro.h"
+
+void RegistrarReportes() {}

@@ -1,0 +1,5 @@
+#include "weighing/RegistroPesaje.h"
+
+#include "core/Registro.h"
+
+void RegistrarPesaje() {}
