@@ -67,3 +67,14 @@ void QuitarFalla(const QString& ruta, const QString& nombre);
 
 // The folder of the project's sources (templates, test data).
 QString CarpetaFuentes();
+
+#include "platform/Modal.h"
+// Answers every modal window with the given handler while it lives.
+class ModalGuionado {
+public:
+    explicit ModalGuionado(ManejadorModal m) : anterior_(FijarManejadorModal(std::move(m))) {}
+    ~ModalGuionado() { FijarManejadorModal(std::move(anterior_)); }
+
+private:
+    ManejadorModal anterior_;
+};
