@@ -78,6 +78,17 @@ QString PesoMétodo2(const QByteArray& buffer) {
     return r;
 }
 
+int NúmerosEnBuffer(const QByteArray& buffer) {
+    int n = 0;
+    bool dentro = false;
+    for (char ch : buffer) {
+        const bool cuenta = ch == '.' || (ch >= '0' && ch <= '9');
+        if (cuenta && !dentro) ++n;
+        dentro = cuenta;
+    }
+    return n;
+}
+
 QString TextoDeBytes(const QByteArray& bytes) { return QString::fromLatin1(bytes); }
 
 QString LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso) {
@@ -95,13 +106,14 @@ QString LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QSt
     return *peso;
 }
 
-QString LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso) {
+QString LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, int* números) {
     AbroPuerto(puerto, c, paso);
     const RepartoLecturas reparto(kLecturasMétodo2, puerto.Ventanas().flujoMs);
     QByteArray buffer;
     for (int k = 0; k < kLecturasMétodo2; ++k) buffer += puerto.Leer(reparto.EsperaAntes(k));
     paso = QStringLiteral("4");
     const QString peso = PesoMétodo2(buffer);
+    if (números) *números = NúmerosEnBuffer(buffer);
     paso = QStringLiteral("5");
     puerto.Cerrar();
     return peso;

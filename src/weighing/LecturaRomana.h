@@ -39,6 +39,9 @@ QString MensajeErrorPesa(const QString& descripción, const QString& paso);
 std::optional<QString> PesoMétodo1(const QByteArray& buffer);
 // Method 2: the digits of the buffer in order, each "." as ",".
 QString PesoMétodo2(const QByteArray& buffer);
+// How many separate numbers (runs of digits and ".") the buffer holds: more
+// than one means several frames, or parts of frames, ran together.
+int NúmerosEnBuffer(const QByteArray& buffer);
 // Characters as the weight box shows them: one character per byte.
 QString TextoDeBytes(const QByteArray& bytes);
 
@@ -51,7 +54,8 @@ constexpr int kPasadasMétodo3 = 200;     // at most
 // reads and leaves the step it reached in paso; a failure throws ErrorPuerto
 // or FallaLectura and leaves the port as it was at that moment.
 QString LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso);
-QString LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso);
+// números, when given, gets NúmerosEnBuffer of what was read.
+QString LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, int* números = nullptr);
 // Method 3 hands the text of every pass to alLeer (the box shows it as it
 // arrives; the dialog lets window events run there) and stops after the pass
 // that brought a carriage return.

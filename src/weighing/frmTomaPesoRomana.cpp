@@ -153,6 +153,7 @@ void frmTomaPesoRomana::Command1_Click() {
         MsgBox(QStringLiteral("No se pudo leer la configuración de la pesa.") + QChar(13) + errorConfiguración_);
         return;
     }
+    variasTramas_.clear();
     if (config_.método.isEmpty()) MsgBox(QStringLiteral("Por favor seleccione un Método en la configuración"));
     else if (config_.método == QLatin1String("1")) LeoRomanaMetodo1();
     else if (config_.método == QLatin1String("2")) LeoRomanaMetodo2();
@@ -175,7 +176,9 @@ void frmTomaPesoRomana::LeoRomanaMetodo2() {
     MarcaLectura marca(leyendo_);
     QString paso = QStringLiteral("1");
     try {
-        Peso->setText(::LeoRomanaMetodo2(Comm1, config_, paso));
+        int números = 0;
+        Peso->setText(::LeoRomanaMetodo2(Comm1, config_, paso, &números));
+        if (números > 1) variasTramas_ = Peso->text();
     } catch (const ErrorPuerto& e) {
         MsgBox(MensajeErrorPesa(e.Descripción(), paso));
     }
@@ -201,7 +204,7 @@ void frmTomaPesoRomana::Aceptar_Click() {
     if (Peso->text().isEmpty()) Peso->setText(QStringLiteral("0"));
     if (Peso->text() == QLatin1String("0")) return;
     const std::optional<double> peso = PesoDeTexto(Peso->text());
-    if (!peso) {
+    if (!peso || (!variasTramas_.isEmpty() && Peso->text() == variasTramas_)) {
         MsgBox(QStringLiteral("El peso indicado no es un número válido. Por favor verifique."));
         return;
     }

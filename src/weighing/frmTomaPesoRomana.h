@@ -57,5 +57,8 @@ private:
 
     ConfiguraciónRomana config_;
     QString errorConfiguración_;  // why the settings could not be read, when they could not
+    // The text of a continuous-output reading that ran several numbers
+    // together: not a weight while the box still holds it.
+    QString variasTramas_;
     bool leyendo_ = false;
 };

@@ -4,51 +4,9 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
-#include <fcntl.h>
-#include <poll.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
-namespace {
-
-// The far end of a pseudo-terminal pair, driven with plain system calls.
-class ExtremoCrudo {
-public:
-    explicit ExtremoCrudo(const QString& ruta) {
-        fd_ = ::open(ruta.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (fd_ >= 0) {
-            termios t{};
-            ::tcgetattr(fd_, &t);
-            ::cfmakeraw(&t);
-            ::tcsetattr(fd_, TCSANOW, &t);
-        }
-    }
-    ~ExtremoCrudo() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    bool Abierto() const { return fd_ >= 0; }
-    bool Escribir(const QByteArray& datos) { return ::write(fd_, datos.constData(), datos.size()) == datos.size(); }
-    // Everything that arrives within the given time.
-    QByteArray Leer(int ms) {
-        QByteArray r;
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, static_cast<int>(ms - t.elapsed())) <= 0) continue;
-            char b[256];
-            const ssize_t n = ::read(fd_, b, sizeof b);
-            if (n > 0) r.append(b, n);
-        }
-        return r;
-    }
-
-private:
-    int fd_ = -1;
-};
-
-}  // namespace
 
 class PruebaPuertoSerie : public QObject {
     Q_OBJECT

@@ -4,7 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QElapsedTimer>
 #include <QThread>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,8 +61,15 @@ RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs
         QThread::msleep(10);
     }
     qputenv("HALVENDA_PUERTO", Programa().toLocal8Bit());
-    if (método == 0) return;
+    if (método != 0) Arrancar(método, peso, intervaloMs);
+}
 
+bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs) {
+    if (socat_.state() != QProcess::Running) {
+        if (error_.isEmpty()) error_ = QStringLiteral("no pseudo-terminal pair");
+        return false;
+    }
+    Terminar(simulador_);
     simulador_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     simulador_.start(BinarioSimulador(),
                      {QStringLiteral("--dispositivo"), Simulador(), QStringLiteral("--metodo"), QString::number(método),
@@ -65,16 +77,17 @@ RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs
                       QStringLiteral("--registro"), dir_.filePath(QStringLiteral("recibido"))});
     if (!simulador_.waitForStarted(5000)) {
         error_ = QStringLiteral("the simulator did not start (%1): %2").arg(BinarioSimulador(), simulador_.errorString());
-        return;
+        return false;
     }
     QByteArray salida;
     while (!salida.contains("listo")) {
         if (!simulador_.waitForReadyRead(5000)) {
             error_ = QStringLiteral("the simulator did not open its end");
-            return;
+            return false;
         }
         salida += simulador_.readAllStandardOutput();
     }
+    return true;
 }
 
 RomanaSimulada::~RomanaSimulada() {
@@ -87,4 +100,35 @@ RomanaSimulada::~RomanaSimulada() {
 QByteArray RomanaSimulada::Recibido() const {
     QFile f(dir_.filePath(QStringLiteral("recibido")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ExtremoCrudo::ExtremoCrudo(const QString& ruta) {
+    fd_ = ::open(ruta.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) return;
+    termios t{};
+    ::tcgetattr(fd_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd_, TCSANOW, &t);
+}
+
+ExtremoCrudo::~ExtremoCrudo() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool ExtremoCrudo::Escribir(const QByteArray& datos) {
+    return fd_ >= 0 && ::write(fd_, datos.constData(), datos.size()) == datos.size();
+}
+
+QByteArray ExtremoCrudo::Leer(int ms) {
+    QByteArray r;
+    QElapsedTimer t;
+    t.start();
+    while (fd_ >= 0 && t.elapsed() < ms) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(ms - t.elapsed())) <= 0) continue;
+        char b[256];
+        const ssize_t n = ::read(fd_, b, sizeof b);
+        if (n > 0) r.append(b, n);
+    }
+    return r;
 }

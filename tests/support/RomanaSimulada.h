@@ -10,7 +10,7 @@
 
 class RomanaSimulada {
 public:
-    // método 0 makes only the pair, with no simulator on it.
+    // método 0 makes only the pair, with no simulator on it (Arrancar starts it later).
     explicit RomanaSimulada(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100);
     ~RomanaSimulada();
     RomanaSimulada(const RomanaSimulada&) = delete;
@@ -21,6 +21,8 @@ public:
     // The end the program opens, and the end the simulator holds.
     QString Programa() const { return dir_.filePath(QStringLiteral("programa")); }
     QString Simulador() const { return dir_.filePath(QStringLiteral("simulador")); }
+    // Starts the simulator on the pair; false (and Error()) when it did not start.
+    bool Arrancar(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100);
     // Every character the simulator has received.
     QByteArray Recibido() const;
 
@@ -36,6 +38,23 @@ private:
     QString error_;
     QByteArray puertoAnterior_;
     bool habíaPuerto_ = false;
+};
+
+// The far end of a pseudo-terminal pair driven by the test itself, with
+// plain system calls (raw mode, no echo).
+class ExtremoCrudo {
+public:
+    explicit ExtremoCrudo(const QString& ruta);
+    ~ExtremoCrudo();
+    ExtremoCrudo(const ExtremoCrudo&) = delete;
+    ExtremoCrudo& operator=(const ExtremoCrudo&) = delete;
+    bool Abierto() const { return fd_ >= 0; }
+    bool Escribir(const QByteArray& datos);
+    // Everything that arrives within the given time.
+    QByteArray Leer(int ms);
+
+private:
+    int fd_ = -1;
 };
 
 #define REQUIERE_SOCAT()                                                                \

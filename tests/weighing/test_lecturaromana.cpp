@@ -50,17 +50,22 @@ private slots:
     void metodo2Buffer_data() {
         QTest::addColumn<QByteArray>("buffer");
         QTest::addColumn<QString>("peso");
-        QTest::newRow("trama") << QByteArray("  12.5 kg") << "12,5";
-        QTest::newRow("dos tramas") << QByteArray("  12.5 kg  12.5 kg") << "12,512,5";
-        QTest::newRow("con fin de línea") << QByteArray("  15230 kg\r\n") << "15230";
-        QTest::newRow("puntos") << QByteArray("1.234.5") << "1,234,5";
-        QTest::newRow("sin dígitos") << QByteArray("kg\r\n") << "";
-        QTest::newRow("vacío") << QByteArray() << "";
+        QTest::addColumn<int>("numeros");
+        QTest::newRow("trama") << QByteArray("  12.5 kg") << "12,5" << 1;
+        QTest::newRow("dos tramas") << QByteArray("  12.5 kg  12.5 kg") << "12,512,5" << 2;
+        QTest::newRow("con fin de línea") << QByteArray("  15230 kg\r\n") << "15230" << 1;
+        QTest::newRow("enteros seguidos") << QByteArray("  15230 kg\r\n  15230 kg\r\n") << "1523015230" << 2;
+        QTest::newRow("trama partida") << QByteArray("30 kg\r\n  15230 kg\r\n") << "3015230" << 2;
+        QTest::newRow("puntos") << QByteArray("1.234.5") << "1,234,5" << 1;
+        QTest::newRow("sin dígitos") << QByteArray("kg\r\n") << "" << 0;
+        QTest::newRow("vacío") << QByteArray() << "" << 0;
     }
     void metodo2Buffer() {
         QFETCH(QByteArray, buffer);
         QFETCH(QString, peso);
+        QFETCH(int, numeros);
         QCOMPARE(PesoMétodo2(buffer), peso);
+        QCOMPARE(NúmerosEnBuffer(buffer), numeros);
     }
 
     void textoAceptado_data() {
