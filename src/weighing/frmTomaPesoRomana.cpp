@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 
 #include <QCloseEvent>
@@ -10,7 +11,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,19 +40,19 @@ frmTomaPesoRomana::frmTomaPesoRomana(QWidget* parent) : Ventana(parent) {
 
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    Command1->setIcon(Icono(Figura::PesaSalida));
     Command1->setIconSize(QSize(32, 32));
     Command1->setToolTip(QStringLiteral("Tomar peso de romana"));
 
     Aceptar = new QPushButton(this);
     Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    Aceptar->setIcon(Icono(Figura::Aceptar));
     Aceptar->setIconSize(QSize(32, 32));
     Aceptar->setDefault(true);
 
     Command2 = new QPushButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Command2->setIcon(Icono(Figura::Salir));
     Command2->setIconSize(QSize(32, 32));
 
     auto* botones = new QHBoxLayout;

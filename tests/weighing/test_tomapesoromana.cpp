@@ -49,14 +49,7 @@ class PruebaTomaPesoRomana : public QObject {
 
 private slots:
     void init() {
-        carpeta = std::make_unique<CarpetaPrueba>(false);
-        {
-            QSqlDatabase db = ConexiónNueva(RutaDe(BD::Módulo), QStringLiteral("tmp_romana"));
-            Ejecutar(db, QStringLiteral("CREATE TABLE \"ConfiguraciónMódulo\"(Puerto INTEGER, Metodo INTEGER, Baudios INTEGER, Paridad TEXT, BitDatos INTEGER, BitParada INTEGER)"));
-            Ejecutar(db, QStringLiteral("INSERT INTO \"ConfiguraciónMódulo\" DEFAULT VALUES"));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("tmp_romana"));
+        carpeta = std::make_unique<CarpetaPrueba>();
         FijoRomana(QStringLiteral("1"));
     }
     void cleanup() { carpeta.reset(); }
