@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <thread>
 
 Q_DECLARE_METATYPE(DecisiónCaso::Tipo)
 
@@ -218,25 +219,37 @@ private slots:
         QVERIFY(!puerto.Abierto());
     }
 
-    void metodo1SinRespuesta() {
+    void metodo1SinMarcas_data() {
+        QTest::addColumn<QByteArray>("respuesta");
+        QTest::newRow("sin respuesta") << QByteArray();
+        QTest::newRow("sin k") << QByteArray("012345");
+        QTest::newRow("una k") << QByteArray("kg 012345");
+    }
+    void metodo1SinMarcas() {
         REQUIERE_SOCAT();
+        QFETCH(QByteArray, respuesta);
         RomanaSimulada par(0);
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        ExtremoCrudo romana(par.Simulador());
+        QVERIFY(romana.Abierto());
         PuertoSerie puerto;
         QString paso;
-        try {
-            LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso);
-            QFAIL("a reading without reply gave a weight");
-        } catch (const FallaLectura&) {
-            QCOMPARE(paso, QStringLiteral("5"));
-        }
-        // The failure leaves the port open; the next reading closes it first.
-        QVERIFY(puerto.Abierto());
-        try {
-            LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso);
-            QFAIL("a reading without reply gave a weight");
-        } catch (const FallaLectura&) {
-            QCOMPARE(paso, QStringLiteral("5"));
+        for (int vez = 0; vez < 2; ++vez) {
+            std::thread escala([&romana, &respuesta] {
+                QThread::msleep(100);
+                if (!respuesta.isEmpty()) romana.Escribir(respuesta);
+            });
+            try {
+                LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso);
+                escala.join();
+                QFAIL("a reply without its frame markers gave a weight");
+            } catch (const FallaLectura&) {
+                escala.join();
+                QCOMPARE(paso, QStringLiteral("5"));
+            }
+            QCOMPARE(romana.Leer(50), QByteArray("\x05\x11"));
+            // The failure leaves the port open; the next reading closes it first.
+            QVERIFY(puerto.Abierto());
         }
     }
 
