@@ -84,9 +84,6 @@ QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget*) {
         QObject::connect(dialogo, &QDialog::finished, marco, [m] {
             if (m) m->close();
         });
-    QObject::connect(ventana, &QObject::destroyed, marco, [m] {
-        if (m) m->close();
-    });
     ventana->show();
     marco->show();
     área->setActiveSubWindow(marco);

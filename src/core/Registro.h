@@ -48,7 +48,8 @@
 // AbrirHija adds a window to the main window's multiple-document area; the
 // area owns it from then on and deletes it when it closes (its close box,
 // close(), accept(), reject()). Closing the area's frame runs the window's
-// own close handling (closeEvent) first. AbrirCompartida keeps one instance
+// own close handling (closeEvent) first. A child window ends itself with
+// close(), accept(), reject() or done(), never by deleting itself. AbrirCompartida keeps one instance
 // per window name: the first call creates it with the given function, later
 // calls bring the same window forward while it is open; once closed, the next
 // call creates it afresh. "Cerrar Sesión" and the main window's close close
