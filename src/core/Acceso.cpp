@@ -2,6 +2,7 @@
 
 #include "core/Auditoria.h"
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "core/Procedimientos.h"
 
 #include <QSqlRecord>
@@ -16,8 +17,6 @@ CampoDerecho Derecho(const char* nombre, bool EstadoSesión::*miembro) {
 // The first account: directory code 1 with this exact name.
 constexpr std::int32_t kCódigoPrimeraCuenta = 1;
 const QString kNombrePrimeraCuenta = QStringLiteral("Supervisa");
-// Entries 1 to 29 of the table, and the thirtieth right.
-constexpr int kMenúsPrimeraCuenta = 29;
 
 // A yes/no field of a row; a missing field or one without a value stops the set-up.
 bool LeoSíNo(const QSqlRecord& fila, const QString& campo, const QString& tabla) {
@@ -71,12 +70,6 @@ QStringList EntradasControladas() {
     QStringList r;
     for (const CampoDerecho& c : TablaDerechos())
         if (c.esMenú) r << c.campo;
-    return r;
-}
-
-QStringList DerechosPrimeraCuenta() {
-    QStringList r = EntradasControladas().mid(0, kMenúsPrimeraCuenta);
-    r << QStringLiteral("PuedePesarManual");
     return r;
 }
 

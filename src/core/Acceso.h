@@ -25,8 +25,6 @@ struct CampoDerecho {
 const QVector<CampoDerecho>& TablaDerechos();
 // The 49 rights-controlled menu entries, in the table's order.
 QStringList EntradasControladas();
-// The thirty rights of the built-in first account (entries 1 to 29 and PuedePesarManual).
-QStringList DerechosPrimeraCuenta();
 
 // Withdraws every right until a user's own values are read: the twelve
 // operation rights False, the three record-editing rights refused.

@@ -1,6 +1,7 @@
 #include "core/Revision.h"
 
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 
@@ -12,13 +13,9 @@ namespace {
 
 const QString kConfiguración = QStringLiteral("ConfiguraciónMódulo");
 
+// The two tables the revision adds, as the schema defines them.
 const QString kTablaTasas = QStringLiteral("HistoricoTasasUSD");
-const QString kCreoTablaTasas = QStringLiteral(
-    "CREATE TABLE HistoricoTasasUSD (Código INTEGER PRIMARY KEY AUTOINCREMENT, Usuario INTEGER, Tasa REAL, Momento TEXT)");
 const QString kTablaRegistros = QStringLiteral("Registros");
-const QString kCreoTablaRegistros = QStringLiteral(
-    "CREATE TABLE Registros (Código INTEGER PRIMARY KEY AUTOINCREMENT, Usuario INTEGER, Accion INTEGER, Momento TEXT, "
-    "Registro INTEGER)");
 
 // The counters of a settings row that the revision has to add.
 const QStringList kContadores = {
@@ -28,10 +25,10 @@ const QStringList kContadores = {
     QStringLiteral("NúmeroRecepción"),
 };
 
-void CreoTablaSiFalta(BD bd, const QString& tabla, const QString& sentencia) {
+void CreoTablaSiFalta(BD bd, const QString& tabla) {
     QSqlDatabase db = Conexión(bd);
     if (ExisteTabla(db, tabla)) return;
-    Ejecutar(db, sentencia);
+    Ejecutar(db, DefiniciónTabla(bd, tabla));
 }
 
 void AgregoCampoSiFalta(const QString& campo) {
@@ -132,17 +129,6 @@ bool GuardoConfiguraciónMódulo(const std::array<QString, 10>& textos) {
     return true;
 }
 
-const QStringList& CamposRevisión8() {
-    static const QStringList campos = {
-        QStringLiteral("mnuDespCambiarTasa"),        QStringLiteral("mnuOperImpNotaDébito"),
-        QStringLiteral("mnuOperNotaDébito"),         QStringLiteral("mnuArchProv"),
-        QStringLiteral("mnuArchCli"),                QStringLiteral("PuedeCambiarMaterialRecep"),
-        QStringLiteral("PuedeVerLocalesMonitor"),    QStringLiteral("PuedeAnularPedidoFacturado"),
-        QStringLiteral("mnuOperNotaEntrega"),        QStringLiteral("mnuOperNotaEntregaImprimir"),
-    };
-    return campos;
-}
-
 ResultadoRevisión AplicoRevisión() {
     ResultadoRevisión r;
     auto paso = [&r](const std::function<void()>& f) {
@@ -152,9 +138,9 @@ ResultadoRevisión AplicoRevisión() {
             r.fallas << e.Descripción();
         }
     };
-    paso([] { CreoTablaSiFalta(BD::Módulo, kTablaTasas, kCreoTablaTasas); });
-    paso([] { CreoTablaSiFalta(BD::Auditoría, kTablaRegistros, kCreoTablaRegistros); });
-    for (const QString& campo : CamposRevisión8()) paso([&campo] { AgregoCampoSiFalta(campo); });
+    paso([] { CreoTablaSiFalta(BD::Módulo, kTablaTasas); });
+    paso([] { CreoTablaSiFalta(BD::Auditoría, kTablaRegistros); });
+    for (const QString& campo : CamposPermisosRevisión8()) paso([&campo] { AgregoCampoSiFalta(campo); });
     if (r.fallas.isEmpty()) paso([] { FijoNivel8(); });
     r.completa = r.fallas.isEmpty();
     return r;

@@ -23,9 +23,6 @@ bool GuardoConfiguraciónMódulo(const std::array<QString, 10>& textos);
 // A box text as a 32-bit whole number, or nullopt when it is empty or not one.
 std::optional<int> TextoEntero(const QString& texto);
 
-// The ten yes/no fields revision 8 adds to the rights table, in order.
-const QStringList& CamposRevisión8();
-
 struct ResultadoRevisión {
     // Every step done (made now or already there) and the level set to 8.
     bool completa = false;

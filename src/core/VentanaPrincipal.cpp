@@ -3,7 +3,7 @@
 #include "core/Acceso.h"
 #include "core/Auditoria.h"
 #include "core/BaseDatos.h"
-#include "core/Imagenes.h"
+#include "core/Fondo.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"

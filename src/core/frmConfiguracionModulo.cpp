@@ -1,7 +1,7 @@
 #include "core/frmConfiguracionModulo.h"
 
 #include "core/BaseDatos.h"
-#include "core/Imagenes.h"
+#include "core/Fondo.h"
 #include "core/Programa.h"
 #include "core/Revision.h"
 #include "platform/Mensajes.h"

@@ -2,7 +2,7 @@
 
 #include "core/Acceso.h"
 #include "core/BaseDatos.h"
-#include "core/Imagenes.h"
+#include "core/Fondo.h"
 #include "core/Sesion.h"
 #include "platform/Mensajes.h"
 

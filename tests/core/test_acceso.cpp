@@ -1,6 +1,7 @@
 // Login, the session set-up that reads a user's rights, "Cerrar Sesión",
 // "Salir" and the close of the main window, driven through the real windows.
 #include "core/Acceso.h"
+#include "core/Esquema.h"
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Programa.h"
@@ -11,6 +12,7 @@
 #include "core/frmLogin.h"
 #include "platform/Ventana.h"
 #include "support/Apoyo.h"
+#include "support/Semillas.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -30,27 +32,6 @@ namespace {
 const QString kInhabilitado =
     QStringLiteral("Este usuario ha sido inhabilitado. No podrá usar el Sistema. Por Favor consulte con el Administrador del Sistema.");
 const QString kIncorrecta = QStringLiteral("Usuario o Clave incorrecta. Por favor verifique.");
-
-void AgregoUsuario(int código, const QString& nombre, const QString& clave) {
-    Ejecutar(Conexión(BD::Principal),
-             QStringLiteral("INSERT INTO Usuarios (Código, Nombre, Pasword, NegarAgregar, NegarModificar, NegarEliminar) "
-                            "VALUES (?, ?, ?, 0, 0, 0)"),
-             {código, nombre, clave});
-}
-
-// A rights row with every field given the same value, then the overrides.
-void AgregoPermisos(int usuario, bool todos, const QVariantMap& campos = {}) {
-    QSqlDatabase db = Conexión(BD::Módulo);
-    QStringList nombres{QStringLiteral("Usuario")}, marcas{QStringLiteral("?")};
-    QVariantList valores{usuario};
-    for (const QString& c : Columnas(db, QStringLiteral("Usuarios"))) {
-        if (c == QStringLiteral("Código") || c == QStringLiteral("Usuario")) continue;
-        nombres << Nombre(c);
-        marcas << QStringLiteral("?");
-        valores << campos.value(c, (todos && c != QStringLiteral("Inhabilitado")) ? 1 : 0);
-    }
-    Ejecutar(db, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(nombres.join(','), marcas.join(',')), valores);
-}
 
 std::optional<QSqlRecord> FilaPermisos(int usuario) {
     return Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
@@ -176,7 +157,7 @@ private slots:
         QCOMPARE(d.Combo1->currentText(), QStringLiteral("Supervisa"));
         QCOMPARE(d.Combo1->itemData(0).toInt(), 1);
 
-        AgregoUsuario(2, QStringLiteral("ana"), QStringLiteral("x"));
+        AgregarUsuario({.nombre = "ana", .contraseña = "x", .código = 2, .conPermisos = false});
         frmLogin d2;
         d2.Activar();
         QCOMPARE(d2.Combo1->count(), 2);
@@ -202,7 +183,7 @@ private slots:
         QFETCH(QString, mensaje);
         QFETCH(QString, foco);
         CarpetaPrueba c;
-        AgregoUsuario(2, QStringLiteral("Ana"), QStringLiteral("Secreta"));
+        AgregarUsuario({.nombre = "Ana", .contraseña = "Secreta", .código = 2, .conPermisos = false});
         MensajesGuionados m;
         frmLogin d;
         d.show();
@@ -230,7 +211,7 @@ private slots:
         QFETCH(QString, guardada);
         QFETCH(QString, escrita);
         CarpetaPrueba c;
-        AgregoUsuario(7, QStringLiteral("O'Neil"), guardada);
+        AgregarUsuario({.nombre = "O'Neil", .contraseña = guardada, .código = 7, .conPermisos = false});
         Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Usuarios SET NegarModificar = 1 WHERE Código = 7"));
         MensajesGuionados m;
         frmLogin d;
@@ -268,7 +249,10 @@ private slots:
             if (n == "Código" || n == "Usuario") continue;
             if (fila->value(i).toInt() != 0) verdaderos << n;
         }
-        QCOMPARE(verdaderos, DerechosPrimeraCuenta());
+        QStringList treinta = DerechosPrimeraCuenta();
+        verdaderos.sort();
+        treinta.sort();
+        QCOMPARE(verdaderos, treinta);
         QCOMPARE(fila->value("Nivel").toInt(), 0);
         QCOMPARE(Auditoría(), QStringList{"1:1"});
         QVERIFY(Habilitadas(w).isEmpty());
@@ -299,7 +283,7 @@ private slots:
         if (código == 1)
             Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Usuarios SET Nombre = ?, Pasword = 'x' WHERE Código = 1"), {nombre});
         else
-            AgregoUsuario(código, nombre, QStringLiteral("x"));
+            AgregarUsuario({.nombre = nombre, .contraseña = "x", .código = código, .conPermisos = false});
         MensajesGuionados m;
         Guion g;
         g << [código](QDialog& d) {
@@ -324,8 +308,7 @@ private slots:
 
     void usuarioInhabilitado() {
         CarpetaPrueba c;
-        AgregoUsuario(3, QStringLiteral("Luis"), QStringLiteral("x"));
-        AgregoPermisos(3, true, {{"Inhabilitado", 1}});
+        AgregarUsuario({.nombre = "Luis", .contraseña = "x", .código = 3, .todos = true, .inhabilitado = true});
         MensajesGuionados m;
         Guion g;
         g << Ingreso("Luis", "x");
@@ -343,9 +326,8 @@ private slots:
 
     void usuarioNormal() {
         CarpetaPrueba c;
-        AgregoUsuario(4, QStringLiteral("Eva"), QStringLiteral("x"));
-        AgregoPermisos(4, false, {{"mnuOper", 1}, {"mnuOperCxC", 1}, {"mnuArchCli", 1}, {"PuedeCobrar", 1},
-                                  {"PuedeCambiarMaterialRecep", 1}});
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4,
+                        .derechos = {"mnuOper", "mnuOperCxC", "mnuArchCli", "PuedeCobrar", "PuedeCambiarMaterialRecep"}});
         Guion g;
         g << Ingreso("Eva", "x");
         frmMain w;
@@ -385,8 +367,7 @@ private slots:
     void campoFaltante() {
         QFETCH(QString, campo);
         CarpetaPrueba c;
-        AgregoUsuario(4, QStringLiteral("Eva"), QStringLiteral("x"));
-        AgregoPermisos(4, true);
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
         Ejecutar(Conexión(BD::Módulo), QStringLiteral("ALTER TABLE Usuarios DROP COLUMN %1").arg(Nombre(campo)));
 
         // The order up to the stop.
@@ -443,8 +424,7 @@ private slots:
 
     void cierroVentanaPrincipal() {
         CarpetaPrueba c;
-        AgregoUsuario(4, QStringLiteral("Eva"), QStringLiteral("x"));
-        AgregoPermisos(4, true);
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
         Guion g;
         g << Ingreso("Eva", "x");
         frmMain w;
@@ -456,8 +436,7 @@ private slots:
 
     void salir() {
         CarpetaPrueba c;
-        AgregoUsuario(4, QStringLiteral("Eva"), QStringLiteral("x"));
-        AgregoPermisos(4, true);
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
         bool terminado = false;
         FijarTerminador([&terminado] { terminado = true; });
         Guion g;
@@ -474,8 +453,7 @@ private slots:
 
     void cerrarSesionConHijas() {
         CarpetaPrueba c;
-        AgregoUsuario(4, QStringLiteral("Eva"), QStringLiteral("x"));
-        AgregoPermisos(4, true);
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
         int cierres = 0;
         RegistrarOperación("mnuOperEdicPed", [&cierres](QWidget* p, const QVariantList&) {
             AbrirHija(new Hija(&cierres, false), p);
@@ -523,10 +501,8 @@ private slots:
     // After "Cerrar Sesión" the next user's set-up starts from no rights.
     void derechosNoSobreviven() {
         CarpetaPrueba c;
-        AgregoUsuario(4, QStringLiteral("Eva"), QStringLiteral("x"));
-        AgregoPermisos(4, true);
-        AgregoUsuario(5, QStringLiteral("Luis"), QStringLiteral("y"));
-        AgregoPermisos(5, false, {{"Inhabilitado", 1}});
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
+        AgregarUsuario({.nombre = "Luis", .contraseña = "y", .código = 5, .inhabilitado = true});
         MensajesGuionados m;
         Guion g;
         g << Ingreso("Eva", "x");
@@ -544,8 +520,7 @@ private slots:
     // The audit append that fails ends the set-up as a failure, with its description.
     void auditoriaFallida() {
         CarpetaPrueba c;
-        AgregoUsuario(4, QStringLiteral("Eva"), QStringLiteral("x"));
-        AgregoPermisos(4, true);
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
         InyectarFalla(Sesión.RutaBDAuditoría, QStringLiteral("Registros"));
         MensajesGuionados m;
         EstadoConfiguración e;

@@ -1,5 +1,6 @@
 // The main window's menu tree, and how its entries open windows through the registry.
 #include "core/Acceso.h"
+#include "core/Esquema.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"

@@ -1,6 +1,7 @@
 // The module settings window and database revision 8.
 #include "core/Acceso.h"
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "core/Programa.h"
 #include "core/Revision.h"
 #include "core/Sesion.h"
@@ -130,7 +131,7 @@ private slots:
         QVERIFY(!ExisteTabla(Conexión(BD::Módulo), "HistoricoTasasUSD"));
         QVERIFY(!ExisteTabla(Conexión(BD::Auditoría), "Registros"));
         const QStringList columnasAntes = Columnas(Conexión(BD::Módulo), "Usuarios");
-        for (const QString& f : CamposRevisión8()) QVERIFY2(!columnasAntes.contains(f), qPrintable(f));
+        for (const QString& f : CamposPermisosRevisión8()) QVERIFY2(!columnasAntes.contains(f), qPrintable(f));
 
         bool terminado = false;
         FijarTerminador([&terminado] { terminado = true; });
@@ -147,7 +148,7 @@ private slots:
         QVERIFY(ExisteTabla(Conexión(BD::Auditoría), "Registros"));
         const QStringList columnas = Columnas(Conexión(BD::Módulo), "Usuarios");
         QCOMPARE(columnas.mid(0, columnasAntes.size()), columnasAntes);
-        QCOMPARE(columnas.mid(columnasAntes.size()), CamposRevisión8());
+        QCOMPARE(columnas.mid(columnasAntes.size()), CamposPermisosRevisión8());
         QCOMPARE(Config("Actualización").toInt(), 8);
         // Every field the set-up reads is now there.
         for (const CampoDerecho& d : TablaDerechos()) QVERIFY2(columnas.contains(d.campo), qPrintable(d.campo));
@@ -205,6 +206,7 @@ private slots:
     // In revision mode the box can be unticked: the shown values are saved unchanged.
     void revisionDesmarcada() {
         CarpetaPrueba c(true, 7);
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE ConfiguraciónMódulo SET Metodo = 1"));
         MensajesGuionados m;
         VentanaConfig v;
         v.f.Check1->setChecked(true);

@@ -1,5 +1,5 @@
 #pragma once
-// The pictures of the core windows, drawn in code.
+// The main window's background picture and the program's icon, drawn in code.
 #include <QIcon>
 #include <QImage>
 
@@ -7,5 +7,5 @@
 QImage FondoPrincipal();
 // The application icon.
 QIcon IconoPrograma();
-// The picture of an accept button (a check mark).
+// The picture of an accept button.
 QIcon IconoAceptar();

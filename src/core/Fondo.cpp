@@ -1,4 +1,6 @@
-#include "core/Imagenes.h"
+#include "core/Fondo.h"
+
+#include "platform/Imagenes.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -100,7 +102,7 @@ QImage FondoPrincipal() {
     for (int f = 0; f < 3; ++f)
         for (int c = 0; c < 4; ++c) p.drawRect(QRectF(1545 + c * 120, suelo - 420 + f * 120, 70, 60));
     const QColor gris(0xb9, 0xc2, 0xcb);
-    Silo(p, 1700, suelo - 470, 150, 420, gris);
+    Silo(p, 1560, suelo - 470, 140, 200, gris);
     Silo(p, 2060, suelo, 190, 720, gris);
     Silo(p, 2280, suelo, 190, 640, gris.darker(105));
     // Conveyor from the building to the tall silo.
@@ -124,6 +126,16 @@ QImage FondoPrincipal() {
     fd.setBold(true);
     p.setFont(fd);
     p.drawText(QRectF(1400, suelo - 240, 70, 40), Qt::AlignCenter, QStringLiteral("kg"));
+
+    // The sides fade into the white of the window.
+    for (bool izquierda : {true, false}) {
+        const qreal x0 = izquierda ? 0 : 2550 - 320;
+        QLinearGradient borde(x0, 0, x0 + 320, 0);
+        borde.setColorAt(izquierda ? 0 : 1, Qt::white);
+        borde.setColorAt(izquierda ? 1 : 0, QColor(255, 255, 255, 0));
+        p.setPen(Qt::NoPen);
+        p.fillRect(QRectF(x0, 0, 320, 1650), borde);
+    }
 
     // Name of the program.
     QFont título(QStringLiteral("DejaVu Sans"));
@@ -164,17 +176,4 @@ QIcon IconoPrograma() {
     return icono;
 }
 
-QIcon IconoAceptar() {
-    QImage img(48, 48, QImage::Format_ARGB32_Premultiplied);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x2e, 0x8b, 0x3e), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    QPainterPath marca;
-    marca.moveTo(9, 25);
-    marca.lineTo(20, 36);
-    marca.lineTo(39, 12);
-    p.drawPath(marca);
-    p.end();
-    return QIcon(QPixmap::fromImage(img));
-}
+QIcon IconoAceptar() { return QIcon(Dibujo(Figura::Aceptar, 32)); }
