@@ -16,18 +16,18 @@ bool Sí(const QSqlRecord& r, const char* campo) {
 
 }  // namespace
 
-QString MensajeAutorización::Pregunta(const QString& pedido) {
+QString MensajeAutorizacion::Pregunta(const QString& pedido) {
     return QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido ") + pedido +
            QStringLiteral("?");
 }
 
-QString MensajeAutorización::Éxito(const QString& pedido) {
+QString MensajeAutorizacion::Éxito(const QString& pedido) {
     return QStringLiteral("Pedido ") + pedido + QStringLiteral(" autorizado con éxito.");
 }
 
 QString RevisoCamposAutorización(const QString& pesoInicial, const QString& chofer, const QString& vehículos) {
-    if (pesoInicial.isEmpty() || chofer.isEmpty() || vehículos.isEmpty()) return MensajeAutorización::TodosLosCampos;
-    if (LeoPeso(pesoInicial) <= 0) return MensajeAutorización::TomePeso;
+    if (pesoInicial.isEmpty() || chofer.isEmpty() || vehículos.isEmpty()) return MensajeAutorizacion::TodosLosCampos;
+    if (LeoPeso(pesoInicial) <= 0) return MensajeAutorizacion::TomePeso;
     return {};
 }
 
@@ -36,12 +36,12 @@ QString GuardoAutorización(const DatosAutorización& d) {
     Transacción t(db);
 
     const auto cliente = Fila(db, QStringLiteral("SELECT Inactivo FROM main.Clientes WHERE \"Código\" = ?"), {d.cliente});
-    if (!cliente) return MensajeAutorización::ClienteNoHallado;
-    if (Sí(*cliente, "Inactivo")) return MensajeAutorización::ClienteCNA;
+    if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
+    if (Sí(*cliente, "Inactivo")) return MensajeAutorizacion::ClienteCNA;
 
     const auto pedido = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE \"Código\" = ?"), {d.pedido});
-    if (!pedido) return MensajeAutorización::NoExiste;
-    if (Sí(*pedido, "Anulado")) return MensajeAutorización::NoAutorizable;
+    if (!pedido) return MensajeAutorizacion::NoExiste;
+    if (Sí(*pedido, "Anulado")) return MensajeAutorizacion::NoAutorizable;
     // Once a line was weighed, or a ticket written, the truck's weights of the
     // order rest on this initial weight: it can no longer be replaced.
     const bool conTickets =
@@ -49,7 +49,7 @@ QString GuardoAutorización(const DatosAutorización& d) {
             .toLongLong() > 0;
     if (Sí(*pedido, "Facturado") || Sí(*pedido, "Pesado") || Sí(*pedido, "PesadoGranel") ||
         Sí(*pedido, "PesadoSacos") || pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() > 0 || conTickets)
-        return MensajeAutorización::YaPesado;
+        return MensajeAutorizacion::YaPesado;
 
     const QDateTime ahora = Ahora();
     const QString momento = TextoMomento(ahora);

@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QString>
 
-namespace MensajeAutorización {
+namespace MensajeAutorizacion {
 inline const QString TodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
 inline const QString TomePeso = QStringLiteral("Por favor tome el peso Inicial del Vehículo.");
 inline const QString ClienteNoHallado = QStringLiteral("No se encontró al cliente. Por favor intente de nuevo.");
@@ -18,10 +18,10 @@ inline const QString NoExiste =
     QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
 QString Pregunta(const QString& pedido);
 QString Éxito(const QString& pedido);
-}  // namespace MensajeAutorización
+}  // namespace MensajeAutorizacion
 
 // The searches of the pick dialog (module file), as program constants.
-namespace BúsquedaAutorización {
+namespace BusquedaAutorizacion {
 inline const QString QweryChofer = QStringLiteral(
     "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 "
     "From [Choferes] Where Código>0 ");
@@ -37,7 +37,7 @@ inline const QString CampoVehículo = QStringLiteral(
     "' Cap: ' || ifnull(Capacidad, '')");
 inline const QString TítuloVehículo = QStringLiteral("Buscando Vehículos...");
 inline const QString CampoVista = QStringLiteral("Vista1");
-}  // namespace BúsquedaAutorización
+}  // namespace BusquedaAutorizacion
 
 // Steps 1 and 2 of the confirmation: the boxes. Returns the message, or an
 // empty text when the boxes are complete and the weight is above 0.
