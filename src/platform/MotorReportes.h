@@ -13,7 +13,7 @@
 #include <QVariantMap>
 #include <memory>
 
-class QWidget;
+#include <QWidget>
 
 struct ResultadoReporte {
     int número = 0;  // 0 when the run went well
