@@ -186,7 +186,7 @@ private:
                 if (nombre == QStringLiteral("Página")) r += QString::number(página + 1);
                 else if (nombre == QStringLiteral("Páginas")) r += QString::number(páginas_);
                 else if (nombre == QLatin1String("Fecha")) r += d_.momento.date().toString(formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formato);
-                else if (nombre == QLatin1String("Hora")) r += d_.momento.time().toString(formato.isEmpty() ? QStringLiteral("hh:mm AP") : formato);
+                else if (nombre == QLatin1String("Hora")) r += d_.momento.time().toString(formato.isEmpty() ? QStringLiteral("HH:mm") : formato);
             } else {
                 r += FormateoValor(Valor(fila, nombre), formato);
             }
@@ -259,7 +259,7 @@ private:
         }
         case Colocación::Detalle: {
             for (const ColumnaReporte& col : d.columnas) {
-                if (!Visible(col.mostrarSi, col.ocultarSi, c.fila)) continue;
+                if (col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, c.fila)) continue;
                 TrazoReporte t;
                 t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), d.alto);
                 t.texto = FormateoValor(Valor(c.fila, col.campo), col.formato);

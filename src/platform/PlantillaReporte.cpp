@@ -373,8 +373,8 @@ public:
                 Claves(co, dc, {"título", "campo", "x", "ancho", "formato", "alineación", "mostrarSi", "ocultarSi"});
                 ColumnaReporte c;
                 c.título = Texto(co, "título", dc);
+                // A column without a field only gives its title (detail elements fill it).
                 c.campo = Texto(co, "campo", dc);
-                if (c.campo.isEmpty()) Inválida(ruta_, QStringLiteral("falta \"campo\" en %1").arg(dc));
                 c.x = Medida(co, "x", x, dc);
                 c.ancho = Medida(co, "ancho", 20, dc);
                 c.formato = Texto(co, "formato", dc);

@@ -23,6 +23,7 @@
 //               "mostrarSi": campo, "ocultarSi": campo, "borde": bool, "ajustar": bool,
 //               "grosor": mm, "relleno": "#rrggbb"}
 //   COLUMNA  = {"título", "campo", "ancho", "formato", "alineación", "mostrarSi", "ocultarSi"}
+//              (a column without "campo" only gives its title; detail elements fill it)
 //
 // Bases: "principal", "módulo", "auditoría", "temporal". A "texto" may hold
 // {Campo} (the field of the band's row), {@Nombre} (a formula value),

@@ -5,6 +5,7 @@
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
 
 #include <QFile>
 #include <QtTest>
@@ -39,23 +40,6 @@ public:
     CarpetaPrueba c;
 };
 
-class Grabadora : public SumideroReportes {
-public:
-    Grabadora() { anterior = FijarSumideroReportes(this); }
-    ~Grabadora() override { FijarSumideroReportes(anterior); }
-    ResultadoReporte Antes(const CorridaReporte&) override {
-        if (fallas > 0) {
-            --fallas;
-            return {20599, QStringLiteral("La impresora no responde")};
-        }
-        return {};
-    }
-    void Registrar(const CorridaReporte& c) override { corridas << c; }
-    QVector<CorridaReporte> corridas;
-    int fallas = 0;
-    SumideroReportes* anterior;
-};
-
 QStringList Nombres(QWidget* w) {
     QStringList r;
     for (ControlReporte* c : ControlesReporte(w)) r << c->objectName();
@@ -79,7 +63,7 @@ class PruebaAnilloReportes : public QObject {
 private slots:
     void vueltaDelAnillo() {
         Carpeta k;
-        Grabadora g;
+        ReportesGrabados g;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
         QPointer<ControlReporte> primero, segundo;
@@ -113,7 +97,7 @@ private slots:
 
     void quitarSinVuelta() {
         Carpeta k;
-        Grabadora g;
+        ReportesGrabados g;
         QWidget ventana;
         {
             AnilloReportes nunca(&ventana);
@@ -138,7 +122,7 @@ private slots:
 
     void dosVentanas() {
         Carpeta k;
-        Grabadora g;
+        ReportesGrabados g;
         QWidget v1, v2;
         AnilloReportes a1(&v1), a2(&v2);
         for (int i = 0; i < 4; ++i) a1.VistaPrevia(kCorrida);
@@ -164,8 +148,8 @@ private slots:
         QFETCH(int, intentos);
         QFETCH(bool, hecho);
         Carpeta k;
-        Grabadora g;
-        g.fallas = fallas;
+        ReportesGrabados g;
+        g.FallarPróximas(fallas, 20599, QStringLiteral("La impresora no responde"));
         MensajesGuionados m;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
@@ -193,7 +177,7 @@ private slots:
 
     void recibo() {
         Carpeta k;
-        Grabadora g;
+        ReportesGrabados g;
         MensajesGuionados m;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
@@ -218,7 +202,7 @@ private slots:
 
     void vistaPreviaFallida() {
         Carpeta k;
-        Grabadora g;
+        ReportesGrabados g;
         MensajesGuionados m;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
