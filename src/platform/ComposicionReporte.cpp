@@ -1,6 +1,7 @@
 #include "platform/ComposicionReporte.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
@@ -337,7 +338,15 @@ void PintoPágina(QPainter& pintor, const PáginaReporte& página) {
             const QRectF dentro = t.borde ? r.adjusted(0.8 * fx, 0, -0.8 * fx, 0) : r;
             int banderas = static_cast<int>(t.alineación & Qt::AlignHorizontal_Mask);
             banderas |= t.ajustar ? (Qt::AlignTop | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextDontClip);
-            pintor.drawText(dentro, banderas, t.texto);
+            QString texto = t.texto;
+            // A single-line text wider than its box is cut with "…" instead
+            // of running over the next column.
+            if (!t.ajustar && dentro.width() > 0) {
+                const QFontMetricsF medidas(pintor.font(), pintor.device());
+                if (medidas.horizontalAdvance(texto) > dentro.width() + 0.5)
+                    texto = medidas.elidedText(texto, Qt::ElideRight, dentro.width());
+            }
+            pintor.drawText(dentro, banderas, texto);
             break;
         }
         }
