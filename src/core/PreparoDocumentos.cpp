@@ -213,7 +213,7 @@ QString HoraDelDía(const QVariant& momento) {
         const QDateTime m = MomentoDeTexto(t);
         if (m.isValid()) return m.time().toString(QStringLiteral("HH:mm:ss"));
     }
-    const QTime h = QTime::fromString(t, QStringLiteral("HH:mm:ss"));
+    const QTime h = QTime::fromString(t, t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
     return h.isValid() ? h.toString(QStringLiteral("HH:mm:ss")) : QString(QLatin1String(""));
 }
 

@@ -333,6 +333,16 @@ private slots:
         QCOMPARE(control->Trabajo()->datos.filas.size(), 0);
         delete control;
         QVERIFY(segunda.isNull());
+
+        // A window that closes with a control and its preview still open.
+        auto* otraDueña = new QWidget;
+        auto* otro = new ControlReporte(otraDueña);
+        otro->ReportFileName = c.Ruta(QStringLiteral("listado.rpt"));
+        QVERIFY(otro->Action(kAcciónVistaPrevia).Bien());
+        QPointer<QWidget> tercera = otro->Vista();
+        QVERIFY(tercera);
+        delete otraDueña;
+        QVERIFY(tercera.isNull());
     }
 
     void sumidero() {
