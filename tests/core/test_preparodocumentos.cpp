@@ -443,6 +443,24 @@ private slots:
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f1}).toInt(), 1);
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f2}).toInt(), 0);
         QVERIFY(marcadas(QStringLiteral("Ventas")).isEmpty());
+        // Through the editable views: invoices by model, payments by main payment or by code.
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = ?"), {f2});
+        ImprimoConIndicador(Indicador::Factura, modelo, 0, 0, [&] { durante = marcadas(QStringLiteral("Ventas")); });
+        QCOMPARE(durante, QList<int>{f1});
+        QVERIFY(marcadas(QStringLiteral("Ventas")).isEmpty());
+        const int a1 = AgregarAbono({.venta = f1});
+        const int a2 = AgregarAbono({.venta = f2, .abonoPrincipal = a1});
+        const int a3 = AgregarAbono({.venta = f2});
+        ImprimoConIndicador(Indicador::AbonoPrincipal, a1, 0, 0, [&] { durante = marcadas(QStringLiteral("AbonosVenta")); });
+        QCOMPARE(durante, (QList<int>{a1, a2}));
+        ImprimoConIndicador(Indicador::Abono, a3, 0, 0, [&] { durante = marcadas(QStringLiteral("AbonosVenta")); });
+        QCOMPARE(durante, QList<int>{a3});
+        QVERIFY(marcadas(QStringLiteral("AbonosVenta")).isEmpty());
+        // Credit notes by code.
+        const int nc = int(Insertar(Pri(), QStringLiteral("INSERT INTO \"NotaCréditoVenta\" (Indicador) VALUES (0)")));
+        ImprimoConIndicador(Indicador::NotaCrédito, nc, 0, 0, [&] { durante = marcadas(QStringLiteral("\"NotaCréditoVenta\"")); });
+        QCOMPARE(durante, QList<int>{nc});
+        QVERIFY(marcadas(QStringLiteral("\"NotaCréditoVenta\"")).isEmpty());
     }
 
     // The flag-selected preview keeps the rows it read while they were flagged.
