@@ -1,6 +1,8 @@
 #include "core/Sesion.h"
 
 #include "core/Auditoria.h"
+#include "core/BaseDatos.h"
+#include "platform/ConsultaSQLite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,8 @@ void FijoRutas(const QString& carpeta) {
     Sesión.RutaBDTemporal = Sesión.RutaPrograma + QStringLiteral("/Temporal.dba");
     Sesión.RutaBDMódulo = Sesión.RutaPrograma + QStringLiteral("/dbMorlavia.dba");
     Sesión.RutaBDAuditoría = Sesión.RutaPrograma + QStringLiteral("/dbMorlaviaAudit.dba");
+    // The data controls open their files through the program's cached connections.
+    FijarAbridorBase([](const QString& ruta) { return Conexión(ruta); });
 }
 
 QString CarpetaPrograma() {
