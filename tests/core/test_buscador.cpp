@@ -161,6 +161,33 @@ private slots:
             QCOMPARE(f.Codigo, b);
             QCOMPARE(f.result(), int(QDialog::Accepted));
         }
+        {
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QString());
+            const QRect fila = f.List1->visualRect(f.List1->model()->index(1, 0));
+            // As a real double click comes: press, release, double click.
+            QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, fila.center());
+            QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, fila.center());
+            QCOMPARE(f.Codigo, b);
+            QVERIFY(!f.isVisible());
+        }
+        {
+            // Salir after a pick, and a click on the F5 label without a previous pick.
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QString());
+            QTest::mouseClick(f.VerNombreAnt, Qt::LeftButton);
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.Codigo, a);
+            f.Salir->click();
+            QCOMPARE(f.Codigo, 0);
+            QVERIFY(!f.isVisible());
+        }
     }
 
     void teclaF5() {
