@@ -111,7 +111,7 @@ void MuestroFalla(const QString& descripción) { MsgBox(kFallaPedido + QLatin1Ch
 
 }  // namespace
 
-bool CreoPedido(const DatosPedido& datos, PedidoCreado* creado) {
+bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
         const QVector<Línea> líneas = Líneas(datos.Filas);
@@ -185,7 +185,7 @@ bool CreoPedido(const DatosPedido& datos, PedidoCreado* creado) {
     }
 }
 
-bool GuardoPedidoEditado(std::int32_t pedido, const DatosPedido& datos) {
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
         const QVector<Línea> líneas = Líneas(datos.Filas);

@@ -49,7 +49,7 @@ struct BanderasPedido {
 BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas);
 
 // ---- Saves ------------------------------------------------------------------
-struct DatosPedido {
+struct ContenidoPedido {
     std::int32_t Cliente = 0;      // 0: no client picked
     QDate Fecha;
     QString Observación;           // written only when not empty
@@ -67,7 +67,7 @@ struct PedidoCreado {
 // transaction. A general-series number already taken meanwhile is replaced
 // by the next free one after the counter. On failure rolls back, shows the
 // failure message with the error's description and returns false.
-bool CreoPedido(const DatosPedido& datos, PedidoCreado* creado = nullptr);
+bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr);
 
 // Saves the order `pedido` from the data (client, date, remark, lines; the
 // number and the series are not touched): the former client and date are
@@ -75,7 +75,7 @@ bool CreoPedido(const DatosPedido& datos, PedidoCreado* creado = nullptr);
 // Refused, inside the transaction, when the order is gone, weighed,
 // invoiced or annulled, or has a scale ticket. On failure rolls back, shows
 // the failure message with the error's description and returns false.
-bool GuardoPedidoEditado(std::int32_t pedido, const DatosPedido& datos);
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos);
 
 // The last general order number (ConfiguraciónMódulo.NúmeroPedido), 0 when
 // the table has no row.

@@ -120,7 +120,7 @@ private slots:
         FijoContadores(12, 7);
         Cliente(QStringLiteral("OTRO"), 2);
         const qint64 cliente = Cliente(QStringLiteral("GRANJA"), 9);
-        DatosPedido d;
+        ContenidoPedido d;
         d.Cliente = static_cast<int>(cliente);
         d.Fecha = QDate(2024, 3, 4);
         d.Observación = QStringLiteral("entregar temprano");
@@ -163,7 +163,7 @@ private slots:
         MensajesGuionados m;
         FijoContadores(12, 7);
         Cliente(QStringLiteral("GRANJA"), 9);
-        DatosPedido d;
+        ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
         d.Local = true;
         d.NúmeroMostrado = 13;
@@ -192,7 +192,7 @@ private slots:
         FijoContadores(14, 0);
         // A local order numbered 15 does not occupy a general number.
         Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (15, 1)"));
-        DatosPedido d;
+        ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
         d.NúmeroMostrado = 13;
         d.Filas = {{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("700")}};
@@ -211,7 +211,7 @@ private slots:
                                             QStringLiteral("INSERT"), QStringLiteral("NEW.Cantidad > 0"));
         for (bool local : {false, true}) {
             m.Limpiar();
-            DatosPedido d;
+            ContenidoPedido d;
             d.Fecha = QDate(2024, 3, 4);
             d.Local = local;
             d.NúmeroMostrado = 13;
@@ -229,7 +229,7 @@ private slots:
         // A sacks text too long for a whole number fails the same way.
         QuitarFalla(Sesión.RutaBDMódulo, falla);
         m.Limpiar();
-        DatosPedido d;
+        ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
         d.NúmeroMostrado = 13;
         d.Filas = {{QStringLiteral("6"), QStringLiteral("99999999999"), QStringLiteral("1")}};
@@ -248,7 +248,7 @@ private slots:
         const qint64 después = Cliente(QStringLiteral("SEGUNDO"), 8);
         const qint64 p = PedidoGuardado(antes, QStringLiteral("2024-03-04"), QStringLiteral("nota guardada"));
         const qint64 líneaVieja = Valor(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
-        DatosPedido d;
+        ContenidoPedido d;
         d.Cliente = static_cast<int>(después);
         d.Fecha = QDate(2024, 3, 5);
         d.Filas = kGranelYSacos;
@@ -293,13 +293,13 @@ private slots:
         const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
         const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());
         const qint64 línea = Valor(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
-        if (cambio == QLatin1String("ticket línea"))
+        if (cambio == QStringLiteral("ticket línea"))
             Insertar(Mod(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (0, ?)"), {línea});
         else if (cambio == QLatin1String("ticket pedido"))
             Insertar(Mod(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (?, 0)"), {p});
         else
             Ejecutar(Mod(), cambio);
-        DatosPedido d;
+        ContenidoPedido d;
         d.Cliente = 0;
         d.Fecha = QDate(2024, 3, 5);
         d.Filas = kGranelYSacos;
