@@ -175,3 +175,9 @@ QStringList CeldasEstado(const PedidoListado& p) {
     c[3] = EstadoPedido(p);
     return c;
 }
+
+bool PedidoDespachado(qint64 código) {
+    const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Facturado, Pesado FROM PedidoCliente WHERE Código = ?"),
+                           {código});
+    return fila && (fila->value(0).toInt() != 0 || fila->value(1).toInt() != 0);
+}

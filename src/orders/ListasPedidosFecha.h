@@ -68,3 +68,9 @@ QString NúmeroPlano(double valor);
 // Grid texts of a row: 13 columns for the printing list, 11 for the status list.
 QStringList CeldasImpresión(const PedidoListado& p);
 QStringList CeldasEstado(const PedidoListado& p);
+
+// The order sheet is not printed for an order already weighed or invoiced
+// (checked on the stored order). A missing order is not refused here.
+bool PedidoDespachado(qint64 código);
+inline const QString kNoImprimirDespachado =
+    QStringLiteral("No se podrá imprimir este pedido por que ya ha sido despachado.");
