@@ -1,6 +1,8 @@
 #include "core/Sesion.h"
 
 #include "core/Auditoria.h"
+#include "core/BaseDatos.h"
+#include "platform/MotorReportes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +18,8 @@ void FijoRutas(const QString& carpeta) {
     Sesión.RutaBDTemporal = Sesión.RutaPrograma + QStringLiteral("/Temporal.dba");
     Sesión.RutaBDMódulo = Sesión.RutaPrograma + QStringLiteral("/dbMorlavia.dba");
     Sesión.RutaBDAuditoría = Sesión.RutaPrograma + QStringLiteral("/dbMorlaviaAudit.dba");
+    // The report engine reads the files through the program's own connections.
+    FijarAbridorBaseReporte([](const QString& ruta) { return Conexión(ruta); });
 }
 
 QString CarpetaPrograma() {
