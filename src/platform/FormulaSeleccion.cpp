@@ -3,12 +3,6 @@
 #include <QDate>
 #include <QRegularExpression>
 
-QString IdentificadorSQL(const QString& nombre) {
-    QString n = nombre;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 namespace {
 
 enum class Tipo { Campo, Parámetro, Texto, Número, Lógico, Fecha, Operador, Abre, Cierra, Coma, Palabra, Fin };

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/IdentificadorSQL.h"
 // Selection formulas of the report templates ("{UsosMúltiples.Código}= 12 and
 // {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'") turned into a
 // WHERE clause over one source table, with every value bound, never spliced.
@@ -40,5 +41,3 @@ private:
 CondiciónSQL TraduzcoFórmula(const QString& fórmula, const QString& tabla, const QStringList& columnas,
                              const QVariantMap& parámetros = {});
 
-// An identifier quoted for SQL ("Código" -> "\"Código\"").
-QString IdentificadorSQL(const QString& nombre);
