@@ -1,19 +1,16 @@
 #include "orders/VentanaListaPedidos.h"
 
 #include "core/BaseDatos.h"
-#if __has_include("core/frmBuscador.h")
 #include "core/frmBuscador.h"
-#define HAY_BUSCADOR 1
-#endif
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
 #include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -39,11 +36,9 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect
     return l;
 }
 
-QDateEdit* NuevaFecha(QWidget* padre, const char* nombre, QRect lugar) {
-    auto* f = new QDateEdit(padre);
+SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre, QRect lugar) {
+    auto* f = new SelectorFecha(padre);
     f->setObjectName(QString::fromUtf8(nombre));
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     f->setGeometry(lugar);
     return f;
 }
@@ -86,7 +81,13 @@ VentanaListaPedidos::VentanaListaPedidos(const QString& nombre, const QStringLis
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(Lugar(120, 9000, 735, 255));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, Cliente, FF, FFF}) w->installEventFilter(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, Cliente}) w->installEventFilter(this);
+    // Enter in a date picker rebuilds the list (its key-release report would
+    // only rebuild the same list again).
+    for (SelectorFecha* f : {FF, FFF})
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
+            if (tecla == 13) MontoLista();
+        });
     QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
 
@@ -163,7 +164,6 @@ void VentanaListaPedidos::Check1_Click() {
 }
 
 void VentanaListaPedidos::Cliente_Click() {
-#ifdef HAY_BUSCADOR
     LimpioLista();
     frmBuscador b(this);
     b.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
@@ -179,7 +179,6 @@ void VentanaListaPedidos::Cliente_Click() {
         ClienteBuscado = b.Codigo;
         Cliente->setText(b.Nombre);
     }
-#endif
 }
 
 void VentanaListaPedidos::Grid1_DblClick() {
@@ -200,11 +199,6 @@ bool VentanaListaPedidos::eventFilter(QObject* objeto, QEvent* evento) {
             });
         } else if (evento->type() == QEvent::FocusOut) {
             BuscarPalabra->setText(kTextoBuscar);
-        }
-    } else if (objeto == FF || objeto == FFF) {
-        if (EsEnter(evento)) {
-            MontoLista();
-            return true;
         }
     } else if (objeto == Cliente) {
         if (evento->type() == QEvent::MouseButtonRelease) {

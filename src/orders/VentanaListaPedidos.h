@@ -11,7 +11,7 @@
 
 class Grilla;
 class QCheckBox;
-class QDateEdit;
+class SelectorFecha;
 class QLabel;
 class QLineEdit;
 
@@ -25,9 +25,9 @@ public:
     // ---- Controls.
     QLabel* Label3;          // "Listado de Registros"
     QLabel* Label1;          // "Desde"
-    QDateEdit* FF;
+    SelectorFecha* FF;
     QLabel* Label2;          // "Hasta"
-    QDateEdit* FFF;
+    SelectorFecha* FFF;
     QLabel* lblLabels1;      // "Cliente"
     QLineEdit* Cliente;
     QLabel* Label4;          // "Filtro de Identificación"

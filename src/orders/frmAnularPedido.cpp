@@ -5,7 +5,7 @@
 #include "platform/Reloj.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
+#include "platform/SelectorFecha.h"
 
 namespace {
 

@@ -1,10 +1,7 @@
 #include "orders/frmAutorizacion.h"
 
 #include "core/BaseDatos.h"
-#if __has_include("core/frmBuscador.h")
 #include "core/frmBuscador.h"
-#define HAY_BUSCADOR 1
-#endif
 #include "orders/AutorizacionDiferencia.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Grilla.h"
@@ -80,7 +77,6 @@ frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
 }
 
 void frmAutorización::T0_Click() {
-#ifdef HAY_BUSCADOR
     frmBuscador b(this);
     b.setWindowTitle(QStringLiteral("Seleccione Usuario..."));
     b.Qwery = QStringLiteral("Select Código, Nombre, Nombre as Vista1 From [Usuarios] Where Código>0 ");
@@ -95,7 +91,6 @@ void frmAutorización::T0_Click() {
     }
     T0->setText(b.Nombre);
     T1->setFocus();
-#endif
 }
 
 void frmAutorización::Aceptar_Click() {

@@ -12,6 +12,8 @@
 #include "orders/frmAutorizacion.h"
 #include "orders/frmImprimirPedido.h"
 #include "platform/Grilla.h"
+#include "platform/SelectorFecha.h"
+#include "core/frmBuscador.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
@@ -341,6 +343,68 @@ private slots:
         QEvent salida(QEvent::FocusOut);
         QCoreApplication::sendEvent(w.BuscarPalabra, &salida);
         QCOMPARE(w.BuscarPalabra->text(), kTextoBuscar);
+    }
+
+    // The client filter picks through the pick dialog: the list empties and
+    // is rebuilt only on request; a cancelled pick clears the filter.
+    void filtroDeCliente() {
+        Entorno e;
+        const int peña = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA PEÑA")});
+        const int otro = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL")});
+        const int dePeña = AgregarPedido({.cliente = peña});
+        AgregarPedido({.cliente = otro});
+        frmAnularPedido w;
+        w.Activar();
+        QCOMPARE(w.FilasListadas(), 2);
+        QString buscado = QStringLiteral("peña");
+        ModalGuionado modal([&buscado](QDialog& d) {
+            auto* b = dynamic_cast<frmBuscador*>(&d);
+            if (!b || buscado.isEmpty()) return int(QDialog::Rejected);
+            b->BuscarPalabra->setText(buscado);
+            b->LlenoLista();
+            if (b->FilasListadas() != 1) return int(QDialog::Rejected);
+            b->ResaltoFila(0);
+            b->Aceptar_Click();
+            return b->result();
+        });
+        w.Cliente_Click();
+        QCOMPARE(w.ClienteBuscado, peña);
+        QVERIFY(w.Cliente->text().startsWith(QStringLiteral("AGROPECUARIA PEÑA")));
+        QCOMPARE(w.FilasListadas(), 0);
+        w.BuscarPalabra_KeyPress(13);
+        QCOMPARE(Listados(w), QList<int>{dePeña});
+        buscado.clear();
+        w.Cliente_Click();
+        QCOMPARE(w.ClienteBuscado, 0);
+        QVERIFY(w.Cliente->text().isEmpty());
+        QCOMPARE(w.FilasListadas(), 0);
+    }
+
+    // The authorizing user is picked from the directory; a cancelled pick
+    // empties the user box.
+    void usuarioDeLaAutorizacion() {
+        Entorno e;
+        AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR")});
+        frmAutorización a;
+        QString buscado = QStringLiteral("super");
+        QString título;
+        ModalGuionado modal([&](QDialog& d) {
+            auto* b = dynamic_cast<frmBuscador*>(&d);
+            if (!b) return int(QDialog::Rejected);
+            título = b->windowTitle();
+            if (buscado.isEmpty()) return int(QDialog::Rejected);
+            b->BuscarPalabra->setText(buscado);
+            b->LlenoLista();
+            b->ResaltoFila(0);
+            b->Aceptar_Click();
+            return b->result();
+        });
+        a.T0_Click();
+        QCOMPARE(título, QStringLiteral("Seleccione Usuario..."));
+        QCOMPARE(a.T0->text(), QStringLiteral("SUPERVISOR"));
+        buscado.clear();
+        a.T0_Click();
+        QVERIFY(a.T0->text().isEmpty());
     }
 
     // The menu entries open the windows: a new printing window for each
