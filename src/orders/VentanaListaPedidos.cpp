@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -113,6 +114,8 @@ void VentanaListaPedidos::MontoEncabezado() {
 }
 
 void VentanaListaPedidos::PrimeraActivación() {
+    // Inside the main window the frame takes the window's place at its top left.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
     ClienteBuscado = 0;
     MontoLista();
     PrimeraVez = false;
