@@ -176,7 +176,7 @@ private slots:
     }
 
     // A consolidated ticket flagged by more than 30 kg goes through the
-    // authorization: closed without authorizing, the Part's message and no
+    // authorization: closed without authorizing, the refusal message and no
     // print; authorized, the flag clears in the file and in the row, and the
     // next double click prints without asking. 30 kg exactly prints at once.
     void consolidadoConDiferencia() {
