@@ -10,9 +10,9 @@
 #include "platform/Modal.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -104,10 +104,8 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
     Cliente = CajaBloqueada(this, QStringLiteral("Cliente"), {257, 6, 480, 21});
     Cliente->setToolTip(QStringLiteral("Pulse Enter o haga clic para buscar"));
     Label3 = Etiqueta(this, QStringLiteral("Label3"), QStringLiteral("Fecha"), {760, 9, 40, 16});
-    Fecha = new QDateEdit(this);
+    Fecha = new SelectorFecha(this);
     Fecha->setObjectName(QStringLiteral("Fecha"));
-    Fecha->setCalendarPopup(true);
-    Fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     Fecha->setGeometry(803, 6, 120, 21);
 
     // The grid.
@@ -188,7 +186,7 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
     // The first item cell is current, as a fresh grid with a fixed column starts.
     Grid1->SetRow(1);
     Grid1->SetCol(ColPedido::Ticket);
-    Fecha->setDate(Hoy());
+    Fecha->SetValue(Hoy());
 }
 
 frmPedidos::~frmPedidos() = default;

@@ -18,11 +18,11 @@
 
 class Grilla;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class SelectorFecha;
 
 // Registry operations through which the receptions subsystem saves modes 2
 // and 3. Each receives the window as `llamador` (a frmPedidos), reads its
@@ -85,7 +85,7 @@ public:
     QLabel* Label2;                   // "Cliente"
     QLineEdit* Cliente;               // client (operator in mode 3); locked
     QLabel* Label3;                   // "Fecha"
-    QDateEdit* Fecha;
+    SelectorFecha* Fecha;
     Grilla* Grid1;
     QLabel* Label4;                   // "Observación"
     QPlainTextEdit* Observacion;      // at most 255 characters

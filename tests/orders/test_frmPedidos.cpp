@@ -7,13 +7,14 @@
 #include "orders/RegistroPedidos.h"
 #include "orders/frmPedidos.h"
 #include "platform/Grilla.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
