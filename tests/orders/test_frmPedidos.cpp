@@ -3,6 +3,8 @@
 #include "core/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
+#include "core/VentanaPrincipal.h"
+#include "core/frmLogin.h"
 #include "core/frmBuscador.h"
 #include "orders/RegistroPedidos.h"
 #include "orders/frmPedidos.h"
@@ -13,7 +15,9 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -122,6 +126,8 @@ private slots:
         QVERIFY(!v.w.Máquina->isVisible());
         QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("..."));
         QCOMPARE(v.w.Fecha->date(), Hoy());
+        v.w.Observacion->setPlainText(QString(300, QLatin1Char('x')));
+        QCOMPARE(v.w.Observacion->toPlainText().size(), 255);
         // Without the rights the Local box stays hidden; without settings row the number is 1.
         Sesión.PuedeVerOperLocales = false;
         Ejecutar(Mod(), QStringLiteral("Delete from ConfiguraciónMódulo"));
@@ -211,6 +217,14 @@ private slots:
         QVERIFY(!v.w.Casilla->isVisible());
         v.Clic(1, 4);
         QVERIFY(v.w.Casilla->isVisible());
+        // The date or the remark taking the focus closes the editor too.
+        QTest::keyClicks(v.w.Casilla, QStringLiteral("7"));
+        v.w.Fecha->setFocus();
+        QVERIFY(!v.w.Casilla->isVisible());
+        QCOMPARE(v.Celda(1, 4), QString());
+        v.Clic(1, 4);
+        v.w.Observacion->setFocus();
+        QVERIFY(!v.w.Casilla->isVisible());
     }
 
     void totalesRedondeanEnCadaPaso() {
@@ -403,7 +417,6 @@ private slots:
         Ventana1 v;
         v.w.Cliente_Click();
         QCOMPARE(v.w.ElCliente, cliente);
-        QTest::keyClick(&v.w, Qt::Key_Escape);  // hides nothing: the pick already ended
         Ventana1 otra;
         otra.w.ElCliente = cliente;
         otra.w.Cliente->setText(QStringLiteral("X"));
@@ -482,6 +495,97 @@ private slots:
         QCOMPARE(w.Grid1->TextMatrix(1, 0), QString::number(prod));
     }
 
+    // From the menu, as a user with the entry's right: an order of one bulk
+    // and one sack line typed with the keyboard alone, the picks included.
+    void tecladoDesdeElMenu() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        LimpiarRegistro();
+        RegistrarPedidos();
+        AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {QStringLiteral("mnuOper"), QStringLiteral("mnuOperRegPed")}});
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = 3});
+        AgregarCliente({.nombre = QStringLiteral("AVICOLA LA LUNA")});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLO GRANEL"), .tamañoLote = 1});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO CERDO 40 KG"), .tamañoLote = 40});
+        AgregarProducto({.nombre = QStringLiteral("PONEDORA 25 KG"), .tamañoLote = 25});
+        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=120"));
+
+        // Keys go where the window sends them: the widget with the focus, else the window.
+        auto destino = [](QWidget& ventana) { return ventana.focusWidget() ? ventana.focusWidget() : &ventana; };
+        auto tecla = [destino](QWidget& ventana, Qt::Key k) { QTest::keyClick(destino(ventana), k); };
+        auto escribir = [destino](QWidget& ventana, const QString& t) { QTest::keyClicks(destino(ventana), t); };
+        QStringList búsquedas{QStringLiteral("sol"), QStringLiteral("pollo"), QStringLiteral("cerdo"), QString()};
+        QString enFoco;
+        QImage captura;
+        ModalGuionado modal([&](QDialog& d) -> int {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Combo1->setCurrentIndex(login->Combo1->findText(QStringLiteral("ANA")));
+                login->Clave->setText(QStringLiteral("clave"));
+                login->Aceptar->click();
+                return QDialog::Accepted;
+            }
+            auto abrir = [](Ventana& v) {
+                v.show();
+                v.activateWindow();
+                v.Activar();
+                QCoreApplication::processEvents();
+            };
+            if (auto* b = dynamic_cast<frmBuscador*>(&d)) {
+                abrir(*b);
+                const QString t = búsquedas.isEmpty() ? QString() : búsquedas.takeFirst();
+                if (t.isEmpty()) {
+                    tecla(*b, Qt::Key_Escape);
+                } else {
+                    escribir(*b, t);
+                    tecla(*b, Qt::Key_Return);
+                    tecla(*b, Qt::Key_Return);
+                }
+                return b->result();
+            }
+            auto& w = dynamic_cast<frmPedidos&>(d);
+            abrir(w);
+            enFoco = w.focusWidget()->objectName();
+            tecla(w, Qt::Key_Return);       // client search; then the first product
+            escribir(w, QStringLiteral("15000"));
+            tecla(w, Qt::Key_Return);       // bulk kilograms; then the second product
+            escribir(w, QStringLiteral("30"));
+            tecla(w, Qt::Key_Return);       // sacks; the kilograms follow; the third search is left with Esc
+            captura = w.grab().toImage();
+            for (int i = 0; i < 12 && w.focusWidget() != w.Aceptar; ++i) tecla(w, Qt::Key_Tab);
+            m.Responder({vbYes});
+            tecla(w, Qt::Key_Space);
+            tecla(w, Qt::Key_Escape);
+            return w.result();
+        });
+        frmMain principal;
+        principal.show();
+        principal.Activar();
+        QAction* entrada = principal.Entrada(QStringLiteral("mnuOperRegPed"));
+        QVERIFY(entrada && entrada->isEnabled());
+        entrada->trigger();
+
+        QCOMPARE(enFoco, QStringLiteral("Cliente"));
+        QVERIFY(búsquedas.isEmpty());
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
+        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente"));
+        QVERIFY(p);
+        QCOMPARE(p->value("Número").toInt(), 121);
+        QCOMPARE(p->value("Cliente").toInt(), cliente);
+        QCOMPARE(p->value("Vendedor").toInt(), 3);
+        QCOMPARE(p->value("CantidadItems").toInt(), 2);
+        const auto líneas = Filas(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle Order by Código"));
+        QCOMPARE(líneas.size(), 2);
+        QCOMPARE(líneas[0].value(0).toInt(), granel);
+        QCOMPARE(líneas[0].value(2).toDouble(), 15000.0);
+        QCOMPARE(líneas[1].value(0).toInt(), sacos);
+        QCOMPARE(líneas[1].value(1).toInt(), 30);
+        QCOMPARE(líneas[1].value(2).toDouble(), 1200.0);
+        QVERIFY(!captura.isNull());
+        const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (!carpeta.isEmpty()) QVERIFY(captura.save(QDir(carpeta).filePath(QStringLiteral("ventana-pedidos.png"))));
+        LimpiarRegistro();
+    }
+
     void modosDeRecepcionYProduccion() {
         CarpetaPrueba c;
         MensajesGuionados m;
@@ -533,7 +637,6 @@ private slots:
         r.Clic(1, 1);
         QVERIFY(picks.consultas.last().contains(QStringLiteral("TamañoLote>1")));
         r.Teclear(QStringLiteral("2"));
-        picks.Elegir({});
         r.w.Aceptar_Click();
         QVERIFY(!r.w.Listo);
         QCOMPARE(r.w.NuevaCantidad, 0);
