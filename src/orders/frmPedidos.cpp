@@ -347,9 +347,10 @@ void frmPedidos::OcultoCasilla() {
 bool frmPedidos::ValidoTecla(QKeyEvent* e) const {
     const int col = Grid1->Col();
     if (col != ColPedido::Sacos && col != ColPedido::Kilos) return true;
-    if (e->key() == Qt::Key_Backspace) return true;
+    // Keys that type no character (arrows, Delete) and Esc, which closes the window, pass.
+    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || e->key() == Qt::Key_Escape) return true;
     const QString t = e->text();
-    if (t.isEmpty()) return true;  // keys that type nothing (arrows, Delete)
+    if (t.isEmpty()) return true;
     // Quantities are whole numbers: only digits.
     return t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
 }

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -208,6 +209,12 @@ private slots:
         QCOMPARE(v.w.Casilla->text(), QStringLiteral("12"));
         QTest::keyClick(v.w.Casilla, Qt::Key_Backspace);
         QCOMPARE(v.w.Casilla->text(), QStringLiteral("1"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(v.w.Casilla, QStringLiteral("5"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_Home);
+        QTest::keyClick(v.w.Casilla, Qt::Key_Delete);
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("5"));
         // The mouse over the window's background drops what was typed.
         QTest::mouseMove(&v.w, QPoint(5, v.w.height() - 5));
         QVERIFY(!v.w.Casilla->isVisible());
