@@ -66,10 +66,16 @@ void RegistrarSubsistemas() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // The creation command needs no window system (it runs on servers and in CI).
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--crear-bases") == 0) {
+            QCoreApplication app(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Halvenda"));
+            return CrearBasesDesdeLínea(QCoreApplication::arguments());
+        }
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvenda"));
-    const QStringList args = QApplication::arguments();
-    if (args.contains(QStringLiteral("--crear-bases"))) return CrearBasesDesdeLínea(args);
 
     QTranslator qtEs;
     if (qtEs.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),

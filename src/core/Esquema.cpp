@@ -1,7 +1,170 @@
+// Creation of the four database files from the schema of EsquemaTablas.cpp
+// and EsquemaConsultas.cpp.
 #include "core/Esquema.h"
 
 #include "core/BaseDatos.h"
+#include "core/EsquemaInterno.h"
+#include "platform/Reloj.h"
 
-ResultadoCreación CrearBases(const QString&, int) {
-    throw ErrorBD(QStringLiteral("La creación de las bases de datos aún no está disponible."));
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+
+QString NombreArchivo(BD bd) {
+    switch (bd) {
+    case BD::Principal: return QStringLiteral("Base de Datos.dba");
+    case BD::Módulo: return QStringLiteral("dbMorlavia.dba");
+    case BD::Auditoría: return QStringLiteral("dbMorlaviaAudit.dba");
+    case BD::Temporal: return QStringLiteral("Temporal.dba");
+    }
+    return {};
+}
+
+namespace {
+
+// The statements of a file at a revision, in creation order: tables with
+// their indexes and triggers first, then the views.
+QStringList SentenciasDe(BD bd, int revisión) {
+    QStringList r;
+    for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
+        for (const SentenciaEsquema& s : *lista) {
+            if (s.archivo != bd || s.revisión > revisión) continue;
+            if (bd == BD::Módulo && s.nombre == QLatin1String("Usuarios")) r << TablaPermisos(revisión);
+            else r << s.sql;
+        }
+    return r;
+}
+
+// A password for the first account. The login compares it without regard to
+// letter case, so it is made of lower-case letters and digits, leaving out
+// the ones easily mistaken for each other.
+QString ContraseñaAleatoria() {
+    static const QString alfabeto = QStringLiteral("abcdefghjkmnpqrstuvwxyz23456789");
+    QString r;
+    for (int i = 0; i < 12; ++i) r += alfabeto[int(QRandomGenerator::system()->bounded(quint32(alfabeto.size())))];
+    return r;
+}
+
+// The rows a fresh file needs.
+void FilasIniciales(QSqlDatabase& db, BD bd, int revisión, const QString& contraseña) {
+    switch (bd) {
+    case BD::Módulo:
+        // Counters at zero; the scale on the first port with the usual
+        // settings and no reading method chosen yet.
+        Ejecutar(db, QStringLiteral("INSERT INTO ConfiguraciónMódulo (NúmeroPedido, NúmeroPedidoLocal, NúmeroTicketRomana, "
+                                    "NúmeroTicketRomanaLocal, NúmeroControlPesado, NúmeroControlPesadoLocal, NúmeroRecepción, "
+                                    "Puerto, Metodo, Baudios, BitDatos, BitParada, Paridad, Actualización) "
+                                    "VALUES (0, 0, 0, 0, 0, 0, 0, 1, NULL, 9600, 8, 1, 'N', ?)"),
+                 {revisión});
+        break;
+    case BD::Principal: {
+        const QString hoy = TextoDía(Hoy());
+        Ejecutar(db, QStringLiteral("INSERT INTO Configuración (NúmeroGeneralFactura, NúmeroGeneralFacturaControl, "
+                                    "NúmeroLocalFactura, NúmeroLocalFacturaControl, IVAdefecto, TasaMonedaEspecial, Inicio, Final, "
+                                    "BrincoNC, BrincoND, CopiasFacturaGeneral, CopiasFacturalocal, DelayPosteriorFactGen, "
+                                    "DelayAnteriorFactGen, VerCantidad, VerCantidadDecimal, UsarImpresiónFacturaInt) "
+                                    "VALUES (0, 0, 0, 0, 16, 0, ?, ?, 0, 0, 1, 1, '0', '0', 1, 1, 0)"),
+                 {hoy, hoy});
+        Ejecutar(db, QStringLiteral("INSERT INTO Usuarios (Código, Nombre, Pasword, NegarAgregar, NegarModificar, NegarEliminar) "
+                                    "VALUES (1, 'Supervisa', ?, 0, 0, 0)"),
+                 {contraseña});
+        // Seller 1 is the program's default seller; payment form 1 is the
+        // one delivery notes take.
+        Ejecutar(db, QStringLiteral("INSERT INTO Vendedor (Código, Nombre, COD_VEND, Inhabilitado) VALUES (1, 'OFICINA', '001', 0)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO Formas_Pago (Código, Nombre, DuraciónDías) VALUES (1, 'CONTADO', 0)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO Zonas (Código, Nombre) VALUES (1, 'GENERAL')"));
+        Ejecutar(db, QStringLiteral("INSERT INTO GruposClientes (Código, Nombre) VALUES (1, 'GENERAL')"));
+        break;
+    }
+    case BD::Temporal:
+        Ejecutar(db, QStringLiteral("INSERT INTO ConfiguraciónLocal (Registro, Registro2, FacturaLocal) VALUES (0, 0, 0)"));
+        break;
+    case BD::Auditoría:
+        break;
+    }
+}
+
+// Makes one file that does not exist yet. Everything runs in one
+// transaction; when anything fails the half-made file is removed.
+void CrearArchivo(const QString& ruta, BD bd, int revisión, const QString& contraseña) {
+    {
+        // NewOnly: a file that appeared meanwhile is never touched.
+        QFile f(ruta);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            throw ErrorBD(QStringLiteral("No se pudo crear el archivo \"%1\": %2").arg(ruta, f.errorString()));
+    }
+    static int contador = 0;
+    const QString conexión = QStringLiteral("halvenda-creación-%1").arg(++contador);
+    try {
+        {
+            QSqlDatabase db = ConexiónNueva(ruta, conexión);
+            try {
+                // Writes the file header even when the file holds no table yet.
+                Ejecutar(db, QStringLiteral("PRAGMA user_version = 0"));
+                Transacción t(db);
+                for (const QString& sql : SentenciasDe(bd, revisión)) Ejecutar(db, sql);
+                // SQLite does not check a view's text when it is created.
+                for (const QString& vista : ConsultasDe(bd))
+                    Preparar(db, QStringLiteral("SELECT * FROM \"%1\"").arg(vista));
+                FilasIniciales(db, bd, revisión, contraseña);
+                t.Confirmar();
+            } catch (...) {
+                db.close();
+                throw;
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(conexión);
+    } catch (const ErrorBD& e) {
+        if (QSqlDatabase::contains(conexión)) QSqlDatabase::removeDatabase(conexión);
+        QFile::remove(ruta);
+        QFile::remove(ruta + QStringLiteral("-journal"));
+        throw ErrorBD(QStringLiteral("No se pudo crear \"%1\": %2").arg(ruta, e.Descripción()), e.Número());
+    }
+}
+
+}  // namespace
+
+ResultadoCreación CrearBases(const QString& carpeta, int revisión) {
+    if (revisión != 7 && revisión != kRevisiónActual)
+        throw ErrorBD(QStringLiteral("La revisión debe ser 7 u 8."));
+    if (!QDir().mkpath(carpeta))
+        throw ErrorBD(QStringLiteral("No se pudo crear la carpeta \"%1\".").arg(carpeta));
+    ResultadoCreación r;
+    const QString base = QDir(carpeta).absolutePath();
+    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+        const QString ruta = base + QLatin1Char('/') + NombreArchivo(bd);
+        if (QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink()) {
+            r.existentes << ruta;
+            continue;
+        }
+        QString contraseña;
+        if (bd == BD::Principal) contraseña = ContraseñaAleatoria();
+        CrearArchivo(ruta, bd, revisión, contraseña);
+        r.creados << ruta;
+        if (bd == BD::Principal) r.contraseña = contraseña;
+    }
+    return r;
+}
+
+QStringList TablasDe(BD bd, int revisión) {
+    QStringList r;
+    for (const SentenciaEsquema& s : SentenciasTablas())
+        if (s.archivo == bd && s.revisión <= revisión && !s.nombre.isEmpty()) r << s.nombre;
+    return r;
+}
+
+QStringList ConsultasDe(BD bd) {
+    QStringList r;
+    for (const SentenciaEsquema& s : SentenciasConsultas())
+        if (s.archivo == bd && !s.nombre.isEmpty()) r << s.nombre;
+    return r;
+}
+
+QString DefiniciónTabla(BD bd, const QString& tabla) {
+    for (const SentenciaEsquema& s : SentenciasTablas())
+        if (s.archivo == bd && s.nombre == tabla) return s.sql;
+    return {};
 }

@@ -1,10 +1,15 @@
 #pragma once
 // The schema of the four database files and the command that creates them.
+#include "core/BaseDatos.h"
+
 #include <QString>
 #include <QStringList>
 
 // The revision a complete schema has.
 constexpr int kRevisiónActual = 8;
+
+// The file names inside the program folder.
+QString NombreArchivo(BD bd);
 
 struct ResultadoCreación {
     QStringList creados;     // paths of the files made now
@@ -13,7 +18,28 @@ struct ResultadoCreación {
 };
 
 // Creates the four files that are missing in the folder, with the whole
-// schema of the given revision, the settings rows, the company rows a fresh
-// plant needs and the first account "Supervisa" (code 1) with a random
-// password. Never overwrites an existing file. Throws ErrorBD on failure.
+// schema of the given revision (7 or 8), the settings rows, the company rows
+// a fresh plant needs and the first account "Supervisa" (code 1) with a
+// random password. Never overwrites an existing file; a file whose creation
+// fails is removed again. Throws ErrorBD on failure.
 ResultadoCreación CrearBases(const QString& carpeta, int revisión = kRevisiónActual);
+
+// The rights table `Usuarios` of the module file. Its columns are `Código`,
+// `Usuario`, `Nivel` and then these 63 yes/no fields, in this order: the
+// index of a field is the index of its box in the rights editor (Check(i)).
+// `Inhabilitado` is index 50; the other 62 are rights. The last ten are the
+// ones revision 8 adds (a revision-7 file has the first 53 only).
+const QStringList& CamposPermisos();
+// The ten fields revision 8 adds to the rights table, in the order the
+// revision adds them.
+const QStringList& CamposPermisosRevisión8();
+// The thirty rights the built-in first account gets on its first login.
+const QStringList& DerechosPrimeraCuenta();
+
+// The tables of a file at a revision, in creation order.
+QStringList TablasDe(BD bd, int revisión = kRevisiónActual);
+// The saved queries (views) of a file, in creation order.
+QStringList ConsultasDe(BD bd);
+// The CREATE TABLE text of a table of a file (at revision 8); empty when the
+// name is unknown. The revision uses it for the tables it adds.
+QString DefiniciónTabla(BD bd, const QString& tabla);

@@ -1,0 +1,253 @@
+#include "platform/Colores.h"
+#include "platform/Grilla.h"
+#include "platform/Imagenes.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+class PruebaGrilla : public QObject {
+    Q_OBJECT
+private slots:
+    void formaYTextos() {
+        Grilla g;
+        QCOMPARE(g.Rows(), 2);
+        QCOMPARE(g.FixedRows(), 1);
+        g.SetCols(13);
+        g.SetRows(4);
+        g.SetTextMatrix(0, 3, QStringLiteral("Descripción"));
+        g.SetTextMatrix(3, 12, QStringLiteral("último"));
+        QCOMPARE(g.TextMatrix(0, 3), QStringLiteral("Descripción"));
+        QCOMPARE(g.TextMatrix(3, 12), QStringLiteral("último"));
+        // Row 0 is the frozen header; the view's rows are the data rows.
+        QCOMPARE(g.model()->rowCount(), 3);
+        QCOMPARE(g.model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Descripción"));
+        QCOMPARE(g.model()->index(2, 12).data().toString(), QStringLiteral("último"));
+        // Out of range reads empty and ignores writes.
+        QTest::ignoreMessage(QtWarningMsg, "Grilla: celda fuera de rango (9, 0)");
+        g.SetTextMatrix(9, 0, QStringLiteral("x"));
+        QCOMPARE(g.TextMatrix(9, 0), QString());
+
+        // Cutting back to the header row and growing again gives empty rows.
+        g.SetRows(1);
+        QCOMPARE(g.model()->rowCount(), 0);
+        QCOMPARE(g.TextMatrix(0, 3), QStringLiteral("Descripción"));
+        g.SetRows(3);
+        QCOMPARE(g.TextMatrix(2, 12), QString());
+
+        // Without a header row every row is a data row; the header comes back.
+        g.SetFixedRows(0);
+        QCOMPARE(g.model()->rowCount(), 3);
+        QVERIFY(g.horizontalHeader()->isHidden());
+        g.SetFixedRows(1);
+        QCOMPARE(g.model()->rowCount(), 2);
+        g.SetRows(0);
+        g.SetRows(2);
+        QCOMPARE(g.model()->rowCount(), 1);
+        QCOMPARE(g.FixedRows(), 1);
+    }
+
+    void anchosYAltosEnTwips() {
+        Grilla g;
+        g.SetCols(4);
+        g.SetRows(3);
+        g.SetTextMatrix(1, 0, QStringLiteral("oculto"));
+        g.SetColWidth(0, 0);
+        g.SetColWidth(1, 1500);
+        QCOMPARE(g.ColWidth(0), 0);
+        QCOMPARE(g.ColWidth(1), 1500);
+        QVERIFY(g.isColumnHidden(0));
+        QCOMPARE(g.columnWidth(1), 100);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("oculto"));
+        g.SetColWidth(0, 300);
+        QVERIFY(!g.isColumnHidden(0));
+        QCOMPARE(g.columnWidth(0), 20);
+
+        g.SetRowHeight(2, 0);
+        QVERIFY(g.isRowHidden(1));
+        QCOMPARE(g.RowHeight(2), 0);
+        g.SetRowHeight(2, 450);
+        QVERIFY(!g.isRowHidden(1));
+        QCOMPARE(g.rowHeight(1), 30);
+        g.SetRowHeight(0, 300);
+        QCOMPARE(g.horizontalHeader()->height(), 20);
+        g.SetRowHeight(0, 0);
+        QVERIFY(g.horizontalHeader()->isHidden());
+
+        // Widths and hidden columns survive a change of rows.
+        g.SetRows(1);
+        g.SetRows(5);
+        QVERIFY(!g.isRowHidden(1));
+        QCOMPARE(g.columnWidth(1), 100);
+    }
+
+    void coloresYFormatos() {
+        Grilla g;
+        g.SetCols(3);
+        g.SetRows(3);
+        g.SetRow(2);
+        g.SetCol(1);
+        g.SetCellBackColor(16772293);  // red 197, green 236, blue 255
+        QCOMPARE(g.CellBackColor(2, 1), qint64(16772293));
+        QCOMPARE(g.CellBackColor(2, 0), g.BackColor());
+        QColor c = g.model()->index(1, 1).data(Qt::BackgroundRole).value<QBrush>().color();
+        QCOMPARE(c, QColor(197, 236, 255));
+        g.SetCellForeColor(2, 2, 8421504);
+        QCOMPARE(g.model()->index(1, 2).data(Qt::ForegroundRole).value<QBrush>().color(), QColor(128, 128, 128));
+        g.SetCellFontBold(true);
+        QVERIFY(g.CellFontBold(2, 1));
+        QVERIFY(g.model()->index(1, 1).data(Qt::FontRole).value<QFont>().bold());
+        QCOMPARE(ColorBGR(12640511), QColor(255, 224, 192));
+        QCOMPARE(NúmeroBGR(QColor(255, 224, 192)), qint64(12640511));
+
+        // General alignment: numbers right, texts left.
+        g.SetTextMatrix(1, 0, QStringLiteral("1.234,50"));
+        g.SetTextMatrix(1, 1, QStringLiteral("texto"));
+        auto al = [&](int r, int col) {
+            return Qt::Alignment(g.model()->index(r, col).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignHorizontal_Mask;
+        };
+        QCOMPARE(al(0, 0), Qt::AlignRight);
+        QCOMPARE(al(0, 1), Qt::AlignLeft);
+        g.SetColAlignment(1, flexAlignRightCenter);
+        QCOMPARE(al(0, 1), Qt::AlignRight);
+    }
+
+    void imagenes() {
+        ListaImagenes lista{Figura::Impresora, Figura::CruzRoja, Figura::Blanco};
+        QCOMPARE(lista.Count(), 3);
+        QVERIFY(lista.ListImages(4).isNull());
+        Grilla g;
+        g.SetCols(34);
+        g.SetRows(3);
+        g.SetRow(1);
+        g.SetCol(33);
+        g.SetCellPicture(lista.ListImages(2));
+        QCOMPARE(g.CellPicture().cacheKey(), lista.ListImages(2).cacheKey());
+        QCOMPARE(lista.Índice(g.CellPicture(1, 33)), 2);
+        QVERIFY(g.CellPicture(2, 33).isNull());
+        QVERIFY(!g.model()->index(0, 33).data(Qt::DecorationRole).value<QPixmap>().isNull());
+        g.SetCellPicture(1, 33, lista.ListImages(3));
+        QCOMPARE(lista.Índice(g.CellPicture(1, 33)), 3);
+        g.SetTextMatrix(2, 0, QStringLiteral("x"));
+        g.SetCellBackColor(2, 0, 255);
+        g.Clear();
+        QVERIFY(g.CellPicture(1, 33).isNull());
+        QCOMPARE(g.TextMatrix(2, 0), QString());
+        QCOMPARE(g.CellBackColor(2, 0), g.BackColor());
+        QCOMPARE(g.Rows(), 3);
+    }
+
+    void agregarYQuitarFilas() {
+        Grilla g;
+        g.SetCols(3);
+        g.SetRows(1);
+        g.AddItem(QStringLiteral("a\tb\tc\td"));
+        g.AddItem(QStringLiteral("x"));
+        g.AddItem(QStringLiteral("primero\t1"), 1);
+        QCOMPARE(g.Rows(), 4);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("primero"));
+        QCOMPARE(g.TextMatrix(1, 1), QStringLiteral("1"));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("c"));
+        QCOMPARE(g.TextMatrix(3, 0), QStringLiteral("x"));
+        g.SetRow(3);
+        g.RemoveItem(3);
+        QCOMPARE(g.Rows(), 3);
+        QCOMPARE(g.Row(), 2);
+        g.RemoveItem(1);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("a"));
+        // The header row cannot be removed.
+        QTest::ignoreMessage(QtWarningMsg, "Grilla: no se puede quitar la fila 0");
+        g.RemoveItem(0);
+        QCOMPARE(g.Rows(), 2);
+        // A hidden row keeps its place when rows before it are removed.
+        g.AddItem(QStringLiteral("oculta"));
+        g.SetRowHeight(2, 0);
+        g.RemoveItem(1);
+        QCOMPARE(g.TextMatrix(1, 0), QStringLiteral("oculta"));
+        QVERIFY(g.isRowHidden(0));
+        QCOMPARE(g.RowHeight(1), 0);
+    }
+
+    void clicsYCeldaActual() {
+        QWidget ventana;
+        auto* g = new Grilla(&ventana);
+        g->setGeometry(10, 20, 600, 300);
+        g->SetCols(4);
+        g->SetRows(5);
+        for (int r = 1; r < 5; ++r) g->SetTextMatrix(r, 1, QString::number(r));
+        ventana.resize(700, 400);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QSignalSpy clic(g, &Grilla::Click);
+        QSignalSpy doble(g, &Grilla::DblClick);
+        QSignalSpy cambio(g, &Grilla::RowColChange);
+
+        QPoint centro = g->visualRect(g->model()->index(2, 1)).center();  // grid row 3
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, centro);
+        QCOMPARE(clic.count(), 1);
+        QCOMPARE(g->Row(), 3);
+        QCOMPARE(g->Col(), 1);
+        QCOMPARE(g->MouseRow(), 3);
+        QCOMPARE(g->Text(), QStringLiteral("3"));
+        QVERIFY(cambio.count() >= 1);
+
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, centro);
+        QCOMPARE(doble.count(), 1);
+        QVERIFY(clic.count() <= 2);
+
+        // A click on the header: MouseRow 0, the current cell stays.
+        QHeaderView* h = g->horizontalHeader();
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, h->height() / 2));
+        QCOMPARE(g->MouseRow(), 0);
+        QCOMPARE(g->MouseCol(), 2);
+        QCOMPARE(g->Row(), 3);
+
+        // Keys move the current cell; Enter is reported and kept by the grid.
+        g->setFocus();
+        QSignalSpy tecla(g, &Grilla::KeyPress);
+        QTest::keyClick(g, Qt::Key_Down);
+        QCOMPARE(g->Row(), 4);
+        QTest::keyClick(g, Qt::Key_Return);
+        QCOMPARE(tecla.count(), 1);
+        QCOMPARE(tecla.at(0).at(0).toInt(), 13);
+
+        // Geometry of the current cell for an editor laid over it.
+        g->SetRow(2);
+        g->SetCol(2);
+        QRect r = g->RectCeldaEn(&ventana);
+        QRect esperado(g->visualRect(g->model()->index(1, 2)).topLeft(), QSize(g->columnWidth(2), g->rowHeight(1)));
+        esperado.translate(g->viewport()->mapTo(&ventana, QPoint(0, 0)));
+        QCOMPARE(r, esperado);
+        QCOMPARE(g->CellLeft(), TwipsDePixeles(g->RectCelda().left()));
+        QCOMPARE(g->CellWidth(), TwipsDePixeles(g->columnWidth(2)));
+        QCOMPARE(g->CellHeight(), TwipsDePixeles(g->rowHeight(1)));
+        // A hidden column is 0 wide.
+        g->SetColWidth(2, 0);
+        QCOMPARE(g->CellWidth(), 0);
+        // The header row has the header's place.
+        g->SetRow(0);
+        g->SetCol(1);
+        QCOMPARE(g->RectCelda().top(), h->geometry().top());
+        QCOMPARE(g->RectCelda().height(), h->height());
+    }
+
+    void muchasFilas() {
+        // Ten thousand rows fill quickly: one model, no widget per cell.
+        Grilla g;
+        g.SetCols(14);
+        QElapsedTimer t;
+        t.start();
+        g.SetRows(10001);
+        for (int r = 1; r <= 10000; ++r)
+            for (int c = 0; c < 14; ++c) g.SetTextMatrix(r, c, QString::number(r * c));
+        QCOMPARE(g.TextMatrix(10000, 13), QString::number(130000));
+        QVERIFY2(t.elapsed() < 20000, qPrintable(QString::number(t.elapsed())));
+        g.SetRows(1);
+        QCOMPARE(g.model()->rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(PruebaGrilla)
+#include "test_grilla.moc"
