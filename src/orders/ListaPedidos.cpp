@@ -142,30 +142,30 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
     filas.reserve(pedidos.size());
     for (const QSqlRecord& p : pedidos) {
         QStringList f;
-        for (int i = 0; i < ColPedido::Total; ++i) f << QString();
+        for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
         const qint64 código = p.value(0).toLongLong();
-        f[ColPedido::Código] = QString::number(código);
-        f[ColPedido::Fecha] = DíaDeTexto(p.value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-        f[ColPedido::Número] = NúmeroDocumento(p.value(2).toLongLong(), Verdadero(p.value(3)));
+        f[ColBuscar::Código] = QString::number(código);
+        f[ColBuscar::Fecha] = DíaDeTexto(p.value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
+        f[ColBuscar::Número] = NúmeroDocumento(p.value(2).toLongLong(), Verdadero(p.value(3)));
         if (!p.isNull(QStringLiteral("ClienteHallado"))) {
-            if (!p.isNull(QStringLiteral("COD_CLI"))) f[ColPedido::CodCli] = p.value(QStringLiteral("COD_CLI")).toString();
-            f[ColPedido::Cliente] = p.value(QStringLiteral("NombreRif")).toString();
-            f[ColPedido::Rif] = p.value(QStringLiteral("RIF")).toString();
-            f[ColPedido::Dirección] = p.value(QStringLiteral("Dirección")).toString();
+            if (!p.isNull(QStringLiteral("COD_CLI"))) f[ColBuscar::CodCli] = p.value(QStringLiteral("COD_CLI")).toString();
+            f[ColBuscar::Cliente] = p.value(QStringLiteral("NombreRif")).toString();
+            f[ColBuscar::Rif] = p.value(QStringLiteral("RIF")).toString();
+            f[ColBuscar::Dirección] = p.value(QStringLiteral("Dirección")).toString();
         } else {
-            f[ColPedido::CodCli] = QStringLiteral("Varios");
+            f[ColBuscar::CodCli] = QStringLiteral("Varios");
         }
-        f[ColPedido::Bloqueo] = MarcaBloqueo(p.value(5), p.value(6));
-        if (f[ColPedido::Bloqueo] == QLatin1String("1")) f[ColPedido::Diferencia] = TextoCelda(p.value(6));
-        f[ColPedido::Guía] = p.value(7).toString();
+        f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(5), p.value(6));
+        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = TextoCelda(p.value(6));
+        f[ColBuscar::Guía] = p.value(7).toString();
         if (!totales.isEmpty()) {
             auto it = totales.constFind(código);
             if (it != totales.constEnd()) {
-                f[ColPedido::Sacos] = TextoCelda(it->sacos.isNull() ? QVariant(0) : it->sacos);
-                f[ColPedido::Kilos] = TextoCelda(it->kilos.isNull() ? QVariant(0) : it->kilos);
+                f[ColBuscar::Sacos] = TextoCelda(it->sacos.isNull() ? QVariant(0) : it->sacos);
+                f[ColBuscar::Kilos] = TextoCelda(it->kilos.isNull() ? QVariant(0) : it->kilos);
             } else {
-                f[ColPedido::Sacos] = QStringLiteral("0");
-                f[ColPedido::Kilos] = QStringLiteral("0");
+                f[ColBuscar::Sacos] = QStringLiteral("0");
+                f[ColBuscar::Kilos] = QStringLiteral("0");
             }
         }
         filas.push_back(f);

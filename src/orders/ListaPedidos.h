@@ -9,7 +9,7 @@
 #include <QVector>
 
 // Columns of the picker's list (width 0 hides a column that still holds data).
-namespace ColPedido {
+namespace ColBuscar {
 enum : int {
     Código = 0,      // the order's `Código` (hidden)
     Fecha = 1,       // order date, "dd/MM/yyyy"
@@ -27,7 +27,7 @@ enum : int {
     Diferencia = 13, // Diferencia, only with the mark "1" (hidden)
 };
 constexpr int Total = 14;
-}  // namespace ColPedido
+}  // namespace ColBuscar
 
 // One mode of the picker.
 struct ModoBuscarPedido {

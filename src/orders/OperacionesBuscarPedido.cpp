@@ -15,12 +15,12 @@ bool Sí(const QSqlRecord& r, const char* campo) {
 }
 
 QDate FechaDeFila(const QStringList& fila) {
-    return QDate::fromString(fila.value(ColPedido::Fecha), QStringLiteral("dd/MM/yyyy"));
+    return QDate::fromString(fila.value(ColBuscar::Fecha), QStringLiteral("dd/MM/yyyy"));
 }
 
 std::optional<QSqlRecord> LeoPedido(const QStringList& fila) {
     bool ok = false;
-    const qint64 código = fila.value(ColPedido::Código).toLongLong(&ok);
+    const qint64 código = fila.value(ColBuscar::Código).toLongLong(&ok);
     if (!ok) return std::nullopt;
     return Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {código});
 }
@@ -84,20 +84,20 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
 
     QVariantMap& d = r.datos;
     d.insert(QStringLiteral("Función"), edición ? 2 : 1);
-    d.insert(QStringLiteral("PedidoAutorizado"), fila.value(ColPedido::Código).toLongLong());
+    d.insert(QStringLiteral("PedidoAutorizado"), fila.value(ColBuscar::Código).toLongLong());
     d.insert(QStringLiteral("PedidoFueAutorizado"), false);
     d.insert(QStringLiteral("ElCliente"), pedido->value(QStringLiteral("Cliente")).toLongLong());
-    d.insert(QStringLiteral("ElNombreCliente"), fila.value(ColPedido::Cliente));
+    d.insert(QStringLiteral("ElNombreCliente"), fila.value(ColBuscar::Cliente));
     d.insert(QStringLiteral("LaFecha"), FechaDeFila(fila));
     d.insert(QStringLiteral("caption"), (edición ? QStringLiteral("Editando Pesaje Inicial Pedido ")
                                                  : QStringLiteral("Tomando Pesaje Inicial Pedido ")) +
-                                            fila.value(ColPedido::Número));
-    d.insert(QStringLiteral("Pedido"), NúmeroSinCeros(fila.value(ColPedido::Número)));
+                                            fila.value(ColBuscar::Número));
+    d.insert(QStringLiteral("Pedido"), NúmeroSinCeros(fila.value(ColBuscar::Número)));
     d.insert(QStringLiteral("Fecha"), FechaDeFila(fila));
     d.insert(QStringLiteral("Cliente"), cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString());
-    d.insert(QStringLiteral("LaGuía"), fila.value(ColPedido::Guía));
+    d.insert(QStringLiteral("LaGuía"), fila.value(ColBuscar::Guía));
     if (edición) {
-        d.insert(QStringLiteral("Guía"), fila.value(ColPedido::Guía));
+        d.insert(QStringLiteral("Guía"), fila.value(ColBuscar::Guía));
         QSqlDatabase m = Conexión(BD::Módulo);
         if (const auto chofer = Fila(m, QStringLiteral("SELECT * FROM Choferes WHERE \"Código\" = ?"),
                                      {pedido->value(QStringLiteral("Chofer")).toLongLong()})) {
@@ -142,11 +142,11 @@ PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
     r.pedido = código;
     r.funcionVentana = devolución ? 4 : 1;
     r.cliente = pedido->value(QStringLiteral("Cliente")).toLongLong();
-    r.nombreCliente = fila.value(ColPedido::Cliente);
+    r.nombreCliente = fila.value(ColBuscar::Cliente);
     r.fecha = FechaDeFila(fila);
     r.título = (devolución ? QStringLiteral("Devolviendo Pedido ") : QStringLiteral("Editando Pedido ")) +
-               fila.value(ColPedido::Número);
-    r.númeroSimple = NúmeroSinCeros(fila.value(ColPedido::Número));
+               fila.value(ColBuscar::Número);
+    r.númeroSimple = NúmeroSinCeros(fila.value(ColBuscar::Número));
     r.clienteNombreRif = cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString();
     r.observación = pedido->value(QStringLiteral("Observación")).toString();
 

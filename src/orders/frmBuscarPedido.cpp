@@ -1,0 +1,328 @@
+#include "orders/frmBuscarPedido.h"
+
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "orders/OperacionesBuscarPedido.h"
+#include "orders/Replicacion.h"
+#include "orders/frmReplicadorPedidos.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Reloj.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+struct Columna {
+    const char* título;
+    int ancho;
+};
+// Headers and widths (twips) of the list; width 0 hides a column that keeps its data.
+const Columna kColumnas[ColBuscar::Total] = {
+    {"", 0},        {"Fecha", 1300}, {"Nº Pedido", 1300}, {" ' COD_CLI", 0}, {"Cliente", 7700},
+    {"", 0},        {"", 0},         {"", 0},             {"Sacos", 1300},   {"Kilogramos", 1300},
+    {"", 0},        {"Guía", 1300},  {"", 0},             {"", 0},
+};
+
+bool EsEnter(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+QDateEdit* NuevaFecha(QWidget* padre, const char* nombre) {
+    auto* f = new QDateEdit(padre);
+    f->setObjectName(QString::fromUtf8(nombre));
+    f->setCalendarPopup(true);
+    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    return f;
+}
+
+}  // namespace
+
+frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmBuscarPedido"));
+    setWindowTitle(QStringLiteral("Buscador de Pedidos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Desde"), this);
+    FF = NuevaFecha(this, "FF");
+    Label2 = new QLabel(QStringLiteral("Hasta"), this);
+    FFF = NuevaFecha(this, "FFF");
+    Label3 = new QLabel(QStringLiteral("Filtro de Identificación"), this);
+    BuscarPalabra = new QLineEdit(kTextoBuscar, this);
+    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
+    BuscarPalabra->setMaxLength(255);
+    BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
+    Label4 = new QLabel(QStringLiteral("Cliente"), this);
+    Cliente = new QLineEdit(this);
+    Cliente->setObjectName(QStringLiteral("Cliente"));
+    Cliente->setReadOnly(true);
+    Check1 = new QCheckBox(QStringLiteral("Local"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setVisible(false);
+    Label5 = new QLabel(QStringLiteral("Listado de Registros"), this);
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->SetSelectionMode(flexSelectionByRow);
+
+    auto* l = new QGridLayout(this);
+    l->addWidget(Label1, 0, 0);
+    l->addWidget(Label2, 0, 1);
+    l->addWidget(Label3, 0, 2);
+    l->addWidget(Label4, 0, 3);
+    l->addWidget(FF, 1, 0);
+    l->addWidget(FFF, 1, 1);
+    l->addWidget(BuscarPalabra, 1, 2);
+    l->addWidget(Cliente, 1, 3);
+    l->addWidget(Check1, 1, 4);
+    l->addWidget(Label5, 2, 0, 1, 5);
+    l->addWidget(Grid1, 3, 0, 1, 5);
+    l->setColumnStretch(3, 1);
+    resize(PixelesDeTwips(14800), PixelesDeTwips(7000));
+
+    for (QWidget* w : {static_cast<QWidget*>(BuscarPalabra), static_cast<QWidget*>(Cliente), static_cast<QWidget*>(FF),
+                       static_cast<QWidget*>(FFF)})
+        w->installEventFilter(this);
+    QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
+
+    // Form_Load.
+    FF->setDate(Hoy());
+    FFF->setDate(Hoy());
+    PrimeraVez = true;
+    MontoGrid();
+}
+
+frmBuscarPedido::~frmBuscarPedido() = default;
+
+void frmBuscarPedido::MontoGrid() {
+    Grid1->SetCols(ColBuscar::Total);
+    Grid1->SetFixedRows(1);
+    Grid1->SetRows(1);
+    for (int c = 0; c < ColBuscar::Total; ++c) {
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+        Grid1->SetColWidth(c, kColumnas[c].ancho);
+    }
+}
+
+void frmBuscarPedido::PrimeraActivación() {
+    // The series rule: the box for users who may see the local series; mode 4
+    // lists the general series only, mode 9 the local series only.
+    if (Sesión.PuedeFacturarLocal) Check1->setVisible(true);
+    if (Funcion == 4) Check1->setVisible(false);
+    if (Funcion == 9) {
+        Check1->setVisible(true);
+        Check1->setEnabled(false);
+        Check1->setChecked(true);
+    }
+    ClienteBuscado = 0;
+    MontoLista();
+    PrimeraVez = false;
+}
+
+void frmBuscarPedido::LimpioLista() { Grid1->SetRows(1); }
+
+int frmBuscarPedido::FilasListadas() const { return Grid1->Rows() - 1; }
+
+void frmBuscarPedido::MontoLista() {
+    LimpioLista();
+    FiltroBuscarPedido f;
+    f.funcion = Funcion;
+    f.desde = FF->date();
+    f.hasta = FFF->date();
+    f.número = BuscarPalabra->text();
+    f.cliente = ClienteBuscado;
+    f.local = Check1->isChecked();
+    QVector<QStringList> filas;
+    try {
+        filas = ListoPedidos(f);
+    } catch (const ErrorBD& e) {
+        // The list stays empty; the picker stays usable.
+        MsgBox(e.Descripción());
+        return;
+    }
+    if (filas.isEmpty()) return;
+    Grid1->SetRedraw(false);
+    Grid1->SetRows(filas.size() + 1);
+    for (int i = 0; i < filas.size(); ++i)
+        for (int c = 0; c < ColBuscar::Total; ++c) Grid1->SetTextMatrix(i + 1, c, filas[i][c]);
+    Grid1->SetRow(filas.size());
+    Grid1->SetRedraw(true);
+}
+
+bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == BuscarPalabra) {
+        if (EsEnter(evento)) {
+            BuscarPalabra_KeyPress(13);
+            return true;
+        }
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease) {
+            QPointer<QLineEdit> caja(BuscarPalabra);
+            QTimer::singleShot(0, this, [caja] {
+                if (caja) caja->selectAll();
+            });
+        } else if (evento->type() == QEvent::FocusOut) {
+            BuscarPalabra->setText(kTextoBuscar);
+        }
+    } else if (objeto == FF || objeto == FFF) {
+        if (EsEnter(evento)) {
+            MontoLista();
+            return true;
+        }
+    } else if (objeto == Cliente) {
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            Cliente_Click();
+            return true;
+        }
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmBuscarPedido::BuscarPalabra_KeyPress(int keyAscii) {
+    if (keyAscii == 13) MontoLista();
+}
+
+void frmBuscarPedido::Check1_Click() {
+    if (!PrimeraVez) MontoLista();
+}
+
+void frmBuscarPedido::Cliente_Click() {
+    LimpioLista();
+}
+
+void frmBuscarPedido::closeEvent(QCloseEvent* e) { Ventana::closeEvent(e); }
+
+QStringList frmBuscarPedido::FilaActual() const {
+    QStringList f;
+    const int r = Grid1->Row();
+    for (int c = 0; c < ColBuscar::Total; ++c) f << Grid1->TextMatrix(r, c);
+    return f;
+}
+
+void frmBuscarPedido::QuitoFilaActual() {
+    if (Grid1->Rows() > 2) Grid1->RemoveItem(Grid1->Row());
+    else LimpioLista();
+}
+
+void frmBuscarPedido::Grid1_DblClick() {
+    if (Grid1->Rows() < 2 || Grid1->Row() < 1) return;
+    switch (Funcion) {
+    case 1: EditoPedido(); break;
+    case 2: TomoPesoInicial(); break;
+    case 3:
+    case 5: AbroPesaje(); break;
+    case 4:
+    case 9: FacturoPedido(); break;
+    case 6: DevuelvoPedido(); break;
+    case 7: EditoPesoInicial(); break;
+    case 8: ReplicoPedido(); break;
+    default: break;
+    }
+}
+
+QVariantMap frmBuscarPedido::ArgumentosFila() const {
+    const QStringList f = FilaActual();
+    QVariantMap a;
+    a.insert(QStringLiteral("Funcion"), Funcion);
+    a.insert(QStringLiteral("Código"), f[ColBuscar::Código].toLongLong());
+    a.insert(QStringLiteral("Fecha"), f[ColBuscar::Fecha]);
+    a.insert(QStringLiteral("Número"), f[ColBuscar::Número]);
+    a.insert(QStringLiteral("Cliente"), f[ColBuscar::Cliente]);
+    a.insert(QStringLiteral("Guía"), f[ColBuscar::Guía]);
+    a.insert(QStringLiteral("Fila"), f);
+    return a;
+}
+
+// ---------------------------------------------------------------- initial weight
+
+void frmBuscarPedido::TomoPesoInicial() { TomoOEditoPesoInicial(); }
+void frmBuscarPedido::EditoPesoInicial() { TomoOEditoPesoInicial(); }
+
+void frmBuscarPedido::TomoOEditoPesoInicial() {
+    PreparaciónAutorización p;
+    try {
+        p = PreparoAutorización(Funcion, FilaActual());
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    if (!p.error.isEmpty()) {
+        MsgBox(p.error);
+        return;
+    }
+    const QVariantMap r = LlamarOperación(kOperAutorizaciónCarga, this, {p.datos}).toMap();
+    if (!r.value(QStringLiteral("PedidoFueAutorizado")).toBool()) return;
+    const qint64 pedido =
+        r.value(QStringLiteral("PedidoAutorizado"), p.datos.value(QStringLiteral("PedidoAutorizado"))).toLongLong();
+    QuitoFilaActual();
+    ImprimoAutorización(static_cast<std::int32_t>(pedido));
+}
+
+// ---------------------------------------------------------------- weighing, invoicing
+
+void frmBuscarPedido::AbroPesaje() {
+    QVariantMap a = ArgumentosFila();
+    a.insert(QStringLiteral("EsGranel"), Funcion == 3);
+    const qint64 código = a.value(QStringLiteral("Código")).toLongLong();
+    const QString número = a.value(QStringLiteral("Número")).toString();
+    const QVariantMap r = LlamarOperación(kOperAbroPesaje, this, {a}).toMap();
+    const bool completo = r.value(QStringLiteral("PedidoFuePesado")).toBool();
+    if (completo || r.value(QStringLiteral("PesadoParcial")).toBool()) QuitoFilaActual();
+    if (completo && !r.value(QStringLiteral("NoImprimir")).toBool())
+        ImprimoConsolidado(static_cast<std::int32_t>(código), número);
+}
+
+void frmBuscarPedido::FacturoPedido() {
+    QVariantMap a = ArgumentosFila();
+    const QStringList f = FilaActual();
+    a.insert(QStringLiteral("Bloqueo"), f[ColBuscar::Bloqueo]);
+    a.insert(QStringLiteral("Diferencia"), f[ColBuscar::Diferencia]);
+    const QVariantMap r = LlamarOperación(kOperFacturoPedido, this, {a}).toMap();
+    setEnabled(true);
+    if (r.value(QStringLiteral("DocumentoCreado")).toBool()) QuitoFilaActual();
+}
+
+// ---------------------------------------------------------------- replication
+
+void frmBuscarPedido::ReplicoPedido() {
+    const QStringList f = FilaActual();
+    setEnabled(false);
+    frmReplicadorPedidos opciones(this);
+    opciones.Listo = false;
+    opciones.ElPedido = f[ColBuscar::Número];
+    MostrarModal(opciones);
+    if (opciones.Listo) {
+        try {
+            ReplicarPedido(f[ColBuscar::Código].toLongLong(), opciones.EsLocal, opciones.AnularPedido);
+            QuitoFilaActual();
+        } catch (const ErrorBD& e) {
+            setEnabled(true);
+            MsgBox(kFallaReplicación + QLatin1Char('\r') + e.Descripción());
+        }
+    }
+    setEnabled(true);
+}
+
+// ---------------------------------------------------------------- order window
+
+void frmBuscarPedido::EditoPedido() { EditoODevuelvo(); }
+void frmBuscarPedido::DevuelvoPedido() { EditoODevuelvo(); }
+
+void frmBuscarPedido::EditoODevuelvo() {}
+
+// ---------------------------------------------------------------- prints
+
+void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) {}
+
+void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {}
