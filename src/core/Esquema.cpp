@@ -117,11 +117,15 @@ void CrearArchivo(const QString& ruta, BD bd, int revisión, const QString& cont
             db.close();
         }
         QSqlDatabase::removeDatabase(conexión);
-    } catch (const ErrorBD& e) {
+    } catch (...) {
         if (QSqlDatabase::contains(conexión)) QSqlDatabase::removeDatabase(conexión);
         QFile::remove(ruta);
         QFile::remove(ruta + QStringLiteral("-journal"));
-        throw ErrorBD(QStringLiteral("No se pudo crear \"%1\": %2").arg(ruta, e.Descripción()), e.Número());
+        try {
+            throw;
+        } catch (const ErrorBD& e) {
+            throw ErrorBD(QStringLiteral("No se pudo crear \"%1\": %2").arg(ruta, e.Descripción()), e.Número());
+        }
     }
 }
 

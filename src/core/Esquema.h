@@ -28,7 +28,9 @@ ResultadoCreación CrearBases(const QString& carpeta, int revisión = kRevisión
 // `Usuario`, `Nivel` and then these 63 yes/no fields, in this order: the
 // index of a field is the index of its box in the rights editor (Check(i)).
 // `Inhabilitado` is index 50; the other 62 are rights. The last ten are the
-// ones revision 8 adds (a revision-7 file has the first 53 only).
+// ones revision 8 adds: a revision-7 file has the first 53 only, and a file
+// brought to revision 8 by the revision has the ten at its end in the order
+// of CamposPermisosRevisión8(). Read and write the fields by name.
 const QStringList& CamposPermisos();
 // The ten fields revision 8 adds to the rights table, in the order the
 // revision adds them.
@@ -38,7 +40,9 @@ const QStringList& DerechosPrimeraCuenta();
 
 // The tables of a file at a revision, in creation order.
 QStringList TablasDe(BD bd, int revisión = kRevisiónActual);
-// The saved queries (views) of a file, in creation order.
+// The saved queries (views) of a file, in creation order. "Consulta Ventas
+// Edición" and "Consulta AbonosVenta Edición" accept UPDATE (INSTEAD OF
+// triggers); SQLite reports 0 changed rows for such an UPDATE.
 QStringList ConsultasDe(BD bd);
 // The CREATE TABLE text of a table of a file (at revision 8); empty when the
 // name is unknown. The revision uses it for the tables it adds.

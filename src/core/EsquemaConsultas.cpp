@@ -1,7 +1,310 @@
 // The saved queries of the main file, as views.
+//
+// Only SQLite's own functions are used, so any SQLite tool reads them. Dates
+// are "YYYY-MM-DD" texts (a moment may follow); `Simple` is a date as a day
+// number counted from 30 December 1899, the way the lists filter on it.
+//
+// Money, one rule for every view:
+//   - a line's total is `Precio` (per kilogram) times `CantidadDecimal`,
+//     rounded to cents ("Consulta VentasDetalles Total");
+//   - an invoice row's rate is 0.08 when `Alícuota` is 11 (the reduced rate),
+//     else `Alícuota` / 100 ("Consulta Ventas Tasa");
+//   - its taxable base is the sum of the totals of lines whose product is not
+//     exempt, its tax the base times the rate rounded to cents, its total the
+//     sum of the line totals plus the tax ("Consulta Ventas Productos Total Act");
+//   - a debit note's total is `Monto` plus `MontoExcento` plus the tax of
+//     `Monto` at its invoice's rate (`TotalNota` of "Consulta NotaDébitoVenta").
+// Every other view takes its amounts from these.
 #include "core/EsquemaInterno.h"
 
+namespace {
+
+QString S(const char* texto) { return QString::fromUtf8(texto).trimmed(); }
+
+// A view over some columns of one table that accepts UPDATE: the trigger
+// writes every column but the key back into the table's row.
+void VistaEditable(std::vector<SentenciaEsquema>& s, const QString& vista, const QString& tabla, const QStringList& columnas) {
+    s.push_back({BD::Principal, 7, vista,
+                 QStringLiteral("CREATE VIEW \"%1\" AS\nSELECT %2\nFROM %3").arg(vista, columnas.join(QStringLiteral(", ")), tabla)});
+    QStringList asignaciones;
+    for (const QString& c : columnas)
+        if (c != QLatin1String("Código")) asignaciones << QStringLiteral("%1 = NEW.%1").arg(c);
+    s.push_back({BD::Principal, 7, QString(),
+                 QStringLiteral("CREATE TRIGGER \"%1 al modificar\" INSTEAD OF UPDATE ON \"%1\"\n"
+                                "BEGIN\n    UPDATE %2 SET %3\n    WHERE Código = OLD.Código;\nEND")
+                     .arg(vista, tabla, asignaciones.join(QStringLiteral(", ")))});
+}
+
+std::vector<SentenciaEsquema> Construir() {
+    std::vector<SentenciaEsquema> s;
+    auto vista = [&](const char* nombre, const char* sql) { s.push_back({BD::Principal, 7, QString::fromUtf8(nombre), S(sql)}); };
+
+    // ------------------------------------------------------------ money rule
+
+    vista("Consulta Ventas Tasa", R"(
+CREATE VIEW "Consulta Ventas Tasa" AS
+SELECT Código,
+       CASE WHEN Alícuota = 11 THEN 0.08 ELSE ifnull(Alícuota, 0) / 100.0 END AS PorcentImpuesto
+FROM Ventas)");
+
+    vista("Consulta VentasDetalles Total", R"(
+CREATE VIEW "Consulta VentasDetalles Total" AS
+SELECT d.Código AS Renglón, d.Venta, d.Producto, d.Cantidad, d.CantidadDecimal, d.Precio, d.Ordenar,
+       d.NoMostrarEnFactura,
+       round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2) AS PrecioTotal,
+       ifnull(p.ExcentoImpuesto, 0) AS ExcentoImpuesto
+FROM VentasDetalles d
+LEFT JOIN Productos p ON p.Código = d.Producto)");
+
+    // Written without GROUP BY (sums in correlated subqueries) so that a
+    // filter or a join on `Código` reaches the index instead of summing
+    // every invoice first.
+    vista("Consulta Ventas Productos Total Act", R"(
+CREATE VIEW "Consulta Ventas Productos Total Act" AS
+SELECT Código,
+       round("Suma De PrecioTotal" + Impuesto, 2) AS TotalFactura,
+       TotalAporteImpuesto,
+       Impuesto,
+       "Suma De PrecioTotal",
+       PorcentImpuesto
+FROM (SELECT Código, "Suma De PrecioTotal", TotalAporteImpuesto, PorcentImpuesto,
+             round(TotalAporteImpuesto * PorcentImpuesto, 2) AS Impuesto
+      FROM (SELECT t.Código, t.PorcentImpuesto,
+                   (SELECT round(sum(d.PrecioTotal), 2)
+                    FROM "Consulta VentasDetalles Total" d WHERE d.Venta = t.Código) AS "Suma De PrecioTotal",
+                   (SELECT round(sum(CASE WHEN d.ExcentoImpuesto THEN 0 ELSE d.PrecioTotal END), 2)
+                    FROM "Consulta VentasDetalles Total" d WHERE d.Venta = t.Código) AS TotalAporteImpuesto
+            FROM "Consulta Ventas Tasa" t
+            WHERE EXISTS (SELECT 1 FROM VentasDetalles d WHERE d.Venta = t.Código))))");
+
+    // The period the report queries read, written by the caller just before.
+    // A date is in it when Desde <= Fecha < Después (a moment on the last day counts).
+    vista("Consulta Período", R"(
+CREATE VIEW "Consulta Período" AS
+SELECT date(Inicio) AS Desde, date(Final) AS Hasta, date(Final, '+1 day') AS Después
+FROM Configuración
+LIMIT 1)");
+
+    // ------------------------------------------------------------ invoices
+
+    vista("Consulta VentasAct", R"(
+CREATE VIEW "Consulta VentasAct" AS
+SELECT v.Código, v.Cliente, v.Factura, v.Control, v.Fecha, v.Local, v.Anulada, v.Cancelada,
+       v.FechaCancelación, v.FormaPago, v.Observación, v.ModeloFactura, v.CampoTextoAdic01, v.Impresa,
+       v.CódigoSincronización, v.PlantillaAuxiliar, v.Vendedor, v.Alícuota, v.Indicador, v.IVARetenido,
+       v.PorcRetIVA, v.Comprobante,
+       c.Nombre AS NombreCliente,
+       e.Nombre AS NombreVendedor,
+       t.PorcentImpuesto,
+       CASE WHEN v.Local THEN '-' ELSE '' END || printf('%08d', ifnull(v.Factura, 0)) || '  ' || ifnull(c.Nombre, '') AS Vista1,
+       c.RIF,
+       julianday(v.Fecha) - julianday('1899-12-30') AS Simple,
+       ifnull(c.Nombre, '') AS NombCli,
+       c.COD_CLI
+FROM Ventas v
+JOIN "Consulta Ventas Tasa" t ON t.Código = v.Código
+LEFT JOIN Clientes c ON c.Código = v.Cliente
+LEFT JOIN Vendedor e ON e.Código = v.Vendedor)");
+
+    vista("Consulta Ventas", R"(
+CREATE VIEW "Consulta Ventas" AS
+SELECT Código, Fecha, Factura, Control, Local, Anulada, Cliente, ModeloFactura, Impresa, Indicador,
+       Simple, Vista1, RIF, NombreCliente
+FROM "Consulta VentasAct")");
+
+    VistaEditable(s, QStringLiteral("Consulta Ventas Edición"), QStringLiteral("Ventas"),
+                  {QStringLiteral("Código"), QStringLiteral("ModeloFactura"), QStringLiteral("Factura"), QStringLiteral("Control"),
+                   QStringLiteral("Fecha"), QStringLiteral("Cliente"), QStringLiteral("Local"), QStringLiteral("Anulada"),
+                   QStringLiteral("Cancelada"), QStringLiteral("FechaCancelación"), QStringLiteral("Impresa"),
+                   QStringLiteral("Imprimir"), QStringLiteral("Indicador"), QStringLiteral("Observación")});
+
+    vista("Consulta NotaDébitoVenta", R"(
+CREATE VIEW "Consulta NotaDébitoVenta" AS
+SELECT n.Código, n.Venta, n.Número, n.Control, n.Monto, n.MontoExcento, n.Anulada, n.Cancelada,
+       n.FechaCancelación, n.Observación, n.Fecha, n.Indicador, n.Impresa,
+       julianday(n.Fecha) - julianday('1899-12-30') AS Simple,
+       a.Cliente, a.Factura,
+       ifnull(a.Local, 0) AS Local,
+       a.NombreCliente, a.NombreVendedor, a.RIF, a.COD_CLI,
+       ifnull(a.PorcentImpuesto, 0) AS PorcentImpuesto,
+       ifnull(a.Vista1, '') AS Vista1,
+       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0)
+             + round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2), 2) AS TotalNota
+FROM NotaDébitoVenta n
+LEFT JOIN "Consulta VentasAct" a ON a.Código = n.Venta)");
+
+    // ------------------------------------------------------------ clients, products, suppliers
+
+    vista("Consulta Clientes Completo", R"(
+CREATE VIEW "Consulta Clientes Completo" AS
+SELECT Código,
+       ifnull(Nombre, '') || ' (' || ifnull(RIF, '') || ')' AS NombreRif,
+       Nombre, RIF, COD_CLI, Dirección, Inactivo, Nit, Teléfono, Contacto, Vendedor
+FROM Clientes)");
+
+    vista("Consulta Clientes", R"(
+CREATE VIEW "Consulta Clientes" AS
+SELECT Código, Nombre, RIF, COD_CLI, Dirección
+FROM Clientes)");
+
+    // `Costo2` is the dollar cost the price adjuster writes into `Costo3`.
+    vista("Consulta Productos", R"(
+CREATE VIEW "Consulta Productos" AS
+SELECT p.Código, p.COD_PROD, p.Nombre, p.TamañoLote, p.Categoría,
+       k.Nombre AS NombreCategoría,
+       s.Nombre AS NombreSubCatrg01,
+       u.Nombre AS NombreUnidad,
+       p.Foto1,
+       ifnull(p.COD_PROD, '') || ' ' || ifnull(p.Nombre, '') AS Cadena,
+       ifnull(p.Nombre, '') || ' (' || ifnull(p.COD_PROD, '') || ')' AS VistaProducto,
+       p.Inhabilitado, p.Importado, p.ExcentoImpuesto, p.Marca01,
+       p.CostoPrevisto, p.Costo3 AS Costo2,
+       p.PrecioSugerido, p.PrecioSugeridoAdic001, p.PrecioSugeridoAdic002, p.PrecioSugeridoAdic003,
+       p.PrecioSugeridoAdic004,
+       p.PrecioADollar, p.PrecioADollarAdic01, p.PrecioADollarAdic02, p.PrecioADollarAdic03,
+       p.PrecioADollarAdic04
+FROM Productos p
+LEFT JOIN CategoríasProductos k ON k.Código = p.Categoría
+LEFT JOIN SubCategoríasProductos s ON s.Código = p.SubCategoría01
+LEFT JOIN UnidadesProductos u ON u.Código = p.Unidad)");
+
+    vista("Consulta Proveedores", R"(
+CREATE VIEW "Consulta Proveedores" AS
+SELECT Código, Nombre, RIF, COD_PROV
+FROM Proveedores)");
+
+    // ------------------------------------------------------------ payments
+
+    vista("Consulta AbonosVenta", R"(
+CREATE VIEW "Consulta AbonosVenta" AS
+SELECT a.Código, a.AbonoPrincipal, a.Venta, a.Fecha, a.Cheque, a.Banco, a.Monto, a.TipoMecanismo,
+       a.CódigoExterno, a.Descrip, a.Usuario,
+       v.Factura
+FROM AbonosVenta a
+LEFT JOIN Ventas v ON v.Código = a.Venta)");
+
+    VistaEditable(s, QStringLiteral("Consulta AbonosVenta Edición"), QStringLiteral("AbonosVenta"),
+                  {QStringLiteral("Código"), QStringLiteral("Venta"), QStringLiteral("AbonoPrincipal"), QStringLiteral("Fecha"),
+                   QStringLiteral("Monto"), QStringLiteral("Cheque"), QStringLiteral("Banco"), QStringLiteral("TipoMecanismo"),
+                   QStringLiteral("Indicador")});
+
+    // `Nombre` is the client's name.
+    vista("Consulta AbonoPrevioVenta", R"(
+CREATE VIEW "Consulta AbonoPrevioVenta" AS
+SELECT a.Código, a.Cliente, a.Abono, a.Fecha, a.FechaAsignación, a.Monto, a.Descripción, a.TipoMecanismo,
+       a.CódigoExterno, a.Usuario,
+       c.Nombre
+FROM AbonoPrevioVenta a
+LEFT JOIN Clientes c ON c.Código = a.Cliente)");
+
+    // ------------------------------------------------------------ reports
+
+    // Invoices ("V") and debit notes ("ND") dated in the period, not
+    // annulled, with what was paid on them up to the period's end.
+    vista("Reporte Cuentas por Cobrar por Período", R"(
+CREATE VIEW "Reporte Cuentas por Cobrar por Período" AS
+SELECT d.*, round(d.TotalFactura - ifnull(d.TotalAbonado, 0), 2) AS Total
+FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.NombreCliente, a.NombreVendedor,
+             a.Factura, a.Control, a.CampoTextoAdic01,
+             ifnull(t.TotalFactura, 0) AS TotalFactura,
+             (SELECT round(sum(p.Monto), 2) FROM AbonosVenta p
+              WHERE p.Venta = a.Código AND p.Fecha < r.Después) AS TotalAbonado
+      FROM "Consulta VentasAct" a
+      JOIN "Consulta Período" r
+      LEFT JOIN "Consulta Ventas Productos Total Act" t ON t.Código = a.Código
+      WHERE a.Anulada = 0 AND a.Fecha >= r.Desde AND a.Fecha < r.Después
+      UNION ALL
+      SELECT n.Código, n.Fecha, n.Número, 'ND', n.Local, n.Cliente, n.NombreCliente, n.NombreVendedor,
+             n.Factura, n.Control, NULL,
+             n.TotalNota,
+             (SELECT round(sum(p.Monto), 2) FROM AbonoNotaDébitoVenta p
+              WHERE p.Nota = n.Código AND p.Fecha < r.Después)
+      FROM "Consulta NotaDébitoVenta" n
+      JOIN "Consulta Período" r
+      WHERE n.Anulada = 0 AND n.Fecha >= r.Desde AND n.Fecha < r.Después) d)");
+
+    // Sales ledger of the period: invoice rows ("V"), credit notes ("NC")
+    // and debit notes ("ND"), annulled ones left out. A note carries the
+    // number of the invoice it affects in `Factura` and its own in `Documento`.
+    vista("Parte LibroVenta Todo KALDREMO", R"(
+CREATE VIEW "Parte LibroVenta Todo KALDREMO" AS
+SELECT 'V' AS Tipo, a.Local, a.Fecha, a.Factura AS Documento, a.Factura, a.Control, a.COD_CLI,
+       a.NombreCliente, a.RIF,
+       ifnull(t."Suma De PrecioTotal", 0) AS SubTotal,
+       ifnull(t.TotalAporteImpuesto, 0) AS SumaDeAporteImpuesto,
+       a.PorcentImpuesto,
+       a.PorcRetIVA AS PorcRetIva,
+       CASE WHEN a.IVARetenido THEN round(ifnull(t.Impuesto, 0) * ifnull(a.PorcRetIVA, 0) / 100.0, 2) ELSE 0 END AS IvaRetenido,
+       a.Comprobante
+FROM "Consulta VentasAct" a
+JOIN "Consulta Período" r
+LEFT JOIN "Consulta Ventas Productos Total Act" t ON t.Código = a.Código
+WHERE a.Anulada = 0 AND a.Fecha >= r.Desde AND a.Fecha < r.Después
+UNION ALL
+SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, a.COD_CLI,
+       a.NombreCliente, a.RIF,
+       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0), 2),
+       ifnull(n.Monto, 0),
+       ifnull(a.PorcentImpuesto, 0),
+       NULL, 0, NULL
+FROM NotaCréditoVenta n
+JOIN "Consulta Período" r
+LEFT JOIN "Consulta VentasAct" a ON a.Código = n.Venta
+WHERE n.Fecha >= r.Desde AND n.Fecha < r.Después
+UNION ALL
+SELECT 'ND', n.Local, n.Fecha, n.Número, n.Factura, n.Control, n.COD_CLI,
+       n.NombreCliente, n.RIF,
+       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0), 2),
+       ifnull(n.Monto, 0),
+       n.PorcentImpuesto,
+       NULL, 0, NULL
+FROM "Consulta NotaDébitoVenta" n
+JOIN "Consulta Período" r
+WHERE n.Anulada = 0 AND n.Fecha >= r.Desde AND n.Fecha < r.Después)");
+
+    // One row per line of the invoices of the period (detailed sales report).
+    vista("Consulta Ventas Productos Per", R"(
+CREATE VIEW "Consulta Ventas Productos Per" AS
+SELECT a.Código, a.Fecha, a.Factura, a.Control, a.Local, a.Anulada, a.Cliente, a.COD_CLI, a.NombreCliente,
+       a.Vendedor, a.NombreVendedor, a.PorcentImpuesto, a.Simple,
+       d.Producto, p.COD_PROD, p.Nombre AS NombreProducto,
+       d.Cantidad, d.CantidadDecimal, d.Precio, d.PrecioTotal, d.ExcentoImpuesto, d.Ordenar
+FROM "Consulta VentasAct" a
+JOIN "Consulta Período" r
+JOIN "Consulta VentasDetalles Total" d ON d.Venta = a.Código
+LEFT JOIN Productos p ON p.Código = d.Producto
+WHERE a.Anulada = 0 AND a.Fecha >= r.Desde AND a.Fecha < r.Después)");
+
+    // One row per line of an invoice row, with the header, the client, the
+    // payment term with the due date, and the row's totals.
+    vista("Reporte Factura", R"(
+CREATE VIEW "Reporte Factura" AS
+SELECT a.Código, a.ModeloFactura, a.Factura, a.Control, a.Fecha, a.Local, a.Anulada, a.Impresa, a.Indicador,
+       a.PlantillaAuxiliar,
+       a.Cliente, c.COD_CLI, c.Nombre AS NombreCliente, c.RIF, c.Nit, c.Dirección, c.Teléfono,
+       a.Vendedor, a.NombreVendedor,
+       a.FormaPago, f.Nombre AS NombreFormaPago,
+       ifnull(f.DuraciónDías, 0) AS DuraciónDías,
+       date(a.Fecha, '+' || ifnull(f.DuraciónDías, 0) || ' days') AS FechaVencimiento,
+       v.ORD_COMP, a.CampoTextoAdic01, a.Observación, v.TotalEnLetras,
+       d.Renglón, d.Producto, p.COD_PROD, p.Nombre AS NombreProducto, d.Cantidad, d.CantidadDecimal, d.Precio,
+       d.PrecioTotal, d.ExcentoImpuesto, d.Ordenar, d.NoMostrarEnFactura,
+       t."Suma De PrecioTotal", t.TotalAporteImpuesto, t.Impuesto, t.PorcentImpuesto, t.TotalFactura
+FROM "Consulta VentasAct" a
+JOIN Ventas v ON v.Código = a.Código
+JOIN "Consulta VentasDetalles Total" d ON d.Venta = a.Código
+JOIN "Consulta Ventas Productos Total Act" t ON t.Código = a.Código
+LEFT JOIN Clientes c ON c.Código = a.Cliente
+LEFT JOIN Formas_Pago f ON f.Código = a.FormaPago
+LEFT JOIN Productos p ON p.Código = d.Producto
+WHERE a.Anulada = 0)");
+
+    return s;
+}
+
+}  // namespace
+
 const std::vector<SentenciaEsquema>& SentenciasConsultas() {
-    static const std::vector<SentenciaEsquema> sentencias;
+    static const std::vector<SentenciaEsquema> sentencias = Construir();
     return sentencias;
 }

@@ -134,6 +134,38 @@ const TablaEsperada kEsperadas[] = {
     {BD::Temporal, "ConfiguraciónLocal", "Registro Registro2 FacturaLocal"},
 };
 
+// The saved queries with the columns the program reads from them.
+const std::pair<const char*, const char*> kConsultas[] = {
+    {"Consulta Clientes Completo", "Código NombreRif Nombre RIF COD_CLI Dirección Inactivo"},
+    {"Consulta Clientes", "Código Nombre RIF COD_CLI Dirección"},
+    {"Consulta Productos",
+     "Código COD_PROD Nombre TamañoLote Categoría NombreCategoría NombreSubCatrg01 NombreUnidad Foto1 Cadena VistaProducto "
+     "Inhabilitado Importado ExcentoImpuesto Marca01 CostoPrevisto Costo2 PrecioSugerido PrecioSugeridoAdic001..004 "
+     "PrecioADollar PrecioADollarAdic01..04"},
+    {"Consulta Proveedores", "Código Nombre"},
+    {"Consulta Ventas", "Código Fecha Factura Control Local Anulada Simple Vista1 RIF"},
+    {"Consulta Ventas Edición", "Código Indicador"},
+    {"Consulta VentasAct",
+     "Código Cliente Factura Control Fecha Local Anulada Cancelada FechaCancelación FormaPago Observación ModeloFactura "
+     "CampoTextoAdic01 Impresa CódigoSincronización NombreCliente NombreVendedor PorcentImpuesto Vista1 RIF Simple NombCli "
+     "PlantillaAuxiliar"},
+    {"Consulta Ventas Productos Total Act", "Código TotalFactura TotalAporteImpuesto Impuesto Suma_De_PrecioTotal PorcentImpuesto"},
+    {"Consulta NotaDébitoVenta",
+     "Código Número Control Monto MontoExcento Anulada Cancelada FechaCancelación Observación Fecha Simple Cliente Factura "
+     "NombreCliente NombreVendedor PorcentImpuesto Vista1 Local"},
+    {"Consulta AbonosVenta", "Código AbonoPrincipal Fecha Cheque Banco Monto Factura"},
+    {"Consulta AbonosVenta Edición", "Código AbonoPrincipal Indicador"},
+    {"Consulta AbonoPrevioVenta", "Código Cliente Abono Fecha Monto Nombre FechaAsignación"},
+    {"Reporte Cuentas por Cobrar por Período",
+     "Código Fecha Nota Tipo Local Cliente NombreCliente NombreVendedor Factura Control CampoTextoAdic01 TotalFactura "
+     "TotalAbonado Total"},
+    {"Parte LibroVenta Todo KALDREMO",
+     "Local Fecha Documento Tipo Factura Control COD_CLI NombreCliente RIF SubTotal SumaDeAporteImpuesto PorcentImpuesto "
+     "PorcRetIva IvaRetenido Comprobante"},
+    {"Reporte Factura", "Código"},
+    {"Consulta Ventas Productos Per", "Local Anulada"},
+};
+
 // "Doble01..10" -> Doble01 ... Doble10 (the width of the first number is kept).
 QStringList Expandir(const char* campos) {
     QStringList r;
@@ -160,6 +192,29 @@ QByteArray Huella(const QString& ruta) {
 }
 
 QString Ruta(BD bd) { return RutaDe(bd); }
+
+QSqlDatabase P() { return Conexión(BD::Principal); }
+
+void Período(const char* desde, const char* hasta) {
+    Ejecutar(P(), QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {QString::fromUtf8(desde), QString::fromUtf8(hasta)});
+}
+
+// The path of the sqlite3 shell, or empty.
+QString Sqlite3() { return QStandardPaths::findExecutable(QStringLiteral("sqlite3")); }
+
+// Runs the sqlite3 shell on a file with the given input; returns its exit
+// code and its output (standard output then standard error).
+std::pair<int, QString> Shell(const QString& archivo, const QString& entrada) {
+    QProcess p;
+    p.setProgram(Sqlite3());
+    p.setArguments({QStringLiteral("-bail"), archivo});
+    p.start();
+    p.write(entrada.toUtf8());
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) return {-1, QStringLiteral("timeout")};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError())};
+}
 
 }  // namespace
 
@@ -317,6 +372,285 @@ private slots:
         // Once the obstacle is gone the same command makes all four.
         QVERIFY(QDir(ruta + QStringLiteral("-journal")).removeRecursively());
         QCOMPARE(CrearBases(dir.path()).creados.size(), 4);
+    }
+
+    void consultasYColumnas() {
+        CarpetaPrueba c;
+        QCOMPARE(ConsultasDe(BD::Principal).isEmpty(), false);
+        for (const auto& [nombre, campos] : kConsultas) {
+            const QString vista = QString::fromUtf8(nombre);
+            QVERIFY2(ExisteTabla(P(), vista), nombre);
+            QVERIFY2(ConsultasDe(BD::Principal).contains(vista), nombre);
+            const QStringList columnas = Columnas(P(), vista);
+            for (QString campo : Expandir(campos)) {
+                campo.replace(QLatin1Char('_'), QLatin1Char(' '));
+                if (campo == QLatin1String("COD CLI") || campo == QLatin1String("COD PROD")) campo.replace(QLatin1Char(' '), QLatin1Char('_'));
+                QVERIFY2(columnas.contains(campo), qPrintable(vista + QLatin1Char('.') + campo));
+            }
+        }
+        // The module file holds no saved query.
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'view'")).toInt(), 0);
+    }
+
+    void simple() {
+        CarpetaPrueba c;
+        const int v = AgregarFactura({.fecha = QDate(2024, 3, 5)});
+        const int n = AgregarNotaDébito({.venta = v, .fecha = QDate(2024, 3, 5)});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Simple FROM \"Consulta Ventas\" WHERE Código = ?"), {v}).toDouble(), 45356.0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Simple FROM \"Consulta VentasAct\" WHERE Código = ?"), {v}).toDouble(), 45356.0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Simple FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {n}).toDouble(), 45356.0);
+        // The lists' date window: the first day's number to the last day's number plus 0.99.
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas\" WHERE Simple >= ? AND Simple <= ?"), {45350, 45356.99}).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas\" WHERE Simple >= ? AND Simple <= ?"), {45357, 45360.99}).toInt(), 0);
+    }
+
+    void edicion_data() {
+        QTest::addColumn<QString>("vista");
+        QTest::addColumn<QString>("tabla");
+        QTest::newRow("ventas") << QStringLiteral("Consulta Ventas Edición") << QStringLiteral("Ventas");
+        QTest::newRow("abonos") << QStringLiteral("Consulta AbonosVenta Edición") << QStringLiteral("AbonosVenta");
+    }
+    void edicion() {
+        QFETCH(QString, vista);
+        QFETCH(QString, tabla);
+        CarpetaPrueba c;
+        const int v1 = AgregarFactura(), v2 = AgregarFactura();
+        const int a1 = AgregarAbono({.venta = v1}), a2 = AgregarAbono({.venta = v2});
+        const bool ventas = tabla == QLatin1String("Ventas");
+        const int uno = ventas ? v1 : a1, otro = ventas ? v2 : a2;
+        const QString q = QStringLiteral("\"%1\"").arg(vista);
+        // The print routines' statements, on the view.
+        Ejecutar(P(), QStringLiteral("UPDATE %1 SET Indicador = 1 WHERE Código = ?").arg(q), {uno});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Indicador FROM %1 WHERE Código = ?").arg(tabla), {uno}).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Indicador FROM %1 WHERE Código = ?").arg(tabla), {otro}).toInt(), 0);
+        Ejecutar(P(), QStringLiteral("UPDATE %1 SET Indicador = 1").arg(q));
+        Ejecutar(P(), QStringLiteral("UPDATE %1 SET Indicador = 0 WHERE Indicador = 1").arg(q));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT sum(Indicador) FROM %1").arg(tabla)).toInt(), 0);
+        // Other columns go through as well; the rest of the row stays.
+        const QString columna = ventas ? QStringLiteral("Observación") : QStringLiteral("Banco");
+        Ejecutar(P(), QStringLiteral("UPDATE %1 SET %2 = 'NUEVO' WHERE Código = ?").arg(q, columna), {uno});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT %2 FROM %1 WHERE Código = ?").arg(tabla, columna), {uno}).toString(), QStringLiteral("NUEVO"));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = 'NUEVO'").arg(tabla, columna)).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 2);
+    }
+
+    void montos_data() {
+        QTest::addColumn<int>("alicuota");
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<double>("impuesto");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<double>("totalNota");
+        // Taxed line 1,000 kg at 2.345 = 2,345.00; exempt line 500 kg at 1.333 = 666.50.
+        // Debit note: 100.00 taxed and 20.00 exempt.
+        QTest::newRow("general 16") << 16 << 0.16 << 375.20 << 3386.70 << 136.00;
+        QTest::newRow("reducida 11 es 8 %") << 11 << 0.08 << 187.60 << 3199.10 << 128.00;
+        QTest::newRow("otra 12") << 12 << 0.12 << 281.40 << 3292.90 << 132.00;
+    }
+    void montos() {
+        QFETCH(int, alicuota);
+        QFETCH(double, tasa);
+        QFETCH(double, impuesto);
+        QFETCH(double, total);
+        QFETCH(double, totalNota);
+        CarpetaPrueba c;
+        const int gravado = AgregarProducto();
+        const int exento = AgregarProducto({.exento = true});
+        const int v = AgregarFactura({.alícuota = alicuota,
+                                      .líneas = {{.producto = gravado, .kilos = 1000, .precio = 2.345},
+                                                 {.producto = exento, .kilos = 500, .precio = 1.333}}});
+        auto t = Fila(P(), QStringLiteral("SELECT \"Suma De PrecioTotal\", TotalAporteImpuesto, PorcentImpuesto, Impuesto, TotalFactura "
+                                          "FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {v});
+        QVERIFY(t);
+        QCOMPARE(t->value(0).toDouble(), 3011.50);
+        QCOMPARE(t->value(1).toDouble(), 2345.00);
+        QCOMPARE(t->value(2).toDouble(), tasa);
+        QCOMPARE(t->value(3).toDouble(), impuesto);
+        QCOMPARE(t->value(4).toDouble(), total);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT PorcentImpuesto FROM \"Consulta VentasAct\" WHERE Código = ?"), {v}).toDouble(), tasa);
+        const int n = AgregarNotaDébito({.venta = v, .monto = 100, .exento = 20});
+        auto nd = Fila(P(), QStringLiteral("SELECT PorcentImpuesto, TotalNota, Monto + MontoExcento + Monto * PorcentImpuesto "
+                                           "FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {n});
+        QCOMPARE(nd->value(0).toDouble(), tasa);
+        QCOMPARE(nd->value(1).toDouble(), totalNota);
+        QVERIFY(std::abs(nd->value(2).toDouble() - totalNota) < 0.005);
+        // The reports take the same amounts.
+        Período("2000-01-01", "2099-12-31");
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalFactura FROM \"Reporte Cuentas por Cobrar por Período\" WHERE Tipo = 'V'")).toDouble(), total);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalFactura FROM \"Reporte Cuentas por Cobrar por Período\" WHERE Tipo = 'ND'")).toDouble(), totalNota);
+        auto l = Fila(P(), QStringLiteral("SELECT SubTotal, SumaDeAporteImpuesto, PorcentImpuesto FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Tipo = 'V'"));
+        QCOMPARE(l->value(0).toDouble(), 3011.50);
+        QCOMPARE(l->value(1).toDouble(), 2345.00);
+        QCOMPARE(l->value(2).toDouble(), tasa);
+        auto r = Fila(P(), QStringLiteral("SELECT count(*), sum(PrecioTotal), max(TotalFactura) FROM \"Reporte Factura\" WHERE Código = ?"), {v});
+        QCOMPARE(r->value(0).toInt(), 2);
+        QCOMPARE(r->value(1).toDouble(), 3011.50);
+        QCOMPARE(r->value(2).toDouble(), total);
+    }
+
+    void redondeoPorLinea() {
+        // Each line is rounded to cents before the sum: 3.333 + 3.333 gives 6.66, not 6.67.
+        CarpetaPrueba c;
+        const int p = AgregarProducto({.exento = true});
+        const int v = AgregarFactura({.líneas = {{.producto = p, .kilos = 10, .precio = 0.3333}, {.producto = p, .kilos = 10, .precio = 0.3333}}});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalFactura FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {v}).toDouble(), 6.66);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT TotalAporteImpuesto FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {v}).toDouble(), 0.0);
+        // A row without lines has no totals row.
+        const int vacía = AgregarFactura();
+        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {vacía});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"), {vacía}).toInt(), 0);
+    }
+
+    void textosConPartesFaltantes() {
+        CarpetaPrueba c;
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("SIN RIF")});
+        Ejecutar(P(), QStringLiteral("UPDATE Clientes SET RIF = NULL WHERE Código = ?"), {cliente});
+        const int sinNombre = AgregarCliente();
+        Ejecutar(P(), QStringLiteral("UPDATE Clientes SET Nombre = NULL WHERE Código = ?"), {sinNombre});
+        auto n = Valor(P(), QStringLiteral("SELECT NombreRif FROM \"Consulta Clientes Completo\" WHERE Código = ?"), {cliente});
+        QVERIFY(!n.isNull());
+        QVERIFY(n.toString().startsWith(QStringLiteral("SIN RIF")));
+        QVERIFY(!Valor(P(), QStringLiteral("SELECT NombreRif FROM \"Consulta Clientes Completo\" WHERE Código = ?"), {sinNombre}).isNull());
+
+        const int p = AgregarProducto({.nombre = QStringLiteral("MAIZ")});
+        Ejecutar(P(), QStringLiteral("UPDATE Productos SET COD_PROD = NULL, Costo3 = 7.5 WHERE Código = ?"), {p});
+        auto prod = Fila(P(), QStringLiteral("SELECT Cadena, VistaProducto, Costo2 FROM \"Consulta Productos\" WHERE Código = ?"), {p});
+        QVERIFY(prod->value(0).toString().contains(QStringLiteral("MAIZ")));
+        QVERIFY(prod->value(1).toString().contains(QStringLiteral("MAIZ")));
+        QCOMPARE(prod->value(2).toDouble(), 7.5);  // the cost the price adjuster writes
+
+        // An invoice whose client is gone still shows its number.
+        const int v = AgregarFactura({.cliente = sinNombre, .factura = 12});
+        const int huérfana = AgregarFactura({.cliente = 999, .factura = 13, .local = true});
+        auto a = Fila(P(), QStringLiteral("SELECT Vista1, NombCli FROM \"Consulta VentasAct\" WHERE Código = ?"), {v});
+        QVERIFY(a->value(0).toString().startsWith(QStringLiteral("00000012")));
+        QVERIFY(!a->value(1).isNull());
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Vista1 FROM \"Consulta Ventas\" WHERE Código = ?"), {huérfana}).toString().startsWith(QStringLiteral("-00000013")));
+        const int nd = AgregarNotaDébito({.venta = huérfana});
+        QVERIFY(!Valor(P(), QStringLiteral("SELECT Vista1 FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {nd}).isNull());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Local FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {nd}).toInt(), 1);
+    }
+
+    void cuentasPorCobrarDelPeriodo() {
+        CarpetaPrueba c;
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("ANA")});
+        const int p = AgregarProducto({.exento = true});
+        auto factura = [&](QDate f, double kilos, bool anulada = false) {
+            return AgregarFactura({.cliente = cliente, .fecha = f, .anulada = anulada, .líneas = {{.producto = p, .kilos = kilos, .precio = 1}}});
+        };
+        const int enero = factura(QDate(2024, 1, 10), 100);
+        const int febrero = factura(QDate(2024, 2, 29), 200);
+        factura(QDate(2024, 2, 15), 300, true);  // annulled
+        factura(QDate(2024, 3, 1), 400);          // after the period
+        AgregarAbono({.venta = enero, .monto = 30, .fecha = QDate(2024, 1, 20)});
+        AgregarAbono({.venta = enero, .monto = 50, .fecha = QDate(2024, 3, 5)});  // after the period's end
+        const int nota = AgregarNotaDébito({.venta = febrero, .monto = 10, .fecha = QDate(2024, 2, 10)});
+        AgregarAbono({.nota = nota, .monto = 4, .fecha = QDate(2024, 2, 11)});
+        Período("2024-01-01", "2024-02-29");
+        const auto filas = Filas(P(), QStringLiteral("SELECT Tipo, Código, TotalFactura, TotalAbonado, Total, Nota, NombreCliente "
+                                                     "FROM \"Reporte Cuentas por Cobrar por Período\" ORDER BY Fecha, Tipo DESC"));
+        QCOMPARE(filas.size(), 3);
+        QCOMPARE(filas[0].value(0).toString(), QStringLiteral("V"));
+        QCOMPARE(filas[0].value(1).toInt(), enero);
+        QCOMPARE(filas[0].value(3).toDouble(), 30.0);
+        QCOMPARE(filas[0].value(4).toDouble(), 70.0);
+        QCOMPARE(filas[0].value(6).toString(), QStringLiteral("ANA"));
+        QCOMPARE(filas[1].value(0).toString(), QStringLiteral("ND"));
+        QCOMPARE(filas[1].value(2).toDouble(), 11.6);
+        QCOMPARE(filas[1].value(4).toDouble(), 7.6);
+        QVERIFY(!filas[1].value(5).toString().isEmpty());
+        QCOMPARE(filas[2].value(1).toInt(), febrero);
+        QVERIFY(filas[2].value(3).isNull());  // nothing paid
+        QCOMPARE(filas[2].value(4).toDouble(), 200.0);
+        // A moment on the last day belongs to the period.
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Fecha = '2024-02-29 17:45:00' WHERE Código = ?"), {febrero});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Reporte Cuentas por Cobrar por Período\" WHERE Tipo = 'V'")).toInt(), 2);
+    }
+
+    void libroYVentasDelPeriodo() {
+        CarpetaPrueba c;
+        const int p = AgregarProducto();
+        const int general = AgregarFactura({.fecha = QDate(2024, 5, 2), .líneas = {{.producto = p, .kilos = 1000, .precio = 1}}});
+        AgregarFactura({.fecha = QDate(2024, 5, 3), .local = true, .líneas = {{.producto = p, .kilos = 10, .precio = 1}}});
+        AgregarFactura({.fecha = QDate(2024, 5, 4), .anulada = true});
+        AgregarFactura({.fecha = QDate(2024, 6, 1)});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = 75, Comprobante = '20240500001' WHERE Código = ?"), {general});
+        AgregarNotaDébito({.venta = general, .monto = 50, .fecha = QDate(2024, 5, 10)});
+        AgregarNotaDébito({.venta = general, .monto = 50, .fecha = QDate(2024, 5, 11), .anulada = true});
+        Ejecutar(P(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento) "
+                                     "VALUES (?, '2024-05-20', '7', '99', 100, 0)"), {general});
+        Período("2024-05-01", "2024-05-31");
+        const auto filas = Filas(P(), QStringLiteral("SELECT Tipo, Factura, SubTotal, SumaDeAporteImpuesto, PorcRetIva, IvaRetenido, Documento "
+                                                     "FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 ORDER BY Fecha, Documento"));
+        QCOMPARE(filas.size(), 3);
+        QCOMPARE(filas[0].value(0).toString(), QStringLiteral("V"));
+        QCOMPARE(filas[0].value(2).toDouble(), 1000.0);
+        QCOMPARE(filas[0].value(4).toDouble(), 75.0);
+        QCOMPARE(filas[0].value(5).toDouble(), 120.0);  // 75 % of the 160.00 tax
+        QCOMPARE(filas[1].value(0).toString(), QStringLiteral("ND"));
+        QCOMPARE(filas[1].value(3).toDouble(), 50.0);
+        QCOMPARE(filas[2].value(0).toString(), QStringLiteral("NC"));
+        QCOMPARE(filas[2].value(6).toString(), QStringLiteral("7"));
+        QCOMPARE(filas[2].value(1), filas[0].value(1));  // the invoice it affects
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Parte LibroVenta Todo KALDREMO\"")).toInt(), 4);
+        // Detailed sales: the lines of the period's invoices that are not annulled.
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas Productos Per\" WHERE Local <> 1 AND Anulada = 0")).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas Productos Per\" WHERE Local = 1 AND Anulada = 0")).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Consulta Ventas Productos Per\"")).toInt(), 2);
+    }
+
+    void shellSqlite() {
+        if (Sqlite3().isEmpty()) QSKIP("sqlite3 no está instalado");
+        CarpetaPrueba c;
+        AgregarFactura();
+        AgregarNotaDébito();
+        AgregarPedido();
+        Período("2000-01-01", "2099-12-31");
+        CerrarConexiones();
+        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+            auto [código, salida] = Shell(Ruta(bd), QStringLiteral(".schema\nPRAGMA integrity_check;\n"));
+            QVERIFY2(código == 0, qPrintable(salida));
+            QVERIFY2(salida.contains(QStringLiteral("ok")), qPrintable(salida));
+        }
+        QString entrada;
+        for (const QString& vista : ConsultasDe(BD::Principal)) entrada += QStringLiteral("SELECT count(*) FROM \"%1\";\n").arg(vista);
+        auto [código, salida] = Shell(Ruta(BD::Principal), entrada);
+        QVERIFY2(código == 0, qPrintable(salida));
+        QCOMPARE(salida.split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), ConsultasDe(BD::Principal).size());
+        // The shell writes through an updatable view too.
+        auto [c2, s2] = Shell(Ruta(BD::Principal), QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 1;\n"
+                                                                  "SELECT sum(Indicador) = count(*) FROM Ventas;\n"));
+        QVERIFY2(c2 == 0, qPrintable(s2));
+        QCOMPARE(s2.trimmed(), QStringLiteral("1"));
+    }
+
+    void comandoCrearBases() {
+        // The command line of the program, on an empty folder and again.
+        const QString binarios = qEnvironmentVariable("HALVENDA_BINARIOS");
+        const QString programa = binarios + QStringLiteral("/src/halvenda");
+        if (binarios.isEmpty() || !QFileInfo::exists(programa)) QSKIP("programa no encontrado");
+        QTemporaryDir dir;
+        const QString carpeta = dir.path() + QStringLiteral("/datos nuevos");
+        QProcess p;
+        p.start(programa, {QStringLiteral("--crear-bases"), carpeta});
+        QVERIFY(p.waitForFinished(60000));
+        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(salida.contains(QStringLiteral("Supervisa")), qPrintable(salida));
+        QCOMPARE(QDir(carpeta).entryList(QDir::Files).size(), 4);
+        const QByteArray antes = Huella(carpeta + QStringLiteral("/Base de Datos.dba"));
+        p.start(programa, {QStringLiteral("--crear-bases"), carpeta, QStringLiteral("--revision"), QStringLiteral("7")});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY(!QString::fromUtf8(p.readAllStandardOutput()).contains(QStringLiteral("Supervisa")));
+        QCOMPARE(Huella(carpeta + QStringLiteral("/Base de Datos.dba")), antes);
+        // The password printed is the one stored.
+        const QString contraseña = salida.section(QStringLiteral("contraseña: "), 1).section(QLatin1Char('\n'), 0, 0).trimmed();
+        QVERIFY(!contraseña.isEmpty());
+        if (!Sqlite3().isEmpty()) {
+            auto [código, pw] = Shell(carpeta + QStringLiteral("/Base de Datos.dba"), QStringLiteral("SELECT Pasword FROM Usuarios WHERE Código = 1;\n"));
+            QCOMPARE(código, 0);
+            QCOMPARE(pw.trimmed(), contraseña);
+        }
     }
 
     void semillas() {

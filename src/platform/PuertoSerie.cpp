@@ -1,0 +1,164 @@
+#include "platform/PuertoSerie.h"
+
+#include <QDeadlineTimer>
+#include <QSerialPort>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The longest frame a scale sends, in characters.
+constexpr int kCaracteresTrama = 32;
+// How long a scale may take to start its reply to a request.
+constexpr int kDemoraRespuestaMs = 200;
+// The longest pause between two frames of a scale that sends without request.
+constexpr int kPausaEntreTramasMs = 200;
+// Margin for written characters to leave the program.
+constexpr int kMargenEscrituraMs = 1000;
+
+// The rates the serial driver sets as standard rates.
+constexpr qint32 kBaudios[] = {110, 300, 600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+
+QSerialPort::Parity ParidadQt(QChar p) {
+    switch (p.toUpper().toLatin1()) {
+    case 'E': return QSerialPort::EvenParity;
+    case 'O': return QSerialPort::OddParity;
+    case 'M': return QSerialPort::MarkParity;
+    case 'S': return QSerialPort::SpaceParity;
+    default: return QSerialPort::NoParity;
+    }
+}
+
+}  // namespace
+
+ErrorPuerto::ErrorPuerto(const QString& descripción)
+    : std::runtime_error(descripción.toStdString()), descripción_(descripción) {}
+
+AjustesSerie LeoAjustesSerie(const QString& texto) {
+    const auto refuso = [&texto](const QString& qué) {
+        throw ErrorPuerto(QStringLiteral("Configuración de puerto no válida (\"%1\"): %2").arg(texto, qué));
+    };
+    const QStringList partes = texto.split(QLatin1Char(','));
+    if (partes.size() != 4) refuso(QStringLiteral("se esperan baudios,paridad,bits de datos,bits de parada."));
+    AjustesSerie a;
+    bool ok = false;
+    a.baudios = partes[0].trimmed().toInt(&ok);
+    if (!ok || std::find(std::begin(kBaudios), std::end(kBaudios), a.baudios) == std::end(kBaudios))
+        refuso(QStringLiteral("velocidad \"%1\" no admitida.").arg(partes[0].trimmed()));
+    const QString paridad = partes[1].trimmed().toUpper();
+    if (paridad.size() != 1 || !QStringLiteral("NEOMS").contains(paridad[0]))
+        refuso(QStringLiteral("paridad \"%1\" no admitida (N, E, O, M o S).").arg(partes[1].trimmed()));
+    a.paridad = paridad[0];
+    a.bitsDatos = partes[2].trimmed().toInt(&ok);
+    if (!ok || a.bitsDatos < 5 || a.bitsDatos > 8)
+        refuso(QStringLiteral("bits de datos \"%1\" no admitidos (5 a 8).").arg(partes[2].trimmed()));
+    a.bitsParada = partes[3].trimmed().toInt(&ok);
+    if (!ok || (a.bitsParada != 1 && a.bitsParada != 2))
+        refuso(QStringLiteral("bits de parada \"%1\" no admitidos (1 o 2).").arg(partes[3].trimmed()));
+    return a;
+}
+
+QString DispositivoDePuerto(int número) {
+    if (número < 1) throw ErrorPuerto(QStringLiteral("Número de puerto no válido: %1").arg(número));
+    const QString env = qEnvironmentVariable("HALVENDA_PUERTO");
+    if (!env.isEmpty()) return env;
+    return QStringLiteral("/dev/ttyS%1").arg(número - 1);
+}
+
+VentanasLectura VentanasDe(const AjustesSerie& a) {
+    VentanasLectura v;
+    const int bits = 1 + a.bitsDatos + (a.paridad.toUpper() == QLatin1Char('N') ? 0 : 1) + a.bitsParada;
+    v.carácterMs = bits * 1000.0 / std::max(1, a.baudios);
+    v.tramaMs = static_cast<int>(std::ceil(kCaracteresTrama * v.carácterMs));
+    // A request is answered after a delay, and the reply must fit whole even
+    // when the scale sends it twice.
+    v.respuestaMs = kDemoraRespuestaMs + 2 * v.tramaMs;
+    // Reads of a stream start anywhere in a frame: a pause and two frames
+    // hold at least one whole frame.
+    v.flujoMs = kPausaEntreTramasMs + 2 * v.tramaMs;
+    v.líneaMs = kPausaEntreTramasMs + 2 * v.tramaMs;
+    v.escrituraMs = kMargenEscrituraMs + v.tramaMs;
+    return v;
+}
+
+RepartoLecturas::RepartoLecturas(int lecturas, int ventanaMs) : lecturas_(lecturas), ventanaMs_(ventanaMs) {
+    reloj_.start();
+}
+
+int RepartoLecturas::EsperaAntes(int k) const {
+    if (lecturas_ < 2 || k <= 0) return 0;
+    const qint64 vence = static_cast<qint64>(ventanaMs_) * std::min(k, lecturas_ - 1) / (lecturas_ - 1);
+    const qint64 resta = vence - reloj_.elapsed();
+    return resta > 0 ? static_cast<int>(resta) : 0;
+}
+
+PuertoSerie::PuertoSerie() : serie_(std::make_unique<QSerialPort>()) {}
+
+PuertoSerie::~PuertoSerie() { Cerrar(); }
+
+void PuertoSerie::Falla(const QString& qué) const {
+    throw ErrorPuerto(QStringLiteral("%1 (%2): %3").arg(qué, serie_->portName(), serie_->errorString()));
+}
+
+void PuertoSerie::FijarPuerto(int número) {
+    if (Abierto()) throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
+    if (número < 1) throw ErrorPuerto(QStringLiteral("Número de puerto no válido: %1").arg(número));
+    puerto_ = número;
+}
+
+void PuertoSerie::FijarAjustes(const QString& texto) {
+    if (Abierto()) throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
+    ajustes_ = LeoAjustesSerie(texto);
+    textoAjustes_ = texto;
+}
+
+bool PuertoSerie::Abierto() const { return serie_->isOpen(); }
+
+void PuertoSerie::Abrir() {
+    if (Abierto()) throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
+    serie_->setPortName(DispositivoDePuerto(puerto_));
+    serie_->setBaudRate(ajustes_.baudios);
+    serie_->setParity(ParidadQt(ajustes_.paridad));
+    serie_->setDataBits(static_cast<QSerialPort::DataBits>(ajustes_.bitsDatos));
+    serie_->setStopBits(ajustes_.bitsParada == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    serie_->setFlowControl(QSerialPort::NoFlowControl);
+    if (!serie_->open(QIODevice::ReadWrite)) Falla(QStringLiteral("No se pudo abrir el puerto"));
+    // What the device held from before the open is not part of this reading.
+    serie_->clear(QSerialPort::AllDirections);
+    lecturas_ = 0;
+}
+
+void PuertoSerie::Cerrar() {
+    if (serie_->isOpen()) serie_->close();
+    serie_->clearError();
+}
+
+void PuertoSerie::Escribir(const QByteArray& datos) {
+    if (!Abierto()) throw ErrorPuerto(QStringLiteral("El puerto no está abierto."));
+    if (serie_->write(datos) != datos.size()) Falla(QStringLiteral("No se pudo escribir en el puerto"));
+    QDeadlineTimer plazo(Ventanas().escrituraMs + static_cast<int>(std::ceil(datos.size() * Ventanas().carácterMs)));
+    while (serie_->bytesToWrite() > 0) {
+        if (!serie_->waitForBytesWritten(static_cast<int>(plazo.remainingTime()))) {
+            if (serie_->error() == QSerialPort::TimeoutError || plazo.hasExpired())
+                throw ErrorPuerto(QStringLiteral("El puerto no envió los datos a tiempo (%1).").arg(serie_->portName()));
+            Falla(QStringLiteral("No se pudo escribir en el puerto"));
+        }
+    }
+}
+
+QByteArray PuertoSerie::Leer(int esperaMs) {
+    if (!Abierto()) throw ErrorPuerto(QStringLiteral("El puerto no está abierto."));
+    ++lecturas_;
+    // Characters reach QSerialPort only through a wait (or the event loop,
+    // which a read must not run): wait, even for 0 ms, then take them all.
+    QDeadlineTimer plazo(std::max(0, esperaMs));
+    do {
+        if (!serie_->waitForReadyRead(static_cast<int>(plazo.remainingTime()))) {
+            if (serie_->error() != QSerialPort::TimeoutError && serie_->error() != QSerialPort::NoError)
+                Falla(QStringLiteral("No se pudo leer del puerto"));
+            serie_->clearError();
+        }
+    } while (!plazo.hasExpired());
+    return serie_->readAll();
+}

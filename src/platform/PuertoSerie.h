@@ -1,0 +1,115 @@
+#pragma once
+// The serial port of the truck scale, over QSerialPort: a port number, the
+// line-settings text "baud,parity,data,stop", open, close, write, and a read
+// that returns what has arrived. Polled: no signals, and no read ever runs
+// the window event loop.
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+class QSerialPort;
+
+// A failure of the serial port, with a description for the user.
+class ErrorPuerto : public std::runtime_error {
+public:
+    explicit ErrorPuerto(const QString& descripción);
+    const QString& Descripción() const { return descripción_; }
+
+private:
+    QString descripción_;
+};
+
+// The line settings, as read from the settings text.
+struct AjustesSerie {
+    qint32 baudios = 9600;
+    QChar paridad = QLatin1Char('N');  // N, E, O, M or S
+    int bitsDatos = 8;                 // 5 to 8
+    int bitsParada = 1;                // 1 or 2
+};
+
+// Reads "9600,N,8,1" (blanks around each part allowed, parity in either
+// case). Refuses anything else with ErrorPuerto: QSerialPort itself takes
+// odd values silently or fails late with a vague error.
+AjustesSerie LeoAjustesSerie(const QString& texto);
+
+// The device of port number N: "/dev/ttyS{N-1}", or the device named by the
+// environment variable HALVENDA_PUERTO (a USB adapter, a pseudo-terminal).
+// A number below 1 throws ErrorPuerto.
+QString DispositivoDePuerto(int número);
+
+// How long the readings of the scale protocol last, derived from the line
+// settings. A read only collects what the operating system holds, so a count
+// of reads alone lasts a few milliseconds; the counts are spread over these
+// windows so that a complete frame of the scale can arrive meanwhile.
+struct VentanasLectura {
+    double carácterMs = 0;  // one character on the line (start, data, parity, stop bits)
+    int tramaMs = 0;        // the longest frame of a scale
+    int respuestaMs = 0;    // request and reply: the reads after the request span this
+    int flujoMs = 0;        // continuous output: the reads span this
+    int líneaMs = 0;        // line up to a carriage return: the passes span at most this
+    int escrituraMs = 0;    // longest wait for written characters to leave
+};
+VentanasLectura VentanasDe(const AjustesSerie& ajustes);
+
+// Spreads a count of reads over a window: read k (from 0) falls due k/(count-1)
+// of the window after the moment the spread starts.
+class RepartoLecturas {
+public:
+    RepartoLecturas(int lecturas, int ventanaMs);
+    // Milliseconds still to wait before read k (0 when it is due).
+    int EsperaAntes(int k) const;
+
+private:
+    int lecturas_;
+    int ventanaMs_;
+    QElapsedTimer reloj_;
+};
+
+class PuertoSerie {
+public:
+    PuertoSerie();
+    ~PuertoSerie();  // closes the port
+    PuertoSerie(const PuertoSerie&) = delete;
+    PuertoSerie& operator=(const PuertoSerie&) = delete;
+
+    // The port number (1 is the first port). Refused while the port is open.
+    void FijarPuerto(int número);
+    int Puerto() const { return puerto_; }
+
+    // The settings text; validated here, refused with ErrorPuerto. Refused
+    // while the port is open.
+    void FijarAjustes(const QString& texto);
+    const QString& Ajustes() const { return textoAjustes_; }
+    VentanasLectura Ventanas() const { return VentanasDe(ajustes_); }
+
+    bool Abierto() const;
+    // Opens the device of the port number with the settings, no handshaking,
+    // and drops whatever the device held from before the open.
+    void Abrir();
+    // Closes the port; nothing happens when it is closed.
+    void Cerrar();
+
+    // Writes the characters (one byte each) and waits until they have left
+    // the program, so the next read follows the write.
+    void Escribir(const QByteArray& datos);
+
+    // Returns every character received since the previous read, possibly
+    // none. It first waits esperaMs (0: not at all) while taking in what
+    // arrives; it never runs the window event loop.
+    QByteArray Leer(int esperaMs = 0);
+
+    // Reads taken since the port was last opened (tests count them).
+    int LecturasHechas() const { return lecturas_; }
+
+private:
+    // Throws the port's current error, described after the operation that failed.
+    [[noreturn]] void Falla(const QString& qué) const;
+
+    std::unique_ptr<QSerialPort> serie_;
+    int puerto_ = 1;
+    QString textoAjustes_ = QStringLiteral("9600,N,8,1");
+    AjustesSerie ajustes_;
+    int lecturas_ = 0;
+};

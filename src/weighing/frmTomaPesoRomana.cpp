@@ -1,0 +1,239 @@
+#include "weighing/frmTomaPesoRomana.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Marks a reading as running for as long as it lives.
+class MarcaLectura {
+public:
+    explicit MarcaLectura(bool& marca) : marca_(marca) { marca_ = true; }
+    ~MarcaLectura() { marca_ = false; }
+
+private:
+    bool& marca_;
+};
+
+}  // namespace
+
+frmTomaPesoRomana::frmTomaPesoRomana(QWidget* parent) : Ventana(parent) {
+    setWindowTitle(QStringLiteral("Tomando Peso Romana"));
+
+    Peso = new QLineEdit(this);
+    Peso->setObjectName(QStringLiteral("Peso"));
+    Peso->setFont(QFont(QStringLiteral("Arial"), 36));
+    Peso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Locked until the first activation looks at the user's right.
+    Peso->setReadOnly(true);
+    Peso->installEventFilter(this);
+
+    Command1 = new QPushButton(this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setIcon(Icono(Figura::PesaSalida));
+    Command1->setIconSize(QSize(32, 32));
+    Command1->setToolTip(QStringLiteral("Tomar peso de romana"));
+
+    Aceptar = new QPushButton(this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setIcon(Icono(Figura::Aceptar));
+    Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setDefault(true);
+
+    Command2 = new QPushButton(this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setIcon(Icono(Figura::Salir));
+    Command2->setIconSize(QSize(32, 32));
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(Command1);
+    botones->addStretch();
+    botones->addWidget(Aceptar);
+    botones->addWidget(Command2);
+    auto* columna = new QVBoxLayout(this);
+    columna->addWidget(Peso);
+    columna->addLayout(botones);
+    setTabOrder(Peso, Command1);
+    setTabOrder(Command1, Aceptar);
+    setTabOrder(Aceptar, Command2);
+    Peso->setFocus();
+
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    CargoPuertoRomana();
+}
+
+frmTomaPesoRomana::~frmTomaPesoRomana() { Comm1.Cerrar(); }
+
+void frmTomaPesoRomana::CargoPuertoRomana() {
+    try {
+        config_ = ::CargoPuertoRomana();
+    } catch (const ErrorBD& e) {
+        // The dialog still opens: a user with the right can type the weight.
+        errorConfiguración_ = e.Descripción();
+    }
+}
+
+void frmTomaPesoRomana::PrimeraActivación() { Peso->setReadOnly(!Sesión.PuedePesarManual); }
+
+void frmTomaPesoRomana::done(int resultado) {
+    if (leyendo_) return;
+    // The port never stays open after the dialog, whatever closed it.
+    Comm1.Cerrar();
+    Ventana::done(resultado);
+}
+
+void frmTomaPesoRomana::closeEvent(QCloseEvent* e) {
+    if (leyendo_) {
+        e->ignore();
+        return;
+    }
+    Ventana::closeEvent(e);
+}
+
+void frmTomaPesoRomana::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        Command2->click();
+        e->accept();
+        return;
+    }
+    Ventana::keyPressEvent(e);
+}
+
+bool frmTomaPesoRomana::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Peso && evento->type() == QEvent::KeyPress) return Peso_KeyPress(static_cast<QKeyEvent*>(evento));
+    return Ventana::eventFilter(objeto, evento);
+}
+
+bool frmTomaPesoRomana::Peso_KeyPress(QKeyEvent* e) {
+    switch (e->key()) {
+    // Enter and Esc act on the default and cancel buttons; keys that type no
+    // character (moving, deleting) are not filtered.
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
+    }
+    const QString texto = e->text();
+    if (texto.isEmpty()) return false;
+    if (texto.size() == 1) {
+        const QChar c = texto[0];
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QChar(8)) return false;
+        if (c == QLatin1Char('.')) {
+            // "." is typed as ","; a locked box takes no change.
+            if (!Peso->isReadOnly()) Peso->insert(QStringLiteral(","));
+            return true;
+        }
+    }
+    MsgBox(QStringLiteral("Inserte solo números en esta casilla."));
+    return true;
+}
+
+void frmTomaPesoRomana::Command1_Click() {
+    if (leyendo_) return;
+    if (!errorConfiguración_.isEmpty()) {
+        MsgBox(QStringLiteral("No se pudo leer la configuración de la pesa.") + QChar(13) + errorConfiguración_);
+        return;
+    }
+    variasTramas_.clear();
+    if (config_.método.isEmpty()) MsgBox(QStringLiteral("Por favor seleccione un Método en la configuración"));
+    else if (config_.método == QLatin1String("1")) LeoRomanaMetodo1();
+    else if (config_.método == QLatin1String("2")) LeoRomanaMetodo2();
+    else if (config_.método == QLatin1String("3")) LeoRomanaMetodo3();
+}
+
+void frmTomaPesoRomana::LeoRomanaMetodo1() {
+    MarcaLectura marca(leyendo_);
+    QString paso = QStringLiteral("1");
+    try {
+        Peso->setText(::LeoRomanaMetodo1(Comm1, config_, paso));
+    } catch (const ErrorPuerto& e) {
+        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+    } catch (const FallaLectura& e) {
+        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+    }
+}
+
+void frmTomaPesoRomana::LeoRomanaMetodo2() {
+    MarcaLectura marca(leyendo_);
+    QString paso = QStringLiteral("1");
+    try {
+        int números = 0;
+        Peso->setText(::LeoRomanaMetodo2(Comm1, config_, paso, &números));
+        if (números > 1) variasTramas_ = Peso->text();
+    } catch (const ErrorPuerto& e) {
+        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+    }
+}
+
+void frmTomaPesoRomana::LeoRomanaMetodo3() {
+    MarcaLectura marca(leyendo_);
+    QString paso = QStringLiteral("1");
+    Peso->clear();
+    try {
+        ::LeoRomanaMetodo3(Comm1, config_, paso, [this](const QString& leído) {
+            // The box shows the text as it arrives; window events run once per pass.
+            if (!leído.isEmpty()) Peso->setText(Peso->text() + leído);
+            QCoreApplication::processEvents();
+        });
+    } catch (const ErrorPuerto& e) {
+        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+    }
+}
+
+void frmTomaPesoRomana::Aceptar_Click() {
+    if (leyendo_) return;
+    if (Peso->text().isEmpty()) Peso->setText(QStringLiteral("0"));
+    if (Peso->text() == QLatin1String("0")) return;
+    const std::optional<double> peso = PesoDeTexto(Peso->text());
+    if (!peso || (!variasTramas_.isEmpty() && Peso->text() == variasTramas_)) {
+        MsgBox(QStringLiteral("El peso indicado no es un número válido. Por favor verifique."));
+        return;
+    }
+    ElPeso = *peso;
+    if (ElPeso == 0) return;
+    const DecisiónCaso d = RevisoCaso(ElCaso, ElPeso, PesoAnterior, PesoPedido);
+    switch (d.tipo) {
+    case DecisiónCaso::Acepta:
+        Listo = true;
+        break;
+    case DecisiónCaso::Rechaza:
+        MsgBox(d.texto);
+        Listo = false;
+        return;
+    case DecisiónCaso::Pregunta:
+        if (MsgBoxSiNo(d.texto) != vbYes) {
+            Listo = false;
+            return;
+        }
+        Listo = true;
+        break;
+    case DecisiónCaso::Ignora:
+        break;
+    }
+    accept();
+}
+
+void frmTomaPesoRomana::Command2_Click() {
+    if (leyendo_) return;
+    Listo = false;
+    reject();
+}

@@ -1,0 +1,191 @@
+#include "platform/PuertoSerie.h"
+#include "support/RomanaSimulada.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+#include <thread>
+#include <unistd.h>
+
+
+class PruebaPuertoSerie : public QObject {
+    Q_OBJECT
+private slots:
+    void ajustes_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("valido");
+        QTest::addColumn<int>("baudios");
+        QTest::addColumn<QString>("paridad");
+        QTest::addColumn<int>("datos");
+        QTest::addColumn<int>("parada");
+        QTest::newRow("habitual") << "9600,N,8,1" << true << 9600 << "N" << 8 << 1;
+        QTest::newRow("blancos y minúscula") << " 19200 , e , 7 , 2 " << true << 19200 << "E" << 7 << 2;
+        QTest::newRow("marca") << "1200,M,5,1" << true << 1200 << "M" << 5 << 1;
+        QTest::newRow("tres partes") << "9600,N,8" << false << 0 << "" << 0 << 0;
+        QTest::newRow("cinco partes") << "9600,N,8,1,1" << false << 0 << "" << 0 << 0;
+        QTest::newRow("velocidad rara") << "9601,N,8,1" << false << 0 << "" << 0 << 0;
+        QTest::newRow("velocidad vacía") << ",N,8,1" << false << 0 << "" << 0 << 0;
+        QTest::newRow("paridad X") << "9600,X,8,1" << false << 0 << "" << 0 << 0;
+        QTest::newRow("paridad larga") << "9600,NN,8,1" << false << 0 << "" << 0 << 0;
+        QTest::newRow("9 bits") << "9600,N,9,1" << false << 0 << "" << 0 << 0;
+        QTest::newRow("4 bits") << "9600,N,4,1" << false << 0 << "" << 0 << 0;
+        QTest::newRow("parada 1.5") << "9600,N,8,1.5" << false << 0 << "" << 0 << 0;
+        QTest::newRow("parada 0") << "9600,N,8,0" << false << 0 << "" << 0 << 0;
+        QTest::newRow("vacío") << "" << false << 0 << "" << 0 << 0;
+    }
+    void ajustes() {
+        QFETCH(QString, texto);
+        QFETCH(bool, valido);
+        try {
+            const AjustesSerie a = LeoAjustesSerie(texto);
+            QVERIFY2(valido, "a wrong settings text was taken");
+            QFETCH(int, baudios);
+            QFETCH(QString, paridad);
+            QFETCH(int, datos);
+            QFETCH(int, parada);
+            QCOMPARE(a.baudios, baudios);
+            QCOMPARE(QString(a.paridad), paridad);
+            QCOMPARE(a.bitsDatos, datos);
+            QCOMPARE(a.bitsParada, parada);
+        } catch (const ErrorPuerto& e) {
+            QVERIFY2(!valido, qPrintable(e.Descripción()));
+            QVERIFY(e.Descripción().contains(texto));
+        }
+        // The port refuses the same texts and keeps its earlier settings.
+        PuertoSerie p;
+        try {
+            p.FijarAjustes(texto);
+            QVERIFY(valido);
+            QCOMPARE(p.Ajustes(), texto);
+        } catch (const ErrorPuerto&) {
+            QVERIFY(!valido);
+            QCOMPARE(p.Ajustes(), QStringLiteral("9600,N,8,1"));
+        }
+    }
+
+    void dispositivo() {
+        const QByteArray antes = qgetenv("HALVENDA_PUERTO");
+        qunsetenv("HALVENDA_PUERTO");
+        QCOMPARE(DispositivoDePuerto(1), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(DispositivoDePuerto(3), QStringLiteral("/dev/ttyS2"));
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, DispositivoDePuerto(0));
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, DispositivoDePuerto(-2));
+        qputenv("HALVENDA_PUERTO", "/dev/ttyUSB0");
+        QCOMPARE(DispositivoDePuerto(1), QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(DispositivoDePuerto(4), QStringLiteral("/dev/ttyUSB0"));
+        if (antes.isEmpty()) qunsetenv("HALVENDA_PUERTO");
+        else qputenv("HALVENDA_PUERTO", antes);
+        PuertoSerie p;
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, p.FijarPuerto(0));
+        QCOMPARE(p.Puerto(), 1);
+    }
+
+    void ventanas() {
+        // A character at 9600 8N1 is 10 bits: about 1 ms.
+        const VentanasLectura v = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,N,8,1")));
+        QVERIFY(qAbs(v.carácterMs - 10000.0 / 9600) < 1e-9);
+        const VentanasLectura v7 = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,E,7,2")));
+        QVERIFY(qAbs(v7.carácterMs - 11000.0 / 9600) < 1e-9);
+        // Each window holds at least two whole frames, and a slower line gets longer windows.
+        const VentanasLectura lenta = VentanasDe(LeoAjustesSerie(QStringLiteral("1200,N,8,1")));
+        for (const VentanasLectura& w : {v, v7, lenta}) {
+            QVERIFY(w.tramaMs >= 32 * w.carácterMs);
+            QVERIFY(w.respuestaMs >= 2 * w.tramaMs);
+            QVERIFY(w.flujoMs >= 2 * w.tramaMs);
+            QVERIFY(w.líneaMs >= 2 * w.tramaMs);
+        }
+        QVERIFY(lenta.respuestaMs > v.respuestaMs);
+        QVERIFY(lenta.flujoMs > v.flujoMs);
+    }
+
+    void reparto() {
+        const RepartoLecturas r(5, 400);
+        QCOMPARE(r.EsperaAntes(0), 0);
+        QVERIFY(r.EsperaAntes(4) > 300 && r.EsperaAntes(4) <= 400);
+        QVERIFY(r.EsperaAntes(2) > 100 && r.EsperaAntes(2) <= 200);
+        QThread::msleep(250);
+        QCOMPARE(r.EsperaAntes(2), 0);  // already due
+        QVERIFY(r.EsperaAntes(4) > 0 && r.EsperaAntes(4) <= 150);
+        QCOMPARE(RepartoLecturas(1, 400).EsperaAntes(0), 0);
+    }
+
+    void intercambio() {
+        REQUIERE_SOCAT();
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        ExtremoCrudo otro(par.Simulador());
+        QVERIFY(otro.Abierto());
+        // The program side must have been open once for the pair to keep what is sent to it.
+        PuertoSerie p;
+        p.Abrir();
+        p.Cerrar();
+        QVERIFY(otro.Escribir("viejo"));
+        QThread::msleep(100);
+        p.Abrir();
+        QVERIFY(p.Abierto());
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, p.FijarAjustes(QStringLiteral("9600,N,8,1")));
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, p.Abrir());
+        // What arrived before the open is dropped.
+        QCOMPARE(p.Leer(50), QByteArray());
+
+        // A read without a wait still takes what the system holds.
+        QVERIFY(otro.Escribir("kg 001500 kg"));
+        QThread::msleep(100);
+        QCOMPARE(p.Leer(), QByteArray("kg 001500 kg"));
+        QCOMPARE(p.Leer(), QByteArray());
+
+        // A read with a wait takes what arrives during it, and waits the whole time.
+        QElapsedTimer t;
+        t.start();
+        std::thread escritor([&otro] {
+            QThread::msleep(30);
+            otro.Escribir("uno");
+            QThread::msleep(30);
+            otro.Escribir("dos");
+        });
+        const QByteArray leído = p.Leer(150);
+        escritor.join();
+        QVERIFY(t.elapsed() >= 150);
+        QCOMPARE(leído, QByteArray("unodos"));
+
+        // Writes reach the other end before the next read.
+        p.Escribir(QByteArray(1, 5));
+        p.Escribir(QByteArray(1, 17));
+        QCOMPARE(otro.Leer(100), QByteArray("\x05\x11"));
+        QCOMPARE(p.LecturasHechas(), 4);
+
+        // Closed and opened again, the same port works.
+        p.Cerrar();
+        QVERIFY(!p.Abierto());
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, p.Leer());
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, p.Escribir("x"));
+        p.Abrir();
+        QCOMPARE(p.LecturasHechas(), 0);
+        QVERIFY(otro.Escribir("otra vez"));
+        QCOMPARE(p.Leer(100), QByteArray("otra vez"));
+        PuertoSerie segundo;
+        // The device is locked while open.
+        QVERIFY_THROWS_EXCEPTION(ErrorPuerto, segundo.Abrir());
+        p.Cerrar();
+        segundo.Abrir();
+        QVERIFY(segundo.Abierto());
+    }
+
+    void dispositivoAusente() {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("no-existe"));
+        qputenv("HALVENDA_PUERTO", ruta.toLocal8Bit());
+        PuertoSerie p;
+        try {
+            p.Abrir();
+            QFAIL("a missing device opened");
+        } catch (const ErrorPuerto& e) {
+            QVERIFY2(e.Descripción().contains(ruta), qPrintable(e.Descripción()));
+        }
+        QVERIFY(!p.Abierto());
+        qunsetenv("HALVENDA_PUERTO");
+    }
+};
+
+QTEST_MAIN(PruebaPuertoSerie)
+#include "test_puertoserie.moc"

@@ -1,0 +1,134 @@
+#include "support/RomanaSimulada.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QElapsedTimer>
+#include <QThread>
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString BinarioSimulador() {
+    const QString env = qEnvironmentVariable("HALVENDA_BINARIOS");
+    return (env.isEmpty() ? QStringLiteral(".") : env) + QStringLiteral("/tools/simulador-romana");
+}
+
+void Terminar(QProcess& p) {
+    if (p.state() == QProcess::NotRunning) return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(3000);
+    }
+}
+
+}  // namespace
+
+bool RomanaSimulada::HaySocat() { return !QStandardPaths::findExecutable(QStringLiteral("socat")).isEmpty(); }
+
+bool RomanaSimulada::EnCI() { return qgetenv("CI") == "true"; }
+
+RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs) {
+    habíaPuerto_ = qEnvironmentVariableIsSet("HALVENDA_PUERTO");
+    puertoAnterior_ = qgetenv("HALVENDA_PUERTO");
+    if (!dir_.isValid()) {
+        error_ = QStringLiteral("no temporary folder");
+        return;
+    }
+    if (!HaySocat()) {
+        error_ = QStringLiteral("socat is not installed");
+        return;
+    }
+    socat_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    socat_.start(QStringLiteral("socat"),
+                 {QStringLiteral("PTY,link=%1,raw,echo=0").arg(Simulador()),
+                  QStringLiteral("PTY,link=%1,raw,echo=0").arg(Programa())});
+    if (!socat_.waitForStarted(5000)) {
+        error_ = QStringLiteral("socat did not start: ") + socat_.errorString();
+        return;
+    }
+    QDeadlineTimer plazo(5000);
+    while (!(QFileInfo::exists(Simulador()) && QFileInfo::exists(Programa()))) {
+        if (plazo.hasExpired() || socat_.state() == QProcess::NotRunning) {
+            error_ = QStringLiteral("socat made no pseudo-terminal pair");
+            return;
+        }
+        QThread::msleep(10);
+    }
+    qputenv("HALVENDA_PUERTO", Programa().toLocal8Bit());
+    if (método != 0) Arrancar(método, peso, intervaloMs);
+}
+
+bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs) {
+    if (socat_.state() != QProcess::Running) {
+        if (error_.isEmpty()) error_ = QStringLiteral("no pseudo-terminal pair");
+        return false;
+    }
+    Terminar(simulador_);
+    simulador_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    simulador_.start(BinarioSimulador(),
+                     {QStringLiteral("--dispositivo"), Simulador(), QStringLiteral("--metodo"), QString::number(método),
+                      QStringLiteral("--peso"), peso, QStringLiteral("--intervalo"), QString::number(intervaloMs),
+                      QStringLiteral("--registro"), dir_.filePath(QStringLiteral("recibido"))});
+    if (!simulador_.waitForStarted(5000)) {
+        error_ = QStringLiteral("the simulator did not start (%1): %2").arg(BinarioSimulador(), simulador_.errorString());
+        return false;
+    }
+    QByteArray salida;
+    while (!salida.contains("listo")) {
+        if (!simulador_.waitForReadyRead(5000)) {
+            error_ = QStringLiteral("the simulator did not open its end");
+            return false;
+        }
+        salida += simulador_.readAllStandardOutput();
+    }
+    return true;
+}
+
+RomanaSimulada::~RomanaSimulada() {
+    Terminar(simulador_);
+    Terminar(socat_);
+    if (habíaPuerto_) qputenv("HALVENDA_PUERTO", puertoAnterior_);
+    else qunsetenv("HALVENDA_PUERTO");
+}
+
+QByteArray RomanaSimulada::Recibido() const {
+    QFile f(dir_.filePath(QStringLiteral("recibido")));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ExtremoCrudo::ExtremoCrudo(const QString& ruta) {
+    fd_ = ::open(ruta.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (fd_ < 0) return;
+    termios t{};
+    ::tcgetattr(fd_, &t);
+    ::cfmakeraw(&t);
+    ::tcsetattr(fd_, TCSANOW, &t);
+}
+
+ExtremoCrudo::~ExtremoCrudo() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool ExtremoCrudo::Escribir(const QByteArray& datos) {
+    return fd_ >= 0 && ::write(fd_, datos.constData(), datos.size()) == datos.size();
+}
+
+QByteArray ExtremoCrudo::Leer(int ms) {
+    QByteArray r;
+    QElapsedTimer t;
+    t.start();
+    while (fd_ >= 0 && t.elapsed() < ms) {
+        pollfd p{fd_, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(ms - t.elapsed())) <= 0) continue;
+        char b[256];
+        const ssize_t n = ::read(fd_, b, sizeof b);
+        if (n > 0) r.append(b, n);
+    }
+    return r;
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A truck scale for the tests: socat makes a pseudo-terminal pair, the
+// project's scale simulator answers on one end, and the program opens the
+// other (HALVENDA_PUERTO points at it while this lives).
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class RomanaSimulada {
+public:
+    // método 0 makes only the pair, with no simulator on it (Arrancar starts it later).
+    explicit RomanaSimulada(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100);
+    ~RomanaSimulada();
+    RomanaSimulada(const RomanaSimulada&) = delete;
+    RomanaSimulada& operator=(const RomanaSimulada&) = delete;
+
+    // Empty when the pair and the simulator are up; otherwise why not.
+    const QString& Error() const { return error_; }
+    // The end the program opens, and the end the simulator holds.
+    QString Programa() const { return dir_.filePath(QStringLiteral("programa")); }
+    QString Simulador() const { return dir_.filePath(QStringLiteral("simulador")); }
+    // Starts the simulator on the pair; false (and Error()) when it did not start.
+    bool Arrancar(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100);
+    // Every character the simulator has received.
+    QByteArray Recibido() const;
+
+    // socat is installed. Tests that need it fail without it under CI
+    // (CI=true) and are skipped elsewhere: use REQUIERE_SOCAT().
+    static bool HaySocat();
+    static bool EnCI();
+
+private:
+    QTemporaryDir dir_;
+    QProcess socat_;
+    QProcess simulador_;
+    QString error_;
+    QByteArray puertoAnterior_;
+    bool habíaPuerto_ = false;
+};
+
+// The far end of a pseudo-terminal pair driven by the test itself, with
+// plain system calls (raw mode, no echo).
+class ExtremoCrudo {
+public:
+    explicit ExtremoCrudo(const QString& ruta);
+    ~ExtremoCrudo();
+    ExtremoCrudo(const ExtremoCrudo&) = delete;
+    ExtremoCrudo& operator=(const ExtremoCrudo&) = delete;
+    bool Abierto() const { return fd_ >= 0; }
+    bool Escribir(const QByteArray& datos);
+    // Everything that arrives within the given time.
+    QByteArray Leer(int ms);
+
+private:
+    int fd_ = -1;
+};
+
+#define REQUIERE_SOCAT()                                                                \
+    do {                                                                                \
+        if (!RomanaSimulada::HaySocat()) {                                              \
+            if (RomanaSimulada::EnCI()) QFAIL("socat is missing: the scale tests need it"); \
+            QSKIP("socat is not installed");                                            \
+        }                                                                               \
+    } while (0)

@@ -1,0 +1,463 @@
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Numeros.h"
+#include "support/Apoyo.h"
+#include "support/RomanaSimulada.h"
+#include "weighing/frmTomaPesoRomana.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+#include <thread>
+
+namespace {
+
+const QString kCR(QChar(13));
+
+// The scale fields of the module settings row; an empty text is stored as NULL.
+void FijoRomana(const QString& método, const QString& puerto = QStringLiteral("1"),
+                const QString& baudios = QStringLiteral("9600")) {
+    const auto valor = [](const QString& t) { return t.isEmpty() ? QVariant() : QVariant(t.toLongLong()); };
+    Ejecutar(Conexión(BD::Módulo),
+             QStringLiteral("UPDATE \"ConfiguraciónMódulo\" SET Puerto=?, Metodo=?, Baudios=?, Paridad=?, BitDatos=?, "
+                            "BitParada=?"),
+             {valor(puerto), valor(método), valor(baudios), QStringLiteral("N"), 8, 1});
+}
+
+// A dialog as a caller prepares it, shown and activated.
+std::unique_ptr<frmTomaPesoRomana> Diálogo(int caso, double anterior = 0, double pedido = 0) {
+    auto d = std::make_unique<frmTomaPesoRomana>();
+    d->ElPeso = 0;
+    d->ElCaso = caso;
+    d->Listo = false;
+    d->PesoAnterior = anterior;
+    d->PesoPedido = pedido;
+    d->show();
+    d->Activar();
+    return d;
+}
+
+}  // namespace
+
+class PruebaTomaPesoRomana : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        FijoRomana(QStringLiteral("1"));
+    }
+    void cleanup() { carpeta.reset(); }
+
+    void controles() {
+        auto d = Diálogo(1);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Tomando Peso Romana"));
+        QCOMPARE(d->Command1->toolTip(), QStringLiteral("Tomar peso de romana"));
+        QVERIFY(d->Aceptar->isDefault());
+        QCOMPARE(d->Peso->font().pointSize(), 36);
+        QVERIFY(d->Peso->alignment() & Qt::AlignRight);
+        for (const char* nombre : {"Peso", "Command1", "Aceptar", "Command2"})
+            QVERIFY2(d->findChild<QWidget*>(QLatin1String(nombre)), nombre);
+    }
+
+    void tecleo_data() {
+        QTest::addColumn<bool>("derecho");
+        QTest::addColumn<QString>("teclas");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("mensajes");
+        QTest::newRow("sin derecho: dígitos") << false << "125" << "" << 0;
+        QTest::newRow("sin derecho: punto") << false << "12.5" << "" << 0;
+        QTest::newRow("sin derecho: letra") << false << "1a" << "" << 1;
+        QTest::newRow("con derecho: dígitos") << true << "15230" << "15230" << 0;
+        QTest::newRow("con derecho: punto es coma") << true << "12.5" << "12,5" << 0;
+        QTest::newRow("con derecho: coma") << true << "12,5" << "12,5" << 0;
+        QTest::newRow("con derecho: letra y blanco") << true << "1a2 3" << "123" << 2;
+        QTest::newRow("con derecho: signo") << true << "-5" << "5" << 1;
+    }
+    void tecleo() {
+        QFETCH(bool, derecho);
+        QFETCH(QString, teclas);
+        QFETCH(QString, texto);
+        QFETCH(int, mensajes);
+        MensajesGuionados msg;
+        Sesión.PuedePesarManual = derecho;
+        auto d = Diálogo(1);
+        QTest::keyClicks(d->Peso, teclas);
+        QCOMPARE(d->Peso->text(), texto);
+        QCOMPARE(msg.mensajes.size(), mensajes);
+        for (const QString& m : msg.mensajes) QCOMPARE(m, QStringLiteral("Inserte solo números en esta casilla."));
+        if (derecho && !texto.isEmpty()) {
+            QTest::keyClick(d->Peso, Qt::Key_Backspace);
+            QCOMPARE(d->Peso->text(), texto.chopped(1));
+        }
+    }
+
+    void derechoSeLeeAlActivar() {
+        // The lock follows the right as it is at the first activation.
+        Sesión.PuedePesarManual = false;
+        auto d = std::make_unique<frmTomaPesoRomana>();
+        Sesión.PuedePesarManual = true;
+        d->show();
+        d->Activar();
+        QVERIFY(!d->Peso->isReadOnly());
+        Sesión.PuedePesarManual = false;
+        d->hide();
+        d->show();
+        QVERIFY(!d->Peso->isReadOnly());
+    }
+
+    void enterYEscape() {
+        Sesión.PuedePesarManual = true;
+        auto d = Diálogo(1);
+        QTest::keyClicks(d->Peso, QStringLiteral("15230"));
+        QTest::keyClick(d->Peso, Qt::Key_Return);
+        QVERIFY(!d->isVisible());
+        QVERIFY(d->Listo);
+        QCOMPARE(d->ElPeso, 15230.0);
+
+        auto e = Diálogo(1);
+        e->Listo = true;  // Esc is the cancel button: Listo goes back to False
+        QTest::keyClick(e->Peso, Qt::Key_Escape);
+        QVERIFY(!e->isVisible());
+        QVERIFY(!e->Listo);
+    }
+
+    void aceptarSinPeso_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("queda");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("vacío") << "" << "0" << "";
+        QTest::newRow("cero") << "0" << "0" << "";
+        QTest::newRow("cero con coma") << "0,0" << "0,0" << "";
+        const QString noNúmero = QStringLiteral("El peso indicado no es un número válido. Por favor verifique.");
+        QTest::newRow("dos tramas") << "12,512,5" << "12,512,5" << noNúmero;
+        QTest::newRow("texto crudo") << "012345 kg" + kCR << "012345 kg" + kCR << noNúmero;
+        QTest::newRow("pegado") << "1.500 kg" << "1.500 kg" << noNúmero;
+    }
+    void aceptarSinPeso() {
+        QFETCH(QString, texto);
+        QFETCH(QString, queda);
+        QFETCH(QString, mensaje);
+        MensajesGuionados msg;
+        auto d = Diálogo(1);
+        d->Peso->setText(texto);
+        d->Aceptar->click();
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->Listo);
+        QCOMPARE(d->Peso->text(), queda);
+        QCOMPARE(msg.mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    }
+
+    void aceptarPorCaso() {
+        MensajesGuionados msg;
+        // Case 2 below the earlier weight: message, Listo False, still open.
+        auto d = Diálogo(2, 15230, 500);
+        d->Listo = true;
+        d->Peso->setText(QStringLiteral("15000"));
+        d->Aceptar->click();
+        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("El peso tomado es menor al anterior ( 15230). Por favor verifique.")});
+        QVERIFY(!d->Listo);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->ElPeso, 15000.0);
+
+        // One kilogram below the order: No keeps it open, Yes takes the weight.
+        msg.Limpiar();
+        d->Peso->setText(QStringLiteral("15729"));
+        msg.Responder({vbNo, vbYes});
+        d->Aceptar->click();
+        const QString pregunta = QStringLiteral("El peso de la carga de  499 Kg es menor al Pedido ( 500 Kg).") + kCR +
+                                 QStringLiteral("¿Desea continuar crear el ticket?");
+        QCOMPARE(msg.preguntas, QStringList{pregunta});
+        QCOMPARE(msg.títulosPreguntas, QStringList{QStringLiteral("Atención...")});
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->Listo);
+        d->Aceptar->click();
+        QCOMPARE(msg.preguntas.size(), 2);
+        QVERIFY(!d->isVisible());
+        QVERIFY(d->Listo);
+        QCOMPARE(d->ElPeso, 15729.0);
+
+        // Exactly the order: no question.
+        msg.Limpiar();
+        auto e = Diálogo(2, 15230, 500);
+        e->Peso->setText(QStringLiteral("15730"));
+        e->Aceptar->click();
+        QVERIFY(msg.preguntas.isEmpty());
+        QVERIFY(e->Listo);
+
+        // Case 6: 31 kg below refused with its message, 30 kg below taken.
+        auto f = Diálogo(6, 0, 1000);
+        f->Peso->setText(QStringLiteral("969"));
+        f->Aceptar->click();
+        QCOMPARE(msg.mensajes,
+                 QStringList{QStringLiteral("El peso tomado es menor al que deben tener los sacos ( 1000). Por favor verifique.")});
+        QCOMPARE(msg.títulos, QStringList{QStringLiteral("Halvenda")});
+        QVERIFY(f->isVisible());
+        f->Peso->setText(QStringLiteral("970"));
+        f->Aceptar->click();
+        QVERIFY(f->Listo);
+        QVERIFY(!f->isVisible());
+
+        // A negative reading is taken in cases 1, 3, 4 and 5.
+        auto g = Diálogo(4);
+        g->Peso->setText(QStringLiteral("-20"));
+        g->Aceptar->click();
+        QVERIFY(g->Listo);
+        QCOMPARE(g->ElPeso, -20.0);
+
+        // An unknown case closes and leaves Listo as the caller set it.
+        auto h = Diálogo(9);
+        h->Peso->setText(QStringLiteral("100"));
+        h->Aceptar->click();
+        QVERIFY(!h->isVisible());
+        QVERIFY(!h->Listo);
+    }
+
+    void cancelar() {
+        auto d = Diálogo(1);
+        d->Listo = true;
+        d->Command2->click();
+        QVERIFY(!d->isVisible());
+        QVERIFY(!d->Listo);
+        // By the window frame, Listo stays as the caller set it.
+        auto e = Diálogo(1);
+        e->close();
+        QVERIFY(!e->isVisible());
+        QVERIFY(!e->Listo);
+    }
+
+    void metodoNoConfigurado() {
+        MensajesGuionados msg;
+        FijoRomana(QString());
+        auto d = Diálogo(1);
+        d->Command1->click();
+        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("Por favor seleccione un Método en la configuración")});
+        QCOMPARE(msg.títulos, QStringList{QStringLiteral("Halvenda")});
+        msg.Limpiar();
+        FijoRomana(QStringLiteral("7"));
+        auto e = Diálogo(1);
+        e->Command1->click();
+        QVERIFY(msg.mensajes.isEmpty());
+        QVERIFY(!e->Comm1.Abierto());
+    }
+
+    void sinConfiguracion() {
+        MensajesGuionados msg;
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM \"ConfiguraciónMódulo\""));
+        Sesión.PuedePesarManual = true;
+        auto d = Diálogo(3);
+        d->Command1->click();
+        QCOMPARE(msg.mensajes.size(), 1);
+        QVERIFY(msg.mensajes[0].startsWith(QStringLiteral("No se pudo leer la configuración de la pesa.")));
+        // The weight can still be typed by a user with the right.
+        QTest::keyClicks(d->Peso, QStringLiteral("8000"));
+        d->Aceptar->click();
+        QVERIFY(d->Listo);
+        QCOMPARE(d->ElPeso, 8000.0);
+    }
+
+    // Readings from the simulated scale.
+
+    void lecturas_data() {
+        QTest::addColumn<int>("metodo");
+        QTest::addColumn<QString>("peso");
+        QTest::addColumn<QString>("patron");
+        QTest::addColumn<double>("aceptado");
+        QTest::addColumn<QByteArray>("recibido");
+        QTest::newRow("1") << 1 << "12345" << "^12345$" << 12345.0 << QByteArray("\x05\x11");
+        QTest::newRow("2") << 2 << "15230" << "^(15230)+$" << 15230.0 << QByteArray();
+        QTest::newRow("3") << 3 << "012345" << "^012345\r$" << 12345.0 << QByteArray();
+    }
+    void lecturas() {
+        REQUIERE_SOCAT();
+        QFETCH(int, metodo);
+        QFETCH(QString, peso);
+        QFETCH(QString, patron);
+        QFETCH(double, aceptado);
+        QFETCH(QByteArray, recibido);
+        MensajesGuionados msg;
+        RomanaSimulada romana(metodo, peso);
+        QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
+        FijoRomana(QString::number(metodo));
+        auto d = Diálogo(5);
+        d->Peso->setText(QStringLiteral("viejo"));
+        d->Command1->click();
+        QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+        QVERIFY2(QRegularExpression(patron).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
+        QVERIFY(!d->Comm1.Abierto());
+        QCOMPARE(romana.Recibido(), recibido);
+        d->Aceptar->click();
+        if (metodo == 2 && d->Peso->text() != peso) {
+            // Several frames run together are not a weight.
+            QCOMPARE(msg.mensajes.size(), 1);
+            QVERIFY(d->isVisible());
+            QVERIFY(!d->Listo);
+        } else {
+            QVERIFY(d->Listo);
+            QCOMPARE(d->ElPeso, aceptado);
+        }
+    }
+
+    void metodo2TramasSeguidas_data() {
+        QTest::addColumn<QByteArray>("tramas");
+        QTest::addColumn<bool>("acepta");
+        QTest::newRow("una trama") << QByteArray("  15230 kg\r\n") << true;
+        QTest::newRow("una trama con decimales") << QByteArray("  15230.5 kg\r\n") << true;
+        QTest::newRow("dos tramas") << QByteArray("  15230 kg\r\n  15230 kg\r\n") << false;
+        QTest::newRow("trama partida") << QByteArray("30 kg\r\n  15230 kg\r\n") << false;
+    }
+    void metodo2TramasSeguidas() {
+        REQUIERE_SOCAT();
+        QFETCH(QByteArray, tramas);
+        QFETCH(bool, acepta);
+        MensajesGuionados msg;
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        ExtremoCrudo romana(par.Simulador());
+        QVERIFY(romana.Abierto());
+        FijoRomana(QStringLiteral("2"));
+        auto d = Diálogo(3);
+        // The frames arrive while the reads run.
+        std::thread escala([&romana, &tramas] {
+            QThread::msleep(100);
+            romana.Escribir(tramas);
+        });
+        d->Command1->click();
+        escala.join();
+        QCOMPARE(d->Peso->text(), PesoMétodo2(tramas));
+        d->Aceptar->click();
+        if (acepta) {
+            QVERIFY(msg.mensajes.isEmpty());
+            QVERIFY(d->Listo);
+            QCOMPARE(d->ElPeso, LeoNúmero(PesoMétodo2(tramas)));
+            return;
+        }
+        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("El peso indicado no es un número válido. Por favor verifique.")});
+        QVERIFY(d->isVisible());
+        QVERIFY(!d->Listo);
+        // A weight typed over it by a user with the right is taken.
+        d->Peso->setText(QStringLiteral("15230"));
+        d->Aceptar->click();
+        QVERIFY(d->Listo);
+        QCOMPARE(d->ElPeso, 15230.0);
+    }
+
+    void dispositivoAusente() {
+        MensajesGuionados msg;
+        QTemporaryDir dir;
+        qputenv("HALVENDA_PUERTO", dir.filePath(QStringLiteral("no-existe")).toLocal8Bit());
+        for (const QString& método : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+            msg.Limpiar();
+            FijoRomana(método);
+            auto d = Diálogo(1);
+            d->Peso->setText(QStringLiteral("777"));
+            d->Command1->click();
+            QCOMPARE(msg.mensajes.size(), 1);
+            const QString m = msg.mensajes[0];
+            QVERIFY2(m.startsWith(QStringLiteral("Error conectando con pesa: ") + kCR) && m.endsWith(kCR + QStringLiteral("3")),
+                     qPrintable(m));
+            QVERIFY2(m.contains(dir.filePath(QStringLiteral("no-existe"))), qPrintable(m));
+            // Method 3 empties the box before opening; the others keep it.
+            QCOMPARE(d->Peso->text(), método == QLatin1String("3") ? QString() : QStringLiteral("777"));
+        }
+        qunsetenv("HALVENDA_PUERTO");
+    }
+
+    void ajustesNoValidos() {
+        MensajesGuionados msg;
+        FijoRomana(QStringLiteral("1"), QStringLiteral("1"), QString());
+        auto d = Diálogo(1);
+        d->Command1->click();
+        QCOMPARE(msg.mensajes.size(), 1);
+        QVERIFY2(msg.mensajes[0].endsWith(kCR + QStringLiteral("2")), qPrintable(msg.mensajes[0]));
+    }
+
+    void puertoSeCierraConElDialogo() {
+        REQUIERE_SOCAT();
+        MensajesGuionados msg;
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        FijoRomana(QStringLiteral("1"));
+        // No scale answers: the reading fails at step "5" and leaves the port open.
+        const auto dejaAbierto = [&msg] {
+            auto d = Diálogo(1);
+            d->Command1->click();
+            return d;
+        };
+        {
+            auto d = dejaAbierto();
+            QCOMPARE(msg.mensajes.size(), 1);
+            QVERIFY2(msg.mensajes[0].startsWith(QStringLiteral("Error conectando con pesa: ") + kCR), qPrintable(msg.mensajes[0]));
+            QVERIFY2(msg.mensajes[0].endsWith(kCR + QStringLiteral("5")), qPrintable(msg.mensajes[0]));
+            QVERIFY(d->Comm1.Abierto());
+            d->close();  // by the window frame
+            QVERIFY(!d->Comm1.Abierto());
+        }
+        {
+            auto d = dejaAbierto();
+            QVERIFY(d->Comm1.Abierto());
+            d->Command2->click();
+            QVERIFY(!d->Comm1.Abierto());
+        }
+        {
+            auto d = dejaAbierto();
+            QVERIFY(d->Comm1.Abierto());
+            Sesión.PuedePesarManual = true;
+            d->Activar();
+            d->Peso->setText(QStringLiteral("100"));
+            d->Aceptar->click();
+            QVERIFY(!d->Comm1.Abierto());
+        }
+        { auto d = dejaAbierto(); }  // destroyed open
+        // A new dialog opens the same port and reads.
+        QVERIFY2(par.Arrancar(1, QStringLiteral("4200")), qPrintable(par.Error()));
+        msg.Limpiar();
+        auto d = Diálogo(1);
+        d->Command1->click();
+        QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(d->Peso->text(), QStringLiteral("4200"));
+    }
+
+    void botonesDuranteMetodo3() {
+        REQUIERE_SOCAT();
+        MensajesGuionados msg;
+        RomanaSimulada par(0);  // no line ever comes: all the passes run
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        FijoRomana(QStringLiteral("3"));
+        auto d = Diálogo(1);
+        d->Listo = true;
+        bool probado = false, leyendo = false;
+        QTimer::singleShot(20, d.get(), [&] {
+            probado = true;
+            leyendo = d->Leyendo();
+            d->Peso->setText(QStringLiteral("500"));
+            d->Aceptar->click();
+            d->Command2->click();
+            d->Command1->click();
+            d->close();
+            QTest::keyClick(d->Peso, Qt::Key_Escape);
+        });
+        d->Command1->click();
+        QVERIFY(probado);
+        QVERIFY(leyendo);
+        QVERIFY(!d->Leyendo());
+        QVERIFY(d->isVisible());
+        QVERIFY(d->Listo);
+        QCOMPARE(d->ElPeso, 0.0);
+        QCOMPARE(d->Comm1.LecturasHechas(), 200);
+        QVERIFY(!d->Comm1.Abierto());
+        QVERIFY(msg.mensajes.isEmpty());
+        // After the pass the buttons work again.
+        d->Command2->click();
+        QVERIFY(!d->isVisible());
+        QVERIFY(!d->Listo);
+    }
+};
+
+QTEST_MAIN(PruebaTomaPesoRomana)
+#include "test_tomapesoromana.moc"
