@@ -22,7 +22,7 @@ struct Copia {
 Copia ColumnasCopia(QSqlDatabase db, const QString& tabla, const QStringList& reemplazadas) {
     Copia c;
     for (const QString& col : Columnas(db, tabla)) {
-        if (col == QLatin1String("Código")) continue;
+        if (col == QStringLiteral("Código")) continue;
         if (!c.destino.isEmpty()) {
             c.destino += QStringLiteral(", ");
             c.origen += QStringLiteral(", ");
@@ -58,7 +58,7 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
     const Copia cabecera = ColumnasCopia(db, QStringLiteral("PedidoCliente"), {QStringLiteral("Número"), QStringLiteral("Local")});
     QVariantList valores;
     for (const QString& col : Columnas(db, QStringLiteral("PedidoCliente"))) {
-        if (col == QLatin1String("Número")) valores << número;
+        if (col == QStringLiteral("Número")) valores << número;
         else if (col == QLatin1String("Local")) valores << (esLocal ? 1 : 0);
     }
     valores << código;
