@@ -1,11 +1,25 @@
 #include "core/Registro.h"
 
+#include <QDialog>
 #include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 
 namespace {
 QHash<QString, Operación>& Tabla() {
     static QHash<QString, Operación> tabla;
     return tabla;
+}
+
+QPointer<QMdiArea>& Área() {
+    static QPointer<QMdiArea> área;
+    return área;
+}
+
+QHash<QString, QPointer<QWidget>>& Compartidas() {
+    static QHash<QString, QPointer<QWidget>> compartidas;
+    return compartidas;
 }
 }  // namespace
 
@@ -16,7 +30,86 @@ bool ExisteOperación(const QString& nombre) { return Tabla().contains(nombre); 
 QVariant LlamarOperación(const QString& nombre, QWidget* llamador, const QVariantList& argumentos) {
     auto it = Tabla().constFind(nombre);
     if (it == Tabla().constEnd() || !*it) return {};
-    return (*it)(llamador, argumentos);
+    // A copy: the operation may register or clear names while it runs.
+    Operación op = *it;
+    return op(llamador, argumentos);
 }
 
 void LimpiarRegistro() { Tabla().clear(); }
+
+QVariantMap DescriptorDe(const QVariantList& argumentos) {
+    if (argumentos.isEmpty()) return {};
+    return argumentos.first().toMap();
+}
+
+QVariantList AjustesDe(const QVariantList& argumentos) {
+    return DescriptorDe(argumentos).value(QStringLiteral("Ajustes")).toList();
+}
+
+QVariant AjusteDe(const QVariantList& argumentos, const QString& nombre, const QVariant& porDefecto) {
+    for (const QVariant& a : AjustesDe(argumentos)) {
+        const QVariantList par = a.toList();
+        if (par.size() == 2 && par[0].toString() == nombre) return par[1];
+    }
+    return porDefecto;
+}
+
+bool TieneAjuste(const QVariantList& argumentos, const QString& nombre) {
+    for (const QVariant& a : AjustesDe(argumentos)) {
+        const QVariantList par = a.toList();
+        if (!par.isEmpty() && par[0].toString() == nombre) return true;
+    }
+    return false;
+}
+
+void FijarÁreaPrincipal(QMdiArea* área) { Área() = área; }
+
+QMdiArea* ÁreaPrincipal() { return Área().data(); }
+
+QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget*) {
+    if (!ventana) return nullptr;
+    auto* dialogo = qobject_cast<QDialog*>(ventana);
+    QMdiArea* área = ÁreaPrincipal();
+    if (!área) {
+        ventana->setAttribute(Qt::WA_DeleteOnClose);
+        if (dialogo) QObject::connect(dialogo, &QDialog::finished, dialogo, &QObject::deleteLater);
+        ventana->show();
+        return nullptr;
+    }
+    QMdiSubWindow* marco = área->addSubWindow(ventana);
+    marco->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QMdiSubWindow> m(marco);
+    // A window that ends itself (accept, reject, done) takes its frame with it.
+    if (dialogo)
+        QObject::connect(dialogo, &QDialog::finished, marco, [m] {
+            if (m) m->close();
+        });
+    ventana->show();
+    marco->show();
+    área->setActiveSubWindow(marco);
+    return marco;
+}
+
+QWidget* VentanaCompartida(const QString& nombre) {
+    auto it = Compartidas().constFind(nombre);
+    return it == Compartidas().constEnd() ? nullptr : it->data();
+}
+
+QWidget* AbrirCompartida(const QString& nombre, const std::function<QWidget*()>& crear, QWidget* llamador) {
+    if (QWidget* abierta = VentanaCompartida(nombre)) {
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(abierta->parentWidget())) {
+            if (marco->isMinimized()) marco->showNormal();
+            marco->raise();
+            if (QMdiArea* área = marco->mdiArea()) área->setActiveSubWindow(marco);
+        } else {
+            abierta->raise();
+            abierta->activateWindow();
+        }
+        return abierta;
+    }
+    QWidget* nueva = crear ? crear() : nullptr;
+    if (!nueva) return nullptr;
+    Compartidas().insert(nombre, nueva);
+    AbrirHija(nueva, llamador);
+    return nueva;
+}

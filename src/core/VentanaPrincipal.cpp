@@ -1,10 +1,542 @@
 #include "core/VentanaPrincipal.h"
 
-#include <QMainWindow>
+#include "core/Acceso.h"
+#include "core/Auditoria.h"
+#include "core/BaseDatos.h"
+#include "core/Fondo.h"
+#include "core/Programa.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmConfiguracionModulo.h"
+#include "core/frmLogin.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Reloj.h"
 
-std::unique_ptr<QWidget> CrearVentanaPrincipal() {
-    auto w = std::make_unique<QMainWindow>();
-    w->setObjectName(QStringLiteral("frmMain"));
-    w->setWindowTitle(QStringLiteral("Halvenda   V.1.0.6  -  Tarvelline"));
-    return w;
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+// The program's version is 1.0.0.6: the caption shows its revision number.
+constexpr int kRevisiónVersión = 6;
+
+// The multiple-document area with the decorative picture on white.
+class ÁreaConFondo : public QMdiArea {
+public:
+    explicit ÁreaConFondo(QWidget* padre) : QMdiArea(padre) { setBackground(Qt::white); }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        static const QImage fondo = FondoPrincipal();
+        QPainter p(viewport());
+        p.fillRect(e->rect(), Qt::white);
+        const QSize área = viewport()->size();
+        if (área.isEmpty()) return;
+        const QSize tamaño = fondo.size().scaled(área, Qt::KeepAspectRatio);
+        if (escalado_.size() != tamaño) escalado_ = QPixmap::fromImage(fondo.scaled(tamaño, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        p.drawPixmap((área.width() - tamaño.width()) / 2, (área.height() - tamaño.height()) / 2, escalado_);
+    }
+
+private:
+    QPixmap escalado_;
+};
+
+QVariant Par(const char* nombre, const QVariant& valor) { return QVariantList{QString::fromUtf8(nombre), valor}; }
+QVariant Llamada(const char* nombre) { return QVariantList{QString::fromUtf8(nombre), QVariant()}; }
+QString T(const char* texto) { return QString::fromUtf8(texto); }
+
+}  // namespace
+
+// What a menu entry opens: the window, new or shared, modal or child, and
+// the settings made before it is shown (computed when the entry is chosen).
+struct frmMain::Destino {
+    QString ventana;
+    bool compartida = false;
+    bool modal = false;
+    std::function<QVariantList()> ajustes;
+};
+
+frmMain::frmMain() {
+    setObjectName(QStringLiteral("frmMain"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    // Load: the first activation is pending, and the caption.
+    activaciónPendiente_ = true;
+    setWindowTitle(QStringLiteral("Halvenda   V.1.0.") + QString::number(kRevisiónVersión) + QStringLiteral("  -  Tarvelline"));
+    setWindowIcon(IconoPrograma());
+
+    área_ = new ÁreaConFondo(this);
+    área_->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(área_);
+    FijarÁreaPrincipal(área_);
+
+    ConstruyoMenús();
+    ConstruyoBarraEstado();
+    resize(1024, 720);
 }
+
+frmMain::~frmMain() {
+    if (ÁreaPrincipal() == área_) FijarÁreaPrincipal(nullptr);
+}
+
+QAction* frmMain::Entrada(const QString& nombre) const { return entradas_.value(nombre, nullptr); }
+
+QLabel* frmMain::Panel(int índice) const { return índice >= 0 && índice < 4 ? paneles_[índice] : nullptr; }
+
+QMenu* frmMain::AgregoMenú(QWidget* padre, const char* nombre, const char* título) {
+    QMenu* m = nullptr;
+    if (auto* barra = qobject_cast<QMenuBar*>(padre))
+        m = barra->addMenu(T(título));
+    else
+        m = static_cast<QMenu*>(padre)->addMenu(T(título));
+    m->setObjectName(T(nombre));
+    m->menuAction()->setObjectName(T(nombre));
+    entradas_.insert(T(nombre), m->menuAction());
+    orden_ << T(nombre);
+    return m;
+}
+
+QAction* frmMain::AgregoEntrada(QMenu* menú, const char* nombre, const char* título, std::shared_ptr<Destino> destino) {
+    QAction* a = menú->addAction(T(título));
+    const QString n = T(nombre);
+    a->setObjectName(n);
+    entradas_.insert(n, a);
+    orden_ << n;
+    connect(a, &QAction::triggered, this, [this, n, destino] { AbroEntrada(n, *destino); });
+    return a;
+}
+
+void frmMain::AgregoSeparador(QMenu* menú, const char* nombre) {
+    QAction* s = menú->addSeparator();
+    s->setObjectName(T(nombre));
+    entradas_.insert(T(nombre), s);
+    orden_ << T(nombre);
+}
+
+void frmMain::ConstruyoMenús() {
+    auto nueva = [](const char* ventana, bool modal, std::function<QVariantList()> ajustes = {}) {
+        auto d = std::make_shared<Destino>();
+        d->ventana = T(ventana);
+        d->modal = modal;
+        d->ajustes = std::move(ajustes);
+        return d;
+    };
+    auto compartida = [](const char* ventana) {
+        auto d = std::make_shared<Destino>();
+        d->ventana = T(ventana);
+        d->compartida = true;
+        return d;
+    };
+    constexpr bool kModal = true, kHija = false;
+    // The order picker: always new, a mode and a caption, shown as a child.
+    auto selector = [nueva](int función, const char* título) {
+        return nueva("frmBuscarPedido", false, [función, título] {
+            return QVariantList{Par("Funcion", función), Par("Caption", T(título))};
+        });
+    };
+    // The reception register: always new, mode then caption, modal.
+    auto registroEntrada = [nueva](int función, const char* título) {
+        return nueva("frmRegistroEntrada", true, [función, título] {
+            return QVariantList{Par("Funcion", función), Par("Caption", T(título))};
+        });
+    };
+    // The drivers and operators window, or the places and machines window.
+    auto maestro = [nueva](const char* ventana, const char* origen, const char* tabla, const char* título,
+                           const char* etiqueta) {
+        return nueva(ventana, false, [origen, tabla, título, etiqueta] {
+            return QVariantList{Par("Data1.DatabaseName", Sesión.RutaBDMódulo), Par("Data1.RecordSource", T(origen)),
+                                Par("Tabla", T(tabla)),
+                                Par("Caption", T(título)),
+                                Par("lblLabels(11).Caption", T(etiqueta)),
+                                Llamada("Refrescar")};
+        });
+    };
+    // A report dialog: always new, the report number, the caption, further settings, child.
+    auto reporte = [nueva](int número, const char* título, std::function<QVariantList()> más = {}) {
+        return nueva("frmParámetros", false, [número, título, más] {
+            QVariantList a{Par("StruLocal", número), Par("Caption", T(título))};
+            if (más) a += más();
+            return a;
+        });
+    };
+    // Setting A: the period from 01/01/2000 to today, fixed.
+    auto ajusteA = [] {
+        return QVariantList{Par("Desde.Valor", QDate(2000, 1, 1)), Par("Desde.Enabled", false), Par("Hasta.Valor", Hoy()),
+                            Par("Hasta.Enabled", false), Par("Check1.Visible", false)};
+    };
+    // Setting S: the seller list.
+    auto ajusteS = [] {
+        return QVariantList{Llamada("MontoCombos"), Par("Label2.Visible", true), Par("Label2.Caption", T("Vendedor")),
+                            Par("Combo1.Visible", true)};
+    };
+    // Setting P: one client, driver, supplier or vehicle.
+    auto ajusteP = [](const char* palabra) {
+        return [palabra] {
+            return QVariantList{Par("Cliente.Visible", true), Par("Label3.Visible", true), Par("Label3.Caption", T(palabra))};
+        };
+    };
+
+    QMenuBar* barra = menuBar();
+
+    // Archivos.
+    QMenu* arch = AgregoMenú(barra, "mnuArch", "&Archivos");
+    AgregoEntrada(arch, "mnuArchCOnfig", "Configuración", nueva("frmConfiguraciónModulo", kModal));
+    AgregoEntrada(arch, "mnuArchBaseDAtos", "Base de datos",
+                  nueva("frmAdministradorBaseDeDatos", kHija, [] { return QVariantList{Par("LaBD", Sesión.RutaBDMódulo)}; }));
+    AgregoSeparador(arch, "mnuArchGuion0001");
+    AgregoEntrada(arch, "mnuArchChoferes", "Choferes",
+                  maestro("frmChoferes",
+                          "select *, ifnull(Nombre,'') || '(' || ifnull(Cédula,'') || ')' as Vista1 from [Choferes] order by Nombre;",
+                          "Choferes", "Gestión de Choferes", "Listado de Choferes Definidos"));
+    AgregoEntrada(arch, "mnuArchCli", "Clientes", compartida("frmClientes"));
+    AgregoEntrada(arch, "mnuArchLugares", "Ubicaciones",
+                  maestro("frmGenérico", "select * from [Lugares] order by Nombre;", "Lugares", "Gestión de Ubicaciones",
+                          "Listado de Ubicaciones Definidas"));
+    AgregoEntrada(arch, "mnuArchMáquinas", "Máquinas",
+                  maestro("frmGenérico", "select * from [Máquinas] order by Nombre;", "Máquinas", "Gestión de Máquinas",
+                          "Listado de Máquinas Definidas"));
+    AgregoEntrada(arch, "mnuArchProv", "Proveedores", compartida("frmProveedores"));
+    AgregoEntrada(arch, "mnuArchOperador", "Operadores",
+                  maestro("frmChoferes",
+                          "select *, ifnull(Nombre,'') || '(' || ifnull(Cédula,'') || ')' as Vista1 from [Operador] order by Nombre;",
+                          "Operador", "Gestión de Operadores", "Listado de Operadores Definidos"));
+    AgregoEntrada(arch, "mnuArchVehiculs", "Vehiculos", compartida("frmVehiculos"));
+    AgregoSeparador(arch, "mnuArchGuion0002");
+    AgregoEntrada(arch, "mnuArchAjustPrec", "Ajustador de Precios", nueva("frmCambiadorPrecios", kModal));
+
+    // Despacho.
+    QMenu* oper = AgregoMenú(barra, "mnuOper", "&Despacho");
+    AgregoEntrada(oper, "mnuDespCambiarTasa", "Cambiar tasa", nueva("frmCambiarTasaDollar", kModal))->setVisible(false);
+    AgregoEntrada(oper, "mnuOperRegPed", "Registro de Pedidos", nueva("frmPedidos", kModal, [] {
+                      return QVariantList{Par("ModoEdición", false), Par("Funcion", 1)};
+                  }));
+    AgregoEntrada(oper, "mnuOperImprPed", "Imprimir Pedidos", nueva("frmImprimirPedido", kHija, [] {
+                      return QVariantList{Par("Funcion", 1), Par("Caption", T("Seleccione el Pedido a Imprimir"))};
+                  }));
+    AgregoEntrada(oper, "mnuOperAnulPed", "Estatus de Pedidos", compartida("frmAnularPedido"));
+    AgregoEntrada(oper, "mnuOperEdicPed", "Edición del pedido", selector(1, "Seleccione Pedido a Editar"));
+    AgregoEntrada(oper, "mnuOperReplicaPedidos", "Replicador de Pedidos", selector(8, "Seleccione Pedido a Replicar"));
+    AgregoSeparador(oper, "mnuOperOper0001");
+    AgregoEntrada(oper, "mnuOperAutorizarCarga", "Tomar Peso Inicial",
+                  selector(2, "Seleccione Pedido a Tomar Peso Inicial"));
+    AgregoEntrada(oper, "mnuOperAutorizarCargaEditar", "Editar Peso Inicial",
+                  selector(7, "Seleccione Pedido que desea Editar primer Pesaje"));
+    AgregoEntrada(oper, "mnuOperAutorizarCargaImpresion", "Imprimir Autorización", nueva("frmImprimirPedido", kHija, [] {
+                      return QVariantList{Par("Funcion", 2), Par("Caption", T("Seleccione la Autorización de Carga a Imprimir"))};
+                  }));
+    AgregoSeparador(oper, "mnuOperOper0002");
+    AgregoEntrada(oper, "mnuOperPesarPedidoGranel", "Pesar Pedido Granel", selector(3, "Seleccione Pedido (GRANEL) a Pesar"));
+    AgregoEntrada(oper, "mnuOperPesarPedidoSacos", "Pesar Pedido Sacos", selector(5, "Seleccione Pedido (SACOS) a Pesar"));
+    AgregoEntrada(oper, "mnuOperImprimirTicketPedidoRomana", "Imprimir Consolidado de Tickets",
+                  nueva("frmImprimirPedido", kHija, [] {
+                      return QVariantList{Par("Funcion", 3),
+                                          Par("Caption", T("Seleccione el Pedido cuyo Consolidado de Tickets desea Imprimir"))};
+                  }));
+    AgregoSeparador(oper, "mnuOperOper0003");
+    AgregoEntrada(oper, "mnuOperFacturarPedido", "Facturar Pedido", selector(4, "Seleccione Pedido a Facturar"));
+    AgregoEntrada(oper, "mnuOperImprimirFactura", "Imprimir Factura", nueva("frmImprimirFactura", kModal, [] {
+                      return QVariantList{Par("Funcion", 1), Par("Caption", T("Impresión de Facturas")),
+                                          Par("Option1.Value", true), Par("Command8.Visible", true)};
+                  }));
+    AgregoEntrada(oper, "mnuOperAjustNumControl", "Ajustar Número de Control", reporte(11, "Ajustar Número de Control"));
+    AgregoEntrada(oper, "mnuOperReplicadorFactura", "Replicador de Factura", nueva("frmReplicadorFactura", kModal));
+    AgregoSeparador(oper, "mnuOperOper0006");
+    AgregoEntrada(oper, "mnuOperNotaEntrega", "Elaborar Nota de Entrega", selector(9, "Seleccione Pedido a para Nota de Entrega"));
+    AgregoEntrada(oper, "mnuOperNotaEntregaImprimir", "Imprimir Nota de Entrega", nueva("frmImprimirFactura", kModal, [] {
+                      return QVariantList{Par("Funcion", 2), Par("Caption", T("Impresión de Notas de Entrega")),
+                                          Par("Option2.Value", true)};
+                  }));
+    AgregoSeparador(oper, "mnuOperOper0005");
+    AgregoEntrada(oper, "mnuOperNotaDébito", "Elaborar Nota de Débito", nueva("frmImprimirFactura", kModal, [] {
+                      return QVariantList{Par("Funcion", 3),
+                                          Par("Caption", T("Seleccione la Factura afectada por la Nota de Débito")),
+                                          Par("Option1.Value", true), Par("Command8.Visible", false),
+                                          Par("Command1.Caption", T("Crear")),
+                                          Par("Command1.ToolTipText", T("Pulse aquí para crear la nota de debito a esta factura."))};
+                  }));
+    AgregoEntrada(oper, "mnuOperImpNotaDébito", "Imprimir Nota de Débito", compartida("frmImprimirNotaDébito"));
+    AgregoSeparador(oper, "mnuOperOper0004");
+    AgregoEntrada(oper, "mnuOperCxC", "Cuentas por Cobrar", compartida("frmCuentasPorCobrar"));
+
+    // Recepción.
+    QMenu* recep = AgregoMenú(barra, "mnuRecep", "&Recepción");
+    AgregoEntrada(recep, "mnuRecepEntrada", "Registro de Entradas (Materia Prima)",
+                  registroEntrada(1, "Registro de Entradas de Materia Prima"));
+    AgregoEntrada(recep, "mnuRecepEntradaProd", "Registro de Entradas (Producto Terminado GRANEL)",
+                  registroEntrada(2, "Registro de Entradas de Producto Terminado GRANEL"));
+    AgregoEntrada(recep, "mnuRecepEntradaProdSacos", "Registro de Entradas (Producto Terminado SACOS)",
+                  registroEntrada(3, "Registro de Entradas de Producto Terminado SACOS"));
+    AgregoEntrada(recep, "mnuRecepEntradaAnulacion", "Anulación de Entradas", registroEntrada(4, "Anulación de Entradas"));
+    AgregoSeparador(recep, "mnuRecep0001");
+    AgregoEntrada(recep, "mnuRecepRegProduc", "Registro de Producción", nueva("frmRegProducción", kModal, [] {
+                      return QVariantList{Par("Funcion", 1), Par("Caption", T("Registro de Producción"))};
+                  }));
+    AgregoSeparador(recep, "mnuRecep0002");
+    AgregoEntrada(recep, "mnuRecepRegDev", "Registro de Devoluciones", selector(6, "Seleccione Pedido a devolver"))
+        ->setVisible(false);
+
+    // Reportes.
+    QMenu* rep = AgregoMenú(barra, "mnuRep", "&Reportes");
+    AgregoEntrada(rep, "mnuRepMonitorRomana", "Monitor de Romana", compartida("frmMonitorRomana"));
+    QMenu* cuentas = AgregoMenú(rep, "mnuRepCuentas", "Cuentas");
+    AgregoEntrada(cuentas, "mnuRepCuentasCxCresumen", "Cuentas por Cobrar (Resumen)",
+                  reporte(25, "Cuentas por Cobrar (Resumen)", ajusteA));
+    AgregoEntrada(cuentas, "mnuRepCuentasCxCdetallado", "Cuentas por Cobrar (Detallado)",
+                  reporte(26, "Cuentas por Cobrar (Detallado)", ajusteA));
+    AgregoEntrada(cuentas, "mnuRepCuentasCxCdetalladoCliente", "Cuentas por Cobrar Cliente (Detallado)",
+                  reporte(29, "Cuentas por Cobrar (Detallado)", [ajusteA] {
+                      return ajusteA() + QVariantList{Par("Cliente.Visible", true), Par("Label3.Visible", true)};
+                  }));
+    AgregoEntrada(cuentas, "mnuRepCuentasListAbonPer", "Listado de Abonos del Periodo",
+                  reporte(30, "Listado de Abonos a Cuentas por Cobrar del Periodo", [] {
+                      return QVariantList{Par("Desde.Valor", Hoy()), Par("Hasta.Valor", Hoy()), Par("Check1.Visible", false)};
+                  }));
+    AgregoEntrada(cuentas, "mnuRepCuentasCxCdetalladoSaldo", "Saldo Cliente a la Fecha",
+                  reporte(31, "Saldo Cliente a la Fecha", [] {
+                      return QVariantList{Par("Desde.Valor", QDate(2000, 1, 1)), Par("Desde.Enabled", false),
+                                          Par("Hasta.Valor", Hoy()), Par("Check1.Visible", false)};
+                  }));
+    QMenu* ped = AgregoMenú(rep, "mnuRepPed", "Pedidos");
+    AgregoEntrada(ped, "mnuRepPedPerProduccion", "Pedidos del Periodo (Producción)", reporte(1, "Pedidos del Periodo (Producción)"));
+    AgregoEntrada(ped, "mnuRepPedPerVigilancia", "Pedidos del Periodo (Vigilancia)", reporte(2, "Pedidos del Periodo (Vigilancia)"));
+    AgregoEntrada(ped, "mnuRepPedPerGeneral", "Pedidos del Periodo (General)", reporte(3, "Pedidos del Periodo (GENERAL)"));
+    AgregoSeparador(rep, "mnuRepGuion0001");
+    QMenu* prom = AgregoMenú(rep, "mnuRepProm", "Promedios");
+    AgregoEntrada(prom, "mnuRepPromPesoNetoProd", "Promedio Peso Neto por Producto",
+                  reporte(4, "Promedio de Peso Neto por Producto"));
+    AgregoEntrada(prom, "mnuRepPromPesoNetoCliente", "Promedio Peso Neto por Cliente",
+                  reporte(5, "Promedio de Peso Neto por Cliente"));
+    AgregoEntrada(prom, "mnuRepPromPesoNetoClienteVendedor", "Promedio Peso Neto por Cliente (Vendedor)",
+                  reporte(6, "Promedio de Peso Neto por Cliente (Vendedor)", ajusteS));
+    AgregoSeparador(prom, "mnuRepGuion0002");
+    AgregoEntrada(prom, "mnuRepPromPesoNetoMatPrima", "Promedio Peso Neto por Materia Prima",
+                  reporte(12, "Promedio de Peso Neto por Materia Prima"));
+    AgregoEntrada(prom, "mnuRepPromPesoNetoProv", "Promedio Peso Neto por Proveedor ",
+                  reporte(13, "Promedio de Peso Neto por Proveedor"));
+    QMenu* neto = AgregoMenú(rep, "mnuRepPesoNeto", "Pesos Netos");
+    AgregoEntrada(neto, "mnuRepPesoNetoProd", "Peso Neto por Producto", reporte(7, "Peso Neto por Producto"));
+    AgregoEntrada(neto, "mnuRepPesoNetoCliente", "Peso Neto por Cliente", reporte(8, "Peso Neto por Cliente"));
+    AgregoEntrada(neto, "mnuRepPesoNetoClienteVendedor", "Peso Neto por Cliente (Vendedor)",
+                  reporte(9, "Peso Neto por Cliente (Vendedor)", ajusteS));
+    AgregoEntrada(neto, "mnuRepPesoNetoClienteCliente", "Peso Neto por Cliente (Cliente)",
+                  reporte(10, "Peso Neto por Cliente (Cliente)", ajusteP("Cliente")));
+    AgregoEntrada(neto, "mnuRepPesoNetoChofer", "Peso Neto por Chofer", reporte(18, "Peso Neto por Chofer"));
+    AgregoEntrada(neto, "mnuRepPesoNetoChoferChofer", "Peso Neto por Chofer (Chofer)",
+                  reporte(17, "Peso Neto por Chofer (Chofer)", ajusteP("Chofer")));
+    AgregoEntrada(neto, "mnuRepPesoNetoVeh", "Peso Neto por Vehículo", reporte(19, "Peso Neto por Vehículo"));
+    AgregoEntrada(neto, "mnuRepPesoNetoVehVeh", "Peso Neto por Vehículo (Vehículo)",
+                  reporte(20, "Peso Neto por Vehículo (Vehículo)", ajusteP("Vehículo")));
+    AgregoSeparador(neto, "mnuRepGuion0003");
+    AgregoEntrada(neto, "mnuRepPesoNetoMatPrima", "Peso Neto por Materia Prima", reporte(14, "Peso Neto por Materia Prima"));
+    AgregoEntrada(neto, "mnuRepPesoNetoProv", "Peso Neto por Proveedor", reporte(15, "Peso Neto por Proveedor"));
+    AgregoEntrada(neto, "mnuRepPesoNetoProvProv", "Peso Neto por Proveedor (Proveedor)",
+                  reporte(16, "Peso Neto por Proveedor (Proveedor)", ajusteP("Proveedor")));
+    AgregoEntrada(neto, "mnuRepPesoNetoMatChofer", "Peso Neto por Chofer", reporte(21, "Peso Neto por Chofer (Materia Prima)"));
+    AgregoEntrada(neto, "mnuRepPesoNetoMatChoferChofer", "Peso Neto por Chofer (Chofer)",
+                  reporte(22, "Peso Neto por Chofer Materia Prima  (Chofer)", ajusteP("Chofer")));
+    AgregoEntrada(neto, "mnuRepPesoNetoMatVeh", "Peso Neto por Vehículo", reporte(23, "Peso Neto por Vehículo (Materia Prima)"));
+    AgregoEntrada(neto, "mnuRepPesoNetoMatVehVeh", "Peso Neto por Vehículo (Vehículo)",
+                  reporte(24, "Peso Neto por Vehículo Materia Prima  (Vehículo)", ajusteP("Vehículo")));
+    QMenu* ventas = AgregoMenú(rep, "mnuRepVentas", "Ventas");
+    AgregoEntrada(ventas, "mnuRepVentasDetalladasPer", "Ventas Detalladas del Periodo", reporte(28, "Ventas Detalladas del Periodo"));
+    AgregoEntrada(ventas, "mnuRepVentasExpLibroVentasXls", "Exportar Libro Ventas XLS",
+                  reporte(27, "Exportar Ventas a Excel", [] {
+                      return QVariantList{Par("Option1.Visible", false), Par("Option2.Visible", false),
+                                          Par("Option3.Visible", false)};
+                  }));
+
+    // Seguridad.
+    QMenu* seg = AgregoMenú(barra, "mnuSeg", "Seguridad");
+    AgregoEntrada(seg, "mnuSegUsu", "Gestión de Usuarios", nueva("frmUsuarios", kModal));
+
+    // Sistema: never disabled.
+    QMenu* sist = AgregoMenú(barra, "mnuSist", "&Sistema");
+    QAction* cerrar = sist->addAction(T("Cerrar Sesión"));
+    cerrar->setObjectName(QStringLiteral("mnuCerrarSesion"));
+    entradas_.insert(cerrar->objectName(), cerrar);
+    orden_ << cerrar->objectName();
+    connect(cerrar, &QAction::triggered, this, [this] { CerrarSesión(); });
+    QAction* salir = sist->addAction(T("Salir"));
+    salir->setObjectName(QStringLiteral("mnuSistSalir"));
+    entradas_.insert(salir->objectName(), salir);
+    orden_ << salir->objectName();
+    connect(salir, &QAction::triggered, this, [this] { Salir(); });
+}
+
+void frmMain::ConstruyoBarraEstado() {
+    QStatusBar* barra = statusBar();
+    barra->setObjectName(QStringLiteral("StatusBar1"));
+    barra->setSizeGripEnabled(false);
+    const QString textos[2] = {T("Halvenda: romana, despacho y facturación"), T("Soporte: Departamento de Sistemas de Tarvelline")};
+    for (int i = 0; i < 4; ++i) {
+        paneles_[i] = new QLabel(this);
+        paneles_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        paneles_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        paneles_[i]->setContentsMargins(6, 0, 6, 0);
+        if (i < 2) paneles_[i]->setText(textos[i]);
+    }
+    barra->addWidget(paneles_[0], 1);
+    barra->addWidget(paneles_[1], 1);
+    barra->addPermanentWidget(paneles_[2]);
+    barra->addPermanentWidget(paneles_[3]);
+    ActualizoFechaHora();
+    auto* reloj = new QTimer(this);
+    reloj->setObjectName(QStringLiteral("RelojBarraEstado"));
+    connect(reloj, &QTimer::timeout, this, [this] { ActualizoFechaHora(); });
+    reloj->start(1000);
+}
+
+void frmMain::ActualizoFechaHora() {
+    const QDateTime ahora = Ahora();
+    paneles_[2]->setText(ahora.date().toString(QStringLiteral("dd/MM/yyyy")));
+    paneles_[3]->setText(ahora.time().toString(QStringLiteral("hh:mm")));
+}
+
+void frmMain::showEvent(QShowEvent* e) {
+    QMainWindow::showEvent(e);
+    if (activaciónPendiente_) {
+        QPointer<frmMain> yo(this);
+        QTimer::singleShot(0, this, [yo] {
+            if (yo) yo->Activar();
+        });
+    }
+}
+
+void frmMain::Activar() {
+    if (!activaciónPendiente_) return;
+    activaciónPendiente_ = false;
+    DeshabilitoMenus();
+    Ingreso();
+}
+
+void frmMain::Ingreso() {
+    bool listo = false;
+    std::int32_t usuario = 0;
+    {
+        frmLogin login(this);
+        MostrarModal(login);
+        listo = login.Listo;
+        usuario = login.ElUsuario;
+    }
+    if (ProgramaTerminado()) return;
+    if (listo)
+        CargoPermisos(usuario);
+    else
+        close();
+}
+
+void frmMain::DeshabilitoMenus() {
+    for (const QString& n : EntradasControladas())
+        if (QAction* a = Entrada(n)) a->setEnabled(false);
+}
+
+void frmMain::CargoPermisos(std::int32_t usuario) {
+    const ResultadoPermisos r = ::CargoPermisos(usuario, [this](const QString& entrada, bool valor) {
+        if (QAction* a = Entrada(entrada)) a->setEnabled(valor);
+    });
+    switch (r.fin) {
+    case FinPermisos::Completo:
+    case FinPermisos::PrimerIngreso: break;
+    case FinPermisos::SinDirectorio: close(); break;
+    case FinPermisos::Revisión: ForzoRevisionBD(); break;
+    case FinPermisos::Inhabilitado:
+        MsgBox(T("Este usuario ha sido inhabilitado. No podrá usar el Sistema. Por Favor consulte con el Administrador del "
+                 "Sistema."));
+        break;
+    case FinPermisos::Falla:
+        // Nothing of a set-up that stopped part-way stays enabled.
+        DeshabilitoMenus();
+        MsgBox(r.descripción);
+        ForzoRevisionBD();
+        break;
+    }
+}
+
+void frmMain::ForzoRevisionBD() {
+    frmConfiguraciónModulo configuración(this);
+    configuración.Check1->setChecked(true);
+    for (QLineEdit* t : configuración.T) t->setEnabled(false);
+    MostrarModal(configuración);
+}
+
+void frmMain::AbroConfiguración() {
+    frmConfiguraciónModulo configuración(this);
+    MostrarModal(configuración);
+}
+
+void frmMain::AbroEntrada(const QString& nombre, const Destino& destino) {
+    if (nombre == QStringLiteral("mnuArchCOnfig")) {
+        AbroConfiguración();
+        return;
+    }
+    if (nombre == QStringLiteral("mnuArchProv")) Sesión.TipoProveedor = 1;
+    QVariantMap descriptor;
+    descriptor.insert(QStringLiteral("Ventana"), destino.ventana);
+    descriptor.insert(QStringLiteral("Compartida"), destino.compartida);
+    descriptor.insert(QStringLiteral("Modal"), destino.modal);
+    descriptor.insert(QStringLiteral("Ajustes"), destino.ajustes ? destino.ajustes() : QVariantList());
+    try {
+        LlamarOperación(nombre, this, {descriptor});
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+    }
+}
+
+void frmMain::CierroFormularios() {
+    // Every child window runs its own close handling; one that does not
+    // close is removed all the same, so nothing of the session stays open.
+    const QList<QMdiSubWindow*> hijas = área_->subWindowList();
+    for (QMdiSubWindow* h : hijas) {
+        QPointer<QMdiSubWindow> marco(h);
+        if (!marco) continue;
+        marco->close();
+        if (marco) delete marco.data();
+    }
+    const QWidgetList ventanas = QApplication::topLevelWidgets();
+    QList<QPointer<QWidget>> otras;
+    for (QWidget* w : ventanas) {
+        if (w == this || !w->isVisible()) continue;
+        const Qt::WindowType tipo = w->windowType();
+        if (tipo == Qt::Popup || tipo == Qt::ToolTip || tipo == Qt::Desktop) continue;
+        otras << w;
+    }
+    for (const QPointer<QWidget>& w : otras)
+        if (w) w->close();
+}
+
+void frmMain::CerrarSesión() {
+    CierroFormularios();
+    DeshabilitoMenus();
+    Sesión.UsuarioActual = 0;
+    RetiroDerechos();
+    Ingreso();
+}
+
+void frmMain::Salir() { TerminarPrograma(); }
+
+void frmMain::closeEvent(QCloseEvent* e) {
+    // The close is never cancelled.
+    e->accept();
+    if (ProgramaTerminado() || cerrado_) return;
+    cerrado_ = true;
+    CierroFormularios();
+    try {
+        RegistroAuditoria(Sesión.UsuarioActual, 2, 0);
+    } catch (const ErrorBD&) {
+        // The program ends in any case.
+    }
+}
+
+std::unique_ptr<QWidget> CrearVentanaPrincipal() { return std::make_unique<frmMain>(); }

@@ -1,5 +1,7 @@
 #include "platform/Modal.h"
 
+#include "platform/Ventana.h"
+
 namespace {
 ManejadorModal& Manejador() {
     static ManejadorModal m;
@@ -10,6 +12,7 @@ ManejadorModal& Manejador() {
 int MostrarModal(QDialog& dialogo) {
     if (Manejador()) {
         // The handler gets the dialog as it is when shown: run its first activation.
+        if (auto* v = qobject_cast<Ventana*>(&dialogo)) v->Activar();
         ManejadorModal m = Manejador();
         return m(dialogo);
     }

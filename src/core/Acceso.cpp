@@ -1,0 +1,183 @@
+#include "core/Acceso.h"
+
+#include "core/Auditoria.h"
+#include "core/BaseDatos.h"
+#include "core/Esquema.h"
+#include "core/Procedimientos.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+CampoDerecho Menú(const char* nombre) { return {QString::fromUtf8(nombre), true, nullptr}; }
+CampoDerecho Derecho(const char* nombre, bool EstadoSesión::*miembro) {
+    return {QString::fromUtf8(nombre), false, miembro};
+}
+
+// The first account: directory code 1 with this exact name.
+constexpr std::int32_t kCódigoPrimeraCuenta = 1;
+const QString kNombrePrimeraCuenta = QStringLiteral("Supervisa");
+
+// A yes/no field of a row; a missing field or one without a value stops the set-up.
+bool LeoSíNo(const QSqlRecord& fila, const QString& campo, const QString& tabla) {
+    const int i = fila.indexOf(campo);
+    if (i < 0) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla %2.").arg(campo, tabla));
+    const QVariant v = fila.value(i);
+    if (v.isNull()) throw ErrorBD(QStringLiteral("El campo %1 de la tabla %2 no tiene valor.").arg(campo, tabla));
+    return v.toInt() != 0;
+}
+
+}  // namespace
+
+const QVector<CampoDerecho>& TablaDerechos() {
+    static const QVector<CampoDerecho> tabla = {
+        // Entries 1 to 29.
+        Menú("mnuArch"), Menú("mnuArchCOnfig"), Menú("mnuArchBaseDAtos"), Menú("mnuArchChoferes"),
+        Menú("mnuArchVehiculs"), Menú("mnuArchAjustPrec"), Menú("mnuOper"), Menú("mnuOperRegPed"),
+        Menú("mnuOperImprPed"), Menú("mnuOperAnulPed"), Menú("mnuOperEdicPed"), Menú("mnuOperAutorizarCarga"),
+        Menú("mnuOperAutorizarCargaImpresion"), Menú("mnuOperPesarPedidoGranel"), Menú("mnuOperPesarPedidoSacos"),
+        Menú("mnuOperImprimirTicketPedidoRomana"), Menú("mnuOperFacturarPedido"), Menú("mnuOperImprimirFactura"),
+        Menú("mnuOperAjustNumControl"), Menú("mnuRecep"), Menú("mnuRecepEntrada"), Menú("mnuRecepEntradaProd"),
+        Menú("mnuRecepEntradaProdSacos"), Menú("mnuRep"), Menú("mnuRepPed"), Menú("mnuRepProm"),
+        Menú("mnuRepPesoNeto"), Menú("mnuSeg"), Menú("mnuSegUsu"),
+        // The thirteen operation rights.
+        Derecho("PuedePesarManual", &EstadoSesión::PuedePesarManual),
+        Derecho("PuedeFacturarLocal", &EstadoSesión::PuedeFacturarLocal),
+        Derecho("PuedeAnularPedidoPesado", &EstadoSesión::PuedeAnularPedidoPesado),
+        Derecho("PuedeAnularPedidoFacturado", &EstadoSesión::PuedeAnularPedidoFacturado),
+        Derecho("PuedeCobrar", &EstadoSesión::PuedeCobrar),
+        Derecho("PuedeImprimirLocales", &EstadoSesión::PuedeImprimirLocales),
+        // Checked only: the difference authorization reads it from the authorizing user's row.
+        Derecho("PuedeAutorizarDiferencia", nullptr),
+        Derecho("PuedeEliminarRecepcion", &EstadoSesión::PuedeEliminarRecepcion),
+        Derecho("PuedeVerOperLocales", &EstadoSesión::PuedeVerOperLocales),
+        Derecho("PuedeModificarUbicación", &EstadoSesión::PuedeModificarUbicación),
+        Derecho("PuedeReactivarPedidos", &EstadoSesión::PuedeReactivarPedidos),
+        Derecho("PuedeVerLocalesMonitor", &EstadoSesión::PuedeVerLocalesMonitor),
+        Derecho("PuedeCambiarMaterialRecep", &EstadoSesión::PuedeCambiarMaterialRecep),
+        // Entries 30 to 49.
+        Menú("mnuRepMonitorRomana"), Menú("mnuRecepRegProduc"), Menú("mnuArchOperador"), Menú("mnuArchLugares"),
+        Menú("mnuArchMáquinas"), Menú("mnuOperCxC"), Menú("mnuRecepRegDev"), Menú("mnuOperAutorizarCargaEditar"),
+        Menú("mnuRecepEntradaAnulacion"), Menú("mnuOperReplicaPedidos"), Menú("mnuRepCuentas"), Menú("mnuRepVentas"),
+        Menú("mnuOperReplicadorFactura"), Menú("mnuOperNotaEntrega"), Menú("mnuOperNotaEntregaImprimir"),
+        Menú("mnuOperNotaDébito"), Menú("mnuOperImpNotaDébito"), Menú("mnuArchProv"), Menú("mnuArchCli"),
+        Menú("mnuDespCambiarTasa"),
+    };
+    return tabla;
+}
+
+QStringList EntradasControladas() {
+    QStringList r;
+    for (const CampoDerecho& c : TablaDerechos())
+        if (c.esMenú) r << c.campo;
+    return r;
+}
+
+void RetiroDerechos() {
+    for (const CampoDerecho& c : TablaDerechos())
+        if (c.miembro) Sesión.*(c.miembro) = false;
+    Sesión.NegarAgregar = true;
+    Sesión.NegarModificar = true;
+    Sesión.NegarEliminar = true;
+}
+
+QVector<UsuarioLista> MontoUsuarios() {
+    QVector<UsuarioLista> r;
+    for (const QSqlRecord& f : Filas(Conexión(BD::Principal),
+                                     QStringLiteral("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código")))
+        r.push_back({f.value(1).toString(), f.value(0).toInt()});
+    return r;
+}
+
+std::optional<UsuarioVerificado> VerificoClave(const QString& nombre, const QString& clave) {
+    // Both texts are bound values; the comparison ignores letter case for every letter.
+    auto f = Fila(Conexión(BD::Principal),
+                  QStringLiteral("SELECT Código, NegarAgregar, NegarModificar, NegarEliminar FROM Usuarios "
+                                 "WHERE Nombre = ? COLLATE NOCASE AND Pasword = ? COLLATE NOCASE ORDER BY Código LIMIT 1"),
+                  {nombre, clave});
+    if (!f) return std::nullopt;
+    UsuarioVerificado u;
+    u.código = f->value(0).toInt();
+    u.negarAgregar = f->value(1).toInt() != 0;
+    u.negarModificar = f->value(2).toInt() != 0;
+    u.negarEliminar = f->value(3).toInt() != 0;
+    return u;
+}
+
+ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(const QString&, bool)>& habilitar) {
+    ResultadoPermisos r;
+    Sesión.UsuarioActual = usuario;
+    RetiroDerechos();
+    const QString kDirectorio = QStringLiteral("Usuarios");
+    const QString kPermisos = QStringLiteral("Usuarios");
+    QString campoEnCurso;
+    try {
+        // The directory row.
+        auto directorio = Fila(Conexión(BD::Principal), QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {usuario});
+        if (!directorio) {
+            r.fin = FinPermisos::SinDirectorio;
+            return r;
+        }
+        Sesión.NegarAgregar = LeoSíNo(*directorio, QStringLiteral("NegarAgregar"), kDirectorio);
+        Sesión.NegarModificar = LeoSíNo(*directorio, QStringLiteral("NegarModificar"), kDirectorio);
+        Sesión.NegarEliminar = LeoSíNo(*directorio, QStringLiteral("NegarEliminar"), kDirectorio);
+
+        // The revision gate. A settings row without a level counts as below 8:
+        // the revision adds the row.
+        QSqlDatabase módulo = Conexión(BD::Módulo);
+        const QVariant nivel = Valor(módulo, QStringLiteral("SELECT Actualización FROM ConfiguraciónMódulo LIMIT 1"));
+        if (nivel.isNull() || nivel.toInt() < 8) {
+            r.fin = FinPermisos::Revisión;
+            return r;
+        }
+
+        auto permisos = Fila(módulo, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+        if (!permisos) {
+            // First login: the row, with the thirty rights of the first account when it is that user.
+            QStringList campos{QStringLiteral("Usuario"), QStringLiteral("Nivel")};
+            QVariantList valores{usuario, 0};
+            if (directorio->value(QStringLiteral("Código")).toInt() == kCódigoPrimeraCuenta &&
+                directorio->value(QStringLiteral("Nombre")).toString() == kNombrePrimeraCuenta) {
+                for (const QString& d : DerechosPrimeraCuenta()) {
+                    campos << d;
+                    valores << 1;
+                }
+            }
+            QStringList citados, marcas;
+            for (const QString& c : campos) {
+                citados << Nombre(c);
+                marcas << QStringLiteral("?");
+            }
+            Insertar(módulo, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(citados.join(u", "), marcas.join(u", ")),
+                     valores);
+            RegistroAuditoria(Sesión.UsuarioActual, 1, 0);
+            r.fin = FinPermisos::PrimerIngreso;
+            return r;
+        }
+
+        if (LeoSíNo(*permisos, QStringLiteral("Inhabilitado"), kPermisos)) {
+            r.fin = FinPermisos::Inhabilitado;
+            return r;
+        }
+
+        for (const CampoDerecho& c : TablaDerechos()) {
+            campoEnCurso = c.campo;
+            const bool valor = LeoSíNo(*permisos, c.campo, kPermisos);
+            if (c.esMenú) {
+                if (habilitar) habilitar(c.campo, valor);
+            } else if (c.miembro) {
+                Sesión.*(c.miembro) = valor;
+            }
+        }
+        campoEnCurso.clear();
+
+        RegistroAuditoria(Sesión.UsuarioActual, 1, 0);
+        r.fin = FinPermisos::Completo;
+        return r;
+    } catch (const ErrorBD& e) {
+        r.fin = FinPermisos::Falla;
+        r.descripción = e.Descripción();
+        r.campo = campoEnCurso;
+        return r;
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The module settings row (ConfiguraciónMódulo) as the settings window
+// shows it, and database revision 8 of the module and audit files.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+// The field of ConfiguraciónMódulo behind each box T(0)..T(9).
+const std::array<QString, 10>& CamposConfiguración();
+// True for the boxes that hold whole numbers (every box but T(8), the parity).
+bool CajaNumérica(int índice);
+
+// The text of each box from the first settings row; nullopt for a box whose
+// field cannot be read (no row, no field, no value). Never throws.
+std::array<std::optional<QString>, 10> LeoConfiguraciónMódulo();
+
+// Saves the ten boxes into the settings row. Returns false (nothing saved)
+// when the table has no row. The numeric boxes must hold whole numbers
+// (checked by the caller with TextoEntero). Throws ErrorBD.
+bool GuardoConfiguraciónMódulo(const std::array<QString, 10>& textos);
+
+// A box text as a 32-bit whole number, or nullopt when it is empty or not one.
+std::optional<int> TextoEntero(const QString& texto);
+
+struct ResultadoRevisión {
+    // Every step done (made now or already there) and the level set to 8.
+    bool completa = false;
+    // The descriptions of the steps that failed, in step order.
+    QStringList fallas;
+};
+
+// Applies revision 8: the exchange-rate history in the module file, the
+// audit table, the ten rights fields, then the level 8 in the settings row
+// (adding the row, counters at 0, when there is none). A table or field
+// that already exists counts as done; any other failure is kept and the
+// next step still runs; the level is set only when every earlier step is done.
+ResultadoRevisión AplicoRevisión();

@@ -1,0 +1,108 @@
+#include "core/frmConfiguracionModulo.h"
+
+#include "core/BaseDatos.h"
+#include "core/Fondo.h"
+#include "core/Programa.h"
+#include "core/Revision.h"
+#include "platform/Mensajes.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmConfiguraciónModulo"));
+    setWindowTitle(QStringLiteral("Configuración de Módulo"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowIcon(IconoPrograma());
+
+    static const char* const etiquetas[10] = {"Contador Pedidos", "Contador Ticket", "Contador Consolidados",
+                                              "Puerto",           "Método",          "Baudios",
+                                              "Bit de Datos",     "Bit de Parada",   "Paridad",
+                                              "Contador Recepción"};
+    // Top to bottom on the window.
+    static const int orden[10] = {0, 1, 2, 9, 3, 4, 5, 6, 7, 8};
+
+    auto* principal = new QVBoxLayout(this);
+    auto* rejilla = new QGridLayout;
+    // Whole numbers only: digits can be typed, anything else is dropped.
+    auto* soloDígitos = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), this);
+    for (int i = 0; i < 10; ++i) {
+        T[i] = new QLineEdit(this);
+        T[i]->setObjectName(QStringLiteral("T(%1)").arg(i));
+        if (CajaNumérica(i)) T[i]->setValidator(soloDígitos);
+    }
+    for (int fila = 0; fila < 10; ++fila) {
+        const int i = orden[fila];
+        auto* etiqueta = new QLabel(QString::fromUtf8(etiquetas[i]), this);
+        etiqueta->setBuddy(T[i]);
+        rejilla->addWidget(etiqueta, fila, 0);
+        rejilla->addWidget(T[i], fila, 1);
+    }
+    principal->addLayout(rejilla);
+
+    Check1 = new QCheckBox(QStringLiteral("Aplicar revisión db"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    principal->addWidget(Check1);
+
+    Aceptar = new QPushButton(this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setIcon(IconoAceptar());
+    Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setToolTip(QStringLiteral("Aceptar"));
+    Aceptar->setAccessibleName(QStringLiteral("Aceptar"));
+    Aceptar->setAutoDefault(false);
+    auto* pie = new QHBoxLayout;
+    pie->addStretch();
+    pie->addWidget(Aceptar);
+    principal->addLayout(pie);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+}
+
+void frmConfiguraciónModulo::PrimeraActivación() { MontoConfiguración(); }
+
+void frmConfiguraciónModulo::MontoConfiguración() {
+    const auto valores = LeoConfiguraciónMódulo();
+    for (int i = 0; i < 10; ++i)
+        if (valores[i]) T[i]->setText(*valores[i]);
+}
+
+void frmConfiguraciónModulo::Aceptar_Click() {
+    if (Check1->isChecked()) {
+        const ResultadoRevisión r = AplicoRevisión();
+        if (r.completa)
+            MsgBox(QStringLiteral("Listo. Operación realizada con éxito."));
+        else
+            MsgBox(QStringLiteral("No se pudo completar la revisión de la base de datos. Por favor verifique.") + QChar(13) +
+                   r.fallas.join(QChar(13)));
+        // The revision ends the program in either case.
+        TerminarPrograma();
+        accept();
+        return;
+    }
+
+    std::array<QString, 10> textos;
+    for (int i = 0; i < 10; ++i) {
+        textos[i] = T[i]->text();
+        if (CajaNumérica(i) && !TextoEntero(textos[i])) {
+            MsgBox(QStringLiteral("Deberá indicar todos los campos."));
+            return;
+        }
+    }
+    try {
+        // Without a settings row nothing is saved and the window stays open.
+        if (!GuardoConfiguraciónMódulo(textos)) return;
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("No se pudo guardar la configuración. Por favor verifique.") + QChar(13) + e.Descripción());
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The module settings window "Configuración de Módulo": the document
+// counters and the scale's serial settings of ConfiguraciónMódulo, and the
+// box that applies database revision 8 instead of saving.
+#include "platform/Ventana.h"
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class frmConfiguraciónModulo : public Ventana {
+public:
+    explicit frmConfiguraciónModulo(QWidget* parent = nullptr);
+
+    // T(0) NúmeroPedido, T(1) NúmeroTicketRomana, T(2) NúmeroControlPesado,
+    // T(3) Puerto, T(4) Metodo, T(5) Baudios, T(6) BitDatos, T(7) BitParada,
+    // T(8) Paridad, T(9) NúmeroRecepción.
+    std::array<QLineEdit*, 10> T{};
+    QCheckBox* Check1;
+    QPushButton* Aceptar;
+
+    // Loads the settings row into the boxes.
+    void MontoConfiguración();
+
+protected:
+    void PrimeraActivación() override;
+
+private:
+    void Aceptar_Click();
+};
