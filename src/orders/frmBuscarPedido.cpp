@@ -319,7 +319,19 @@ void frmBuscarPedido::ReplicoPedido() {
 void frmBuscarPedido::EditoPedido() { EditoODevuelvo(); }
 void frmBuscarPedido::DevuelvoPedido() { EditoODevuelvo(); }
 
-void frmBuscarPedido::EditoODevuelvo() {}
+void frmBuscarPedido::EditoODevuelvo() {
+    PreparaciónEdición p;
+    try {
+        p = PreparoEdición(Funcion, FilaActual());
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    if (!p.error.isEmpty()) {
+        MsgBox(p.error);
+        return;
+    }
+}
 
 // ---------------------------------------------------------------- prints
 
