@@ -1,6 +1,9 @@
 #include "orders/frmBuscarPedido.h"
 
+#include "core/AnilloReportes.h"
 #include "core/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
+#include "core/frmBuscador.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "orders/OperacionesBuscarPedido.h"
@@ -9,11 +12,12 @@
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -40,11 +44,9 @@ bool EsEnter(QEvent* e) {
     return k == Qt::Key_Return || k == Qt::Key_Enter;
 }
 
-QDateEdit* NuevaFecha(QWidget* padre, const char* nombre) {
-    auto* f = new QDateEdit(padre);
+SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre) {
+    auto* f = new SelectorFecha(padre);
     f->setObjectName(QString::fromUtf8(nombre));
-    f->setCalendarPopup(true);
-    f->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     return f;
 }
 
@@ -91,17 +93,22 @@ frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
     l->setColumnStretch(3, 1);
     resize(PixelesDeTwips(14800), PixelesDeTwips(7000));
 
-    for (QWidget* w : {static_cast<QWidget*>(BuscarPalabra), static_cast<QWidget*>(Cliente), static_cast<QWidget*>(FF),
-                       static_cast<QWidget*>(FFF)})
-        w->installEventFilter(this);
+    BuscarPalabra->installEventFilter(this);
+    Cliente->installEventFilter(this);
+    for (SelectorFecha* f : {FF, FFF})
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
+            if (tecla == 13) MontoLista();
+        });
     QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
     QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
 
     // Form_Load.
-    FF->setDate(Hoy());
-    FFF->setDate(Hoy());
+    FF->SetValue(Hoy());
+    FFF->SetValue(Hoy());
     PrimeraVez = true;
     MontoGrid();
+    anillo_ = std::make_unique<AnilloReportes>(this);
+    move(PixelesDeTwips(10), PixelesDeTwips(10));
 }
 
 frmBuscarPedido::~frmBuscarPedido() = default;
@@ -139,8 +146,8 @@ void frmBuscarPedido::MontoLista() {
     LimpioLista();
     FiltroBuscarPedido f;
     f.funcion = Funcion;
-    f.desde = FF->date();
-    f.hasta = FFF->date();
+    f.desde = FF->Value();
+    f.hasta = FFF->Value();
     f.número = BuscarPalabra->text();
     f.cliente = ClienteBuscado;
     f.local = Check1->isChecked();
@@ -175,11 +182,6 @@ bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
         } else if (evento->type() == QEvent::FocusOut) {
             BuscarPalabra->setText(kTextoBuscar);
         }
-    } else if (objeto == FF || objeto == FFF) {
-        if (EsEnter(evento)) {
-            MontoLista();
-            return true;
-        }
     } else if (objeto == Cliente) {
         if (evento->type() == QEvent::MouseButtonRelease) {
             Cliente_Click();
@@ -199,9 +201,30 @@ void frmBuscarPedido::Check1_Click() {
 
 void frmBuscarPedido::Cliente_Click() {
     LimpioLista();
+    frmBuscador buscador(this);
+    buscador.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
+    buscador.Orden = QStringLiteral(" Order by Nombre;");
+    buscador.CampoBusqueda = QStringLiteral("NombreRif");
+    buscador.CampoIdentificador = QStringLiteral("NombreRif");
+    buscador.CodigoAnt = 0;
+    buscador.NombreAnt.clear();
+    buscador.NombreCampoAdic01.clear();
+    buscador.CampoAdic01.clear();
+    MostrarModal(buscador);
+    if (buscador.Codigo <= 0) {
+        ClienteBuscado = 0;
+        Cliente->clear();
+    } else {
+        ClienteBuscado = buscador.Codigo;
+        Cliente->setText(buscador.Nombre);
+    }
+    // The list stays empty until the next rebuild.
 }
 
-void frmBuscarPedido::closeEvent(QCloseEvent* e) { Ventana::closeEvent(e); }
+void frmBuscarPedido::closeEvent(QCloseEvent* e) {
+    anillo_->QuitoControlesReporte();
+    Ventana::closeEvent(e);
+}
 
 QStringList frmBuscarPedido::FilaActual() const {
     QStringList f;
@@ -335,6 +358,23 @@ void frmBuscarPedido::EditoODevuelvo() {
 
 // ---------------------------------------------------------------- prints
 
-void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) {}
+void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaAutorizaciónCarga;
+    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(Código);
+    // The authorization template shows the rows staged for the order sheet.
+    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido +
+                QLatin1Char('\'');
+    a.parámetros.insert(QStringLiteral("Código"), Código);
+    anillo_->VistaPrevia(a, [Código] { PreparoImpresionPedido(Código); });
+}
 
-void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {}
+void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaConsolidado;
+    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + Número;
+    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
+                kEtiquetaConsolidado + QLatin1Char('\'');
+    a.parámetros.insert(QStringLiteral("Código"), Código);
+    anillo_->VistaPrevia(a, [Código] { PreparoTicketConsolidado(Código); });
+}

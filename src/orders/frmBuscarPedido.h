@@ -68,7 +68,8 @@
 
 class Grilla;
 class QCheckBox;
-class QDateEdit;
+class SelectorFecha;
+class AnilloReportes;
 class QLabel;
 class QLineEdit;
 
@@ -88,9 +89,9 @@ public:
     // ---- Controls.
     Grilla* Grid1;
     QLabel* Label1;        // "Desde"
-    QDateEdit* FF;
+    SelectorFecha* FF;
     QLabel* Label2;        // "Hasta"
-    QDateEdit* FFF;
+    SelectorFecha* FFF;
     QLabel* Label3;        // "Filtro de Identificación"
     QLineEdit* BuscarPalabra;
     QLabel* Label4;        // "Cliente"
@@ -130,6 +131,9 @@ public:
     // The orders listed now (rows less the header).
     int FilasListadas() const;
 
+    // The picker's report-control ring.
+    AnilloReportes& Anillo() { return *anillo_; }
+
 protected:
     void PrimeraActivación() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
@@ -142,4 +146,5 @@ private:
 
     bool PrimeraVez = true;
     std::int32_t ClienteBuscado = 0;
+    std::unique_ptr<AnilloReportes> anillo_;
 };

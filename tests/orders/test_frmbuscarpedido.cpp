@@ -10,11 +10,13 @@
 #include "orders/frmReplicadorPedidos.h"
 #include "platform/Grilla.h"
 #include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "core/AnilloReportes.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -116,8 +118,8 @@ private slots:
         auto w = Selector(1);
         QCOMPARE(w->Grid1->Cols(), 14);
         QCOMPARE(w->Grid1->Rows(), 1);
-        QCOMPARE(w->FF->date(), kAhora.date());
-        QCOMPARE(w->FFF->date(), kAhora.date());
+        QCOMPARE(w->FF->Value(), kAhora.date());
+        QCOMPARE(w->FFF->Value(), kAhora.date());
         const int anchos[14] = {0, 1300, 1300, 0, 7700, 0, 0, 0, 1300, 1300, 0, 1300, 0, 0};
         for (int col = 0; col < 14; ++col) QCOMPARE(w->Grid1->ColWidth(col), anchos[col]);
         QCOMPARE(w->Grid1->TextMatrix(0, 2), QStringLiteral("Nº Pedido"));
@@ -152,7 +154,7 @@ private slots:
         QVERIFY(m.mensajes.isEmpty());
         // "Hasta" before "Desde" lists nothing.
         w->FF->setFocus();
-        w->FF->setDate(kAhora.date().addDays(1));
+        w->FF->SetValue(kAhora.date().addDays(1));
         Enter(w->FF);
         QCOMPARE(w->FilasListadas(), 0);
     }
@@ -174,8 +176,10 @@ private slots:
 
     void tomoPesoInicial() {
         CarpetaPrueba c;
+        CopioPlantillas();
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
+        ReportesGrabados reportes;
         OperaciónFalsa autorización;
         autorización.Registrar(kOperAutorizaciónCarga);
         const int a = AgregarPedido({.número = 12});
@@ -189,11 +193,22 @@ private slots:
         QCOMPARE(autorización.llamadas[0].value("PedidoAutorizado").toLongLong(), qint64(a));
         QCOMPARE(autorización.llamadas[0].value("caption").toString(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
         QCOMPARE(Listados(*w), (QList<int>{b, a}));
-        // Saved: the row leaves the list.
+        QVERIFY(reportes.corridas.isEmpty());
+        // Saved: the row leaves the list and the authorization is previewed.
         autorización.respuesta = {{"PedidoFueAutorizado", true}, {"PedidoAutorizado", a}};
         DobleClic(*w, a);
         QCOMPARE(Listados(*w), QList<int>{b});
+        QCOMPARE(reportes.corridas.size(), 1);
+        const CorridaReporte& r = reportes.Última();
+        QCOMPARE(r.archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
+        QCOMPARE(r.título, QStringLiteral("Impresión de Autorización de Carga ") + QLatin1Char(' ') + QString::number(a));
+        QCOMPARE(r.acción, 7);
+        QCOMPARE(r.filas, 1);  // the order's one line, staged for the order sheet
         QVERIFY(m.mensajes.isEmpty());
+        // The ring's control is removed when the window closes.
+        QCOMPARE(ControlesReporte(w.get()).size(), 1);
+        w->close();
+        QCOMPARE(ControlesReporte(w.get()).size(), 0);
     }
 
     // A row that changed since the list was built is refused by each launcher
@@ -229,7 +244,9 @@ private slots:
 
     void abroPesaje() {
         CarpetaPrueba c;
+        CopioPlantillas();
         RelojFijo reloj(kAhora);
+        ReportesGrabados reportes;
         OperaciónFalsa pesaje;
         pesaje.Registrar(kOperAbroPesaje);
         const int a = AgregarPedido({.número = 7, .autorizado = true, .guía = QStringLiteral("G-1")});
@@ -252,10 +269,24 @@ private slots:
         pesaje.respuesta = {{"PesadoParcial", true}};
         DobleClic(*w, a);
         QCOMPARE(Listados(*w), QList<int>{b});
-        // The only row of the list: the list is emptied to its header.
+        QVERIFY(reportes.corridas.isEmpty());
+        // Completely weighed but flagged: the row leaves, nothing is printed;
+        // the only row of the list: the list is emptied to its header.
         pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", true}};
         DobleClic(*w, b);
         QCOMPARE(w->Grid1->Rows(), 1);
+        QVERIFY(reportes.corridas.isEmpty());
+        // Completely weighed and not flagged: the consolidated ticket.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1"));
+        const int d = AgregarPedido({.número = 9, .autorizado = true});
+        w->MontoLista();
+        QCOMPARE(Listados(*w), QList<int>{d});
+        pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", false}};
+        DobleClic(*w, d);
+        QCOMPARE(w->Grid1->Rows(), 1);
+        QCOMPARE(reportes.corridas.size(), 1);
+        QCOMPARE(reportes.Última().archivo, QStringLiteral("repmodticketromanaconsolidado.rpt"));
+        QCOMPARE(reportes.Última().título, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000009"));
     }
 
     void facturoPedido() {
