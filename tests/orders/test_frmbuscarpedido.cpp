@@ -5,6 +5,7 @@
 #include "core/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
+#include "core/frmBuscador.h"
 #include "orders/RegistroPedidos.h"
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmReplicadorPedidos.h"
@@ -157,6 +158,44 @@ private slots:
         w->FF->SetValue(kAhora.date().addDays(1));
         Enter(w->FF);
         QCOMPARE(w->FilasListadas(), 0);
+    }
+
+    void filtroDeCliente() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int ana = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-1")});
+        const int a = AgregarPedido({.cliente = ana});
+        const int b = AgregarPedido();
+        auto w = Selector(1);
+        QCOMPARE(Listados(*w), (QList<int>{b, a}));
+        // Picking a client empties the list and leaves it empty.
+        QString consulta;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* bus = dynamic_cast<frmBuscador*>(&d);
+            consulta = bus->Qwery + QLatin1Char('|') + bus->Orden + QLatin1Char('|') + bus->CampoBusqueda;
+            bus->LlenoLista();
+            bus->BuscarPalabra->setText(QStringLiteral("ana"));
+            bus->LlenoLista();
+            if (bus->FilasListadas() != 1) return 0;
+            bus->ResaltoFila(0);
+            bus->Aceptar_Click();
+            return 1;
+        });
+        w->Cliente_Click();
+        QCOMPARE(consulta, QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 | "
+                                          "Order by Nombre;|NombreRif"));
+        QCOMPARE(w->Cliente->text(), QStringLiteral("ANA (V-1)"));
+        QCOMPARE(w->Grid1->Rows(), 1);
+        // The next rebuild lists the client's orders only.
+        Enter(w->FFF);
+        QCOMPARE(Listados(*w), QList<int>{a});
+        // A cancelled pick removes the filter.
+        ModalGuionado cancelo([](QDialog&) { return 0; });
+        w->Cliente_Click();
+        QCOMPARE(w->Cliente->text(), QString());
+        QCOMPARE(w->Grid1->Rows(), 1);
+        Enter(w->FFF);
+        QCOMPARE(Listados(*w), (QList<int>{b, a}));
     }
 
     void dobleClicSinFilaNoHaceNada() {
