@@ -43,7 +43,7 @@ QString CondiciónModo(int funcion);
 QString TítuloModo(int funcion);
 
 // The text the number box shows when it holds no search.
-inline const QString kTextoBuscar = QStringLiteral("Buscar...");
+inline const QString kTextoBuscarNúmero = QStringLiteral("Buscar...");
 
 struct FiltroBuscarPedido {
     int funcion = 1;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTimer>
 
@@ -62,7 +63,7 @@ frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
     Label2 = new QLabel(QStringLiteral("Hasta"), this);
     FFF = NuevaFecha(this, "FFF");
     Label3 = new QLabel(QStringLiteral("Filtro de Identificación"), this);
-    BuscarPalabra = new QLineEdit(kTextoBuscar, this);
+    BuscarPalabra = new QLineEdit(kTextoBuscarNúmero, this);
     BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
     BuscarPalabra->setMaxLength(255);
     BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
@@ -124,6 +125,8 @@ void frmBuscarPedido::MontoGrid() {
 }
 
 void frmBuscarPedido::PrimeraActivación() {
+    // Inside the main window the frame takes the window's place at its top left.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
     // The series rule: the box for users who may see the local series; mode 4
     // lists the general series only, mode 9 the local series only.
     if (Sesión.PuedeFacturarLocal) Check1->setVisible(true);
@@ -180,7 +183,7 @@ bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
                 if (caja) caja->selectAll();
             });
         } else if (evento->type() == QEvent::FocusOut) {
-            BuscarPalabra->setText(kTextoBuscar);
+            BuscarPalabra->setText(kTextoBuscarNúmero);
         }
     } else if (objeto == Cliente) {
         if (evento->type() == QEvent::MouseButtonRelease) {
