@@ -5,6 +5,8 @@
 #include "orders/frmAnularPedido.h"
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmImprimirPedido.h"
+#include "orders/frmPedidos.h"
+#include "platform/Modal.h"
 
 namespace {
 
@@ -35,6 +37,14 @@ void RegistrarPedidos() {
     // Order status: one window for the run, brought forward when chosen again.
     RegistrarOperación(QStringLiteral("mnuOperAnulPed"), [](QWidget* llamador, const QVariantList&) {
         AbrirCompartida(QStringLiteral("frmAnularPedido"), [] { return new frmAnularPedido; }, llamador);
+        return QVariant();
+    });
+    // Order entry: a new window for new orders, modal.
+    RegistrarOperación(QStringLiteral("mnuOperRegPed"), [](QWidget* llamador, const QVariantList& a) {
+        frmPedidos ventana(llamador);
+        ventana.ModoEdición = AjusteDe(a, QStringLiteral("ModoEdición"), false).toBool();
+        ventana.Funcion = AjusteDe(a, QStringLiteral("Funcion"), 1).toInt();
+        MostrarModal(ventana);
         return QVariant();
     });
     // The order picker: one menu entry per mode; each use opens a new picker
