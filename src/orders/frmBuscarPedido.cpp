@@ -8,6 +8,7 @@
 #include "core/Sesion.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "orders/Replicacion.h"
+#include "orders/frmPedidos.h"
 #include "orders/frmReplicadorPedidos.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTimer>
 
@@ -357,6 +359,66 @@ void frmBuscarPedido::EditoODevuelvo() {
         MsgBox(p.error);
         return;
     }
+    const bool devolución = Funcion == 6;
+
+    frmPedidos ventana(this);
+    ventana.ModoEdición = true;
+    ventana.Funcion = p.funcionVentana;
+    ventana.Montando = true;
+    ventana.setEnabled(false);
+    ventana.PedidoEditado = static_cast<std::int32_t>(p.pedido);
+    ventana.PedidoFueEditado = false;
+    ventana.ElCliente = static_cast<std::int32_t>(p.cliente);
+    ventana.ElNombreCliente = p.nombreCliente;
+    ventana.LaFecha = p.fecha;
+    ventana.setWindowTitle(p.título);
+    ventana.Pedido->setText(p.númeroSimple);
+    ventana.Fecha->SetValue(p.fecha);
+    ventana.Cliente->setText(p.clienteNombreRif);
+    if (!p.observación.isEmpty()) ventana.Observacion->setPlainText(p.observación);
+
+    // The order's lines, each with its product and the remove mark.
+    Grilla* g = ventana.Grid1;
+    g->SetRows(1);
+    for (const LíneaPedidoEditado& l : p.líneas) {
+        const int r = g->Rows();
+        g->SetRows(r + 1);
+        g->SetTextMatrix(r, ColPedido::Producto, QString::number(l.producto));
+        g->SetTextMatrix(r, ColPedido::Ticket, QStringLiteral("0"));
+        if (l.productoHallado) {
+            g->SetTextMatrix(r, ColPedido::CódigoProducto, l.codProd);
+            g->SetTextMatrix(r, ColPedido::Descripción, l.nombre);
+            g->SetTextMatrix(r, ColPedido::Lote, l.tamañoLote);
+        }
+        g->SetCellPicture(r, ColPedido::Quitar, ventana.ImageList1(1));
+        g->SetTextMatrix(r, ColPedido::Sacos, l.cantidad);
+        g->SetTextMatrix(r, ColPedido::Kilos, l.cantidadDecimal);
+        if (devolución) {
+            g->SetTextMatrix(r, ColPedido::SacosPedido, l.cantidad);
+            g->SetTextMatrix(r, ColPedido::KilosPedido, l.cantidadDecimal);
+        }
+        ventana.HagoSuma();
+    }
+    // Room for one more line while the order has fewer than nine.
+    if (!devolución && g->Rows() < 10) g->SetRows(g->Rows() + 1);
+    g->SetRow(0);
+    g->SetCol(0);
+    ventana.Montando = false;
+    if (devolución) {
+        ventana.Check1->hide();
+        ventana.Label4->hide();
+        ventana.Observacion->hide();
+    }
+    ventana.setEnabled(true);
+    MostrarModal(ventana);
+
+    // A saved edit shows in the row; the number stays as it was.
+    if (!ventana.PedidoFueEditado) return;
+    const int r = Grid1->Row();
+    Grid1->SetTextMatrix(r, ColBuscar::Cliente, ventana.ElNombreCliente);
+    Grid1->SetTextMatrix(r, ColBuscar::Fecha, ventana.LaFecha.toString(QStringLiteral("dd/MM/yyyy")));
+    Grid1->SetTextMatrix(r, ColBuscar::Sacos, QString::number(ventana.NuevaCantidad));
+    Grid1->SetTextMatrix(r, ColBuscar::Kilos, TextoCelda(ventana.NuevaCantidadDecimal));
 }
 
 // ---------------------------------------------------------------- prints

@@ -7,6 +7,7 @@
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "orders/RegistroPedidos.h"
+#include "orders/frmPedidos.h"
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmReplicadorPedidos.h"
 #include "platform/Grilla.h"
@@ -18,7 +19,9 @@
 #include "core/AnilloReportes.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QtTest>
@@ -419,6 +422,110 @@ private slots:
         QCOMPARE(Listados(*w), QList<int>{a});
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
         QVERIFY(w->isEnabled());
+    }
+
+    void editoPedido_data() {
+        QTest::addColumn<int>("líneas");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("8 líneas y una vacía") << 8 << 10;
+        QTest::newRow("9 líneas") << 9 << 10;
+        QTest::newRow("10 líneas") << 10 << 11;
+    }
+    void editoPedido() {
+        QFETCH(int, líneas);
+        QFETCH(int, filas);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-1")});
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .codProd = QStringLiteral("P-1"), .tamañoLote = 40});
+        QVector<LíneaPedido> ls;
+        for (int i = 0; i < líneas; ++i) ls << Sacos(saco, i + 1);
+        const int p = AgregarPedido({.cliente = cli, .número = 12, .líneas = ls});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
+        auto w = Selector(1);
+        bool visto = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            visto = true;
+            [&] {
+                QVERIFY(v->ModoEdición);
+                QCOMPARE(v->Funcion, 1);
+                QVERIFY(!v->Montando);
+                QVERIFY(v->isEnabled());
+                QCOMPARE(v->PedidoEditado, p);
+                QCOMPARE(v->ElCliente, cli);
+                QCOMPARE(v->windowTitle(), QStringLiteral("Editando Pedido 00000012"));
+                QCOMPARE(v->Pedido->text(), QStringLiteral("12"));
+                QCOMPARE(v->Cliente->text(), QStringLiteral("ANA (V-1)"));
+                QCOMPARE(v->Observacion->toPlainText(), QStringLiteral("URGENTE"));
+                QCOMPARE(v->Grid1->Rows(), filas);
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Producto), QString::number(saco));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Ticket), QStringLiteral("0"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::CódigoProducto), QStringLiteral("P-1"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Descripción), QStringLiteral("PURINA"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Lote), QStringLiteral("40"));
+                QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::Sacos), QStringLiteral("2"));
+                QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::Kilos), QStringLiteral("80"));
+                QCOMPARE(v->Grid1->CellPicture(1, ColPedido::Quitar).cacheKey(), v->ImageList1(1).cacheKey());
+                if (filas > líneas + 1) QCOMPARE(v->Grid1->TextMatrix(filas - 1, ColPedido::Producto), QString());
+            }();
+            if (líneas != 8) return 0;
+            // Saved with the first line at 5 sacks and a new date.
+            v->Grid1->SetTextMatrix(1, ColPedido::Sacos, QStringLiteral("5"));
+            v->Grid1->SetTextMatrix(1, ColPedido::Kilos, QStringLiteral("200"));
+            v->HagoSuma();
+            v->Fecha->SetValue(kAhora.date().addDays(1));
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, p);
+        QVERIFY(visto);
+        if (líneas != 8) {
+            // Closed without saving: the row is as it was.
+            QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Sacos), QString::number(líneas * (líneas + 1) / 2));
+            return;
+        }
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+        // 2 + 3 + ... + 8 sacks, plus the 5 of the first line.
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Sacos), QStringLiteral("40"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Kilos), QStringLiteral("1600"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("21/05/2024"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Cliente), QStringLiteral("ANA (V-1)"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Número), QStringLiteral("00000012"));
+    }
+
+    void devuelvoPedido() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int p = AgregarPedido({.número = 12, .líneas = {Sacos(saco, 3), Granel(AgregarProducto(), 500)}, .pesado = true,
+                                     .facturado = true});
+        auto w = Selector(6);
+        const QStringList antes = w->FilaActual();
+        bool visto = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            visto = true;
+            [&] {
+                QCOMPARE(v->Funcion, 4);
+                QCOMPARE(v->windowTitle(), QStringLiteral("Devolviendo Pedido 00000012"));
+                QCOMPARE(v->Grid1->Rows(), 3);  // no empty row
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::SacosPedido), QStringLiteral("3"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::KilosPedido), QStringLiteral("120"));
+                QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::KilosPedido), QStringLiteral("500"));
+                QVERIFY(v->Check1->isHidden());
+                QVERIFY(v->Label4->isHidden());
+                QVERIFY(v->Observacion->isHidden());
+            }();
+            return 0;
+        });
+        DobleClic(*w, p);
+        QVERIFY(visto);
+        QCOMPARE(w->FilaActual(), antes);
     }
 
     void entradasDelMenu_data() {
