@@ -17,7 +17,6 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -108,7 +107,7 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
     VerNombreAnt->installEventFilter(this);
     FijarVistaPreviaTeclas(true);
 
-    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    CentroEnPantalla();
 }
 
 frmBuscador::~frmBuscador() = default;

@@ -8,11 +8,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmLogin"));
@@ -54,11 +52,8 @@ frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     Listo = false;
     ElUsuario = 0;
 
-    // Centred on the screen.
-    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(pantalla->availableGeometry().center() - rect().center());
-    }
+    adjustSize();
+    CentroEnPantalla();
 }
 
 void frmLogin::PrimeraActivación() {
