@@ -16,7 +16,7 @@
 
 namespace {
 
-// Lays out labelled boxes T(0..n-1) and the picture button Aceptar.
+// Lays out labelled boxes T(0..n-1) and the picture button Aceptar, centred on the screen.
 void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPushButton*& aceptar) {
     v->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* formulario = new QFormLayout;
@@ -39,6 +39,8 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
     todo->addLayout(formulario);
     todo->addLayout(botones);
     todo->setSizeConstraint(QLayout::SetFixedSize);
+    v->adjustSize();
+    v->CentroEnPantalla();
 }
 
 // Runs an add; on success records it and closes, otherwise tells why.
@@ -66,6 +68,7 @@ ResultadoAlta Intento(const std::function<ResultadoAlta()>& f) {
 }  // namespace
 
 frmAgregarChofer::frmAgregarChofer(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmAgregarChofer"));
     setWindowTitle(QStringLiteral("Agregando Chofer"));
     Armar(this, {QStringLiteral("Nombre"), QStringLiteral("Cédula"), QStringLiteral("Teléfono"), QStringLiteral("Email")}, T,
           Aceptar);
@@ -77,6 +80,7 @@ void frmAgregarChofer::Aceptar_Click() {
 }
 
 frmAgregarVehiculo::frmAgregarVehiculo(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmAgregarVehiculo"));
     setWindowTitle(QStringLiteral("Agregando Vehículo"));
     Armar(this,
           {QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modelo"),
