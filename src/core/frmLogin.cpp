@@ -29,6 +29,8 @@ frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     Clave = new QLineEdit(this);
     Clave->setObjectName(QStringLiteral("Clave"));
     Clave->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*".
+    Clave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Aceptar = new QPushButton(this);
     Aceptar->setObjectName(QStringLiteral("Aceptar"));
     Aceptar->setIcon(IconoAceptar());
