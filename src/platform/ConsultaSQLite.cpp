@@ -71,6 +71,8 @@ bool EsNumérico(const QString& tipo) {
 
 void FijarAbridorBase(AbridorBase abridor) { Abridor() = std::move(abridor); }
 
+bool HayAbridorBase() { return static_cast<bool>(Abridor()); }
+
 QSqlDatabase AbroBase(const QString& ruta) {
     if (!Abridor()) throw ErrorDatos(kErrMotor, QStringLiteral("No se ha indicado cómo abrir la base de datos \"%1\".").arg(ruta));
     try {
