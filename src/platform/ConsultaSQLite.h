@@ -38,6 +38,10 @@ constexpr int kErrMotor = 3000;             // the database engine refused
 using AbridorBase = std::function<QSqlDatabase(const QString& ruta)>;
 void FijarAbridorBase(AbridorBase abridor);
 bool HayAbridorBase();
+struct sqlite3;
+// SQLite's own handle of an open connection; nullptr when it is not SQLite.
+sqlite3* ManejadorSQLite(QSqlDatabase& db);
+
 // Throws the engine's error of a statement as ErrorDatos (kErrMotor).
 [[noreturn]] void FallaMotor(const QSqlQuery& q);
 // Prepares, binds and runs a forward-only statement; throws ErrorDatos.
