@@ -27,11 +27,7 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
         T.push_back(caja);
         formulario->addRow(new QLabel(etiquetas[i], v), caja);
     }
-    aceptar = new QPushButton(v);
-    aceptar->setObjectName(QStringLiteral("Aceptar"));
-    aceptar->setIcon(Icono(Figura::Aceptar));
-    aceptar->setIconSize(QSize(32, 32));
-    aceptar->setAutoDefault(false);
+    aceptar = BotónImagen(v, QStringLiteral("Aceptar"), Figura::Aceptar);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(aceptar);

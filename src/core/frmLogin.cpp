@@ -4,6 +4,7 @@
 #include "core/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Sesion.h"
+#include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 
 #include <QComboBox>
@@ -31,12 +32,7 @@ frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     Clave->setEchoMode(QLineEdit::Password);
     // Each typed character shows as "*".
     Clave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(IconoAceptar());
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setToolTip(QStringLiteral("Aceptar"));
-    Aceptar->setAccessibleName(QStringLiteral("Aceptar"));
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     Aceptar->setDefault(true);
     Aceptar->setAutoDefault(true);
     lblUsuario->setBuddy(Combo1);
