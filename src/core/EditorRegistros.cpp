@@ -85,13 +85,8 @@ void ModificoRegistro(ContratoEdición& v, int n) {
     }
     Cajas(v, n, true);
     v.CódigoAnterior = CódigoActual(*v.Data1);
-    v.cmdRefresh->setEnabled(false);
-    v.cmdDelete->setEnabled(false);
-    v.CmdModificar->setEnabled(false);
-    v.cmdAdd->setEnabled(false);
-    v.cmdUpdate->setEnabled(true);
+    Botones(v, false);
     v.Data1->hide();
-    v.Cancel->setEnabled(true);
 }
 
 void CanceloEdicion(ContratoEdición& v, int n) {
