@@ -99,11 +99,11 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
         Check[i] = new QCheckBox(this);
         Check[i]->setObjectName(QStringLiteral("Check(%1)").arg(i));
     }
-    QWidget* seguridad = nullptr;
-    QGridLayout* rejillaSeguridad = nullptr;
+    QVBoxLayout* hojaSeguridad = nullptr;
     for (const Pestaña& p : Pestañas()) {
         auto* hoja = new QWidget(SSTab1);
-        auto* rejilla = new QGridLayout(hoja);
+        auto* columna = new QVBoxLayout(hoja);
+        auto* rejilla = new QGridLayout;
         for (int fila = 0; fila < int(p.izquierda.size()); ++fila) {
             QCheckBox* c = Check[p.izquierda[fila].índice];
             c->setParent(hoja);
@@ -122,20 +122,20 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
             rejilla->addWidget(c, fila + 1, 2);
         }
         rejilla->setColumnStretch(3, 1);
-        rejilla->setRowStretch(int(p.izquierda.size()) + 1, 1);
+        columna->addLayout(rejilla);
         SSTab1->addTab(hoja, QString::fromUtf8(p.título));
-        seguridad = hoja;
-        rejillaSeguridad = rejilla;
+        hojaSeguridad = columna;
     }
 
     // "Seguridad": the disabled flag in bold at the left margin, then the copy frame.
+    QWidget* seguridad = SSTab1->widget(SSTab1->count() - 1);
     QCheckBox* inactivo = Check[50];
     inactivo->setParent(seguridad);
     inactivo->setText(QStringLiteral("Inactivo ( No podrá ingresar al sistema )"));
     QFont negrita = inactivo->font();
     negrita.setBold(true);
     inactivo->setFont(negrita);
-    rejillaSeguridad->addWidget(inactivo, 2, 0, 1, 3);
+    hojaSeguridad->addWidget(inactivo);
 
     fraReplicar = new QGroupBox(QStringLiteral("Replicar permisos"), seguridad);
     fraReplicar->setObjectName(QStringLiteral("fraReplicar"));
@@ -148,9 +148,8 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     copia->addWidget(List2, 1, 0);
     copia->addWidget(Command3, 1, 1, Qt::AlignCenter);
     copia->addWidget(List3, 1, 2);
-    rejillaSeguridad->addWidget(fraReplicar, 3, 0, 1, 4);
-    rejillaSeguridad->setRowStretch(3, 0);
-    rejillaSeguridad->setRowStretch(4, 1);
+    hojaSeguridad->addWidget(fraReplicar);
+    for (int i = 0; i < SSTab1->count(); ++i) static_cast<QVBoxLayout*>(SSTab1->widget(i)->layout())->addStretch(1);
 
     Command1 = BotónImagen(this, QStringLiteral("Command1"), Figura::Formulario);
     Command2 = BotónImagen(this, QStringLiteral("Command2"), Figura::Disquete);
