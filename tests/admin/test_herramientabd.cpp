@@ -89,8 +89,8 @@ private slots:
         QTest::newRow("ATTACH") << "ATTACH DATABASE '%1' AS otra";
         QTest::newRow("attach minúsculas") << "attach '%1' as otra";
         QTest::newRow("ATTACH con URI") << "ATTACH 'file:%1?mode=rwc' AS otra";
+        QTest::newRow("nombre calculado") << "ATTACH 'file:' || '%1' AS otra";
         QTest::newRow("VACUUM INTO") << "VACUUM INTO '%1'";
-        QTest::newRow("DETACH") << "DETACH DATABASE main";
     }
     void otroArchivoRechazado() {
         QFETCH(QString, plantilla);
@@ -107,6 +107,17 @@ private slots:
         // The connection still runs ordinary statements.
         EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
+    }
+
+    // DETACH is refused by the lock itself, before the engine looks for the schema.
+    void separarRechazado() {
+        CarpetaPrueba c;
+        try {
+            EjecutoSentencia(Módulo(), QStringLiteral("DETACH DATABASE otra"));
+            QFAIL("DETACH ran");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Descripción().contains(QStringLiteral("not authorized")), qPrintable(e.Descripción()));
+        }
     }
 
     // Only one action statement runs; anything else changes nothing.
