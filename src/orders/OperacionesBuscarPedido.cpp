@@ -69,10 +69,11 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
         r.error = MensajeLanzador::NoAutorizable;
         return r;
     }
-    // Editing the initial weight once a part is weighed, or once a ticket was
-    // written against it, would change the base of those weighings.
+    // Editing the initial weight once a part or a line is weighed, or once a
+    // ticket was written against it, would change the base of those weighings.
     if (edición && (Sí(*pedido, "PesadoSacos") || Sí(*pedido, "PesadoGranel") || Sí(*pedido, "Pesado") ||
-                    Sí(*pedido, "Facturado") || TieneTickets(código))) {
+                    Sí(*pedido, "Facturado") || pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() > 0 ||
+                    TieneTickets(código))) {
         r.error = MensajeLanzador::YaPesado;
         return r;
     }
