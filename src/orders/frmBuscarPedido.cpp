@@ -6,6 +6,7 @@
 #include "core/frmBuscador.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
+#include "orders/ImpresionPedidos.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "orders/Replicacion.h"
 #include "orders/frmPedidos.h"
@@ -423,23 +424,8 @@ void frmBuscarPedido::EditoODevuelvo() {
 
 // ---------------------------------------------------------------- prints
 
-void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) {
-    AjustesCorrida a;
-    a.plantilla = kEtiquetaAutorizaciónCarga;
-    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(Código);
-    // The authorization template shows the rows staged for the order sheet.
-    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido +
-                QLatin1Char('\'');
-    a.parámetros.insert(QStringLiteral("Código"), Código);
-    anillo_->VistaPrevia(a, [Código] { PreparoImpresionPedido(Código); });
-}
+void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) { ImprimoAutorizaciónCarga(*anillo_, Código); }
 
 void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
-    AjustesCorrida a;
-    a.plantilla = kEtiquetaConsolidado;
-    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + Número;
-    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
-                kEtiquetaConsolidado + QLatin1Char('\'');
-    a.parámetros.insert(QStringLiteral("Código"), Código);
-    anillo_->VistaPrevia(a, [Código] { PreparoTicketConsolidado(Código); });
+    ImprimoConsolidadoPedido(*anillo_, Código, Número);
 }
