@@ -65,19 +65,6 @@ QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia) {
                                                                               : QStringLiteral("0");
 }
 
-QString TextoCelda(double valor) {
-    if (!std::isfinite(valor)) valor = 0;
-    if (valor == std::floor(valor) && std::fabs(valor) < 9.0e15)
-        return QString::number(static_cast<qint64>(valor));
-    QString t = QString::number(valor, 'f', 10);
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t;
-}
-
-QString TextoCelda(const QVariant& valor) { return valor.isNull() ? QString() : TextoCelda(valor.toDouble()); }
-
 QString NúmeroSinCeros(const QString& númeroLista) {
     bool ok = false;
     const qint64 n = númeroLista.trimmed().toLongLong(&ok);
@@ -156,13 +143,13 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
             f[ColBuscar::CodCli] = QStringLiteral("Varios");
         }
         f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(5), p.value(6));
-        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = TextoCelda(p.value(6));
+        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(p.value(6));
         f[ColBuscar::Guía] = p.value(7).toString();
         if (!totales.isEmpty()) {
             auto it = totales.constFind(código);
             if (it != totales.constEnd()) {
-                f[ColBuscar::Sacos] = TextoCelda(it->sacos.isNull() ? QVariant(0) : it->sacos);
-                f[ColBuscar::Kilos] = TextoCelda(it->kilos.isNull() ? QVariant(0) : it->kilos);
+                f[ColBuscar::Sacos] = NúmeroPlano(it->sacos.isNull() ? QVariant(0) : it->sacos);
+                f[ColBuscar::Kilos] = NúmeroPlano(it->kilos.isNull() ? QVariant(0) : it->kilos);
             } else {
                 f[ColBuscar::Sacos] = QStringLiteral("0");
                 f[ColBuscar::Kilos] = QStringLiteral("0");

@@ -48,7 +48,7 @@ QString DescripciónVehículo(const QVariant& placas, const QVariant& tipo, cons
                             const QVariant& modelo, const QVariant& capacidad) {
     const QString dos = QStringLiteral("  ");
     return placas.toString() + dos + tipo.toString() + dos + marca.toString() + dos + modelo.toString() +
-           QStringLiteral(" Cap: ") + TextoCelda(capacidad);
+           QStringLiteral(" Cap: ") + NúmeroPlano(capacidad);
 }
 
 PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& fila) {
@@ -113,7 +113,7 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
                                          v->value(QStringLiteral("Marca")), v->value(QStringLiteral("Modelo")),
                                          v->value(QStringLiteral("Capacidad"))));
         }
-        d.insert(QStringLiteral("PesoInicial"), TextoCelda(pedido->value(QStringLiteral("PesoInicial"))));
+        d.insert(QStringLiteral("PesoInicial"), NúmeroPlano(pedido->value(QStringLiteral("PesoInicial"))));
         d.insert(QStringLiteral("FechaCarga"), DíaDeTexto(pedido->value(QStringLiteral("FechaCargar")).toString()));
     }
     return r;
@@ -165,10 +165,10 @@ PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
         if (línea.productoHallado) {
             línea.codProd = l.value(4).toString();
             línea.nombre = l.value(5).toString();
-            línea.tamañoLote = TextoCelda(l.value(6));
+            línea.tamañoLote = NúmeroPlano(l.value(6));
         }
-        línea.cantidad = TextoCelda(l.value(1));
-        línea.cantidadDecimal = TextoCelda(l.value(2));
+        línea.cantidad = NúmeroPlano(l.value(1));
+        línea.cantidadDecimal = NúmeroPlano(l.value(2));
         r.líneas.push_back(línea);
     }
     return r;

@@ -419,7 +419,7 @@ void frmBuscarPedido::EditoODevuelvo() {
     Grid1->SetTextMatrix(r, ColBuscar::Cliente, ventana.ElNombreCliente);
     Grid1->SetTextMatrix(r, ColBuscar::Fecha, ventana.LaFecha.toString(QStringLiteral("dd/MM/yyyy")));
     Grid1->SetTextMatrix(r, ColBuscar::Sacos, QString::number(ventana.NuevaCantidad));
-    Grid1->SetTextMatrix(r, ColBuscar::Kilos, TextoCelda(ventana.NuevaCantidadDecimal));
+    Grid1->SetTextMatrix(r, ColBuscar::Kilos, NúmeroPlano(ventana.NuevaCantidadDecimal));
 }
 
 // ---------------------------------------------------------------- prints

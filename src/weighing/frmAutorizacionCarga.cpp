@@ -178,7 +178,7 @@ void frmAutorizaciónCarga::PesoInicial_Click() {
     romana.ElCaso = 1;
     romana.Listo = false;
     MostrarModal(romana);
-    if (romana.Listo) PesoInicial->setText(TextoPeso(romana.ElPeso));
+    if (romana.Listo) PesoInicial->setText(NúmeroPlano(romana.ElPeso));
 }
 
 void frmAutorizaciónCarga::Aceptar_Click() {

@@ -306,13 +306,13 @@ bool frmPesarCarga::PesoLínea(int fila) {
 
     const double neto = peso - pesoAntes;
     Grid1->SetTextMatrix(fila, ColPesaje::Entrada, antes);
-    Grid1->SetTextMatrix(fila, ColPesaje::Salida, TextoPeso(peso));
-    Grid1->SetTextMatrix(fila, ColPesaje::Peso, TextoPeso(neto));
-    Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, TextoPeso(neto - pedido));
+    Grid1->SetTextMatrix(fila, ColPesaje::Salida, NúmeroPlano(peso));
+    Grid1->SetTextMatrix(fila, ColPesaje::Peso, NúmeroPlano(neto));
+    Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, NúmeroPlano(neto - pedido));
     Grid1->SetTextMatrix(fila, ColPesaje::CódigoTicket, QString::number(t.código));
     Grid1->SetTextMatrix(fila, ColPesaje::Ticket, NúmeroTicket(t.número));
     SumoCargados(neto);
-    PesoFinal->setText(TextoPeso(peso));
+    PesoFinal->setText(NúmeroPlano(peso));
     HoraFinal = momento;
 
     // The k-th bulk line weighed goes to row k.
@@ -352,7 +352,7 @@ void frmPesarCarga::RevierteLínea(int fila) {
 }
 
 void frmPesarCarga::SumoCargados(double kilos) {
-    CantidadCantidadesCargados->setText(TextoPeso(LeoPeso(CantidadCantidadesCargados->text()) + kilos));
+    CantidadCantidadesCargados->setText(NúmeroPlano(LeoPeso(CantidadCantidadesCargados->text()) + kilos));
 }
 
 void frmPesarCarga::MuevoFila(int origen, int destino) {
@@ -400,7 +400,7 @@ void frmPesarCarga::PesoFinal_Click() {
     romana.ElCaso = 3;
     romana.Listo = false;
     MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) PesoFinal->setText(TextoPeso(romana.ElPeso));
+    if (romana.Listo && romana.ElPeso > 0) PesoFinal->setText(NúmeroPlano(romana.ElPeso));
 }
 
 void frmPesarCarga::Aceptar_Click() {
