@@ -79,7 +79,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
     // The number box: only digits are searched, as a bound value; any other
     // character can never be part of an order number, so nothing is listed.
     QString número = filtro.número.trimmed();
-    if (filtro.número == kTextoBuscarNúmero) número.clear();
+    if (filtro.número == kTextoBuscar) número.clear();
     if (!SoloDígitos(número)) return filas;
 
     // Orders of the main file's client list and the module's orders are read

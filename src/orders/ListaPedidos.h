@@ -2,6 +2,7 @@
 // The order picker's lists, without widgets: the nine modes with their
 // status conditions, captions and menu entries, the filters, and the list
 // builder that returns the rows of the picker's grid.
+#include "orders/FiltrosLista.h"
 #include "orders/NumeroPlano.h"
 
 #include <QDate>
@@ -43,9 +44,6 @@ struct ModoBuscarPedido {
 const ModoBuscarPedido* ModoPedido(int funcion);
 QString CondiciónModo(int funcion);
 QString TítuloModo(int funcion);
-
-// The text the number box shows when it holds no search.
-inline const QString kTextoBuscarNúmero = QStringLiteral("Buscar...");
 
 struct FiltroBuscarPedido {
     int funcion = 1;

@@ -3,9 +3,9 @@
 #include "core/AnilloReportes.h"
 #include "core/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
-#include "core/frmBuscador.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
+#include "orders/FiltrosLista.h"
 #include "orders/ImpresionPedidos.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "orders/Replicacion.h"
@@ -21,13 +21,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -41,12 +38,6 @@ const Columna kColumnas[ColBuscar::Total] = {
     {"", 0},        {"", 0},         {"", 0},             {"Sacos", 1300},   {"Kilogramos", 1300},
     {"", 0},        {"Guía", 1300},  {"", 0},             {"", 0},
 };
-
-bool EsEnter(QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre) {
     auto* f = new SelectorFecha(padre);
@@ -66,7 +57,7 @@ frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
     Label2 = new QLabel(QStringLiteral("Hasta"), this);
     FFF = NuevaFecha(this, "FFF");
     Label3 = new QLabel(QStringLiteral("Filtro de Identificación"), this);
-    BuscarPalabra = new QLineEdit(kTextoBuscarNúmero, this);
+    BuscarPalabra = new QLineEdit(kTextoBuscar, this);
     BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
     BuscarPalabra->setMaxLength(255);
     BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
@@ -176,23 +167,13 @@ void frmBuscarPedido::MontoLista() {
 
 bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == BuscarPalabra) {
-        if (EsEnter(evento)) {
+        if (EventoCajaBuscar(BuscarPalabra, evento)) {
             BuscarPalabra_KeyPress(13);
             return true;
         }
-        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease) {
-            QPointer<QLineEdit> caja(BuscarPalabra);
-            QTimer::singleShot(0, this, [caja] {
-                if (caja) caja->selectAll();
-            });
-        } else if (evento->type() == QEvent::FocusOut) {
-            BuscarPalabra->setText(kTextoBuscarNúmero);
-        }
-    } else if (objeto == Cliente) {
-        if (evento->type() == QEvent::MouseButtonRelease) {
-            Cliente_Click();
-            return true;
-        }
+    } else if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease) {
+        Cliente_Click();
+        return true;
     }
     return Ventana::eventFilter(objeto, evento);
 }
@@ -207,24 +188,8 @@ void frmBuscarPedido::Check1_Click() {
 
 void frmBuscarPedido::Cliente_Click() {
     LimpioLista();
-    frmBuscador buscador(this);
-    buscador.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
-    buscador.Orden = QStringLiteral(" Order by Nombre;");
-    buscador.CampoBusqueda = QStringLiteral("NombreRif");
-    buscador.CampoIdentificador = QStringLiteral("NombreRif");
-    buscador.CodigoAnt = 0;
-    buscador.NombreAnt.clear();
-    buscador.NombreCampoAdic01.clear();
-    buscador.CampoAdic01.clear();
-    MostrarModal(buscador);
-    if (buscador.Codigo <= 0) {
-        ClienteBuscado = 0;
-        Cliente->clear();
-    } else {
-        ClienteBuscado = buscador.Codigo;
-        Cliente->setText(buscador.Nombre);
-    }
     // The list stays empty until the next rebuild.
+    ClienteBuscado = EligoClienteFiltro(this, Cliente);
 }
 
 void frmBuscarPedido::closeEvent(QCloseEvent* e) {
