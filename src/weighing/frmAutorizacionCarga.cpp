@@ -30,6 +30,30 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, bool bloqueada) {
     return c;
 }
 
+// The driver or vehicle search of the module file, with its quick add. A
+// pick puts its Código as text into `código` and its text into the box; a
+// cancelled search clears both ("0" and empty).
+void BuscoEnMódulo(QWidget* padre, const QString& qwery, const QString& orden, const QString& campo,
+                   const QString& título, AltaRápida alta, QString& código, QLineEdit* caja) {
+    frmBuscador b(padre);
+    b.LaBase = Sesión.RutaBDMódulo;
+    b.Qwery = qwery;
+    b.Orden = orden;
+    b.CampoBusqueda = campo;
+    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
+    b.CodigoAnt = 0;
+    b.setWindowTitle(título);
+    b.PermitirAlta(alta);
+    MostrarModal(b);
+    if (b.Codigo < 1) {
+        código = QStringLiteral("0");
+        caja->clear();
+    } else {
+        código = QString::number(b.Codigo);
+        caja->setText(b.Nombre);
+    }
+}
+
 }  // namespace
 
 frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) {
@@ -133,43 +157,15 @@ bool frmAutorizaciónCarga::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmAutorizaciónCarga::Chofer_Click() {
-    frmBuscador b(this);
-    b.LaBase = Sesión.RutaBDMódulo;
-    b.Qwery = BusquedaAutorizacion::QweryChofer;
-    b.Orden = BusquedaAutorizacion::OrdenChofer;
-    b.CampoBusqueda = BusquedaAutorizacion::CampoChofer;
-    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
-    b.CodigoAnt = 0;
-    b.setWindowTitle(BusquedaAutorizacion::TítuloChofer);
-    b.PermitirAlta(AltaRápida::Chofer);
-    MostrarModal(b);
-    if (b.Codigo < 1) {
-        ElChofer = QStringLiteral("0");
-        Chofer->clear();
-    } else {
-        ElChofer = QString::number(b.Codigo);
-        Chofer->setText(b.Nombre);
-    }
+    BuscoEnMódulo(this, BusquedaAutorizacion::QweryChofer, BusquedaAutorizacion::OrdenChofer,
+                  BusquedaAutorizacion::CampoChofer, BusquedaAutorizacion::TítuloChofer, AltaRápida::Chofer, ElChofer,
+                  Chofer);
 }
 
 void frmAutorizaciónCarga::Vehiculos_Click() {
-    frmBuscador b(this);
-    b.LaBase = Sesión.RutaBDMódulo;
-    b.Qwery = BusquedaAutorizacion::QweryVehículo;
-    b.Orden = BusquedaAutorizacion::OrdenVehículo;
-    b.CampoBusqueda = BusquedaAutorizacion::CampoVehículo;
-    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
-    b.CodigoAnt = 0;
-    b.setWindowTitle(BusquedaAutorizacion::TítuloVehículo);
-    b.PermitirAlta(AltaRápida::Vehículo);
-    MostrarModal(b);
-    if (b.Codigo < 1) {
-        ElVehiculo = QStringLiteral("0");
-        Vehiculos->clear();
-    } else {
-        ElVehiculo = QString::number(b.Codigo);
-        Vehiculos->setText(b.Nombre);
-    }
+    BuscoEnMódulo(this, BusquedaAutorizacion::QweryVehículo, BusquedaAutorizacion::OrdenVehículo,
+                  BusquedaAutorizacion::CampoVehículo, BusquedaAutorizacion::TítuloVehículo, AltaRápida::Vehículo,
+                  ElVehiculo, Vehiculos);
 }
 
 void frmAutorizaciónCarga::PesoInicial_Click() {
