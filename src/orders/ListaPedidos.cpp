@@ -1,6 +1,7 @@
 #include "orders/ListaPedidos.h"
 
 #include "core/BaseDatos.h"
+#include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -39,8 +40,6 @@ bool SoloDígitos(const QString& t) {
     return true;
 }
 
-bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
-
 }  // namespace
 
 const ModoBuscarPedido* ModoPedido(int funcion) {
@@ -61,7 +60,7 @@ QString TítuloModo(int funcion) {
 
 QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia) {
     if (noImprimir.isNull() || diferencia.isNull()) return QStringLiteral("0");
-    return Verdadero(noImprimir) && std::fabs(diferencia.toDouble()) > 30.0 ? QStringLiteral("1")
+    return Sí(noImprimir) && std::fabs(diferencia.toDouble()) > 30.0 ? QStringLiteral("1")
                                                                               : QStringLiteral("0");
 }
 
@@ -133,7 +132,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
         const qint64 código = p.value(0).toLongLong();
         f[ColBuscar::Código] = QString::number(código);
         f[ColBuscar::Fecha] = DíaDeTexto(p.value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-        f[ColBuscar::Número] = NúmeroDocumento(p.value(2).toLongLong(), Verdadero(p.value(3)));
+        f[ColBuscar::Número] = NúmeroDocumento(p.value(2).toLongLong(), Sí(p.value(3)));
         if (!p.isNull(QStringLiteral("ClienteHallado"))) {
             if (!p.isNull(QStringLiteral("COD_CLI"))) f[ColBuscar::CodCli] = p.value(QStringLiteral("COD_CLI")).toString();
             f[ColBuscar::Cliente] = p.value(QStringLiteral("NombreRif")).toString();

@@ -1,6 +1,7 @@
 #include "orders/OperacionesBuscarPedido.h"
 
 #include "core/BaseDatos.h"
+#include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Reloj.h"
 
@@ -8,11 +9,6 @@
 #include <optional>
 
 namespace {
-
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
 
 QDate FechaDeFila(const QStringList& fila) {
     return QDate::fromString(fila.value(ColBuscar::Fecha), QStringLiteral("dd/MM/yyyy"));

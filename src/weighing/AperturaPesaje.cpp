@@ -1,6 +1,7 @@
 #include "weighing/AperturaPesaje.h"
 
 #include "core/BaseDatos.h"
+#include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
@@ -10,11 +11,6 @@
 #include <optional>
 
 namespace {
-
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
 
 QVariant Campo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)); }
 
