@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "orders/CampoSiNo.h"
+#include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
@@ -71,7 +72,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     const QString horaFinal = Campo(*pedido, "HoraFinal").toString();
     r.horaFinal = horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(horaFinal);
     r.esLocal = fila.número.startsWith(QLatin1Char('-'));
-    r.pedidoCaja = QString::number(fila.número.trimmed().toLongLong());
+    r.pedidoCaja = NúmeroSinCeros(fila.número);
     r.título = QStringLiteral("Pesando Pedido ") + fila.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
     r.pesoInicialCaja = NúmeroPlano(r.pesoFinal);
 
