@@ -86,18 +86,8 @@ frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) 
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setVisible(false);
 
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setAutoDefault(false);
-    Aceptar->setToolTip(QStringLiteral("Autorizar la carga"));
-    Salir = new QPushButton(this);
-    Salir->setObjectName(QStringLiteral("Salir"));
-    Salir->setIcon(Icono(Figura::Salir));
-    Salir->setIconSize(QSize(32, 32));
-    Salir->setAutoDefault(false);
-    Salir->setToolTip(QStringLiteral("Salir"));
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Autorizar la carga"));
+    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
 
     auto* rejilla = new QGridLayout;
     int fila = 0;

@@ -112,18 +112,8 @@ frmPesarCarga::frmPesarCarga(QWidget* parent)
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
 
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setAutoDefault(false);
-    Aceptar->setToolTip(QStringLiteral("Confirmar"));
-    Salir = new QPushButton(this);
-    Salir->setObjectName(QStringLiteral("Salir"));
-    Salir->setIcon(Icono(Figura::Salir));
-    Salir->setIconSize(QSize(32, 32));
-    Salir->setAutoDefault(false);
-    Salir->setToolTip(QStringLiteral("Salir"));
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Confirmar"));
+    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
 
     // Design state: what is hidden until an opener or the first activation shows it.
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Pedido, Label10, PesoFinal, Label13, Guía, Label14, Operador})
