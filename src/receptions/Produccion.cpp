@@ -53,7 +53,7 @@ DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<Fila
     const auto r = Fila(db, QStringLiteral("SELECT Anulado, FechaInicial FROM Recepciones WHERE \"Código\" = ?"), {recepción});
     // Once weighed in, the items are what the exit weighing will book.
     if (!r || r->value(0).toLongLong() != 0 || !r->value(1).toString().trimmed().isEmpty())
-        throw ErrorBD(MensajeRecepción::Cambiada);
+        throw ErrorBD(MensajeRecepcion::Cambiada);
     Ejecutar(db, QStringLiteral("DELETE FROM RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
     DetalleGuardado g;
     for (const LíneaLeída& l : líneas) {

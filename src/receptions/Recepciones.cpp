@@ -23,7 +23,7 @@ bool CampoVacío(const QSqlRecord& r, const char* campo) { return Vacío(r.value
 // receptions are refused.
 QSqlRecord LeoVigente(QSqlDatabase db, const QString& esquema, qint64 recepción) {
     const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1Recepciones WHERE \"Código\" = ?").arg(esquema), {recepción});
-    if (!fila || Sí(*fila, "Anulado")) throw ErrorBD(MensajeRecepción::Cambiada);
+    if (!fila || Sí(*fila, "Anulado")) throw ErrorBD(MensajeRecepcion::Cambiada);
     return *fila;
 }
 
@@ -42,7 +42,7 @@ bool PesadaSalida(const QSqlRecord& r) { return !CampoVacío(r, "FechaFinal"); }
 
 }  // namespace
 
-QString MensajeRecepción::PreguntaAnular(const QString& romana) {
+QString MensajeRecepcion::PreguntaAnular(const QString& romana) {
     return QStringLiteral("¿Está seguro de querer Anular la Entrada con ticket de Romana ") + romana + QLatin1Char('?');
 }
 
@@ -102,7 +102,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
                 if (!f.value(QStringLiteral("xTicket")).isNull())
                     c[ColRecep::Romana] = NúmeroTicket(f.value(QStringLiteral("xTicket")).toLongLong());
             } else if (pesoFinal > 0) {
-                c[ColRecep::Romana] = MensajeRecepción::Varios;
+                c[ColRecep::Romana] = MensajeRecepcion::Varios;
             }
         }
         c[ColRecep::Chofer] = número("Chofer");
@@ -113,7 +113,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         c[ColRecep::Placas] = f.value(QStringLiteral("xPlacas")).toString();
         c[ColRecep::NombreProducto] = f.value(QStringLiteral("xProducto")).toString();
         if (funcion == 3 && Entero(f, "Producto") <= 0 && Entero(f, "Unidades") > 0)
-            c[ColRecep::NombreProducto] = MensajeRecepción::VariosItems;
+            c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
         const qint64 lugar = Entero(f, "Lugar");
         if (lugar > 0) {
             c[ColRecep::NombreLugar] = f.value(QStringLiteral("xLugar")).toString();
@@ -142,7 +142,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
             x.reimprimir = true;
         }
         c[ColRecep::Unidades] = número("Unidades");
-        c[ColRecep::Estado] = Sí(f, "Anulado") ? MensajeRecepción::Anulado : MensajeRecepción::Activo;
+        c[ColRecep::Estado] = Sí(f, "Anulado") ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
         r.push_back(std::move(x));
     }
     return r;
@@ -211,7 +211,7 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
         permitido = !PesadaSalida(r) || Entero(r, "Lugar") <= 0 || Sesión.PuedeModificarUbicación;
         break;
     }
-    if (!permitido) throw ErrorBD(MensajeRecepción::Cambiada);
+    if (!permitido) throw ErrorBD(MensajeRecepcion::Cambiada);
     Ejecutar(db, QStringLiteral("UPDATE Recepciones SET \"%1\" = ? WHERE \"Código\" = ?").arg(columna), {código, recepción});
     t.Confirmar();
 }
@@ -220,7 +220,7 @@ void CambioMaterial(qint64 recepción, qint64 producto) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
     const QSqlRecord r = LeoVigente(db, QString(), recepción);
-    if (PesadaEntrada(r) && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepción::Cambiada);
+    if (PesadaEntrada(r) && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada);
     Ejecutar(db, QStringLiteral("UPDATE Recepciones SET Producto = ? WHERE \"Código\" = ?"), {producto, recepción});
     Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Producto = ? WHERE \"Recepción\" = ?"), {producto, recepción});
     t.Confirmar();
@@ -241,7 +241,7 @@ void FijoPesoExterno(qint64 recepción, const QString& texto) {
     Transacción tr(db);
     const QSqlRecord r = LeoVigente(db, QString(), recepción);
     if (PesadaSalida(r) && Entero(r, "PesoExt") != 0 && !Sesión.PuedeModificarUbicación)
-        throw ErrorBD(MensajeRecepción::Cambiada);
+        throw ErrorBD(MensajeRecepcion::Cambiada);
     Ejecutar(db, QStringLiteral("UPDATE Recepciones SET PesoExt = ? WHERE \"Código\" = ?"), {peso, recepción});
     tr.Confirmar();
 }
@@ -251,7 +251,7 @@ void FijoGuía(qint64 recepción, const QString& texto) {
     Transacción t(db);
     const QSqlRecord r = LeoVigente(db, QString(), recepción);
     if (PesadaSalida(r) && !CampoVacío(r, "GuiaTraslado") && !Sesión.PuedeModificarUbicación)
-        throw ErrorBD(MensajeRecepción::Cambiada);
+        throw ErrorBD(MensajeRecepcion::Cambiada);
     Ejecutar(db, QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ? WHERE \"Código\" = ?"), {texto, recepción});
     t.Confirmar();
 }
@@ -287,7 +287,7 @@ void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento)
         "UPDATE Recepciones SET FechaInicial = ?, PesoInicial = ? "
         "WHERE \"Código\" = ? AND Anulado = 0 AND ifnull(FechaInicial, '') = ''"),
         {TextoMomento(momento), peso, recepción});
-    if (n != 1) throw ErrorBD(MensajeRecepción::Cambiada);
+    if (n != 1) throw ErrorBD(MensajeRecepcion::Cambiada);
 }
 
 double KilosNetos(double entrada, double salida) { return RedondeoPar(std::fabs(entrada - salida)); }
@@ -299,7 +299,7 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
     const QSqlRecord r = LeoVigente(db, mod, recepción);
     const qint64 tipo = Entero(r, "Tipo");
     if ((tipo != 1 && tipo != 2) || !PesadaEntrada(r) || PesadaSalida(r) || Entero(r, "TicketRomana") > 0)
-        throw ErrorBD(MensajeRecepción::Cambiada);
+        throw ErrorBD(MensajeRecepcion::Cambiada);
     const double pesoInicial = r.value(QStringLiteral("PesoInicial")).toDouble();
     // The ticket's entry: the exit's date with the entry's time of day.
     const QDateTime llegada = MomentoDeTexto(r.value(QStringLiteral("FechaInicial")).toString());
@@ -350,7 +350,7 @@ Anulación AnuloRecepción(qint64 recepción) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     const auto r = Fila(db, QStringLiteral("SELECT Anulado FROM modulo.Recepciones WHERE \"Código\" = ?"), {recepción});
-    if (!r) throw ErrorBD(MensajeRecepción::Cambiada);
+    if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
     if (r->value(0).toLongLong() != 0) return Anulación::YaAnulada;
     Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Anulado = 1 WHERE \"Código\" = ?"), {recepción});
     Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?"), {recepción});

@@ -48,7 +48,7 @@ enum : int {
 constexpr int kColumnas = 34;
 }  // namespace ColRecep
 
-namespace MensajeRecepción {
+namespace MensajeRecepcion {
 inline const QString VariosItems = QStringLiteral("Varios Items");
 inline const QString Varios = QStringLiteral("Varios");
 inline const QString Activo = QStringLiteral("Activo");
@@ -65,7 +65,7 @@ QString PreguntaAnular(const QString& romana);
 // The description of a refused change: the reception is not as the list showed it.
 inline const QString Cambiada = QStringLiteral(
     "La recepción fue modificada o eliminada desde otra estación. Por favor actualice la lista.");
-}  // namespace MensajeRecepción
+}  // namespace MensajeRecepcion
 
 // Times of a stored moment as the register writes them.
 QString HoraMinutos(const QDateTime& m);   // "hh:mm"

@@ -18,7 +18,7 @@
 QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción) {
     const EstadoRecepción e = LeoEstadoRecepción(recepción);
     if (!e.existe || e.anulada || e.tipo != 3 || !e.pesadaEntrada || e.pesadaSalida)
-        throw ErrorBD(MensajeRecepción::Cambiada);
+        throw ErrorBD(MensajeRecepcion::Cambiada);
     QSqlDatabase db = ConexiónConjunta();
     const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
         "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\" AS xHallado, p.COD_PROD, p.Nombre "

@@ -210,7 +210,7 @@ void frmRegProducción::Grid1_Click() {
         if (!Grid1->TextMatrix(1, c).isEmpty()) primeraConDatos = true;
     if (fila > 0 && Grid1->Col() == ColProd::Eliminar && primeraConDatos) {
         PintoFila(fila, kColorEliminando);
-        if (MsgBoxSiNo(MensajeRecepción::PreguntaEliminar) != vbYes) {
+        if (MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) != vbYes) {
             PintoFila(fila, kColorBlanco);
         } else {
             try {

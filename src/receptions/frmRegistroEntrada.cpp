@@ -97,7 +97,7 @@ const QString kQweryGranel = QStringLiteral(
     "Where Código>0 and Categoría=2 and TamañoLote<2");
 const QString kCampoProducto = QStringLiteral("ifnull(Nombre, '') || ' (' || ifnull(COD_PROD, '') || ')'");
 
-QString Falla(const QString& descripción) { return MensajeRecepción::FallaGuardado + QChar(13) + descripción; }
+QString Falla(const QString& descripción) { return MensajeRecepcion::FallaGuardado + QChar(13) + descripción; }
 
 }  // namespace
 
@@ -500,7 +500,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         if (!ed.Listo) return;
         Grid1->SetTextMatrix(fila, ColRecep::Unidades, QString::number(ed.NuevaCantidad));
         if (ed.CantidadItems > 1) {
-            Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, MensajeRecepción::VariosItems);
+            Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, MensajeRecepcion::VariosItems);
             Grid1->SetTextMatrix(fila, ColRecep::Producto, QStringLiteral("0"));
         } else {
             Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, ed.ÚltimoItem);
@@ -543,7 +543,7 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
     const int col = Grid1->Col();
     if (col == ColRecep::PesoExt && !(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 13 && KeyAscii != 8 &&
         KeyAscii != 27) {
-        MsgBox(MensajeRecepción::SoloNúmeros);
+        MsgBox(MensajeRecepcion::SoloNúmeros);
         KeyAscii = 0;
         return;
     }
@@ -682,7 +682,7 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
     const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Celdas(fila));
     if (!r.pesada) return;
     if (r.tickets >= 2) {
-        Grid1->SetTextMatrix(fila, ColRecep::Romana, MensajeRecepción::Varios);
+        Grid1->SetTextMatrix(fila, ColRecep::Romana, MensajeRecepcion::Varios);
         Grid1->SetTextMatrix(fila, ColRecep::Ticket, QStringLiteral("0"));
     } else if (r.tickets == 1) {
         Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(r.número));
@@ -742,11 +742,11 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
         if (Grid1->TextMatrix(fila, c).isEmpty()) incompleta = true;
     if (!incompleta || !Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty()) return;
     if (!Sesión.PuedeEliminarRecepcion) {
-        MsgBox(MensajeRecepción::SinPermisoEliminar);
+        MsgBox(MensajeRecepcion::SinPermisoEliminar);
         return;
     }
     PintoFila(fila, kColorEliminando);
-    if (MsgBoxSiNo(MensajeRecepción::PreguntaEliminar) != vbYes) {
+    if (MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) != vbYes) {
         PintoFila(fila, kColorBlanco);
         return;
     }
@@ -759,7 +759,7 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
         return;
     }
     if (e == Eliminación::NoEsÚltima) {
-        MsgBox(MensajeRecepción::SoloÚltimo);
+        MsgBox(MensajeRecepcion::SoloÚltimo);
         PintoFila(fila, kColorBlanco);
         return;
     }
@@ -772,11 +772,11 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
 
 void frmRegistroEntrada::AnuloRecepcion(int fila) {
     if (Grid1->Rows() <= 1 || fila < 1) return;
-    if (Grid1->TextMatrix(fila, ColRecep::Estado) == MensajeRecepción::Anulado) {
-        MsgBox(MensajeRecepción::YaAnulado);
+    if (Grid1->TextMatrix(fila, ColRecep::Estado) == MensajeRecepcion::Anulado) {
+        MsgBox(MensajeRecepcion::YaAnulado);
         return;
     }
-    if (MsgBoxSiNo(MensajeRecepción::PreguntaAnular(Grid1->TextMatrix(fila, ColRecep::Romana))) != vbYes) return;
+    if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(Grid1->TextMatrix(fila, ColRecep::Romana))) != vbYes) return;
     Anulación a;
     try {
         a = AnuloRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong());
@@ -784,6 +784,6 @@ void frmRegistroEntrada::AnuloRecepcion(int fila) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return;
     }
-    Grid1->SetTextMatrix(fila, ColRecep::Estado, MensajeRecepción::Anulado);
-    if (a == Anulación::YaAnulada) MsgBox(MensajeRecepción::YaAnulado);
+    Grid1->SetTextMatrix(fila, ColRecep::Estado, MensajeRecepcion::Anulado);
+    if (a == Anulación::YaAnulada) MsgBox(MensajeRecepcion::YaAnulado);
 }
