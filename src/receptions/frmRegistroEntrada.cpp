@@ -140,7 +140,7 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     }
     Command1 = new QPushButton(QStringLiteral("+"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setGeometry(PixelesDeTwips(14600), PixelesDeTwips(420) - 24, PixelesDeTwips(255) + 2, PixelesDeTwips(255) + 2);
+    Command1->setGeometry(PixelesDeTwips(14600), PixelesDeTwips(420), PixelesDeTwips(255) + 2, PixelesDeTwips(255) + 2);
     Command1->setToolTip(QStringLiteral("Nueva recepción"));
     Command1->setAutoDefault(false);
     QPalette azul = Command1->palette();
