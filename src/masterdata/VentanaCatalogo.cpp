@@ -258,6 +258,7 @@ bool VentanaCatalogo::TeclaPrevia(QKeyEvent* e) {
 void VentanaCatalogo::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         e->accept();
+        if (cmdRefresh->isEnabled()) cmdRefresh->click();
         return;
     }
     Ventana::keyPressEvent(e);
