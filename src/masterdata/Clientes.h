@@ -41,3 +41,8 @@ QString DuplicadoCliente(const ClienteNuevo& c);
 // The message of the first table (sales, quotations, delivery notes) that
 // names the client; empty when none does.
 QString ReferenciaCliente(qint64 código);
+
+// The first activation of the client window stops at the first lookup table without rows.
+inline const QString kSinFormasPago = QStringLiteral("No se han encontrado formas de pago definidas, por favor verifique.");
+inline const QString kSinVendedores = QStringLiteral("No se han encontrado vendedores definidos, por favor verifique.");
+inline const QString kSinZonas = QStringLiteral("No se han encontrado zonas definidas, por favor verifique.");

@@ -1,9 +1,13 @@
 #include "masterdata/RegistroMaestros.h"
 
 #include "core/Registro.h"
+#include "masterdata/frmCambiadorPrecios.h"
 #include "masterdata/frmChoferes.h"
+#include "masterdata/frmClientes.h"
+#include "masterdata/frmProveedores.h"
 #include "masterdata/frmVehiculos.h"
 #include "platform/ControlDatos.h"
+#include "platform/Modal.h"
 
 #include <QLabel>
 
@@ -48,5 +52,19 @@ void RegistrarMaestros() {
     RegistrarOperación(QStringLiteral("mnuArchVehiculs"), [](QWidget* llamador, const QVariantList&) {
         return QVariant::fromValue(
             AbrirCompartida(QStringLiteral("frmVehiculos"), [] { return new frmVehiculos; }, llamador));
+    });
+    // Clients and suppliers: one window each for the run.
+    RegistrarOperación(QStringLiteral("mnuArchCli"), [](QWidget* llamador, const QVariantList&) {
+        return QVariant::fromValue(AbrirCompartida(QStringLiteral("frmClientes"), [] { return new frmClientes; }, llamador));
+    });
+    RegistrarOperación(QStringLiteral("mnuArchProv"), [](QWidget* llamador, const QVariantList&) {
+        return QVariant::fromValue(
+            AbrirCompartida(QStringLiteral("frmProveedores"), [] { return new frmProveedores; }, llamador));
+    });
+    // The price adjuster: a new window each time, modal.
+    RegistrarOperación(QStringLiteral("mnuArchAjustPrec"), [](QWidget* llamador, const QVariantList&) {
+        frmCambiadorPrecios ventana(llamador);
+        MostrarModal(ventana);
+        return QVariant();
     });
 }

@@ -98,8 +98,8 @@ void VentanaCatalogo::FijoTexto(int i, const QString& texto) {
     if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setPlainText(texto);
 }
 
-CajaEnlazada* VentanaCatalogo::NuevaCaja(int i, const QString& campo, int máximo) {
-    auto* c = new CajaEnlazada(this);
+CajaEnlazada* VentanaCatalogo::NuevaCaja(int i, const QString& campo, int máximo, QWidget* padre) {
+    auto* c = new CajaEnlazada(padre ? padre : this);
     c->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
     if (máximo > 0) c->setMaxLength(máximo);
     c->SetDataField(campo);
@@ -111,8 +111,8 @@ CajaEnlazada* VentanaCatalogo::NuevaCaja(int i, const QString& campo, int máxim
     return c;
 }
 
-CajaEnlazadaMultilinea* VentanaCatalogo::NuevaCajaMultilinea(int i, const QString& campo) {
-    auto* c = new CajaEnlazadaMultilinea(this);
+CajaEnlazadaMultilinea* VentanaCatalogo::NuevaCajaMultilinea(int i, const QString& campo, QWidget* padre) {
+    auto* c = new CajaEnlazadaMultilinea(padre ? padre : this);
     c->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
     c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     c->setTabChangesFocus(true);
@@ -133,8 +133,8 @@ void VentanaCatalogo::EnlazoCódigo(const QString& campo) {
     Edición.txtFields = txtFields;
 }
 
-QLabel* VentanaCatalogo::Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde) {
-    QLabel* l = NuevaEtiqueta(this, QStringLiteral("lblLabels(%1)").arg(i), texto, lugar, conBorde);
+QLabel* VentanaCatalogo::Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde, QWidget* padre) {
+    QLabel* l = NuevaEtiqueta(padre ? padre : this, QStringLiteral("lblLabels(%1)").arg(i), texto, lugar, conBorde);
     lblLabels.insert(i, l);
     return l;
 }

@@ -73,12 +73,12 @@ public:
     // A bound box for field `campo` at index i of txtFields (the code box,
     // index 0, is bound last, so a change of the code is seen once every
     // other bound control shows the new row).
-    CajaEnlazada* NuevaCaja(int i, const QString& campo, int máximo = 0);
+    CajaEnlazada* NuevaCaja(int i, const QString& campo, int máximo = 0, QWidget* padre = nullptr);
     // A bound box of several lines with a vertical scroll bar.
-    CajaEnlazadaMultilinea* NuevaCajaMultilinea(int i, const QString& campo);
+    CajaEnlazadaMultilinea* NuevaCajaMultilinea(int i, const QString& campo, QWidget* padre = nullptr);
     // Binds the code box; call after every other bound control is bound.
     void EnlazoCódigo(const QString& campo = QStringLiteral("Código"));
-    QLabel* Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde = false);
+    QLabel* Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde = false, QWidget* padre = nullptr);
     // The six buttons side by side from `izquierda`, 1080 twips apart.
     void ColocoBotones(int izquierda, int arriba);
 
