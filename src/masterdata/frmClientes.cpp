@@ -282,6 +282,9 @@ frmClientes::frmClientes(QWidget* parent)
     Combo1->setCurrentIndex(-1);
     SSTab->setCurrentIndex(0);
     for (ControlDatos* d : {Data2, Data3, Data4, Data6, Data1}) Intento([d] { d->Refresh(); });
+    // An empty list leaves the code box as it was: the unbound controls still
+    // take the values of "no client".
+    if (Data1->RecordCount() < 1) RefrescoRegistro();
 }
 
 QVariant frmClientes::Campo(const QString& campo) const {
