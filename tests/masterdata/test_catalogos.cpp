@@ -6,12 +6,17 @@
 #include "masterdata/Catalogos.h"
 #include "masterdata/RegistroMaestros.h"
 #include "masterdata/frmChoferes.h"
+#include "masterdata/frmClientes.h"
+#include "masterdata/frmProveedores.h"
 #include "masterdata/frmVehiculos.h"
 #include "platform/ControlDatos.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -399,6 +404,47 @@ private slots:
         QCOMPARE(v1, v2);
         for (QWidget* w : QApplication::topLevelWidgets()) w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Inside the main window: new drivers windows side by side, one client
+    // and one supplier window brought forward, a window in an edit that the
+    // close box cannot close, and a shared window loaded afresh once closed.
+    void ventanasHijas() {
+        CarpetaPrueba carpeta;
+        AgregarCliente();
+        QMdiArea área;
+        FijarÁreaPrincipal(&área);
+        área.show();
+        RegistrarMaestros();
+        const QVariantList choferes{QVariantMap{{QStringLiteral("Ajustes"),
+                                                 QVariantList{QVariant(QVariantList{QStringLiteral("Tabla"), QStringLiteral("Choferes")}),
+                                                              QVariant(QVariantList{QStringLiteral("Refrescar"), QVariant()})}}}};
+        LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
+        LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
+        QCOMPARE(área.subWindowList().size(), 2);
+        QPointer<QWidget> cliente = LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>();
+        QCOMPARE(LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>(), cliente.data());
+        QWidget* proveedor = LlamarOperación(QStringLiteral("mnuArchProv")).value<QWidget*>();
+        QVERIFY(dynamic_cast<frmProveedores*>(proveedor));
+        QCOMPARE(área.subWindowList().size(), 4);
+        auto* c = dynamic_cast<frmClientes*>(cliente.data());
+        QVERIFY(c);
+        c->Activar();
+        QTest::mouseClick(c->CmdModificar, Qt::LeftButton);
+        auto* marco = qobject_cast<QMdiSubWindow*>(c->parentWidget());
+        QVERIFY(marco);
+        QVERIFY(!marco->close());
+        QVERIFY(cliente);
+        QTest::mouseClick(c->Cancel, Qt::LeftButton);
+        QTest::mouseClick(c->cmdRefresh, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!cliente);
+        QCOMPARE(área.subWindowList().size(), 3);
+        QWidget* otro = LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>();
+        QVERIFY(dynamic_cast<frmClientes*>(otro));
+        área.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FijarÁreaPrincipal(nullptr);
     }
 };
 
