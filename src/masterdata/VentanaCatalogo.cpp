@@ -5,7 +5,6 @@
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/DisenoMaestros.h"
-#include "platform/Colores.h"
 #include "platform/Grilla.h"
 #include "platform/ControlDatos.h"
 #include "platform/Mensajes.h"
