@@ -2,6 +2,7 @@
 
 #include "core/Registro.h"
 #include "reports/CatalogoReportes.h"
+#include "reports/frmMonitorRomana.h"
 #include "reports/frmParametros.h"
 
 void RegistrarReportes() {
@@ -25,4 +26,10 @@ void RegistrarReportes() {
             return QVariant::fromValue<QWidget*>(w);
         });
     }
+    // The scale monitor: one window for the run, brought forward (without a
+    // refresh) when chosen again.
+    RegistrarOperación(QStringLiteral("mnuRepMonitorRomana"), [](QWidget* llamador, const QVariantList&) {
+        return QVariant::fromValue<QWidget*>(
+            AbrirCompartida(QStringLiteral("frmMonitorRomana"), [] { return new frmMonitorRomana; }, llamador));
+    });
 }
