@@ -1,3 +1,4 @@
+#include "orders/NumeroPlano.h"
 #include "receptions/Produccion.h"
 
 #include "core/BaseDatos.h"
@@ -136,7 +137,7 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
         c[ColProd::Final] = hora("MomentoFinal");
         const double kilos = f.value(QStringLiteral("CantidadDecimal")).toDouble();
         if (kilos > 0) {
-            for (int col : {13, 15, int(ColProd::Peso)}) c[col] = TextoPeso(kilos);
+            for (int col : {13, 15, int(ColProd::Peso)}) c[col] = NúmeroPlano(kilos);
             x.eliminar = true;
         }
         c[ColProd::Sacos] = número("Cantidad");

@@ -1,3 +1,4 @@
+#include "orders/NumeroPlano.h"
 #include "receptions/Recepciones.h"
 
 #include "core/BaseDatos.h"
@@ -130,15 +131,15 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
             c[ColRecep::Llegada] = HoraMinutos(m);
             c[ColRecep::HoraLlegada] = HoraCompleta(m);
         }
-        if (pesoInicial > 0) c[ColRecep::EntraKg] = TextoPeso(pesoInicial);
+        if (pesoInicial > 0) c[ColRecep::EntraKg] = NúmeroPlano(pesoInicial);
         if (PesadaSalida(f)) {
             const QDateTime m = MomentoDeTexto(f.value(QStringLiteral("FechaFinal")).toString());
             c[ColRecep::Salida] = HoraMinutos(m);
             c[ColRecep::HoraSalida] = HoraCompleta(m);
         }
-        if (pesoFinal > 0) c[ColRecep::SaleKg] = TextoPeso(pesoFinal);
+        if (pesoFinal > 0) c[ColRecep::SaleKg] = NúmeroPlano(pesoFinal);
         if (pesoInicial > 0 && pesoFinal > 0) {
-            c[ColRecep::Peso] = TextoPeso(pesoInicial - pesoFinal);
+            c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
             x.reimprimir = true;
         }
         c[ColRecep::Unidades] = número("Unidades");
@@ -273,7 +274,7 @@ QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
         i.hallado = !f.value(4).isNull();
         i.codProd = f.value(5).toString();
         i.nombre = f.value(6).toString();
-        i.tamañoLote = f.value(7).isNull() ? QString() : TextoPeso(f.value(7).toDouble());
+        i.tamañoLote = f.value(7).isNull() ? QString() : NúmeroPlano(f.value(7).toDouble());
         r.push_back(i);
     }
     return r;

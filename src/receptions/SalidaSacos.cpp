@@ -1,3 +1,4 @@
+#include "orders/NumeroPlano.h"
 #include "receptions/SalidaSacos.h"
 
 #include "core/BaseDatos.h"
@@ -72,8 +73,8 @@ void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<�
     w.Vehiculos->setText(fila.value(ColRecep::Placas));
     w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
     w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
-    w.PesoInicial->setText(TextoPeso(entrada));
-    w.PesoFinal->setText(TextoPeso(entrada));
+    w.PesoInicial->setText(NúmeroPlano(entrada));
+    w.PesoFinal->setText(NúmeroPlano(entrada));
     w.ContadorItemPesado = 0;
     w.HoraFinal = ahora;
     w.PedidoFueAutorizado = true;
@@ -98,10 +99,10 @@ void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<�
             g->SetTextMatrix(r, ColPesaje::Descripción, i.nombre);
         }
         g->SetTextMatrix(r, ColPesaje::Sacos, QString::number(i.sacos));
-        g->SetTextMatrix(r, ColPesaje::Kilos, TextoPeso(i.kilos));
-        g->SetTextMatrix(r, ColPesaje::Entrada, TextoPeso(corriente));
-        g->SetTextMatrix(r, ColPesaje::Salida, TextoPeso(corriente - i.kilos));
-        g->SetTextMatrix(r, ColPesaje::Peso, TextoPeso(i.kilos));
+        g->SetTextMatrix(r, ColPesaje::Kilos, NúmeroPlano(i.kilos));
+        g->SetTextMatrix(r, ColPesaje::Entrada, NúmeroPlano(corriente));
+        g->SetTextMatrix(r, ColPesaje::Salida, NúmeroPlano(corriente - i.kilos));
+        g->SetTextMatrix(r, ColPesaje::Peso, NúmeroPlano(i.kilos));
         g->SetTextMatrix(r, ColPesaje::Diferencia, QStringLiteral("0"));
         corriente -= i.kilos;
         sacos += i.sacos;
@@ -113,7 +114,7 @@ void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<�
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     w.CantidadUnidadesCargadas->setText(QString::number(sacos));
-    w.CantidadCantidadesCargados->setText(TextoPeso(kilos));
+    w.CantidadCantidadesCargados->setText(NúmeroPlano(kilos));
     w.PesoFinal->clear();
     w.PesoEsperado = corriente;
     w.Montando = false;

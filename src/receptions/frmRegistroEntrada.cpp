@@ -1,3 +1,4 @@
+#include "orders/NumeroPlano.h"
 #include "receptions/frmRegistroEntrada.h"
 
 #include "core/BaseDatos.h"
@@ -464,7 +465,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
                 t[ColPedido::Descripción] = i.nombre;
                 t[ColPedido::Lote] = i.tamañoLote;
                 t[ColPedido::Sacos] = QString::number(i.sacos);
-                t[ColPedido::Kilos] = TextoPeso(i.kilos);
+                t[ColPedido::Kilos] = NúmeroPlano(i.kilos);
                 g->AddItem(t.join(QLatin1Char('\t')), 1);
                 g->SetCellPicture(1, ColPedido::Quitar, marca);
             }
@@ -515,7 +516,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         for (int c = 0; c <= 5; ++c) total << QString();
         total[3] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");
         total[4] = QString::number(sacos);
-        total[5] = TextoPeso(kilos);
+        total[5] = NúmeroPlano(kilos);
         v.Grid1->AddItem(total.join(QLatin1Char('\t')));
         v.Grid1->SetCol(0);
         MostrarModal(v);
@@ -629,7 +630,7 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
             GuardoPesoEntrada(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), romana.ElPeso, momento);
             Grid1->SetTextMatrix(fila, ColRecep::Llegada, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, TextoPeso(romana.ElPeso));
+            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(romana.ElPeso));
         } catch (const ErrorBD& e) {
             MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }
@@ -666,9 +667,9 @@ void frmRegistroEntrada::PesoSalida(int fila) {
             Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(s.ticket));
             Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, TextoPeso(romana.ElPeso));
+            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(romana.ElPeso));
             Grid1->SetTextMatrix(fila, ColRecep::Peso,
-                                 TextoPeso(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - romana.ElPeso));
+                                 NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - romana.ElPeso));
             ImagenCelda(fila, ColRecep::Reimprimir, 1);
         } catch (const ErrorBD& e) {
             // Rolled back in both files: the row shows no ticket.
@@ -695,9 +696,9 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
     const QDateTime momento = Ahora();
     Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
     Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-    Grid1->SetTextMatrix(fila, ColRecep::SaleKg, TextoPeso(r.pesoSalida));
+    Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(r.pesoSalida));
     Grid1->SetTextMatrix(fila, ColRecep::Peso,
-                         TextoPeso(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - r.pesoSalida));
+                         NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - r.pesoSalida));
     ImagenCelda(fila, ColRecep::Reimprimir, 1);
 }
 
