@@ -1,6 +1,7 @@
 #include "reports/MonitorRomana.h"
 
 #include "core/BaseDatos.h"
+#include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -29,8 +30,8 @@ const QSqlRecord* Busco(const QHash<qint64, QSqlRecord>& lista, qint64 código) 
     return it == lista.constEnd() ? nullptr : &*it;
 }
 
-// A weight as the list shows it: the plain number, no grouping.
-QString Peso(double kilos) { return QString::number(kilos, 'g', 15); }
+// A weight as the lists show it: the plain number, no grouping.
+QString Peso(double kilos) { return NúmeroPlano(kilos); }
 
 QString Cuatro(const QVariant& v) {
     const qint64 n = v.toLongLong();
@@ -257,7 +258,7 @@ namespace {
 // " " + value; Null is the blank alone.
 QString Valor(const QVariant& v) {
     if (v.isNull()) return QStringLiteral(" ");
-    if (v.typeId() == QMetaType::Double) return QLatin1Char(' ') + QString::number(v.toDouble(), 'g', 15);
+    if (v.typeId() == QMetaType::Double) return QLatin1Char(' ') + NúmeroPlano(v.toDouble());
     return QLatin1Char(' ') + v.toString();
 }
 

@@ -94,8 +94,8 @@ private slots:
         QCOMPARE(t[ColMonitor::Vehículo], QStringLiteral("   FORD F-750 ROJO Cap: 30000"));
         QCOMPARE(t[ColMonitor::Producto], QStringLiteral("   ENGORDE"));
         QCOMPARE(t[ColMonitor::Inicial], QStringLiteral("10000"));
-        QCOMPARE(t[ColMonitor::Final], QStringLiteral("10400.5"));
-        QCOMPARE(t[ColMonitor::Neto], QStringLiteral("400.5"));
+        QCOMPARE(t[ColMonitor::Final], QStringLiteral("10400,5"));
+        QCOMPARE(t[ColMonitor::Neto], QStringLiteral("400,5"));
         QCOMPARE(t[ColMonitor::Documento], QStringLiteral("   P00000012"));
         QCOMPARE(t[ColMonitor::CódigoDocumento], QString::number(d.pedido));
         QCOMPARE(t[ColMonitor::Guía], QStringLiteral("G-55"));
@@ -137,7 +137,7 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::newRow("30") << 30.0 << false << int(ImagenMonitor::DespachoDiferencia) << "30";
         QTest::newRow("-30") << -30.0 << false << int(ImagenMonitor::DespachoDiferencia) << "-30";
-        QTest::newRow("30.5") << 30.5 << true << int(ImagenMonitor::DespachoDiferencia) << "30.5";
+        QTest::newRow("30.5") << 30.5 << true << int(ImagenMonitor::DespachoDiferencia) << "30,5";
         QTest::newRow("12") << 12.0 << false << int(ImagenMonitor::DespachoDiferencia) << "12";
         QTest::newRow("0") << 0.0 << false << int(ImagenMonitor::Despacho) << "";
     }
