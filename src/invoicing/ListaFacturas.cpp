@@ -25,7 +25,7 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
         sql += QStringLiteral(" AND Cliente = ?");
         valores << f.cliente;
     }
-    sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC");
+    sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
     valores << Rango(f.desde, f.hasta);
     QVector<RegistroFactura> r;
     for (const QSqlRecord& x : Filas(Principal(), sql, valores)) {

@@ -30,7 +30,8 @@ struct RegistroFactura {
 };
 
 // The rows of the period, not annulled, newest date first and, within a
-// date, the highest number first (the rows of a split document side by side).
+// date, the highest number first (the rows of a split document side by
+// side, its first row first).
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& filtro);
 
 // The client whose "Consulta Clientes Completo".NombreRif is the text (the

@@ -26,7 +26,7 @@ public:
 
     // ---- Controls.
     QLabel* Label2;       // "Número de Control"
-    QLineEdit* T0;        // T(0): the control number, digits only
+    QLineEdit* T0 = nullptr;  // T(0): the control number, digits only
     QLabel* Label1;       // "Forma de Pago"
     QComboBox* Combo1;    // payment forms; item data: Formas_Pago.Código
     QPushButton* Aceptar;

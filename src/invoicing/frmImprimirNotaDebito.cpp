@@ -140,7 +140,7 @@ void frmImprimirNotaDébito::Command1_Click() {
 }
 
 bool frmImprimirNotaDébito::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+    if (DBList1 && objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
         DBList1_DblClick();
         return true;
     }

@@ -23,7 +23,7 @@ public:
     QLabel* lblLabels1;      // "Hasta..."
     SelectorFecha* FF;
     SelectorFecha* FFF;
-    ListaEnlazada* DBList1;  // the notes (VistaEspecial)
+    ListaEnlazada* DBList1 = nullptr;  // the notes (VistaEspecial)
     QPushButton* Command1;   // "Vista Previa"
     QPushButton* cmdCerrar;
     ControlDatos* Data1;     // the list; its current row is the chosen note

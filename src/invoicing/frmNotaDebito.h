@@ -30,13 +30,13 @@ public:
     PropuestaNotaDébito Propuesta;
 
     QLabel* Label36;   // "Aumento Base"
-    QLineEdit* T17;
+    QLineEdit* T17 = nullptr;
     QLabel* Label37;   // "Aumenento Exento"
-    QLineEdit* T18;
+    QLineEdit* T18 = nullptr;
     QLabel* Label38;   // "Número de Nota"
-    QLineEdit* T19;
+    QLineEdit* T19 = nullptr;
     QLabel* Label39;   // "Número de Control"
-    QLineEdit* T20;
+    QLineEdit* T20 = nullptr;
     QLabel* Label40;   // "Observación"
     QPlainTextEdit* T21;
     QPushButton* Aceptar;

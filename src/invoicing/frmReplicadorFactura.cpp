@@ -201,7 +201,7 @@ void frmReplicadorFactura::Command2_Click() {
 }
 
 bool frmReplicadorFactura::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+    if (DBList1 && objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
         DBList1_Click();
         return true;
     }

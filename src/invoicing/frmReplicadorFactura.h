@@ -24,7 +24,7 @@ public:
     QLabel* lblLabels1;      // "Hasta..."
     SelectorFecha* FF;
     SelectorFecha* FFF;
-    ListaEnlazada* DBList1;  // the documents (Vista1)
+    ListaEnlazada* DBList1 = nullptr;  // the documents (Vista1)
     QCheckBox* Check1;       // "Anular Factura Replicada y reenlazar pedido"
     QPushButton* Command2;   // replication
     QPushButton* Command1;   // "Vista Previa" (below the visible area)

@@ -217,7 +217,7 @@ private slots:
 
     // The control number typed is the one used, also below the counter; the
     // proposal accepted as shown follows a counter that moved meanwhile.
-    void númeroDeControl_data() {
+    void numeroDeControl_data() {
         QTest::addColumn<int>("contador");
         QTest::addColumn<int>("propuesto");
         QTest::addColumn<int>("confirmado");
@@ -227,7 +227,7 @@ private slots:
         QTest::newRow("propuesta ya tomada") << 503 << 501 << 501 << 504;
         QTest::newRow("escrito igual a la siguiente") << 503 << 501 << 504 << 504;
     }
-    void númeroDeControl() {
+    void numeroDeControl() {
         QFETCH(int, contador);
         QFETCH(int, propuesto);
         QFETCH(int, confirmado);
