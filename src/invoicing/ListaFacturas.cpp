@@ -59,7 +59,7 @@ ConsultaLista ConsultaNotasDébito(const QDate& desde, const QDate& hasta) {
 
 ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta) {
     return {QStringLiteral("SELECT * FROM \"Consulta Ventas\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
-                           "ORDER BY Fecha DESC, Factura DESC"),
+                           "ORDER BY Fecha DESC, Factura DESC, Código"),
             Rango(desde, hasta)};
 }
 

@@ -197,7 +197,7 @@ void frmReplicadorFactura::Command2_Click() {
     }
     MontoFacturas();
     MsgBox(QStringLiteral("Listo, operación realizada con éxito."));
-    close();
+    accept();
 }
 
 bool frmReplicadorFactura::eventFilter(QObject* objeto, QEvent* evento) {
