@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
+#include "core/frmBuscador.h"
 #include "invoicing/BuscadorClientes.h"
 #include "invoicing/Facturacion.h"
 #include "invoicing/ImpresionFacturas.h"
@@ -159,6 +160,30 @@ private slots:
         w.Command4_Click();
         QCOMPARE(w.ElCliente->text(), QStringLiteral("Seleccione el cliente..."));
         QCOMPARE(Listados(w).size(), 3);
+
+        // The client-search button: the pick dialog over the clients; closing it changes nothing.
+        QString consulta;
+        bool elijo = true;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* b = dynamic_cast<frmBuscador*>(&d);
+            if (!b) return 0;
+            consulta = b->Qwery + QLatin1Char('|') + b->CampoBusqueda + QLatin1Char('|') + b->windowTitle();
+            if (!elijo) return 0;
+            b->BuscarPalabra->setText(QStringLiteral("porvenir"));
+            b->LlenoLista();
+            if (b->FilasListadas() != 1) return 0;
+            b->ResaltoFila(0);
+            b->Aceptar_Click();
+            return 1;
+        });
+        w.QUORBuscador1->Buscar();
+        QCOMPARE(consulta, QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 |NombreRif|Clientes"));
+        QCOMPARE(w.ClienteFiltro, cli);
+        QCOMPARE(Listados(w), (QList<int>{hoy, viejo}));
+        elijo = false;
+        w.QUORBuscador1->Buscar();
+        QCOMPARE(w.ClienteFiltro, cli);
+        w.Command4_Click();
 
         // A date changes nothing until Enter.
         w.FFF->SetValue(kHoy.addDays(1));
