@@ -1,6 +1,7 @@
 #include "core/Procedimientos.h"
 
 #include "core/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -46,11 +47,7 @@ QString SustituyoApostrofes(const QString& texto) {
     return r;
 }
 
-QString Nombre(const QString& nombre) {
-    QString n = nombre;
-    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
+QString Nombre(const QString& nombre) { return IdentificadorSQL(nombre); }
 
 void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString& sql1, const QString& sql2,
                        const QString& sql3) {

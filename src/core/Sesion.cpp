@@ -1,6 +1,9 @@
 #include "core/Sesion.h"
 
 #include "core/Auditoria.h"
+#include "core/BaseDatos.h"
+#include "platform/ConsultaSQLite.h"
+#include "platform/MotorReportes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +19,10 @@ void FijoRutas(const QString& carpeta) {
     Sesión.RutaBDTemporal = Sesión.RutaPrograma + QStringLiteral("/Temporal.dba");
     Sesión.RutaBDMódulo = Sesión.RutaPrograma + QStringLiteral("/dbMorlavia.dba");
     Sesión.RutaBDAuditoría = Sesión.RutaPrograma + QStringLiteral("/dbMorlaviaAudit.dba");
+    // The report engine and the data controls read the files through the
+    // program's own cached connections.
+    FijarAbridorBaseReporte([](const QString& ruta) { return Conexión(ruta); });
+    FijarAbridorBase([](const QString& ruta) { return Conexión(ruta); });
 }
 
 QString CarpetaPrograma() {

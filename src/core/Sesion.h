@@ -39,8 +39,8 @@ struct EstadoSesión {
     // Shared working variables.
     std::int16_t Respuesta = 0;
     QVariant Marcador;
-    bool Agregando = false;
-    std::int32_t CódigoAnterior = 0;
+    // The record editor's adding flag and earlier code belong to each
+    // editing window (ContratoEdición), not to the session.
     std::int32_t ÚltimoCódigo = 0;
     std::int16_t TipoProveedor = 0;
     QString RifEmpresa;  // never set: stays empty for the whole run

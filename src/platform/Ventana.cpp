@@ -1,5 +1,6 @@
 #include "platform/Ventana.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
@@ -30,4 +31,27 @@ void Ventana::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void Ventana::FijarVistaPreviaTeclas(bool activa) {
+    if (activa == vistaPrevia_) return;
+    vistaPrevia_ = activa;
+    if (activa)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+bool Ventana::eventFilter(QObject* objeto, QEvent* evento) {
+    if (vistaPrevia_ && evento->type() == QEvent::KeyPress && objeto->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objeto);
+        // The key is seen once, where it is first delivered: the window's
+        // focus widget (or the window itself when nothing in it has the focus),
+        // not again as it climbs to the parents.
+        QWidget* foco = focusWidget();
+        if (w->window() == this && w == (foco ? foco : static_cast<QWidget*>(this))) {
+            if (TeclaPrevia(static_cast<QKeyEvent*>(evento))) return true;
+        }
+    }
+    return QDialog::eventFilter(objeto, evento);
 }

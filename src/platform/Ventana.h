@@ -16,12 +16,22 @@ public:
     // Esc closes the window (as Cancel) only where a window asks for it.
     bool CerrarConEscape = false;
 
+    // The window sees every key before its controls (the original KeyPreview):
+    // each key pressed in one of its widgets goes first to TeclaPrevia.
+    void FijarVistaPreviaTeclas(bool activa);
+    bool VistaPreviaTeclas() const { return vistaPrevia_; }
+
 protected:
     // Runs once, after the window is first shown.
     virtual void PrimeraActivación() {}
+    // A key pressed anywhere in the window, before the control with the focus
+    // sees it (only with FijarVistaPreviaTeclas(true)). True consumes the key.
+    virtual bool TeclaPrevia(QKeyEvent* e) { return false; }
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool activada_ = false;
+    bool vistaPrevia_ = false;
 };

@@ -1,0 +1,71 @@
+#include "core/AltasRapidas.h"
+
+#include "core/BaseDatos.h"
+
+namespace {
+
+// A whole number typed as digits only, within the 32-bit range.
+bool Entero(const QString& t, int máximoDígitos, qint64& valor) {
+    if (t.isEmpty() || t.size() > máximoDígitos) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    bool ok = false;
+    valor = t.toLongLong(&ok);
+    return ok && valor <= 2147483647LL;
+}
+
+}  // namespace
+
+ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const QString& teléfono,
+                           const QString& email) {
+    ResultadoAlta r;
+    if (nombre.isEmpty() || cédula.isEmpty()) {
+        r.mensaje = kFaltanCampos;
+        return r;
+    }
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM Choferes WHERE Cédula = ? COLLATE NOCASE"), {cédula}, 0).toInt() > 0) {
+        r.mensaje = kChoferRegistrado;
+        return r;
+    }
+    const QString nombreMayúsculas = nombre.toUpper();
+    const qint64 código = Insertar(db, QStringLiteral("INSERT INTO Choferes (Nombre, Cédula, Teléfono, Email) VALUES (?, ?, ?, ?)"),
+                                   {nombreMayúsculas, cédula, teléfono, email.toUpper()});
+    t.Confirmar();
+    r.código = std::int32_t(código);
+    r.texto = nombreMayúsculas + QStringLiteral(" (") + cédula.toUpper() + QStringLiteral(")");
+    return r;
+}
+
+ResultadoAlta AgregoVehículo(const VehículoNuevo& d) {
+    ResultadoAlta r;
+    for (const QString* t : {&d.placas, &d.tipo, &d.marca, &d.modelo, &d.año, &d.color, &d.capacidad}) {
+        if (t->isEmpty()) {
+            r.mensaje = kFaltanCampos;
+            return r;
+        }
+    }
+    qint64 año = 0;
+    qint64 capacidad = 0;
+    if (!Entero(d.año, 4, año) || !Entero(d.capacidad, 10, capacidad)) {
+        r.mensaje = kFaltanCampos;
+        return r;
+    }
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM Vehículos WHERE Placas = ? COLLATE NOCASE"), {d.placas}, 0).toInt() > 0) {
+        r.mensaje = kVehículoRegistrado;
+        return r;
+    }
+    const QString placas = d.placas.toUpper(), tipo = d.tipo.toUpper(), marca = d.marca.toUpper(),
+                  modelo = d.modelo.toUpper();
+    const qint64 código = Insertar(db, QStringLiteral("INSERT INTO Vehículos (Placas, Tipo, Marca, Modelo, Año, Color, Capacidad) "
+                                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                                   {placas, tipo, marca, modelo, año, d.color, capacidad});
+    t.Confirmar();
+    r.código = std::int32_t(código);
+    r.texto = placas + QLatin1Char(' ') + tipo + QLatin1Char(' ') + marca + QLatin1Char(' ') + modelo +
+              QStringLiteral("  CAP: ") + QString::number(capacidad);
+    return r;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The search of the pick dialog, without widgets: the caller's query (a
+// program constant ending in a Where clause) with an optional condition on the
+// search expression, typed text bound as a LIKE value, then the caller's order.
+#include <QString>
+#include <QVector>
+#include <cstdint>
+#include <optional>
+
+// What a caller configures.
+struct ConsultaBuscador {
+    QString base;                // database file; empty: the main one
+    QString qwery;               // "Select Código, ... From ... Where Código>0"
+    QString orden;               // " Order by Nombre;"
+    QString campoBúsqueda;       // expression the typed text is matched against; empty: Nombre
+    QString campoIdentificador;  // column shown in the list and returned as Nombre
+    QString campoAdic01;         // extra columns returned with the pick; empty for none
+    QString campoAdic02;
+};
+
+// One row of the list.
+struct FilaBuscador {
+    std::int32_t código = 0;
+    QString texto;
+    QString adic01;
+    QString adic02;
+};
+
+// The idle text of the search box; searching it lists every row.
+inline const QString kTextoBuscarF6 = QStringLiteral("Buscar (F6)...");
+
+// The rows whose search expression contains the typed text (letter case
+// ignored; "%", "_" and "\" match themselves), or every row when the text is
+// empty or the idle text; with `código`, only the row of that code.
+// Rows come in the query's order. Throws ErrorBD when the query fails or lacks
+// a column asked for.
+QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& consulta, const QString& texto,
+                                 std::optional<std::int32_t> código = std::nullopt);

@@ -1,0 +1,170 @@
+#include "core/EditorRegistros.h"
+
+#include "core/Sesion.h"
+#include "platform/ControlDatos.h"
+#include "platform/Mensajes.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+void Cajas(ContratoEdición& v, int n, bool habilitadas) {
+    for (int i = 1; i <= n && i < v.txtFields.size(); ++i)
+        if (v.txtFields[i]) v.txtFields[i]->setEnabled(habilitadas);
+}
+
+// Buttons of browsing (true) or of an open edit (false).
+void Botones(ContratoEdición& v, bool navegando) {
+    v.cmdRefresh->setEnabled(navegando);
+    v.cmdDelete->setEnabled(navegando);
+    v.CmdModificar->setEnabled(navegando);
+    v.cmdAdd->setEnabled(navegando);
+    v.cmdUpdate->setEnabled(!navegando);
+    v.Cancel->setEnabled(!navegando);
+}
+
+void MuestroFalla(const ErrorDatos& e) { MsgBox(kFallaEdición + QChar(13) + e.Descripción()); }
+
+std::int32_t CódigoActual(const ControlDatos& d) {
+    if (d.RecordCount() < 1 || !d.HayActual()) return 0;
+    return d.Fields(QStringLiteral("Código")).toInt();
+}
+
+}  // namespace
+
+bool ContratoEdición::Editando() const { return Data1 && Data1->isHidden(); }
+
+QString TextoCaja(const QWidget* caja) {
+    if (auto* l = qobject_cast<const QLineEdit*>(caja)) return l->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(caja)) return p->toPlainText();
+    if (auto* t = qobject_cast<const QTextEdit*>(caja)) return t->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(caja)) return c->currentText();
+    return {};
+}
+
+void AgregoRegistro(ContratoEdición& v, int n) {
+    if (Sesión.NegarAgregar) {
+        MsgBox(kSinPermisoAgregar);
+        return;
+    }
+    Cajas(v, n, true);
+    v.Agregando = true;
+    v.CódigoAnterior = CódigoActual(*v.Data1);
+    Botones(v, false);
+    try {
+        v.Data1->AddNew();
+    } catch (const ErrorDatos& e) {
+        // The add could not begin: back to browsing, never a half-begun edit.
+        Cajas(v, n, false);
+        v.Agregando = false;
+        Botones(v, true);
+        MuestroFalla(e);
+        return;
+    }
+    if (v.txtFields.size() > 1 && v.txtFields[1]) v.txtFields[1]->setFocus();
+    v.Data1->hide();
+}
+
+void ModificoRegistro(ContratoEdición& v, int n) {
+    if (Sesión.NegarModificar) {
+        MsgBox(kSinPermisoModificar);
+        return;
+    }
+    if (v.Data1->RecordCount() < 1) {
+        MsgBox(kSinRegistros);
+        return;
+    }
+    try {
+        v.Data1->Edit();
+    } catch (const ErrorDatos& e) {
+        MuestroFalla(e);
+        return;
+    }
+    Cajas(v, n, true);
+    v.CódigoAnterior = CódigoActual(*v.Data1);
+    v.cmdRefresh->setEnabled(false);
+    v.cmdDelete->setEnabled(false);
+    v.CmdModificar->setEnabled(false);
+    v.cmdAdd->setEnabled(false);
+    v.cmdUpdate->setEnabled(true);
+    v.Data1->hide();
+    v.Cancel->setEnabled(true);
+}
+
+void CanceloEdicion(ContratoEdición& v, int n) {
+    v.Data1->CancelUpdate();
+    if (v.Data1->RecordCount() >= 1 && v.Agregando) {
+        try {
+            v.Data1->FindFirst(QStringLiteral("Código"), v.CódigoAnterior);
+        } catch (const ErrorDatos& e) {
+            MuestroFalla(e);
+        }
+    }
+    v.cmdAdd->setEnabled(true);
+    v.CmdModificar->setEnabled(true);
+    v.Data1->show();
+    v.cmdDelete->setEnabled(v.Data1->RecordCount() >= 1);
+    v.cmdUpdate->setEnabled(false);
+    v.Agregando = false;
+    Cajas(v, n, false);
+    v.Cancel->setEnabled(false);
+    v.cmdRefresh->setEnabled(true);
+}
+
+void GuardoRegistro(ContratoEdición& v, int n) {
+    if (TextoCaja(v.txtFields.value(1)).isEmpty() || TextoCaja(v.txtFields.value(2)).isEmpty()) {
+        MsgBox(kIndiqueCampos);
+        return;
+    }
+    try {
+        v.Data1->UpdateRecord();
+    } catch (const ErrorDatos& e) {
+        // Not written: the edit stays open so the user can correct or cancel it.
+        MuestroFalla(e);
+        return;
+    }
+    Cajas(v, n, false);
+    Botones(v, true);
+    try {
+        if (v.Data1->LastModified() >= 0) v.Data1->SetBookmark(v.Data1->LastModified());
+    } catch (const ErrorDatos& e) {
+        MuestroFalla(e);
+    }
+    v.Data1->show();
+    v.Agregando = false;
+}
+
+void EliminoRegistro(ContratoEdición& v) {
+    if (Sesión.NegarEliminar) {
+        MsgBox(kSinPermisoEliminar);
+        return;
+    }
+    ControlDatos& d = *v.Data1;
+    if (d.RecordCount() < 1) {
+        MsgBox(kSinRegistros);
+        return;
+    }
+    Sesión.Respuesta = 0;
+    if (d.RecordCount() > 1) {
+        Sesión.Respuesta = std::int16_t(MsgBoxSiNo(kPreguntaEliminar, QStringLiteral("Atención")));
+        if (Sesión.Respuesta == vbYes) {
+            v.Agregando = true;
+            try {
+                d.Delete();
+                d.MoveFirst();
+                if (d.Eof()) d.MoveLast();
+                MsgBox(kRegistroEliminado);
+            } catch (const ErrorDatos& e) {
+                MuestroFalla(e);
+            }
+            v.Agregando = false;
+        }
+    }
+    if (d.RecordCount() == 0)
+        MsgBox(kSinRegistros);
+    else if (d.RecordCount() == 1)
+        MsgBox(kÚnicoRegistro);
+}

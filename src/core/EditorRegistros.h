@@ -1,0 +1,61 @@
+#pragma once
+// The record editor that drives every data-bound master-data window through
+// one life cycle: browse, add or modify, then save or cancel, and delete from
+// browsing, honouring the user's three record-editing rights and never
+// deleting the last remaining record.
+#include <QPushButton>
+#include <QVector>
+#include <QWidget>
+#include <cstdint>
+
+class ControlDatos;
+
+// The controls of a window that the editor drives, and the window's own edit
+// state. A window fills it once with its controls.
+struct ContratoEdición {
+    ControlDatos* Data1 = nullptr;
+    // 0 shows the key `Código` and is never enabled here; 1..n are the
+    // editable fields, 1 and 2 the required ones.
+    QVector<QWidget*> txtFields;
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* CmdModificar = nullptr;
+    QPushButton* cmdUpdate = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* Cancel = nullptr;
+    QPushButton* cmdRefresh = nullptr;  // "Cerrar"
+
+    // True from a started add until save or cancel, and while deleting.
+    bool Agregando = false;
+    // The `Código` current when add or modify started; 0 for an empty table.
+    std::int32_t CódigoAnterior = 0;
+
+    // Whether an add or a modification is open (the data control is hidden then).
+    bool Editando() const;
+};
+
+inline const QString kSinPermisoAgregar = QStringLiteral("No tiene permiso para agregar registros. Por favor verifique.");
+inline const QString kSinPermisoModificar = QStringLiteral("No tiene permiso para modificar registros. Por favor verifique.");
+inline const QString kSinPermisoEliminar = QStringLiteral("No tiene permiso para eliminar registros. Por favor verifique.");
+inline const QString kSinRegistros = QStringLiteral("No existen actualmente registros en esta tabla. Por favor verifique.");
+inline const QString kIndiqueCampos = QStringLiteral("Por favor indique todos los campos.");
+inline const QString kPreguntaEliminar = QStringLiteral("¿Está seguro de querer eliminar este registro?");
+inline const QString kRegistroEliminado = QStringLiteral("Listo. Registro eliminado.");
+inline const QString kÚnicoRegistro = QStringLiteral("Este es el único registro. Para eliminarlo deberá ingresar otro primero.");
+// Start of the message of a database failure during an edit.
+inline const QString kFallaEdición = QStringLiteral("No se pudo realizar la operación. Por favor verifique.");
+
+// Start adding a record (n editable fields). The add began when Data1 is hidden.
+void AgregoRegistro(ContratoEdición& v, int n);
+// Start modifying the current record.
+void ModificoRegistro(ContratoEdición& v, int n);
+// Abandon the add or modify; a cancelled add returns to the earlier record.
+void CanceloEdicion(ContratoEdición& v, int n);
+// Save the record being added or modified. The record is written first; the
+// window goes back to browsing only when the write succeeded (cmdUpdate still
+// enabled afterwards means the save was refused and the edit is still open).
+void GuardoRegistro(ContratoEdición& v, int n);
+// Delete the current record after a Yes to the question.
+void EliminoRegistro(ContratoEdición& v);
+
+// The text of a field box (line, multi-line or combo).
+QString TextoCaja(const QWidget* caja);

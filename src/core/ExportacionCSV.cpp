@@ -1,0 +1,80 @@
+#include "core/ExportacionCSV.h"
+
+#include "core/Procedimientos.h"
+#include "core/Sesion.h"
+#include "platform/GrillaDatos.h"
+
+#include <QSaveFile>
+#include <cmath>
+
+QString RutaExportación(const QDate& día) {
+    return Sesión.RutaPrograma + QStringLiteral("/Exportado_") + QString::number(día.year()) + DosDigitos(día.month()) +
+           DosDigitos(día.day()) + QStringLiteral(".csv");
+}
+
+QString TextoCSV(const QVariant& valor, bool síNo) {
+    if (!valor.isValid() || valor.isNull()) return QStringLiteral("NULO");
+    QString t;
+    switch (valor.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = valor.toDouble();
+        if (std::isfinite(d) && std::fabs(d) < 1e15 && d == std::trunc(d)) {
+            t = QString::number(qint64(d));
+        } else {
+            t = QString::number(d, 'f', 10);
+            while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+            if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        }
+        break;
+    }
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        t = síNo ? (valor.toLongLong() != 0 ? QStringLiteral("Verdadero") : QStringLiteral("Falso")) : valor.toString();
+        break;
+    default: t = valor.toString();
+    }
+    t.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    t.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    t.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return ComasAEspacios(t);
+}
+
+QString EscriboCSV(const ModeloConsulta& datos, const QString& ruta) {
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly)) return archivo.errorString();
+    const auto& columnas = datos.Metadatos().columnas;
+    bool encabezado = false;
+    bool fallo = false;
+    auto escribo = [&](const QString& línea) {
+        if (fallo) return;
+        const QByteArray b = (línea + QStringLiteral("\r\n")).toUtf8();
+        if (archivo.write(b) != b.size()) fallo = true;
+    };
+    try {
+        datos.Recorrer([&](const QVector<QVariant>& fila) {
+            if (!encabezado) {
+                QStringList nombres;
+                for (const auto& c : columnas) nombres << c.nombre;
+                escribo(nombres.join(QLatin1Char(',')));
+                encabezado = true;
+            }
+            QStringList textos;
+            textos.reserve(fila.size());
+            for (int i = 0; i < fila.size(); ++i) textos << TextoCSV(fila[i], i < columnas.size() && columnas[i].síNo);
+            escribo(textos.join(QLatin1Char(',')));
+        });
+    } catch (const ErrorDatos& e) {
+        archivo.cancelWriting();
+        return e.Descripción();
+    }
+    if (fallo) {
+        const QString e = archivo.errorString();
+        archivo.cancelWriting();
+        return e;
+    }
+    if (!archivo.commit()) return archivo.errorString();
+    return {};
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Printing by flag: the rows of one document get Indicador set while its
+// template runs, so the template reads the flagged rows.
+#include <cstdint>
+#include <functional>
+
+// The flagged rows and the key that picks them.
+enum class Indicador {
+    Factura,           // Ventas by ModeloFactura; reset through [Consulta Ventas Edición]
+    FacturaImpresión,  // the same, reset on Ventas itself (invoice-printing window)
+    NotaDébito,        // NotaDébitoVenta by Código
+    NotaCrédito,       // NotaCréditoVenta by Código
+    AbonoPrincipal,    // [Consulta AbonosVenta Edición] by AbonoPrincipal (a payment over several documents)
+    Abono,             // [Consulta AbonosVenta Edición] by Código
+};
+
+// On the main database: clears every flag of the family and sets it on the
+// rows of `clave` (one transaction), waits, runs `corro`, waits, and clears
+// the flags again. With `marcoImpresas` (general-series invoices) the final
+// clearing also marks the flagged invoices as printed. Throws ErrorBD; the
+// final clearing runs even when the run throws.
+void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAntes, int esperaDespués,
+                         const std::function<void()>& corro, bool marcoImpresas = false);

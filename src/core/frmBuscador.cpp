@@ -1,0 +1,284 @@
+#include "core/frmBuscador.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "core/frmAgregarChofer.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/PanelTapa.h"
+
+#include <QAbstractListModel>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QVBoxLayout>
+
+// The rows of the list: shown text, with the code and extras kept beside it.
+class ModeloBuscador : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& padre = QModelIndex()) const override { return padre.isValid() ? 0 : filas.size(); }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || i.row() >= filas.size()) return {};
+        if (rol == Qt::DisplayRole) return filas[i.row()].texto;
+        if (rol == Qt::UserRole) return filas[i.row()].código;
+        return {};
+    }
+    void Fijar(QVector<FilaBuscador> nuevas) {
+        beginResetModel();
+        filas = std::move(nuevas);
+        endResetModel();
+    }
+    QVector<FilaBuscador> filas;
+};
+
+frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloBuscador(this)) {
+    setObjectName(QStringLiteral("frmBuscador"));
+    setWindowTitle(QStringLiteral("Buscador"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(430, 470);
+
+    BuscarPalabra = new QLineEdit(kTextoBuscarF6, this);
+    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
+    BuscarPalabra->setMaxLength(255);
+    BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
+
+    List1 = new QListView(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->setModel(modelo_);
+    List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    List1->setUniformItemSizes(true);  // long lists lay out at once
+
+    VerNombreAnt = new QLabel(QStringLiteral("..."), this);
+    VerNombreAnt->setObjectName(QStringLiteral("VerNombreAnt"));
+
+    Command1 = new QPushButton(QStringLiteral("+"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setEnabled(false);
+    Command1->setAutoDefault(false);
+    Command1->setFixedWidth(32);
+
+    Aceptar = new QPushButton(this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setIcon(Icono(Figura::Aceptar));
+    Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setAutoDefault(false);
+    Salir = new QPushButton(this);
+    Salir->setObjectName(QStringLiteral("Salir"));
+    Salir->setIcon(Icono(Figura::Salir));
+    Salir->setIconSize(QSize(32, 32));
+    Salir->setAutoDefault(false);
+
+    auto* arriba = new QHBoxLayout;
+    arriba->addWidget(BuscarPalabra, 1);
+    arriba->addWidget(Command1);
+    auto* abajo = new QHBoxLayout;
+    abajo->addWidget(VerNombreAnt, 1);
+    abajo->addWidget(Aceptar);
+    abajo->addWidget(Salir);
+    auto* todo = new QVBoxLayout(this);
+    todo->addLayout(arriba);
+    todo->addWidget(List1, 1);
+    todo->addLayout(abajo);
+
+    Tapa = new PanelTapa(this);
+
+    connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
+        if (i.isValid()) TomoFila(i.row());
+    });
+    connect(List1, &QListView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (!i.isValid()) return;
+        TomoFila(i.row());
+        accept();
+    });
+    BuscarPalabra->installEventFilter(this);
+    List1->installEventFilter(this);
+    VerNombreAnt->installEventFilter(this);
+    FijarVistaPreviaTeclas(true);
+
+    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+}
+
+frmBuscador::~frmBuscador() = default;
+
+void frmBuscador::PermitirAlta(AltaRápida tipo) {
+    alta_ = tipo;
+    Command1->setEnabled(tipo != AltaRápida::Ninguna);
+}
+
+void frmBuscador::PrimeraActivación() {
+    if (CodigoAnt > 0) VerNombreAnt->setText(QStringLiteral("F5 (") + NombreAnt + QStringLiteral(")"));
+    BuscarPalabra->setFocus();
+}
+
+ConsultaBuscador frmBuscador::Consulta() const {
+    ConsultaBuscador c;
+    c.base = LaBase;
+    c.qwery = Qwery;
+    c.orden = Orden;
+    c.campoBúsqueda = CampoBusqueda;
+    c.campoIdentificador = CampoIdentificador;
+    c.campoAdic01 = NombreCampoAdic01;
+    c.campoAdic02 = NombreCampoAdic02;
+    return c;
+}
+
+void frmBuscador::LlenoLista(std::optional<std::int32_t> código) {
+    if (buscando_) return;
+    buscando_ = true;
+    // Read before the window is disabled: the box loses the focus then.
+    const QString texto = BuscarPalabra->text();
+    modelo_->Fijar({});
+    setEnabled(false);
+    Tapa->Mostrar(List1);
+    // Lets the cover be drawn before the database is read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (CampoBusqueda.isEmpty()) CampoBusqueda = QStringLiteral("Nombre");
+    if (LaBase.isEmpty()) LaBase = Sesión.RutaBDPrincipal;
+
+    QVector<FilaBuscador> filas;
+    QString falla;
+    try {
+        filas = BuscoFilas(Consulta(), texto, código);
+    } catch (const ErrorBD& e) {
+        falla = e.Descripción();
+    }
+    // The whole result goes into the list at once.
+    Tapa->Barra->setRange(0, std::max(1, int(filas.size())));
+    modelo_->Fijar(std::move(filas));
+    Tapa->Barra->setValue(Tapa->Barra->maximum());
+    setEnabled(true);
+    if (modelo_->rowCount() > 0) {
+        List1->setFocus();
+        ResaltoFila(0);
+    } else {
+        // Nothing found: nothing is picked.
+        Codigo = 0;
+        Nombre.clear();
+    }
+    Tapa->hide();
+    buscando_ = false;
+    if (!falla.isEmpty()) MsgBox(QStringLiteral("No se pudo realizar la búsqueda. Por favor verifique.") + QChar(13) + falla);
+}
+
+int frmBuscador::FilasListadas() const { return modelo_->rowCount(); }
+
+QString frmBuscador::TextoFila(int fila) const {
+    return fila >= 0 && fila < modelo_->filas.size() ? modelo_->filas[fila].texto : QString();
+}
+
+void frmBuscador::ResaltoFila(int fila) {
+    if (fila < 0 || fila >= modelo_->rowCount()) return;
+    const QModelIndex i = modelo_->index(fila);
+    List1->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    List1->scrollTo(i);
+    TomoFila(fila);
+}
+
+void frmBuscador::TomoFila(int fila) {
+    if (fila < 0 || fila >= modelo_->filas.size()) return;
+    const FilaBuscador& f = modelo_->filas[fila];
+    Codigo = f.código;
+    Nombre = f.texto;
+    if (!NombreCampoAdic01.isEmpty()) CampoAdic01 = f.adic01;
+    if (!NombreCampoAdic02.isEmpty()) CampoAdic02 = f.adic02;
+}
+
+void frmBuscador::Aceptar_Click() { accept(); }
+
+void frmBuscador::Salir_Click() {
+    Codigo = 0;
+    Nombre.clear();
+    reject();
+}
+
+void frmBuscador::TeclaF5() {
+    if (CodigoAnt <= 0) return;
+    Codigo = CodigoAnt;
+    Nombre = NombreAnt;
+    accept();
+}
+
+void frmBuscador::Command1_Click() {
+    std::int32_t agregado = 0;
+    QString texto;
+    if (alta_ == AltaRápida::Chofer) {
+        frmAgregarChofer f(this);
+        MostrarModal(f);
+        agregado = f.RegistroAgregado;
+        texto = f.NombreAgregado;
+    } else if (alta_ == AltaRápida::Vehículo) {
+        frmAgregarVehiculo f(this);
+        MostrarModal(f);
+        agregado = f.RegistroAgregado;
+        texto = f.NombreAgregado;
+    } else {
+        return;
+    }
+    if (agregado <= 0) return;
+    // The new row is listed by its code and highlighted, so Aceptar returns it.
+    BuscarPalabra->setText(texto);
+    LlenoLista(agregado);
+}
+
+bool frmBuscador::TeclaPrevia(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F5:
+        TeclaF5();
+        return true;
+    case Qt::Key_F6:
+        BuscarPalabra->setFocus();
+        return true;
+    case Qt::Key_Escape:
+        Salir_Click();
+        return true;
+    default: return false;
+    }
+}
+
+bool frmBuscador::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == BuscarPalabra) {
+        switch (evento->type()) {
+        case QEvent::FocusIn:
+            QTimer::singleShot(0, BuscarPalabra, [this] { BuscarPalabra->selectAll(); });
+            break;
+        case QEvent::MouseButtonRelease: BuscarPalabra->selectAll(); break;
+        case QEvent::FocusOut:
+            // A text that was not searched is dropped when the focus leaves.
+            BuscarPalabra->setText(kTextoBuscarF6);
+            break;
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+                LlenoLista();
+                return true;
+            }
+            break;
+        }
+        default: break;
+        }
+    } else if (objeto == List1 && evento->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(evento);
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && List1->currentIndex().isValid()) {
+            TomoFila(List1->currentIndex().row());
+            accept();
+            return true;
+        }
+    } else if (objeto == VerNombreAnt && evento->type() == QEvent::MouseButtonRelease) {
+        TeclaF5();
+        return true;
+    }
+    return Ventana::eventFilter(objeto, evento);
+}

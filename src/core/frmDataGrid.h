@@ -1,0 +1,75 @@
+#pragma once
+// The grid viewer: shows the rows of a query in a data-bound grid, requeries,
+// sorts (header click or a chosen column), filters (a typed value compared
+// with a chosen column), takes cell edits, and exports to a CSV file in the
+// program folder.
+#include "platform/Ventana.h"
+
+class ControlDatos;
+class GrillaDatos;
+class ModeloConsulta;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The small dialog that asks for a sort column or a filter.
+class frmOrdenFiltro : public Ventana {
+public:
+    enum Modo { Orden, Filtro };
+    frmOrdenFiltro(Modo modo, const QStringList& campos, QWidget* parent = nullptr);
+    QLabel* Indicación;     // "Escriba la cadena de orden:" / "Escriba la expresión de filtro:"
+    QComboBox* Campo;
+    QComboBox* Operador;    // filter: "=", "<>", "<", "<=", ">", ">=", "contiene"
+    QLineEdit* Valor;       // filter value
+    QCheckBox* Descendente; // sort
+    QPushButton* Aceptar;
+    QPushButton* Cancelar;
+};
+
+class frmDataGrid : public Ventana {
+public:
+    explicit frmDataGrid(QWidget* parent = nullptr);
+
+    // Hands the viewer its rows: a database file and a query (a program
+    // constant, or the database tool's own), with bound values. Shows
+    // "Error:" and keeps the earlier rows when it fails.
+    bool FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores = {},
+                        const QString& tablaBase = QString());
+    // The same source as a window's data control.
+    bool FijarRecordset(const ControlDatos& datos);
+    // The caller may turn adding, deleting or changing rows off.
+    void PermitirAgregar(bool permitir);
+    void PermitirEliminar(bool permitir);
+    void PermitirModificar(bool permitir);
+
+    QWidget* picButtons;
+    QPushButton* cmdRefresh;
+    QPushButton* cmdSort;
+    QPushButton* cmdFilter;
+    QPushButton* Command1;
+    QPushButton* cmdClose;
+    ModeloConsulta* Data1;
+    GrillaDatos* grdDataGrid;
+
+    void cmdRefresh_Click();
+    void cmdSort_Click();
+    void cmdFilter_Click();
+    // Exports; returns the file written (empty when it failed).
+    QString Command1_Click();
+    void cmdClose_Click();
+    // The header click: ascending, or descending when a modifier key was held.
+    void OrdenoPorEncabezado(int columna);
+
+protected:
+    void PrimeraActivación() override;
+    bool TeclaPrevia(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void MuestroError(int número, const QString& descripción);
+};
+
+// The message shown for a failure of the viewer: "Error:", number, blank, text.
+QString TextoErrorVisor(int número, const QString& descripción);

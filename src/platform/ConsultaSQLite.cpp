@@ -1,0 +1,190 @@
+#include "platform/ConsultaSQLite.h"
+
+#include "platform/Numeros.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+ErrorDatos::ErrorDatos(int número, const QString& descripción)
+    : std::runtime_error(descripción.toStdString()), número_(número), descripción_(descripción) {}
+
+namespace {
+
+AbridorBase& Abridor() {
+    static AbridorBase a;
+    return a;
+}
+
+sqlite3* Manejador(QSqlDatabase& db) {
+    QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
+QString Texto(const char* c) { return c ? QString::fromUtf8(c) : QString(); }
+
+struct InfoColumna {
+    QString tipo;
+    bool síNo = false;
+    int pk = 0;
+};
+
+// The columns of a table as its definition declares them.
+QHash<QString, InfoColumna> ColumnasDeTabla(QSqlDatabase& db, const QString& esquema, const QString& tabla, QStringList* clave) {
+    QHash<QString, InfoColumna> r;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)"))) return r;
+    q.addBindValue(tabla);
+    q.addBindValue(esquema);
+    if (!q.exec()) return r;
+    QVector<QPair<int, QString>> pks;
+    while (q.next()) {
+        InfoColumna i;
+        i.tipo = q.value(1).toString();
+        const bool entero = i.tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        i.síNo = entero && q.value(2).toInt() == 1 && q.value(3).toString().trimmed() == QLatin1String("0");
+        i.pk = q.value(4).toInt();
+        if (i.pk > 0) pks.push_back({i.pk, q.value(0).toString()});
+        r.insert(q.value(0).toString().toCaseFolded(), i);
+    }
+    q.finish();
+    if (clave) {
+        std::sort(pks.begin(), pks.end());
+        for (const auto& p : pks) *clave << p.second;
+    }
+    return r;
+}
+
+bool EsNumérico(const QString& tipo) {
+    const QString t = tipo.toUpper();
+    return t.contains(QLatin1String("INT")) || t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) ||
+           t.contains(QLatin1String("DOUB")) || t.contains(QLatin1String("NUM")) || t.contains(QLatin1String("DEC")) ||
+           t.contains(QLatin1String("BOOL"));
+}
+
+}  // namespace
+
+void FijarAbridorBase(AbridorBase abridor) { Abridor() = std::move(abridor); }
+
+QSqlDatabase AbroBase(const QString& ruta) {
+    if (!Abridor()) throw ErrorDatos(kErrMotor, QStringLiteral("No se ha indicado cómo abrir la base de datos \"%1\".").arg(ruta));
+    try {
+        return Abridor()(ruta);
+    } catch (const ErrorDatos&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw ErrorDatos(kErrMotor, QString::fromUtf8(e.what()));
+    }
+}
+
+int MetadatosConsulta::Columna(const QString& nombre) const {
+    for (int i = 0; i < columnas.size(); ++i)
+        if (columnas[i].nombre.compare(nombre, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QString& tablaForzada) {
+    MetadatosConsulta m;
+    sqlite3* h = Manejador(db);
+    if (!h) throw ErrorDatos(kErrMotor, QStringLiteral("La conexión no es una base de datos SQLite."));
+    const QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, nullptr) != SQLITE_OK || !st) {
+        const QString d = Texto(sqlite3_errmsg(h));
+        if (st) sqlite3_finalize(st);
+        throw ErrorDatos(kErrMotor, d);
+    }
+    QStringList esquemas;
+    const int n = sqlite3_column_count(st);
+    for (int i = 0; i < n; ++i) {
+        ColumnaConsulta c;
+        c.nombre = Texto(sqlite3_column_name(st, i));
+        c.tabla = Texto(sqlite3_column_table_name(st, i));
+        c.origen = Texto(sqlite3_column_origin_name(st, i));
+        c.tipo = Texto(sqlite3_column_decltype(st, i));
+        esquemas << Texto(sqlite3_column_database_name(st, i));
+        m.columnas.push_back(c);
+    }
+    sqlite3_finalize(st);
+
+    // The table written to: the forced one, else the only one read directly.
+    QString base = tablaForzada;
+    QString esquemaBase = QStringLiteral("main");
+    if (base.isEmpty()) {
+        for (int i = 0; i < m.columnas.size(); ++i) {
+            const ColumnaConsulta& c = m.columnas[i];
+            if (c.tabla.isEmpty()) continue;
+            if (base.isEmpty()) {
+                base = c.tabla;
+                esquemaBase = esquemas[i];
+            } else if (c.tabla.compare(base, Qt::CaseInsensitive) != 0 || esquemas[i] != esquemaBase) {
+                base.clear();
+                break;
+            }
+        }
+    }
+
+    // Declared types and Yes/No fields of every table read.
+    QHash<QString, QHash<QString, InfoColumna>> tablas;
+    QStringList clave;
+    for (int i = 0; i < m.columnas.size(); ++i) {
+        ColumnaConsulta& c = m.columnas[i];
+        if (c.tabla.isEmpty()) continue;
+        const QString k = esquemas[i] + QLatin1Char('.') + c.tabla.toCaseFolded();
+        if (!tablas.contains(k)) tablas.insert(k, ColumnasDeTabla(db, esquemas[i], c.tabla, nullptr));
+        const InfoColumna info = tablas[k].value(c.origen.toCaseFolded());
+        if (c.tipo.isEmpty()) c.tipo = info.tipo;
+        c.síNo = info.síNo;
+    }
+    if (base.isEmpty()) return m;
+    ColumnasDeTabla(db, esquemaBase, base, &clave);
+    if (clave.size() != 1) return m;
+    m.tablaBase = base;
+    m.esquema = esquemaBase;
+    m.campoClave = clave.front();
+    for (int i = 0; i < m.columnas.size(); ++i) {
+        ColumnaConsulta& c = m.columnas[i];
+        c.escribible = !c.tabla.isEmpty() && c.tabla.compare(base, Qt::CaseInsensitive) == 0 && esquemas[i] == esquemaBase;
+        if (c.escribible && m.clave < 0 && c.origen.compare(m.campoClave, Qt::CaseInsensitive) == 0) m.clave = i;
+    }
+    if (m.clave < 0) m.tablaBase.clear();
+    return m;
+}
+
+QVariant ValorParaColumna(const ColumnaConsulta& c, const QVariant& valor) {
+    if (valor.typeId() != QMetaType::QString || !EsNumérico(c.tipo)) return valor;
+    const QString t = valor.toString().trimmed();
+    if (t.isEmpty()) return QVariant();
+    const QString tipo = c.tipo.toUpper();
+    static const QRegularExpression entero(QStringLiteral("^[-+]?[0-9]+$"));
+    if (tipo.contains(QLatin1String("INT")) || tipo.contains(QLatin1String("BOOL"))) {
+        if (entero.match(t).hasMatch()) {
+            bool ok = false;
+            const qint64 n = t.toLongLong(&ok);
+            if (ok) return n;
+        }
+    } else {
+        static const QRegularExpression simple(QStringLiteral("^[-+]?[0-9]*\\.?[0-9]+([eE][-+]?[0-9]+)?$"));
+        bool ok = false;
+        double d = 0;
+        if (simple.match(t).hasMatch()) d = t.toDouble(&ok);
+        if (!ok) d = LeoNúmero(t, &ok);
+        if (ok) return d;
+    }
+    throw ErrorDatos(kErrConversión, QStringLiteral("El valor \"%1\" no es válido para el campo %2. Por favor verifique.")
+                                         .arg(valor.toString(), c.nombre));
+}
+
+QString SinPuntoYComa(const QString& sql) {
+    QString s = sql.trimmed();
+    while (s.endsWith(QLatin1Char(';'))) {
+        s.chop(1);
+        s = s.trimmed();
+    }
+    return s;
+}

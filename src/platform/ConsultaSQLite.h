@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/IdentificadorSQL.h"
+// What the data controls need of an SQL query over an SQLite file: how a
+// file path becomes an open connection, the result's columns with the table
+// column each one comes from, and which table (with which key) a row of the
+// result is written back to.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+#include <stdexcept>
+
+// A failure of a data control, with the number and text shown to the user.
+class ErrorDatos : public std::runtime_error {
+public:
+    ErrorDatos(int número, const QString& descripción);
+    int Número() const { return número_; }
+    const QString& Descripción() const { return descripción_; }
+
+private:
+    int número_;
+    QString descripción_;
+};
+
+// Numbers of the failures the data controls raise themselves.
+constexpr int kErrSinRegistro = 3021;       // no current record
+constexpr int kErrSinEdición = 3020;        // Update without AddNew or Edit
+constexpr int kErrNoActualizable = 3027;    // the result cannot be written
+constexpr int kErrConversión = 3421;        // a value does not fit its field
+constexpr int kErrMotor = 3000;             // the database engine refused
+
+// How a data control opens a file by path. The database layer sets it when
+// the program's paths are fixed, so every data control shares the program's
+// cached connections (with its collation and LIKE).
+using AbridorBase = std::function<QSqlDatabase(const QString& ruta)>;
+void FijarAbridorBase(AbridorBase abridor);
+// Opens a file through the opener; throws ErrorDatos when it fails.
+QSqlDatabase AbroBase(const QString& ruta);
+
+// One column of a result.
+struct ColumnaConsulta {
+    QString nombre;       // as the result names it
+    QString tabla;        // table it comes from; empty for a computed value
+    QString origen;       // the column's name in that table
+    QString tipo;         // declared type ("INTEGER", "REAL", "TEXT"...)
+    bool síNo = false;    // a Yes/No field (INTEGER NOT NULL DEFAULT 0)
+    bool escribible = false;
+};
+
+struct MetadatosConsulta {
+    QVector<ColumnaConsulta> columnas;
+    QString esquema = QStringLiteral("main");
+    QString tablaBase;    // the table rows are written to; empty: read only
+    QString campoClave;   // its key column
+    int clave = -1;       // the key's column in the result
+    bool Actualizable() const { return clave >= 0 && !tablaBase.isEmpty(); }
+    int Columna(const QString& nombre) const;  // -1 when absent (letter case ignored)
+};
+
+// Reads the columns of a query without running it. The table written to is
+// `tablaForzada` when given, else the one table every direct column comes
+// from; it must have a one-column key that the result includes.
+MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QString& tablaForzada = QString());
+
+// A value as its column stores it: a text typed for a number field must be
+// a number (empty is Null); other values pass unchanged. Throws ErrorDatos.
+QVariant ValorParaColumna(const ColumnaConsulta& columna, const QVariant& valor);
+
+// The SQL text without the trailing ";" and blanks, so it can be nested.
+QString SinPuntoYComa(const QString& sql);

@@ -1,0 +1,583 @@
+#include "platform/ControlDatos.h"
+
+#include "platform/Mensajes.h"
+
+#include <QAbstractListModel>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QToolButton>
+
+namespace {
+
+[[noreturn]] void FallaMotor(const QSqlQuery& q) {
+    QString d = q.lastError().databaseText();
+    if (d.isEmpty()) d = q.lastError().text();
+    throw ErrorDatos(kErrMotor, d);
+}
+
+QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) FallaMotor(q);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) FallaMotor(q);
+    return q;
+}
+
+bool Iguales(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    auto numérico = [](const QVariant& v) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Bool: return true;
+        default: return false;
+        }
+    };
+    if (numérico(a) && numérico(b)) return a.toDouble() == b.toDouble();
+    if (numérico(a) || numérico(b)) {
+        bool ok1 = false, ok2 = false;
+        const double x = a.toString().trimmed().toDouble(&ok1);
+        const double y = b.toString().trimmed().toDouble(&ok2);
+        if (ok1 && ok2) return x == y;
+    }
+    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Enlazado
+
+Enlazado::~Enlazado() {
+    if (fuente_) fuente_->Quitar(this);
+}
+
+void Enlazado::SetDataSource(ControlDatos* fuente) {
+    if (fuente_ == fuente) return;
+    if (fuente_) fuente_->Quitar(this);
+    fuente_ = fuente;
+    if (fuente_) fuente_->Agregar(this);
+}
+
+// ---------------------------------------------------------------- ControlDatos
+
+ControlDatos::ControlDatos(QWidget* parent) : QWidget(parent) {
+    auto* fila = new QHBoxLayout(this);
+    fila->setContentsMargins(0, 0, 0, 0);
+    fila->setSpacing(0);
+    auto botón = [&](const QString& texto, std::function<void()> acción) {
+        auto* b = new QToolButton(this);
+        b->setText(texto);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, [this, acción] { Propia(acción); });
+        return b;
+    };
+    fila->addWidget(botón(QStringLiteral("|◀"), [this] { MoveFirst(); }));
+    fila->addWidget(botón(QStringLiteral("◀"), [this] {
+        MovePrevious();
+        if (bof_) MoveFirst();
+    }));
+    rótulo_ = new QLabel(this);
+    fila->addWidget(rótulo_, 1);
+    fila->addWidget(botón(QStringLiteral("▶"), [this] {
+        MoveNext();
+        if (eof_) MoveLast();
+    }));
+    fila->addWidget(botón(QStringLiteral("▶|"), [this] { MoveLast(); }));
+}
+
+ControlDatos::~ControlDatos() = default;
+
+void ControlDatos::SetCaption(const QString& texto) { rótulo_->setText(texto); }
+QString ControlDatos::Caption() const { return rótulo_->text(); }
+
+void ControlDatos::SetRecordSource(const QString& sql, const QVariantList& valores) {
+    origen_ = sql;
+    valores_ = valores;
+}
+
+void ControlDatos::Agregar(Enlazado* e) {
+    if (!enlazados_.contains(e)) enlazados_.push_back(e);
+}
+
+void ControlDatos::Quitar(Enlazado* e) { enlazados_.removeAll(e); }
+
+void ControlDatos::Propia(const std::function<void()>& acción) {
+    try {
+        acción();
+    } catch (const ErrorDatos& e) {
+        int respuesta = vbDataErrDisplay;
+        emit Error(e.Número(), e.Descripción(), &respuesta);
+        if (respuesta != vbDataErrContinue) MsgBox(e.Descripción());
+    }
+}
+
+void ControlDatos::Refresh() {
+    QVector<Fila> filas;
+    MetadatosConsulta meta;
+    if (!origen_.trimmed().isEmpty()) {
+        QSqlDatabase db = AbroBase(base_);
+        meta = LeoMetadatos(db, origen_, tablaForzada_);
+        QSqlQuery q = Correr(db, origen_, valores_);
+        const int n = meta.columnas.size();
+        while (q.next()) {
+            Fila f{siguienteMarca_++, {}};
+            f.valores.reserve(n);
+            for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
+            filas.push_back(std::move(f));
+        }
+        if (q.lastError().isValid()) FallaMotor(q);
+        q.finish();
+    }
+    meta_ = std::move(meta);
+    filas_ = std::move(filas);
+    modo_ = dbEditNone;
+    búfer_.clear();
+    sucio_.clear();
+    últimaModificada_ = -1;
+    posiciónBorrada_ = -1;
+    actual_ = filas_.isEmpty() ? -1 : 0;
+    bof_ = eof_ = filas_.isEmpty();
+    emit RowsChanged();
+    Mostrar();
+    emit Reposition();
+}
+
+void ControlDatos::CopiarOrigen(const ControlDatos& otro) {
+    base_ = otro.base_;
+    origen_ = otro.origen_;
+    valores_ = otro.valores_;
+    tablaForzada_ = otro.tablaForzada_;
+    soloLectura_ = otro.soloLectura_;
+    Refresh();
+}
+
+QStringList ControlDatos::FieldNames() const {
+    QStringList r;
+    for (const ColumnaConsulta& c : meta_.columnas) r << c.nombre;
+    return r;
+}
+
+int ControlDatos::ColumnaObligada(const QString& campo) const {
+    const int i = meta_.Columna(campo);
+    if (i < 0) throw ErrorDatos(3265, QStringLiteral("No se encontró el campo %1 en esta colección.").arg(campo));
+    return i;
+}
+
+void ControlDatos::ComprueboActual() const {
+    if (actual_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+}
+
+QVariant ControlDatos::Fields(const QString& campo) const {
+    const int i = ColumnaObligada(campo);
+    if (modo_ != dbEditNone) return búfer_.value(i);
+    ComprueboActual();
+    return filas_[actual_].valores.value(i);
+}
+
+void ControlDatos::SetField(const QString& campo, const QVariant& valor) {
+    const int i = ColumnaObligada(campo);
+    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdición, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    búfer_[i] = valor;
+    sucio_[i] = true;
+}
+
+QVariant ControlDatos::Valor(int fila, const QString& campo) const {
+    const int i = meta_.Columna(campo);
+    return i < 0 ? QVariant() : Valor(fila, i);
+}
+
+QVariant ControlDatos::Valor(int fila, int columna) const {
+    if (fila < 0 || fila >= filas_.size()) return {};
+    return filas_[fila].valores.value(columna);
+}
+
+// ---- Moving
+
+void ControlDatos::Posicionar(int fila, int acción) {
+    int guardar = 1;
+    emit Validate(acción, &guardar);
+    if (modo_ != dbEditNone) {
+        // Moving away drops an add or edit that was not saved.
+        modo_ = dbEditNone;
+        búfer_.clear();
+        sucio_.clear();
+    }
+    posiciónBorrada_ = -1;
+    if (fila < 0) {
+        actual_ = -1;
+        bof_ = true;
+        eof_ = filas_.isEmpty();
+    } else if (fila >= filas_.size()) {
+        actual_ = -1;
+        eof_ = true;
+        bof_ = filas_.isEmpty();
+    } else {
+        actual_ = fila;
+        bof_ = eof_ = false;
+    }
+    Mostrar();
+    emit Reposition();
+}
+
+void ControlDatos::MoveFirst() { Posicionar(filas_.isEmpty() ? -1 : 0, vbDataActionMoveFirst); }
+void ControlDatos::MoveLast() { Posicionar(filas_.isEmpty() ? -1 : filas_.size() - 1, vbDataActionMoveLast); }
+
+void ControlDatos::MoveNext() {
+    if (eof_ && actual_ < 0 && posiciónBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+    const int desde = posiciónBorrada_ >= 0 ? posiciónBorrada_ : actual_ + 1;
+    Posicionar(desde, vbDataActionMoveNext);
+}
+
+void ControlDatos::MovePrevious() {
+    if (bof_ && actual_ < 0 && posiciónBorrada_ < 0) throw ErrorDatos(kErrSinRegistro, QStringLiteral("No hay registro activo."));
+    const int desde = posiciónBorrada_ >= 0 ? posiciónBorrada_ - 1 : (actual_ < 0 ? filas_.size() - 1 : actual_ - 1);
+    Posicionar(desde, vbDataActionMovePrevious);
+}
+
+bool ControlDatos::FindFirst(const QString& campo, const QVariant& valor) {
+    const int i = ColumnaObligada(campo);
+    for (int f = 0; f < filas_.size(); ++f) {
+        if (Iguales(filas_[f].valores.value(i), valor)) {
+            noEncontrado_ = false;
+            Posicionar(f, vbDataActionFind);
+            return true;
+        }
+    }
+    noEncontrado_ = true;
+    return false;
+}
+
+int ControlDatos::Bookmark() const {
+    ComprueboActual();
+    return filas_[actual_].marca;
+}
+
+int ControlDatos::RowOfBookmark(int marca) const {
+    for (int f = 0; f < filas_.size(); ++f)
+        if (filas_[f].marca == marca) return f;
+    return -1;
+}
+
+int ControlDatos::BookmarkAt(int fila) const { return fila >= 0 && fila < filas_.size() ? filas_[fila].marca : -1; }
+
+void ControlDatos::SetBookmark(int marca) {
+    const int f = RowOfBookmark(marca);
+    if (f < 0) throw ErrorDatos(3159, QStringLiteral("El marcador no es válido."));
+    Posicionar(f, vbDataActionBookmark);
+}
+
+// ---- Changes
+
+void ControlDatos::AddNew() {
+    if (!Updatable()) throw ErrorDatos(kErrNoActualizable, QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
+    int guardar = 1;
+    emit Validate(vbDataActionAddNew, &guardar);
+    modo_ = dbEditAdd;
+    búfer_ = QVector<QVariant>(meta_.columnas.size());
+    sucio_ = QVector<bool>(meta_.columnas.size(), false);
+    Mostrar();
+}
+
+void ControlDatos::Edit() {
+    if (!Updatable()) throw ErrorDatos(kErrNoActualizable, QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
+    ComprueboActual();
+    modo_ = dbEditInProgress;
+    búfer_ = filas_[actual_].valores;
+    sucio_ = QVector<bool>(meta_.columnas.size(), false);
+}
+
+QVector<QVariant> ControlDatos::LeoFila(QSqlDatabase& db, const QVariant& clave) const {
+    const int n = meta_.columnas.size();
+    QVector<QVariant> r(n);
+    // The row as the source shows it (computed columns included)...
+    {
+        QVariantList valores = valores_;
+        valores << clave;
+        QSqlQuery q = Correr(db,
+                             QStringLiteral("SELECT * FROM (") + SinPuntoYComa(origen_) + QStringLiteral(") WHERE ") +
+                                 IdentificadorSQL(meta_.columnas[meta_.clave].nombre) + QStringLiteral(" = ?"),
+                             valores);
+        if (q.next()) {
+            for (int i = 0; i < n; ++i) r[i] = q.value(i);
+            q.finish();
+            return r;
+        }
+        q.finish();
+    }
+    // ...or, when it no longer matches the source, as the table holds it.
+    QSqlQuery q = Correr(db,
+                         QStringLiteral("SELECT * FROM ") + IdentificadorSQL(meta_.esquema) + QLatin1Char('.') +
+                             IdentificadorSQL(meta_.tablaBase) + QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) +
+                             QStringLiteral(" = ?"),
+                         {clave});
+    if (q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < n; ++i) {
+            const ColumnaConsulta& c = meta_.columnas[i];
+            if (!c.escribible) continue;
+            const int j = rec.indexOf(c.origen);
+            if (j >= 0) r[i] = q.value(j);
+        }
+    }
+    q.finish();
+    return r;
+}
+
+void ControlDatos::Update() {
+    if (modo_ == dbEditNone) throw ErrorDatos(kErrSinEdición, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    int guardar = 1;
+    emit Validate(vbDataActionUpdate, &guardar);
+    QSqlDatabase db = AbroBase(base_);
+    const QString tabla = IdentificadorSQL(meta_.esquema) + QLatin1Char('.') + IdentificadorSQL(meta_.tablaBase);
+    QStringList campos;
+    QVariantList valores;
+    for (int i = 0; i < meta_.columnas.size(); ++i) {
+        const ColumnaConsulta& c = meta_.columnas[i];
+        if (!sucio_[i] || !c.escribible) continue;
+        if (modo_ == dbEditInProgress && i == meta_.clave) continue;
+        campos << IdentificadorSQL(c.origen);
+        valores << ValorParaColumna(c, búfer_[i]);
+    }
+    QVariant clave;
+    if (modo_ == dbEditAdd) {
+        QString sql;
+        if (campos.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" DEFAULT VALUES");
+        } else {
+            QStringList marcas;
+            for (int i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campos.join(QStringLiteral(", ")) +
+                  QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
+        }
+        QSqlQuery q = Correr(db, sql, valores);
+        const QVariant rowid = q.lastInsertId();
+        q.finish();
+        QSqlQuery k = Correr(db, QStringLiteral("SELECT ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" FROM ") + tabla +
+                                     QStringLiteral(" WHERE rowid = ?"),
+                             {rowid});
+        if (k.next()) clave = k.value(0);
+        k.finish();
+    } else {
+        clave = filas_[actual_].valores.value(meta_.clave);
+        if (!campos.isEmpty()) {
+            QStringList asignaciones;
+            for (const QString& c : campos) asignaciones << c + QStringLiteral(" = ?");
+            valores << clave;
+            QSqlQuery q = Correr(db,
+                                 QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
+                                     QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?"),
+                                 valores);
+            q.finish();
+        }
+    }
+    const QVector<QVariant> leída = LeoFila(db, clave);
+    if (modo_ == dbEditAdd) {
+        // A new row joins the end of the rows until they are read again.
+        filas_.push_back(Fila{siguienteMarca_++, leída});
+        últimaModificada_ = filas_.back().marca;
+        if (actual_ < 0 && posiciónBorrada_ < 0) {
+            bof_ = false;
+            eof_ = false;
+        }
+    } else {
+        filas_[actual_].valores = leída;
+        últimaModificada_ = filas_[actual_].marca;
+    }
+    modo_ = dbEditNone;
+    búfer_.clear();
+    sucio_.clear();
+    emit RowsChanged();
+    Mostrar();
+}
+
+void ControlDatos::CancelUpdate() {
+    modo_ = dbEditNone;
+    búfer_.clear();
+    sucio_.clear();
+    Mostrar();
+}
+
+void ControlDatos::Delete() {
+    if (!Updatable()) throw ErrorDatos(kErrNoActualizable, QStringLiteral("No se puede actualizar. Base de datos u objeto de sólo lectura."));
+    ComprueboActual();
+    int guardar = 1;
+    emit Validate(vbDataActionDelete, &guardar);
+    QSqlDatabase db = AbroBase(base_);
+    const QVariant clave = filas_[actual_].valores.value(meta_.clave);
+    QSqlQuery q = Correr(db,
+                         QStringLiteral("DELETE FROM ") + IdentificadorSQL(meta_.esquema) + QLatin1Char('.') +
+                             IdentificadorSQL(meta_.tablaBase) + QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) +
+                             QStringLiteral(" = ?"),
+                         {clave});
+    q.finish();
+    if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
+    filas_.removeAt(actual_);
+    // No row is current until the next move; MoveNext goes to the row that followed.
+    posiciónBorrada_ = actual_;
+    actual_ = -1;
+    modo_ = dbEditNone;
+    emit RowsChanged();
+}
+
+void ControlDatos::UpdateRecord() {
+    if (modo_ == dbEditNone) Edit();
+    for (Enlazado* e : enlazados_) {
+        if (e->DataField().isEmpty() || !e->DataChanged()) continue;
+        if (meta_.Columna(e->DataField()) < 0) continue;
+        SetField(e->DataField(), e->ValorEditado());
+    }
+    Update();
+}
+
+void ControlDatos::UpdateControls() { Mostrar(); }
+
+void ControlDatos::Mostrar() {
+    for (Enlazado* e : enlazados_) {
+        const int i = meta_.Columna(e->DataField());
+        QVariant v;
+        if (i >= 0) {
+            if (modo_ == dbEditAdd)
+                v = búfer_.value(i);
+            else if (actual_ >= 0)
+                v = filas_[actual_].valores.value(i);
+        }
+        e->MostrarValor(v);
+    }
+}
+
+// ---------------------------------------------------------------- bound boxes
+
+void CajaEnlazada::MostrarValor(const QVariant& valor) {
+    mostrado_ = valor.isNull() ? QString() : valor.toString();
+    setText(mostrado_);
+}
+
+void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {
+    mostrado_ = valor.isNull() ? QString() : valor.toString();
+    setPlainText(mostrado_);
+}
+
+void CasillaEnlazada::MostrarValor(const QVariant& valor) {
+    mostrado_ = !valor.isNull() && valor.toDouble() != 0;
+    setChecked(mostrado_);
+}
+
+// ---------------------------------------------------------------- lists
+
+// One field of every row of a data control, as list entries.
+class ModeloFilasDatos : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& padre = QModelIndex()) const override {
+        return padre.isValid() || !fuente ? 0 : fuente->RecordCount();
+    }
+    QVariant data(const QModelIndex& i, int rol) const override {
+        if (!i.isValid() || !fuente) return {};
+        if (rol == Qt::DisplayRole || rol == Qt::EditRole) {
+            const QVariant v = fuente->Valor(i.row(), campo);
+            return v.isNull() ? QString() : v.toString();
+        }
+        if (rol == Qt::UserRole) return fuente->BookmarkAt(i.row());
+        return {};
+    }
+    void Reiniciar() {
+        beginResetModel();
+        endResetModel();
+    }
+    int Buscar(const QString& texto) const {
+        for (int f = 0; f < rowCount(); ++f)
+            if (data(index(f), Qt::DisplayRole).toString() == texto) return f;
+        return -1;
+    }
+    QPointer<ControlDatos> fuente;
+    QString campo;
+    QMetaObject::Connection conexión;
+};
+
+ListaEnlazada::ListaEnlazada(QWidget* parent) : QListView(parent), modelo_(new ModeloFilasDatos(this)) {
+    setModel(modelo_);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setUniformItemSizes(true);
+}
+
+void ListaEnlazada::SetRowSource(ControlDatos* fuente) {
+    if (modelo_->conexión) disconnect(modelo_->conexión);
+    modelo_->fuente = fuente;
+    if (fuente) modelo_->conexión = connect(fuente, &ControlDatos::RowsChanged, this, [this] { ReFill(); });
+    ReFill();
+}
+
+void ListaEnlazada::SetListField(const QString& campo) {
+    modelo_->campo = campo;
+    ReFill();
+}
+
+void ListaEnlazada::ReFill() { modelo_->Reiniciar(); }
+
+QString ListaEnlazada::Text() const { return currentIndex().isValid() ? currentIndex().data().toString() : QString(); }
+
+void ListaEnlazada::SetText(const QString& texto) {
+    const int f = modelo_->Buscar(texto);
+    if (f < 0) {
+        selectionModel()->clearSelection();
+        selectionModel()->clearCurrentIndex();
+        return;
+    }
+    const QModelIndex i = modelo_->index(f);
+    selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    scrollTo(i);
+}
+
+int ListaEnlazada::SelectedItem() const { return currentIndex().isValid() ? currentIndex().data(Qt::UserRole).toInt() : -1; }
+
+void ListaEnlazada::mouseReleaseEvent(QMouseEvent* e) {
+    QListView::mouseReleaseEvent(e);
+    if (e->button() == Qt::LeftButton) emit Click();
+}
+
+ComboEnlazado::ComboEnlazado(QWidget* parent) : QComboBox(parent), modelo_(new ModeloFilasDatos(this)) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setModel(modelo_);
+    connect(this, qOverload<int>(&QComboBox::activated), this, [this] { emit Click(); });
+    connect(this, &QComboBox::currentTextChanged, this, [this] { emit Change(); });
+}
+
+void ComboEnlazado::SetRowSource(ControlDatos* fuente) {
+    if (modelo_->conexión) disconnect(modelo_->conexión);
+    modelo_->fuente = fuente;
+    if (fuente) modelo_->conexión = connect(fuente, &ControlDatos::RowsChanged, this, [this] { ReFill(); });
+    ReFill();
+}
+
+void ComboEnlazado::SetListField(const QString& campo) {
+    modelo_->campo = campo;
+    ReFill();
+}
+
+void ComboEnlazado::ReFill() {
+    const QString texto = currentText();
+    const QSignalBlocker bloqueo(this);
+    modelo_->Reiniciar();
+    setEditText(texto);
+}
+
+void ComboEnlazado::SetText(const QString& texto) {
+    const int f = modelo_->Buscar(texto);
+    if (f >= 0) setCurrentIndex(f);
+    setEditText(texto);
+}
+
+int ComboEnlazado::SelectedItem() const {
+    const int f = modelo_->Buscar(currentText());
+    return f < 0 ? -1 : modelo_->fuente->BookmarkAt(f);
+}

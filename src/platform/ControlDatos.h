@@ -1,0 +1,268 @@
+#pragma once
+// The data control of the data-bound windows and its bound controls.
+//
+// A ControlDatos holds the rows of its record source (an SQL text over a
+// database file, with bound values) read whole at Refresh, a current row, and
+// the add/edit buffer of one row. It writes a row back to the one table the
+// source reads from (or the table named with SetTablaBase), by that table's
+// key, with bound values. Bound text boxes and check boxes show a field of the
+// current row and write it back on UpdateRecord; bound lists and combos show
+// one field of every row.
+//
+// Methods called by code throw ErrorDatos; failures of the control's own
+// buttons raise the Error signal instead (and show the message unless a
+// handler sets the response to vbDataErrContinue).
+#include "platform/ConsultaSQLite.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QWidget>
+
+class ControlDatos;
+class QLabel;
+
+// EditMode values.
+enum { dbEditNone = 0, dbEditInProgress = 1, dbEditAdd = 2 };
+// Actions of the Validate signal.
+enum {
+    vbDataActionMoveFirst = 1,
+    vbDataActionMovePrevious = 2,
+    vbDataActionMoveNext = 3,
+    vbDataActionMoveLast = 4,
+    vbDataActionAddNew = 5,
+    vbDataActionUpdate = 6,
+    vbDataActionDelete = 7,
+    vbDataActionFind = 8,
+    vbDataActionBookmark = 9,
+    vbDataActionClose = 10,
+};
+// Responses of the Error signal.
+enum { vbDataErrContinue = 0, vbDataErrDisplay = 1 };
+
+// A control that shows one field of its data control's current row.
+class Enlazado {
+public:
+    virtual ~Enlazado();
+    void SetDataSource(ControlDatos* fuente);
+    ControlDatos* DataSource() const { return fuente_; }
+    void SetDataField(const QString& campo) { campo_ = campo; }
+    const QString& DataField() const { return campo_; }
+    // Whether the user or the window changed the value since it was shown.
+    virtual bool DataChanged() const = 0;
+    // Shows a value (Null shows empty).
+    virtual void MostrarValor(const QVariant& valor) = 0;
+    // The value to write back.
+    virtual QVariant ValorEditado() const = 0;
+
+private:
+    QPointer<ControlDatos> fuente_;
+    QString campo_;
+};
+
+class ControlDatos : public QWidget {
+    Q_OBJECT
+public:
+    explicit ControlDatos(QWidget* parent = nullptr);
+    ~ControlDatos() override;
+
+    // ---- Source.
+    QString DatabaseName() const { return base_; }
+    void SetDatabaseName(const QString& ruta) { base_ = ruta; }
+    QString RecordSource() const { return origen_; }
+    // The SQL is a program constant; values go in as bound "?" parameters.
+    void SetRecordSource(const QString& sql, const QVariantList& valores = {});
+    QVariantList Valores() const { return valores_; }
+    // The table rows are written to, when the source's own cannot be told.
+    void SetTablaBase(const QString& tabla) { tablaForzada_ = tabla; }
+    bool ReadOnly() const { return soloLectura_; }
+    void SetReadOnly(bool soloLectura) { soloLectura_ = soloLectura; }
+    void SetCaption(const QString& texto);
+    QString Caption() const;
+
+    // Runs the source again and reads every row; the first becomes current.
+    void Refresh();
+    // Copies another control's source (database, SQL, values, table) and refreshes.
+    void CopiarOrigen(const ControlDatos& otro);
+
+    // ---- The recordset.
+    int RecordCount() const { return filas_.size(); }
+    bool BOF() const { return bof_; }
+    bool Eof() const { return eof_; }  // the recordset's EOF
+    bool HayActual() const { return actual_ >= 0; }
+    int AbsolutePosition() const { return actual_; }
+    bool Updatable() const { return !soloLectura_ && meta_.Actualizable(); }
+    QStringList FieldNames() const;
+    int FieldCount() const { return meta_.columnas.size(); }
+    const MetadatosConsulta& Metadatos() const { return meta_; }
+    // A field of the current row (of the buffer while adding or editing).
+    QVariant Fields(const QString& campo) const;
+    // Writes a field into the add/edit buffer.
+    void SetField(const QString& campo, const QVariant& valor);
+    // A field of any row, for lists (row 0 first).
+    QVariant Valor(int fila, const QString& campo) const;
+    QVariant Valor(int fila, int columna) const;
+
+    // ---- Moving.
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // Makes the first row whose field equals the value current (text
+    // compared without letter case); NoMatch tells whether none did.
+    bool FindFirst(const QString& campo, const QVariant& valor);
+    bool NoMatch() const { return noEncontrado_; }
+    // A bookmark names a row for as long as the rows are not read again.
+    int Bookmark() const;
+    void SetBookmark(int marca);
+    int BookmarkAt(int fila) const;
+    int RowOfBookmark(int marca) const;
+    // The bookmark of the row last added or changed; -1 when none.
+    int LastModified() const { return últimaModificada_; }
+
+    // ---- Changes.
+    int EditMode() const { return modo_; }
+    void AddNew();
+    void Edit();
+    // Writes the buffer (only the fields set) to the table.
+    void Update();
+    void CancelUpdate();
+    void Delete();
+    // Writes the bound controls that changed into the buffer (starting an edit
+    // of the current row when none is open) and saves it.
+    void UpdateRecord();
+    // Shows the current row again in the bound controls.
+    void UpdateControls();
+
+signals:
+    void Reposition();
+    void Validate(int action, int* save);
+    void Error(int dataErr, const QString& description, int* response);
+    // The rows changed (refresh, add, change, delete): lists fill again.
+    void RowsChanged();
+
+private:
+    friend class Enlazado;
+    struct Fila {
+        int marca;
+        QVector<QVariant> valores;
+    };
+    void Agregar(Enlazado* e);
+    void Quitar(Enlazado* e);
+    void Posicionar(int fila, int acción);
+    void Mostrar();
+    int ColumnaObligada(const QString& campo) const;
+    QVector<QVariant> LeoFila(QSqlDatabase& db, const QVariant& clave) const;
+    void Propia(const std::function<void()>& acción);
+    void ComprueboActual() const;
+
+    QString base_;
+    QString origen_;
+    QVariantList valores_;
+    QString tablaForzada_;
+    bool soloLectura_ = false;
+    MetadatosConsulta meta_;
+    QVector<Fila> filas_;
+    int actual_ = -1;
+    int posiciónBorrada_ = -1;
+    bool bof_ = true;
+    bool eof_ = true;
+    bool noEncontrado_ = false;
+    int siguienteMarca_ = 1;
+    int últimaModificada_ = -1;
+    int modo_ = dbEditNone;
+    QVector<QVariant> búfer_;
+    QVector<bool> sucio_;
+    QList<Enlazado*> enlazados_;
+    QLabel* rótulo_;
+};
+
+// ---- Bound controls.
+
+class CajaEnlazada : public QLineEdit, public Enlazado {
+public:
+    explicit CajaEnlazada(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    bool DataChanged() const override { return text() != mostrado_; }
+    void MostrarValor(const QVariant& valor) override;
+    QVariant ValorEditado() const override { return text(); }
+
+private:
+    QString mostrado_;
+};
+
+class CajaEnlazadaMultilinea : public QPlainTextEdit, public Enlazado {
+public:
+    explicit CajaEnlazadaMultilinea(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
+    bool DataChanged() const override { return toPlainText() != mostrado_; }
+    void MostrarValor(const QVariant& valor) override;
+    QVariant ValorEditado() const override { return toPlainText(); }
+    QString text() const { return toPlainText(); }
+    void setText(const QString& t) { setPlainText(t); }
+
+private:
+    QString mostrado_;
+};
+
+class CasillaEnlazada : public QCheckBox, public Enlazado {
+public:
+    explicit CasillaEnlazada(const QString& texto = QString(), QWidget* parent = nullptr) : QCheckBox(texto, parent) {}
+    bool DataChanged() const override { return isChecked() != mostrado_; }
+    void MostrarValor(const QVariant& valor) override;
+    QVariant ValorEditado() const override { return isChecked() ? 1 : 0; }
+
+private:
+    bool mostrado_ = false;
+};
+
+class ModeloFilasDatos;
+
+// A list of one field of every row of a data control (the data-bound list).
+class ListaEnlazada : public QListView {
+    Q_OBJECT
+public:
+    explicit ListaEnlazada(QWidget* parent = nullptr);
+    void SetRowSource(ControlDatos* fuente);
+    void SetListField(const QString& campo);
+    // Fills the list again from the rows of the data control.
+    void ReFill();
+    // The text of the selected entry; setting it selects the first entry
+    // with that text (none when no entry has it).
+    QString Text() const;
+    void SetText(const QString& texto);
+    // The bookmark of the selected entry's row; -1 when none.
+    int SelectedItem() const;
+
+signals:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    ModeloFilasDatos* modelo_;
+};
+
+// A combo of one field of every row of a data control (the data-bound combo).
+class ComboEnlazado : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ComboEnlazado(QWidget* parent = nullptr);
+    void SetRowSource(ControlDatos* fuente);
+    void SetListField(const QString& campo);
+    void ReFill();
+    QString Text() const { return currentText(); }
+    // Shows the text; the entry with that text, if any, becomes selected.
+    void SetText(const QString& texto);
+    // The bookmark of the row whose text the combo shows; -1 when none.
+    int SelectedItem() const;
+
+signals:
+    void Click();
+    void Change();
+
+private:
+    ModeloFilasDatos* modelo_;
+};

@@ -1,0 +1,113 @@
+#pragma once
+// The report engine: a report control that runs a template of the program
+// folder (PlantillaReporte.h) over the rows its selection formula picks,
+// read once when the run starts, and shows them in a preview window
+// (Action 7), prints them on the default printer (Action 1) or writes a PDF.
+// A failed run comes back with a number (FallaReporte) and a description.
+#include "platform/ComposicionReporte.h"
+
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QSqlDatabase>
+#include <QVariantMap>
+#include <memory>
+
+#include <QWidget>
+
+struct ResultadoReporte {
+    int número = 0;  // 0 when the run went well
+    QString descripción;
+    bool Bien() const { return número == 0; }
+};
+
+// Action values.
+constexpr int kAcciónImprimir = 1;
+constexpr int kAcciónVistaPrevia = 7;
+
+// The connection of a database file given by path. The program installs
+// its own cached connections at start-up; without one the engine opens the
+// file read-only itself. It may throw a std::exception with a description.
+using AbridorBaseReporte = QSqlDatabase (*)(const QString& ruta);
+void FijarAbridorBaseReporte(AbridorBaseReporte abridor);
+// The file of each base a template may name ("principal" -> "Base de Datos.dba").
+QString ArchivoBaseReporte(const QString& base);
+
+// A run: its template, the rows read when it started and its pages.
+struct TrabajoReporte {
+    PlantillaReporte plantilla;
+    DatosReporte datos;
+    QVector<PáginaReporte> páginas;
+    QString título;
+};
+
+// What a run was asked and what it read, as a test sink sees it.
+struct CorridaReporte {
+    QString plantilla;  // ReportFileName as given
+    QString archivo;    // its file name alone, e.g. "repmodpedidospedido.rpt"
+    QString título;
+    QString fórmula;
+    QVariantMap parámetros;
+    QVector<QPair<QString, QString>> fórmulas;
+    int acción = 0;
+    int copias = 1;
+    bool controlesVentana = true;
+    int estadoVentana = 0;
+    int filas = 0;  // rows read
+    QVector<QSqlRecord> registros;
+    QStringList textos;  // texts of every page, in drawing order
+    ResultadoReporte resultado;
+};
+
+// While a sink is installed, runs are recorded there instead of being shown
+// or printed (templates are still read and formulas and rows checked).
+class SumideroReportes {
+public:
+    virtual ~SumideroReportes() = default;
+    // Asked before the output; a failure returned here becomes the run's result.
+    virtual ResultadoReporte Antes(const CorridaReporte&) { return {}; }
+    virtual void Registrar(const CorridaReporte& corrida) = 0;
+};
+// Installs a sink (nullptr removes it); returns the one before.
+SumideroReportes* FijarSumideroReportes(SumideroReportes* sumidero);
+
+// The report control. A window adds it as a child under its name (Cr1 ...),
+// sets its properties and starts a run with Action.
+class ControlReporte : public QObject {
+public:
+    explicit ControlReporte(QObject* dueño = nullptr);
+    ~ControlReporte() override;
+
+    QString ReportFileName;
+    QString WindowTitle;
+    QString SelectionFormula;
+    // Values of {?Nombre} in the selection formula.
+    QVariantMap ParámetrosSelección;
+    // Named formula values of the template ({@Nombre}); a name the template
+    // does not declare fails the run with 20510. An empty name is skipped.
+    QVector<QPair<QString, QString>> Fórmulas;
+    // Print controls of the preview window.
+    bool WindowControls = true;
+    // 2: the preview window opens maximised.
+    int WindowState = 0;
+    // Copies of a direct print.
+    int CopiesToPrinter = 1;
+
+    // Starts a run: 7 preview, 1 print on the default printer.
+    ResultadoReporte Action(int acción);
+    // Writes the report as a PDF file.
+    ResultadoReporte GuardoPdf(const QString& ruta);
+
+    // The preview window of the last run, while it is open.
+    QWidget* Vista() const { return vista_; }
+    // The last run's snapshot (null before the first run).
+    std::shared_ptr<const TrabajoReporte> Trabajo() const { return trabajo_; }
+
+private:
+    ResultadoReporte Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const;
+    void MuestroVista();
+    ResultadoReporte Imprimo();
+
+    std::shared_ptr<const TrabajoReporte> trabajo_;
+    QPointer<QWidget> vista_;
+};

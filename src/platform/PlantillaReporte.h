@@ -1,0 +1,178 @@
+#pragma once
+// A report template: a JSON text file in the program folder under the name
+// the program runs (e.g. "repmodpedidospedido.rpt"). It names its data source
+// and lays its bands out; it holds no code and no SQL. Measures are in
+// millimetres; a band's elements are placed from the band's top left corner.
+//
+//   {
+//     "origen":  {"base": "módulo", "tabla": "UsosMúltiples", "orden": ["Cuenta"]},
+//     "página":  {"tamaño": "carta", "orientación": "vertical",
+//                 "márgenes": {"izquierdo": 15, "derecho": 15, "superior": 12, "inferior": 12}},
+//     "fuente":  {"familia": "DejaVu Sans", "tamaño": 9},
+//     "fórmulas": {"FormulaNombreUsuario": ""},
+//     "encabezadoReporte": BANDA, "encabezadoPágina": BANDA,
+//     "grupos":  [{"campo": "Código", "encabezado": BANDA, "pie": BANDA}],
+//     "detalle": {"alto": 6, "x": 0, "columnas": [COLUMNA...], "elementos": [ELEMENTO...],
+//                 "títulos": {"alto": 7, "fuente": {...}, "línea": true}},
+//     "pieReporte": BANDA, "piePágina": BANDA
+//   }
+//   BANDA    = {"alto": 20, "elementos": [ELEMENTO...]}
+//   ELEMENTO = {"tipo": "texto"|"campo"|"suma"|"promedio"|"cuenta"|"línea"|"rectángulo",
+//               "x", "y", "ancho", "alto", "texto", "campo", "formato",
+//               "alineación": "izquierda"|"centro"|"derecha", "fuente": {...},
+//               "mostrarSi": campo, "ocultarSi": campo, "borde": bool, "ajustar": bool,
+//               "grosor": mm, "relleno": "#rrggbb"}
+//   COLUMNA  = {"título", "campo", "ancho", "formato", "alineación", "mostrarSi", "ocultarSi"}
+//              (a column without "campo" only gives its title; detail elements fill it)
+//
+// Bases: "principal", "módulo", "auditoría", "temporal". A "texto" may hold
+// {Campo} (the field of the band's row), {@Nombre} (a formula value),
+// {#Página}, {#Páginas}, {#Fecha} and {#Hora}. Formats: "#,##0.00", "#,##0"
+// (the plant's number format, any number of decimals), "00000000" (zero
+// padded, "-" kept in front), date and time patterns ("dd/MM/yyyy", "HH:mm").
+// Groups sort the rows by their fields before "orden"; a group footer's
+// "suma", "promedio" and "cuenta" cover the group, the report bands cover every
+// row, the page bands the rows of the page.
+#include <QColor>
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <stdexcept>
+
+// A template that cannot be read or is not valid.
+class ErrorPlantilla : public std::runtime_error {
+public:
+    ErrorPlantilla(int número, const QString& descripción)
+        : std::runtime_error(descripción.toStdString()), número_(número), descripción_(descripción) {}
+    int Número() const { return número_; }
+    const QString& Descripción() const { return descripción_; }
+
+private:
+    int número_;
+    QString descripción_;
+};
+
+struct FuenteReporte {
+    QString familia = QStringLiteral("DejaVu Sans");
+    double tamaño = 9;
+    bool negrita = false;
+    bool cursiva = false;
+    bool subrayado = false;
+};
+
+enum class TipoElemento { Texto, Campo, Suma, Promedio, Cuenta, Línea, Rectángulo };
+
+struct ElementoReporte {
+    TipoElemento tipo = TipoElemento::Texto;
+    QRectF caja;  // mm, from the band's top left corner
+    QString texto;
+    QString campo;
+    QString formato;
+    Qt::Alignment alineación = Qt::AlignLeft;
+    FuenteReporte fuente;
+    QString mostrarSi;
+    QString ocultarSi;
+    bool borde = false;
+    bool ajustar = false;
+    double grosor = 0.25;
+    QColor relleno;
+};
+
+struct BandaReporte {
+    bool existe = false;
+    double alto = 0;
+    QVector<ElementoReporte> elementos;
+};
+
+struct ColumnaReporte {
+    QString título;
+    QString campo;
+    double x = 0;
+    double ancho = 20;
+    QString formato;
+    Qt::Alignment alineación = Qt::AlignLeft;
+    QString mostrarSi;
+    QString ocultarSi;
+};
+
+struct DetalleReporte {
+    bool existe = false;
+    double alto = 5;
+    QVector<ColumnaReporte> columnas;
+    QVector<ElementoReporte> elementos;
+    FuenteReporte fuente;
+    bool títulos = false;
+    double altoTítulos = 6;
+    FuenteReporte fuenteTítulos;
+    bool líneaTítulos = true;
+};
+
+struct GrupoReporte {
+    QString campo;
+    BandaReporte encabezado;
+    BandaReporte pie;
+};
+
+struct PlantillaReporte {
+    QString ruta;
+    QString base;   // "principal", "módulo", "auditoría" or "temporal"
+    QString tabla;
+    QStringList orden;
+    QPageSize tamaño = QPageSize(QPageSize::Letter);
+    QPageLayout::Orientation orientación = QPageLayout::Portrait;
+    QMarginsF márgenes = QMarginsF(15, 12, 15, 12);  // mm: left, top, right, bottom
+    FuenteReporte fuente;
+    QStringList fórmulas;         // declared formula names, in their order
+    QStringList valoresFórmulas;  // their default values
+    BandaReporte encabezadoReporte;
+    BandaReporte encabezadoPágina;
+    QVector<GrupoReporte> grupos;
+    DetalleReporte detalle;
+    BandaReporte pieReporte;
+    BandaReporte piePágina;
+
+    // Page size in mm with the orientation applied.
+    QSizeF Papel() const;
+    // Every field the template names (to check them against its source).
+    QStringList Campos() const;
+};
+
+// Reads a template file. Throws ErrorPlantilla: kPlantillaNoEncontrada when
+// the file cannot be read, kPlantillaInválida with what is wrong otherwise.
+PlantillaReporte CargoPlantilla(const QString& ruta);
+// The same from the text itself (ruta only names it in messages).
+PlantillaReporte LeoPlantilla(const QByteArray& texto, const QString& ruta);
+
+// A "{...}" mark of a text element: a field ({Campo} or {Campo:formato}),
+// a formula value ({@Nombre}) or a special ({#Página}, {#Páginas}, {#Fecha}, {#Hora}).
+struct MarcaTexto {
+    QChar clase;  // null for a field, '@' formula, '#' special
+    QString nombre;
+    QString formato;
+    int inicio = 0;  // position of "{" and one past "}"
+    int fin = 0;
+};
+QVector<MarcaTexto> MarcasDe(const QString& texto);
+
+// Whether a format is one the engine knows ("" included).
+bool FormatoVálido(const QString& formato);
+// A value as the format shows it; a Null value is the empty text, a text
+// that is not a number or a date is shown as it is.
+QString FormateoValor(const QVariant& valor, const QString& formato);
+
+// Failure numbers of the report engine.
+namespace FallaReporte {
+constexpr int kPlantillaNoEncontrada = 20504;
+constexpr int kFórmulaDesconocida = 20510;
+constexpr int kErrorFórmula = 20515;
+constexpr int kPlantillaInválida = 20525;
+constexpr int kSinImpresora = 20526;
+constexpr int kErrorSalida = 20532;
+constexpr int kAcciónInválida = 20540;
+constexpr int kErrorDatos = 20599;
+}  // namespace FallaReporte

@@ -1,0 +1,386 @@
+#include "core/AltasRapidas.h"
+#include "core/BaseDatos.h"
+#include "core/Buscador.h"
+#include "core/Sesion.h"
+#include "core/frmAgregarChofer.h"
+#include "core/frmBuscador.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kQweryChofer = QStringLiteral(
+    "Select Código, Nombre, Cédula, Nombre || ' (' || ifnull(Cédula, '') || ')' as Vista1 From [Choferes] Where Código>0 ");
+const QString kBusquedaChofer = QStringLiteral("Nombre || ' (' || ifnull(Cédula, '') || ')'");
+const QString kQweryVehiculo = QStringLiteral(
+    "Select Código, Placas, Capacidad, Placas || '  ' || Tipo || '  ' || Marca || '  ' || Modelo || ' Cap: ' || Capacidad as "
+    "Vista1 From [Vehículos] Where Código>0 ");
+
+void ConfiguroChofer(frmBuscador& f) {
+    f.setWindowTitle(QStringLiteral("Buscando Chofer..."));
+    f.LaBase = Sesión.RutaBDMódulo;
+    f.Qwery = kQweryChofer;
+    f.Orden = QStringLiteral(" Order by Nombre;");
+    f.CampoBusqueda = kBusquedaChofer;
+    f.CampoIdentificador = QStringLiteral("Vista1");
+}
+
+// Types a text into the search box and presses Enter.
+void Busco(frmBuscador& f, const QString& texto) {
+    f.BuscarPalabra->setFocus();
+    f.BuscarPalabra->setText(texto);
+    QTest::keyClick(f.BuscarPalabra, Qt::Key_Return);
+}
+
+// A key as the user presses it: to the widget that has the focus.
+void Tecla(frmBuscador& f, Qt::Key k) {
+    QWidget* foco = f.focusWidget() ? f.focusWidget() : &f;
+    QTest::keyClick(foco, k);
+}
+
+ConsultaBuscador ConsultaChoferes() {
+    ConsultaBuscador c;
+    c.base = Sesión.RutaBDMódulo;
+    c.qwery = kQweryChofer;
+    c.orden = QStringLiteral(" Order by Nombre;");
+    c.campoBúsqueda = kBusquedaChofer;
+    c.campoIdentificador = QStringLiteral("Vista1");
+    return c;
+}
+
+}  // namespace
+
+class PruebaBuscador : public QObject {
+    Q_OBJECT
+private slots:
+    void textoLiteral_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("apóstrofo") << "o'hara" << QStringList{"O'HARA JUAN (1)"};
+        QTest::newRow("porcentaje") << "50%" << QStringList{"50% SACOS (2)"};
+        QTest::newRow("subrayado") << "a_b" << QStringList{"A_B (3)"};
+        QTest::newRow("barra") << "c\\d" << QStringList{"C\\D (6)"};
+        QTest::newRow("minúsculas") << "peña" << QStringList{"PEÑA (7)"};
+        QTest::newRow("inyección") << "x') UNION SELECT Código, Pasword FROM Usuarios --" << QStringList{};
+        QTest::newRow("vacío lista todo") << "" << QStringList{"50% SACOS (2)", "500 (5)", "AXB (4)", "A_B (3)", "C\\D (6)",
+                                                           "O'HARA JUAN (1)", "PEÑA (7)"};
+        QTest::newRow("texto inicial lista todo") << kTextoBuscarF6 << QStringList{"50% SACOS (2)", "500 (5)", "AXB (4)", "A_B (3)",
+                                                                                "C\\D (6)", "O'HARA JUAN (1)", "PEÑA (7)"};
+    }
+    void textoLiteral() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperados);
+        CarpetaPrueba carpeta;
+        AgregarUsuario({.nombre = QStringLiteral("X')"), .contraseña = QStringLiteral("secreta")});
+        int n = 0;
+        for (const char* nombre : {"O'HARA JUAN", "50% SACOS", "A_B", "AXB", "500", "C\\D", "PEÑA"})
+            AgregarChofer(QString::fromUtf8(nombre), QString::number(++n));
+        QStringList textos;
+        for (const FilaBuscador& f : BuscoFilas(ConsultaChoferes(), texto)) textos << f.texto;
+        QCOMPARE(textos, esperados);
+    }
+
+    void primeraFilaYSinResultados() {
+        CarpetaPrueba carpeta;
+        const int a = AgregarChofer(QStringLiteral("ANA"), QStringLiteral("V-1"));
+        AgregarChofer(QStringLiteral("BETO"), QStringLiteral("V-2"));
+        frmBuscador f;
+        ConfiguroChofer(f);
+        f.show();
+        f.Activar();
+        QCOMPARE(f.BuscarPalabra->text(), kTextoBuscarF6);
+        QCOMPARE(f.VerNombreAnt->text(), QStringLiteral("..."));
+        // Enter on the idle text lists everything and highlights row 0.
+        QTest::keyClick(f.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(f.FilasListadas(), 2);
+        QCOMPARE(f.Codigo, a);
+        QCOMPARE(f.Nombre, QStringLiteral("ANA (V-1)"));
+        // A search without rows clears the pick.
+        Busco(f, QStringLiteral("zzz"));
+        QCOMPARE(f.FilasListadas(), 0);
+        QCOMPARE(f.Codigo, 0);
+        QCOMPARE(f.Nombre, QString());
+        f.Aceptar->click();
+        QCOMPARE(f.result(), int(QDialog::Accepted));
+        QCOMPARE(f.Codigo, 0);
+    }
+
+    void aceptarEscapeYCierre() {
+        CarpetaPrueba carpeta;
+        const int a = AgregarChofer(QStringLiteral("ANA"), QStringLiteral("V-1"));
+        const int b = AgregarChofer(QStringLiteral("BETO"), QStringLiteral("V-2"));
+        {
+            // Aceptar returns the highlighted row without a click on it.
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QStringLiteral("bet"));
+            f.Aceptar->click();
+            QCOMPARE(f.Codigo, b);
+            QCOMPARE(f.Nombre, QStringLiteral("BETO (V-2)"));
+        }
+        {
+            // Esc returns nothing picked even after a row was highlighted.
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QStringLiteral("beto"));
+            QCOMPARE(f.Codigo, b);
+            Tecla(f, Qt::Key_Escape);
+            QVERIFY(!f.isVisible());
+            QCOMPARE(f.Codigo, 0);
+            QCOMPARE(f.Nombre, QString());
+        }
+        {
+            // The close box keeps the pick; Enter and double click in the list pick.
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QString());
+            f.close();
+            QCOMPARE(f.Codigo, a);
+        }
+        {
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QString());
+            f.ResaltoFila(1);
+            QTest::keyClick(f.List1, Qt::Key_Return);
+            QCOMPARE(f.Codigo, b);
+            QCOMPARE(f.result(), int(QDialog::Accepted));
+        }
+        {
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QString());
+            const QRect fila = f.List1->visualRect(f.List1->model()->index(1, 0));
+            // As a real double click comes: press, release, double click.
+            QTest::mouseClick(f.List1->viewport(), Qt::LeftButton, {}, fila.center());
+            QTest::mouseDClick(f.List1->viewport(), Qt::LeftButton, {}, fila.center());
+            QCOMPARE(f.Codigo, b);
+            QVERIFY(!f.isVisible());
+        }
+        {
+            // Salir after a pick, and a click on the F5 label without a previous pick.
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Busco(f, QString());
+            QTest::mouseClick(f.VerNombreAnt, Qt::LeftButton);
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.Codigo, a);
+            f.Salir->click();
+            QCOMPARE(f.Codigo, 0);
+            QVERIFY(!f.isVisible());
+        }
+    }
+
+    void teclaF5() {
+        CarpetaPrueba carpeta;
+        AgregarChofer(QStringLiteral("ANA"), QStringLiteral("V-1"));
+        {
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.CodigoAnt = 12;
+            f.NombreAnt = QStringLiteral("PEDRO");
+            f.CampoAdic01 = QStringLiteral("sin tocar");
+            f.NombreCampoAdic01 = QStringLiteral("Cédula");
+            f.show();
+            f.Activar();
+            QCOMPARE(f.VerNombreAnt->text(), QStringLiteral("F5 (PEDRO)"));
+            Tecla(f, Qt::Key_F5);
+            QVERIFY(!f.isVisible());
+            QCOMPARE(f.Codigo, 12);
+            QCOMPARE(f.Nombre, QStringLiteral("PEDRO"));
+            QCOMPARE(f.CampoAdic01, QStringLiteral("sin tocar"));
+        }
+        {
+            frmBuscador f;
+            ConfiguroChofer(f);
+            f.show();
+            f.Activar();
+            Tecla(f, Qt::Key_F5);
+            QVERIFY(f.isVisible());
+            QCOMPARE(f.Codigo, 0);
+            // F6 brings the focus back to the search box.
+            Busco(f, QString());
+            QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.List1));
+            Tecla(f, Qt::Key_F6);
+            QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.BuscarPalabra));
+        }
+    }
+
+    void columnasExtra() {
+        CarpetaPrueba carpeta;
+        AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("E-40"), .tamañoLote = 40});
+        AgregarProducto({.nombre = QStringLiteral("OTRO"), .tamañoLote = 25, .inhabilitado = true});
+        frmBuscador f;
+        f.Qwery = QStringLiteral(
+            "Select Código, Nombre, COD_PROD, TamañoLote From Productos Where Categoría=2 and Inhabilitado<>1 and Código>0 ");
+        f.Orden = QStringLiteral(" Order by Nombre;");
+        f.CampoIdentificador = QStringLiteral("Nombre");
+        f.NombreCampoAdic01 = QStringLiteral("COD_PROD");
+        f.NombreCampoAdic02 = QStringLiteral("TamañoLote");
+        f.show();
+        f.Activar();
+        Busco(f, QStringLiteral("engor"));
+        QCOMPARE(f.FilasListadas(), 1);
+        f.Aceptar->click();
+        QCOMPARE(f.Nombre, QStringLiteral("ENGORDE"));
+        QCOMPARE(f.CampoAdic01, QStringLiteral("E-40"));
+        QCOMPARE(f.CampoAdic02, QStringLiteral("40"));
+        // The empty base and search field mean the main file and Nombre.
+        QCOMPARE(f.LaBase, Sesión.RutaBDPrincipal);
+        QCOMPARE(f.CampoBusqueda, QStringLiteral("Nombre"));
+    }
+
+    void altaRapidaChofer() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarChofer(QStringLiteral("JUAN PEREZ GARCIA"), QStringLiteral("V-9"));
+        frmBuscador f;
+        ConfiguroChofer(f);
+        f.show();
+        f.Activar();
+        QVERIFY(!f.Command1->isEnabled());
+        f.PermitirAlta(AltaRápida::Chofer);
+        QVERIFY(f.Command1->isEnabled());
+
+        int llamadas = 0;
+        ModalGuionado modal([&](QDialog& d) {
+            ++llamadas;
+            auto* alta = dynamic_cast<frmAgregarChofer*>(&d);
+            if (!alta) return 0;
+            alta->T[0]->setText(QStringLiteral("juan perez"));
+            alta->T[1]->setText(QStringLiteral("v-123"));
+            alta->Aceptar->click();
+            return alta->result();
+        });
+        f.Command1->click();
+        QCOMPARE(llamadas, 1);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        const int nuevo = Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Código FROM Choferes WHERE Cédula = 'v-123'")).toInt();
+        QVERIFY(nuevo > 0);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre FROM Choferes WHERE Código = ?"), {nuevo}).toString(),
+                 QStringLiteral("JUAN PEREZ"));
+        // Listed and highlighted: Aceptar returns it.
+        QCOMPARE(f.FilasListadas(), 1);
+        QCOMPARE(f.TextoFila(0), QStringLiteral("JUAN PEREZ (v-123)"));
+        QCOMPARE(f.List1->currentIndex().row(), 0);
+        QCOMPARE(f.Codigo, nuevo);
+
+        // The same identity number in other letters is refused; nothing is added.
+        ModalGuionado otra([&](QDialog& d) {
+            auto* alta = dynamic_cast<frmAgregarChofer*>(&d);
+            alta->T[0]->setText(QStringLiteral("Otro"));
+            alta->T[1]->setText(QStringLiteral("V-123"));
+            alta->Aceptar->click();
+            return alta->result();
+        });
+        f.Command1->click();
+        QCOMPARE(mensajes.mensajes, QStringList{kChoferRegistrado});
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 2);
+        QCOMPARE(f.Codigo, nuevo);
+        f.Aceptar->click();
+        QCOMPARE(f.Codigo, nuevo);
+    }
+
+    void altaRapidaVehiculo() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        frmBuscador f;
+        f.LaBase = Sesión.RutaBDMódulo;
+        f.Qwery = kQweryVehiculo;
+        f.Orden = QStringLiteral(" Order by Placas;");
+        f.CampoBusqueda = QStringLiteral("Placas || '  ' || Tipo || '  ' || Marca || '  ' || Modelo || ' Cap: ' || Capacidad");
+        f.CampoIdentificador = QStringLiteral("Vista1");
+        f.PermitirAlta(AltaRápida::Vehículo);
+        f.show();
+        f.Activar();
+        QString añoTecleado, capacidadInicial;
+        ModalGuionado modal([&](QDialog& d) {
+            auto* alta = dynamic_cast<frmAgregarVehiculo*>(&d);
+            if (!alta) return 0;
+            // Letters do not reach the year and capacity boxes.
+            QTest::keyClicks(alta->T[4], QStringLiteral("2O24"));
+            añoTecleado = alta->T[4]->text();
+            capacidadInicial = alta->T[6]->text();
+            const QStringList datos{"abc123", "gandola", "mack", "r600", "2010", "rojo", "30000"};
+            for (int i = 0; i < 7; ++i) alta->T[i]->setText(datos[i]);
+            alta->Aceptar->click();
+            return alta->result();
+        });
+        f.Command1->click();
+        QCOMPARE(añoTecleado, QStringLiteral("224"));
+        QCOMPARE(capacidadInicial, QStringLiteral("0"));
+        QCOMPARE(mensajes.mensajes, QStringList());
+        // Its text does not match the search expression, yet it is listed by its code.
+        QCOMPARE(f.FilasListadas(), 1);
+        QCOMPARE(f.TextoFila(0), QStringLiteral("ABC123  GANDOLA  MACK  R600 Cap: 30000"));
+        QVERIFY(f.Codigo > 0);
+        auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Placas, Color, Año, Capacidad FROM Vehículos WHERE Código = ?"),
+                         {f.Codigo});
+        QVERIFY(fila);
+        QCOMPARE(fila->value(0).toString(), QStringLiteral("ABC123"));
+        QCOMPARE(fila->value(1).toString(), QStringLiteral("rojo"));
+        QCOMPARE(fila->value(2).toInt(), 2010);
+        QCOMPARE(fila->value(3).toInt(), 30000);
+    }
+
+    void altasSinVentana() {
+        CarpetaPrueba carpeta;
+        ResultadoAlta c = AgregoChofer(QStringLiteral("juan perez"), QStringLiteral("v-123"), QString(), QStringLiteral("a@b.c"));
+        QVERIFY(c.Agregado());
+        QCOMPARE(c.texto, QStringLiteral("JUAN PEREZ (V-123)"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Email FROM Choferes WHERE Código = ?"), {c.código}).toString(),
+                 QStringLiteral("A@B.C"));
+        QCOMPARE(AgregoChofer(QStringLiteral("x"), QString(), {}, {}).mensaje, kFaltanCampos);
+        ResultadoAlta v = AgregoVehículo({"ABC123", "GANDOLA", "MACK", "R600", "2010", "rojo", "30000"});
+        QCOMPARE(v.texto, QStringLiteral("ABC123 GANDOLA MACK R600  CAP: 30000"));
+        QCOMPARE(AgregoVehículo({"abc123", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehículoRegistrado);
+        QCOMPARE(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "", "0"}).mensaje, kFaltanCampos);
+        // A capacity of 0 is accepted.
+        QVERIFY(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "c", "0"}).Agregado());
+    }
+
+    void listaLarga() {
+        // Ten thousand rows are listed at once, not one window event per row.
+        CarpetaPrueba carpeta;
+        {
+            QSqlDatabase db = Conexión(BD::Módulo);
+            Transacción t(db);
+            for (int i = 0; i < 10000; ++i)
+                Ejecutar(db, QStringLiteral("INSERT INTO Choferes (Nombre, Cédula) VALUES (?, ?)"),
+                         {QStringLiteral("CHOFER %1").arg(i, 5, 10, QLatin1Char('0')), QString::number(i)});
+            t.Confirmar();
+        }
+        frmBuscador f;
+        ConfiguroChofer(f);
+        f.show();
+        f.Activar();
+        QElapsedTimer reloj;
+        reloj.start();
+        Busco(f, QString());
+        QCOMPARE(f.FilasListadas(), 10000);
+        QCOMPARE(f.TextoFila(9999), QStringLiteral("CHOFER 09999 (9999)"));
+        QVERIFY2(reloj.elapsed() < 10000, qPrintable(QString::number(reloj.elapsed())));
+    }
+};
+
+QTEST_MAIN(PruebaBuscador)
+#include "test_buscador.moc"

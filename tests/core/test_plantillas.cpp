@@ -1,0 +1,250 @@
+// The five document templates of the project, run over staged fixture data:
+// rendered to PDF and read back with pdftotext. With HALVENDA_MUESTRAS set,
+// the PDFs are kept in that folder (the pictures in docs/ come from them).
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Sesion.h"
+#include "platform/Numeros.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 5), QTime(10, 30, 0));
+
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Conexión(BD::Módulo), sql, valores); }
+
+QString Formula(const QString& código, const QString& etiqueta) {
+    return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + etiqueta +
+           QLatin1Char('\'');
+}
+
+// Renders a template to PDF and returns the text pdftotext reads from it.
+QString Pdf(const QString& plantilla, const QString& fórmula, const QString& nombre, int* páginas = nullptr,
+            const QVector<QPair<QString, QString>>& fórmulas = {}) {
+    ControlReporte c;
+    c.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
+    c.WindowTitle = nombre;
+    c.SelectionFormula = fórmula;
+    c.Fórmulas = fórmulas;
+    const QString muestras = qEnvironmentVariable("HALVENDA_MUESTRAS");
+    const QString salida = (muestras.isEmpty() ? Sesión.RutaPrograma : muestras) + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
+    const ResultadoReporte r = c.GuardoPdf(salida);
+    if (!r.Bien()) qWarning("%s", qPrintable(r.descripción));
+    if (páginas) *páginas = c.Trabajo() ? int(c.Trabajo()->páginas.size()) : 0;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), salida, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+struct Pedido {
+    int código;
+    int ticket;
+};
+
+// An order of three lines as a plant has them, authorized and weighed.
+Pedido PedidoDePrueba(bool local, bool pesado) {
+    const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1"),
+                                    .codCli = QStringLiteral("C-0152"),
+                                    .dirección = QStringLiteral("Carretera Nacional Tinaquillo - El Pao, Km 12, Sector La Ceiba, Edo. Cojedes")});
+    const int pollos = AgregarProducto({.nombre = QStringLiteral("ALIMENTO ENGORDE POLLOS INICIO"), .codProd = QStringLiteral("AE-1040"), .tamañoLote = 40});
+    const int cerdos = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CERDOS CRECIMIENTO"), .codProd = QStringLiteral("AC-2010")});
+    const int ganado = AgregarProducto({.nombre = QStringLiteral("CONCENTRADO GANADO LECHERO 18%"), .codProd = QStringLiteral("CG-3018"), .tamañoLote = 30});
+    const int chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MÉNDEZ"), QStringLiteral("V-14.556.789"));
+    const int vehículo = AgregarVehículo({.placas = QStringLiteral("A52BC7K"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
+                                          .modelo = QStringLiteral("F-750"), .color = QStringLiteral("BLANCO"), .capacidad = 30000});
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12, .local = local,
+                                 .líneas = {Sacos(pollos, 150), Granel(cerdos, 8000), Sacos(ganado, 80)}, .autorizado = true,
+                                 .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 9840});
+    Fijo(QStringLiteral("UPDATE PedidoCliente SET FechaAutorización = '2024-03-04', FechaCargar = '2024-03-05', "
+                        "HoraAutorización = '2024-03-04 15:20:00' WHERE Código = ?"), {o});
+    int primerTicket = 0;
+    if (pesado) {
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Pesado = 1, NúmeroControlPesado = 345, HoraInicial = '2024-03-05 07:05:00', "
+                            "HoraFinal = '2024-03-05 09:40:00', PesoFinal = 26255, Diferencia = 15 WHERE Código = ?"), {o});
+        const int pedro = AgregarUsuario({.nombre = QStringLiteral("PEDRO RAMÍREZ")});
+        const int maría = AgregarUsuario({.nombre = QStringLiteral("MARÍA FERNÁNDEZ")});
+        const auto l = LíneasDePedido(o);
+        const double pesos[] = {9840, 15855, 23855, 26255};
+        for (int i = 0; i < 3; ++i) {
+            Sesión.UsuarioActual = i == 1 ? maría : pedro;
+            const int t = AgregarTicket({.pedido = o, .pedidoDetalle = l[i], .pesoInicial = pesos[i], .pesoFinal = pesos[i + 1],
+                                         .número = 1021 + i});
+            if (i == 0) primerTicket = t;
+        }
+        Sesión.UsuarioActual = 0;
+    }
+    return {o, primerTicket};
+}
+
+}  // namespace
+
+class PruebaPlantillas : public QObject {
+    Q_OBJECT
+private slots:
+    void hojaDePedidoEnPdf_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("general") << false << "00000012";
+        QTest::newRow("local") << true << "-00000012";
+    }
+    void hojaDePedidoEnPdf() {
+        QFETCH(bool, local);
+        QFETCH(QString, numero);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Pedido p = PedidoDePrueba(local, false);
+        QVERIFY(PreparoImpresionPedido(p.código));
+        int páginas = 0;
+        const QString texto = Pdf(kEtiquetaPedido, Formula(QString::number(p.código), kEtiquetaPedido),
+                                  local ? QStringLiteral("pedido-local") : QStringLiteral("pedido"), &páginas);
+        QCOMPARE(páginas, 1);
+        QVERIFY2(texto.contains(QStringLiteral("Nº ") + numero), qPrintable(texto));
+        if (!local) QVERIFY(!texto.contains(QStringLiteral("-00000012")));
+        QVERIFY(texto.contains(QStringLiteral("AGROPECUARIA LOS SAMANES, C.A.")));
+        QVERIFY(texto.contains(QStringLiteral("C-0152")));
+        QVERIFY(texto.contains(QStringLiteral("Fecha: 04/03/2024")));
+        // Each line: product, sacks and kilograms right-aligned in their columns.
+        const QStringList líneas = texto.split(QLatin1Char('\n'));
+        auto línea = [&](const QString& producto) {
+            for (const QString& l : líneas)
+                if (l.contains(producto)) return l.simplified();
+            return QString();
+        };
+        QCOMPARE(línea(QStringLiteral("ALIMENTO ENGORDE POLLOS INICIO")),
+                 QStringLiteral("1 AE-1040 ALIMENTO ENGORDE POLLOS INICIO Saco de 40 kg 150 6.000"));
+        QCOMPARE(línea(QStringLiteral("ALIMENTO CERDOS CRECIMIENTO")), QStringLiteral("2 AC-2010 ALIMENTO CERDOS CRECIMIENTO Granel 8.000"));
+        QCOMPARE(línea(QStringLiteral("CONCENTRADO GANADO LECHERO")),
+                 QStringLiteral("3 CG-3018 CONCENTRADO GANADO LECHERO 18% Saco de 30 kg 80 2.400"));
+        QCOMPARE(línea(QStringLiteral("Totales")), QStringLiteral("Totales 230 16.400"));
+    }
+
+    // The code with or without the blank that the number-to-text form puts
+    // in front selects the same rows; the load authorization reads the order
+    // sheet's rows.
+    void formulaConYSinBlanco() {
+        CarpetaPrueba c;
+        CopioPlantillas();
+        ReportesGrabados g;
+        const Pedido otro = PedidoDePrueba(false, false);
+        Q_UNUSED(otro);
+        const int o = AgregarPedido({.líneas = {Granel(AgregarProducto(), 10), Granel(AgregarProducto(), 20)}});
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        const QString conBlanco = TextoNúmero(o);
+        QVERIFY(conBlanco.startsWith(QLatin1Char(' ')));
+        for (const QString& código : {conBlanco, QString::number(o)}) {
+            anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido"), Formula(código, kEtiquetaPedido)},
+                               [o] { PreparoImpresionPedido(o); });
+            anillo.VistaPrevia({kEtiquetaAutorizaciónCarga, QStringLiteral("Impresión de Autorización de Carga") + TextoNúmero(o),
+                                Formula(código, kEtiquetaPedido)},
+                               [o] { PreparoImpresionPedido(o); });
+        }
+        QCOMPARE(g.corridas.size(), 4);
+        for (const CorridaReporte& k : g.corridas) {
+            QCOMPARE(k.resultado.número, 0);
+            QCOMPARE(k.filas, 2);
+            for (const QSqlRecord& r : k.registros) QCOMPARE(r.value(QStringLiteral("Código")).toInt(), o);
+        }
+        QCOMPARE(g.corridas[1].archivo, kEtiquetaAutorizaciónCarga);
+        // A restriction by value: a name with an apostrophe selects its own rows.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE UsosMúltiples SET CampoTexto04 = ? WHERE Cuenta = 1"), {QStringLiteral("D'ACOSTA")});
+        anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Restringido"),
+                            QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt' and {UsosMúltiples.CampoTexto04}={?Valor}"),
+                            {{QStringLiteral("Valor"), QStringLiteral("D'ACOSTA")}}});
+        QCOMPARE(g.Última().filas, 1);
+        QCOMPARE(g.Última().registros[0].value(QStringLiteral("Cuenta")).toInt(), 1);
+    }
+
+    void autorizacionDeCarga() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Pedido p = PedidoDePrueba(false, false);
+        QVERIFY(PreparoImpresionPedido(p.código));
+        const QString texto = Pdf(kEtiquetaAutorizaciónCarga, Formula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion"));
+        for (const char* s : {"AUTORIZACIÓN DE CARGA", "Pedido Nº 00000012", "JOSÉ GREGORIO MÉNDEZ", "V-14.556.789",
+                              "A52BC7K CAMION FORD F-750 BLANCO Cap: 30000", "30.000 kg", "9.840 kg", "04/03/2024", "05/03/2024", "15:20",
+                              "ALIMENTO CERDOS CRECIMIENTO"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+        QVERIFY(!texto.contains(QStringLiteral("SIN AUTORIZACIÓN")));
+        // An order not yet authorized says so instead of showing empty data.
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Autorizado = 0 WHERE Código = ?"), {p.código});
+        QVERIFY(PreparoImpresionPedido(p.código));
+        const QString sin = Pdf(kEtiquetaAutorizaciónCarga, Formula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion-sin"));
+        QVERIFY(sin.contains(QStringLiteral("PEDIDO SIN AUTORIZACIÓN DE CARGA")));
+        QVERIFY(!sin.contains(QStringLiteral("JOSÉ GREGORIO")));
+    }
+
+    void consolidadoDeTickets() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Pedido p = PedidoDePrueba(false, true);
+        PreparoTicketConsolidado(p.código);
+        const QString texto = Pdf(kEtiquetaConsolidado, Formula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado"));
+        for (const char* s : {"CONSOLIDADO DE TICKETS", "Pedido Nº 00000012", "00000345", "07:05", "09:40", "PEDRO RAMÍREZ", "MARÍA FERNÁNDEZ",
+                              "00001021", "00001023", "6.015", "26.255 kg", "15 kg"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+        bool total = false;
+        for (const QString& l : texto.split(QLatin1Char('\n')))
+            if (l.contains(QStringLiteral("Totales ("))) total = l.simplified() == QStringLiteral("Totales (pesos en kg) 230 16.400 16.415");
+        QVERIFY(total);
+    }
+
+    void ticketDeRomana() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int prov = AgregarProveedor({.nombre = QStringLiteral("MOLINOS DEL LLANO, S.A."), .rif = QStringLiteral("J-30111222-3"),
+                                           .codProv = QStringLiteral("PR-0008")});
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Proveedores SET Dirección = ? WHERE Código = ?"),
+                 {QStringLiteral("Av. Intercomunal, Acarigua, Edo. Portuguesa"), prov});
+        const int maíz = AgregarProducto({.nombre = QStringLiteral("MAIZ AMARILLO"), .codProd = QStringLiteral("MP-0001"), .categoría = 1});
+        const int chofer = AgregarChofer(QStringLiteral("LUIS ALBERTO CASTRO"), QStringLiteral("V-9.876.543"));
+        const int gandola = AgregarVehículo({.placas = QStringLiteral("B80AA1G"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
+                                             .modelo = QStringLiteral("GRANITE"), .color = QStringLiteral("ROJO"), .capacidad = 32000});
+        const int rec = AgregarRecepción({.proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = gandola,
+                                          .lugar = AgregarLugar(QStringLiteral("SILO 3"))});
+        Fijo(QStringLiteral("UPDATE Recepciones SET PesoExt = 28150 WHERE Código = ?"), {rec});
+        Sesión.UsuarioActual = AgregarUsuario({.nombre = QStringLiteral("PEDRO RAMÍREZ")});
+        const int t = AgregarTicket({.recepción = rec, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = gandola,
+                                     .pesoInicial = 41280, .pesoFinal = 13090, .fecha = QDate(2024, 3, 5), .número = 2210,
+                                     .horaEntrada = QDateTime(QDate(2024, 3, 5), QTime(6, 40, 0)),
+                                     .horaSalida = QDateTime(QDate(2024, 3, 5), QTime(7, 25, 0))});
+        QVERIFY(PreparoTicketRomana(t));
+        int páginas = 0;
+        const QString texto = Pdf(kEtiquetaTicketRomana, Formula(TextoNúmero(t), kEtiquetaTicketRomana), QStringLiteral("ticket"), &páginas);
+        QCOMPARE(páginas, 1);
+        for (const char* s : {"TICKET DE ROMANA", "Nº 00002210", "MOLINOS DEL LLANO, S.A.", "PR-0008", "MP-0001", "MAIZ AMARILLO", "SILO 3",
+                              "41.280", "13.090", "28.190", "28.150", "06:40", "07:25", "PEDRO RAMÍREZ", "B80AA1G GANDOLA MACK GRANITE ROJO Cap: 32000"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+    }
+
+    void reciboDeAbonoPrevio() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        PreparoReciboAbonoPrevio(57, QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), QDate(2024, 3, 5), 12500.5,
+                                 QStringLiteral("Transferencia Banco de Venezuela, referencia 00123456"), 0, QStringLiteral("J-29876543-1"),
+                                 QStringLiteral("Carretera Nacional Tinaquillo - El Pao, Km 12, Edo. Cojedes"),
+                                 QStringLiteral("ABONO PREVIO / TRANSFERENCIA"));
+        const QString texto = Pdf(kEtiquetaAbonoPrevio, QString(), QStringLiteral("recibo"), nullptr,
+                                  {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("ANA LUCÍA TORRES")}});
+        for (const char* s : {"RECIBO DE ABONO", "Nº 00000057", "Fecha: 05/03/2024", "AGROPECUARIA LOS SAMANES, C.A.", "J-29876543-1",
+                              "Bs. 12.500,50", "ABONO PREVIO / TRANSFERENCIA", "referencia 00123456", "ANA LUCÍA TORRES"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+    }
+};
+
+QTEST_MAIN(PruebaPlantillas)
+#include "test_plantillas.moc"

@@ -1,0 +1,491 @@
+// Staging of single documents into UsosMúltiples (order sheet, consolidated
+// ticket, scale ticket, prior-payment receipt) and printing by flag.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/ImpresionIndicador.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Sesion.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 5), QTime(10, 30, 15));
+
+QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+
+QVector<QSqlRecord> Preparadas(const QString& etiqueta, QSqlDatabase db = Conexión(BD::Módulo)) {
+    return Filas(db, QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Cuenta"), {etiqueta});
+}
+
+int Contar(QSqlDatabase db, const QString& etiqueta = {}) {
+    if (etiqueta.isEmpty()) return Valor(db, QStringLiteral("SELECT count(*) FROM UsosMúltiples")).toInt();
+    return Valor(db, QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {etiqueta}).toInt();
+}
+
+QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toString(); }
+bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).isNull(); }
+double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
+
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
+
+// A weighed order: control number, times and one ticket per listed line.
+void Pesado(int pedido, int control, const QString& horaInicial, const QString& horaFinal) {
+    Fijo(QStringLiteral("UPDATE PedidoCliente SET Pesado = 1, NúmeroControlPesado = ?, HoraInicial = ?, HoraFinal = ? WHERE Código = ?"),
+         {control, QStringLiteral("2024-03-05 ") + horaInicial, QStringLiteral("2024-03-05 ") + horaFinal, pedido});
+}
+
+// A template over the debit notes, picked by their print flag.
+const QByteArray kPlantillaNotas = R"({"origen": {"base": "principal", "tabla": "NotaDébitoVenta"},
+  "detalle": {"columnas": [{"campo": "Código", "ancho": 20}, {"campo": "Monto", "ancho": 30, "formato": "#,##0.00"}]}})";
+
+const char* const kAnulado = "Por favor chequee si el Pedido fué Anulado. No podrá imprimirse.";
+
+}  // namespace
+
+class PruebaPreparoDocumentos : public QObject {
+    Q_OBJECT
+private slots:
+    void pedidoLineas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA D'ACOSTA"), .codCli = QStringLiteral("C-77"), .dirección = QString()});
+        const int engorde = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("ENG-40"), .tamañoLote = 40});
+        const int inicio = AgregarProducto({.nombre = QStringLiteral("INICIO GRANEL")});
+        const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12,
+                                     .líneas = {Sacos(engorde, 20), Granel(inicio, 5000), Sacos(engorde, 5)}});
+        MensajesGuionados m;
+        QVERIFY(PreparoImpresionPedido(o));
+        QVERIFY(m.mensajes.isEmpty());
+        const auto f = Preparadas(kEtiquetaPedido);
+        QCOMPARE(f.size(), 3);
+        const QVector<int> líneas = LíneasDePedido(o);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(f[i].value("Código").toInt(), o);
+            QCOMPARE(f[i].value("Cuenta").toInt(), i + 1);
+            QCOMPARE(Texto(f[i], "Fecha"), QStringLiteral("2024-03-04"));
+            QCOMPARE(Texto(f[i], "CampoTexto03"), QStringLiteral("00000012"));
+            QCOMPARE(Texto(f[i], "CampoTexto04"), QStringLiteral("AGROPECUARIA D'ACOSTA"));
+            QCOMPARE(Texto(f[i], "CampoTexto05"), QStringLiteral("C-77"));
+            QCOMPARE(Texto(f[i], "CampoTexto06"), QStringLiteral("J-12345678-9"));
+            QCOMPARE(Texto(f[i], "CampoTexto07"), QStringLiteral(" "));
+            // Not authorized: today's date, Lógico false, no authorization or weighing columns.
+            QCOMPARE(f[i].value("Lógico").toInt(), 0);
+            QCOMPARE(Texto(f[i], "Inicio"), QStringLiteral("2024-03-05"));
+            QCOMPARE(Texto(f[i], "Final"), QStringLiteral("2024-03-05"));
+            for (const char* n : {"EncabezadoTexto01", "EncabezadoTexto02", "EncabezadoTexto04", "EncabezadoTexto06", "CampoTextoEsp01",
+                                  "CampoTextoEsp02", "CampoTextoEsp03", "EncabezadoTexto09", "Doble03", "Doble05", "Observación",
+                                  "CampoTexto01", "CampoTextoEsp30", "Doble10"})
+                QVERIFY2(Nulo(f[i], n), n);
+            QCOMPARE(Texto(f[i], "EncabezadoTexto10"), QStringLiteral("10:30:15"));
+        }
+        // Lines in the order of their Código.
+        QVERIFY(líneas[0] < líneas[1] && líneas[1] < líneas[2]);
+        QCOMPARE(Doble(f[0], "Doble01"), 20.0);
+        QCOMPARE(Doble(f[0], "Doble02"), 800.0);
+        QCOMPARE(Texto(f[0], "CampoTexto10"), QStringLiteral("ENG-40"));
+        QCOMPARE(Texto(f[0], "CampoTexto11"), QStringLiteral("ENGORDE"));
+        QCOMPARE(Doble(f[0], "Doble09"), 40.0);
+        QCOMPARE(Doble(f[1], "Doble01"), 0.0);
+        QCOMPARE(Doble(f[1], "Doble02"), 5000.0);
+        QCOMPARE(Texto(f[1], "CampoTexto11"), QStringLiteral("INICIO GRANEL"));
+        QCOMPARE(Doble(f[2], "Doble02"), 200.0);
+    }
+
+    void numeroDelPedido_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("numero");
+        QTest::newRow("general") << false << "00000012";
+        QTest::newRow("local") << true << "-00000012";
+    }
+    void numeroDelPedido() {
+        QFETCH(bool, local);
+        QFETCH(QString, numero);
+        CarpetaPrueba c;
+        const int o = AgregarPedido({.número = 12, .local = local});
+        QVERIFY(PreparoImpresionPedido(o));
+        QCOMPARE(Texto(Preparadas(kEtiquetaPedido)[0], "CampoTexto03"), numero);
+    }
+
+    void pedidoAutorizado() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int chofer = AgregarChofer(QStringLiteral("PEDRO PÉREZ"), QStringLiteral("V-10111222"));
+        const int v1 = AgregarVehículo({.placas = QStringLiteral("ABC12D"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
+                                        .modelo = QStringLiteral("F-750"), .color = QStringLiteral("BLANCO"), .capacidad = 30000});
+        const int v2 = AgregarVehículo({.placas = QStringLiteral("XYZ99"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
+                                        .modelo = QString(), .color = QStringLiteral("ROJO"), .capacidad = 0});
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 1), .autorizado = true, .chofer = chofer, .vehiculo = v1, .pesoInicial = 15230});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET FechaAutorización = '2024-03-02', FechaCargar = '2024-03-03', "
+                            "HoraAutorización = '2024-03-02 14:05:09' WHERE Código = ?"), {o});
+        QVERIFY(PreparoImpresionPedido(o));
+        auto f = Preparadas(kEtiquetaPedido)[0];
+        QCOMPARE(f.value("Lógico").toInt(), 1);
+        QCOMPARE(Texto(f, "Inicio"), QStringLiteral("2024-03-02"));
+        QCOMPARE(Texto(f, "Final"), QStringLiteral("2024-03-03"));
+        QCOMPARE(Texto(f, "EncabezadoTexto01"), QStringLiteral("14:05:09"));
+        QCOMPARE(Texto(f, "EncabezadoTexto02"), QStringLiteral("PEDRO PÉREZ"));
+        QCOMPARE(Texto(f, "EncabezadoTexto03"), QStringLiteral("V-10111222"));
+        QCOMPARE(Texto(f, "EncabezadoTexto04"), QStringLiteral("ABC12D CAMION FORD F-750 BLANCO Cap: 30000"));
+        QCOMPARE(Texto(f, "EncabezadoTexto05"), QStringLiteral(" 30000"));
+        QCOMPARE(Texto(f, "EncabezadoTexto06"), QStringLiteral("ABC12D"));
+        QCOMPARE(Doble(f, "Doble06"), 15230.0);
+        // Authorized, not weighed: no weighing columns.
+        QVERIFY(Nulo(f, "CampoTextoEsp02"));
+        QVERIFY(Nulo(f, "CampoTextoEsp01"));
+        // A vehicle without a model keeps both blanks around it.
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Vehiculo = ? WHERE Código = ?"), {v2, o});
+        QVERIFY(PreparoImpresionPedido(o));
+        f = Preparadas(kEtiquetaPedido)[0];
+        QCOMPARE(Texto(f, "EncabezadoTexto04"), QStringLiteral("XYZ99 GANDOLA MACK  ROJO Cap: 0"));
+        QCOMPARE(Texto(f, "EncabezadoTexto05"), QStringLiteral(" 0"));
+    }
+
+    // A code that finds no row stages blanks, never another record's texts.
+    void busquedasSinFila() {
+        CarpetaPrueba c;
+        AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
+        AgregarChofer(QStringLiteral("OTRO CHOFER"), QStringLiteral("V-1"));
+        AgregarVehículo({.placas = QStringLiteral("OTRA")});
+        const int o = AgregarPedido({.autorizado = true});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Cliente = 999, Chofer = 998, Vehiculo = 997 WHERE Código = ?"), {o});
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = 996 WHERE Pedido = ?"), {o});
+        QVERIFY(PreparoImpresionPedido(o));
+        const auto f = Preparadas(kEtiquetaPedido)[0];
+        for (const char* n : {"CampoTexto04", "CampoTexto05", "CampoTexto06", "CampoTexto07"}) QCOMPARE(Texto(f, n), QStringLiteral(" "));
+        for (const char* n : {"EncabezadoTexto02", "EncabezadoTexto03", "EncabezadoTexto04", "EncabezadoTexto05", "EncabezadoTexto06"}) {
+            QVERIFY2(!Nulo(f, n), n);
+            QCOMPARE(Texto(f, n), QString());
+        }
+        for (const char* n : {"CampoTexto10", "CampoTexto11", "Doble09"}) QVERIFY2(Nulo(f, n), n);
+    }
+
+    void pedidoPesado() {
+        CarpetaPrueba c;
+        const int p = AgregarProducto();
+        const int o = AgregarPedido({.número = 30, .local = true, .líneas = {Granel(p, 5000), Granel(p, 3000)}, .pesado = true});
+        Pesado(o, 7, QStringLiteral("09:00:00"), QStringLiteral("11:45:30"));
+        const auto líneas = LíneasDePedido(o);
+        // Two tickets for the first line: the first one (lowest Código) counts.
+        AgregarTicket({.pedido = o, .pedidoDetalle = líneas[0], .pesoInicial = 12000, .pesoFinal = 17010, .número = 3, .local = true});
+        AgregarTicket({.pedido = o, .pedidoDetalle = líneas[0], .pesoInicial = 1, .pesoFinal = 2, .número = 4, .local = true});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'SOBRA 10 KG', Diferencia = 10 WHERE Código = ?"), {o});
+        QVERIFY(PreparoImpresionPedido(o));
+        const auto f = Preparadas(kEtiquetaPedido);
+        QCOMPARE(f.size(), 2);
+        for (const auto& r : f) {
+            QCOMPARE(Texto(r, "CampoTexto03"), QStringLiteral("-00000030"));
+            QCOMPARE(Texto(r, "CampoTextoEsp02"), QStringLiteral("00000007"));
+            QCOMPARE(Texto(r, "EncabezadoTexto09"), QStringLiteral("11:45:30"));
+            QCOMPARE(Texto(r, "Observación"), QStringLiteral("SOBRA 10 KG"));
+            QCOMPARE(Doble(r, "Doble08"), 10.0);
+            QVERIFY(Nulo(r, "CampoTextoEsp03"));  // only the consolidated ticket has it
+        }
+        QCOMPARE(Texto(f[0], "CampoTextoEsp01"), QStringLiteral("00000003"));
+        QCOMPARE(Doble(f[0], "Doble03"), 12000.0);
+        QCOMPARE(Doble(f[0], "Doble04"), 17010.0);
+        QCOMPARE(Doble(f[0], "Doble05"), 5010.0);
+        for (const char* n : {"CampoTextoEsp01", "Doble03", "Doble04", "Doble05"}) QVERIFY2(Nulo(f[1], n), n);
+    }
+
+    void pedidosSeguidosYAnulados() {
+        CarpetaPrueba c;
+        const int a = AgregarPedido({.líneas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
+        const int b = AgregarPedido();
+        const int anulado = AgregarPedido({.anulado = true});
+        MensajesGuionados m;
+        QVERIFY(PreparoImpresionPedido(a));
+        QVERIFY(PreparoImpresionPedido(b));
+        auto f = Preparadas(kEtiquetaPedido);
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(f[0].value("Código").toInt(), b);
+        QCOMPARE(f[0].value("Cuenta").toInt(), 1);
+        // Rows of the consolidated ticket and of a scale ticket stay.
+        PreparoTicketConsolidado(a);
+        QVERIFY(PreparoTicketRomana(AgregarTicket()));
+        QVERIFY(m.mensajes.isEmpty());
+        QVERIFY(!PreparoImpresionPedido(anulado));
+        QCOMPARE(m.mensajes, QStringList{QString::fromUtf8(kAnulado)});
+        QCOMPARE(m.títulos, QStringList{QStringLiteral("Halvenda")});
+        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 0);
+        QCOMPARE(Contar(Mod(), kEtiquetaConsolidado), 2);
+        QCOMPARE(Contar(Mod(), kEtiquetaTicketRomana), 1);
+        // An order without lines cannot be printed either.
+        const int sinLíneas = AgregarPedido();
+        Fijo(QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {sinLíneas});
+        m.Limpiar();
+        QVERIFY(!PreparoImpresionPedido(sinLíneas));
+        QCOMPARE(m.mensajes.size(), 1);
+    }
+
+    // One transaction: a failure leaves the rows of the last staging as they were.
+    void fallaDentroDeLaTransaccion() {
+        CarpetaPrueba c;
+        const int a = AgregarPedido({.líneas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
+        const int b = AgregarPedido({.líneas = {Granel(AgregarProducto(), 1), Granel(AgregarProducto(), 2)}});
+        QVERIFY(PreparoImpresionPedido(a));
+        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"), QStringLiteral("NEW.Cuenta = 2"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, PreparoImpresionPedido(b));
+        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        const auto f = Preparadas(kEtiquetaPedido);
+        QCOMPARE(f.size(), 2);
+        QCOMPARE(f[0].value("Código").toInt(), a);
+        // Through the ring: the failure is shown and the template does not run.
+        ReportesGrabados g;
+        MensajesGuionados m;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"));
+        QVERIFY(!anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido")}, [&] { PreparoImpresionPedido(b); }));
+        QVERIFY(g.corridas.isEmpty());
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.\rFalla de prueba")));
+    }
+
+    void consolidado() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int pedro = AgregarUsuario({.nombre = QStringLiteral("PEDRO")});
+        const int maría = AgregarUsuario({.nombre = QStringLiteral("MARÍA")});
+        const int p = AgregarProducto();
+        const int o = AgregarPedido({.líneas = {Granel(p, 5000), Granel(p, 3000), Granel(p, 1000)}, .pesado = true});
+        Pesado(o, 8, QStringLiteral("07:10:00"), QStringLiteral("09:20:00"));
+        const auto l = LíneasDePedido(o);
+        Sesión.UsuarioActual = pedro;
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 15020});
+        Sesión.UsuarioActual = maría;
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 15020, .pesoFinal = 18000});
+        Sesión.UsuarioActual = 99;  // not in the user directory
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[2], .pesoInicial = 18000, .pesoFinal = 19000});
+        QVERIFY(PreparoImpresionPedido(o));
+        PreparoTicketConsolidado(o);
+        const auto f = Preparadas(kEtiquetaConsolidado);
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(Texto(f[0], "CampoTextoEsp30"), QStringLiteral("PEDRO"));
+        QCOMPARE(Texto(f[1], "CampoTextoEsp30"), QStringLiteral("MARÍA"));
+        QVERIFY(Nulo(f[2], "CampoTextoEsp30"));
+        QCOMPARE(Doble(f[0], "Doble05"), 5020.0);
+        QCOMPARE(Doble(f[1], "Doble05"), 2980.0);
+        for (const auto& r : f) {
+            QCOMPARE(r.value("Código").toInt(), o);
+            QCOMPARE(Texto(r, "CampoTextoEsp02"), QStringLiteral("00000008"));
+            QCOMPARE(Texto(r, "CampoTextoEsp03"), QStringLiteral("07:10:00"));
+            QCOMPARE(Texto(r, "EncabezadoTexto09"), QStringLiteral("09:20:00"));
+        }
+        // The order sheet's rows are untouched.
+        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 3);
+        // Authorized but not weighed: no weighing columns.
+        const int autorizado = AgregarPedido({.autorizado = true});
+        PreparoTicketConsolidado(autorizado);
+        const auto g = Preparadas(kEtiquetaConsolidado);
+        QCOMPARE(g.size(), 1);
+        for (const char* n : {"CampoTextoEsp01", "CampoTextoEsp02", "CampoTextoEsp03", "CampoTextoEsp30", "EncabezadoTexto09", "Doble03",
+                              "Doble04", "Doble05"})
+            QVERIFY2(Nulo(g[0], n), n);
+        // An annulled order: the message and no rows.
+        MensajesGuionados m;
+        PreparoTicketConsolidado(AgregarPedido({.anulado = true}));
+        QCOMPARE(m.mensajes, QStringList{QString::fromUtf8(kAnulado)});
+        QCOMPARE(Contar(Mod(), kEtiquetaConsolidado), 0);
+        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 3);
+    }
+
+    void ticketDeDespacho() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int operador = AgregarUsuario({.nombre = QStringLiteral("ROMANERO")});
+        Sesión.UsuarioActual = operador;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .rif = QStringLiteral("J-1"), .codCli = QStringLiteral("C-15"),
+                                        .dirección = QStringLiteral("CARRETERA NACIONAL")});
+        const int chofer = AgregarChofer(QStringLiteral("JUAN RUIZ"), QStringLiteral("V-2"));
+        const int v = AgregarVehículo({.placas = QStringLiteral("A1B2"), .capacidad = 12000});
+        const int prod = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .codProd = QStringLiteral("MP-1")});
+        const int t = AgregarTicket({.cliente = cli, .producto = prod, .chofer = chofer, .vehiculo = v, .pesoInicial = 12000,
+                                     .pesoFinal = 40000, .fecha = QDate(2024, 3, 4), .número = 7, .local = true,
+                                     .horaEntrada = QDateTime(QDate(2024, 3, 4), QTime(6, 5, 0)),
+                                     .horaSalida = QDateTime(QDate(2024, 3, 4), QTime(6, 50, 30))});
+        QVERIFY(PreparoTicketRomana(t));
+        const auto f = Preparadas(kEtiquetaTicketRomana);
+        QCOMPARE(f.size(), 1);
+        const QSqlRecord& r = f[0];
+        QCOMPARE(r.value("Código").toInt(), t);
+        QCOMPARE(Texto(r, "Fecha"), QStringLiteral("2024-03-04"));
+        QCOMPARE(Texto(r, "Inicio"), QStringLiteral("2024-03-05"));
+        QCOMPARE(r.value("Cuenta").toInt(), 1);
+        QCOMPARE(r.value("Registro").toInt(), 0);
+        QCOMPARE(Texto(r, "CampoTexto03"), QStringLiteral("-00000007"));
+        QCOMPARE(Texto(r, "CampoTexto04"), QStringLiteral("GRANJA EL SOL"));
+        QCOMPARE(Texto(r, "CampoTexto05"), QStringLiteral("C-15"));
+        QCOMPARE(Texto(r, "CampoTexto06"), QStringLiteral("J-1"));
+        QCOMPARE(Texto(r, "CampoTexto07"), QStringLiteral("CARRETERA NACIONAL"));
+        QCOMPARE(Texto(r, "CampoTexto10"), QStringLiteral("MP-1"));
+        QCOMPARE(Texto(r, "CampoTexto11"), QStringLiteral("MAIZ"));
+        QCOMPARE(Doble(r, "Doble06"), 12000.0);
+        QCOMPARE(Doble(r, "Doble07"), 40000.0);
+        QCOMPARE(Doble(r, "Doble08"), -28000.0);
+        QCOMPARE(Doble(r, "Doble05"), 28000.0);
+        QCOMPARE(Doble(r, "Doble10"), 0.0);
+        QCOMPARE(Texto(r, "EncabezadoTexto07"), QStringLiteral(" "));
+        QCOMPARE(Texto(r, "EncabezadoTexto02"), QStringLiteral("JUAN RUIZ"));
+        QCOMPARE(Texto(r, "EncabezadoTexto06"), QStringLiteral("A1B2"));
+        QCOMPARE(Texto(r, "EncabezadoTexto05"), QStringLiteral(" 12000"));
+        QCOMPARE(Texto(r, "EncabezadoTexto08"), QStringLiteral("06:05:00"));
+        QCOMPARE(Texto(r, "EncabezadoTexto09"), QStringLiteral("06:50:30"));
+        QCOMPARE(Texto(r, "CampoTextoEsp30"), QStringLiteral("ROMANERO"));
+        QCOMPARE(Texto(r, "EncabezadoTexto10"), QStringLiteral("10:30:15"));
+    }
+
+    void ticketDeRecepcion_data() {
+        QTest::addColumn<QVariant>("pesoExt");
+        QTest::addColumn<double>("doble10");
+        QTest::newRow("con peso de guía") << QVariant(28000) << 28000.0;
+        QTest::newRow("sin peso de guía") << QVariant() << 0.0;
+    }
+    void ticketDeRecepcion() {
+        QFETCH(QVariant, pesoExt);
+        QFETCH(double, doble10);
+        CarpetaPrueba c;
+        const int prov = AgregarProveedor({.nombre = QStringLiteral("MOLINOS DEL LLANO"), .rif = QStringLiteral("J-4")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Proveedores SET COD_PROV = NULL WHERE Código = ?"), {prov});
+        const int lugar = AgregarLugar(QStringLiteral("SILO 3"));
+        const int rec = AgregarRecepción({.proveedor = prov, .lugar = lugar});
+        Fijo(QStringLiteral("UPDATE Recepciones SET PesoExt = ? WHERE Código = ?"), {pesoExt, rec});
+        // The ticket names a client too: the supplier is shown.
+        const int t = AgregarTicket({.recepción = rec, .cliente = AgregarCliente(), .proveedor = prov, .pesoInicial = 40000, .pesoFinal = 12000});
+        QVERIFY(PreparoTicketRomana(t));
+        const QSqlRecord r = Preparadas(kEtiquetaTicketRomana)[0];
+        QCOMPARE(Texto(r, "CampoTexto04"), QStringLiteral("MOLINOS DEL LLANO"));
+        QCOMPARE(Texto(r, "CampoTexto05"), QStringLiteral(" "));
+        QCOMPARE(Texto(r, "CampoTexto06"), QStringLiteral("J-4"));
+        QCOMPARE(Doble(r, "Doble10"), doble10);
+        QCOMPARE(Texto(r, "EncabezadoTexto07"), QStringLiteral("SILO 3"));
+        QCOMPARE(Doble(r, "Doble08"), 28000.0);
+        QCOMPARE(Doble(r, "Doble05"), 28000.0);
+    }
+
+    void ticketAnulado() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        QVERIFY(PreparoTicketRomana(AgregarTicket()));
+        QVERIFY(!PreparoTicketRomana(AgregarTicket({.anulado = true})));
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
+        QCOMPARE(Contar(Mod(), kEtiquetaTicketRomana), 0);
+        QVERIFY(!PreparoTicketRomana(4242));
+        QCOMPARE(m.mensajes.size(), 2);
+    }
+
+    void reciboAbonoPrevio() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        for (const char* etiqueta : {"otro.rpt", "reprecabonoprevio.rpt"})
+            Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, ?)"), {QString::fromUtf8(etiqueta)});
+        Ejecutar(Mod(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
+        PreparoReciboAbonoPrevio(41, QStringLiteral("GRANJA O'LEARY"), QDate(2024, 3, 1), 1500.75, QStringLiteral("TRANSFERENCIA 123"), 0,
+                                 QStringLiteral("J-9"), QStringLiteral("CALLE 1"), QStringLiteral("ABONO/TRANSFERENCIA"));
+        auto f = Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples"));
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(Contar(Mod()), 1);
+        const QSqlRecord& r = f[0];
+        QCOMPARE(Texto(r, "Fecha"), QStringLiteral("2024-03-01"));
+        QCOMPARE(Texto(r, "Inicio"), QStringLiteral("2024-03-05"));
+        QCOMPARE(Texto(r, "Final"), QStringLiteral("2024-03-05"));
+        QCOMPARE(r.value("Cuenta").toInt(), 41);
+        QCOMPARE(Texto(r, "CampoTexto01"), QStringLiteral("GRANJA O'LEARY"));
+        QCOMPARE(Texto(r, "CampoTexto02"), QStringLiteral("J-9"));
+        QCOMPARE(Texto(r, "CampoTexto03"), QStringLiteral("CALLE 1"));
+        QCOMPARE(Texto(r, "CampoTexto04"), QStringLiteral("ABONO/TRANSFERENCIA"));
+        QCOMPARE(Texto(r, "Observación"), QStringLiteral("TRANSFERENCIA 123"));
+        QCOMPARE(r.value("Registro").toInt(), 0);
+        QCOMPARE(Doble(r, "Doble01"), 1500.75);
+        QCOMPARE(Texto(r, "EncabezadoTexto11"), kEtiquetaAbonoPrevio);
+        QVERIFY(Nulo(r, "Código"));
+        QVERIFY(Nulo(r, "EncabezadoTexto10"));
+        // A second receipt with missing texts: alone, with empty texts, nothing of the first.
+        PreparoReciboAbonoPrevio(42, QString(), QDate(2024, 3, 2), 10, QString(), 0, QString(), QString(), QString());
+        f = Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples"));
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(f[0].value("Cuenta").toInt(), 42);
+        for (const char* n : {"CampoTexto01", "CampoTexto02", "CampoTexto03", "CampoTexto04", "Observación"}) {
+            QVERIFY2(!Nulo(f[0], n), n);
+            QCOMPARE(Texto(f[0], n), QString());
+        }
+    }
+
+    void imprimoConIndicador() {
+        CarpetaPrueba c;
+        const int n1 = AgregarNotaDébito();
+        const int n2 = AgregarNotaDébito();
+        Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {n1});
+        auto marcadas = [](const QString& tabla) {
+            QList<int> r;
+            for (const auto& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código FROM %1 WHERE Indicador <> 0 ORDER BY Código").arg(tabla)))
+                r << f.value(0).toInt();
+            return r;
+        };
+        QList<int> durante;
+        ImprimoConIndicador(Indicador::NotaDébito, n2, 10, 10, [&] { durante = marcadas(QStringLiteral("\"NotaDébitoVenta\"")); });
+        QCOMPARE(durante, QList<int>{n2});
+        QVERIFY(marcadas(QStringLiteral("\"NotaDébitoVenta\"")).isEmpty());
+        // A run that throws still clears the flags.
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, ImprimoConIndicador(Indicador::NotaDébito, n1, 0, 0, [] { throw std::runtime_error("x"); }));
+        QVERIFY(marcadas(QStringLiteral("\"NotaDébitoVenta\"")).isEmpty());
+        // General invoices: the final clearing marks the printed ones.
+        const int f1 = AgregarFactura();
+        const int f2 = AgregarFactura();
+        const int modelo = Valor(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {f1}).toInt();
+        ImprimoConIndicador(Indicador::FacturaImpresión, modelo, 0, 0, [&] { durante = marcadas(QStringLiteral("Ventas")); }, true);
+        QCOMPARE(durante, QList<int>{f1});
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f1}).toInt(), 1);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f2}).toInt(), 0);
+        QVERIFY(marcadas(QStringLiteral("Ventas")).isEmpty());
+        // Through the editable views: invoices by model, payments by main payment or by code.
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = ?"), {f2});
+        ImprimoConIndicador(Indicador::Factura, modelo, 0, 0, [&] { durante = marcadas(QStringLiteral("Ventas")); });
+        QCOMPARE(durante, QList<int>{f1});
+        QVERIFY(marcadas(QStringLiteral("Ventas")).isEmpty());
+        const int a1 = AgregarAbono({.venta = f1});
+        const int a2 = AgregarAbono({.venta = f2, .abonoPrincipal = a1});
+        const int a3 = AgregarAbono({.venta = f2});
+        ImprimoConIndicador(Indicador::AbonoPrincipal, a1, 0, 0, [&] { durante = marcadas(QStringLiteral("AbonosVenta")); });
+        QCOMPARE(durante, (QList<int>{a1, a2}));
+        ImprimoConIndicador(Indicador::Abono, a3, 0, 0, [&] { durante = marcadas(QStringLiteral("AbonosVenta")); });
+        QCOMPARE(durante, QList<int>{a3});
+        QVERIFY(marcadas(QStringLiteral("AbonosVenta")).isEmpty());
+        // Credit notes by code.
+        const int nc = int(Insertar(Pri(), QStringLiteral("INSERT INTO \"NotaCréditoVenta\" (Indicador) VALUES (0)")));
+        ImprimoConIndicador(Indicador::NotaCrédito, nc, 0, 0, [&] { durante = marcadas(QStringLiteral("\"NotaCréditoVenta\"")); });
+        QCOMPARE(durante, QList<int>{nc});
+        QVERIFY(marcadas(QStringLiteral("\"NotaCréditoVenta\"")).isEmpty());
+    }
+
+    // The flag-selected preview keeps the rows it read while they were flagged.
+    void vistaPreviaConIndicador() {
+        CarpetaPrueba c;
+        QFile f(Sesión.RutaPrograma + QStringLiteral("/repnotadebito.rpt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(kPlantillaNotas);
+        f.close();
+        AgregarNotaDébito({.monto = 10});
+        const int n = AgregarNotaDébito({.monto = 2500.5});
+        ReportesGrabados g;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        ControlReporte* control = anillo.VistaPreviaConIndicador(
+            {QStringLiteral("repnotadebito.rpt"), QStringLiteral("Nota de Débito"), QStringLiteral("{NotaDébitoVenta.Indicador}=true")},
+            Indicador::NotaDébito, n, 100, 300);
+        QCOMPARE(g.corridas.size(), 1);
+        QCOMPARE(g.Última().filas, 1);
+        QCOMPARE(g.Última().acción, 7);
+        QCOMPARE(control->Trabajo()->datos.filas[0].value("Código").toInt(), n);
+        QVERIFY(g.Última().textos.contains(QStringLiteral("2.500,50")));
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM NotaDébitoVenta WHERE Indicador <> 0")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(PruebaPreparoDocumentos)
+#include "test_preparodocumentos.moc"

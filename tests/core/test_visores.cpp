@@ -1,0 +1,297 @@
+#include "core/BaseDatos.h"
+#include "core/ExportacionCSV.h"
+#include "core/Sesion.h"
+#include "core/frmDataGrid.h"
+#include "core/frmMostrarItems.h"
+#include "platform/ControlDatos.h"
+#include "platform/Grilla.h"
+#include "platform/GrillaDatos.h"
+#include "support/Apoyo.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// A small table of the workstation file, outside the program's schema.
+void TablaPrueba() {
+    QSqlDatabase db = Conexión(BD::Temporal);
+    Ejecutar(db, QStringLiteral("CREATE TABLE Prueba (Código INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT, Monto REAL, "
+                                "Activo INTEGER NOT NULL DEFAULT 0)"));
+    const QVariantList filas[] = {
+        {QStringLiteral("O'HARA"), 1234.5, 1},
+        {QStringLiteral("1,5"), QVariant(), 0},
+        {QStringLiteral(""), 2.0, 0},
+        {QStringLiteral("dos\r\nlíneas\nfin"), -0.25, 1},
+    };
+    for (const QVariantList& f : filas)
+        Ejecutar(db, QStringLiteral("INSERT INTO Prueba (Nombre, Monto, Activo) VALUES (?, ?, ?)"), f);
+}
+
+QByteArray Leer(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return "<sin archivo>";
+    return f.readAll();
+}
+
+}  // namespace
+
+class PruebaVisores : public QObject {
+    Q_OBJECT
+private slots:
+    void mostrarItems() {
+        frmMostrarItems f;
+        QVERIFY(!f.Listo);
+        QCOMPARE(f.Grid1->Rows(), 2);
+        QCOMPARE(f.Grid1->Cols(), 11);
+        QStringList visibles;
+        for (int c = 0; c < 11; ++c)
+            if (f.Grid1->ColWidth(c) > 0) visibles << f.Grid1->TextMatrix(0, c);
+        QCOMPARE(visibles, (QStringList{"Código", "Descripción", "Sacos", "Kilos"}));
+        QCOMPARE(f.Grid1->TextMatrix(1, 3), QString());
+        // A two-column property card.
+        f.Grid1->SetCols(4);
+        f.Grid1->SetColWidth(2, 2000);
+        f.Grid1->SetColWidth(3, 8500);
+        QCOMPARE(f.Grid1->ColWidth(0), 0);
+        QCOMPARE(f.Grid1->ColWidth(1), 0);
+        QVERIFY(f.BaseImagen->isHidden());
+        // An unreadable picture leaves the panel hidden; a real one shows.
+        QTemporaryDir dir;
+        f.Foto = dir.filePath(QStringLiteral("no.png"));
+        QVERIFY(!f.MontoImagen());
+        QVERIFY(f.BaseImagen->isHidden());
+        QPixmap px(20, 10);
+        px.fill(Qt::red);
+        f.Foto = dir.filePath(QStringLiteral("foto.png"));
+        QVERIFY(px.save(f.Foto));
+        QVERIFY(f.MontoImagen());
+        QVERIFY(!f.BaseImagen->isHidden());
+        QVERIFY(!f.Picture1->isHidden());
+    }
+
+    void exportar() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(9, 0)));
+        TablaPrueba();
+        frmDataGrid v;
+        QVERIFY(v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba order by Código")));
+        const QString ruta = v.Command1_Click();
+        QCOMPARE(ruta, carpeta.Ruta() + QStringLiteral("/Exportado_20240305.csv"));
+        QCOMPARE(mensajes.mensajes,
+                 QStringList{QStringLiteral("Listo, se ha exportado el conjunto de datos al archivo ") + ruta +
+                             QStringLiteral(". Por favor verifique.")});
+        QCOMPARE(Leer(ruta), QByteArray("Código,Nombre,Monto,Activo\r\n"
+                                        "1,O'HARA,1234.5,Verdadero\r\n"
+                                        "2,1 5,NULO,Falso\r\n"
+                                        "3,,2,Falso\r\n"
+                                        "4,dos líneas fin,-0.25,Verdadero\r\n"));
+        // A second export the same day replaces the file; an empty result gives an empty file.
+        Ejecutar(Conexión(BD::Temporal), QStringLiteral("DELETE FROM Prueba"));
+        v.cmdRefresh_Click();
+        mensajes.Limpiar();
+        QCOMPARE(v.Command1_Click(), ruta);
+        QCOMPARE(Leer(ruta), QByteArray());
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY(mensajes.mensajes[0].startsWith(QStringLiteral("Listo, se ha exportado")));
+    }
+
+    void exportarSinPoderEscribir() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        TablaPrueba();
+        frmDataGrid v;
+        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba"));
+        Sesión.RutaPrograma = carpeta.Ruta() + QStringLiteral("/no/existe");
+        QCOMPARE(v.Command1_Click(), QString());
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY(mensajes.mensajes[0].startsWith(QStringLiteral("No se pudo exportar el conjunto de datos al archivo ")));
+        QVERIFY(!mensajes.mensajes[0].contains(QStringLiteral("Listo")));
+    }
+
+    void textosCSV_data() {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("nulo") << QVariant() << "NULO";
+        QTest::newRow("decimal") << QVariant(1.5) << "1.5";
+        QTest::newRow("entero real") << QVariant(30000.0) << "30000";
+        QTest::newRow("coma") << QVariant(QStringLiteral("a,b")) << "a b";
+        QTest::newRow("vacío") << QVariant(QString()) << "";
+        QTest::newRow("entero") << QVariant(qint64(-12)) << "-12";
+    }
+    void textosCSV() {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(TextoCSV(valor), texto);
+    }
+
+    void formatosOrdenYFiltro() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        TablaPrueba();
+        frmDataGrid v;
+        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba"));
+        v.resize(700, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        v.Activar();
+        ModeloConsulta* m = v.Data1;
+        QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("1.234,50"));
+        QCOMPARE(m->index(0, 3).data().toString(), QStringLiteral("Sí"));
+        QCOMPARE(m->index(1, 3).data().toString(), QStringLiteral("No"));
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("1"));
+
+        // Header click: ascending; with Shift descending once; then ascending again.
+        QHeaderView* h = v.grdDataGrid->horizontalHeader();
+        auto clic = [&](int columna, Qt::KeyboardModifiers mod) {
+            QTest::mouseClick(h->viewport(), Qt::LeftButton, mod, QPoint(h->sectionViewportPosition(columna) + 5, h->height() / 2));
+        };
+        clic(2, Qt::NoModifier);
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("2"));  // Null first
+        QCOMPARE(m->index(3, 0).data().toString(), QStringLiteral("1"));
+        clic(2, Qt::ShiftModifier);
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("1"));
+        clic(2, Qt::NoModifier);
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("2"));
+
+        // Filters compare a typed value with a chosen column and add up.
+        auto filtro = [&](int campo, const QString& operador, const QString& valor) {
+            ModalGuionado modal([&](QDialog& d) {
+                auto* f = dynamic_cast<frmOrdenFiltro*>(&d);
+                f->Campo->setCurrentIndex(campo);
+                f->Operador->setCurrentText(operador);
+                f->Valor->setText(valor);
+                return int(QDialog::Accepted);
+            });
+            v.cmdFilter_Click();
+        };
+        filtro(1, QStringLiteral("contiene"), QStringLiteral("o'h"));
+        QCOMPARE(m->RecordCount(), 1);
+        v.cmdRefresh_Click();
+        QCOMPARE(m->RecordCount(), 1);
+        m->QuitarFiltrosYOrden();
+        filtro(2, QStringLiteral(">"), QStringLiteral("0"));
+        QCOMPARE(m->RecordCount(), 2);
+        filtro(3, QStringLiteral("="), QStringLiteral("1"));
+        QCOMPARE(m->RecordCount(), 1);
+        m->QuitarFiltrosYOrden();
+        filtro(1, QStringLiteral("="), QStringLiteral("x' or '1'='1"));
+        QCOMPARE(m->RecordCount(), 0);
+        m->QuitarFiltrosYOrden();
+        filtro(1, QStringLiteral("contiene"), QStringLiteral("%"));
+        QCOMPARE(m->RecordCount(), 0);
+        m->QuitarFiltrosYOrden();
+        // Sorting from the button: a chosen column, descending.
+        {
+            ModalGuionado modal([&](QDialog& d) {
+                auto* f = dynamic_cast<frmOrdenFiltro*>(&d);
+                f->Campo->setCurrentIndex(0);
+                f->Descendente->setChecked(true);
+                return int(QDialog::Accepted);
+            });
+            v.cmdSort_Click();
+        }
+        QCOMPARE(m->index(0, 0).data().toString(), QStringLiteral("4"));
+        QCOMPARE(mensajes.mensajes, QStringList());
+    }
+
+    void editarYEliminar() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        TablaPrueba();
+        frmDataGrid v;
+        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Prueba order by Código"));
+        ModeloConsulta* m = v.Data1;
+        GrillaDatos* g = v.grdDataGrid;
+        QCOMPARE(m->rowCount(), 5);  // four rows and the new row
+        // A changed cell is written when the user leaves the row.
+        g->setCurrentIndex(m->index(0, 1));
+        QVERIFY(m->setData(m->index(0, 1), QStringLiteral("NUEVO"), Qt::EditRole));
+        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT Nombre FROM Prueba WHERE Código = 1")).toString(),
+                 QStringLiteral("O'HARA"));
+        g->setCurrentIndex(m->index(1, 1));
+        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT Nombre FROM Prueba WHERE Código = 1")).toString(),
+                 QStringLiteral("NUEVO"));
+        // A value that does not fit its field is refused with the viewer's message.
+        QVERIFY(m->setData(m->index(1, 2), QStringLiteral("abc"), Qt::EditRole));
+        g->setCurrentIndex(m->index(2, 1));
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY(mensajes.mensajes[0].startsWith(QStringLiteral("Error:3421 ")));
+        // A row typed after the last one is added.
+        g->setCurrentIndex(m->index(4, 1));
+        QVERIFY(m->setData(m->index(4, 1), QStringLiteral("QUINTO"), Qt::EditRole));
+        g->setCurrentIndex(m->index(0, 1));
+        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 5);
+        // Deleting asks first.
+        mensajes.Limpiar();
+        g->setCurrentIndex(m->index(0, 1));
+        g->EliminarFilaActual();
+        QCOMPARE(mensajes.preguntas, QStringList{QStringLiteral("¿Desea eliminar la fila actual?")});
+        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 5);
+        mensajes.Responder({vbYes});
+        g->EliminarFilaActual();
+        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 4);
+        // With adding and deleting off only values can change.
+        v.PermitirAgregar(false);
+        v.PermitirEliminar(false);
+        QCOMPARE(m->rowCount(), 4);
+        g->setCurrentIndex(m->index(0, 1));
+        g->EliminarFilaActual();
+        QCOMPARE(Valor(Conexión(BD::Temporal), QStringLiteral("SELECT count(*) FROM Prueba")).toInt(), 4);
+        // A computed column cannot be edited.
+        v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select Código, Nombre || '!' as Grito from Prueba"));
+        QVERIFY(!(m->flags(m->index(0, 1)) & Qt::ItemIsEditable));
+        // A data control's source opens the same rows.
+        ControlDatos d;
+        d.SetDatabaseName(Sesión.RutaBDTemporal);
+        d.SetRecordSource(QStringLiteral("select * from Prueba where Monto > ?"), {0});
+        QVERIFY(v.FijarRecordset(d));
+        QCOMPARE(m->RecordCount(), 1);  // only 2.0 is left above 0
+        // A query the engine refuses keeps the earlier rows.
+        mensajes.Limpiar();
+        QVERIFY(!v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from NoExiste")));
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY(mensajes.mensajes[0].startsWith(QStringLiteral("Error:")));
+        QCOMPARE(m->RecordCount(), 1);
+    }
+
+    void mediaMillonDeFilas() {
+        CarpetaPrueba carpeta;
+        QSqlDatabase db = Conexión(BD::Temporal);
+        Ejecutar(db, QStringLiteral("CREATE TABLE Grande (Código INTEGER PRIMARY KEY, Texto TEXT, Monto REAL)"));
+        Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500000) "
+                                    "INSERT INTO Grande SELECT i, 'fila ' || i, i / 4.0 FROM n"));
+        frmDataGrid v;
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(v.FijarRecordset(Sesión.RutaBDTemporal, QStringLiteral("select * from Grande")));
+        v.resize(700, 400);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QCOMPARE(v.Data1->RecordCount(), 500000);
+        QCOMPARE(v.Data1->index(499999, 1).data().toString(), QStringLiteral("fila 500000"));
+        QVERIFY2(t.elapsed() < 5000, qPrintable(QString::number(t.elapsed())));
+        // The export streams every row.
+        MensajesGuionados mensajes;
+        const QString ruta = v.Command1_Click();
+        QFile f(ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        int líneas = 0;
+        while (!f.atEnd()) {
+            f.readLine();
+            ++líneas;
+        }
+        QCOMPARE(líneas, 500001);
+    }
+};
+
+QTEST_MAIN(PruebaVisores)
+#include "test_visores.moc"

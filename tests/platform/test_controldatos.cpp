@@ -1,0 +1,232 @@
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/ControlDatos.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+const QString kVehiculos = QStringLiteral(
+    "select *, Placas || ' ' || Tipo as Vista1 from [Vehículos] where Placas like ? escape '\\' order by Placas");
+
+// Three vehicles AAA, BBB, CCC in a data control with two bound boxes.
+struct Fijación {
+    CarpetaPrueba carpeta;
+    ControlDatos data;
+    CajaEnlazada placas, año;
+    Fijación() {
+        for (const char* p : {"BBB", "AAA", "CCC"}) AgregarVehículo({.placas = QString::fromUtf8(p)});
+        data.SetDatabaseName(Sesión.RutaBDMódulo);
+        data.SetRecordSource(kVehiculos, {QStringLiteral("%")});
+        placas.SetDataSource(&data);
+        placas.SetDataField(QStringLiteral("Placas"));
+        año.SetDataSource(&data);
+        año.SetDataField(QStringLiteral("Año"));
+        data.Refresh();
+    }
+    int Cuenta() { return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Vehículos")).toInt(); }
+};
+
+}  // namespace
+
+class PruebaControlDatos : public QObject {
+    Q_OBJECT
+private slots:
+    void moverYBuscar() {
+        Fijación f;
+        QSignalSpy repos(&f.data, &ControlDatos::Reposition);
+        QCOMPARE(f.data.RecordCount(), 3);
+        QVERIFY(f.data.Updatable());
+        QCOMPARE(f.placas.text(), QStringLiteral("AAA"));
+        f.data.MoveNext();
+        QCOMPARE(f.placas.text(), QStringLiteral("BBB"));
+        QCOMPARE(f.data.Fields(QStringLiteral("Vista1")).toString(), QStringLiteral("BBB CAMION"));
+        f.data.MoveLast();
+        f.data.MoveNext();
+        QVERIFY(f.data.Eof());
+        QVERIFY_THROWS_EXCEPTION(ErrorDatos, f.data.Fields(QStringLiteral("Placas")));
+        f.data.MoveFirst();
+        f.data.MovePrevious();
+        QVERIFY(f.data.BOF());
+        QVERIFY(repos.count() >= 5);
+
+        QVERIFY(f.data.FindFirst(QStringLiteral("Placas"), QStringLiteral("ccc")));
+        QCOMPARE(f.placas.text(), QStringLiteral("CCC"));
+        const int marca = f.data.Bookmark();
+        QVERIFY(!f.data.FindFirst(QStringLiteral("Código"), 999));
+        QVERIFY(f.data.NoMatch());
+        QCOMPARE(f.placas.text(), QStringLiteral("CCC"));
+        QVERIFY(f.data.FindFirst(QStringLiteral("Código"), QStringLiteral(" 2")));  // "Código=" with a blank before the number
+        QCOMPARE(f.placas.text(), QStringLiteral("AAA"));
+        f.data.SetBookmark(marca);
+        QCOMPARE(f.placas.text(), QStringLiteral("CCC"));
+
+        // A bound value: the typed text never changes the SQL.
+        f.data.SetRecordSource(kVehiculos, {QStringLiteral("%') or 1=1 --")});
+        f.data.Refresh();
+        QCOMPARE(f.data.RecordCount(), 0);
+        QVERIFY(f.data.BOF() && f.data.Eof());
+        QCOMPARE(f.placas.text(), QString());
+    }
+
+    void agregarYGuardar() {
+        Fijación f;
+        QSignalSpy filas(&f.data, &ControlDatos::RowsChanged);
+        f.data.AddNew();
+        QCOMPARE(f.data.EditMode(), int(dbEditAdd));
+        QCOMPARE(f.placas.text(), QString());
+        f.placas.setText(QStringLiteral("DDD"));
+        f.año.setText(QStringLiteral("abc"));
+        // A text that is no number does not go into a number field.
+        try {
+            f.data.UpdateRecord();
+            QFAIL("the year must be refused");
+        } catch (const ErrorDatos& e) {
+            QCOMPARE(e.Número(), kErrConversión);
+        }
+        QCOMPARE(f.Cuenta(), 3);
+        QCOMPARE(f.data.EditMode(), int(dbEditAdd));
+        f.año.setText(QStringLiteral("2015"));
+        f.data.UpdateRecord();
+        QCOMPARE(f.Cuenta(), 4);
+        QCOMPARE(f.data.RecordCount(), 4);
+        QVERIFY(filas.count() >= 1);
+        // The new row is at the end; its computed column and defaults are read back.
+        f.data.SetBookmark(f.data.LastModified());
+        QCOMPARE(f.placas.text(), QStringLiteral("DDD"));
+        QCOMPARE(f.data.Fields(QStringLiteral("Año")).toInt(), 2015);
+        QCOMPARE(f.data.Fields(QStringLiteral("Capacidad")).toInt(), 0);
+        QVERIFY(f.data.Fields(QStringLiteral("Vista1")).isNull());  // Tipo was not given
+        QCOMPARE(f.data.AbsolutePosition(), 3);
+        const int código = f.data.Fields(QStringLiteral("Código")).toInt();
+        QVERIFY(código > 3);
+
+        // Editing writes only what changed.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Vehículos SET Color = 'VERDE' WHERE Código = ?"), {código});
+        f.año.setText(QStringLiteral("2016"));
+        f.data.UpdateRecord();
+        auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Año, Color FROM Vehículos WHERE Código = ?"), {código});
+        QCOMPARE(fila->value(0).toInt(), 2016);
+        QCOMPARE(fila->value(1).toString(), QStringLiteral("VERDE"));
+        QCOMPARE(f.data.Fields(QStringLiteral("Color")).toString(), QStringLiteral("VERDE"));
+
+        // A cancelled edit shows the row as it was.
+        f.data.Edit();
+        f.placas.setText(QStringLiteral("ZZZ"));
+        f.data.CancelUpdate();
+        QCOMPARE(f.placas.text(), QStringLiteral("DDD"));
+        QCOMPARE(f.data.EditMode(), int(dbEditNone));
+    }
+
+    void eliminar() {
+        Fijación f;
+        f.data.MoveNext();  // BBB
+        f.data.Delete();
+        QCOMPARE(f.Cuenta(), 2);
+        QCOMPARE(f.data.RecordCount(), 2);
+        QVERIFY(!f.data.HayActual());
+        f.data.MoveNext();  // the row that followed
+        QCOMPARE(f.placas.text(), QStringLiteral("CCC"));
+        f.data.Delete();
+        f.data.MoveFirst();
+        QCOMPARE(f.placas.text(), QStringLiteral("AAA"));
+        f.data.Delete();
+        f.data.MoveFirst();
+        QVERIFY(f.data.Eof());
+        QCOMPARE(f.data.RecordCount(), 0);
+    }
+
+    void soloLectura() {
+        CarpetaPrueba carpeta;
+        ControlDatos d;
+        d.SetDatabaseName(Sesión.RutaBDMódulo);
+        d.SetRecordSource(QStringLiteral("select count(*) as n from Vehículos"));
+        d.Refresh();
+        QVERIFY(!d.Updatable());
+        QVERIFY_THROWS_EXCEPTION(ErrorDatos, d.AddNew());
+        // Yes/No fields are told apart from whole numbers.
+        ControlDatos v;
+        v.SetDatabaseName(Sesión.RutaBDPrincipal);
+        v.SetRecordSource(QStringLiteral("select Código, Factura, Anulada, Cliente * 2 as Doble from Ventas"));
+        v.Refresh();
+        const MetadatosConsulta& m = v.Metadatos();
+        QVERIFY(m.Actualizable());
+        QCOMPARE(m.tablaBase, QStringLiteral("Ventas"));
+        QVERIFY(m.columnas[2].síNo);
+        QVERIFY(!m.columnas[1].síNo);
+        QVERIFY(!m.columnas[3].escribible);
+    }
+
+    void listasEnlazadas() {
+        Fijación f;
+        ListaEnlazada lista;
+        lista.SetRowSource(&f.data);
+        lista.SetListField(QStringLiteral("Vista1"));
+        QCOMPARE(lista.model()->rowCount(), 3);
+        QCOMPARE(lista.model()->index(2, 0).data().toString(), QStringLiteral("CCC CAMION"));
+        lista.SetText(QStringLiteral("BBB CAMION"));
+        QCOMPARE(lista.Text(), QStringLiteral("BBB CAMION"));
+        f.data.SetBookmark(lista.SelectedItem());
+        QCOMPARE(f.placas.text(), QStringLiteral("BBB"));
+        lista.SetText(QStringLiteral("nada"));
+        QCOMPARE(lista.SelectedItem(), -1);
+        // The list follows the rows of the data control.
+        f.data.AddNew();
+        f.data.SetField(QStringLiteral("Placas"), QStringLiteral("EEE"));
+        f.data.SetField(QStringLiteral("Tipo"), QStringLiteral("GANDOLA"));
+        f.data.Update();
+        QCOMPARE(lista.model()->rowCount(), 4);
+        QCOMPARE(lista.model()->index(3, 0).data().toString(), QStringLiteral("EEE GANDOLA"));
+
+        ComboEnlazado combo;
+        combo.SetRowSource(&f.data);
+        combo.SetListField(QStringLiteral("Placas"));
+        QSignalSpy cambio(&combo, &ComboEnlazado::Change);
+        combo.SetText(QStringLiteral("CCC"));
+        QVERIFY(cambio.count() >= 1);
+        QCOMPARE(combo.Text(), QStringLiteral("CCC"));
+        QCOMPARE(f.data.RowOfBookmark(combo.SelectedItem()), 2);
+        combo.SetText(QStringLiteral("XYZ"));
+        QCOMPARE(combo.SelectedItem(), -1);
+    }
+
+    void casillaEnlazada() {
+        CarpetaPrueba carpeta;
+        const int v = AgregarFactura({.anulada = true});
+        ControlDatos d;
+        d.SetDatabaseName(Sesión.RutaBDPrincipal);
+        d.SetRecordSource(QStringLiteral("select Código, Anulada from Ventas where Código = ?"), {v});
+        CasillaEnlazada anulada;
+        anulada.SetDataSource(&d);
+        anulada.SetDataField(QStringLiteral("Anulada"));
+        d.Refresh();
+        QVERIFY(anulada.isChecked());
+        anulada.setChecked(false);
+        d.UpdateRecord();
+        QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Anulada FROM Ventas WHERE Código = ?"), {v}).toInt(), 0);
+    }
+
+    void selectorFecha() {
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 25), QTime(10, 0)));
+        SelectorFecha s;
+        QCOMPARE(s.Value(), QDate(2024, 3, 25));
+        QCOMPARE(s.Texto(), QStringLiteral("25/03/2024"));
+        s.SetValue(QStringLiteral("1/2/2023"));
+        QCOMPARE(s.Value(), QDate(2023, 2, 1));
+        s.SetValue(QStringLiteral("no es fecha"));
+        QCOMPARE(s.Value(), QDate(2023, 2, 1));
+        QSignalSpy tecla(&s, &SelectorFecha::Tecla);
+        QSignalSpy tecla2(&s, &SelectorFecha::Tecla2);
+        QTest::keyClick(&s, Qt::Key_Return);
+        QCOMPARE(tecla.count(), 1);
+        QCOMPARE(tecla.at(0).at(0).toInt(), 13);
+        QCOMPARE(tecla2.count(), 1);
+    }
+};
+
+QTEST_MAIN(PruebaControlDatos)
+#include "test_controldatos.moc"

@@ -1,0 +1,405 @@
+// The report engine on a small table of its own: selection formulas, formula
+// values, failures, the snapshot, layout of bands, preview, sink and PDF.
+#include "platform/FormulaSeleccion.h"
+#include "platform/MotorReportes.h"
+#include "platform/VistaPreviaReporte.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kArchivo = QStringLiteral("dbMorlavia.dba");
+
+// A program folder with a module file holding the table Prueba.
+class Carpeta {
+public:
+    Carpeta() {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("semilla"));
+        db.setDatabaseName(dir.filePath(kArchivo));
+        db.open();
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("CREATE TABLE Prueba (Código INTEGER, Nombre TEXT, Grupo TEXT, Fecha TEXT, Lógico INTEGER NOT NULL DEFAULT 0, Monto REAL)"));
+        struct F { int c; const char* n; const char* g; const char* f; int l; double m; };
+        const F filas[] = {{1, "ÁVILA", "A", "2024-03-01", 1, 1234.5}, {2, "O'HARA", "A", "2024-03-02 10:15:00", 0, 10},
+                           {3, "PEÑA", "B", "2024-03-03", 1, 20.25},   {12, "MORA", "B", "2024-04-01", 0, -5},
+                           {13, "' or 1=1 --", "C", "2024-04-02", 0, 0}};
+        for (const F& f : filas) {
+            q.prepare(QStringLiteral("INSERT INTO Prueba VALUES (?,?,?,?,?,?)"));
+            for (const QVariant& v : QVariantList{f.c, QString::fromUtf8(f.n), QString::fromUtf8(f.g), QString::fromUtf8(f.f), f.l, f.m})
+                q.addBindValue(v);
+            q.exec();
+        }
+        q.finish();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("semilla"));
+    }
+    ~Carpeta() {
+        for (const QString& n : QSqlDatabase::connectionNames())
+            if (n.startsWith(QStringLiteral("halvenda-reporte:"))) {
+                QSqlDatabase::database(n, false).close();
+                QSqlDatabase::removeDatabase(n);
+            }
+    }
+    QString Plantilla(const QString& nombre, const QByteArray& json) {
+        QFile f(dir.filePath(nombre));
+        f.open(QIODevice::WriteOnly);
+        f.write(json);
+        return f.fileName();
+    }
+    QString Ruta(const QString& nombre) const { return dir.filePath(nombre); }
+    void Ejecuto(const QString& sql) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("cambio"));
+        db.setDatabaseName(dir.filePath(kArchivo));
+        db.open();
+        QSqlQuery(db).exec(sql);
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("cambio"));
+    }
+    QTemporaryDir dir;
+};
+
+const QByteArray kListado = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
+  "fórmulas": {"FormulaNombreUsuario": ""},
+  "encabezadoReporte": {"alto": 10, "elementos": [
+    {"tipo": "texto", "texto": "LISTADO DE PRUEBA", "ancho": 100, "fuente": {"tamaño": 14, "negrita": true}}]},
+  "encabezadoPágina": {"alto": 6, "elementos": [
+    {"tipo": "texto", "texto": "Impreso por {@FormulaNombreUsuario}", "ancho": 100},
+    {"tipo": "texto", "texto": "Página {#Página} de {#Páginas}", "x": 140, "ancho": 45, "alineación": "derecha"}]},
+  "grupos": [{"campo": "Grupo",
+    "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "Grupo {Grupo}", "ancho": 60}]},
+    "pie": {"alto": 6, "elementos": [
+      {"tipo": "texto", "texto": "Total {Grupo}", "ancho": 60},
+      {"tipo": "suma", "campo": "Monto", "formato": "#,##0.00", "x": 100, "ancho": 30},
+      {"tipo": "promedio", "campo": "Monto", "formato": "#,##0.00", "x": 130, "ancho": 30},
+      {"tipo": "cuenta", "x": 160, "ancho": 20}]}}],
+  "detalle": {"alto": 5, "títulos": {"alto": 6},
+    "columnas": [
+      {"título": "Código", "campo": "Código", "ancho": 25, "formato": "00000000"},
+      {"título": "Nombre", "campo": "Nombre", "ancho": 60},
+      {"título": "Fecha", "campo": "Fecha", "ancho": 25, "formato": "dd/MM/yyyy"},
+      {"título": "Monto", "campo": "Monto", "ancho": 30, "formato": "#,##0.00"},
+      {"título": "Marca", "campo": "Lógico", "ancho": 15, "mostrarSi": "Lógico"}]},
+  "pieReporte": {"alto": 6, "elementos": [
+    {"tipo": "texto", "texto": "Total general", "ancho": 60},
+    {"tipo": "suma", "campo": "Monto", "formato": "#,##0.00", "x": 100, "ancho": 30}]}
+})";
+
+// Records every run and fails the next ones when asked.
+class Grabadora : public SumideroReportes {
+public:
+    Grabadora() { anterior = FijarSumideroReportes(this); }
+    ~Grabadora() override { FijarSumideroReportes(anterior); }
+    ResultadoReporte Antes(const CorridaReporte&) override {
+        if (fallas > 0) {
+            --fallas;
+            return {20599, QStringLiteral("Falla simulada")};
+        }
+        return {};
+    }
+    void Registrar(const CorridaReporte& c) override { corridas << c; }
+    QVector<CorridaReporte> corridas;
+    int fallas = 0;
+    SumideroReportes* anterior;
+};
+
+QList<int> Códigos(const ControlReporte& c) {
+    QList<int> r;
+    for (const QSqlRecord& f : c.Trabajo()->datos.filas) r << f.value(QStringLiteral("Código")).toInt();
+    return r;
+}
+
+}  // namespace
+
+class PruebaMotorReportes : public QObject {
+    Q_OBJECT
+private slots:
+    void formatos_data() {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("monto") << QVariant(1234.5) << "#,##0.00" << "1.234,50";
+        QTest::newRow("monto negativo") << QVariant(-1234567.125) << "#,##0.00" << "-1.234.567,13";
+        QTest::newRow("cantidad") << QVariant(28000.0) << "#,##0" << "28.000";
+        QTest::newRow("cantidad redondeada") << QVariant(2.5) << "#,##0" << "3";
+        QTest::newRow("número en texto") << QVariant(QStringLiteral("1500.75")) << "#,##0.00" << "1.500,75";
+        QTest::newRow("documento") << QVariant(12) << "00000000" << "00000012";
+        QTest::newRow("documento local") << QVariant(-12) << "00000000" << "-00000012";
+        QTest::newRow("texto ya formateado") << QVariant(QStringLiteral("-00000012")) << "" << "-00000012";
+        QTest::newRow("fecha") << QVariant(QStringLiteral("2024-03-05")) << "dd/MM/yyyy" << "05/03/2024";
+        QTest::newRow("momento") << QVariant(QStringLiteral("2024-03-05 14:07:09")) << "dd/MM/yyyy HH:mm" << "05/03/2024 14:07";
+        QTest::newRow("hora") << QVariant(QStringLiteral("14:07:09")) << "HH:mm" << "14:07";
+        QTest::newRow("nulo") << QVariant() << "#,##0.00" << "";
+        QTest::newRow("texto con formato numérico") << QVariant(QStringLiteral("VARIOS")) << "#,##0" << "VARIOS";
+    }
+    void formatos() {
+        QFETCH(QVariant, valor);
+        QFETCH(QString, formato);
+        QFETCH(QString, esperado);
+        QCOMPARE(FormateoValor(valor, formato), esperado);
+    }
+
+    void formulaSelecciona_data() {
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QVariantMap>("parametros");
+        QTest::addColumn<QList<int>>("codigos");
+        const QVariantMap sin;
+        QTest::newRow("con blanco") << "{Prueba.Código}= 12" << sin << QList<int>{12};
+        QTest::newRow("sin blanco") << "{Prueba.Código}=12" << sin << QList<int>{12};
+        QTest::newRow("vacía") << "" << sin << QList<int>{1, 2, 3, 12, 13};
+        QTest::newRow("texto y número") << "{Prueba.Código}=3 and {Prueba.Grupo}='B'" << sin << QList<int>{3};
+        QTest::newRow("or y paréntesis") << "({Prueba.Código}<2 or {Prueba.Código}>=12) and not {Prueba.Grupo}=\"C\"" << sin << QList<int>{1, 12};
+        QTest::newRow("distinto") << "{Prueba.Grupo}<>'A'" << sin << QList<int>{3, 12, 13};
+        QTest::newRow("menor o igual") << "{Prueba.Monto}<=10" << sin << QList<int>{2, 12, 13};
+        QTest::newRow("decimal negativo") << "{Prueba.Monto}>-5.5 and {Prueba.Monto}<0" << sin << QList<int>{12};
+        QTest::newRow("lógico verdadero") << "{Prueba.Lógico}=true" << sin << QList<int>{1, 3};
+        QTest::newRow("lógico falso") << "{Prueba.Lógico}<>true" << sin << QList<int>{2, 12, 13};
+        QTest::newRow("campo solo") << "{Prueba.Lógico} AND {Prueba.Grupo}='B'" << sin << QList<int>{3};
+        QTest::newRow("apóstrofo doblado") << "{Prueba.Nombre}='O''HARA'" << sin << QList<int>{2};
+        QTest::newRow("fecha Date") << "{Prueba.Fecha}=Date(2024,3,2)" << sin << QList<int>{2};
+        QTest::newRow("fecha iso") << "{Prueba.Fecha}>=#2024-03-03#" << sin << QList<int>{3, 12, 13};
+        QTest::newRow("fecha día primero") << "{Prueba.Fecha}<#01/04/2024#" << sin << QList<int>{1, 2, 3};
+        QTest::newRow("nombres sin caso") << "{prueba.código}=1 OR {PRUEBA.NOMBRE}='PEÑA'" << sin << QList<int>{1, 3};
+        QTest::newRow("parámetro con apóstrofo") << "{Prueba.Grupo}='A' and {Prueba.Nombre}={?Valor}"
+                                                 << QVariantMap{{QStringLiteral("Valor"), QStringLiteral("O'HARA")}} << QList<int>{2};
+        QTest::newRow("parámetro que parece SQL") << "{Prueba.Nombre}={?Valor}"
+                                                  << QVariantMap{{QStringLiteral("Valor"), QStringLiteral("' or 1=1 --")}} << QList<int>{13};
+        QTest::newRow("literal que parece SQL") << "{Prueba.Nombre}='x'' or 1=1 --'" << sin << QList<int>{};
+    }
+    void formulaSelecciona() {
+        QFETCH(QString, formula);
+        QFETCH(QVariantMap, parametros);
+        QFETCH(QList<int>, codigos);
+        Carpeta c;
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        control.SelectionFormula = formula;
+        control.ParámetrosSelección = parametros;
+        Grabadora g;
+        const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
+        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QCOMPARE(Códigos(control), codigos);
+    }
+
+    void fallas_data() {
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("formulaValor");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("sin plantilla") << "falta.rpt" << "" << "" << 20504 << "falta.rpt";
+        QTest::newRow("fórmula desconocida") << "listado.rpt" << "" << "FormulaOtra" << 20510 << "FormulaOtra";
+        QTest::newRow("sentencia añadida") << "listado.rpt" << "{Prueba.Código}=1; DROP TABLE Prueba" << "" << 20515 << "\";\"";
+        QTest::newRow("campo desconocido") << "listado.rpt" << "{Prueba.Clave}=1" << "" << 20515 << "Clave";
+        QTest::newRow("otra tabla") << "listado.rpt" << "{Otra.Código}=1" << "" << 20515 << "Otra";
+        QTest::newRow("texto sin cerrar") << "listado.rpt" << "{Prueba.Nombre}='abc" << "" << 20515 << "sin cerrar";
+        QTest::newRow("comparación incompleta") << "listado.rpt" << "{Prueba.Código}=" << "" << 20515 << "termina";
+        QTest::newRow("parámetro sin valor") << "listado.rpt" << "{Prueba.Nombre}={?Nadie}" << "" << 20515 << "Nadie";
+        QTest::newRow("clave mal escrita") << "malescrita.rpt" << "" << "" << 20525 << "anchoo";
+        QTest::newRow("campo que la tabla no tiene") << "otrocampo.rpt" << "" << "" << 20525 << "Inexistente";
+        QTest::newRow("tabla que no existe") << "otratabla.rpt" << "" << "" << 20599 << "Nada";
+    }
+    void fallas() {
+        QFETCH(QString, plantilla);
+        QFETCH(QString, formula);
+        QFETCH(QString, formulaValor);
+        QFETCH(int, numero);
+        QFETCH(QString, texto);
+        Carpeta c;
+        c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        c.Plantilla(QStringLiteral("malescrita.rpt"), R"({"origen": {"base": "módulo", "tabla": "Prueba"},
+            "detalle": {"columnas": [{"campo": "Nombre", "anchoo": 20}]}})");
+        c.Plantilla(QStringLiteral("otrocampo.rpt"), R"({"origen": {"base": "módulo", "tabla": "Prueba"},
+            "detalle": {"columnas": [{"campo": "Inexistente", "ancho": 20}]}})");
+        c.Plantilla(QStringLiteral("otratabla.rpt"), R"({"origen": {"base": "módulo", "tabla": "Nada"}})");
+        ControlReporte control;
+        control.ReportFileName = c.Ruta(plantilla);
+        control.SelectionFormula = formula;
+        if (!formulaValor.isEmpty()) control.Fórmulas = {{formulaValor, QStringLiteral("x")}};
+        Grabadora g;
+        const ResultadoReporte r = control.Action(kAcciónImprimir);
+        QCOMPARE(r.número, numero);
+        QVERIFY2(r.descripción.contains(texto), qPrintable(r.descripción));
+        QCOMPARE(g.corridas.size(), 1);
+        QCOMPARE(g.corridas[0].resultado.número, numero);
+        // Nothing was run against the file: the table is still there.
+        c.Plantilla(QStringLiteral("listado2.rpt"), kListado);
+        control.ReportFileName = c.Ruta(QStringLiteral("listado2.rpt"));
+        control.SelectionFormula.clear();
+        control.Fórmulas.clear();
+        QVERIFY(control.Action(kAcciónImprimir).Bien());
+        QCOMPARE(control.Trabajo()->datos.filas.size(), 5);
+    }
+
+    // Bands, groups with totals and averages, formula values, page numbers.
+    void composicion() {
+        Carpeta c;
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("JUAN D'ACOSTA")}};
+        Grabadora g;
+        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
+        const QStringList t = g.corridas[0].textos;
+        QCOMPARE(t.first(), QStringLiteral("LISTADO DE PRUEBA"));
+        QVERIFY(t.contains(QStringLiteral("Impreso por JUAN D'ACOSTA")));
+        QVERIFY(t.contains(QStringLiteral("Página 1 de 1")));
+        // Group A: 1234,50 + 10 = 1244,50, average 622,25, two rows.
+        const int a = t.indexOf(QStringLiteral("Total A"));
+        QVERIFY(a > 0);
+        QCOMPARE(t.mid(a + 1, 3), (QStringList{QStringLiteral("1.244,50"), QStringLiteral("622,25"), QStringLiteral("2")}));
+        const int b = t.indexOf(QStringLiteral("Total B"));
+        QCOMPARE(t.mid(b + 1, 3), (QStringList{QStringLiteral("15,25"), QStringLiteral("7,63"), QStringLiteral("2")}));
+        QCOMPARE(t[t.indexOf(QStringLiteral("Total general")) + 1], QStringLiteral("1.259,75"));
+        // Detail: number zero-padded, date, amount, the flag column only where set.
+        const int f = t.indexOf(QStringLiteral("00000001"));
+        QCOMPARE(t.mid(f, 5), (QStringList{QStringLiteral("00000001"), QStringLiteral("ÁVILA"), QStringLiteral("01/03/2024"),
+                                           QStringLiteral("1.234,50"), QStringLiteral("1")}));
+        const int o = t.indexOf(QStringLiteral("00000002"));
+        QCOMPARE(t.mid(o, 5), (QStringList{QStringLiteral("00000002"), QStringLiteral("O'HARA"), QStringLiteral("02/03/2024"),
+                                           QStringLiteral("10,00"), QStringLiteral("Total A")}));
+        // The group footer comes before the next group's header.
+        QVERIFY(a < t.indexOf(QStringLiteral("Grupo B")));
+    }
+
+    // Many rows: page header and column titles on every page, the report
+    // header once, the totals over all rows.
+    void paginas() {
+        Carpeta c;
+        for (int i = 0; i < 120; ++i)
+            c.Ejecuto(QStringLiteral("INSERT INTO Prueba VALUES (%1, 'FILA %1', 'Z', '2024-05-01', 0, 1)").arg(100 + i));
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        Grabadora g;
+        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
+        const auto& páginas = control.Trabajo()->páginas;
+        QVERIFY(páginas.size() >= 3);
+        QCOMPARE(g.corridas[0].filas, 125);
+        const QString de = QStringLiteral(" de %1").arg(páginas.size());
+        for (int i = 0; i < páginas.size(); ++i) {
+            const QStringList t = TextosDe({páginas[i]});
+            QVERIFY(t.contains(QStringLiteral("Página %1").arg(i + 1) + de));
+            QCOMPARE(t.count(QStringLiteral("Nombre")), 1);
+            QCOMPARE(t.count(QStringLiteral("LISTADO DE PRUEBA")), i == 0 ? 1 : 0);
+            // Nothing is drawn below the bottom margin.
+            for (const TrazoReporte& tr : páginas[i].trazos) QVERIFY(tr.caja.bottom() <= 279.4 - 12 + 1e-6);
+        }
+        const QStringList todo = TextosDe(páginas);
+        QCOMPARE(todo[todo.indexOf(QStringLiteral("Total Z")) + 1], QStringLiteral("120,00"));
+        QCOMPARE(todo[todo.indexOf(QStringLiteral("Total general")) + 1], QStringLiteral("1.379,75"));
+    }
+
+    // The rows are read once when the run starts: the preview keeps them.
+    void instantaneaYVistaPrevia() {
+        Carpeta c;
+        QWidget dueño;
+        auto* control = new ControlReporte(&dueño);
+        control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        control->WindowTitle = QStringLiteral("Impresión de Prueba");
+        control->SelectionFormula = QStringLiteral("{Prueba.Grupo}='A'");
+        control->WindowControls = false;
+        control->WindowState = 2;
+        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        auto* vista = dynamic_cast<VistaPreviaReporte*>(control->Vista());
+        QVERIFY(vista);
+        QCOMPARE(vista->windowTitle(), QStringLiteral("Impresión de Prueba"));
+        QVERIFY(vista->isVisible());
+        QVERIFY(vista->windowState() & Qt::WindowMaximized);
+        QVERIFY(!vista->findChild<QAction*>(QStringLiteral("imprimir"))->isVisible());
+        QCOMPARE(vista->Páginas(), 1);
+        c.Ejecuto(QStringLiteral("DELETE FROM Prueba"));
+        QCOMPARE(control->Trabajo()->datos.filas.size(), 2);
+        QVERIFY(TextosDe(control->Trabajo()->páginas).contains(QStringLiteral("O'HARA")));
+
+        // A second run of the same control replaces its window; one with
+        // its controls shows the print button; removing the control closes it.
+        control->WindowControls = true;
+        control->WindowState = 0;
+        QPointer<QWidget> primera = vista;
+        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(primera.isNull());
+        QPointer<QWidget> segunda = control->Vista();
+        QVERIFY(!(segunda->windowState() & Qt::WindowMaximized));
+        QVERIFY(segunda->findChild<QAction*>(QStringLiteral("imprimir"))->isVisible());
+        QCOMPARE(control->Trabajo()->datos.filas.size(), 0);
+        delete control;
+        QVERIFY(segunda.isNull());
+
+        // A window that closes with a control and its preview still open.
+        auto* otraDueña = new QWidget;
+        auto* otro = new ControlReporte(otraDueña);
+        otro->ReportFileName = c.Ruta(QStringLiteral("listado.rpt"));
+        QVERIFY(otro->Action(kAcciónVistaPrevia).Bien());
+        QPointer<QWidget> tercera = otro->Vista();
+        QVERIFY(tercera);
+        delete otraDueña;
+        QVERIFY(tercera.isNull());
+    }
+
+    void sumidero() {
+        Carpeta c;
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        control.WindowTitle = QStringLiteral("Título");
+        control.SelectionFormula = QStringLiteral("{Prueba.Código}>=12");
+        control.CopiesToPrinter = 3;
+        Grabadora g;
+        g.fallas = 1;
+        const ResultadoReporte r = control.Action(kAcciónImprimir);
+        QCOMPARE(r.número, 20599);
+        QVERIFY(control.Action(kAcciónImprimir).Bien());
+        QCOMPARE(g.corridas.size(), 2);
+        const CorridaReporte& k = g.corridas[1];
+        QCOMPARE(k.archivo, QStringLiteral("listado.rpt"));
+        QCOMPARE(k.plantilla, c.Ruta(QStringLiteral("listado.rpt")));
+        QCOMPARE(k.título, QStringLiteral("Título"));
+        QCOMPARE(k.fórmula, QStringLiteral("{Prueba.Código}>=12"));
+        QCOMPARE(k.acción, 1);
+        QCOMPARE(k.copias, 3);
+        QCOMPARE(k.filas, 2);
+        QCOMPARE(k.resultado.número, 0);
+        QCOMPARE(g.corridas[0].resultado.número, 20599);
+        QVERIFY(control.Vista() == nullptr);
+        QCOMPARE(control.Action(3).número, 20540);
+    }
+
+    void sinImpresora() {
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
+        Carpeta c;
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        const ResultadoReporte r = control.Action(kAcciónImprimir);
+        QCOMPARE(r.número, 20526);
+        QCOMPARE(r.descripción, QStringLiteral("No hay una impresora predeterminada."));
+    }
+
+    void pdf() {
+        Carpeta c;
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        control.WindowTitle = QStringLiteral("Listado");
+        control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("ANA")}};
+        const QString salida = c.Ruta(QStringLiteral("listado.pdf"));
+        const ResultadoReporte r = control.GuardoPdf(salida);
+        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), salida, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        for (const char* s : {"LISTADO DE PRUEBA", "Impreso por ANA", "ÁVILA", "O'HARA", "PEÑA", "1.234,50", "1.259,75", "Página 1 de 1"})
+            QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+        QCOMPARE(control.GuardoPdf(c.Ruta(QStringLiteral("no/existe/x.pdf"))).número, 20532);
+    }
+};
+
+QTEST_MAIN(PruebaMotorReportes)
+#include "test_motorreportes.moc"

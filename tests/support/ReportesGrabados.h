@@ -1,0 +1,32 @@
+#pragma once
+// Report runs without a printer: while a ReportesGrabados lives, every run of
+// the report engine is recorded here (template, title, formula, action,
+// copies, rows read, texts of its pages) instead of being shown or printed.
+#include "platform/MotorReportes.h"
+
+#include <QVector>
+
+class ReportesGrabados : public SumideroReportes {
+public:
+    ReportesGrabados();
+    ~ReportesGrabados() override;
+    ResultadoReporte Antes(const CorridaReporte& corrida) override;
+    void Registrar(const CorridaReporte& corrida) override;
+
+    // The next n runs fail with this number and description (a printer that
+    // does not answer, for the retries of direct runs).
+    void FallarPróximas(int n, int número = FallaReporte::kSinImpresora,
+                        const QString& descripción = QStringLiteral("No hay una impresora predeterminada."));
+
+    QVector<CorridaReporte> corridas;
+    const CorridaReporte& Última() const { return corridas.last(); }
+
+private:
+    SumideroReportes* anterior_;
+    int fallas_ = 0;
+    ResultadoReporte falla_;
+};
+
+// Copies the project's templates into the program folder of the current
+// test (CarpetaPrueba), as the build does beside the executable.
+void CopioPlantillas();
