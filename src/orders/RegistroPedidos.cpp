@@ -1,5 +1,38 @@
 #include "orders/RegistroPedidos.h"
 
 #include "core/Registro.h"
+#include "orders/frmAnularPedido.h"
+#include "orders/frmImprimirPedido.h"
 
-void RegistrarPedidos() {}
+namespace {
+
+// The menu entries of the order-printing window, with its mode and caption.
+struct EntradaImprimirPedido {
+    const char* menú;
+    int funcion;
+    const char* título;
+};
+constexpr EntradaImprimirPedido kEntradasImprimirPedido[] = {
+    {"mnuOperImprPed", 1, "Seleccione el Pedido a Imprimir"},
+    {"mnuOperAutorizarCargaImpresion", 2, "Seleccione la Autorización de Carga a Imprimir"},
+    {"mnuOperImprimirTicketPedidoRomana", 3, "Seleccione el Pedido cuyo Consolidado de Tickets desea Imprimir"},
+};
+
+}  // namespace
+
+void RegistrarPedidos() {
+    // Order printing: a new window for each choice, a child of the main window.
+    for (const EntradaImprimirPedido& e : kEntradasImprimirPedido)
+        RegistrarOperación(QString::fromUtf8(e.menú), [e](QWidget* llamador, const QVariantList& a) {
+            auto* w = new frmImprimirPedido;
+            w->Funcion = AjusteDe(a, QStringLiteral("Funcion"), e.funcion).toInt();
+            w->setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), QString::fromUtf8(e.título)).toString());
+            AbrirHija(w, llamador);
+            return QVariant();
+        });
+    // Order status: one window for the run, brought forward when chosen again.
+    RegistrarOperación(QStringLiteral("mnuOperAnulPed"), [](QWidget* llamador, const QVariantList&) {
+        AbrirCompartida(QStringLiteral("frmAnularPedido"), [] { return new frmAnularPedido; }, llamador);
+        return QVariant();
+    });
+}

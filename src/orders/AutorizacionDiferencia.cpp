@@ -1,0 +1,68 @@
+#include "orders/AutorizacionDiferencia.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Mensajes.h"
+
+#include <QSqlRecord>
+
+ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QString& usuario, const QString& clave,
+                                         const QString& informe) {
+    ResultadoAutorización r;
+    if (usuario.isEmpty() || clave.isEmpty()) {
+        MsgBox(kFaltaUsuarioClave);
+        return r;
+    }
+    if (informe.isEmpty()) {
+        MsgBox(kFaltaInforme);
+        return r;
+    }
+    if (funcion != 1) {
+        r.cerrar = true;
+        return r;
+    }
+    try {
+        // Name and password as bound values; the comparison ignores letter case.
+        const auto fila = Fila(Conexión(BD::Principal),
+                               QStringLiteral("SELECT Código FROM Usuarios WHERE Nombre = ? COLLATE NOCASE "
+                                              "AND Pasword = ? COLLATE NOCASE ORDER BY Código LIMIT 1"),
+                               {usuario, clave});
+        if (!fila) {
+            MsgBox(kUsuarioClaveIncorrecto);
+            return r;
+        }
+        r.usuario = fila->value(0).toLongLong();
+        if (r.usuario <= 0) {
+            r.cerrar = true;
+            return r;
+        }
+        QSqlDatabase módulo = Conexión(BD::Módulo);
+        const bool puede = Fila(módulo, QStringLiteral("SELECT Código FROM Usuarios WHERE Usuario = ? "
+                                                       "AND PuedeAutorizarDiferencia <> 0 AND Inhabilitado = 0"),
+                                {r.usuario})
+                               .has_value();
+        if (!puede) {
+            MsgBox(kNoPuedeAutorizar);
+            return r;
+        }
+        // Only a flagged order that is not annulled is released: an authorization
+        // made meanwhile from another place keeps its own justification and user.
+        const int escritos = Ejecutar(módulo, QStringLiteral(
+            "UPDATE PedidoCliente SET NoImprimir = 0, ObservaciónDiferencia = ?, UsuarioAutorizadorDiferencia = ? "
+            "WHERE Código = ? AND NoImprimir <> 0 AND Anulado = 0"),
+            {informe.left(kLargoObservaciónDiferencia), r.usuario, pedido});
+        r.cerrar = true;
+        if (escritos > 0) {
+            r.listo = true;
+        } else {
+            // Nothing to release: an order no longer flagged may print; an
+            // annulled or missing one may not.
+            const auto estado = Fila(módulo, QStringLiteral("SELECT NoImprimir, Anulado FROM PedidoCliente WHERE Código = ?"),
+                                     {pedido});
+            r.listo = estado && estado->value(0).toInt() == 0 && estado->value(1).toInt() == 0;
+        }
+        return r;
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return r;
+    }
+}

@@ -1,0 +1,183 @@
+#include "orders/ListasPedidosFecha.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+// The typed word searches the order number as the list shows it (eight
+// digits); a leading "-" of a local number is left aside.
+QString PatrónNúmero(QString palabra) {
+    palabra = palabra.trimmed();
+    if (palabra.startsWith(QLatin1Char('-'))) palabra = palabra.mid(1).trimmed();
+    return PatrónContiene(palabra);
+}
+
+// Reads the orders that match the filter and the extra condition (a program
+// constant), newest first, with their client from the main file.
+QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList& valoresCondición,
+                                  const FiltroListaPedidos& f) {
+    QString sql = QStringLiteral(
+        "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, "
+        "p.NoImprimir, p.Diferencia, c.Código AS ClienteHallado, c.COD_CLI, c.Nombre, c.RIF, c.Dirección "
+        "FROM modulo.PedidoCliente p "
+        "LEFT JOIN main.\"Consulta Clientes\" c ON p.Cliente > 0 AND c.Código = p.Cliente "
+        "WHERE p.Fecha >= ? AND p.Fecha < ? AND p.Local = ?");
+    QVariantList valores{TextoDía(f.desde), TextoDía(f.hasta.addDays(1)), f.local ? 1 : 0};
+    sql += condición;
+    valores += valoresCondición;
+    if (!f.palabra.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND printf('%08d', p.Número) LIKE ? ESCAPE '\\'");
+        valores << PatrónNúmero(f.palabra);
+    }
+    if (f.cliente >= 1) {
+        sql += QStringLiteral(" AND p.Cliente = ?");
+        valores << f.cliente;
+    }
+    sql += QStringLiteral(" ORDER BY p.Código DESC");
+
+    QSqlDatabase db = ConexiónConjunta();
+    const QVector<QSqlRecord> filas = Filas(db, sql, valores);
+    QVector<PedidoListado> lista;
+    lista.reserve(filas.size());
+    for (const QSqlRecord& r : filas) {
+        PedidoListado p;
+        p.código = r.value(0).toLongLong();
+        p.fecha = DíaDeTexto(r.value(1).toString());
+        p.número = r.value(2).toLongLong();
+        p.local = r.value(3).toInt() != 0;
+        p.cliente = r.value(4).toLongLong();
+        p.anulado = r.value(5).toInt() != 0;
+        p.pesado = r.value(6).toInt() != 0;
+        p.facturado = r.value(7).toInt() != 0;
+        p.noImprimir = r.value(8).toInt() != 0;
+        p.diferencia = r.value(9).toDouble();
+        p.clienteHallado = !r.value(10).isNull();
+        p.codCli = r.value(11).toString();
+        p.nombre = r.value(12).toString();
+        p.rif = r.value(13).toString();
+        p.dirección = r.value(14).toString();
+        lista << p;
+    }
+    if (lista.isEmpty()) return lista;
+
+    // Totals of every order in the range of listed codes, in one grouped query.
+    const qint64 mayor = lista.first().código;
+    const qint64 menor = lista.last().código;
+    struct Totales { qint64 sacos; double kilos; };
+    QHash<qint64, Totales> totales;
+    for (const QSqlRecord& r : Filas(db, QStringLiteral(
+             "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
+             "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor}))
+        totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()});
+    if (totales.isEmpty()) return lista;
+    for (PedidoListado& p : lista) {
+        p.hayTotales = true;
+        auto it = totales.constFind(p.código);
+        if (it == totales.constEnd()) continue;
+        p.tieneLíneas = true;
+        p.sacos = it->sacos;
+        p.kilos = it->kilos;
+    }
+    return lista;
+}
+
+QStringList CeldasComunes(const PedidoListado& p, int columnas) {
+    QStringList c;
+    for (int i = 0; i < columnas; ++i) c << QString();
+    c[0] = QString::number(p.código);
+    c[1] = p.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    c[2] = NúmeroDocumento(p.número, p.local);
+    if (p.cliente > 0 && p.clienteHallado) {
+        c[4] = p.nombre;
+        c[5] = p.rif;
+        c[10] = p.dirección;
+    }
+    if (p.hayTotales) {
+        c[8] = p.tieneLíneas ? NúmeroPlano(static_cast<double>(p.sacos)) : QStringLiteral("0");
+        c[9] = p.tieneLíneas ? NúmeroPlano(p.kilos) : QStringLiteral("0");
+    }
+    return c;
+}
+
+}  // namespace
+
+QVector<PedidoListado> ListaImpresiónPedidos(int funcion, const FiltroListaPedidos& filtro) {
+    QString condición;
+    switch (funcion) {
+    case kImprimirAutorización:
+        condición = QStringLiteral(" AND p.Anulado = 0 AND p.Facturado = 0");
+        break;
+    case kImprimirConsolidado:
+        condición = QStringLiteral(" AND p.Pesado <> 0 AND p.Anulado = 0");
+        break;
+    default:
+        condición = QStringLiteral(" AND p.Anulado = 0");
+        break;
+    }
+    // Expired orders are never listed here: an order more than four days old.
+    condición += QStringLiteral(" AND p.Fecha >= ?");
+    return LeoPedidos(condición, {TextoDía(Hoy().addDays(-4))}, filtro);
+}
+
+QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro) {
+    return LeoPedidos(QString(), {}, filtro);
+}
+
+QString EstadoPedido(bool anulado, bool facturado, bool local, bool pesado, const QDate& fecha) {
+    if (anulado) return QStringLiteral("Anulado");
+    if (facturado) return local ? QStringLiteral("Nota Entrega") : QStringLiteral("Facturado");
+    if (pesado) return QStringLiteral("Despachado");
+    if (PedidoVencido(fecha)) return QStringLiteral("Vencido");
+    return QStringLiteral("Activo");
+}
+
+QString EstadoPedido(const PedidoListado& p) {
+    return EstadoPedido(p.anulado, p.facturado, p.local, p.pesado, p.fecha);
+}
+
+bool DiferenciaPorAutorizar(bool noImprimir, double diferencia) {
+    return noImprimir && std::fabs(diferencia) > kToleranciaDiferencia;
+}
+
+QString NúmeroPlano(double valor) {
+    if (!std::isfinite(valor)) return QStringLiteral("0");
+    QString t = QString::number(valor, 'g', 15);
+    if (t.contains(QLatin1Char('e'))) t = QString::number(valor, 'f', 6);
+    if (t.contains(QLatin1Char('.'))) {
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    }
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
+}
+
+QStringList CeldasImpresión(const PedidoListado& p) {
+    QStringList c = CeldasComunes(p, 13);
+    c[3] = p.cliente > 0 && p.clienteHallado ? p.codCli : QStringLiteral("Varios");
+    if (DiferenciaPorAutorizar(p.noImprimir, p.diferencia)) {
+        c[11] = QStringLiteral("1");
+        c[12] = NúmeroPlano(p.diferencia);
+    } else {
+        c[11] = QStringLiteral("0");
+    }
+    return c;
+}
+
+QStringList CeldasEstado(const PedidoListado& p) {
+    QStringList c = CeldasComunes(p, 11);
+    c[3] = EstadoPedido(p);
+    return c;
+}
+
+bool PedidoDespachado(qint64 código) {
+    const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Facturado, Pesado FROM PedidoCliente WHERE Código = ?"),
+                           {código});
+    return fila && (fila->value(0).toInt() != 0 || fila->value(1).toInt() != 0);
+}

@@ -1,0 +1,218 @@
+#include "orders/VentanaListaPedidos.h"
+
+#include "core/BaseDatos.h"
+#include "core/frmBuscador.h"
+#include "platform/Colores.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+bool EsEnter(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+QRect Lugar(int x, int y, int ancho, int alto) {
+    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromUtf8(nombre));
+    l->setGeometry(lugar);
+    return l;
+}
+
+SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre, QRect lugar) {
+    auto* f = new SelectorFecha(padre);
+    f->setObjectName(QString::fromUtf8(nombre));
+    f->setGeometry(lugar);
+    return f;
+}
+
+}  // namespace
+
+VentanaListaPedidos::VentanaListaPedidos(const QString& nombre, const QStringList& títulos, const QList<int>& anchos,
+                                         QWidget* parent)
+    : Ventana(parent), títulos_(títulos), anchos_(anchos), anillo_(this) {
+    setObjectName(nombre);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    setFont(letra);
+    setFixedSize(PixelesDeTwips(15015), PixelesDeTwips(9330));
+
+    Label3 = Etiqueta(this, "Label3", QStringLiteral("Listado de Registros"), Lugar(120, 120, 3000, 255));
+    Label1 = Etiqueta(this, "Label1", QStringLiteral("Desde"), Lugar(10320, 120, 555, 255));
+    FF = NuevaFecha(this, "FF", Lugar(10920, 120, 1455, 315));
+    Label2 = Etiqueta(this, "Label2", QStringLiteral("Hasta"), Lugar(12960, 120, 555, 255));
+    FFF = NuevaFecha(this, "FFF", Lugar(13560, 120, 1335, 315));
+    lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Cliente"), Lugar(120, 480, 700, 255));
+    Cliente = new QLineEdit(this);
+    Cliente->setObjectName(QStringLiteral("Cliente"));
+    Cliente->setReadOnly(true);
+    Cliente->setGeometry(Lugar(840, 480, 5895, 315));
+    Label4 = Etiqueta(this, "Label4", QStringLiteral("Filtro de Identificación"), Lugar(6960, 480, 1650, 255));
+    BuscarPalabra = new QLineEdit(kTextoBuscar, this);
+    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
+    BuscarPalabra->setMaxLength(255);
+    BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
+    BuscarPalabra->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
+                                     .arg(ColorBGR(0xFFFFD0).name(), ColorBGR(0x400000).name()));
+    BuscarPalabra->setGeometry(Lugar(8640, 480, 6225, 285));
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(Lugar(120, 840, 14775, 8055));
+    Grid1->SetSelectionMode(flexSelectionByRow);
+    Check1 = new QCheckBox(QStringLiteral("Local"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(Lugar(120, 9000, 735, 255));
+
+    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, Cliente}) w->installEventFilter(this);
+    // Enter in a date picker rebuilds the list (its key-release report would
+    // only rebuild the same list again).
+    for (SelectorFecha* f : {FF, FFF})
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
+            if (tecla == 13) MontoLista();
+        });
+    QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
+
+    // Form_Load: both dates today (a window may move the first one back),
+    // the list's header, the window at the top left of the main window.
+    FF->setDate(Hoy());
+    FFF->setDate(Hoy());
+    PrimeraVez = true;
+    MontoEncabezado();
+    move(PixelesDeTwips(10), PixelesDeTwips(10));
+}
+
+VentanaListaPedidos::~VentanaListaPedidos() = default;
+
+void VentanaListaPedidos::MontoEncabezado() {
+    Grid1->SetCols(títulos_.size());
+    Grid1->SetFixedRows(1);
+    Grid1->SetRows(1);
+    for (int c = 0; c < títulos_.size(); ++c) {
+        Grid1->SetTextMatrix(0, c, títulos_[c]);
+        Grid1->SetColWidth(c, anchos_.value(c));
+    }
+}
+
+void VentanaListaPedidos::PrimeraActivación() {
+    // Inside the main window the frame takes the window's place at its top left.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
+    ClienteBuscado = 0;
+    MontoLista();
+    PrimeraVez = false;
+}
+
+void VentanaListaPedidos::LimpioLista() { Grid1->SetRows(1); }
+
+int VentanaListaPedidos::FilasListadas() const { return Grid1->Rows() - 1; }
+
+QStringList VentanaListaPedidos::Fila(int fila) const {
+    QStringList r;
+    for (int c = 0; c < Grid1->Cols(); ++c) r << Grid1->TextMatrix(fila, c);
+    return r;
+}
+
+FiltroListaPedidos VentanaListaPedidos::Filtro() const {
+    FiltroListaPedidos f;
+    f.desde = FF->date();
+    f.hasta = FFF->date();
+    if (BuscarPalabra->text() != kTextoBuscar) f.palabra = BuscarPalabra->text();
+    f.cliente = ClienteBuscado >= 1 ? ClienteBuscado : 0;
+    f.local = Check1->isChecked();
+    return f;
+}
+
+void VentanaListaPedidos::MontoLista() {
+    LimpioLista();
+    QVector<QStringList> filas;
+    try {
+        filas = Filas(Filtro());
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("No se pudo construir la lista. Por favor verifique.") + QLatin1Char('\r') + e.Descripción());
+        return;
+    }
+    Grid1->SetRedraw(false);
+    Grid1->SetRows(filas.size() + 1);
+    for (int i = 0; i < filas.size(); ++i)
+        for (int c = 0; c < filas[i].size(); ++c) Grid1->SetTextMatrix(i + 1, c, filas[i][c]);
+    if (!filas.isEmpty()) Grid1->SetRow(filas.size());
+    Grid1->SetRedraw(true);
+}
+
+void VentanaListaPedidos::BuscarPalabra_KeyPress(int keyAscii) {
+    if (keyAscii == 13) MontoLista();
+}
+
+void VentanaListaPedidos::Check1_Click() {
+    if (!PrimeraVez) MontoLista();
+}
+
+void VentanaListaPedidos::Cliente_Click() {
+    LimpioLista();
+    frmBuscador b(this);
+    b.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
+    b.Orden = QStringLiteral(" Order by Nombre;");
+    b.CampoBusqueda = QStringLiteral("NombreRif");
+    b.CampoIdentificador = QStringLiteral("NombreRif");
+    b.CodigoAnt = 0;
+    MostrarModal(b);
+    if (b.Codigo <= 0) {
+        ClienteBuscado = 0;
+        Cliente->clear();
+    } else {
+        ClienteBuscado = b.Codigo;
+        Cliente->setText(b.Nombre);
+    }
+}
+
+void VentanaListaPedidos::Grid1_DblClick() {
+    if (Grid1->Rows() < 2 || Grid1->Row() < 1) return;
+    CambioFila();
+}
+
+bool VentanaListaPedidos::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == BuscarPalabra) {
+        if (EsEnter(evento)) {
+            BuscarPalabra_KeyPress(13);
+            return true;
+        }
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease) {
+            QPointer<QLineEdit> caja(BuscarPalabra);
+            QTimer::singleShot(0, this, [caja] {
+                if (caja) caja->selectAll();
+            });
+        } else if (evento->type() == QEvent::FocusOut) {
+            BuscarPalabra->setText(kTextoBuscar);
+        }
+    } else if (objeto == Cliente) {
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            Cliente_Click();
+            return true;
+        }
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void VentanaListaPedidos::closeEvent(QCloseEvent* e) {
+    anillo_.QuitoControlesReporte();
+    Ventana::closeEvent(e);
+}

@@ -1,0 +1,22 @@
+#pragma once
+// "Estatus de Pedidos": the orders of a date range with their status; a
+// double click annuls an order with all its scale tickets, or reactivates an
+// annulled one, within the user's rights.
+#include "orders/VentanaListaPedidos.h"
+
+// Columns of the status list.
+namespace ColEstado {
+enum { Código = 0, Fecha, Número, Estado, Cliente, Rif, Col6, Col7, Sacos, Kilos, Dirección, Total };
+}
+
+class frmAnularPedido : public VentanaListaPedidos {
+public:
+    explicit frmAnularPedido(QWidget* parent = nullptr);
+
+    // The status change of the current row.
+    void CambioEstadoPedido();
+
+protected:
+    QVector<QStringList> Filas(const FiltroListaPedidos& filtro) override;
+    void CambioFila() override;
+};

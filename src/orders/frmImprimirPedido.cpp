@@ -1,0 +1,111 @@
+#include "orders/frmImprimirPedido.h"
+
+#include "core/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Sesion.h"
+#include "orders/AutorizacionDiferencia.h"
+#include "orders/frmAutorizacion.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Numeros.h"
+
+#include <QCheckBox>
+
+namespace {
+
+const QStringList kTítulos{QString(), QStringLiteral("Fecha"), QStringLiteral("Nº Pedido"), QStringLiteral("COD_CLI"),
+                           QStringLiteral("Cliente"), QString(), QString(), QString(), QStringLiteral("Sacos"),
+                           QStringLiteral("Kilogramos"), QString(), QString(), QString()};
+const QList<int> kAnchos{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0, 0, 0};
+
+// The selection of the staged rows of one document.
+QString Fórmula(const QString& código, const QString& etiqueta) {
+    return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +
+           etiqueta + QLatin1Char('\'');
+}
+
+}  // namespace
+
+frmImprimirPedido::frmImprimirPedido(QWidget* parent)
+    : VentanaListaPedidos(QStringLiteral("frmImprimirPedido"), kTítulos, kAnchos, parent) {
+    Check1->setVisible(false);
+}
+
+void frmImprimirPedido::PrimeraActivación() {
+    if (Sesión.PuedeFacturarLocal) Check1->setVisible(true);
+    VentanaListaPedidos::PrimeraActivación();
+}
+
+QVector<QStringList> frmImprimirPedido::Filas(const FiltroListaPedidos& filtro) {
+    QVector<QStringList> filas;
+    for (const PedidoListado& p : ListaImpresiónPedidos(Funcion, filtro)) filas << CeldasImpresión(p);
+    return filas;
+}
+
+void frmImprimirPedido::CambioFila() {
+    const int fila = Grid1->Row();
+    const std::int32_t código = Grid1->TextMatrix(fila, ColImprimir::Código).toInt();
+    switch (Funcion) {
+    case kImprimirPedido:
+        ImprimoPedido();
+        break;
+    case kImprimirAutorización:
+        ImprimoAutorización(código);
+        break;
+    case kImprimirConsolidado:
+        if (Grid1->TextMatrix(fila, ColImprimir::Marca) == QStringLiteral("1")) {
+            const QString diferencia = Grid1->TextMatrix(fila, ColImprimir::Diferencia);
+            if (LeoNúmero(diferencia) == 0) {
+                Grid1->SetTextMatrix(fila, ColImprimir::Marca, QStringLiteral("0"));
+            } else {
+                if (!MuestroAutorizaciónDiferencia(código, diferencia, this)) {
+                    MsgBox(kSinAutorizaciónTicket);
+                    return;
+                }
+                Grid1->SetTextMatrix(fila, ColImprimir::Marca, QStringLiteral("0"));
+            }
+        }
+        ImprimoConsolidado(código);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmImprimirPedido::ImprimoPedido() {
+    const int fila = Grid1->Row();
+    const QString código = Grid1->TextMatrix(fila, ColImprimir::Código);
+    try {
+        if (PedidoDespachado(código.toLongLong())) {
+            MsgBox(kNoImprimirDespachado);
+            return;
+        }
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaPedido;
+    a.título = QStringLiteral("Impresión de Pedido ") + Grid1->TextMatrix(fila, ColImprimir::Número);
+    a.fórmula = Fórmula(código, kEtiquetaPedido);
+    const std::int32_t pedido = código.toInt();
+    Anillo().VistaPrevia(a, [pedido] { PreparoImpresionPedido(pedido); });
+}
+
+void frmImprimirPedido::ImprimoAutorización(std::int32_t Código) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaAutorizaciónCarga;
+    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(Código);
+    // The authorization template reads the rows staged for the order sheet.
+    a.fórmula = Fórmula(TextoNúmero(Código), kEtiquetaPedido);
+    Anillo().VistaPrevia(a, [Código] { PreparoImpresionPedido(Código); });
+}
+
+void frmImprimirPedido::ImprimoConsolidado(std::int32_t Código) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaConsolidado;
+    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") +
+               Grid1->TextMatrix(Grid1->Row(), ColImprimir::Número);
+    a.fórmula = Fórmula(TextoNúmero(Código), kEtiquetaConsolidado);
+    Anillo().VistaPrevia(a, [Código] { PreparoTicketConsolidado(Código); });
+}

@@ -1,0 +1,31 @@
+#pragma once
+// "Imprimir Pedidos", "Imprimir Autorización", "Imprimir Consolidado de
+// Tickets": the orders of a date range that are neither annulled nor expired;
+// a double click prints the document of the window's mode: the order sheet
+// (1), the load authorization (2) or the consolidated weighing ticket (3).
+#include "orders/VentanaListaPedidos.h"
+
+// Columns of the printing list.
+namespace ColImprimir {
+enum {
+    Código = 0, Fecha, Número, CodCli, Cliente, Rif, Col6, Col7, Sacos, Kilos, Dirección, Marca, Diferencia, Total
+};
+}
+
+class frmImprimirPedido : public VentanaListaPedidos {
+public:
+    explicit frmImprimirPedido(QWidget* parent = nullptr);
+
+    // Mode 1 to 3, set before the window is shown.
+    std::int32_t Funcion = 1;
+
+    // The prints of the current row.
+    void ImprimoPedido();
+    void ImprimoAutorización(std::int32_t Código);
+    void ImprimoConsolidado(std::int32_t Código);
+
+protected:
+    void PrimeraActivación() override;
+    QVector<QStringList> Filas(const FiltroListaPedidos& filtro) override;
+    void CambioFila() override;
+};
