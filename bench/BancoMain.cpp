@@ -12,6 +12,7 @@
 
 void RegistrarComunes();
 void RegistrarDocumentos();
+void RegistrarPedidos();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS));
+    RegistrarPedidos();
     RegistrarComunes();
     RegistrarDocumentos();
     return CorroBancos(n, resto.data(), tabla, datos);
