@@ -18,6 +18,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <memory>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -248,7 +249,7 @@ void Registro(const std::string& nombre, Lado lado) {
             return;
         }
         st.counters["filas"] = static_cast<double>(filas);
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 }
 
 std::string Número(double ms) {
@@ -266,7 +267,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
+            // With repetitions the median stands for the benchmark; without, its one run.
+            const bool mediana = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+            if (!mediana && r.run_type != Run::RT_Iteration) continue;
+            if (!mediana && medianas_.count(r.run_name.function_name)) continue;
+            if (mediana) medianas_.insert(r.run_name.function_name);
             Resultado& x = resultados_[r.run_name.function_name];
             if (r.error_occurred) {
                 x.error = r.error_message;
@@ -348,8 +353,9 @@ private:
           << " payment parts, " << n("Clientes") << " clients, " << n("modulo.Choferes") << " drivers, " << n("modulo.Vehículos")
           << " vehicles, " << n("Productos") << " products. The program's clock stands at "
           << AhoraDatos().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << ", when the data stops.\n\n"
-          << "Each time is the mean wall time of one call, measured by Google Benchmark (at least one second of repeated calls) "
-             "on a working copy of the files, which the operating system holds in its cache after the first call. "
+          << "Each time is the wall time of one call, measured by Google Benchmark: the mean over at least half a second of "
+             "repeated calls, repeated five times with the program and bare-SQL runs interleaved at random, and the median of "
+             "the five taken. The files are a working copy, which the operating system holds in its cache after the first call. "
              "\"Program\" calls the program's own function (the one the window calls, without widgets); \"Bare SQL\" runs, "
              "on a raw SQLite connection, the statements that give the same rows or make the same writes, reading every "
              "column of every row. The ratio is program / bare SQL.\n\n";
@@ -358,6 +364,7 @@ private:
 
     QString tabla_, datos_;
     std::map<std::string, Resultado> resultados_;
+    std::set<std::string> medianas_;
 };
 
 }  // namespace
