@@ -8,9 +8,10 @@
 namespace {
 
 // The rows and cells of the printing list, as the window builds them.
-long long ListaImpresión(int modo) {
+long long ListaImpresión(int modo, const QDate& desde = Hoy()) {
     FiltroListaPedidos f;
-    f.desde = f.hasta = Hoy();  // the window opens on today
+    f.desde = desde;  // the window opens on today
+    f.hasta = Hoy();
     long long n = 0;
     for (const PedidoListado& p : ListaImpresiónPedidos(modo, f)) n += !CeldasImpresión(p).isEmpty();
     return n;
@@ -59,6 +60,11 @@ void RegistrarPedidos() {
         {[] { return ListaImpresión(kImprimirConsolidado); }},
         {[] { return ListaDesnuda(std::string(" AND p.Pesado <> 0 AND p.Anulado = 0") + kNoVencido, Hoy(), Hoy()); }},
         "as mode 1, weighed orders only.");
+    Par("Order-printing list (frmImprimirPedido), mode 1, the last year",
+        {[] { return ListaImpresión(kImprimirPedido, Hoy().addYears(-1)); }},
+        {[] { return ListaDesnuda(" AND p.Anulado = 0 AND ?1 IS NOT NULL", Hoy().addDays(-4), Hoy()); }},
+        "mode 1 after the user widens the range to the last year: expired orders are still left out, so the rows are the "
+        "same as over the last five days, which is what the bare SQL reads.");
     Par("Order-status list (frmAnularPedido)",
         {[] { return ListaEstado(); }},
         {[] { return ListaDesnuda(" AND ?3 IS NOT NULL", Hoy().addDays(-30), Hoy()); }},
