@@ -3,6 +3,8 @@
 #include "core/Registro.h"
 #include "orders/frmAnularPedido.h"
 #include "orders/frmImprimirPedido.h"
+#include "orders/frmPedidos.h"
+#include "platform/Modal.h"
 
 namespace {
 
@@ -33,6 +35,14 @@ void RegistrarPedidos() {
     // Order status: one window for the run, brought forward when chosen again.
     RegistrarOperación(QStringLiteral("mnuOperAnulPed"), [](QWidget* llamador, const QVariantList&) {
         AbrirCompartida(QStringLiteral("frmAnularPedido"), [] { return new frmAnularPedido; }, llamador);
+        return QVariant();
+    });
+    // Order entry: a new window for new orders, modal.
+    RegistrarOperación(QStringLiteral("mnuOperRegPed"), [](QWidget* llamador, const QVariantList& a) {
+        frmPedidos ventana(llamador);
+        ventana.ModoEdición = AjusteDe(a, QStringLiteral("ModoEdición"), false).toBool();
+        ventana.Funcion = AjusteDe(a, QStringLiteral("Funcion"), 1).toInt();
+        MostrarModal(ventana);
         return QVariant();
     });
 }

@@ -188,3 +188,18 @@ QString SinPuntoYComa(const QString& sql) {
     }
     return s;
 }
+
+void FallaMotor(const QSqlQuery& q) {
+    QString d = q.lastError().databaseText();
+    if (d.isEmpty()) d = q.lastError().text();
+    throw ErrorDatos(kErrMotor, d);
+}
+
+QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql)) FallaMotor(q);
+    for (const QVariant& v : valores) q.addBindValue(v);
+    if (!q.exec()) FallaMotor(q);
+    return q;
+}

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/IdentificadorSQL.h"
+#include <QSqlQuery>
 // What the data controls need of an SQL query over an SQLite file: how a
 // file path becomes an open connection, the result's columns with the table
 // column each one comes from, and which table (with which key) a row of the
@@ -36,6 +37,10 @@ constexpr int kErrMotor = 3000;             // the database engine refused
 // cached connections (with its collation and LIKE).
 using AbridorBase = std::function<QSqlDatabase(const QString& ruta)>;
 void FijarAbridorBase(AbridorBase abridor);
+// Throws the engine's error of a statement as ErrorDatos (kErrMotor).
+[[noreturn]] void FallaMotor(const QSqlQuery& q);
+// Prepares, binds and runs a forward-only statement; throws ErrorDatos.
+QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valores);
 // Opens a file through the opener; throws ErrorDatos when it fails.
 QSqlDatabase AbroBase(const QString& ruta);
 

@@ -13,21 +13,6 @@
 
 namespace {
 
-[[noreturn]] void FallaMotor(const QSqlQuery& q) {
-    QString d = q.lastError().databaseText();
-    if (d.isEmpty()) d = q.lastError().text();
-    throw ErrorDatos(kErrMotor, d);
-}
-
-QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) FallaMotor(q);
-    for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) FallaMotor(q);
-    return q;
-}
-
 bool Iguales(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     auto numérico = [](const QVariant& v) {

@@ -10,21 +10,6 @@
 
 namespace {
 
-[[noreturn]] void FallaMotor(const QSqlQuery& q) {
-    QString d = q.lastError().databaseText();
-    if (d.isEmpty()) d = q.lastError().text();
-    throw ErrorDatos(kErrMotor, d);
-}
-
-QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql)) FallaMotor(q);
-    for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) FallaMotor(q);
-    return q;
-}
-
 bool OperadorVálido(const QString& o) {
     static const QStringList válidos{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral("<="),
                                      QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("LIKE")};

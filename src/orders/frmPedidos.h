@@ -1,0 +1,148 @@
+#pragma once
+// The order window "Registro de Pedidos": a client and up to ten finished
+// products with their sacks or kilograms, typed in a cell editor laid over
+// the grid. Four modes (Funcion): 1 an order (new, or the order PedidoEditado
+// with ModoEdición), 2 the sacks received of a reception, 3 the sacks
+// produced with place, operator and machine, 4 an order shown for return.
+//
+// Callers set the members and fill the controls after constructing the
+// window (the constructor is the window's load) and before showing it with
+// MostrarModal; they read the results afterwards.
+#include "orders/Pedidos.h"
+#include "platform/Imagenes.h"
+#include "platform/Ventana.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+class Grilla;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class SelectorFecha;
+
+// Registry operations through which the receptions subsystem saves modes 2
+// and 3. Each receives the window as `llamador` (a frmPedidos), reads its
+// grid and members, runs its own transaction, shows its own failure message
+// and returns true when it committed.
+inline const QString kOperGuardoDetalleRecepción = QStringLiteral("GuardoDetalleRecepción");
+inline const QString kOperGuardoProducción = QStringLiteral("GuardoProducción");
+
+// Grid columns.
+namespace ColPedido {
+constexpr int Producto = 0;   // product Código (hidden)
+constexpr int Ticket = 1;     // "0" on a row that holds a product
+constexpr int CódigoProducto = 2;
+constexpr int Descripción = 3;
+constexpr int Sacos = 4;
+constexpr int Kilos = 5;
+constexpr int Quitar = 9;     // remove mark
+constexpr int Lote = 10;      // TamañoLote (hidden)
+constexpr int SacosPedido = 11;   // return mode: the sacks of the order line
+constexpr int KilosPedido = 12;   // return mode: the kilograms of the order line
+}  // namespace ColPedido
+
+class frmPedidos : public Ventana {
+public:
+    explicit frmPedidos(QWidget* parent = nullptr);
+    ~frmPedidos() override;
+
+    // ---- Members, in/out as each caller uses them.
+    bool Neutro = false;
+    std::int32_t ElOperador = 0;      // mode 3: operator picked
+    std::int32_t LaMáquina = 0;       // mode 3: machine picked
+    std::int32_t ElLugar = 0;         // mode 3: place picked
+    std::int32_t Funcion = 0;         // mode 1 to 4
+    std::int32_t Recepción = 0;       // mode 2: the reception's Código
+    bool ModoEdición = false;         // the grid holds an existing order (edit, return)
+    bool Montando = false;            // while true a grid click does nothing
+    std::int32_t PedidoEditado = 0;   // the order shown in edit and return mode
+    bool PedidoFueEditado = false;    // true once the edited order was saved
+    std::int32_t NuevaCantidad = 0;   // after a save: total sacks
+    double NuevaCantidadDecimal = 0;  // after a save: total kilograms
+    std::int32_t ElCliente = 0;       // mode 1: the client's Código (0: none)
+    QDate LaFecha;                    // after an edit: the date saved
+    QString ElNombreCliente;          // after an edit: the client box's text
+    bool Listo = false;               // true when mode 2 or 3 saved
+    std::int32_t CantidadItems = 0;   // after a save in mode 2 or 3: item rows
+    QString ÚltimoItem;               // Nombre of the last product picked
+    std::int32_t CódigoÚltimoItem = 0;  // Código of the last product picked
+
+    // Lays the grid out: 2 rows unless ModoEdición, 13 columns, headers, widths.
+    void MontoGrid();
+    // Adds (subtracts) kilograms and sacks to the two total labels.
+    void MontoSuma(double Cant, std::int32_t Unid);
+    void MontoResta(double Cant, std::int32_t Unid);
+    // Recomputes both totals from the grid.
+    void HagoSuma();
+
+    // ---- Controls.
+    QLabel* Label1;                   // "Pedido"
+    QLineEdit* Pedido;                // order number (place in mode 3); locked
+    QLabel* Label2;                   // "Cliente"
+    QLineEdit* Cliente;               // client (operator in mode 3); locked
+    QLabel* Label3;                   // "Fecha"
+    SelectorFecha* Fecha;
+    Grilla* Grid1;
+    QLabel* Label4;                   // "Observación"
+    QPlainTextEdit* Observacion;      // at most 255 characters
+    QLabel* Label5;                   // "Máquina", hidden unless mode 3
+    QLineEdit* Máquina;               // locked
+    QLabel* Label6;                   // "Sacos"
+    QLabel* CantidadUnidadesSeleccionadas;    // total sacks
+    QLabel* Label7;                   // "Kilos"
+    QLabel* CantidadCantidadesSeleccionadas;  // total kilograms
+    QCheckBox* Check1;                // "Local", hidden unless the user may
+    QPushButton* Aceptar;
+    QPushButton* Salir;
+    QLineEdit* Casilla;               // the cell editor
+    ListaImagenes ImageList1;         // 1: the remove mark
+
+    // ---- Event handlers (public so that callers and tests can run them).
+    void Grid1_Click();
+    void Casilla_KeyPress(int keyAscii);   // Enter (13) commits the cell
+    void Cliente_Click();
+    void Cliente_KeyPress(int keyAscii);   // Enter (13): as a click
+    void Pedido_Click();
+    void Máquina_Click();
+    void Aceptar_Click();
+    void Salir_Click();
+
+    // ---- Saves run by Aceptar.
+    // Mode 1: the order of the window, new or edited; true when committed.
+    bool CreoPedido();
+    bool GuardoPedidoEditado(std::int32_t Pedido);
+    // Modes 2 and 3: run the receptions subsystem's registered routine on
+    // this window; false when it failed or is not registered.
+    bool GuardoDetalleRecepción();
+    bool GuardoProducción();
+
+    // The window's contents as the order saves read them.
+    ContenidoPedido Contenido() const;
+    // The grid rows (columns 0, 4 and 5) from row 1 on.
+    QVector<FilaPedido> FilasGrilla() const;
+
+protected:
+    void PrimeraActivación() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    bool ValidoTecla(QKeyEvent* e) const;   // false: the key is dropped
+    void LimpioGrid();
+    qint64 LeoNúmeroPedido() const;
+    void OcultoCasilla();
+    void MuestroCasilla();
+    void EligoProducto();
+    void CompletoFila();
+    void QuitoFila();
+    // A pick of the module database's master tables (operator, machine,
+    // place) or of the client; fills the member and the box.
+    void Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
+               std::int32_t& miembro, QLineEdit* caja);
+    bool TieneMarcaQuitar(int fila) const;
+    int FilasItem() const;
+};

@@ -1,0 +1,656 @@
+// The order window driven as a user would: picks answered through the pick
+// dialog's own search, quantities typed into the cell editor.
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/VentanaPrincipal.h"
+#include "core/frmLogin.h"
+#include "core/frmBuscador.h"
+#include "orders/RegistroPedidos.h"
+#include "orders/frmPedidos.h"
+#include "platform/Grilla.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+
+// Answers every pick dialog from a script: a code picks that row through the
+// dialog's own query, 0 cancels. The captions and queries are recorded.
+class Picks {
+public:
+    Picks()
+        : modal_([this](QDialog& d) -> int {
+              if (auto* b = dynamic_cast<frmBuscador*>(&d)) return Responder(*b);
+              if (auto* p = dynamic_cast<frmPedidos*>(&d)) return ventana ? ventana(*p) : 0;
+              return 0;
+          }) {}
+    void Elegir(std::initializer_list<int> códigos) {
+        for (int c : códigos) guion.push_back(c);
+    }
+    std::deque<int> guion;
+    QStringList títulos;
+    QStringList consultas;
+    QStringList bases;
+    std::function<int(frmPedidos&)> ventana;  // for a window opened modally
+
+private:
+    int Responder(frmBuscador& b) {
+        títulos << b.windowTitle();
+        consultas << b.Qwery;
+        bases << b.LaBase;
+        const int código = guion.empty() ? 0 : guion.front();
+        if (!guion.empty()) guion.pop_front();
+        if (código <= 0) {
+            b.Salir_Click();
+            return QDialog::Rejected;
+        }
+        b.LlenoLista(código);
+        if (b.FilasListadas() > 0) b.ResaltoFila(0);
+        b.Aceptar_Click();
+        return QDialog::Accepted;
+    }
+    ModalGuionado modal_;
+};
+
+// A new-order window, opened and activated.
+struct Ventana1 {
+    explicit Ventana1(int funcion = 1, bool edición = false) {
+        w.ModoEdición = edición;
+        w.Funcion = funcion;
+        w.show();
+        w.Activar();
+    }
+    frmPedidos w;
+    QString Celda(int f, int c) const { return w.Grid1->TextMatrix(f, c); }
+    void Teclear(const QString& texto) {
+        QTest::keyClicks(w.Casilla, texto);
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+    }
+    // A click on a cell of the grid, as the grid reports it.
+    void Clic(int fila, int col) {
+        w.Grid1->SetRow(fila);
+        w.Grid1->SetCol(col);
+        w.Grid1_Click();
+    }
+};
+
+// Fills a row as the order picker does for a stored line.
+void FilaLlena(frmPedidos& w, int fila, int producto, const QString& sacos, const QString& kilos, const QString& lote) {
+    if (w.Grid1->Rows() <= fila) w.Grid1->SetRows(fila + 1);
+    w.Grid1->SetTextMatrix(fila, 0, QString::number(producto));
+    w.Grid1->SetTextMatrix(fila, 1, QStringLiteral("0"));
+    w.Grid1->SetTextMatrix(fila, 2, QStringLiteral(" P%1").arg(producto));
+    w.Grid1->SetTextMatrix(fila, 3, QStringLiteral("PRODUCTO %1").arg(producto));
+    w.Grid1->SetTextMatrix(fila, 4, sacos);
+    w.Grid1->SetTextMatrix(fila, 5, kilos);
+    w.Grid1->SetTextMatrix(fila, 10, lote);
+    w.Grid1->SetCellPicture(fila, 9, w.ImageList1(1));
+}
+
+}  // namespace
+
+class PruebaVentanaPedidos : public QObject {
+    Q_OBJECT
+private slots:
+    void apertura() {
+        CarpetaPrueba c;
+        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=41"));
+        Sesión.PuedeVerOperLocales = true;
+        Ventana1 v;
+        QCOMPARE(v.w.windowTitle(), QStringLiteral("Registro de Pedidos"));
+        QCOMPARE(v.w.Pedido->text(), QStringLiteral("42"));
+        QCOMPARE(v.w.Grid1->Rows(), 2);
+        QCOMPARE(v.w.Grid1->Cols(), 13);
+        QCOMPARE(v.Celda(0, 3), QStringLiteral("Descripción"));
+        QCOMPARE(v.w.Grid1->ColWidth(0), 0);
+        QCOMPARE(v.w.Grid1->ColWidth(3), 7000);
+        QCOMPARE(v.w.Grid1->ColWidth(10), 0);
+        QVERIFY(v.w.Check1->isVisible());
+        QVERIFY(!v.w.Máquina->isVisible());
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("..."));
+        QCOMPARE(v.w.Fecha->date(), Hoy());
+        v.w.Observacion->setPlainText(QString(300, QLatin1Char('x')));
+        QCOMPARE(v.w.Observacion->toPlainText().size(), 255);
+        // Without the rights the Local box stays hidden; without settings row the number is 1.
+        Sesión.PuedeVerOperLocales = false;
+        Ejecutar(Mod(), QStringLiteral("Delete from ConfiguraciónMódulo"));
+        Ventana1 sin;
+        QVERIFY(!sin.w.Check1->isVisible());
+        QCOMPARE(sin.w.Pedido->text(), QStringLiteral("1"));
+    }
+
+    void kilosPorLote_data() {
+        QTest::addColumn<QVariant>("lote");
+        QTest::addColumn<QString>("sacos");
+        QTest::addColumn<QString>("kilos");      // Kilos after Enter in Sacos; empty: Sacos not offered
+        QTest::addColumn<int>("columnaEditor");  // where the editor is after the pick and the Enter
+        QTest::newRow("40 x 12") << QVariant(40.0) << "12" << "480" << 1;
+        QTest::newRow("24.5 x 12") << QVariant(24.5) << "12" << "288" << 1;
+        QTest::newRow("25.5 x 12") << QVariant(25.5) << "12" << "312" << 1;
+        QTest::newRow("0 sacos pasa a Kilos") << QVariant(40.0) << "0" << "0" << 5;
+        QTest::newRow("sin sacos pasa a Kilos") << QVariant(40.0) << "" << "" << 5;
+        QTest::newRow("lote 1: granel") << QVariant(1.0) << "" << "" << 5;
+        QTest::newRow("lote 0: granel") << QVariant(0.0) << "" << "" << 5;
+        QTest::newRow("lote vacío: granel") << QVariant() << "" << "" << 5;
+    }
+    void kilosPorLote() {
+        QFETCH(QVariant, lote);
+        QFETCH(QString, sacos);
+        QFETCH(QString, kilos);
+        QFETCH(int, columnaEditor);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int p = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamañoLote = 1});
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("Update Productos set TamañoLote=? Where Código=?"), {lote, p});
+        Picks picks;
+        picks.Elegir({p, 0});
+        Ventana1 v;
+        v.Clic(1, 1);
+        QCOMPARE(picks.títulos.value(0), QStringLiteral("Buscando Producto..."));
+        QCOMPARE(v.Celda(1, 0), QString::number(p));
+        QCOMPARE(v.Celda(1, 1), QStringLiteral("0"));
+        QCOMPARE(v.Celda(1, 2), QStringLiteral(" P%1").arg(p));
+        QCOMPARE(v.Celda(1, 3), QStringLiteral("ENGORDE"));
+        QCOMPARE(v.w.ÚltimoItem, QStringLiteral("ENGORDE"));
+        QCOMPARE(v.w.CódigoÚltimoItem, p);
+        QVERIFY(v.w.Casilla->isVisible());
+        const bool granel = v.w.Grid1->Col() == 5;
+        if (granel) {
+            // A bulk product: Sacos is "0" and the editor waits in Kilos.
+            QCOMPARE(v.Celda(1, 4), QStringLiteral("0"));
+            QCOMPARE(columnaEditor, 5);
+            return;
+        }
+        QCOMPARE(v.w.Grid1->Col(), 4);
+        v.Teclear(sacos);
+        QCOMPARE(v.Celda(1, 5), kilos);
+        if (columnaEditor == 5) {
+            // The kilograms are typed: the editor moved on to Kilos.
+            QCOMPARE(v.w.Grid1->Col(), 5);
+            QVERIFY(v.w.Casilla->isVisible());
+            QCOMPARE(v.w.Grid1->Rows(), 2);
+        } else {
+            // The row is complete: a new row, and the product search for it (cancelled).
+            QCOMPARE(v.w.Grid1->Rows(), 3);
+            QCOMPARE(v.w.Grid1->Row(), 2);
+            QCOMPARE(picks.títulos.size(), 2);
+            QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), FormatoCantidad(kilos.toDouble()));
+            QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("12"));
+        }
+    }
+
+    void teclasDelEditor() {
+        CarpetaPrueba c;
+        const int p = AgregarProducto({.tamañoLote = 40});
+        Picks picks;
+        picks.Elegir({p});
+        Ventana1 v;
+        v.Clic(1, 1);
+        QCOMPARE(v.w.Grid1->Col(), 4);
+        QTest::keyClicks(v.w.Casilla, QStringLiteral("1a.,-2"));
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("12"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_Backspace);
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("1"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClicks(v.w.Casilla, QStringLiteral("5"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_Home);
+        QTest::keyClick(v.w.Casilla, Qt::Key_Delete);
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("5"));
+        // The mouse over the window's background drops what was typed.
+        QTest::mouseMove(&v.w, QPoint(5, v.w.height() - 5));
+        QVERIFY(!v.w.Casilla->isVisible());
+        QCOMPARE(v.Celda(1, 4), QString());
+        // Sacos on this sack line opens the editor; Kilos does not.
+        v.Clic(1, 5);
+        QVERIFY(!v.w.Casilla->isVisible());
+        v.Clic(1, 4);
+        QVERIFY(v.w.Casilla->isVisible());
+        // The date or the remark taking the focus closes the editor too.
+        QTest::keyClicks(v.w.Casilla, QStringLiteral("7"));
+        v.w.Fecha->setFocus();
+        QVERIFY(!v.w.Casilla->isVisible());
+        QCOMPARE(v.Celda(1, 4), QString());
+        v.Clic(1, 4);
+        v.w.Observacion->setFocus();
+        QVERIFY(!v.w.Casilla->isVisible());
+    }
+
+    void totalesRedondeanEnCadaPaso() {
+        CarpetaPrueba c;
+        Ventana1 v;
+        FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("10.4"), QStringLiteral("1"));
+        FilaLlena(v.w, 2, 6, QStringLiteral("0"), QStringLiteral("10,4"), QStringLiteral("1"));
+        v.w.HagoSuma();
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("20"));
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("0"));
+        // Thousands come back in the plant's format and are read back in it.
+        FilaLlena(v.w, 3, 7, QStringLiteral("1000"), QStringLiteral("40000"), QStringLiteral("40"));
+        v.w.HagoSuma();
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("40.020"));
+        v.w.MontoSuma(1000, 500);
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("41.020"));
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("1.500"));
+    }
+
+    void diezFilas() {
+        CarpetaPrueba c;
+        const int p = AgregarProducto({.tamañoLote = 40});
+        Picks picks;
+        Ventana1 v;
+        for (int f = 1; f <= 10; ++f) FilaLlena(v.w, f, p, QStringLiteral("1"), QStringLiteral("40"), QStringLiteral("40"));
+        v.Clic(10, 4);
+        v.Teclear(QStringLiteral("3"));
+        QCOMPARE(v.w.Grid1->Rows(), 11);
+        QCOMPARE(v.w.Grid1->Row(), 10);
+        QVERIFY(picks.títulos.isEmpty());
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("12"));
+        QCOMPARE(v.Celda(10, 5), QStringLiteral("120"));
+    }
+
+    void quitarFilas() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        Ventana1 v;
+        FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("700"), QStringLiteral("1"));
+        FilaLlena(v.w, 2, 6, QStringLiteral("3"), QStringLiteral("120"), QStringLiteral("40"));
+        v.w.HagoSuma();
+        // No: nothing changes.
+        v.Clic(1, 9);
+        QCOMPARE(m.preguntas.value(0), QStringLiteral("¿Está seguro que desea quitar este item?"));
+        QCOMPARE(m.títulosPreguntas.value(0), QStringLiteral("Atención..."));
+        QCOMPARE(v.w.Grid1->Rows(), 3);
+        // Yes: the row goes and the totals follow.
+        m.Responder({vbYes});
+        v.Clic(1, 9);
+        QCOMPARE(v.w.Grid1->Rows(), 2);
+        QCOMPARE(v.Celda(1, 0), QStringLiteral("6"));
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("120"));
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("3"));
+        // The only row is emptied, not removed.
+        m.Responder({vbYes});
+        v.Clic(1, 9);
+        QCOMPARE(v.w.Grid1->Rows(), 2);
+        QCOMPARE(v.Celda(1, 0), QString());
+        QVERIFY(v.w.Grid1->CellPicture(1, 9).isNull());
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("0"));
+        // In return mode the only row cannot be removed: not even the question.
+        Ventana1 d(4, true);
+        FilaLlena(d.w, 1, 5, QStringLiteral("3"), QStringLiteral("120"), QStringLiteral("40"));
+        m.Limpiar();
+        d.Clic(1, 9);
+        QVERIFY(m.preguntas.isEmpty());
+        QCOMPARE(d.Celda(1, 0), QStringLiteral("5"));
+    }
+
+    void devolucion() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        Picks picks;
+        Ventana1 v(4, true);
+        FilaLlena(v.w, 1, 5, QStringLiteral("10"), QStringLiteral("400"), QStringLiteral("40"));
+        v.w.Grid1->SetTextMatrix(1, 11, QStringLiteral("10"));
+        v.w.Grid1->SetTextMatrix(1, 12, QStringLiteral("400"));
+        // The product cannot be changed.
+        v.Clic(1, 3);
+        QVERIFY(picks.títulos.isEmpty());
+        // More sacks than ordered fall back to the ordered sacks; no row is added.
+        v.Clic(1, 4);
+        v.Teclear(QStringLiteral("25"));
+        QCOMPARE(v.Celda(1, 4), QStringLiteral("10"));
+        QCOMPARE(v.Celda(1, 5), QStringLiteral("400"));
+        QCOMPARE(v.w.Grid1->Rows(), 2);
+        v.Clic(1, 4);
+        v.Teclear(QStringLiteral("4"));
+        QCOMPARE(v.Celda(1, 5), QStringLiteral("160"));
+        // Aceptar validates and saves nothing; the window stays open.
+        v.w.Aceptar_Click();
+        QVERIFY(m.mensajes.isEmpty());
+        QVERIFY(m.preguntas.isEmpty());
+        QVERIFY(v.w.isVisible());
+    }
+
+    void validaciones() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        {
+            // A product in row 2 below an empty row 1.
+            Ventana1 v;
+            FilaLlena(v.w, 2, 5, QStringLiteral("0"), QStringLiteral("700"), QStringLiteral("1"));
+            v.w.Grid1->SetTextMatrix(1, 1, QString());
+            v.w.Aceptar_Click();
+            QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor ingrese los datos.")});
+        }
+        {
+            // Sacks erased after the pick, in a row that is not current.
+            m.Limpiar();
+            Ventana1 v;
+            FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("700"), QStringLiteral("1"));
+            FilaLlena(v.w, 2, 6, QString(), QStringLiteral("120"), QStringLiteral("40"));
+            v.w.Grid1->SetRow(1);
+            v.w.Aceptar_Click();
+            QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor indique todos los campos.")});
+            QVERIFY(m.preguntas.isEmpty());
+        }
+        {
+            // Production without machine.
+            m.Limpiar();
+            Ventana1 v(3);
+            FilaLlena(v.w, 1, 5, QStringLiteral("3"), QStringLiteral("120"), QStringLiteral("40"));
+            v.w.Pedido->setText(QStringLiteral("GALPON 1"));
+            v.w.Cliente->setText(QStringLiteral("PEDRO"));
+            v.w.Aceptar_Click();
+            QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor indique todos los datos.")});
+            QVERIFY(!v.w.Listo);
+        }
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+    }
+
+    void pedidoNuevoDesdeLaVentana() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        Sesión.PuedeFacturarLocal = true;
+        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=7"));
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = 4});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamañoLote = 1});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
+        Picks picks;
+        picks.Elegir({cliente, granel, sacos, 0});
+        Ventana1 v;
+        v.w.Fecha->setDate(QDate(2024, 5, 2));
+        v.w.Cliente_Click();
+        QCOMPARE(v.w.ElCliente, cliente);
+        QVERIFY(v.w.Cliente->text().startsWith(QStringLiteral("GRANJA EL SOL")));
+        // The client pick goes on to the product of the first row.
+        v.Teclear(QStringLiteral("12000"));
+        v.Teclear(QStringLiteral("12"));
+        QCOMPARE(picks.títulos, (QStringList{QStringLiteral("Buscando Cliente..."), QStringLiteral("Buscando Producto..."),
+                                             QStringLiteral("Buscando Producto..."), QStringLiteral("Buscando Producto...")}));
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("12.480"));
+        v.w.Observacion->setPlainText(QStringLiteral("temprano"));
+        m.Responder({vbNo});
+        v.w.Aceptar_Click();
+        QCOMPARE(m.preguntas.value(0), QStringLiteral("¿Está seguro de querer registrar el Pedido?"));
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        m.Responder({vbYes});
+        v.w.Aceptar_Click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
+        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente"));
+        QVERIFY(p);
+        QCOMPARE(p->value("Número").toInt(), 8);
+        QCOMPARE(p->value("Cliente").toInt(), cliente);
+        QCOMPARE(p->value("Vendedor").toInt(), 4);
+        QCOMPARE(p->value("Fecha").toString(), QStringLiteral("2024-05-02"));
+        QCOMPARE(p->value("Observación").toString(), QStringLiteral("temprano"));
+        QCOMPARE(p->value("CantidadItems").toInt(), 2);
+        QCOMPARE(p->value("TieneGranel").toInt(), 1);
+        QCOMPARE(p->value("TieneSacos").toInt(), 1);
+        // The window is ready for the next order.
+        QCOMPARE(v.w.Grid1->Rows(), 2);
+        QCOMPARE(v.Celda(1, 0), QString());
+        QCOMPARE(v.w.Cliente->text(), QString());
+        QCOMPARE(v.w.ElCliente, 0);
+        QCOMPARE(v.w.Observacion->toPlainText(), QString());
+        QCOMPARE(v.w.Pedido->text(), QStringLiteral("9"));
+        QCOMPARE(v.w.Fecha->date(), QDate(2024, 5, 2));
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("0"));
+        QVERIFY(v.w.isEnabled());
+        QVERIFY(v.w.isVisible());
+    }
+
+    void cancelarClienteLoQuita() {
+        CarpetaPrueba c;
+        const int cliente = AgregarCliente();
+        Picks picks;
+        picks.Elegir({cliente, 0, 0});
+        Ventana1 v;
+        v.w.Cliente_Click();
+        QCOMPARE(v.w.ElCliente, cliente);
+        Ventana1 otra;
+        otra.w.ElCliente = cliente;
+        otra.w.Cliente->setText(QStringLiteral("X"));
+        otra.w.Cliente_Click();
+        QCOMPARE(otra.w.ElCliente, 0);
+        QCOMPARE(otra.w.Cliente->text(), QString());
+    }
+
+    void edicionDesdeLaVentana() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int a = AgregarCliente({.nombre = QStringLiteral("PRIMERO")});
+        const int b = AgregarCliente({.nombre = QStringLiteral("SEGUNDO")});
+        const int prod = AgregarProducto({.tamañoLote = 40});
+        const int pedido = AgregarPedido({.cliente = a, .fecha = QDate(2024, 5, 1), .líneas = {Sacos(prod, 10)}});
+        Ejecutar(Mod(), QStringLiteral("Update PedidoCliente set Observación='guardada'"));
+        auto preparar = [&](frmPedidos& w) {
+            // As the order picker fills it.
+            w.ModoEdición = true;
+            w.Funcion = 1;
+            w.Montando = true;
+            w.setEnabled(false);
+            w.PedidoEditado = pedido;
+            w.PedidoFueEditado = false;
+            w.ElCliente = b;
+            w.ElNombreCliente = QStringLiteral("PRIMERO");
+            w.setWindowTitle(QStringLiteral("Editando Pedido 00000001"));
+            w.Pedido->setText(QStringLiteral("1"));
+            w.Fecha->setDate(QDate(2024, 5, 3));
+            w.Cliente->setText(QStringLiteral("SEGUNDO"));
+            w.Grid1->SetRows(1);
+            FilaLlena(w, 1, prod, QStringLiteral("10"), QStringLiteral("400.5"), QStringLiteral("40"));
+            w.HagoSuma();
+            w.Grid1->SetRows(3);
+            w.Grid1->SetRow(0);
+            w.Grid1->SetCol(0);
+            w.Montando = false;
+            w.setEnabled(true);
+        };
+        {
+            frmPedidos w;
+            preparar(w);
+            w.show();
+            w.Activar();
+            QCOMPARE(w.Pedido->text(), QStringLiteral("1"));  // no number proposed in edit mode
+            m.Responder({vbYes});
+            w.Aceptar_Click();
+            QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+            QVERIFY(w.PedidoFueEditado);
+            QCOMPARE(w.NuevaCantidad, 10);
+            QCOMPARE(w.NuevaCantidadDecimal, 401.0);
+            QCOMPARE(w.LaFecha, QDate(2024, 5, 3));
+            QCOMPARE(w.ElNombreCliente, QStringLiteral("SEGUNDO"));
+            QVERIFY(!w.isVisible());
+        }
+        const auto r = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {pedido});
+        QCOMPARE(r->value("Cliente").toInt(), b);
+        QCOMPARE(r->value("ClienteAnterior").toInt(), a);
+        QCOMPARE(r->value("FechaAnterior").toString(), QStringLiteral("2024-05-01"));
+        QCOMPARE(r->value("Observación").toString(), QStringLiteral("guardada"));
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Pedido=?"), {pedido}).toDouble(), 400.5);
+        // With a ticket on its line the edit is refused and the window stays as it was.
+        AgregarTicket({.pedido = pedido, .pedidoDetalle = LíneasDePedido(pedido).value(0)});
+        m.Limpiar();
+        frmPedidos w;
+        preparar(w);
+        w.show();
+        w.Activar();
+        m.Responder({vbYes});
+        w.Aceptar_Click();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo crear el pedido. Por favor verifique.\r")));
+        QVERIFY(!w.PedidoFueEditado);
+        QVERIFY(w.isVisible());
+        QVERIFY(w.isEnabled());
+        QCOMPARE(w.Grid1->TextMatrix(1, 0), QString::number(prod));
+    }
+
+    // From the menu, as a user with the entry's right: an order of one bulk
+    // and one sack line typed with the keyboard alone, the picks included.
+    void tecladoDesdeElMenu() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        LimpiarRegistro();
+        RegistrarPedidos();
+        AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {QStringLiteral("mnuOper"), QStringLiteral("mnuOperRegPed")}});
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = 3});
+        AgregarCliente({.nombre = QStringLiteral("AVICOLA LA LUNA")});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLO GRANEL"), .tamañoLote = 1});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO CERDO 40 KG"), .tamañoLote = 40});
+        AgregarProducto({.nombre = QStringLiteral("PONEDORA 25 KG"), .tamañoLote = 25});
+        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=120"));
+
+        // Keys go where the window sends them: the widget with the focus, else the window.
+        auto destino = [](QWidget& ventana) { return ventana.focusWidget() ? ventana.focusWidget() : &ventana; };
+        auto tecla = [destino](QWidget& ventana, Qt::Key k) { QTest::keyClick(destino(ventana), k); };
+        auto escribir = [destino](QWidget& ventana, const QString& t) { QTest::keyClicks(destino(ventana), t); };
+        QStringList búsquedas{QStringLiteral("sol"), QStringLiteral("pollo"), QStringLiteral("cerdo"), QString()};
+        QString enFoco;
+        QImage captura;
+        ModalGuionado modal([&](QDialog& d) -> int {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Combo1->setCurrentIndex(login->Combo1->findText(QStringLiteral("ANA")));
+                login->Clave->setText(QStringLiteral("clave"));
+                login->Aceptar->click();
+                return QDialog::Accepted;
+            }
+            auto abrir = [](Ventana& v) {
+                v.show();
+                v.activateWindow();
+                v.Activar();
+                QCoreApplication::processEvents();
+            };
+            if (auto* b = dynamic_cast<frmBuscador*>(&d)) {
+                abrir(*b);
+                const QString t = búsquedas.isEmpty() ? QString() : búsquedas.takeFirst();
+                if (t.isEmpty()) {
+                    tecla(*b, Qt::Key_Escape);
+                } else {
+                    escribir(*b, t);
+                    tecla(*b, Qt::Key_Return);
+                    tecla(*b, Qt::Key_Return);
+                }
+                return b->result();
+            }
+            auto& w = dynamic_cast<frmPedidos&>(d);
+            abrir(w);
+            enFoco = w.focusWidget()->objectName();
+            tecla(w, Qt::Key_Return);       // client search; then the first product
+            escribir(w, QStringLiteral("15000"));
+            tecla(w, Qt::Key_Return);       // bulk kilograms; then the second product
+            escribir(w, QStringLiteral("30"));
+            tecla(w, Qt::Key_Return);       // sacks; the kilograms follow; the third search is left with Esc
+            captura = w.grab().toImage();
+            for (int i = 0; i < 12 && w.focusWidget() != w.Aceptar; ++i) tecla(w, Qt::Key_Tab);
+            m.Responder({vbYes});
+            tecla(w, Qt::Key_Space);
+            tecla(w, Qt::Key_Escape);
+            return w.result();
+        });
+        frmMain principal;
+        principal.show();
+        principal.Activar();
+        QAction* entrada = principal.Entrada(QStringLiteral("mnuOperRegPed"));
+        QVERIFY(entrada && entrada->isEnabled());
+        entrada->trigger();
+
+        QCOMPARE(enFoco, QStringLiteral("Cliente"));
+        QVERIFY(búsquedas.isEmpty());
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
+        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente"));
+        QVERIFY(p);
+        QCOMPARE(p->value("Número").toInt(), 121);
+        QCOMPARE(p->value("Cliente").toInt(), cliente);
+        QCOMPARE(p->value("Vendedor").toInt(), 3);
+        QCOMPARE(p->value("CantidadItems").toInt(), 2);
+        const auto líneas = Filas(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle Order by Código"));
+        QCOMPARE(líneas.size(), 2);
+        QCOMPARE(líneas[0].value(0).toInt(), granel);
+        QCOMPARE(líneas[0].value(2).toDouble(), 15000.0);
+        QCOMPARE(líneas[1].value(0).toInt(), sacos);
+        QCOMPARE(líneas[1].value(1).toInt(), 30);
+        QCOMPARE(líneas[1].value(2).toDouble(), 1200.0);
+        QVERIFY(!captura.isNull());
+        const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (!carpeta.isEmpty()) QVERIFY(captura.save(QDir(carpeta).filePath(QStringLiteral("ventana-pedidos.png"))));
+        LimpiarRegistro();
+    }
+
+    void modosDeRecepcionYProduccion() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int lugar = AgregarLugar();
+        const int operador = AgregarOperador();
+        const int máquina = AgregarMáquina();
+        const int prod = AgregarProducto({.tamañoLote = 40});
+        QVector<FilaPedido> leídas;
+        int operadorLeído = 0;
+        bool resultado = true;
+        RegistrarOperación(kOperGuardoProducción, [&](QWidget* llamador, const QVariantList&) {
+            auto* w = dynamic_cast<frmPedidos*>(llamador);
+            leídas = w->FilasGrilla();
+            operadorLeído = w->ElOperador;
+            return QVariant(resultado);
+        });
+        Picks picks;
+        picks.Elegir({lugar, operador, prod, 0, máquina});
+        Ventana1 v(3);
+        v.w.Label5->show();
+        v.w.Máquina->show();
+        v.w.Pedido_Click();
+        v.w.Cliente_Click();  // the operator pick goes on to the product
+        v.Teclear(QStringLiteral("5"));
+        v.w.Máquina_Click();
+        QCOMPARE(picks.títulos, (QStringList{QStringLiteral("Buscando Ubicación..."), QStringLiteral("Buscando Operador..."),
+                                             QStringLiteral("Buscando Producto..."), QStringLiteral("Buscando Producto..."),
+                                             QStringLiteral("Buscando Máquina...")}));
+        QCOMPARE(picks.bases.value(0), Sesión.RutaBDMódulo);
+        QCOMPARE(picks.bases.value(2), QString());
+        QCOMPARE(v.w.ElLugar, lugar);
+        QCOMPARE(v.w.LaMáquina, máquina);
+        v.w.Aceptar_Click();
+        QVERIFY(m.mensajes.isEmpty());
+        QCOMPARE(operadorLeído, operador);
+        QCOMPARE(leídas.size(), 2);
+        QCOMPARE(leídas[0].Kilos, QStringLiteral("200"));
+        QVERIFY(v.w.Listo);
+        QCOMPARE(v.w.NuevaCantidad, 5);
+        QCOMPARE(v.w.NuevaCantidadDecimal, 200.0);
+        QCOMPARE(v.w.CantidadItems, 1);
+        QVERIFY(!v.w.isVisible());
+
+        // Mode 2 lists only sack products; a failed save closes with Listo false.
+        RegistrarOperación(kOperGuardoDetalleRecepción, [&](QWidget*, const QVariantList&) { return QVariant(false); });
+        picks.títulos.clear();
+        picks.Elegir({prod});
+        Ventana1 r(2);
+        r.Clic(1, 1);
+        QVERIFY(picks.consultas.last().contains(QStringLiteral("TamañoLote>1")));
+        r.Teclear(QStringLiteral("2"));
+        r.w.Aceptar_Click();
+        QVERIFY(!r.w.Listo);
+        QCOMPARE(r.w.NuevaCantidad, 0);
+        QVERIFY(!r.w.isVisible());
+        LimpiarRegistro();
+    }
+};
+
+QTEST_MAIN(PruebaVentanaPedidos)
+#include "test_frmPedidos.moc"
