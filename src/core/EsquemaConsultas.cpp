@@ -28,7 +28,7 @@ void VistaEditable(std::vector<SentenciaEsquema>& s, const QString& vista, const
                  QStringLiteral("CREATE VIEW \"%1\" AS\nSELECT %2\nFROM %3").arg(vista, columnas.join(QStringLiteral(", ")), tabla)});
     QStringList asignaciones;
     for (const QString& c : columnas)
-        if (c != QLatin1String("Código")) asignaciones << QStringLiteral("%1 = NEW.%1").arg(c);
+        if (c != QStringLiteral("Código")) asignaciones << QStringLiteral("%1 = NEW.%1").arg(c);
     s.push_back({BD::Principal, 7, QString(),
                  QStringLiteral("CREATE TRIGGER \"%1 al modificar\" INSTEAD OF UPDATE ON \"%1\"\n"
                                 "BEGIN\n    UPDATE %2 SET %3\n    WHERE Código = OLD.Código;\nEND")

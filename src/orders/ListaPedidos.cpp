@@ -1,0 +1,174 @@
+#include "orders/ListaPedidos.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+// Status conditions per mode, over the order table aliased P. Yes/No fields
+// hold 0 or 1; "<>1" keeps the original "<>true" (a NULL never passes).
+const ModoBuscarPedido kModos[] = {
+    {1, "mnuOperEdicPed", "Seleccione Pedido a Editar",
+     "P.Anulado=0 AND P.Facturado<>1 AND P.Pesado<>1"},
+    {2, "mnuOperAutorizarCarga", "Seleccione Pedido a Tomar Peso Inicial",
+     "P.Autorizado<>1 AND P.Facturado<>1 AND P.Anulado=0"},
+    {3, "mnuOperPesarPedidoGranel", "Seleccione Pedido (GRANEL) a Pesar",
+     "P.TieneGranel=1 AND P.PesadoGranel<>1 AND P.Pesado<>1 AND P.Autorizado=1 AND P.Facturado<>1 AND P.Anulado=0"},
+    {4, "mnuOperFacturarPedido", "Seleccione Pedido a Facturar",
+     "P.Facturado<>1 AND P.Pesado=1 AND P.Autorizado=1 AND P.Anulado=0"},
+    {5, "mnuOperPesarPedidoSacos", "Seleccione Pedido (SACOS) a Pesar",
+     "P.TieneSacos=1 AND P.PesadoSacos<>1 AND P.Pesado<>1 AND P.Autorizado=1 AND P.Facturado<>1 AND P.Anulado=0"},
+    {6, "mnuRecepRegDev", "Seleccione Pedido a devolver",
+     "P.Facturado=1 AND P.Pesado=1 AND P.Autorizado=1 AND P.Anulado=0"},
+    {7, "mnuOperAutorizarCargaEditar", "Seleccione Pedido que desea Editar primer Pesaje",
+     "(P.PesadoSacos<>1 AND P.PesadoGranel<>1) AND P.Pesado<>1 AND P.Autorizado=1 AND P.Facturado<>1 AND P.Anulado=0"},
+    {8, "mnuOperReplicaPedidos", "Seleccione Pedido a Replicar",
+     "(P.PesadoSacos<>1 AND P.PesadoGranel<>1) AND P.Pesado<>1 AND P.Facturado<>1 AND P.Anulado=0"},
+    {9, "mnuOperNotaEntrega", "Seleccione Pedido a para Nota de Entrega",
+     "P.Facturado<>1 AND P.Pesado=1 AND P.Autorizado=1 AND P.Anulado=0"},
+};
+
+bool SoloDígitos(const QString& t) {
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
+
+bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+
+}  // namespace
+
+const ModoBuscarPedido* ModoPedido(int funcion) {
+    for (const ModoBuscarPedido& m : kModos)
+        if (m.funcion == funcion) return &m;
+    return nullptr;
+}
+
+QString CondiciónModo(int funcion) {
+    const ModoBuscarPedido* m = ModoPedido(funcion);
+    return m ? QString::fromUtf8(m->condición) : QString();
+}
+
+QString TítuloModo(int funcion) {
+    const ModoBuscarPedido* m = ModoPedido(funcion);
+    return m ? QString::fromUtf8(m->título) : QString();
+}
+
+QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia) {
+    if (noImprimir.isNull() || diferencia.isNull()) return QStringLiteral("0");
+    return Verdadero(noImprimir) && std::fabs(diferencia.toDouble()) > 30.0 ? QStringLiteral("1")
+                                                                              : QStringLiteral("0");
+}
+
+QString TextoCelda(double valor) {
+    if (!std::isfinite(valor)) valor = 0;
+    if (valor == std::floor(valor) && std::fabs(valor) < 9.0e15)
+        return QString::number(static_cast<qint64>(valor));
+    QString t = QString::number(valor, 'f', 10);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString TextoCelda(const QVariant& valor) { return valor.isNull() ? QString() : TextoCelda(valor.toDouble()); }
+
+QString NúmeroSinCeros(const QString& númeroLista) {
+    bool ok = false;
+    const qint64 n = númeroLista.trimmed().toLongLong(&ok);
+    return ok ? QString::number(n) : QStringLiteral("0");
+}
+
+QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
+    QVector<QStringList> filas;
+    const QString condición = CondiciónModo(filtro.funcion);
+    if (condición.isEmpty()) return filas;
+
+    // The number box: only digits are searched, as a bound value; any other
+    // character can never be part of an order number, so nothing is listed.
+    QString número = filtro.número.trimmed();
+    if (filtro.número == kTextoBuscarNúmero) número.clear();
+    if (!SoloDígitos(número)) return filas;
+
+    // Orders of the main file's client list and the module's orders are read
+    // through one connection: the client columns come by a join, so no query
+    // runs per order. Expired orders (more than four days before today) are
+    // left out by the date bound.
+    QSqlDatabase db = ConexiónConjunta();
+    QString sql = QStringLiteral(
+                      "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
+                      "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\" "
+                      "FROM %1.PedidoCliente P "
+                      "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
+                      "WHERE ")
+                      .arg(kEsquemaMódulo, kEsquemaPrincipal) +
+                  condición +
+                  QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ? AND P.Fecha >= ?");
+    QVariantList valores{TextoDía(filtro.desde), TextoDía(filtro.hasta.addDays(1)), TextoDía(Hoy().addDays(-4))};
+    if (!número.isEmpty()) {
+        sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
+        valores << número;
+    }
+    if (filtro.cliente >= 1) {
+        sql += QStringLiteral(" AND P.Cliente = ?");
+        valores << filtro.cliente;
+    }
+    sql += QStringLiteral(" AND P.Local = ? ORDER BY P.\"Código\" DESC");
+    valores << (filtro.local ? 1 : 0);
+
+    const QVector<QSqlRecord> pedidos = Filas(db, sql, valores);
+    if (pedidos.isEmpty()) return filas;
+
+    // Totals of the lines, grouped per order, over the range of listed codes.
+    const qint64 mayor = pedidos.first().value(0).toLongLong();
+    const qint64 menor = pedidos.last().value(0).toLongLong();
+    struct Totales {
+        QVariant sacos, kilos;
+    };
+    QHash<qint64, Totales> totales;
+    for (const QSqlRecord& r :
+         Filas(db,
+               QStringLiteral("SELECT Pedido, Sum(Cantidad), Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle "
+                              "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido")
+                   .arg(kEsquemaMódulo),
+               {menor, mayor}))
+        totales.insert(r.value(0).toLongLong(), {r.value(1), r.value(2)});
+
+    filas.reserve(pedidos.size());
+    for (const QSqlRecord& p : pedidos) {
+        QStringList f;
+        for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
+        const qint64 código = p.value(0).toLongLong();
+        f[ColBuscar::Código] = QString::number(código);
+        f[ColBuscar::Fecha] = DíaDeTexto(p.value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
+        f[ColBuscar::Número] = NúmeroDocumento(p.value(2).toLongLong(), Verdadero(p.value(3)));
+        if (!p.isNull(QStringLiteral("ClienteHallado"))) {
+            if (!p.isNull(QStringLiteral("COD_CLI"))) f[ColBuscar::CodCli] = p.value(QStringLiteral("COD_CLI")).toString();
+            f[ColBuscar::Cliente] = p.value(QStringLiteral("NombreRif")).toString();
+            f[ColBuscar::Rif] = p.value(QStringLiteral("RIF")).toString();
+            f[ColBuscar::Dirección] = p.value(QStringLiteral("Dirección")).toString();
+        } else {
+            f[ColBuscar::CodCli] = QStringLiteral("Varios");
+        }
+        f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(5), p.value(6));
+        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = TextoCelda(p.value(6));
+        f[ColBuscar::Guía] = p.value(7).toString();
+        if (!totales.isEmpty()) {
+            auto it = totales.constFind(código);
+            if (it != totales.constEnd()) {
+                f[ColBuscar::Sacos] = TextoCelda(it->sacos.isNull() ? QVariant(0) : it->sacos);
+                f[ColBuscar::Kilos] = TextoCelda(it->kilos.isNull() ? QVariant(0) : it->kilos);
+            } else {
+                f[ColBuscar::Sacos] = QStringLiteral("0");
+                f[ColBuscar::Kilos] = QStringLiteral("0");
+            }
+        }
+        filas.push_back(f);
+    }
+    return filas;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The order picker's lists, without widgets: the nine modes with their
+// status conditions, captions and menu entries, the filters, and the list
+// builder that returns the rows of the picker's grid.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+// Columns of the picker's list (width 0 hides a column that still holds data).
+namespace ColBuscar {
+enum : int {
+    Código = 0,      // the order's `Código` (hidden)
+    Fecha = 1,       // order date, "dd/MM/yyyy"
+    Número = 2,      // "00000012", "-00000012" for a local order
+    CodCli = 3,      // client's COD_CLI, "Varios" when there is no client (hidden)
+    Cliente = 4,     // client's NombreRif
+    Rif = 5,         // client's RIF (hidden)
+    Vacía6 = 6,      // always empty (hidden)
+    Vacía7 = 7,      // always empty (hidden)
+    Sacos = 8,       // sum of the lines' Cantidad
+    Kilos = 9,       // sum of the lines' CantidadDecimal
+    Dirección = 10,  // client's Dirección (hidden)
+    Guía = 11,       // GuiaTraslado
+    Bloqueo = 12,    // invoicing block mark "1" or "0" (hidden)
+    Diferencia = 13, // Diferencia, only with the mark "1" (hidden)
+};
+constexpr int Total = 14;
+}  // namespace ColBuscar
+
+// One mode of the picker.
+struct ModoBuscarPedido {
+    int funcion;
+    const char* menú;      // the main-menu entry that opens it
+    const char* título;    // the window caption
+    const char* condición; // status condition over PedidoCliente (program constant)
+};
+
+// The mode 1..9, or nullptr for any other value.
+const ModoBuscarPedido* ModoPedido(int funcion);
+QString CondiciónModo(int funcion);
+QString TítuloModo(int funcion);
+
+// The text the number box shows when it holds no search.
+inline const QString kTextoBuscarNúmero = QStringLiteral("Buscar...");
+
+struct FiltroBuscarPedido {
+    int funcion = 1;
+    QDate desde;
+    QDate hasta;
+    QString número;  // the number box's text; empty or "Buscar..." means no filter
+    int cliente = 0; // client `Código`; 0 or less means every client
+    bool local = false;
+};
+
+// The orders of the mode that the filters select, newest `Código` first, each
+// as the 14 texts of the picker's columns. Expired orders (more than four days
+// old) are left out. Throws ErrorBD when a database fails.
+QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro);
+
+// The invoicing block mark: "1" when NoImprimir is set and |Diferencia| > 30.
+// A NULL in either gives "0".
+QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia);
+
+// A number as a grid cell shows it: no thousands separator, "," as decimal
+// point, no leading blank (12, 12,5, -31).
+QString TextoCelda(double valor);
+QString TextoCelda(const QVariant& valor);
+
+// The order number of a list row read as a number and written back as plain
+// digits: "00000012" -> "12", "-00000012" -> "-12".
+QString NúmeroSinCeros(const QString& númeroLista);

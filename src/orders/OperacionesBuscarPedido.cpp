@@ -1,0 +1,174 @@
+#include "orders/OperacionesBuscarPedido.h"
+
+#include "core/BaseDatos.h"
+#include "orders/ListaPedidos.h"
+#include "platform/Reloj.h"
+
+#include <QSqlRecord>
+#include <optional>
+
+namespace {
+
+bool Sí(const QSqlRecord& r, const char* campo) {
+    const QVariant v = r.value(QString::fromUtf8(campo));
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+QDate FechaDeFila(const QStringList& fila) {
+    return QDate::fromString(fila.value(ColBuscar::Fecha), QStringLiteral("dd/MM/yyyy"));
+}
+
+std::optional<QSqlRecord> LeoPedido(const QStringList& fila) {
+    bool ok = false;
+    const qint64 código = fila.value(ColBuscar::Código).toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {código});
+}
+
+bool TieneTickets(qint64 pedido) {
+    return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Pedido = ?"), {pedido}, 0)
+               .toLongLong() > 0;
+}
+
+std::optional<QSqlRecord> LeoCliente(const QVariant& cliente) {
+    if (cliente.isNull()) return std::nullopt;
+    return Fila(Conexión(BD::Principal),
+                QStringLiteral("SELECT * FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"),
+                {cliente.toLongLong()});
+}
+
+}  // namespace
+
+QString MensajeLanzador::ClienteCNA(const QString& nombre) {
+    return QStringLiteral("Este cliente  (") + nombre +
+           QStringLiteral(")  presenta una condición CNA. Por favor consulte con Administración.");
+}
+
+QString DescripciónVehículo(const QVariant& placas, const QVariant& tipo, const QVariant& marca,
+                            const QVariant& modelo, const QVariant& capacidad) {
+    const QString dos = QStringLiteral("  ");
+    return placas.toString() + dos + tipo.toString() + dos + marca.toString() + dos + modelo.toString() +
+           QStringLiteral(" Cap: ") + TextoCelda(capacidad);
+}
+
+PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& fila) {
+    PreparaciónAutorización r;
+    const bool edición = funcion == 7;
+    const auto pedido = LeoPedido(fila);
+    if (!pedido) {
+        r.error = MensajeLanzador::NoExiste;
+        return r;
+    }
+    const qint64 código = pedido->value(QStringLiteral("Código")).toLongLong();
+    if (Sí(*pedido, "Facturado") || Sí(*pedido, "Anulado")) {
+        r.error = MensajeLanzador::NoAutorizable;
+        return r;
+    }
+    // A new authorization of an order authorized meanwhile would overwrite its initial weighing.
+    if (!edición && Sí(*pedido, "Autorizado")) {
+        r.error = MensajeLanzador::NoAutorizable;
+        return r;
+    }
+    // Editing the initial weight once a part is weighed, or once a ticket was
+    // written against it, would change the base of those weighings.
+    if (edición && (Sí(*pedido, "PesadoSacos") || Sí(*pedido, "PesadoGranel") || Sí(*pedido, "Pesado") ||
+                    Sí(*pedido, "Facturado") || TieneTickets(código))) {
+        r.error = MensajeLanzador::YaPesado;
+        return r;
+    }
+    const auto cliente = LeoCliente(pedido->value(QStringLiteral("Cliente")));
+    if (cliente && Sí(*cliente, "Inactivo")) {
+        r.error = MensajeLanzador::ClienteCNA(cliente->value(QStringLiteral("Nombre")).toString());
+        return r;
+    }
+
+    QVariantMap& d = r.datos;
+    d.insert(QStringLiteral("Función"), edición ? 2 : 1);
+    d.insert(QStringLiteral("PedidoAutorizado"), fila.value(ColBuscar::Código).toLongLong());
+    d.insert(QStringLiteral("PedidoFueAutorizado"), false);
+    d.insert(QStringLiteral("ElCliente"), pedido->value(QStringLiteral("Cliente")).toLongLong());
+    d.insert(QStringLiteral("ElNombreCliente"), fila.value(ColBuscar::Cliente));
+    d.insert(QStringLiteral("LaFecha"), FechaDeFila(fila));
+    d.insert(QStringLiteral("caption"), (edición ? QStringLiteral("Editando Pesaje Inicial Pedido ")
+                                                 : QStringLiteral("Tomando Pesaje Inicial Pedido ")) +
+                                            fila.value(ColBuscar::Número));
+    d.insert(QStringLiteral("Pedido"), NúmeroSinCeros(fila.value(ColBuscar::Número)));
+    d.insert(QStringLiteral("Fecha"), FechaDeFila(fila));
+    d.insert(QStringLiteral("Cliente"), cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString());
+    d.insert(QStringLiteral("LaGuía"), fila.value(ColBuscar::Guía));
+    if (edición) {
+        d.insert(QStringLiteral("Guía"), fila.value(ColBuscar::Guía));
+        QSqlDatabase m = Conexión(BD::Módulo);
+        if (const auto chofer = Fila(m, QStringLiteral("SELECT * FROM Choferes WHERE \"Código\" = ?"),
+                                     {pedido->value(QStringLiteral("Chofer")).toLongLong()})) {
+            d.insert(QStringLiteral("ElChofer"), chofer->value(QStringLiteral("Código")).toString());
+            d.insert(QStringLiteral("Chofer"), chofer->value(QStringLiteral("Nombre")).toString());
+        }
+        if (const auto v = Fila(m, QStringLiteral("SELECT * FROM \"Vehículos\" WHERE \"Código\" = ?"),
+                                {pedido->value(QStringLiteral("Vehiculo")).toLongLong()})) {
+            d.insert(QStringLiteral("ElVehiculo"), v->value(QStringLiteral("Código")).toString());
+            d.insert(QStringLiteral("Vehiculos"),
+                     DescripciónVehículo(v->value(QStringLiteral("Placas")), v->value(QStringLiteral("Tipo")),
+                                         v->value(QStringLiteral("Marca")), v->value(QStringLiteral("Modelo")),
+                                         v->value(QStringLiteral("Capacidad"))));
+        }
+        d.insert(QStringLiteral("PesoInicial"), TextoCelda(pedido->value(QStringLiteral("PesoInicial"))));
+        d.insert(QStringLiteral("FechaCarga"), DíaDeTexto(pedido->value(QStringLiteral("FechaCargar")).toString()));
+    }
+    return r;
+}
+
+PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
+    PreparaciónEdición r;
+    const bool devolución = funcion == 6;
+    const auto pedido = LeoPedido(fila);
+    if (!pedido) {
+        r.error = MensajeLanzador::NoExiste;
+        return r;
+    }
+    const qint64 código = pedido->value(QStringLiteral("Código")).toLongLong();
+    if (devolución) {
+        if (Sí(*pedido, "Anulado")) {
+            r.error = MensajeLanzador::NoDevolvible;
+            return r;
+        }
+    } else if (Sí(*pedido, "Facturado") || Sí(*pedido, "Anulado") || TieneTickets(código)) {
+        // Saving an edit rewrites the lines, which would cut the tickets' links to them.
+        r.error = MensajeLanzador::NoEditable;
+        return r;
+    }
+
+    const auto cliente = LeoCliente(pedido->value(QStringLiteral("Cliente")));
+    r.pedido = código;
+    r.funcionVentana = devolución ? 4 : 1;
+    r.cliente = pedido->value(QStringLiteral("Cliente")).toLongLong();
+    r.nombreCliente = fila.value(ColBuscar::Cliente);
+    r.fecha = FechaDeFila(fila);
+    r.título = (devolución ? QStringLiteral("Devolviendo Pedido ") : QStringLiteral("Editando Pedido ")) +
+               fila.value(ColBuscar::Número);
+    r.númeroSimple = NúmeroSinCeros(fila.value(ColBuscar::Número));
+    r.clienteNombreRif = cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString();
+    r.observación = pedido->value(QStringLiteral("Observación")).toString();
+
+    // The lines with their products (main file) in one read.
+    const QString sql = QStringLiteral(
+                            "SELECT D.Producto, D.Cantidad, D.CantidadDecimal, Pr.\"Código\" AS Hallado, Pr.COD_PROD, "
+                            "Pr.Nombre, Pr.\"TamañoLote\" FROM %1.PedidoClienteDetalle D "
+                            "LEFT JOIN %2.Productos Pr ON Pr.\"Código\" = D.Producto "
+                            "WHERE D.Pedido = ? ORDER BY D.\"Código\"")
+                            .arg(kEsquemaMódulo, kEsquemaPrincipal);
+    for (const QSqlRecord& l : Filas(ConexiónConjunta(), sql, {código})) {
+        LíneaPedidoEditado línea;
+        línea.producto = l.value(0).toLongLong();
+        línea.productoHallado = !l.isNull(3);
+        if (línea.productoHallado) {
+            línea.codProd = l.value(4).toString();
+            línea.nombre = l.value(5).toString();
+            línea.tamañoLote = TextoCelda(l.value(6));
+        }
+        línea.cantidad = TextoCelda(l.value(1));
+        línea.cantidadDecimal = TextoCelda(l.value(2));
+        r.líneas.push_back(línea);
+    }
+    return r;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// What the order picker's launchers do before they open a window, without
+// widgets: each re-reads the order of the row, refuses a row that is no
+// longer valid for its operation with the operation's message, and gathers
+// what the window it opens is filled with.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+// Messages of the launchers.
+namespace MensajeLanzador {
+inline const QString NoExiste =
+    QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
+inline const QString NoAutorizable = QStringLiteral("Este pedido no podrá autorizarse la carga.");
+inline const QString YaPesado = QStringLiteral("Este pedido ya ha sido pesado.");
+inline const QString NoEditable = QStringLiteral("Este pedido no podrá editarse.");
+inline const QString NoDevolvible = QStringLiteral("Este pedido no podrá devolverse. Está anulado.");
+// "Este cliente  (" + Nombre + ")  presenta una condición CNA. Por favor consulte con Administración."
+QString ClienteCNA(const QString& nombre);
+}  // namespace MensajeLanzador
+
+// The load authorization of a row, for `TomoPesoInicial` (mode 2) and
+// `EditoPesoInicial` (mode 7). When `error` is empty, `datos` holds what the
+// authorization window is filled with (keys as its members and boxes):
+//   Función (1 take, 2 edit), PedidoAutorizado (order Código), PedidoFueAutorizado (false),
+//   ElCliente, ElNombreCliente (column 4), LaFecha (QDate of column 1), LaGuía (column 11),
+//   caption, Pedido (number as plain digits), Fecha (QDate), Cliente (client's NombreRif);
+//   edit only: Guía, ElChofer, Chofer, ElVehiculo, Vehiculos, PesoInicial (text), FechaCarga (QDate).
+struct PreparaciónAutorización {
+    QString error;
+    QVariantMap datos;
+};
+PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& fila);
+
+// A line of the order as the order window shows it when editing or returning.
+struct LíneaPedidoEditado {
+    qint64 producto = 0;
+    bool productoHallado = false;
+    QString codProd;     // the product's COD_PROD
+    QString nombre;      // the product's Nombre
+    QString tamañoLote;  // the product's TamañoLote as cell text
+    QString cantidad;    // sacks as cell text
+    QString cantidadDecimal;  // kilograms as cell text
+};
+
+// An order to edit (`EditoPedido`, mode 1) or to return (`DevuelvoPedido`, mode 6).
+struct PreparaciónEdición {
+    QString error;
+    qint64 pedido = 0;         // PedidoEditado
+    int funcionVentana = 1;    // 1 edit, 4 return
+    qint64 cliente = 0;        // ElCliente
+    QString nombreCliente;     // ElNombreCliente (column 4)
+    QDate fecha;               // LaFecha (column 1)
+    QString título;            // the order window's caption
+    QString númeroSimple;      // the Pedido box
+    QString clienteNombreRif;  // the Cliente box; empty when the client is not found
+    QString observación;       // the Observacion box; empty when NULL
+    QVector<LíneaPedidoEditado> líneas;
+};
+PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila);
+
+// The vehicle as the authorization window shows it:
+// Placas + "  " + Tipo + "  " + Marca + "  " + Modelo + " Cap: " + Capacidad.
+QString DescripciónVehículo(const QVariant& placas, const QVariant& tipo, const QVariant& marca,
+                            const QVariant& modelo, const QVariant& capacidad);

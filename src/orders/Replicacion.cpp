@@ -1,0 +1,81 @@
+#include "orders/Replicacion.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+bool Sí(const QSqlRecord& r, const char* campo) {
+    const QVariant v = r.value(QString::fromUtf8(campo));
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+// The table's columns except its key, quoted, and the same list with the
+// given columns replaced by "?" (for INSERT ... SELECT).
+struct Copia {
+    QString destino;
+    QString origen;
+};
+
+Copia ColumnasCopia(QSqlDatabase db, const QString& tabla, const QStringList& reemplazadas) {
+    Copia c;
+    for (const QString& col : Columnas(db, tabla)) {
+        if (col == QStringLiteral("Código")) continue;
+        if (!c.destino.isEmpty()) {
+            c.destino += QStringLiteral(", ");
+            c.origen += QStringLiteral(", ");
+        }
+        c.destino += Nombre(col);
+        c.origen += reemplazadas.contains(col) ? QStringLiteral("?") : Nombre(col);
+    }
+    return c;
+}
+
+}  // namespace
+
+qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+
+    const auto pedido = Fila(db, QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {código});
+    if (!pedido) throw ErrorBD(QStringLiteral("El pedido ya no existe."));
+    const bool tickets =
+        Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Pedido = ?"), {código}, 0).toLongLong() > 0;
+    if (Sí(*pedido, "Anulado") || Sí(*pedido, "PesadoGranel") || Sí(*pedido, "PesadoSacos") || Sí(*pedido, "Pesado") ||
+        Sí(*pedido, "Facturado") || tickets)
+        throw ErrorBD(QStringLiteral("El pedido ya no puede replicarse: está anulado, pesado o facturado, o tiene tickets de romana."));
+
+    // The counter of the chosen series, advanced inside this transaction.
+    const QString contador = esLocal ? QStringLiteral("NúmeroPedidoLocal") : QStringLiteral("NúmeroPedido");
+    if (Ejecutar(db, QStringLiteral("UPDATE \"ConfiguraciónMódulo\" SET %1 = COALESCE(%1, 0) + 1").arg(Nombre(contador))) < 1)
+        throw ErrorBD(QStringLiteral("No se encuentra la configuración del módulo."));
+    const qint64 número =
+        Valor(db, QStringLiteral("SELECT %1 FROM \"ConfiguraciónMódulo\" LIMIT 1").arg(Nombre(contador)), {}, 0).toLongLong();
+
+    // The header: every column of the source row but the key.
+    const Copia cabecera = ColumnasCopia(db, QStringLiteral("PedidoCliente"), {QStringLiteral("Número"), QStringLiteral("Local")});
+    QVariantList valores;
+    for (const QString& col : Columnas(db, QStringLiteral("PedidoCliente"))) {
+        if (col == QStringLiteral("Número")) valores << número;
+        else if (col == QLatin1String("Local")) valores << (esLocal ? 1 : 0);
+    }
+    valores << código;
+    const qint64 nuevo = Insertar(db,
+                                  QStringLiteral("INSERT INTO PedidoCliente (%1) SELECT %2 FROM PedidoCliente WHERE \"Código\" = ?")
+                                      .arg(cabecera.destino, cabecera.origen),
+                                  valores);
+
+    // The lines, in the order of their keys.
+    const Copia líneas = ColumnasCopia(db, QStringLiteral("PedidoClienteDetalle"), {QStringLiteral("Pedido")});
+    Ejecutar(db,
+             QStringLiteral("INSERT INTO PedidoClienteDetalle (%1) SELECT %2 FROM PedidoClienteDetalle WHERE Pedido = ? "
+                            "ORDER BY \"Código\"")
+                 .arg(líneas.destino, líneas.origen),
+             {nuevo, código});
+
+    if (anular) Ejecutar(db, QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE \"Código\" = ?"), {código});
+    t.Confirmar();
+    return nuevo;
+}

@@ -1,0 +1,445 @@
+#include "orders/frmBuscarPedido.h"
+
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
+#include "core/frmBuscador.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "orders/OperacionesBuscarPedido.h"
+#include "orders/Replicacion.h"
+#include "orders/frmPedidos.h"
+#include "orders/frmReplicadorPedidos.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+struct Columna {
+    const char* título;
+    int ancho;
+};
+// Headers and widths (twips) of the list; width 0 hides a column that keeps its data.
+const Columna kColumnas[ColBuscar::Total] = {
+    {"", 0},        {"Fecha", 1300}, {"Nº Pedido", 1300}, {" ' COD_CLI", 0}, {"Cliente", 7700},
+    {"", 0},        {"", 0},         {"", 0},             {"Sacos", 1300},   {"Kilogramos", 1300},
+    {"", 0},        {"Guía", 1300},  {"", 0},             {"", 0},
+};
+
+bool EsEnter(QEvent* e) {
+    if (e->type() != QEvent::KeyPress) return false;
+    const int k = static_cast<QKeyEvent*>(e)->key();
+    return k == Qt::Key_Return || k == Qt::Key_Enter;
+}
+
+SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre) {
+    auto* f = new SelectorFecha(padre);
+    f->setObjectName(QString::fromUtf8(nombre));
+    return f;
+}
+
+}  // namespace
+
+frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmBuscarPedido"));
+    setWindowTitle(QStringLiteral("Buscador de Pedidos"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+
+    Label1 = new QLabel(QStringLiteral("Desde"), this);
+    FF = NuevaFecha(this, "FF");
+    Label2 = new QLabel(QStringLiteral("Hasta"), this);
+    FFF = NuevaFecha(this, "FFF");
+    Label3 = new QLabel(QStringLiteral("Filtro de Identificación"), this);
+    BuscarPalabra = new QLineEdit(kTextoBuscarNúmero, this);
+    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
+    BuscarPalabra->setMaxLength(255);
+    BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
+    Label4 = new QLabel(QStringLiteral("Cliente"), this);
+    Cliente = new QLineEdit(this);
+    Cliente->setObjectName(QStringLiteral("Cliente"));
+    Cliente->setReadOnly(true);
+    Check1 = new QCheckBox(QStringLiteral("Local"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setVisible(false);
+    Label5 = new QLabel(QStringLiteral("Listado de Registros"), this);
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->SetSelectionMode(flexSelectionByRow);
+
+    auto* l = new QGridLayout(this);
+    l->addWidget(Label1, 0, 0);
+    l->addWidget(Label2, 0, 1);
+    l->addWidget(Label3, 0, 2);
+    l->addWidget(Label4, 0, 3);
+    l->addWidget(FF, 1, 0);
+    l->addWidget(FFF, 1, 1);
+    l->addWidget(BuscarPalabra, 1, 2);
+    l->addWidget(Cliente, 1, 3);
+    l->addWidget(Check1, 1, 4);
+    l->addWidget(Label5, 2, 0, 1, 5);
+    l->addWidget(Grid1, 3, 0, 1, 5);
+    l->setColumnStretch(3, 1);
+    resize(PixelesDeTwips(14800), PixelesDeTwips(7000));
+
+    BuscarPalabra->installEventFilter(this);
+    Cliente->installEventFilter(this);
+    for (SelectorFecha* f : {FF, FFF})
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
+            if (tecla == 13) MontoLista();
+        });
+    QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
+
+    // Form_Load.
+    FF->SetValue(Hoy());
+    FFF->SetValue(Hoy());
+    PrimeraVez = true;
+    MontoGrid();
+    anillo_ = std::make_unique<AnilloReportes>(this);
+    move(PixelesDeTwips(10), PixelesDeTwips(10));
+}
+
+frmBuscarPedido::~frmBuscarPedido() = default;
+
+void frmBuscarPedido::MontoGrid() {
+    Grid1->SetCols(ColBuscar::Total);
+    Grid1->SetFixedRows(1);
+    Grid1->SetRows(1);
+    for (int c = 0; c < ColBuscar::Total; ++c) {
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+        Grid1->SetColWidth(c, kColumnas[c].ancho);
+    }
+}
+
+void frmBuscarPedido::PrimeraActivación() {
+    // Inside the main window the frame takes the window's place at its top left.
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
+    // The series rule: the box for users who may see the local series; mode 4
+    // lists the general series only, mode 9 the local series only.
+    if (Sesión.PuedeFacturarLocal) Check1->setVisible(true);
+    if (Funcion == 4) Check1->setVisible(false);
+    if (Funcion == 9) {
+        Check1->setVisible(true);
+        Check1->setEnabled(false);
+        Check1->setChecked(true);
+    }
+    ClienteBuscado = 0;
+    MontoLista();
+    PrimeraVez = false;
+}
+
+void frmBuscarPedido::LimpioLista() { Grid1->SetRows(1); }
+
+int frmBuscarPedido::FilasListadas() const { return Grid1->Rows() - 1; }
+
+void frmBuscarPedido::MontoLista() {
+    LimpioLista();
+    FiltroBuscarPedido f;
+    f.funcion = Funcion;
+    f.desde = FF->Value();
+    f.hasta = FFF->Value();
+    f.número = BuscarPalabra->text();
+    f.cliente = ClienteBuscado;
+    f.local = Check1->isChecked();
+    QVector<QStringList> filas;
+    try {
+        filas = ListoPedidos(f);
+    } catch (const ErrorBD& e) {
+        // The list stays empty; the picker stays usable.
+        MsgBox(e.Descripción());
+        return;
+    }
+    if (filas.isEmpty()) return;
+    Grid1->SetRedraw(false);
+    Grid1->SetRows(filas.size() + 1);
+    for (int i = 0; i < filas.size(); ++i)
+        for (int c = 0; c < ColBuscar::Total; ++c) Grid1->SetTextMatrix(i + 1, c, filas[i][c]);
+    Grid1->SetRow(filas.size());
+    Grid1->SetRedraw(true);
+}
+
+bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == BuscarPalabra) {
+        if (EsEnter(evento)) {
+            BuscarPalabra_KeyPress(13);
+            return true;
+        }
+        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease) {
+            QPointer<QLineEdit> caja(BuscarPalabra);
+            QTimer::singleShot(0, this, [caja] {
+                if (caja) caja->selectAll();
+            });
+        } else if (evento->type() == QEvent::FocusOut) {
+            BuscarPalabra->setText(kTextoBuscarNúmero);
+        }
+    } else if (objeto == Cliente) {
+        if (evento->type() == QEvent::MouseButtonRelease) {
+            Cliente_Click();
+            return true;
+        }
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmBuscarPedido::BuscarPalabra_KeyPress(int keyAscii) {
+    if (keyAscii == 13) MontoLista();
+}
+
+void frmBuscarPedido::Check1_Click() {
+    if (!PrimeraVez) MontoLista();
+}
+
+void frmBuscarPedido::Cliente_Click() {
+    LimpioLista();
+    frmBuscador buscador(this);
+    buscador.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
+    buscador.Orden = QStringLiteral(" Order by Nombre;");
+    buscador.CampoBusqueda = QStringLiteral("NombreRif");
+    buscador.CampoIdentificador = QStringLiteral("NombreRif");
+    buscador.CodigoAnt = 0;
+    buscador.NombreAnt.clear();
+    buscador.NombreCampoAdic01.clear();
+    buscador.CampoAdic01.clear();
+    MostrarModal(buscador);
+    if (buscador.Codigo <= 0) {
+        ClienteBuscado = 0;
+        Cliente->clear();
+    } else {
+        ClienteBuscado = buscador.Codigo;
+        Cliente->setText(buscador.Nombre);
+    }
+    // The list stays empty until the next rebuild.
+}
+
+void frmBuscarPedido::closeEvent(QCloseEvent* e) {
+    anillo_->QuitoControlesReporte();
+    Ventana::closeEvent(e);
+}
+
+QStringList frmBuscarPedido::FilaActual() const {
+    QStringList f;
+    const int r = Grid1->Row();
+    for (int c = 0; c < ColBuscar::Total; ++c) f << Grid1->TextMatrix(r, c);
+    return f;
+}
+
+void frmBuscarPedido::QuitoFilaActual() {
+    if (Grid1->Rows() > 2) Grid1->RemoveItem(Grid1->Row());
+    else LimpioLista();
+}
+
+void frmBuscarPedido::Grid1_DblClick() {
+    if (Grid1->Rows() < 2 || Grid1->Row() < 1) return;
+    switch (Funcion) {
+    case 1: EditoPedido(); break;
+    case 2: TomoPesoInicial(); break;
+    case 3:
+    case 5: AbroPesaje(); break;
+    case 4:
+    case 9: FacturoPedido(); break;
+    case 6: DevuelvoPedido(); break;
+    case 7: EditoPesoInicial(); break;
+    case 8: ReplicoPedido(); break;
+    default: break;
+    }
+}
+
+QVariantMap frmBuscarPedido::ArgumentosFila() const {
+    const QStringList f = FilaActual();
+    QVariantMap a;
+    a.insert(QStringLiteral("Funcion"), Funcion);
+    a.insert(QStringLiteral("Código"), f[ColBuscar::Código].toLongLong());
+    a.insert(QStringLiteral("Fecha"), f[ColBuscar::Fecha]);
+    a.insert(QStringLiteral("Número"), f[ColBuscar::Número]);
+    a.insert(QStringLiteral("Cliente"), f[ColBuscar::Cliente]);
+    a.insert(QStringLiteral("Guía"), f[ColBuscar::Guía]);
+    a.insert(QStringLiteral("Fila"), f);
+    return a;
+}
+
+// ---------------------------------------------------------------- initial weight
+
+void frmBuscarPedido::TomoPesoInicial() { TomoOEditoPesoInicial(); }
+void frmBuscarPedido::EditoPesoInicial() { TomoOEditoPesoInicial(); }
+
+void frmBuscarPedido::TomoOEditoPesoInicial() {
+    PreparaciónAutorización p;
+    try {
+        p = PreparoAutorización(Funcion, FilaActual());
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    if (!p.error.isEmpty()) {
+        MsgBox(p.error);
+        return;
+    }
+    const QVariantMap r = LlamarOperación(kOperAutorizaciónCarga, this, {p.datos}).toMap();
+    if (!r.value(QStringLiteral("PedidoFueAutorizado")).toBool()) return;
+    const qint64 pedido =
+        r.value(QStringLiteral("PedidoAutorizado"), p.datos.value(QStringLiteral("PedidoAutorizado"))).toLongLong();
+    QuitoFilaActual();
+    ImprimoAutorización(static_cast<std::int32_t>(pedido));
+}
+
+// ---------------------------------------------------------------- weighing, invoicing
+
+void frmBuscarPedido::AbroPesaje() {
+    QVariantMap a = ArgumentosFila();
+    a.insert(QStringLiteral("EsGranel"), Funcion == 3);
+    const qint64 código = a.value(QStringLiteral("Código")).toLongLong();
+    const QString número = a.value(QStringLiteral("Número")).toString();
+    const QVariantMap r = LlamarOperación(kOperAbroPesaje, this, {a}).toMap();
+    const bool completo = r.value(QStringLiteral("PedidoFuePesado")).toBool();
+    if (completo || r.value(QStringLiteral("PesadoParcial")).toBool()) QuitoFilaActual();
+    if (completo && !r.value(QStringLiteral("NoImprimir")).toBool())
+        ImprimoConsolidado(static_cast<std::int32_t>(código), número);
+}
+
+void frmBuscarPedido::FacturoPedido() {
+    QVariantMap a = ArgumentosFila();
+    const QStringList f = FilaActual();
+    a.insert(QStringLiteral("Bloqueo"), f[ColBuscar::Bloqueo]);
+    a.insert(QStringLiteral("Diferencia"), f[ColBuscar::Diferencia]);
+    const QVariantMap r = LlamarOperación(kOperFacturoPedido, this, {a}).toMap();
+    setEnabled(true);
+    if (r.value(QStringLiteral("DocumentoCreado")).toBool()) QuitoFilaActual();
+}
+
+// ---------------------------------------------------------------- replication
+
+void frmBuscarPedido::ReplicoPedido() {
+    const QStringList f = FilaActual();
+    setEnabled(false);
+    frmReplicadorPedidos opciones(this);
+    opciones.Listo = false;
+    opciones.ElPedido = f[ColBuscar::Número];
+    MostrarModal(opciones);
+    if (opciones.Listo) {
+        try {
+            ReplicarPedido(f[ColBuscar::Código].toLongLong(), opciones.EsLocal, opciones.AnularPedido);
+            QuitoFilaActual();
+        } catch (const ErrorBD& e) {
+            setEnabled(true);
+            MsgBox(kFallaReplicación + QLatin1Char('\r') + e.Descripción());
+        }
+    }
+    setEnabled(true);
+}
+
+// ---------------------------------------------------------------- order window
+
+void frmBuscarPedido::EditoPedido() { EditoODevuelvo(); }
+void frmBuscarPedido::DevuelvoPedido() { EditoODevuelvo(); }
+
+void frmBuscarPedido::EditoODevuelvo() {
+    PreparaciónEdición p;
+    try {
+        p = PreparoEdición(Funcion, FilaActual());
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    if (!p.error.isEmpty()) {
+        MsgBox(p.error);
+        return;
+    }
+    const bool devolución = Funcion == 6;
+
+    frmPedidos ventana(this);
+    ventana.ModoEdición = true;
+    ventana.Funcion = p.funcionVentana;
+    ventana.Montando = true;
+    ventana.setEnabled(false);
+    ventana.PedidoEditado = static_cast<std::int32_t>(p.pedido);
+    ventana.PedidoFueEditado = false;
+    ventana.ElCliente = static_cast<std::int32_t>(p.cliente);
+    ventana.ElNombreCliente = p.nombreCliente;
+    ventana.LaFecha = p.fecha;
+    ventana.setWindowTitle(p.título);
+    ventana.Pedido->setText(p.númeroSimple);
+    ventana.Fecha->SetValue(p.fecha);
+    ventana.Cliente->setText(p.clienteNombreRif);
+    if (!p.observación.isEmpty()) ventana.Observacion->setPlainText(p.observación);
+
+    // The order's lines, each with its product and the remove mark.
+    Grilla* g = ventana.Grid1;
+    g->SetRows(1);
+    for (const LíneaPedidoEditado& l : p.líneas) {
+        const int r = g->Rows();
+        g->SetRows(r + 1);
+        g->SetTextMatrix(r, ColPedido::Producto, QString::number(l.producto));
+        g->SetTextMatrix(r, ColPedido::Ticket, QStringLiteral("0"));
+        if (l.productoHallado) {
+            g->SetTextMatrix(r, ColPedido::CódigoProducto, l.codProd);
+            g->SetTextMatrix(r, ColPedido::Descripción, l.nombre);
+            g->SetTextMatrix(r, ColPedido::Lote, l.tamañoLote);
+        }
+        g->SetCellPicture(r, ColPedido::Quitar, ventana.ImageList1(1));
+        g->SetTextMatrix(r, ColPedido::Sacos, l.cantidad);
+        g->SetTextMatrix(r, ColPedido::Kilos, l.cantidadDecimal);
+        if (devolución) {
+            g->SetTextMatrix(r, ColPedido::SacosPedido, l.cantidad);
+            g->SetTextMatrix(r, ColPedido::KilosPedido, l.cantidadDecimal);
+        }
+        ventana.HagoSuma();
+    }
+    // Room for one more line while the order has fewer than nine.
+    if (!devolución && g->Rows() < 10) g->SetRows(g->Rows() + 1);
+    g->SetRow(0);
+    g->SetCol(0);
+    ventana.Montando = false;
+    if (devolución) {
+        ventana.Check1->hide();
+        ventana.Label4->hide();
+        ventana.Observacion->hide();
+    }
+    ventana.setEnabled(true);
+    MostrarModal(ventana);
+
+    // A saved edit shows in the row; the number stays as it was.
+    if (!ventana.PedidoFueEditado) return;
+    const int r = Grid1->Row();
+    Grid1->SetTextMatrix(r, ColBuscar::Cliente, ventana.ElNombreCliente);
+    Grid1->SetTextMatrix(r, ColBuscar::Fecha, ventana.LaFecha.toString(QStringLiteral("dd/MM/yyyy")));
+    Grid1->SetTextMatrix(r, ColBuscar::Sacos, QString::number(ventana.NuevaCantidad));
+    Grid1->SetTextMatrix(r, ColBuscar::Kilos, TextoCelda(ventana.NuevaCantidadDecimal));
+}
+
+// ---------------------------------------------------------------- prints
+
+void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaAutorizaciónCarga;
+    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(Código);
+    // The authorization template shows the rows staged for the order sheet.
+    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido +
+                QLatin1Char('\'');
+    a.parámetros.insert(QStringLiteral("Código"), Código);
+    anillo_->VistaPrevia(a, [Código] { PreparoImpresionPedido(Código); });
+}
+
+void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaConsolidado;
+    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + Número;
+    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
+                kEtiquetaConsolidado + QLatin1Char('\'');
+    a.parámetros.insert(QStringLiteral("Código"), Código);
+    anillo_->VistaPrevia(a, [Código] { PreparoTicketConsolidado(Código); });
+}

@@ -1,0 +1,106 @@
+#include "weighing/AbroPesaje.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/SelectorFecha.h"
+#include "weighing/Pesaje.h"
+#include "weighing/frmPesarCarga.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+
+void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& fila, const PesajeAbierto& p) {
+    w.EsGranel = esGranel;
+    w.Función = 1;
+    w.Montando = true;
+    w.setEnabled(false);
+
+    w.PedidoAutorizado = p.pedido;
+    w.ElCliente = p.cliente;
+    w.NoImprimir = p.noImprimir;
+    w.ElNombreCliente = fila.cliente;
+    w.LaFecha = QDate::fromString(fila.fecha, QStringLiteral("dd/MM/yyyy"));
+    w.Label13->setVisible(true);
+    w.Guía->setVisible(true);
+    w.Guía->setText(fila.guía);
+    w.setWindowTitle(QStringLiteral("Pesando Pedido ") + fila.número);
+    w.Pedido->setText(p.pedidoCaja);
+    w.Fecha->SetValue(fila.fecha);
+    w.Cliente->setText(p.nombreRif);
+    w.ElChofer = p.elChofer;
+    w.Chofer->setText(p.chofer);
+    w.ElVehiculo = p.elVehiculo;
+    w.Vehiculos->setText(p.vehículos);
+    w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
+    w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
+    w.PesoFinal->setText(TextoPeso(p.pesoFinal));
+    w.PesoInicial->setText(p.pesoInicialCaja);
+    w.ContadorItemPesado = p.contadorItemPesado;
+    w.HoraFinal = p.horaFinal;
+    w.PedidoFueAutorizado = true;
+    w.PedidoFuePesado = false;
+
+    Grilla* g = w.Grid1;
+    g->SetRows(1);
+    for (const FilaPesajeAbierta& f : p.filas) {
+        g->SetRows(g->Rows() + 1);
+        const int r = g->Rows() - 1;
+        for (int c = 0; c < ColPesaje::kColumnas; ++c)
+            if (!f.celdas[c].isEmpty()) g->SetTextMatrix(r, c, f.celdas[c]);
+        if (f.pesada) {
+            w.LimpioIconos();
+            w.PongoIcono(r);
+        }
+        g->SetRow(r);
+        g->SetCol(ColPesaje::Libre);
+        // The window is being filled: paint, but take no input meanwhile.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    w.CuentaItemsYaPEsadosSacos = p.cuentaItemsSacos;
+    w.CantidadCantidadesSeleccionadas->setText(p.kilosPedidos);
+    w.CantidadUnidadesSeleccionadas->setText(p.sacosPedidos);
+    w.CantidadCantidadesCargados->setText(p.kilosCargados);
+    w.CantidadUnidadesCargadas->setText(p.sacosCargados);
+    w.PesoFinal->setText(p.pesoFinalCaja);
+    w.PesoEsperado = p.pesoEsperado;
+
+    w.Montando = false;
+    w.setEnabled(true);
+    w.EsLocal = p.esLocal;
+    if (w.EsLocal) w.setWindowTitle(w.windowTitle() + QStringLiteral(" (Local)"));
+}
+
+QVariantMap AbroPesaje(QWidget* llamador, const QVariantMap& a) {
+    const bool esGranel = a.contains(QStringLiteral("EsGranel")) ? a.value(QStringLiteral("EsGranel")).toBool()
+                                                                  : a.value(QStringLiteral("Funcion")).toInt() == 3;
+    FilaPedidoPesaje fila;
+    fila.código = a.value(QStringLiteral("Código")).toLongLong();
+    fila.fecha = a.value(QStringLiteral("Fecha")).toString();
+    fila.número = a.value(QStringLiteral("Número")).toString();
+    fila.cliente = a.value(QStringLiteral("Cliente")).toString();
+    fila.guía = a.value(QStringLiteral("Guía")).toString();
+
+    QVariantMap r;
+    PesajeAbierto p;
+    try {
+        p = LeoPesajePedido(esGranel, fila);
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return r;
+    }
+    if (!p.error.isEmpty()) {
+        MsgBox(p.error);
+        return r;
+    }
+    frmPesarCarga w(llamador);
+    LlenoPesajePedido(w, esGranel, fila, p);
+    MostrarModal(w);
+    r.insert(QStringLiteral("PesadoParcial"), w.PesadoParcial);
+    r.insert(QStringLiteral("PedidoFuePesado"), w.PedidoFuePesado);
+    r.insert(QStringLiteral("NoImprimir"), w.NoImprimir);
+    r.insert(QStringLiteral("PedidoAutorizado"), w.PedidoAutorizado);
+    return r;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// What the dispatch weighing window of an order is filled with, read without
+// widgets: the order, its driver, vehicle and client, one row per line of the
+// part being weighed (with the tickets of lines weighed earlier), the totals
+// and, for sacks, the expected final weight. Nothing is written here.
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The order picker's row as the weighing receives it.
+struct FilaPedidoPesaje {
+    qint64 código = 0;    // column 0, the order's Código
+    QString fecha;        // column 1, the order date as text (dd/MM/yyyy)
+    QString número;       // column 2, "00000012" or "-00000012"
+    QString cliente;      // column 4, the client's display name
+    QString guía;         // column 11, the transport guide
+};
+
+// One grid row and what the fill does with it.
+struct FilaPesajeAbierta {
+    QStringList celdas;   // the 14 texts
+    bool pesada = false;  // bulk: a line weighed earlier (marker pictures)
+};
+
+struct PesajeAbierto {
+    QString error;                 // a message: no window opens
+
+    qint64 pedido = 0;             // PedidoAutorizado
+    qint64 cliente = 0;            // ElCliente
+    bool noImprimir = false;       // the order's NoImprimir
+    QString nombreRif;             // the Cliente box
+    QString elChofer;              // the driver's Código as text
+    QString chofer;                // the Chofer box
+    QString elVehiculo;            // the vehicle's Código as text
+    QString vehículos;             // the Vehiculos box
+    double pesoFinal = 0;          // the order's PesoFinal: the truck's weight now
+    qint64 contadorItemPesado = 0;
+    QDateTime horaFinal;           // the order's HoraFinal, or now when it has none
+    qint64 cuentaItemsSacos = 0;   // CuentaItemsYaPEsadosSacos
+    double pesoEsperado = 0;       // sacks: the truck's weight now plus every sack line's kilograms
+    QVector<FilaPesajeAbierta> filas;
+    QString kilosPedidos;          // totals as the labels show them; empty when nothing was added
+    QString sacosPedidos;
+    QString kilosCargados;
+    QString sacosCargados;
+    QString pesoFinalCaja;         // the PesoFinal box (empty for sacks)
+    QString pesoInicialCaja;       // the PesoInicial box
+    bool esLocal = false;
+    QString pedidoCaja;            // the hidden Pedido box: "123", "-12"
+    QString título;                // "Pesando Pedido " + number, + " (Local)"
+};
+
+// Reads the order of the row for a bulk (esGranel) or sacks weighing.
+// Throws ErrorBD when the files fail.
+PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila);

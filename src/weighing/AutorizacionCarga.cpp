@@ -1,0 +1,72 @@
+#include "weighing/AutorizacionCarga.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Reloj.h"
+#include "weighing/Pesaje.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+bool Sí(const QSqlRecord& r, const char* campo) {
+    const QVariant v = r.value(QString::fromUtf8(campo));
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+}  // namespace
+
+QString MensajeAutorizacion::Pregunta(const QString& pedido) {
+    return QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido ") + pedido +
+           QStringLiteral("?");
+}
+
+QString MensajeAutorizacion::Éxito(const QString& pedido) {
+    return QStringLiteral("Pedido ") + pedido + QStringLiteral(" autorizado con éxito.");
+}
+
+QString RevisoCamposAutorización(const QString& pesoInicial, const QString& chofer, const QString& vehículos) {
+    if (pesoInicial.isEmpty() || chofer.isEmpty() || vehículos.isEmpty()) return MensajeAutorizacion::TodosLosCampos;
+    if (LeoPeso(pesoInicial) <= 0) return MensajeAutorizacion::TomePeso;
+    return {};
+}
+
+QString GuardoAutorización(const DatosAutorización& d) {
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+
+    const auto cliente = Fila(db, QStringLiteral("SELECT Inactivo FROM main.Clientes WHERE \"Código\" = ?"), {d.cliente});
+    if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
+    if (Sí(*cliente, "Inactivo")) return MensajeAutorizacion::ClienteCNA;
+
+    const auto pedido = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE \"Código\" = ?"), {d.pedido});
+    if (!pedido) return MensajeAutorizacion::NoExiste;
+    if (Sí(*pedido, "Anulado")) return MensajeAutorizacion::NoAutorizable;
+    // Once a line was weighed, or a ticket written, the truck's weights of the
+    // order rest on this initial weight: it can no longer be replaced.
+    const bool conTickets =
+        Valor(db, QStringLiteral("SELECT count(*) FROM modulo.TicketRomana WHERE Pedido = ?"), {d.pedido}, 0)
+            .toLongLong() > 0;
+    if (Sí(*pedido, "Facturado") || Sí(*pedido, "Pesado") || Sí(*pedido, "PesadoGranel") ||
+        Sí(*pedido, "PesadoSacos") || pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() > 0 || conTickets)
+        return MensajeAutorizacion::YaPesado;
+
+    const QDateTime ahora = Ahora();
+    const QString momento = TextoMomento(ahora);
+    QString sql = QStringLiteral(
+        "UPDATE modulo.PedidoCliente SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
+        "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, FechaCargar = ?, PesoInicial = ?, PesoFinal = ?, "
+        "HoraInicial = ?, HoraFinal = ?");
+    QVariantList valores = {d.chofer.toLongLong(), d.vehiculo.toLongLong(), Sesión.UsuarioActual, TextoDía(ahora.date()),
+                            momento, d.fechaCarga.isValid() ? QVariant(TextoDía(d.fechaCarga)) : QVariant(),
+                            d.pesoInicial, d.pesoInicial, momento, momento};
+    if (!d.guía.isEmpty()) {
+        sql += QStringLiteral(", GuiaTraslado = ?");
+        valores << d.guía;
+    }
+    sql += QStringLiteral(" WHERE \"Código\" = ?");
+    valores << d.pedido;
+    Ejecutar(db, sql, valores);
+    t.Confirmar();
+    return {};
+}

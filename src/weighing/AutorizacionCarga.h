@@ -1,0 +1,60 @@
+#pragma once
+// The load authorization of an order, without widgets: the checks of the
+// window's boxes, the searches of driver and vehicle, and the write of the
+// authorization and initial weight into the order.
+#include <QDate>
+#include <QString>
+
+namespace MensajeAutorizacion {
+inline const QString TodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
+inline const QString TomePeso = QStringLiteral("Por favor tome el peso Inicial del Vehículo.");
+inline const QString ClienteNoHallado = QStringLiteral("No se encontró al cliente. Por favor intente de nuevo.");
+inline const QString ClienteCNA =
+    QStringLiteral("Este cliente presenta una condición CNA. Por favor consulte con Administración.");
+inline const QString YaPesado = QStringLiteral("Este pedido ya ha sido pesado. No podrà realizarse la operación.");
+// An order annulled (or gone) after the window opened.
+inline const QString NoAutorizable = QStringLiteral("Este pedido no podrá autorizarse la carga.");
+inline const QString NoExiste =
+    QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
+QString Pregunta(const QString& pedido);
+QString Éxito(const QString& pedido);
+}  // namespace MensajeAutorizacion
+
+// The searches of the pick dialog (module file), as program constants.
+namespace BusquedaAutorizacion {
+inline const QString QweryChofer = QStringLiteral(
+    "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 "
+    "From [Choferes] Where Código>0 ");
+inline const QString OrdenChofer = QStringLiteral(" Order by Nombre;");
+inline const QString CampoChofer = QStringLiteral("ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')'");
+inline const QString TítuloChofer = QStringLiteral("Buscando Chofer...");
+inline const QString QweryVehículo = QStringLiteral(
+    "Select Código, Placas, Capacidad, ifnull(Placas, '') || '  ' || ifnull(Tipo, '') || '  ' || ifnull(Marca, '') || "
+    "'  ' || ifnull(Modelo, '') || ' Cap: ' || ifnull(Capacidad, '') as Vista1 From [Vehículos] Where Código>0 ");
+inline const QString OrdenVehículo = QStringLiteral(" Order by Placas;");
+inline const QString CampoVehículo = QStringLiteral(
+    "ifnull(Placas, '') || '  ' || ifnull(Tipo, '') || '  ' || ifnull(Marca, '') || '  ' || ifnull(Modelo, '') || "
+    "' Cap: ' || ifnull(Capacidad, '')");
+inline const QString TítuloVehículo = QStringLiteral("Buscando Vehículos...");
+inline const QString CampoVista = QStringLiteral("Vista1");
+}  // namespace BusquedaAutorizacion
+
+// Steps 1 and 2 of the confirmation: the boxes. Returns the message, or an
+// empty text when the boxes are complete and the weight is above 0.
+QString RevisoCamposAutorización(const QString& pesoInicial, const QString& chofer, const QString& vehículos);
+
+// What the confirmation writes.
+struct DatosAutorización {
+    qint64 pedido = 0;       // PedidoAutorizado
+    qint64 cliente = 0;      // ElCliente
+    QString chofer;          // ElChofer, a Código as text
+    QString vehiculo;        // ElVehiculo
+    double pesoInicial = 0;  // the number in the PesoInicial box
+    QDate fechaCarga;        // the FechaCarga date picker
+    QString guía;            // the Guía box; empty keeps the stored guide
+};
+
+// Checks the client and the order again and writes the authorization, all in
+// one transaction. Returns the refusal message (nothing written), or an empty
+// text when saved. Throws ErrorBD when the files fail (nothing written).
+QString GuardoAutorización(const DatosAutorización& d);

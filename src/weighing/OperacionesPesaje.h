@@ -1,0 +1,78 @@
+#pragma once
+// The writes of the dispatch weighing window, without widgets: the ticket of
+// a bulk line, the revert of the newest ticket, and the confirmation of a
+// load (order dispatch or the second weighing of a sacks reception). Each runs
+// in one transaction and either all of it is stored or nothing; a failure
+// throws ErrorBD after the rollback.
+#include <QDateTime>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+// The weighing window's state that the writes use.
+struct EstadoPesaje {
+    qint64 pedido = 0;        // PedidoAutorizado: order (mode 1) or reception (mode 2) Código
+    qint64 cliente = 0;       // ElCliente: client (mode 1) or supplier (mode 2)
+    qint64 chofer = 0;        // ElChofer
+    qint64 vehiculo = 0;      // ElVehiculo
+    qint64 operador = 0;      // ElOperador
+    bool esLocal = false;     // local ticket and control-number series
+    QDateTime horaFinal;      // the truck's previous weighing: entry moment of the ticket(s)
+    qint64 contadorItemPesado = 0;
+};
+
+// ---- A bulk line.
+struct LíneaGranel {
+    qint64 línea = 0;         // PedidoClienteDetalle.Código (column 0)
+    qint64 producto = 0;      // column 10
+    double pesoAnterior = 0;  // the truck before the line (the running weight)
+    double peso = 0;          // the accepted reading
+};
+struct TicketGranel {
+    qint64 código = 0;        // the ticket's Código
+    qint64 número = 0;        // its Número
+    qint64 contador = 0;      // the order's ContadorItemPesado after it
+};
+// Writes the line's ticket, advances the series counter, the order's truck
+// weight, time and counter and the line's position, at `momento`.
+TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento);
+
+// ---- The revert of a bulk line's ticket.
+struct Reversión {
+    bool hecha = false;       // false: the ticket is not the newest of its series; nothing written
+    qint64 contador = 0;      // the order's ContadorItemPesado after it
+};
+// Deletes the ticket when it is the newest of the window's series, steps the
+// counter back, returns the order's truck weight to `pesoAnterior` (the line's
+// entry weight) and its time to `momento`, and the order's and line's count
+// one back. A ticket that no longer exists fails (ErrorBD).
+Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, double pesoAnterior,
+                         const QDateTime& momento);
+
+// ---- The confirmation of a load.
+struct FilaCarga {
+    qint64 línea = 0;         // column 0: order line or reception item
+    double entrada = 0;       // column 6
+    double salida = 0;        // column 7
+    qint64 producto = 0;      // column 10
+};
+struct DatosConfirmación {
+    int función = 1;          // 1 order dispatch, 2 sacks reception
+    bool esGranel = false;    // mode 1: the bulk part (no tickets written)
+    EstadoPesaje estado;
+    bool noImprimir = false;  // the window's NoImprimir (mode 1, sacks)
+    double diferencia = 0;    // measured minus expected (mode 1, sacks)
+    double pesoMedido = 0;    // the PesoFinal box (sacks)
+    std::optional<QString> guía;  // the Guía box when it is shown and not empty (mode 1)
+    QVector<FilaCarga> filas; // sacks: one ticket per row
+    QDateTime momento;        // the confirmation moment
+};
+struct ResultadoConfirmación {
+    bool pedidoFuePesado = false;
+    bool pesadoParcial = false;
+    qint64 númeroTicket = 0;       // Número of the last ticket written; 0 when none
+    QVector<qint64> tickets;       // Códigos of the tickets written, in row order
+    qint64 contador = 0;           // ContadorItemPesado after it
+    qint64 controlPesado = 0;      // mode 1: the order's weighing control number
+};
+ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d);

@@ -1,0 +1,51 @@
+#include "weighing/Pesaje.h"
+
+#include "platform/Numeros.h"
+
+#include <cmath>
+
+QString TextoPeso(double valor) {
+    if (!std::isfinite(valor)) valor = 0;
+    if (valor == std::floor(valor) && std::fabs(valor) < 9.0e15) return QString::number(static_cast<qint64>(valor));
+    QString t = QString::number(valor, 'f', 10);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+QString TextoPeso(const QVariant& valor) { return valor.isNull() ? QString() : TextoPeso(valor.toDouble()); }
+
+double LeoPeso(const QString& texto, bool* ok) { return LeoNúmero(texto, ok); }
+
+QString NúmeroTicket(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }
+
+Tolerancia RevisoTolerancia(double medido, double esperado) {
+    if (medido < esperado - kToleranciaKilos) return Tolerancia::Menor;
+    if (medido > esperado + kToleranciaKilos) return Tolerancia::Mayor;
+    return Tolerancia::Dentro;
+}
+
+QString AvisoTolerancia(Tolerancia t, double esperado) {
+    if (t == Tolerancia::Dentro) return {};
+    return QStringLiteral("Por favor enviar a revisión al vehículo. El peso es ") +
+           (t == Tolerancia::Menor ? QStringLiteral("menor") : QStringLiteral("mayor")) +
+           QStringLiteral(" al esperado. (") + TextoNúmero(esperado) + QStringLiteral(")");
+}
+
+QString MensajePesaje::PreguntaRevertir(const QString& ticket) {
+    return QStringLiteral("¿Está seguro de querer revertir la operación de pesaje con ticket ") + ticket +
+           QStringLiteral("?");
+}
+
+QString MensajePesaje::PreguntaConfirmar(int función, const QString& pedido) {
+    return (función == 2 ? QStringLiteral("¿Está seguro de querer confirmar la recepción ")
+                         : QStringLiteral("¿Está seguro de querer confirmar el proceso de carga del pedido ")) +
+           pedido + QStringLiteral("?");
+}
+
+QString MensajePesaje::Éxito(const QString& pedido) {
+    return QStringLiteral("Pedido ") + pedido + QStringLiteral(" pesado con éxito.");
+}
+
+QString MensajePesaje::FallaOperación(const QString& descripción) { return Falla + QChar(13) + descripción; }

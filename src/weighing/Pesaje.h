@@ -1,0 +1,62 @@
+#pragma once
+// What the load authorization and the dispatch weighing share: the weight
+// texts of boxes and cells, ticket numbers, the grid columns of the weighing
+// window, the weight tolerance and the messages.
+#include <QString>
+#include <QVariant>
+
+// A weight as boxes and cells show it: the workstation's general number
+// format, no thousands separator, the decimal comma only when there are
+// decimals ("14500", "10,5", "-500").
+QString TextoPeso(double valor);
+QString TextoPeso(const QVariant& valor);  // empty for NULL
+// Reads a box or cell (the same format; "." thousands are never written).
+double LeoPeso(const QString& texto, bool* ok = nullptr);
+
+// A ticket number as eight digits, without a "-" also in the local series.
+QString NúmeroTicket(qint64 número);
+
+// The columns of the weighing window's grid.
+namespace ColPesaje {
+enum : int {
+    Línea = 0,         // Código of the order line (or reception item)
+    Ticket = 1,        // ticket number "00000000"; "0" not weighed (bulk); " " on sack rows
+    CódigoProducto = 2,
+    Descripción = 3,
+    Sacos = 4,
+    Kilos = 5,
+    Entrada = 6,       // truck weight before the line
+    Salida = 7,        // truck weight after the line
+    Peso = 8,          // net weight of the line
+    Libre = 9,         // not used; the openers leave the current cell here
+    Producto = 10,     // product Código
+    Diferencia = 11,   // net minus ordered kilos
+    CódigoTicket = 12, // Código of the line's ticket (bulk)
+    Marca = 13,        // row marker picture (bulk)
+};
+constexpr int kColumnas = 14;
+}  // namespace ColPesaje
+
+// A loaded truck is out of tolerance when its weight is more than this many
+// kilograms off the expected weight; exactly this much passes.
+constexpr double kToleranciaKilos = 30;
+enum class Tolerancia { Dentro, Menor, Mayor };
+Tolerancia RevisoTolerancia(double medido, double esperado);
+// The warning of a weight out of tolerance (empty inside it).
+QString AvisoTolerancia(Tolerancia t, double esperado);
+
+namespace MensajePesaje {
+inline const QString NoExiste =
+    QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
+inline const QString NoPesable = QStringLiteral("Este pedido no podrá registrarse el pesaje..");
+inline const QString NoEsÚltimo =
+    QStringLiteral("El ticket seleccionado no es el último. No podrá ser revertida la operación. Por favor verifique.");
+inline const QString PesarTodos = QStringLiteral("Debe pesar todos los items.");
+inline const QString TomarPeso = QStringLiteral("Por favor tomar el peso del vehículo");
+// Followed by character 13 and the error's description.
+inline const QString Falla = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
+QString PreguntaRevertir(const QString& ticket);
+QString PreguntaConfirmar(int función, const QString& pedido);
+QString Éxito(const QString& pedido);
+QString FallaOperación(const QString& descripción);
+}  // namespace MensajePesaje

@@ -1,0 +1,254 @@
+#include "weighing/frmAutorizacionCarga.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "weighing/AutorizacionCarga.h"
+#include "weighing/Pesaje.h"
+#include "weighing/frmTomaPesoRomana.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, bool bloqueada) {
+    auto* c = new QLineEdit(padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->setReadOnly(bloqueada);
+    return c;
+}
+
+}  // namespace
+
+frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmAutorizaciónCarga"));
+    setWindowTitle(QStringLiteral("Toma de Peso Inicial"));
+    CerrarConEscape = true;
+
+    Cliente = Caja(this, "Cliente", true);
+    Cliente->setEnabled(false);
+    Fecha = new SelectorFecha(this);
+    Fecha->setObjectName(QStringLiteral("Fecha"));
+    Chofer = Caja(this, "Chofer", true);
+    Vehiculos = Caja(this, "Vehiculos", true);
+    Guía = Caja(this, "Guía", false);
+    PesoInicial = Caja(this, "PesoInicial", true);
+    PesoInicial->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FechaCarga = new SelectorFecha(this);
+    FechaCarga->setObjectName(QStringLiteral("FechaCarga"));
+    Pedido = Caja(this, "Pedido", true);
+    Pedido->setVisible(false);
+    Label1 = new QLabel(QStringLiteral("Pedido"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setVisible(false);
+    for (QLineEdit* c : {Chofer, Vehiculos, PesoInicial}) c->installEventFilter(this);
+
+    Command1 = new QPushButton(QStringLiteral("+"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setVisible(false);
+    Command2 = new QPushButton(QStringLiteral("+"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setVisible(false);
+
+    Aceptar = new QPushButton(this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setIcon(Icono(Figura::Aceptar));
+    Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setAutoDefault(false);
+    Aceptar->setToolTip(QStringLiteral("Autorizar la carga"));
+    Salir = new QPushButton(this);
+    Salir->setObjectName(QStringLiteral("Salir"));
+    Salir->setIcon(Icono(Figura::Salir));
+    Salir->setIconSize(QSize(32, 32));
+    Salir->setAutoDefault(false);
+    Salir->setToolTip(QStringLiteral("Salir"));
+
+    auto* rejilla = new QGridLayout;
+    int fila = 0;
+    const auto línea = [&](const QString& texto, QWidget* w, QWidget* extra = nullptr) {
+        rejilla->addWidget(new QLabel(texto, this), fila, 0);
+        rejilla->addWidget(w, fila, 1);
+        if (extra) rejilla->addWidget(extra, fila, 2);
+        ++fila;
+    };
+    línea(QStringLiteral("Cliente"), Cliente);
+    línea(QStringLiteral("Fecha"), Fecha);
+    línea(QStringLiteral("Chofer"), Chofer, Command1);
+    línea(QStringLiteral("Vehículo"), Vehiculos, Command2);
+    línea(QStringLiteral("Guía"), Guía);
+    línea(QStringLiteral("Peso Inicial"), PesoInicial);
+    línea(QStringLiteral("Fecha de Carga"), FechaCarga);
+    rejilla->addWidget(Label1, fila, 0);
+    rejilla->addWidget(Pedido, fila, 1);
+    rejilla->setColumnStretch(1, 1);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch();
+    botones->addWidget(Aceptar);
+    botones->addWidget(Salir);
+    auto* columna = new QVBoxLayout(this);
+    columna->addLayout(rejilla);
+    columna->addLayout(botones);
+    resize(560, 300);
+
+    connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
+}
+
+frmAutorizaciónCarga::~frmAutorizaciónCarga() = default;
+
+void frmAutorizaciónCarga::PrimeraActivación() {
+    // A new authorization loads today; an edit keeps the stored loading date.
+    if (Función == 1) FechaCarga->SetValue(Hoy());
+}
+
+bool frmAutorizaciónCarga::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+        if (objeto == Chofer) {
+            Chofer_Click();
+            return true;
+        }
+        if (objeto == Vehiculos) {
+            Vehiculos_Click();
+            return true;
+        }
+        if (objeto == PesoInicial) {
+            PesoInicial_Click();
+            return true;
+        }
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmAutorizaciónCarga::Chofer_Click() {
+    frmBuscador b(this);
+    b.LaBase = Sesión.RutaBDMódulo;
+    b.Qwery = BusquedaAutorizacion::QweryChofer;
+    b.Orden = BusquedaAutorizacion::OrdenChofer;
+    b.CampoBusqueda = BusquedaAutorizacion::CampoChofer;
+    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
+    b.CodigoAnt = 0;
+    b.setWindowTitle(BusquedaAutorizacion::TítuloChofer);
+    b.PermitirAlta(AltaRápida::Chofer);
+    MostrarModal(b);
+    if (b.Codigo < 1) {
+        ElChofer = QStringLiteral("0");
+        Chofer->clear();
+    } else {
+        ElChofer = QString::number(b.Codigo);
+        Chofer->setText(b.Nombre);
+    }
+}
+
+void frmAutorizaciónCarga::Vehiculos_Click() {
+    frmBuscador b(this);
+    b.LaBase = Sesión.RutaBDMódulo;
+    b.Qwery = BusquedaAutorizacion::QweryVehículo;
+    b.Orden = BusquedaAutorizacion::OrdenVehículo;
+    b.CampoBusqueda = BusquedaAutorizacion::CampoVehículo;
+    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
+    b.CodigoAnt = 0;
+    b.setWindowTitle(BusquedaAutorizacion::TítuloVehículo);
+    b.PermitirAlta(AltaRápida::Vehículo);
+    MostrarModal(b);
+    if (b.Codigo < 1) {
+        ElVehiculo = QStringLiteral("0");
+        Vehiculos->clear();
+    } else {
+        ElVehiculo = QString::number(b.Codigo);
+        Vehiculos->setText(b.Nombre);
+    }
+}
+
+void frmAutorizaciónCarga::PesoInicial_Click() {
+    frmTomaPesoRomana romana(this);
+    romana.ElPeso = 0;
+    romana.ElCaso = 1;
+    romana.Listo = false;
+    MostrarModal(romana);
+    if (romana.Listo) PesoInicial->setText(TextoPeso(romana.ElPeso));
+}
+
+void frmAutorizaciónCarga::Aceptar_Click() {
+    const QString falta = RevisoCamposAutorización(PesoInicial->text(), Chofer->text(), Vehiculos->text());
+    if (!falta.isEmpty()) {
+        MsgBox(falta);
+        PesoInicial->setFocus();
+        return;
+    }
+    if (MsgBoxSiNo(MensajeAutorizacion::Pregunta(Pedido->text())) != vbYes) return;
+    DatosAutorización d;
+    d.pedido = PedidoAutorizado;
+    d.cliente = ElCliente;
+    d.chofer = ElChofer;
+    d.vehiculo = ElVehiculo;
+    d.pesoInicial = LeoPeso(PesoInicial->text());
+    d.fechaCarga = FechaCarga->Value();
+    d.guía = Guía->text();
+    QString rechazo;
+    try {
+        rechazo = GuardoAutorización(d);
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    if (!rechazo.isEmpty()) {
+        MsgBox(rechazo);
+        return;
+    }
+    if (!d.guía.isEmpty()) LaGuía = d.guía;
+    PedidoFueAutorizado = true;
+    MsgBox(MensajeAutorizacion::Éxito(Pedido->text()));
+    accept();
+}
+
+void frmAutorizaciónCarga::Salir_Click() { reject(); }
+
+void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& d) {
+    const auto texto = [&](const char* clave) { return d.value(QString::fromUtf8(clave)).toString(); };
+    const auto hay = [&](const char* clave) { return d.contains(QString::fromUtf8(clave)); };
+    w.Función = d.value(QStringLiteral("Función"), 1).toInt();
+    w.Montando = true;
+    w.setEnabled(false);
+    w.PedidoAutorizado = d.value(QStringLiteral("PedidoAutorizado")).toLongLong();
+    w.PedidoFueAutorizado = false;
+    w.ElCliente = d.value(QStringLiteral("ElCliente")).toLongLong();
+    w.ElNombreCliente = texto("ElNombreCliente");
+    w.LaFecha = d.value(QStringLiteral("LaFecha")).toDate();
+    w.setWindowTitle(texto("caption"));
+    w.Pedido->setText(texto("Pedido"));
+    w.Fecha->SetValue(d.value(QStringLiteral("Fecha")).toDate());
+    w.Cliente->setText(texto("Cliente"));
+    w.LaGuía = texto("LaGuía");
+    if (hay("Guía")) w.Guía->setText(texto("Guía"));
+    if (hay("ElChofer")) w.ElChofer = texto("ElChofer");
+    if (hay("Chofer")) w.Chofer->setText(texto("Chofer"));
+    if (hay("ElVehiculo")) w.ElVehiculo = texto("ElVehiculo");
+    if (hay("Vehiculos")) w.Vehiculos->setText(texto("Vehiculos"));
+    if (hay("PesoInicial")) w.PesoInicial->setText(texto("PesoInicial"));
+    if (hay("FechaCarga")) w.FechaCarga->SetValue(d.value(QStringLiteral("FechaCarga")).toDate());
+    w.Montando = false;
+    w.setEnabled(true);
+}
+
+QVariantMap AbroAutorización(QWidget* llamador, const QVariantMap& datos) {
+    frmAutorizaciónCarga w(llamador);
+    LlenoAutorización(w, datos);
+    MostrarModal(w);
+    QVariantMap r;
+    r.insert(QStringLiteral("PedidoFueAutorizado"), w.PedidoFueAutorizado);
+    r.insert(QStringLiteral("PedidoAutorizado"), w.PedidoAutorizado);
+    return r;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The load authorization "Toma de Peso Inicial": driver and vehicle are
+// picked, the guide typed, the loading date set and the empty truck weighed;
+// Aceptar writes it all into the order, which becomes authorized.
+//
+// The order picker creates a new window, sets Función, Montando true,
+// disables it, fills members and boxes (LlenoAutorización does it from the
+// picker's map), sets Montando false, enables it and shows it modally; it then
+// reads PedidoFueAutorizado and PedidoAutorizado.
+#include "platform/Ventana.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantMap>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SelectorFecha;
+
+class frmAutorizaciónCarga : public Ventana {
+public:
+    explicit frmAutorizaciónCarga(QWidget* parent = nullptr);
+    ~frmAutorizaciónCarga() override;
+
+    // ---- Members.
+    bool Montando = false;             // in: true while the caller fills the window
+    qint64 PedidoAutorizado = 0;       // in/out: the order's Código
+    bool PedidoFueAutorizado = false;  // out: the authorization was saved
+    qint64 ElCliente = 0;              // in: the client, checked for the CNA condition
+    QDate LaFecha;                     // in: the order date (not used)
+    QString ElNombreCliente;           // in: not used
+    QString LaGuía;                    // in/out: becomes the typed guide on a save
+    QString ElChofer;                  // in/out: the driver's Código as text ("0" after a cancelled search)
+    QString ElVehiculo;                // in/out: the vehicle's Código as text
+    int Función = 1;                   // in: 1 new authorization, 2 edit of the initial weighing
+
+    // ---- Controls.
+    QLineEdit* Cliente;
+    SelectorFecha* Fecha;
+    QLineEdit* Chofer;
+    QLineEdit* Vehiculos;
+    QLineEdit* Guía;
+    QLineEdit* PesoInicial;
+    SelectorFecha* FechaCarga;
+    QLineEdit* Pedido;
+    QPushButton* Aceptar;
+    QPushButton* Salir;
+    QPushButton* Command1;  // "+" beside Chofer: never shown
+    QPushButton* Command2;  // "+" beside Vehiculos: never shown
+    QLabel* Label1;         // "Pedido" (hidden)
+
+    // ---- Event handlers (public so that tests can run them).
+    void Chofer_Click();
+    void Vehiculos_Click();
+    void PesoInicial_Click();
+    void Aceptar_Click();
+    void Salir_Click();
+
+protected:
+    void PrimeraActivación() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+};
+
+// Fills a new window from the order picker's map, as the picker's launcher
+// does: Función, PedidoAutorizado, PedidoFueAutorizado, ElCliente,
+// ElNombreCliente, LaFecha, caption, Pedido, Fecha, Cliente, LaGuía and, when
+// present (editing), Guía, ElChofer, Chofer, ElVehiculo, Vehiculos,
+// PesoInicial, FechaCarga.
+void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& datos);
+
+// The picker's operation "frmAutorizaciónCarga": fills a new window, shows it
+// modally and returns PedidoFueAutorizado and PedidoAutorizado.
+QVariantMap AbroAutorización(QWidget* llamador, const QVariantMap& datos);

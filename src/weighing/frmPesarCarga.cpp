@@ -1,0 +1,478 @@
+#include "weighing/frmPesarCarga.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "weighing/OperacionesPesaje.h"
+#include "weighing/Pesaje.h"
+#include "weighing/frmTomaPesoRomana.h"
+
+#include <QEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromUtf8(nombre));
+    return l;
+}
+
+QLineEdit* Caja(QWidget* padre, const char* nombre, bool bloqueada, bool habilitada) {
+    auto* c = new QLineEdit(padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->setReadOnly(bloqueada);
+    c->setEnabled(habilitada);
+    return c;
+}
+
+struct Columna {
+    const char* granel;
+    const char* sacos;
+    int anchoGranel;
+    int anchoSacos;
+};
+
+const Columna kColumnas[ColPesaje::kColumnas] = {
+    {"", "", 0, 0},
+    {"Ticket", "Ticket", 900, 900},
+    {"Código", "Código", 1200, 1200},
+    {"Descripción", "Descripción", 6000, 5000},
+    {"", "Sacos", 0, 1000},
+    {"Kilos", "Kilos", 1000, 1000},
+    {"Entrada", "Entrada", 1000, 1000},
+    {"Salida", "Salida", 1000, 1000},
+    {"Peso", "Peso", 1000, 1000},
+    {"", "", 0, 0},
+    {"", "", 0, 0},
+    {"Diferencia", "Diferencia", 1000, 1000},
+    {"", "", 0, 0},
+    {"", "", 300, 300},
+};
+
+}  // namespace
+
+frmPesarCarga::frmPesarCarga(QWidget* parent)
+    : Ventana(parent), ImageList1({Figura::MarcaFila, Figura::MarcaÚltimo}) {
+    setObjectName(QStringLiteral("frmPesarCarga"));
+    setWindowTitle(QStringLiteral("Pesar Pedido"));
+    CerrarConEscape = true;
+
+    Label1 = Etiqueta(this, "Label1", QStringLiteral("Pedido"));
+    Label2 = Etiqueta(this, "Label2", QStringLiteral("Cliente"));
+    Label3 = Etiqueta(this, "Label3", QStringLiteral("Fecha"));
+    Label4 = Etiqueta(this, "Label4", QStringLiteral("Chofer"));
+    Label5 = Etiqueta(this, "Label5", QStringLiteral("Vehículo"));
+    Label6 = Etiqueta(this, "Label6", QStringLiteral("Fecha de Carga"));
+    Label7 = Etiqueta(this, "Label7", QStringLiteral("Peso Inicial"));
+    Label8 = Etiqueta(this, "Label8", QStringLiteral("Kilos Pedidos"));
+    Label9 = Etiqueta(this, "Label9", QStringLiteral("Sacos Pedidos"));
+    Label10 = Etiqueta(this, "Label10", QStringLiteral("Peso Final"));
+    Label11 = Etiqueta(this, "Label11", QStringLiteral("Sacos Cargados"));
+    Label12 = Etiqueta(this, "Label12", QStringLiteral("Kilos Cargados"));
+    Label13 = Etiqueta(this, "Label13", QStringLiteral("Guía"));
+    Label14 = Etiqueta(this, "Label14", QStringLiteral("Operador"));
+    for (QLabel* l : {Label8, Label9, Label11, Label12}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+
+    Cliente = Caja(this, "Cliente", true, false);
+    Fecha = new SelectorFecha(this);
+    Fecha->setObjectName(QStringLiteral("Fecha"));
+    Chofer = Caja(this, "Chofer", true, false);
+    Vehiculos = Caja(this, "Vehiculos", true, false);
+    PesoInicial = Caja(this, "PesoInicial", true, false);
+    PesoInicial->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    FechaCarga = new SelectorFecha(this);
+    FechaCarga->setObjectName(QStringLiteral("FechaCarga"));
+    Guía = Caja(this, "Guía", false, true);
+    Operador = Caja(this, "Operador", true, false);
+    PesoFinal = Caja(this, "PesoFinal", true, false);
+    PesoFinal->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PesoFinal->installEventFilter(this);
+    Pedido = Caja(this, "Pedido", true, true);
+
+    CantidadCantidadesSeleccionadas = Etiqueta(this, "CantidadCantidadesSeleccionadas", QStringLiteral("..."));
+    CantidadUnidadesSeleccionadas = Etiqueta(this, "CantidadUnidadesSeleccionadas", QStringLiteral("..."));
+    CantidadCantidadesCargados = Etiqueta(this, "CantidadCantidadesCargados", QStringLiteral("..."));
+    CantidadUnidadesCargadas = Etiqueta(this, "CantidadUnidadesCargadas", QStringLiteral("..."));
+
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+
+    Aceptar = new QPushButton(this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setIcon(Icono(Figura::Aceptar));
+    Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setAutoDefault(false);
+    Aceptar->setToolTip(QStringLiteral("Confirmar"));
+    Salir = new QPushButton(this);
+    Salir->setObjectName(QStringLiteral("Salir"));
+    Salir->setIcon(Icono(Figura::Salir));
+    Salir->setIconSize(QSize(32, 32));
+    Salir->setAutoDefault(false);
+    Salir->setToolTip(QStringLiteral("Salir"));
+
+    // Design state: what is hidden until an opener or the first activation shows it.
+    for (QWidget* w : std::initializer_list<QWidget*>{Label1, Pedido, Label10, PesoFinal, Label13, Guía, Label14, Operador})
+        w->setVisible(false);
+
+    auto* cabecera = new QGridLayout;
+    cabecera->addWidget(Label2, 0, 0);
+    cabecera->addWidget(Cliente, 0, 1, 1, 3);
+    cabecera->addWidget(Label3, 0, 4);
+    cabecera->addWidget(Fecha, 0, 5);
+    cabecera->addWidget(Label4, 1, 0);
+    cabecera->addWidget(Chofer, 1, 1, 1, 3);
+    cabecera->addWidget(Label6, 1, 4);
+    cabecera->addWidget(FechaCarga, 1, 5);
+    cabecera->addWidget(Label5, 2, 0);
+    cabecera->addWidget(Vehiculos, 2, 1, 1, 3);
+    cabecera->addWidget(Label7, 2, 4);
+    cabecera->addWidget(PesoInicial, 2, 5);
+    cabecera->addWidget(Label13, 3, 0);
+    cabecera->addWidget(Guía, 3, 1);
+    cabecera->addWidget(Label14, 3, 2);
+    cabecera->addWidget(Operador, 3, 3);
+    cabecera->addWidget(Label10, 3, 4);
+    cabecera->addWidget(PesoFinal, 3, 5);
+    cabecera->addWidget(Label1, 4, 0);
+    cabecera->addWidget(Pedido, 4, 1);
+    cabecera->setColumnStretch(1, 2);
+    cabecera->setColumnStretch(3, 1);
+
+    auto* totales = new QHBoxLayout;
+    for (auto [etiqueta, valor] : {std::pair{Label8, CantidadCantidadesSeleccionadas}, std::pair{Label9, CantidadUnidadesSeleccionadas},
+                                   std::pair{Label12, CantidadCantidadesCargados}, std::pair{Label11, CantidadUnidadesCargadas}}) {
+        totales->addWidget(etiqueta);
+        totales->addWidget(valor);
+        valor->setMinimumWidth(70);
+        totales->addSpacing(12);
+    }
+    totales->addStretch();
+    totales->addWidget(Aceptar);
+    totales->addWidget(Salir);
+
+    auto* columna = new QVBoxLayout(this);
+    columna->addLayout(cabecera);
+    columna->addWidget(Grid1, 1);
+    columna->addLayout(totales);
+    resize(960, 520);
+
+    connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
+    connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
+}
+
+frmPesarCarga::~frmPesarCarga() = default;
+
+void frmPesarCarga::Cargar() {
+    if (cargada_) return;
+    cargada_ = true;
+    MontoGrid();
+    ElOperador = 0;
+}
+
+void frmPesarCarga::changeEvent(QEvent* e) {
+    // Disabling the window is the openers' first touch: it loads the window.
+    if (e->type() == QEvent::EnabledChange) Cargar();
+    Ventana::changeEvent(e);
+}
+
+void frmPesarCarga::showEvent(QShowEvent* e) {
+    Cargar();
+    Ventana::showEvent(e);
+}
+
+void frmPesarCarga::MontoGrid() {
+    Grid1->SetCols(ColPesaje::kColumnas);
+    Grid1->SetRows(2);
+    for (int c = 0; c < ColPesaje::kColumnas; ++c) {
+        const Columna& k = kColumnas[c];
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(EsGranel ? k.granel : k.sacos));
+        Grid1->SetColWidth(c, EsGranel ? k.anchoGranel : k.anchoSacos);
+    }
+}
+
+void frmPesarCarga::PongoIcono(int LaFIla) {
+    Grid1->SetRow(LaFIla);
+    Grid1->SetCol(ColPesaje::Marca);
+    Grid1->SetCellPicture(ImageList1(2));
+}
+
+void frmPesarCarga::LimpioIconos() {
+    if (!EsGranel) return;
+    for (int i = 1; i < Grid1->Rows(); ++i) {
+        Grid1->SetRow(i);
+        Grid1->SetCol(ColPesaje::Marca);
+        if (ImageList1.Índice(Grid1->CellPicture()) != 1) Grid1->SetCellPicture(ImageList1(1));
+    }
+}
+
+void frmPesarCarga::PrimeraActivación() {
+    FechaCarga->SetValue(Hoy());
+    if (EsGranel) {
+        setWindowTitle(windowTitle() + QStringLiteral(" (GRANEL)"));
+        for (QWidget* w : std::initializer_list<QWidget*>{CantidadUnidadesSeleccionadas, CantidadUnidadesCargadas, Label9, Label11})
+            w->setVisible(false);
+    } else {
+        Label10->setVisible(true);
+        PesoFinal->setVisible(true);
+        PesoFinal->setEnabled(true);
+        setWindowTitle(windowTitle() + QStringLiteral(" (SACOS)"));
+    }
+}
+
+bool frmPesarCarga::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == PesoFinal && evento->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && PesoFinal->isEnabled()) {
+        PesoFinal_Click();
+        return true;
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+EstadoPesaje frmPesarCarga::Estado() const {
+    EstadoPesaje e;
+    e.pedido = PedidoAutorizado;
+    e.cliente = ElCliente;
+    e.chofer = ElChofer.trimmed().toLongLong();
+    e.vehiculo = ElVehiculo.trimmed().toLongLong();
+    e.operador = ElOperador;
+    e.esLocal = EsLocal;
+    e.horaFinal = HoraFinal;
+    e.contadorItemPesado = ContadorItemPesado;
+    return e;
+}
+
+// ---------------------------------------------------------------- bulk lines
+
+void frmPesarCarga::Grid1_DblClick() {
+    if (Grid1->Rows() <= 1 || !EsGranel) return;
+    const int fila = Grid1->Row();
+    if (fila < 1) return;
+    bool pesó = false;
+    if (Grid1->TextMatrix(fila, ColPesaje::Entrada).isEmpty() && !PesoInicial->text().isEmpty() &&
+        LeoPeso(PesoInicial->text()) > 0)
+        pesó = PesoLínea(fila);
+    if (!pesó && !Grid1->TextMatrix(fila, ColPesaje::Entrada).isEmpty() && Grid1->Col() == ColPesaje::Marca)
+        RevierteLínea(fila);
+    setEnabled(true);
+}
+
+bool frmPesarCarga::PesoLínea(int fila) {
+    const QString antes = PesoFinal->text();
+    const double pesoAntes = LeoPeso(antes);
+    const double pedido = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Kilos));
+    frmTomaPesoRomana romana(this);
+    romana.ElPeso = 0;
+    romana.ElCaso = 2;
+    romana.PesoAnterior = pesoAntes;
+    romana.PesoPedido = pedido;
+    romana.Listo = false;
+    MostrarModal(romana);
+    if (!romana.Listo || romana.ElPeso <= 0) return false;
+    const double peso = romana.ElPeso;
+
+    setEnabled(false);
+    const QDateTime momento = Ahora();
+    TicketGranel t;
+    try {
+        t = PesoLíneaGranel(Estado(),
+                            {Grid1->TextMatrix(fila, ColPesaje::Línea).toLongLong(),
+                             Grid1->TextMatrix(fila, ColPesaje::Producto).toLongLong(), pesoAntes, peso},
+                            momento);
+    } catch (const ErrorBD& e) {
+        // Rolled back: the grid, the counters and the running weight stay as they were.
+        setEnabled(true);
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return false;
+    }
+    NúmeroTicketRomana = t.número;
+    CódigoTicketRomana = t.código;
+    ContadorItemPesado = t.contador;
+
+    const double neto = peso - pesoAntes;
+    Grid1->SetTextMatrix(fila, ColPesaje::Entrada, antes);
+    Grid1->SetTextMatrix(fila, ColPesaje::Salida, TextoPeso(peso));
+    Grid1->SetTextMatrix(fila, ColPesaje::Peso, TextoPeso(neto));
+    Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, TextoPeso(neto - pedido));
+    Grid1->SetTextMatrix(fila, ColPesaje::CódigoTicket, QString::number(t.código));
+    Grid1->SetTextMatrix(fila, ColPesaje::Ticket, NúmeroTicket(t.número));
+    SumoCargados(neto);
+    PesoFinal->setText(TextoPeso(peso));
+    HoraFinal = momento;
+
+    // The k-th bulk line weighed goes to row k.
+    int destino = static_cast<int>(ContadorItemPesado - CuentaItemsYaPEsadosSacos);
+    destino = std::clamp(destino, 1, Grid1->Rows() - 1);
+    MuevoFila(fila, destino);
+    LimpioIconos();
+    PongoIcono(destino);
+    Grid1->SetCol(0);
+    setEnabled(true);
+    return true;
+}
+
+void frmPesarCarga::RevierteLínea(int fila) {
+    if (MsgBoxSiNo(MensajePesaje::PreguntaRevertir(Grid1->TextMatrix(fila, ColPesaje::Ticket))) != vbYes) return;
+    const QDateTime momento = Ahora();
+    const QString entrada = Grid1->TextMatrix(fila, ColPesaje::Entrada);
+    Reversión r;
+    try {
+        r = RevierteTicket(Estado(), Grid1->TextMatrix(fila, ColPesaje::CódigoTicket).toLongLong(),
+                           Grid1->TextMatrix(fila, ColPesaje::Línea).toLongLong(), LeoPeso(entrada), momento);
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    if (!r.hecha) {
+        MsgBox(MensajePesaje::NoEsÚltimo);
+        return;
+    }
+    ContadorItemPesado = r.contador;
+    PesoFinal->setText(entrada);
+    const double neto = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Peso));
+    for (int c : {ColPesaje::Entrada, ColPesaje::Salida, ColPesaje::Peso, ColPesaje::Diferencia, ColPesaje::CódigoTicket})
+        Grid1->SetTextMatrix(fila, c, QString());
+    Grid1->SetTextMatrix(fila, ColPesaje::Ticket, QStringLiteral("0"));
+    SumoCargados(-neto);
+}
+
+void frmPesarCarga::SumoCargados(double kilos) {
+    CantidadCantidadesCargados->setText(TextoPeso(LeoPeso(CantidadCantidadesCargados->text()) + kilos));
+}
+
+void frmPesarCarga::MuevoFila(int origen, int destino) {
+    if (origen == destino) return;
+    if (destino < origen) {
+        // One row more at the bottom; rows destino.. move down by one; the
+        // origin line, now one row lower, goes to destino; its old row goes.
+        Grid1->SetRows(Grid1->Rows() + 1);
+        const int n = Grid1->Rows();
+        for (int i = 1; i <= n - 1; ++i) {
+            const int s = n - 1 - i;
+            if (s >= destino) CopioFila(s, s + 1);
+        }
+        LimpioFila(destino);
+        CopioFila(origen + 1, destino);
+        Grid1->RemoveItem(origen + 1);
+        return;
+    }
+    // A target below the line (an order reopened with unweighed lines above
+    // weighed ones): the rows between move up by one and the line goes to
+    // the target, so the weighed lines stand in weighing order.
+    const QStringList línea = [&] {
+        QStringList t;
+        for (int c = 0; c < Grid1->Cols(); ++c) t << Grid1->TextMatrix(origen, c);
+        return t;
+    }();
+    for (int s = origen; s < destino; ++s) CopioFila(s + 1, s);
+    for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(destino, c, línea[c]);
+}
+
+void frmPesarCarga::LimpioFila(int fila) {
+    for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(fila, c, QString());
+}
+
+void frmPesarCarga::CopioFila(int origen, int destino) {
+    if (origen >= Grid1->Rows() || destino >= Grid1->Rows()) return;
+    for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(destino, c, Grid1->TextMatrix(origen, c));
+}
+
+// ---------------------------------------------------------------- sacks and confirmation
+
+void frmPesarCarga::PesoFinal_Click() {
+    frmTomaPesoRomana romana(this);
+    romana.ElPeso = 0;
+    romana.ElCaso = 3;
+    romana.Listo = false;
+    MostrarModal(romana);
+    if (romana.Listo && romana.ElPeso > 0) PesoFinal->setText(TextoPeso(romana.ElPeso));
+}
+
+void frmPesarCarga::Aceptar_Click() {
+    PedidoFuePesado = false;
+    const bool sacos = Función == 2 || !EsGranel;
+    double medido = 0;
+    double diferencia = 0;
+    if (!sacos) {
+        for (int i = 1; i < Grid1->Rows(); ++i) {
+            if (Grid1->TextMatrix(i, ColPesaje::CódigoTicket).isEmpty()) {
+                MsgBox(MensajePesaje::PesarTodos);
+                return;
+            }
+        }
+    } else {
+        if (PesoFinal->text().isEmpty()) {
+            MsgBox(MensajePesaje::TomarPeso);
+            return;
+        }
+        medido = LeoPeso(PesoFinal->text());
+        diferencia = medido - PesoEsperado;
+        const Tolerancia t = RevisoTolerancia(medido, PesoEsperado);
+        if (t != Tolerancia::Dentro) {
+            MsgBox(AvisoTolerancia(t, PesoEsperado));
+            if (Función != 2) NoImprimir = true;
+        }
+    }
+    if (MsgBoxSiNo(MensajePesaje::PreguntaConfirmar(Función, Pedido->text())) != vbYes) return;
+
+    setEnabled(false);
+    DatosConfirmación d;
+    d.función = Función;
+    d.esGranel = EsGranel;
+    d.estado = Estado();
+    d.noImprimir = NoImprimir;
+    d.diferencia = diferencia;
+    d.pesoMedido = medido;
+    if (Función != 2 && !Guía->isHidden() && !Guía->text().isEmpty()) d.guía = Guía->text();
+    d.momento = Ahora();
+    if (sacos) {
+        for (int i = 1; i < Grid1->Rows(); ++i)
+            d.filas << FilaCarga{Grid1->TextMatrix(i, ColPesaje::Línea).toLongLong(),
+                                 LeoPeso(Grid1->TextMatrix(i, ColPesaje::Entrada)),
+                                 LeoPeso(Grid1->TextMatrix(i, ColPesaje::Salida)),
+                                 Grid1->TextMatrix(i, ColPesaje::Producto).toLongLong()};
+    }
+    ResultadoConfirmación r;
+    try {
+        r = ConfirmoCarga(d);
+    } catch (const ErrorBD& e) {
+        // Rolled back in both files; the window keeps its counter and stays open.
+        PedidoFuePesado = false;
+        PesadoParcial = false;
+        setEnabled(true);
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    PedidoFuePesado = r.pedidoFuePesado;
+    PesadoParcial = r.pesadoParcial;
+    ContadorItemPesado = r.contador;
+    if (!r.tickets.isEmpty()) {
+        NúmeroTicketRomana = r.númeroTicket;
+        CódigoTicketRomana = r.tickets.last();
+    }
+    if (d.guía) LaGuía = *d.guía;
+    if (Función == 2) {
+        RecepciónPesada = true;
+        CantidadPesada = medido;
+    }
+    setEnabled(true);
+    MsgBox(MensajePesaje::Éxito(Pedido->text()));
+    accept();
+}
+
+void frmPesarCarga::Salir_Click() { reject(); }

@@ -1,0 +1,127 @@
+#pragma once
+// The dispatch weighing window "Pesar Pedido": the header of an order (or of
+// a reception of sacks), the truck's weight and one grid row per line. Bulk
+// variant: each line is weighed by a double click on its row, and a double
+// click on the marker of a weighed line reverts its ticket. Sacks variant: the
+// loaded (or unloaded) truck is weighed once on the final-weight box. Aceptar
+// confirms the load.
+//
+// Openers create a new window, set EsGranel and Función first, Montando true,
+// then disable the window (which loads it and lays its grid out for the
+// variant), fill the members, boxes and grid, set Montando false, enable it,
+// show it with MostrarModal and read the outputs.
+#include "platform/Imagenes.h"
+#include "platform/Ventana.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+class Grilla;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SelectorFecha;
+struct EstadoPesaje;
+
+class frmPesarCarga : public Ventana {
+public:
+    explicit frmPesarCarga(QWidget* parent = nullptr);
+    ~frmPesarCarga() override;
+
+    // ---- Members: the contract with the openers.
+    bool EsLocal = false;              // in, mode 1: local-series order
+    int Función = 1;                   // in: 1 order dispatch, 2 second weighing of a sacks reception
+    bool RecepciónPesada = false;      // out, mode 2: the exit weighing was saved
+    double CantidadPesada = 0;         // out, mode 2: the measured exit weight
+    qint64 NúmeroTicketRomana = 0;     // out: Número of the last ticket written here
+    qint64 CódigoTicketRomana = 0;     // out: Código of that ticket
+    QString LaGuía;                    // out: the guide saved with the order
+    qint64 ElOperador = 0;             // operator of the tickets: 0 (the box is never shown)
+    bool Montando = false;             // in: true while the opener fills the window
+    qint64 PedidoAutorizado = 0;       // in/out: order (mode 1) or reception (mode 2) Código
+    bool PedidoFueAutorizado = false;  // in: set by the openers; not read
+    qint64 ElCliente = 0;              // in: client (mode 1) or supplier (mode 2)
+    QDate LaFecha;                     // in: not read
+    QString ElNombreCliente;           // in: not read
+    QDateTime HoraFinal;               // in: the truck's previous weighing
+    qint64 ContadorItemPesado = 0;     // in/out: lines weighed so far
+    QString ElChofer;                  // in: driver Código as text
+    QString ElVehiculo;                // in: vehicle Código as text
+    bool EsGranel = false;             // in: bulk variant; set before the window loads
+    bool PedidoFuePesado = false;      // out: the whole order is weighed
+    double PesoEsperado = 0;           // in, sacks: the expected final truck weight
+    bool PesadoParcial = false;        // out: one part of a mixed order confirmed, the other remains
+    qint64 CuentaItemsYaPEsadosSacos = 0;  // in: sack lines weighed before the bulk pass
+    bool NoImprimir = false;           // in/out: the order's weight-difference flag
+
+    // ---- Controls.
+    QLabel* Label1;   // "Pedido" (hidden)
+    QLabel* Label2;   // "Cliente" / "Proveedor"
+    QLabel* Label3;   // "Fecha"
+    QLabel* Label4;   // "Chofer"
+    QLabel* Label5;   // "Vehículo"
+    QLabel* Label6;   // "Fecha de Carga"
+    QLabel* Label7;   // "Peso Inicial"
+    QLabel* Label8;   // "Kilos Pedidos"
+    QLabel* Label9;   // "Sacos Pedidos"
+    QLabel* Label10;  // "Peso Final" (hidden)
+    QLabel* Label11;  // "Sacos Cargados"
+    QLabel* Label12;  // "Kilos Cargados"
+    QLabel* Label13;  // "Guía" (hidden)
+    QLabel* Label14;  // "Operador" (hidden)
+    QLineEdit* Cliente;
+    SelectorFecha* Fecha;
+    QLineEdit* Chofer;
+    QLineEdit* Vehiculos;
+    QLineEdit* PesoInicial;
+    SelectorFecha* FechaCarga;
+    QLineEdit* Guía;
+    QLineEdit* Operador;
+    QLineEdit* PesoFinal;
+    QLineEdit* Pedido;
+    QLabel* CantidadCantidadesSeleccionadas;  // kilos ordered
+    QLabel* CantidadUnidadesSeleccionadas;    // sacks ordered
+    QLabel* CantidadCantidadesCargados;       // kilos loaded
+    QLabel* CantidadUnidadesCargadas;         // sacks loaded
+    Grilla* Grid1;
+    ListaImagenes ImageList1;  // 1 plain row marker, 2 last weighed
+    QPushButton* Aceptar;
+    QPushButton* Salir;
+
+    // The window's load: lays the grid out for EsGranel and clears the
+    // operator. Runs once, when the window is first disabled or shown.
+    void Cargar();
+    bool Cargada() const { return cargada_; }
+
+    // The grid: 14 columns, the header and one empty row, for the variant.
+    void MontoGrid();
+    // The last-weighed picture into the marker cell of a row.
+    void PongoIcono(int LaFIla);
+    // Bulk only: every row's marker cell back to the plain picture.
+    void LimpioIconos();
+
+    // ---- Event handlers (public so that tests can run them).
+    void Grid1_DblClick();
+    void PesoFinal_Click();
+    void Aceptar_Click();
+    void Salir_Click();
+
+protected:
+    void PrimeraActivación() override;
+    void changeEvent(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    EstadoPesaje Estado() const;
+    // Returns true when the line was weighed and saved.
+    bool PesoLínea(int fila);
+    void RevierteLínea(int fila);
+    void SumoCargados(double kilos);
+    void MuevoFila(int origen, int destino);
+    void LimpioFila(int fila);
+    void CopioFila(int origen, int destino);
+
+    bool cargada_ = false;
+};

@@ -1,0 +1,567 @@
+// The order picker window, offscreen: the series box per mode and right, the
+// number box's life cycle, the double-click dispatcher with the operations of
+// later subsystems (registered here by the test), rows leaving the list,
+// replication through its options window, and the menu entries.
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "orders/RegistroPedidos.h"
+#include "orders/frmPedidos.h"
+#include "orders/frmBuscarPedido.h"
+#include "orders/frmReplicadorPedidos.h"
+#include "platform/Grilla.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+#include "core/AnilloReportes.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
+
+// A picker of the mode after its first activation.
+std::unique_ptr<frmBuscarPedido> Selector(int funcion) {
+    auto w = std::make_unique<frmBuscarPedido>();
+    w->Funcion = funcion;
+    w->Activar();
+    return w;
+}
+
+QList<int> Listados(const frmBuscarPedido& w) {
+    QList<int> r;
+    for (int f = 1; f < w.Grid1->Rows(); ++f) r << w.Grid1->TextMatrix(f, ColBuscar::Código).toInt();
+    return r;
+}
+
+// Double-clicks the row of an order.
+void DobleClic(frmBuscarPedido& w, int pedido) {
+    for (int f = 1; f < w.Grid1->Rows(); ++f)
+        if (w.Grid1->TextMatrix(f, ColBuscar::Código).toInt() == pedido) {
+            w.Grid1->SetRow(f);
+            w.Grid1_DblClick();
+            return;
+        }
+    QFAIL("the order is not listed");
+}
+
+// Records the calls of a registered operation and answers with a fixed map.
+struct OperaciónFalsa {
+    QList<QVariantMap> llamadas;
+    QList<bool> habilitado;  // whether the picker was enabled during each call
+    QVariantMap respuesta;
+    void Registrar(const QString& nombre) {
+        RegistrarOperación(nombre, [this](QWidget* llamador, const QVariantList& a) {
+            llamadas << a.value(0).toMap();
+            habilitado << (llamador && llamador->isEnabled());
+            return QVariant(respuesta);
+        });
+    }
+};
+
+void Enter(QWidget* w) { QTest::keyClick(w, Qt::Key_Return); }
+
+}  // namespace
+
+class PruebaFrmBuscarPedido : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { LimpiarRegistro(); }
+
+    void cajaLocalSegunModoYDerecho_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<bool>("derecho");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("habilitada");
+        QTest::addColumn<bool>("marcada");
+        QTest::newRow("1 sin derecho") << 1 << false << false << true << false;
+        QTest::newRow("1 con derecho") << 1 << true << true << true << false;
+        QTest::newRow("4 con derecho") << 4 << true << false << true << false;
+        QTest::newRow("9 sin derecho") << 9 << false << true << false << true;
+        QTest::newRow("9 con derecho") << 9 << true << true << false << true;
+    }
+    void cajaLocalSegunModoYDerecho() {
+        QFETCH(int, funcion);
+        QFETCH(bool, derecho);
+        QFETCH(bool, visible);
+        QFETCH(bool, habilitada);
+        QFETCH(bool, marcada);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        Sesión.PuedeFacturarLocal = derecho;
+        // Weighed orders for invoicing, unweighed ones for editing.
+        const int general = AgregarPedido({.pesado = funcion != 1});
+        const int local = AgregarPedido({.local = true, .pesado = funcion != 1});
+        auto w = Selector(funcion);
+        QCOMPARE(w->Check1->isVisibleTo(w.get()), visible);
+        QCOMPARE(w->Check1->isEnabled(), habilitada);
+        QCOMPARE(w->Check1->isChecked(), marcada);
+        QCOMPARE(Listados(*w), QList<int>{marcada ? local : general});
+        if (funcion == 1 && derecho) {
+            // Ticking the box lists the local series instead.
+            w->Check1->setChecked(true);
+            QCOMPARE(Listados(*w), QList<int>{local});
+            QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Número).left(1), QStringLiteral("-"));
+        }
+    }
+
+    void columnasDeLaGrilla() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        auto w = Selector(1);
+        QCOMPARE(w->Grid1->Cols(), 14);
+        QCOMPARE(w->Grid1->Rows(), 1);
+        QCOMPARE(w->FF->Value(), kAhora.date());
+        QCOMPARE(w->FFF->Value(), kAhora.date());
+        const int anchos[14] = {0, 1300, 1300, 0, 7700, 0, 0, 0, 1300, 1300, 0, 1300, 0, 0};
+        for (int col = 0; col < 14; ++col) QCOMPARE(w->Grid1->ColWidth(col), anchos[col]);
+        QCOMPARE(w->Grid1->TextMatrix(0, 2), QStringLiteral("Nº Pedido"));
+        QCOMPARE(w->Grid1->TextMatrix(0, 3), QStringLiteral(" ' COD_CLI"));
+        QCOMPARE(w->Grid1->TextMatrix(0, 9), QStringLiteral("Kilogramos"));
+        QCOMPARE(w->Grid1->TextMatrix(0, 11), QStringLiteral("Guía"));
+    }
+
+    void cajaDeNumero() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        for (int n : {12, 21, 112, 1205}) AgregarPedido({.número = n});
+        auto w = Selector(1);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->FilasListadas(), 4);
+        w->BuscarPalabra->setFocus();
+        w->BuscarPalabra->setText(QStringLiteral("12"));
+        Enter(w->BuscarPalabra);
+        QCOMPARE(w->FilasListadas(), 3);
+        // Leaving the box puts "Buscar..." back; Enter in a date picker lists every number.
+        w->FF->setFocus();
+        QTRY_COMPARE(w->BuscarPalabra->text(), QStringLiteral("Buscar..."));
+        Enter(w->FF);
+        QCOMPARE(w->FilasListadas(), 4);
+        // A typed apostrophe finds nothing, without a message.
+        w->BuscarPalabra->setFocus();
+        w->BuscarPalabra->setText(QStringLiteral("'"));
+        Enter(w->BuscarPalabra);
+        QCOMPARE(w->FilasListadas(), 0);
+        QVERIFY(m.mensajes.isEmpty());
+        // "Hasta" before "Desde" lists nothing.
+        w->FF->setFocus();
+        w->FF->SetValue(kAhora.date().addDays(1));
+        Enter(w->FF);
+        QCOMPARE(w->FilasListadas(), 0);
+    }
+
+    void filtroDeCliente() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int ana = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-1")});
+        const int a = AgregarPedido({.cliente = ana});
+        const int b = AgregarPedido();
+        auto w = Selector(1);
+        QCOMPARE(Listados(*w), (QList<int>{b, a}));
+        // Picking a client empties the list and leaves it empty.
+        QString consulta;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* bus = dynamic_cast<frmBuscador*>(&d);
+            consulta = bus->Qwery + QLatin1Char('|') + bus->Orden + QLatin1Char('|') + bus->CampoBusqueda;
+            bus->LlenoLista();
+            bus->BuscarPalabra->setText(QStringLiteral("ana"));
+            bus->LlenoLista();
+            if (bus->FilasListadas() != 1) return 0;
+            bus->ResaltoFila(0);
+            bus->Aceptar_Click();
+            return 1;
+        });
+        w->Cliente_Click();
+        QCOMPARE(consulta, QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 | "
+                                          "Order by Nombre;|NombreRif"));
+        QCOMPARE(w->Cliente->text(), QStringLiteral("ANA (V-1)"));
+        QCOMPARE(w->Grid1->Rows(), 1);
+        // The next rebuild lists the client's orders only.
+        Enter(w->FFF);
+        QCOMPARE(Listados(*w), QList<int>{a});
+        // A cancelled pick removes the filter.
+        ModalGuionado cancelo([](QDialog&) { return 0; });
+        w->Cliente_Click();
+        QCOMPARE(w->Cliente->text(), QString());
+        QCOMPARE(w->Grid1->Rows(), 1);
+        Enter(w->FFF);
+        QCOMPARE(Listados(*w), (QList<int>{b, a}));
+    }
+
+    void dobleClicSinFilaNoHaceNada() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        OperaciónFalsa autorización;
+        autorización.Registrar(kOperAutorizaciónCarga);
+        auto w = Selector(2);
+        w->Grid1_DblClick();  // empty list
+        AgregarPedido();
+        w->MontoLista();
+        QCOMPARE(w->FilasListadas(), 1);
+        w->Grid1->SetRow(0);  // the header row
+        w->Grid1_DblClick();
+        QVERIFY(autorización.llamadas.isEmpty());
+    }
+
+    void tomoPesoInicial() {
+        CarpetaPrueba c;
+        CopioPlantillas();
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        ReportesGrabados reportes;
+        OperaciónFalsa autorización;
+        autorización.Registrar(kOperAutorizaciónCarga);
+        const int a = AgregarPedido({.número = 12});
+        const int b = AgregarPedido({.número = 13});
+        auto w = Selector(2);
+        QCOMPARE(Listados(*w), (QList<int>{b, a}));
+        // Closed without saving: the row stays.
+        autorización.respuesta = {{"PedidoFueAutorizado", false}};
+        DobleClic(*w, a);
+        QCOMPARE(autorización.llamadas.size(), 1);
+        QCOMPARE(autorización.llamadas[0].value("PedidoAutorizado").toLongLong(), qint64(a));
+        QCOMPARE(autorización.llamadas[0].value("caption").toString(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
+        QCOMPARE(Listados(*w), (QList<int>{b, a}));
+        QVERIFY(reportes.corridas.isEmpty());
+        // Saved: the row leaves the list and the authorization is previewed.
+        autorización.respuesta = {{"PedidoFueAutorizado", true}, {"PedidoAutorizado", a}};
+        DobleClic(*w, a);
+        QCOMPARE(Listados(*w), QList<int>{b});
+        QCOMPARE(reportes.corridas.size(), 1);
+        const CorridaReporte& r = reportes.Última();
+        QCOMPARE(r.archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
+        QCOMPARE(r.título, QStringLiteral("Impresión de Autorización de Carga ") + QLatin1Char(' ') + QString::number(a));
+        QCOMPARE(r.acción, 7);
+        QCOMPARE(r.filas, 1);  // the order's one line, staged for the order sheet
+        QVERIFY(m.mensajes.isEmpty());
+        // The ring's control is removed when the window closes.
+        QCOMPARE(ControlesReporte(w.get()).size(), 1);
+        w->close();
+        QCOMPARE(ControlesReporte(w.get()).size(), 0);
+    }
+
+    // A row that changed since the list was built is refused by each launcher
+    // with its message; the operation does not open and the row stays.
+    void filaVencidaRechazada_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("operación");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("tomar peso") << 2 << kOperAutorizaciónCarga << QStringLiteral("Este pedido no podrá autorizarse la carga.");
+        QTest::newRow("editar peso") << 7 << kOperAutorizaciónCarga << QStringLiteral("Este pedido no podrá autorizarse la carga.");
+        QTest::newRow("editar") << 1 << QString() << QStringLiteral("Este pedido no podrá editarse.");
+        QTest::newRow("devolver") << 6 << QString() << QStringLiteral("Este pedido no podrá devolverse. Está anulado.");
+    }
+    void filaVencidaRechazada() {
+        QFETCH(int, funcion);
+        QFETCH(QString, operación);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        OperaciónFalsa op;
+        if (!operación.isEmpty()) op.Registrar(operación);
+        const int p = AgregarPedido({.autorizado = funcion >= 6, .pesado = funcion == 6, .facturado = funcion == 6});
+        auto w = Selector(funcion);
+        QCOMPARE(Listados(*w), QList<int>{p});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {p});
+        DobleClic(*w, p);
+        QCOMPARE(m.mensajes, QStringList{mensaje});
+        QCOMPARE(m.títulos, QStringList{QStringLiteral("Halvenda")});
+        QVERIFY(op.llamadas.isEmpty());
+        QCOMPARE(Listados(*w), QList<int>{p});
+    }
+
+    void abroPesaje() {
+        CarpetaPrueba c;
+        CopioPlantillas();
+        RelojFijo reloj(kAhora);
+        ReportesGrabados reportes;
+        OperaciónFalsa pesaje;
+        pesaje.Registrar(kOperAbroPesaje);
+        const int a = AgregarPedido({.número = 7, .autorizado = true, .guía = QStringLiteral("G-1")});
+        const int b = AgregarPedido({.número = 8, .autorizado = true});
+        auto w = Selector(3);
+        // Nothing weighed: the row stays.
+        pesaje.respuesta = {};
+        DobleClic(*w, a);
+        QCOMPARE(pesaje.llamadas.size(), 1);
+        const QVariantMap& arg = pesaje.llamadas[0];
+        QCOMPARE(arg.value("Funcion").toInt(), 3);
+        QCOMPARE(arg.value("EsGranel").toBool(), true);
+        QCOMPARE(arg.value("Código").toLongLong(), qint64(a));
+        QCOMPARE(arg.value("Número").toString(), QStringLiteral("00000007"));
+        QCOMPARE(arg.value("Fecha").toString(), QStringLiteral("20/05/2024"));
+        QCOMPARE(arg.value("Guía").toString(), QStringLiteral("G-1"));
+        QCOMPARE(arg.value("Fila").toStringList().size(), 14);
+        QCOMPARE(Listados(*w), (QList<int>{b, a}));
+        // A partial weighing takes the row out.
+        pesaje.respuesta = {{"PesadoParcial", true}};
+        DobleClic(*w, a);
+        QCOMPARE(Listados(*w), QList<int>{b});
+        QVERIFY(reportes.corridas.isEmpty());
+        // Completely weighed but flagged: the row leaves, nothing is printed;
+        // the only row of the list: the list is emptied to its header.
+        pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", true}};
+        DobleClic(*w, b);
+        QCOMPARE(w->Grid1->Rows(), 1);
+        QVERIFY(reportes.corridas.isEmpty());
+        // Completely weighed and not flagged: the consolidated ticket.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1"));
+        const int d = AgregarPedido({.número = 9, .autorizado = true});
+        w->MontoLista();
+        QCOMPARE(Listados(*w), QList<int>{d});
+        pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", false}};
+        DobleClic(*w, d);
+        QCOMPARE(w->Grid1->Rows(), 1);
+        QCOMPARE(reportes.corridas.size(), 1);
+        QCOMPARE(reportes.Última().archivo, QStringLiteral("repmodticketromanaconsolidado.rpt"));
+        QCOMPARE(reportes.Última().título, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000009"));
+    }
+
+    void facturoPedido() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        OperaciónFalsa factura;
+        factura.Registrar(kOperFacturoPedido);
+        const int a = AgregarPedido({.pesado = true});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -31 WHERE Código = ?"), {a});
+        auto w = Selector(4);
+        factura.respuesta = {{"DocumentoCreado", false}};
+        DobleClic(*w, a);
+        QCOMPARE(factura.llamadas.size(), 1);
+        QCOMPARE(factura.llamadas[0].value("Funcion").toInt(), 4);
+        QCOMPARE(factura.llamadas[0].value("Bloqueo").toString(), QStringLiteral("1"));
+        QCOMPARE(factura.llamadas[0].value("Diferencia").toString(), QStringLiteral("-31"));
+        QCOMPARE(Listados(*w), QList<int>{a});
+        factura.respuesta = {{"DocumentoCreado", true}};
+        DobleClic(*w, a);
+        QCOMPARE(w->Grid1->Rows(), 1);
+        QVERIFY(w->isEnabled());
+    }
+
+    void replicoPedido() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int a = AgregarPedido({.número = 40, .líneas = {Granel(AgregarProducto(), 100), Granel(AgregarProducto(), 200)}});
+        const int b = AgregarPedido({.número = 41});
+        const qint64 local = Valor(Conexión(BD::Módulo), QStringLiteral("SELECT NúmeroPedidoLocal FROM ConfiguraciónMódulo")).toLongLong();
+        auto w = Selector(8);
+        bool deshabilitado = false, ambas = false;
+        // The options window: No keeps it open, then Yes confirms with both boxes ticked.
+        ModalGuionado guion([&](QDialog& d) {
+            auto* o = dynamic_cast<frmReplicadorPedidos*>(&d);
+            if (!o) return 0;
+            deshabilitado = !w->isEnabled();
+            ambas = o->Check1->isChecked() && o->Check2->isChecked();
+            m.Responder({vbNo, vbYes});
+            o->Aceptar_Click();
+            if (o->Listo) return 0;
+            o->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, a);
+        QVERIFY(deshabilitado);
+        QVERIFY(ambas);
+        QVERIFY(w->isEnabled());
+        QCOMPARE(m.preguntas.size(), 2);
+        QCOMPARE(m.preguntas[0], QStringLiteral("¿Está seguro de querer replicar el Pedido 00000040 ?"));
+        QCOMPARE(m.títulosPreguntas[0], QStringLiteral("Atención..."));
+        QCOMPARE(Listados(*w), QList<int>{b});
+        QSqlDatabase db = Conexión(BD::Módulo);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {a}).toInt(), 1);
+        const auto copia = Fila(db, QStringLiteral("SELECT Código, Número FROM PedidoCliente WHERE Local = 1"));
+        QVERIFY(copia);
+        QCOMPARE(copia->value(1).toLongLong(), local + 1);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle WHERE Pedido = ?"), {copia->value(0)}).toInt(), 2);
+        QVERIFY(m.mensajes.isEmpty());
+    }
+
+    void replicoPedidoFallido() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int a = AgregarPedido();
+        auto w = Selector(8);
+        // Annulled since the list was built.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {a});
+        ModalGuionado guion([&](QDialog& d) {
+            auto* o = dynamic_cast<frmReplicadorPedidos*>(&d);
+            m.Responder({vbYes});
+            o->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, a);
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
+        QCOMPARE(Listados(*w), QList<int>{a});
+        QVERIFY(w->isEnabled());
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
+    }
+
+    void replicoCerradoSinConfirmar() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int a = AgregarPedido();
+        auto w = Selector(8);
+        ModalGuionado guion([](QDialog&) { return 0; });
+        DobleClic(*w, a);
+        QCOMPARE(Listados(*w), QList<int>{a});
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 1);
+        QVERIFY(w->isEnabled());
+    }
+
+    void editoPedido_data() {
+        QTest::addColumn<int>("líneas");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("8 líneas y una vacía") << 8 << 10;
+        QTest::newRow("9 líneas") << 9 << 10;
+        QTest::newRow("10 líneas") << 10 << 11;
+    }
+    void editoPedido() {
+        QFETCH(int, líneas);
+        QFETCH(int, filas);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-1")});
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .codProd = QStringLiteral("P-1"), .tamañoLote = 40});
+        QVector<LíneaPedido> ls;
+        for (int i = 0; i < líneas; ++i) ls << Sacos(saco, i + 1);
+        const int p = AgregarPedido({.cliente = cli, .número = 12, .líneas = ls});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
+        auto w = Selector(1);
+        bool visto = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            visto = true;
+            [&] {
+                QVERIFY(v->ModoEdición);
+                QCOMPARE(v->Funcion, 1);
+                QVERIFY(!v->Montando);
+                QVERIFY(v->isEnabled());
+                QCOMPARE(v->PedidoEditado, p);
+                QCOMPARE(v->ElCliente, cli);
+                QCOMPARE(v->windowTitle(), QStringLiteral("Editando Pedido 00000012"));
+                QCOMPARE(v->Pedido->text(), QStringLiteral("12"));
+                QCOMPARE(v->Cliente->text(), QStringLiteral("ANA (V-1)"));
+                QCOMPARE(v->Observacion->toPlainText(), QStringLiteral("URGENTE"));
+                QCOMPARE(v->Grid1->Rows(), filas);
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Producto), QString::number(saco));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Ticket), QStringLiteral("0"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::CódigoProducto), QStringLiteral("P-1"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Descripción), QStringLiteral("PURINA"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::Lote), QStringLiteral("40"));
+                QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::Sacos), QStringLiteral("2"));
+                QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::Kilos), QStringLiteral("80"));
+                QCOMPARE(v->Grid1->CellPicture(1, ColPedido::Quitar).cacheKey(), v->ImageList1(1).cacheKey());
+                if (filas > líneas + 1) QCOMPARE(v->Grid1->TextMatrix(filas - 1, ColPedido::Producto), QString());
+            }();
+            if (líneas != 8) return 0;
+            // Saved with the first line at 5 sacks and a new date.
+            v->Grid1->SetTextMatrix(1, ColPedido::Sacos, QStringLiteral("5"));
+            v->Grid1->SetTextMatrix(1, ColPedido::Kilos, QStringLiteral("200"));
+            v->HagoSuma();
+            v->Fecha->SetValue(kAhora.date().addDays(1));
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, p);
+        QVERIFY(visto);
+        if (líneas != 8) {
+            // Closed without saving: the row is as it was.
+            QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Sacos), QString::number(líneas * (líneas + 1) / 2));
+            return;
+        }
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+        // 2 + 3 + ... + 8 sacks, plus the 5 of the first line.
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Sacos), QStringLiteral("40"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Kilos), QStringLiteral("1600"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("21/05/2024"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Cliente), QStringLiteral("ANA (V-1)"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Número), QStringLiteral("00000012"));
+    }
+
+    void devuelvoPedido() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int p = AgregarPedido({.número = 12, .líneas = {Sacos(saco, 3), Granel(AgregarProducto(), 500)}, .pesado = true,
+                                     .facturado = true});
+        auto w = Selector(6);
+        const QStringList antes = w->FilaActual();
+        bool visto = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            visto = true;
+            [&] {
+                QCOMPARE(v->Funcion, 4);
+                QCOMPARE(v->windowTitle(), QStringLiteral("Devolviendo Pedido 00000012"));
+                QCOMPARE(v->Grid1->Rows(), 3);  // no empty row
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::SacosPedido), QStringLiteral("3"));
+                QCOMPARE(v->Grid1->TextMatrix(1, ColPedido::KilosPedido), QStringLiteral("120"));
+                QCOMPARE(v->Grid1->TextMatrix(2, ColPedido::KilosPedido), QStringLiteral("500"));
+                QVERIFY(v->Check1->isHidden());
+                QVERIFY(v->Label4->isHidden());
+                QVERIFY(v->Observacion->isHidden());
+            }();
+            return 0;
+        });
+        DobleClic(*w, p);
+        QVERIFY(visto);
+        QCOMPARE(w->FilaActual(), antes);
+    }
+
+    void entradasDelMenu_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("título");
+        QTest::newRow("1") << "mnuOperEdicPed" << 1 << "Seleccione Pedido a Editar";
+        QTest::newRow("2") << "mnuOperAutorizarCarga" << 2 << "Seleccione Pedido a Tomar Peso Inicial";
+        QTest::newRow("3") << "mnuOperPesarPedidoGranel" << 3 << "Seleccione Pedido (GRANEL) a Pesar";
+        QTest::newRow("4") << "mnuOperFacturarPedido" << 4 << "Seleccione Pedido a Facturar";
+        QTest::newRow("5") << "mnuOperPesarPedidoSacos" << 5 << "Seleccione Pedido (SACOS) a Pesar";
+        QTest::newRow("6") << "mnuRecepRegDev" << 6 << "Seleccione Pedido a devolver";
+        QTest::newRow("7") << "mnuOperAutorizarCargaEditar" << 7 << "Seleccione Pedido que desea Editar primer Pesaje";
+        QTest::newRow("8") << "mnuOperReplicaPedidos" << 8 << "Seleccione Pedido a Replicar";
+        QTest::newRow("9") << "mnuOperNotaEntrega" << 9 << "Seleccione Pedido a para Nota de Entrega";
+    }
+    void entradasDelMenu() {
+        QFETCH(QString, entrada);
+        QFETCH(int, funcion);
+        QFETCH(QString, título);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        RegistrarPedidos();
+        // Each use opens a new picker.
+        QPointer<QWidget> uno = LlamarOperación(entrada).value<QWidget*>();
+        QPointer<QWidget> dos = LlamarOperación(entrada).value<QWidget*>();
+        QVERIFY(uno && dos && uno != dos);
+        auto* w = dynamic_cast<frmBuscarPedido*>(uno.data());
+        QVERIFY(w);
+        QCOMPARE(w->Funcion, funcion);
+        QCOMPARE(w->windowTitle(), título);
+        QVERIFY(!w->isModal());
+        delete uno.data();
+        delete dos.data();
+    }
+};
+
+QTEST_MAIN(PruebaFrmBuscarPedido)
+#include "test_frmbuscarpedido.moc"

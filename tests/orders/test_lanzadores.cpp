@@ -1,0 +1,212 @@
+// The order picker's launchers without widgets: what each one reads again
+// from the files, what it refuses, and what it fills the window with.
+#include "core/BaseDatos.h"
+#include "orders/ListaPedidos.h"
+#include "orders/OperacionesBuscarPedido.h"
+#include "platform/Reloj.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
+
+// The list row of an order as the picker of that mode shows it.
+QStringList FilaDe(int funcion, int pedido, bool local = false) {
+    FiltroBuscarPedido f;
+    f.funcion = funcion;
+    f.desde = f.hasta = kAhora.date();
+    f.local = local;
+    for (const QStringList& fila : ListoPedidos(f))
+        if (fila[ColBuscar::Código].toInt() == pedido) return fila;
+    return {};
+}
+
+void Cambio(const QString& sql, int pedido) { Ejecutar(Conexión(BD::Módulo), sql, {pedido}); }
+
+}  // namespace
+
+class PruebaLanzadores : public QObject {
+    Q_OBJECT
+private slots:
+    void tomoPesoInicialLlenaLaVentana() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .rif = QStringLiteral("J-1")});
+        const int p = AgregarPedido({.cliente = cli, .número = 12, .guía = QStringLiteral("G-7")});
+        const QStringList fila = FilaDe(2, p);
+        QVERIFY(!fila.isEmpty());
+        const PreparaciónAutorización r = PreparoAutorización(2, fila);
+        QCOMPARE(r.error, QString());
+        const QVariantMap& d = r.datos;
+        QCOMPARE(d.value("Función").toInt(), 1);
+        QCOMPARE(d.value("PedidoAutorizado").toLongLong(), qint64(p));
+        QCOMPARE(d.value("PedidoFueAutorizado").toBool(), false);
+        QCOMPARE(d.value("ElCliente").toLongLong(), qint64(cli));
+        QCOMPARE(d.value("ElNombreCliente").toString(), QStringLiteral("PEÑA (J-1)"));
+        QCOMPARE(d.value("LaFecha").toDate(), kAhora.date());
+        QCOMPARE(d.value("Fecha").toDate(), kAhora.date());
+        QCOMPARE(d.value("caption").toString(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
+        QCOMPARE(d.value("Pedido").toString(), QStringLiteral("12"));
+        QCOMPARE(d.value("Cliente").toString(), QStringLiteral("PEÑA (J-1)"));
+        QCOMPARE(d.value("LaGuía").toString(), QStringLiteral("G-7"));
+        // The boxes of an edit are left to the edit.
+        for (const char* k : {"Guía", "ElChofer", "Chofer", "ElVehiculo", "Vehiculos", "PesoInicial", "FechaCarga"})
+            QVERIFY2(!d.contains(QString::fromUtf8(k)), k);
+    }
+
+    void editoPesoInicialLlenaLaVentana() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int chofer = AgregarChofer(QStringLiteral("JUAN PEREZ"));
+        const int vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD"), .capacidad = 30000});
+        const int p = AgregarPedido({.número = 12, .local = true, .autorizado = true, .chofer = chofer,
+                                     .vehiculo = vehículo, .pesoInicial = 9000.5, .guía = QStringLiteral("G-7")});
+        const QStringList fila = FilaDe(7, p, true);
+        QVERIFY(!fila.isEmpty());
+        const PreparaciónAutorización r = PreparoAutorización(7, fila);
+        QCOMPARE(r.error, QString());
+        const QVariantMap& d = r.datos;
+        QCOMPARE(d.value("Función").toInt(), 2);
+        QCOMPARE(d.value("caption").toString(), QStringLiteral("Editando Pesaje Inicial Pedido -00000012"));
+        QCOMPARE(d.value("Pedido").toString(), QStringLiteral("-12"));
+        QCOMPARE(d.value("Guía").toString(), QStringLiteral("G-7"));
+        QCOMPARE(d.value("ElChofer").toString(), QString::number(chofer));
+        QCOMPARE(d.value("Chofer").toString(), QStringLiteral("JUAN PEREZ"));
+        QCOMPARE(d.value("ElVehiculo").toString(), QString::number(vehículo));
+        QCOMPARE(d.value("Vehiculos").toString(), QStringLiteral("AB123CD  CAMION  MACK  GRANITE Cap: 30000"));
+        QCOMPARE(d.value("PesoInicial").toString(), QStringLiteral("9000,5"));
+        QCOMPARE(d.value("FechaCarga").toDate(), kAhora.date());
+    }
+
+    void choferYVehiculoQueYaNoExisten() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehiculo = 998});
+        const PreparaciónAutorización r = PreparoAutorización(7, FilaDe(7, p));
+        QCOMPARE(r.error, QString());
+        for (const char* k : {"ElChofer", "Chofer", "ElVehiculo", "Vehiculos"})
+            QVERIFY2(!r.datos.contains(QString::fromUtf8(k)), k);
+    }
+
+    // A row that was valid when listed and no longer is: each launcher refuses
+    // it with its own message.
+    void filaVencidaRechazada_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        const QString anular = QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?");
+        const QString facturar = QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?");
+        const QString borrar = QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?");
+        const QString ticket = QStringLiteral("INSERT INTO TicketRomana (Pedido, Número) VALUES (?, 1)");
+        QTest::newRow("peso inicial: anulado") << 2 << anular << MensajeLanzador::NoAutorizable;
+        QTest::newRow("peso inicial: facturado") << 2 << facturar << MensajeLanzador::NoAutorizable;
+        QTest::newRow("peso inicial: ya autorizado")
+            << 2 << QStringLiteral("UPDATE PedidoCliente SET Autorizado = 1 WHERE Código = ?") << MensajeLanzador::NoAutorizable;
+        QTest::newRow("peso inicial: borrado") << 2 << borrar << MensajeLanzador::NoExiste;
+        QTest::newRow("editar peso: anulado") << 7 << anular << MensajeLanzador::NoAutorizable;
+        QTest::newRow("editar peso: facturado") << 7 << facturar << MensajeLanzador::NoAutorizable;
+        QTest::newRow("editar peso: granel pesado")
+            << 7 << QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1 WHERE Código = ?") << MensajeLanzador::YaPesado;
+        QTest::newRow("editar peso: sacos pesados")
+            << 7 << QStringLiteral("UPDATE PedidoCliente SET PesadoSacos = 1 WHERE Código = ?") << MensajeLanzador::YaPesado;
+        QTest::newRow("editar peso: con ticket") << 7 << ticket << MensajeLanzador::YaPesado;
+        QTest::newRow("editar peso: borrado") << 7 << borrar << MensajeLanzador::NoExiste;
+        QTest::newRow("editar: facturado") << 1 << facturar << MensajeLanzador::NoEditable;
+        QTest::newRow("editar: anulado") << 1 << anular << MensajeLanzador::NoEditable;
+        QTest::newRow("editar: con ticket") << 1 << ticket << MensajeLanzador::NoEditable;
+        QTest::newRow("editar: borrado") << 1 << borrar << MensajeLanzador::NoExiste;
+        QTest::newRow("devolver: anulado") << 6 << anular << MensajeLanzador::NoDevolvible;
+        QTest::newRow("devolver: borrado") << 6 << borrar << MensajeLanzador::NoExiste;
+    }
+    void filaVencidaRechazada() {
+        QFETCH(int, funcion);
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int p = AgregarPedido({.autorizado = funcion == 7 || funcion == 6, .pesado = funcion == 6,
+                                     .facturado = funcion == 6});
+        const QStringList fila = FilaDe(funcion, p);
+        QVERIFY(!fila.isEmpty());
+        // As listed, the row passes.
+        if (funcion == 2 || funcion == 7) QCOMPARE(PreparoAutorización(funcion, fila).error, QString());
+        else QCOMPARE(PreparoEdición(funcion, fila).error, QString());
+        Cambio(cambio, p);
+        if (funcion == 2 || funcion == 7) {
+            const PreparaciónAutorización r = PreparoAutorización(funcion, fila);
+            QCOMPARE(r.error, mensaje);
+            QVERIFY(r.datos.isEmpty());
+        } else {
+            QCOMPARE(PreparoEdición(funcion, fila).error, mensaje);
+        }
+    }
+
+    void clienteCNA_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::newRow("tomar") << 2;
+        QTest::newRow("editar") << 7;
+    }
+    void clienteCNA() {
+        QFETCH(int, funcion);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .inactivo = true});
+        const int p = AgregarPedido({.cliente = cli, .autorizado = funcion == 7});
+        QCOMPARE(PreparoAutorización(funcion, FilaDe(funcion, p)).error,
+                 QStringLiteral("Este cliente  (PEÑA)  presenta una condición CNA. Por favor consulte con Administración."));
+        // A client that is not found passes.
+        Cambio(QStringLiteral("UPDATE PedidoCliente SET Cliente = 999 WHERE Código = ?"), p);
+        const PreparaciónAutorización r = PreparoAutorización(funcion, FilaDe(funcion, p));
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.datos.value("Cliente").toString(), QString());
+    }
+
+    void edicionLeeLasLineas() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int cli = AgregarCliente({.nombre = QStringLiteral("ANA"), .rif = QStringLiteral("V-2")});
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .codProd = QStringLiteral("P-1"), .tamañoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("GRANEL"), .codProd = QStringLiteral("G-1")});
+        const int perdido = AgregarProducto();
+        const int p = AgregarPedido({.cliente = cli, .número = 12,
+                                     .líneas = {Sacos(saco, 12), Granel(granel, 1500.5), Granel(perdido, 10)}});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {perdido});
+        const PreparaciónEdición e = PreparoEdición(1, FilaDe(1, p));
+        QCOMPARE(e.error, QString());
+        QCOMPARE(e.pedido, qint64(p));
+        QCOMPARE(e.funcionVentana, 1);
+        QCOMPARE(e.cliente, qint64(cli));
+        QCOMPARE(e.nombreCliente, QStringLiteral("ANA (V-2)"));
+        QCOMPARE(e.clienteNombreRif, QStringLiteral("ANA (V-2)"));
+        QCOMPARE(e.fecha, kAhora.date());
+        QCOMPARE(e.título, QStringLiteral("Editando Pedido 00000012"));
+        QCOMPARE(e.númeroSimple, QStringLiteral("12"));
+        QCOMPARE(e.observación, QStringLiteral("URGENTE"));
+        QCOMPARE(e.líneas.size(), 3);
+        QCOMPARE(e.líneas[0].producto, qint64(saco));
+        QCOMPARE(e.líneas[0].codProd, QStringLiteral("P-1"));
+        QCOMPARE(e.líneas[0].nombre, QStringLiteral("PURINA"));
+        QCOMPARE(e.líneas[0].tamañoLote, QStringLiteral("40"));
+        QCOMPARE(e.líneas[0].cantidad, QStringLiteral("12"));
+        QCOMPARE(e.líneas[0].cantidadDecimal, QStringLiteral("480"));
+        QCOMPARE(e.líneas[1].cantidad, QStringLiteral("0"));
+        QCOMPARE(e.líneas[1].cantidadDecimal, QStringLiteral("1500,5"));
+        QVERIFY(!e.líneas[2].productoHallado);
+        QCOMPARE(e.líneas[2].codProd, QString());
+        QCOMPARE(e.líneas[2].nombre, QString());
+        QCOMPARE(e.líneas[2].tamañoLote, QString());
+
+        const int devuelto = AgregarPedido({.número = 13, .pesado = true, .facturado = true});
+        const PreparaciónEdición d = PreparoEdición(6, FilaDe(6, devuelto));
+        QCOMPARE(d.error, QString());
+        QCOMPARE(d.funcionVentana, 4);
+        QCOMPARE(d.título, QStringLiteral("Devolviendo Pedido 00000013"));
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaLanzadores)
+#include "test_lanzadores.moc"

@@ -1,0 +1,268 @@
+// The order picker's lists without widgets: the orders of each mode, the date
+// window and expiry, the number, client and series filters, the client and
+// total columns and the invoicing block mark.
+#include "core/BaseDatos.h"
+#include "orders/ListaPedidos.h"
+#include "platform/Reloj.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
+
+void Marcar(int pedido, const QString& asignación) {
+    Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignación), {pedido});
+}
+
+// The codes of a list, in its order.
+QList<int> Códigos(const QVector<QStringList>& filas) {
+    QList<int> r;
+    for (const QStringList& f : filas) r << f[ColBuscar::Código].toInt();
+    return r;
+}
+
+QVector<QStringList> Lista(int funcion, bool local = false, const QString& número = {}, int cliente = 0,
+                           QDate desde = kAhora.date(), QDate hasta = kAhora.date()) {
+    FiltroBuscarPedido f;
+    f.funcion = funcion;
+    f.desde = desde;
+    f.hasta = hasta;
+    f.número = número;
+    f.cliente = cliente;
+    f.local = local;
+    return ListoPedidos(f);
+}
+
+// One order per status, all of today.
+struct Estados {
+    int nuevo, autorizadoGranel, autorizadoSacos, granelPesado, pesado, facturado, anulado, localPesado, localNuevo;
+};
+
+Estados UnPedidoPorEstado() {
+    const int granel = AgregarProducto();
+    const int saco = AgregarProducto({.tamañoLote = 40});
+    Estados e{};
+    e.nuevo = AgregarPedido({.líneas = {Granel(granel, 1000), Sacos(saco, 10)}});
+    e.autorizadoGranel = AgregarPedido({.líneas = {Granel(granel, 1000)}, .autorizado = true});
+    e.autorizadoSacos = AgregarPedido({.líneas = {Sacos(saco, 10)}, .autorizado = true});
+    e.granelPesado = AgregarPedido({.líneas = {Granel(granel, 1000), Sacos(saco, 10)}, .autorizado = true});
+    Marcar(e.granelPesado, QStringLiteral("PesadoGranel = 1"));
+    e.pesado = AgregarPedido({.líneas = {Granel(granel, 1000)}, .pesado = true});
+    e.facturado = AgregarPedido({.líneas = {Granel(granel, 1000)}, .pesado = true, .facturado = true});
+    e.anulado = AgregarPedido({.líneas = {Granel(granel, 1000)}, .anulado = true});
+    e.localPesado = AgregarPedido({.local = true, .líneas = {Granel(granel, 1000)}, .pesado = true});
+    e.localNuevo = AgregarPedido({.local = true, .líneas = {Granel(granel, 1000)}});
+    return e;
+}
+
+}  // namespace
+
+class PruebaListaPedidos : public QObject {
+    Q_OBJECT
+private slots:
+    void pedidosDeCadaModo_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QStringList>("esperados");
+        const auto fila = [](const char* nombre, int f, bool local, QStringList esperados) {
+            QTest::newRow(nombre) << f << local << esperados;
+        };
+        // Newest code first.
+        fila("1 edición", 1, false, {"granelPesado", "autorizadoSacos", "autorizadoGranel", "nuevo"});
+        fila("2 peso inicial", 2, false, {"nuevo"});
+        fila("3 granel", 3, false, {"autorizadoGranel"});
+        fila("4 facturar", 4, false, {"pesado"});
+        fila("5 sacos", 5, false, {"granelPesado", "autorizadoSacos"});
+        fila("6 devolución", 6, false, {"facturado"});
+        fila("7 editar peso inicial", 7, false, {"autorizadoSacos", "autorizadoGranel"});
+        fila("8 replicar", 8, false, {"autorizadoSacos", "autorizadoGranel", "nuevo"});
+        fila("9 nota de entrega", 9, true, {"localPesado"});
+        fila("2 local", 2, true, {"localNuevo"});
+        fila("1 local", 1, true, {"localNuevo"});
+    }
+    void pedidosDeCadaModo() {
+        QFETCH(int, funcion);
+        QFETCH(bool, local);
+        QFETCH(QStringList, esperados);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const Estados e = UnPedidoPorEstado();
+        const QHash<QString, int> código{{"nuevo", e.nuevo},
+                                         {"autorizadoGranel", e.autorizadoGranel},
+                                         {"autorizadoSacos", e.autorizadoSacos},
+                                         {"granelPesado", e.granelPesado},
+                                         {"pesado", e.pesado},
+                                         {"facturado", e.facturado},
+                                         {"anulado", e.anulado},
+                                         {"localPesado", e.localPesado},
+                                         {"localNuevo", e.localNuevo}};
+        QList<int> esperadosCódigos;
+        for (const QString& n : esperados) esperadosCódigos << código.value(n);
+        QCOMPARE(Códigos(Lista(funcion, local)), esperadosCódigos);
+    }
+
+    void ventanaDeFechasYVencimiento() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const QDate hoy = kAhora.date();
+        const int hace5 = AgregarPedido({.fecha = hoy.addDays(-5)});
+        const int hace4 = AgregarPedido({.fecha = hoy.addDays(-4)});
+        const int ayer = AgregarPedido({.fecha = hoy.addDays(-1)});
+        const int deHoy = AgregarPedido({.fecha = hoy});
+        const int mañana = AgregarPedido({.fecha = hoy.addDays(1)});
+        // The default window lists today's orders only.
+        QCOMPARE(Códigos(Lista(1)), QList<int>{deHoy});
+        // A window over the whole month still leaves the expired order out.
+        QCOMPARE(Códigos(Lista(1, false, {}, 0, hoy.addDays(-30), hoy.addDays(30))),
+                 (QList<int>{mañana, deHoy, ayer, hace4}));
+        // "Hasta" takes its whole day; "Hasta" before "Desde" lists nothing.
+        QCOMPARE(Códigos(Lista(1, false, {}, 0, hoy.addDays(-4), hoy.addDays(-4))), QList<int>{hace4});
+        QVERIFY(Lista(1, false, {}, 0, hoy, hoy.addDays(-1)).isEmpty());
+        Q_UNUSED(hace5);
+    }
+
+    void filtroDeNumero_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QList<int>>("números");
+        QTest::newRow("12") << "12" << QList<int>{1205, 112, 12};
+        QTest::newRow("con blancos") << " 12 " << QList<int>{1205, 112, 12};
+        QTest::newRow("120") << "120" << QList<int>{1205};
+        QTest::newRow("Buscar...") << kTextoBuscarNúmero << QList<int>{1205, 130, 112, 21, 12};
+        QTest::newRow("vacío") << "" << QList<int>{1205, 130, 112, 21, 12};
+        QTest::newRow("apóstrofo") << "'" << QList<int>{};
+        QTest::newRow("inyección") << "1' OR '1'='1" << QList<int>{};
+        QTest::newRow("comodín") << "%" << QList<int>{};
+        QTest::newRow("con ceros") << "00000012" << QList<int>{};
+    }
+    void filtroDeNumero() {
+        QFETCH(QString, texto);
+        QFETCH(QList<int>, números);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        for (int n : {12, 21, 112, 130, 1205}) AgregarPedido({.número = n});
+        QList<int> hallados;
+        for (const QStringList& f : Lista(1, false, texto)) hallados << f[ColBuscar::Número].toInt();
+        QCOMPARE(hallados, números);
+    }
+
+    void filtroDeClienteYSerie() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int ana = AgregarCliente({.nombre = QStringLiteral("ANA")});
+        const int beto = AgregarCliente({.nombre = QStringLiteral("BETO")});
+        const int a1 = AgregarPedido({.cliente = ana});
+        const int b1 = AgregarPedido({.cliente = beto});
+        const int aLocal = AgregarPedido({.cliente = ana, .número = 12, .local = true});
+        QCOMPARE(Códigos(Lista(1, false, {}, ana)), QList<int>{a1});
+        QCOMPARE(Códigos(Lista(1, false, {}, beto)), QList<int>{b1});
+        QCOMPARE(Códigos(Lista(1, false, {}, 0)), (QList<int>{b1, a1}));
+        const auto locales = Lista(1, true, {}, ana);
+        QCOMPARE(Códigos(locales), QList<int>{aLocal});
+        QCOMPARE(locales[0][ColBuscar::Número], QStringLiteral("-00000012"));
+    }
+
+    void columnasDelCliente() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .rif = QStringLiteral("J-1"),
+                                        .codCli = QStringLiteral("C77"), .dirección = QStringLiteral("CALLE 5")});
+        const int conCliente = AgregarPedido({.cliente = cli, .número = 7, .guía = QStringLiteral("G-9")});
+        const int sinCliente = AgregarPedido({.número = 8});
+        Marcar(sinCliente, QStringLiteral("Cliente = 0"));
+        const int clienteBorrado = AgregarPedido({.número = 9});
+        Marcar(clienteBorrado, QStringLiteral("Cliente = 999999"));
+        const auto filas = Lista(1);
+        QCOMPARE(filas.size(), 3);
+        const QStringList& f = filas[2];
+        QCOMPARE(f.size(), ColBuscar::Total);
+        QCOMPARE(f[ColBuscar::Código], QString::number(conCliente));
+        QCOMPARE(f[ColBuscar::Fecha], QStringLiteral("20/05/2024"));
+        QCOMPARE(f[ColBuscar::Número], QStringLiteral("00000007"));
+        QCOMPARE(f[ColBuscar::CodCli], QStringLiteral("C77"));
+        QCOMPARE(f[ColBuscar::Cliente], QStringLiteral("PEÑA (J-1)"));
+        QCOMPARE(f[ColBuscar::Rif], QStringLiteral("J-1"));
+        QCOMPARE(f[ColBuscar::Dirección], QStringLiteral("CALLE 5"));
+        QCOMPARE(f[ColBuscar::Guía], QStringLiteral("G-9"));
+        QCOMPARE(f[ColBuscar::Vacía6], QString());
+        QCOMPARE(f[ColBuscar::Vacía7], QString());
+        for (const QStringList& sin : {filas[1], filas[0]}) {
+            QCOMPARE(sin[ColBuscar::CodCli], QStringLiteral("Varios"));
+            QCOMPARE(sin[ColBuscar::Cliente], QString());
+            QCOMPARE(sin[ColBuscar::Rif], QString());
+            QCOMPARE(sin[ColBuscar::Guía], QString());
+        }
+    }
+
+    void totalesDeLasLineas() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int granel = AgregarProducto();
+        const int mixto = AgregarPedido({.líneas = {Sacos(saco, 12), Granel(granel, 1000.5), Sacos(saco, 3)}});
+        const int sinLíneas = AgregarPedido();
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {sinLíneas});
+        auto filas = Lista(1);
+        QCOMPARE(Códigos(filas), (QList<int>{sinLíneas, mixto}));
+        QCOMPARE(filas[1][ColBuscar::Sacos], QStringLiteral("15"));
+        QCOMPARE(filas[1][ColBuscar::Kilos], QStringLiteral("1600,5"));
+        // Without lines: "0" while another listed order has lines...
+        QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("0"));
+        QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("0"));
+        // ...and empty when no listed order has a line.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoClienteDetalle"));
+        filas = Lista(1);
+        QCOMPARE(filas.size(), 2);
+        for (const QStringList& f : filas) {
+            QCOMPARE(f[ColBuscar::Sacos], QString());
+            QCOMPARE(f[ColBuscar::Kilos], QString());
+        }
+    }
+
+    void marcaDeBloqueo_data() {
+        QTest::addColumn<int>("noImprimir");
+        QTest::addColumn<double>("diferencia");
+        QTest::addColumn<QString>("marca");
+        QTest::addColumn<QString>("columna13");
+        QTest::newRow("30") << 1 << 30.0 << "0" << "";
+        QTest::newRow("-30") << 1 << -30.0 << "0" << "";
+        QTest::newRow("30,5") << 1 << 30.5 << "1" << "30,5";
+        QTest::newRow("-30,5") << 1 << -30.5 << "1" << "-30,5";
+        QTest::newRow("-31") << 1 << -31.0 << "1" << "-31";
+        QTest::newRow("sin bandera") << 0 << 50.0 << "0" << "";
+    }
+    void marcaDeBloqueo() {
+        QFETCH(int, noImprimir);
+        QFETCH(double, diferencia);
+        QFETCH(QString, marca);
+        QFETCH(QString, columna13);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int p = AgregarPedido({.pesado = true});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = ?, Diferencia = ? WHERE Código = ?"),
+                 {noImprimir, diferencia, p});
+        const auto filas = Lista(4);
+        QCOMPARE(filas.size(), 1);
+        QCOMPARE(filas[0][ColBuscar::Bloqueo], marca);
+        QCOMPARE(filas[0][ColBuscar::Diferencia], columna13);
+    }
+
+    void marcaConNulos() {
+        QCOMPARE(MarcaBloqueo(QVariant(), 50.0), QStringLiteral("0"));
+        QCOMPARE(MarcaBloqueo(1, QVariant()), QStringLiteral("0"));
+        QCOMPARE(MarcaBloqueo(1, 31.0), QStringLiteral("1"));
+    }
+
+    void modoDesconocidoNoLista() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        AgregarPedido();
+        QVERIFY(Lista(0).isEmpty());
+        QVERIFY(Lista(10).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaListaPedidos)
+#include "test_listapedidos.moc"

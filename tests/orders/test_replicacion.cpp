@@ -1,0 +1,176 @@
+// Order replication without widgets: the copy, the counters, the annulment,
+// the refusals of an order that changed since it was listed, and rollback.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "orders/Replicacion.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+QSqlDatabase M() { return Conexión(BD::Módulo); }
+
+qint64 Contador(const char* campo) {
+    return Valor(M(), QStringLiteral("SELECT \"%1\" FROM \"ConfiguraciónMódulo\"").arg(QString::fromUtf8(campo))).toLongLong();
+}
+
+int Cuenta(const QString& tabla) { return Valor(M(), QStringLiteral("SELECT count(*) FROM ") + tabla).toInt(); }
+
+QSqlRecord Pedido(qint64 código) {
+    return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código});
+}
+
+// The lines of an order without their keys and order link.
+QList<QStringList> Líneas(qint64 pedido) {
+    QList<QStringList> r;
+    for (const QSqlRecord& l :
+         Filas(M(), QStringLiteral("SELECT * FROM PedidoClienteDetalle WHERE Pedido = ? ORDER BY Código"), {pedido})) {
+        QStringList f;
+        for (int i = 0; i < l.count(); ++i)
+            if (l.fieldName(i) != QStringLiteral("Código") && l.fieldName(i) != QLatin1String("Pedido"))
+                f << l.fieldName(i) + QLatin1Char('=') + l.value(i).toString();
+        r << f;
+    }
+    return r;
+}
+
+}  // namespace
+
+class PruebaReplicacion : public QObject {
+    Q_OBJECT
+private slots:
+    void copiaLocalYAnula() {
+        CarpetaPrueba c;
+        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int origen = AgregarPedido({.número = 40, .líneas = {Sacos(saco, 12), Granel(AgregarProducto(), 1500.5)},
+                                          .autorizado = true, .chofer = AgregarChofer(), .pesoInicial = 9000,
+                                          .guía = QStringLiteral("G-1")});
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET Observación = 'NOTA', NoImprimir = 1, Diferencia = 3 WHERE Código = ?"),
+                 {origen});
+        const qint64 general = Contador("NúmeroPedido");
+        const qint64 local = Contador("NúmeroPedidoLocal");
+        const QSqlRecord antes = Pedido(origen);
+
+        const qint64 copia = ReplicarPedido(origen, true, true);
+
+        QVERIFY(copia != origen);
+        QCOMPARE(Contador("NúmeroPedidoLocal"), local + 1);
+        QCOMPARE(Contador("NúmeroPedido"), general);
+        const QSqlRecord nuevo = Pedido(copia);
+        QCOMPARE(nuevo.value("Número").toLongLong(), local + 1);
+        QCOMPARE(nuevo.value("Local").toInt(), 1);
+        // Every other field comes from the source as it was.
+        for (int i = 0; i < antes.count(); ++i) {
+            const QString campo = antes.fieldName(i);
+            if (campo == QStringLiteral("Código") || campo == QStringLiteral("Número") || campo == QLatin1String("Local")) continue;
+            QVERIFY2(nuevo.value(campo) == antes.value(campo), qPrintable(campo));
+        }
+        QCOMPARE(Líneas(copia), Líneas(origen));
+        QCOMPARE(Líneas(copia).size(), 2);
+        QCOMPARE(Pedido(origen).value("Anulado").toInt(), 1);
+        QCOMPARE(Pedido(origen).value("Número").toInt(), 40);
+    }
+
+    void copiaGeneralSinAnular() {
+        CarpetaPrueba c;
+        const int origen = AgregarPedido({.local = true});
+        const qint64 general = Contador("NúmeroPedido");
+        const qint64 local = Contador("NúmeroPedidoLocal");
+        const qint64 copia = ReplicarPedido(origen, false, false);
+        QCOMPARE(Contador("NúmeroPedido"), general + 1);
+        QCOMPARE(Contador("NúmeroPedidoLocal"), local);
+        QCOMPARE(Pedido(copia).value("Local").toInt(), 0);
+        QCOMPARE(Pedido(copia).value("Número").toLongLong(), general + 1);
+        QCOMPARE(Pedido(origen).value("Anulado").toInt(), 0);
+        // The source stays replicable.
+        ReplicarPedido(origen, false, false);
+        QCOMPARE(Contador("NúmeroPedido"), general + 2);
+    }
+
+    void pedidoSinLineas() {
+        CarpetaPrueba c;
+        const int origen = AgregarPedido();
+        Ejecutar(M(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {origen});
+        const qint64 copia = ReplicarPedido(origen, true, true);
+        QVERIFY(Líneas(copia).isEmpty());
+        QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), 2);
+    }
+
+    void camposAgregadosVienenEnLaCopia() {
+        CarpetaPrueba c;
+        Ejecutar(M(), QStringLiteral("ALTER TABLE PedidoCliente ADD COLUMN CampoNuevo TEXT"));
+        Ejecutar(M(), QStringLiteral("ALTER TABLE PedidoClienteDetalle ADD COLUMN OtroCampo INTEGER"));
+        const int origen = AgregarPedido();
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET CampoNuevo = 'X' WHERE Código = ?"), {origen});
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoClienteDetalle SET OtroCampo = 7 WHERE Pedido = ?"), {origen});
+        const qint64 copia = ReplicarPedido(origen, true, false);
+        QCOMPARE(Pedido(copia).value("CampoNuevo").toString(), QStringLiteral("X"));
+        QCOMPARE(Valor(M(), QStringLiteral("SELECT OtroCampo FROM PedidoClienteDetalle WHERE Pedido = ?"), {copia}).toInt(), 7);
+    }
+
+    // An order that changed since it was listed is refused and nothing is written.
+    void rechazaPedidoCambiado_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("anulado") << "UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?";
+        QTest::newRow("granel pesado") << "UPDATE PedidoCliente SET PesadoGranel = 1 WHERE Código = ?";
+        QTest::newRow("sacos pesados") << "UPDATE PedidoCliente SET PesadoSacos = 1 WHERE Código = ?";
+        QTest::newRow("pesado") << "UPDATE PedidoCliente SET Pesado = 1 WHERE Código = ?";
+        QTest::newRow("facturado") << "UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?";
+        QTest::newRow("con ticket") << "INSERT INTO TicketRomana (Pedido, Número) VALUES (?, 1)";
+        QTest::newRow("borrado") << "DELETE FROM PedidoCliente WHERE Código = ?";
+    }
+    void rechazaPedidoCambiado() {
+        QFETCH(QString, cambio);
+        CarpetaPrueba c;
+        const int origen = AgregarPedido({.autorizado = true});
+        Ejecutar(M(), cambio, {origen});
+        const qint64 general = Contador("NúmeroPedido");
+        const qint64 local = Contador("NúmeroPedidoLocal");
+        const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
+        const int líneas = Cuenta(QStringLiteral("PedidoClienteDetalle"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReplicarPedido(origen, true, true));
+        QCOMPARE(Contador("NúmeroPedido"), general);
+        QCOMPARE(Contador("NúmeroPedidoLocal"), local);
+        QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), pedidos);
+        QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), líneas);
+    }
+
+    // A failure at any step leaves the counter, the source and the lines as they were.
+    void fallaDejaTodoComoEstaba_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::newRow("cabecera") << "PedidoCliente" << "INSERT";
+        QTest::newRow("segunda línea") << "PedidoClienteDetalle" << "INSERT";
+        QTest::newRow("anulación") << "PedidoCliente" << "UPDATE";
+    }
+    void fallaDejaTodoComoEstaba() {
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        CarpetaPrueba c;
+        const int origen = AgregarPedido({.líneas = {Granel(AgregarProducto(), 100), Granel(AgregarProducto(), 200)}});
+        const qint64 local = Contador("NúmeroPedidoLocal");
+        const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
+        const int líneas = Cuenta(QStringLiteral("PedidoClienteDetalle"));
+        // The second line copied fails: the first was already written.
+        const QString condición = tabla == QLatin1String("PedidoClienteDetalle")
+                                      ? QStringLiteral("(SELECT count(*) FROM PedidoClienteDetalle) >= %1").arg(líneas + 1)
+                                      : QStringLiteral("1");
+        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento, condición);
+        try {
+            ReplicarPedido(origen, true, true);
+            QFAIL("the failure must reach the caller");
+        } catch (const ErrorBD& e) {
+            QVERIFY(e.Descripción().contains(QStringLiteral("Falla de prueba")));
+        }
+        QCOMPARE(Contador("NúmeroPedidoLocal"), local);
+        QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), pedidos);
+        QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), líneas);
+        QCOMPARE(Pedido(origen).value("Anulado").toInt(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaReplicacion)
+#include "test_replicacion.moc"

@@ -1,0 +1,176 @@
+// The load authorization without its window: the box checks and the write of
+// the order row, with the re-checks of the client and the order.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+#include "weighing/AutorizacionCarga.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QSqlRecord Pedido(int código) {
+    return *Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código});
+}
+
+void Fijo(int pedido, const QString& campo, const QVariant& valor) {
+    Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET %1 = ? WHERE Código = ?").arg(campo), {valor, pedido});
+}
+
+}  // namespace
+
+class PruebaAutorizacion : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(QDateTime(QDate(2024, 3, 15), QTime(9, 41, 7)));
+        Sesión.UsuarioActual = 7;
+    }
+    void cleanup() {
+        reloj.reset();
+        carpeta.reset();
+    }
+
+    void campos_data() {
+        QTest::addColumn<QString>("peso");
+        QTest::addColumn<QString>("chofer");
+        QTest::addColumn<QString>("vehiculo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("completo") << "10500" << "JUAN (V-1)" << "ABC" << "";
+        QTest::newRow("decimales") << "10500,5" << "JUAN (V-1)" << "ABC" << "";
+        QTest::newRow("sin vehículo") << "10500" << "JUAN (V-1)" << "" << "Por favor indique todos los campos.";
+        QTest::newRow("sin chofer") << "10500" << "" << "ABC" << "Por favor indique todos los campos.";
+        QTest::newRow("sin peso") << "" << "JUAN (V-1)" << "ABC" << "Por favor indique todos los campos.";
+        QTest::newRow("peso 0") << "0" << "JUAN (V-1)" << "ABC" << "Por favor tome el peso Inicial del Vehículo.";
+        QTest::newRow("peso negativo") << "-5" << "JUAN (V-1)" << "ABC" << "Por favor tome el peso Inicial del Vehículo.";
+    }
+    void campos() {
+        QFETCH(QString, peso);
+        QFETCH(QString, chofer);
+        QFETCH(QString, vehiculo);
+        QFETCH(QString, mensaje);
+        QCOMPARE(RevisoCamposAutorización(peso, chofer, vehiculo), mensaje);
+    }
+
+    void guardaLaAutorizacion_data() {
+        QTest::addColumn<QString>("guía");
+        QTest::addColumn<QString>("guardada");
+        QTest::newRow("guía escrita") << "G-778" << "G-778";
+        QTest::newRow("guía vacía conserva la guardada") << "" << "G-001";
+    }
+    void guardaLaAutorizacion() {
+        QFETCH(QString, guía);
+        QFETCH(QString, guardada);
+        const int chofer = AgregarChofer();
+        const int vehículo = AgregarVehículo();
+        const int p = AgregarPedido({.guía = QStringLiteral("G-001")});
+        const QString r = GuardoAutorización({.pedido = p,
+                                              .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
+                                              .chofer = QString::number(chofer),
+                                              .vehiculo = QString::number(vehículo),
+                                              .pesoInicial = 10500.5,
+                                              .fechaCarga = QDate(2024, 3, 18),
+                                              .guía = guía});
+        QCOMPARE(r, QString());
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("Autorizado")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("Chofer")).toInt(), chofer);
+        QCOMPARE(o.value(QStringLiteral("Vehiculo")).toInt(), vehículo);
+        QCOMPARE(o.value(QStringLiteral("UsuarioAutorización")).toInt(), 7);
+        QCOMPARE(o.value(QStringLiteral("FechaAutorización")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(o.value(QStringLiteral("HoraAutorización")).toString(), QStringLiteral("2024-03-15 09:41:07"));
+        QCOMPARE(o.value(QStringLiteral("FechaCargar")).toString(), QStringLiteral("2024-03-18"));
+        QCOMPARE(o.value(QStringLiteral("PesoInicial")).toDouble(), 10500.5);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 10500.5);
+        QCOMPARE(o.value(QStringLiteral("HoraInicial")).toString(), QStringLiteral("2024-03-15 09:41:07"));
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 09:41:07"));
+        QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(), guardada);
+    }
+
+    // Editing rewrites the weights and times of an authorized order.
+    void edicionSobrescribe() {
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+                                     .pesoInicial = 9000});
+        const QSqlRecord antes = Pedido(p);
+        const QString r = GuardoAutorización({.pedido = p,
+                                              .cliente = antes.value(QStringLiteral("Cliente")).toLongLong(),
+                                              .chofer = antes.value(QStringLiteral("Chofer")).toString(),
+                                              .vehiculo = antes.value(QStringLiteral("Vehiculo")).toString(),
+                                              .pesoInicial = 9000,
+                                              .fechaCarga = QDate(2024, 3, 15)});
+        QCOMPARE(r, QString());
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 9000.0);
+        QCOMPARE(o.value(QStringLiteral("HoraInicial")).toString(), QStringLiteral("2024-03-15 09:41:07"));
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 09:41:07"));
+    }
+
+    // The re-checks at confirmation: whatever changed since the window opened.
+    void rechazos_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        const QString pesado = QStringLiteral("Este pedido ya ha sido pesado. No podrà realizarse la operación.");
+        QTest::newRow("granel pesado") << "PesadoGranel" << pesado;
+        QTest::newRow("sacos pesados") << "PesadoSacos" << pesado;
+        QTest::newRow("pesado") << "Pesado" << pesado;
+        QTest::newRow("facturado") << "Facturado" << pesado;
+        QTest::newRow("una línea pesada") << "ContadorItemPesado" << pesado;
+        QTest::newRow("un ticket") << "ticket" << pesado;
+        QTest::newRow("anulado") << "Anulado" << "Este pedido no podrá autorizarse la carga.";
+        QTest::newRow("cliente CNA")
+            << "Inactivo" << "Este cliente presenta una condición CNA. Por favor consulte con Administración.";
+        QTest::newRow("cliente borrado") << "sin cliente" << "No se encontró al cliente. Por favor intente de nuevo.";
+        QTest::newRow("pedido borrado")
+            << "sin pedido" << "No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.";
+    }
+    void rechazos() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        const int cliente = AgregarCliente();
+        const int p = AgregarPedido({.cliente = cliente, .autorizado = true, .chofer = AgregarChofer(),
+                                     .vehiculo = AgregarVehículo(), .pesoInicial = 9000});
+        const QSqlRecord antes = Pedido(p);
+        if (cambio == QLatin1String("ticket")) AgregarTicket({.pedido = p, .pedidoDetalle = LíneasDePedido(p)[0]});
+        else if (cambio == QLatin1String("Inactivo"))
+            Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Clientes SET Inactivo = 1 WHERE Código = ?"), {cliente});
+        else if (cambio == QLatin1String("sin cliente"))
+            Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {cliente});
+        else if (cambio == QLatin1String("sin pedido"))
+            Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {p});
+        else Fijo(p, cambio, 1);
+        const QString r = GuardoAutorización({.pedido = p, .cliente = cliente, .chofer = QStringLiteral("1"),
+                                              .vehiculo = QStringLiteral("1"), .pesoInicial = 12000,
+                                              .fechaCarga = QDate(2024, 3, 15), .guía = QStringLiteral("NUEVA")});
+        QCOMPARE(r, mensaje);
+        if (cambio != QLatin1String("sin pedido")) {
+            const QSqlRecord o = Pedido(p);
+            QCOMPARE(o.value(QStringLiteral("PesoInicial")).toDouble(), 9000.0);
+            QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 9000.0);
+            QVERIFY(o.value(QStringLiteral("GuiaTraslado")).isNull());
+            QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), antes.value(QStringLiteral("HoraFinal")).toString());
+            QCOMPARE(o.value(QStringLiteral("UsuarioAutorización")), antes.value(QStringLiteral("UsuarioAutorización")));
+        }
+    }
+
+    // A failure of the write leaves the order as it was.
+    void fallaNoEscribe() {
+        const int p = AgregarPedido();
+        InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoCliente"), QStringLiteral("UPDATE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAutorización({.pedido = p,
+                                                              .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
+                                                              .chofer = QStringLiteral("1"),
+                                                              .vehiculo = QStringLiteral("1"),
+                                                              .pesoInicial = 12000}));
+        QCOMPARE(Pedido(p).value(QStringLiteral("Autorizado")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(PruebaAutorizacion)
+#include "test_autorizacion.moc"

@@ -1,0 +1,260 @@
+// The load-authorization window driven offscreen: its fill from the order
+// picker's map, the first activation, the driver and vehicle searches, the
+// initial weight, the checks and the question before the write.
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+#include "weighing/RegistroPesaje.h"
+#include "weighing/frmAutorizacionCarga.h"
+#include "weighing/frmTomaPesoRomana.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlRecord Pedido(int p) { return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p}); }
+
+const QDateTime kMomento(QDate(2024, 3, 15), QTime(9, 30));
+
+// The map the order picker passes for a row.
+QVariantMap Datos(int pedido, int función) {
+    const QSqlRecord o = Pedido(pedido);
+    QVariantMap d;
+    d.insert(QStringLiteral("Función"), función);
+    d.insert(QStringLiteral("PedidoAutorizado"), pedido);
+    d.insert(QStringLiteral("PedidoFueAutorizado"), false);
+    d.insert(QStringLiteral("ElCliente"), o.value(QStringLiteral("Cliente")).toLongLong());
+    d.insert(QStringLiteral("ElNombreCliente"), QStringLiteral("CLIENTE DE PRUEBA (J-12345678-9)"));
+    d.insert(QStringLiteral("LaFecha"), QDate(2024, 3, 14));
+    d.insert(QStringLiteral("caption"), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
+    d.insert(QStringLiteral("Pedido"), QStringLiteral("12"));
+    d.insert(QStringLiteral("Fecha"), QDate(2024, 3, 14));
+    d.insert(QStringLiteral("Cliente"), QStringLiteral("CLIENTE DE PRUEBA (J-12345678-9)"));
+    d.insert(QStringLiteral("LaGuía"), QString());
+    if (función == 2) {
+        d.insert(QStringLiteral("Guía"), QStringLiteral("G-1"));
+        d.insert(QStringLiteral("ElChofer"), o.value(QStringLiteral("Chofer")).toString());
+        d.insert(QStringLiteral("Chofer"), QStringLiteral("CHOFER DE PRUEBA"));
+        d.insert(QStringLiteral("ElVehiculo"), o.value(QStringLiteral("Vehiculo")).toString());
+        d.insert(QStringLiteral("Vehiculos"), QStringLiteral("PRB1  CAMION  MACK  GRANITE Cap: 30000"));
+        d.insert(QStringLiteral("PesoInicial"), QStringLiteral("9000"));
+        d.insert(QStringLiteral("FechaCarga"), QDate(2024, 3, 10));
+    }
+    return d;
+}
+
+std::unique_ptr<frmAutorizaciónCarga> Abierta(const QVariantMap& d) {
+    auto w = std::make_unique<frmAutorizaciónCarga>();
+    LlenoAutorización(*w, d);
+    w->show();
+    w->Activar();
+    return w;
+}
+
+// Answers the pick dialog with a row (0 cancels) and the scale dialog with a weight.
+class Respuestas {
+public:
+    Respuestas()
+        : modal_([this](QDialog& d) {
+              if (auto* b = dynamic_cast<frmBuscador*>(&d)) {
+                  títulos << b->windowTitle();
+                  altas << int(b->Alta());
+                  b->Codigo = código;
+                  b->Nombre = código > 0 ? nombre : QString();
+                  return int(código > 0 ? QDialog::Accepted : QDialog::Rejected);
+              }
+              if (auto* r = dynamic_cast<frmTomaPesoRomana*>(&d)) {
+                  casos << r->ElCaso;
+                  r->Activar();
+                  if (peso.isEmpty()) {
+                      r->Command2->click();
+                  } else {
+                      r->Peso->setText(peso);
+                      r->Aceptar->click();
+                  }
+                  return r->result();
+              }
+              return int(QDialog::Rejected);
+          }) {}
+    int código = 0;
+    QString nombre;
+    QString peso;
+    QStringList títulos;
+    QList<int> altas;
+    QList<int> casos;
+
+private:
+    ModalGuionado modal_;
+};
+
+}  // namespace
+
+class PruebaFrmAutorizacion : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+    std::unique_ptr<MensajesGuionados> msg;
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(kMomento);
+        msg = std::make_unique<MensajesGuionados>();
+        Sesión.UsuarioActual = 4;
+        Sesión.PuedePesarManual = true;
+    }
+    void cleanup() {
+        msg.reset();
+        reloj.reset();
+        carpeta.reset();
+        LimpiarRegistro();
+    }
+
+    void llenado_data() {
+        QTest::addColumn<int>("función");
+        QTest::addColumn<QDate>("fechaCarga");
+        QTest::newRow("tomar: hoy") << 1 << kMomento.date();
+        QTest::newRow("editar: la guardada") << 2 << QDate(2024, 3, 10);
+    }
+    void llenado() {
+        QFETCH(int, función);
+        QFETCH(QDate, fechaCarga);
+        const int p = AgregarPedido({.autorizado = función == 2, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+                                     .pesoInicial = 9000});
+        auto w = Abierta(Datos(p, función));
+        QCOMPARE(w->windowTitle(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
+        QCOMPARE(w->FechaCarga->Value(), fechaCarga);
+        QCOMPARE(w->Fecha->Value(), QDate(2024, 3, 14));
+        QCOMPARE(w->Cliente->text(), QStringLiteral("CLIENTE DE PRUEBA (J-12345678-9)"));
+        QVERIFY(!w->Cliente->isEnabled());
+        QVERIFY(!w->Pedido->isVisible());
+        QVERIFY(!w->Command1->isVisible() && !w->Command2->isVisible());
+        QVERIFY(w->Chofer->isReadOnly() && w->Vehiculos->isReadOnly() && w->PesoInicial->isReadOnly());
+        QVERIFY(!w->Guía->isReadOnly());
+        QVERIFY(w->isEnabled());
+        if (función == 2) QCOMPARE(w->PesoInicial->text(), QStringLiteral("9000"));
+        // A second activation keeps what the user set.
+        w->FechaCarga->SetValue(QDate(2024, 4, 1));
+        w->hide();
+        w->show();
+        QTest::qWait(5);
+        QCOMPARE(w->FechaCarga->Value(), QDate(2024, 4, 1));
+    }
+
+    // The searches: a pick fills the box and member, a cancel clears them.
+    void busquedas() {
+        const int p = AgregarPedido();
+        auto w = Abierta(Datos(p, 1));
+        Respuestas r;
+        r.código = 5;
+        r.nombre = QStringLiteral("JOSÉ PAZ (V-77)");
+        w->Chofer_Click();
+        QCOMPARE(w->ElChofer, QStringLiteral("5"));
+        QCOMPARE(w->Chofer->text(), QStringLiteral("JOSÉ PAZ (V-77)"));
+        r.nombre = QStringLiteral("AB1  CAMION  MACK  X Cap: 30000");
+        w->Vehiculos_Click();
+        QCOMPARE(w->ElVehiculo, QStringLiteral("5"));
+        QCOMPARE(r.títulos, (QStringList{"Buscando Chofer...", "Buscando Vehículos..."}));
+        QCOMPARE(r.altas, (QList<int>{int(AltaRápida::Chofer), int(AltaRápida::Vehículo)}));
+        r.código = 0;
+        w->Vehiculos_Click();
+        QCOMPARE(w->ElVehiculo, QStringLiteral("0"));
+        QCOMPARE(w->Vehiculos->text(), QString());
+        // With the vehicle search cancelled the confirmation asks for every field.
+        r.peso = QStringLiteral("10500");
+        w->PesoInicial_Click();
+        QCOMPARE(r.casos, (QList<int>{1}));
+        QCOMPARE(w->PesoInicial->text(), QStringLiteral("10500"));
+        w->Aceptar_Click();
+        QCOMPARE(msg->mensajes, (QStringList{"Por favor indique todos los campos."}));
+        QVERIFY(msg->preguntas.isEmpty());
+        // A cancelled weighing leaves the box.
+        r.peso.clear();
+        w->PesoInicial_Click();
+        QCOMPARE(w->PesoInicial->text(), QStringLiteral("10500"));
+    }
+
+    // The question answered No, then Yes.
+    void confirmacion() {
+        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
+        const int p = AgregarPedido({.guía = QStringLiteral("G-OLD")});
+        auto w = Abierta(Datos(p, 1));
+        w->ElChofer = QString::number(chofer);
+        w->Chofer->setText(QStringLiteral("CHOFER"));
+        w->ElVehiculo = QString::number(vehículo);
+        w->Vehiculos->setText(QStringLiteral("VEHICULO"));
+        w->PesoInicial->setText(QStringLiteral("0"));
+        w->Aceptar_Click();
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("Por favor tome el peso Inicial del Vehículo."));
+        msg->Limpiar();
+        w->PesoInicial->setText(QStringLiteral("10480,5"));
+        msg->Responder({vbNo});
+        w->Aceptar_Click();
+        QCOMPARE(msg->preguntas.value(0),
+                 QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido 12?"));
+        QCOMPARE(Pedido(p).value(QStringLiteral("Autorizado")).toInt(), 0);
+        QVERIFY(w->isVisible());
+        w->Guía->setText(QStringLiteral("G-NEW"));
+        msg->Responder({vbYes});
+        w->Aceptar_Click();
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("Pedido 12 autorizado con éxito."));
+        QVERIFY(w->PedidoFueAutorizado);
+        QCOMPARE(w->LaGuía, QStringLiteral("G-NEW"));
+        QCOMPARE(w->result(), int(QDialog::Accepted));
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("Autorizado")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("PesoInicial")).toDouble(), 10480.5);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 10480.5);
+        QCOMPARE(o.value(QStringLiteral("Chofer")).toInt(), chofer);
+        QCOMPARE(o.value(QStringLiteral("Vehiculo")).toInt(), vehículo);
+        QCOMPARE(o.value(QStringLiteral("UsuarioAutorización")).toInt(), 4);
+        QCOMPARE(o.value(QStringLiteral("FechaCargar")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-NEW"));
+    }
+
+    // Editing after a line was weighed is refused at confirmation; the window stays.
+    void edicionTrasLineaPesada() {
+        const int p = AgregarPedido({.líneas = {Granel(0, 5000), Granel(0, 3000)}, .autorizado = true,
+                                     .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(), .pesoInicial = 9000});
+        auto w = Abierta(Datos(p, 2));
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET ContadorItemPesado = 1, PesoFinal = 14000 WHERE Código = ?"), {p});
+        msg->Responder({vbYes});
+        w->Aceptar_Click();
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("Este pedido ya ha sido pesado. No podrà realizarse la operación."));
+        QVERIFY(!w->PedidoFueAutorizado);
+        QVERIFY(w->isVisible());
+        QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 14000.0);
+    }
+
+    // Through the registry, as the picker calls it.
+    void registro() {
+        RegistrarPesaje();
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+                                     .pesoInicial = 9000});
+        ModalGuionado modal([&](QDialog& d) {
+            auto* w = dynamic_cast<frmAutorizaciónCarga*>(&d);
+            if (!w) return int(QDialog::Rejected);
+            w->Activar();
+            msg->Responder({vbYes});
+            w->Aceptar_Click();
+            return w->result();
+        });
+        const QVariantMap r = LlamarOperación(QStringLiteral("frmAutorizaciónCarga"), nullptr, {Datos(p, 2)}).toMap();
+        QVERIFY(r.value(QStringLiteral("PedidoFueAutorizado")).toBool());
+        QCOMPARE(r.value(QStringLiteral("PedidoAutorizado")).toInt(), p);
+        QCOMPARE(Pedido(p).value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-1"));
+        QCOMPARE(Pedido(p).value(QStringLiteral("FechaCargar")).toString(), QStringLiteral("2024-03-10"));
+    }
+};
+
+QTEST_MAIN(PruebaFrmAutorizacion)
+#include "test_frmautorizacion.moc"

@@ -1,0 +1,533 @@
+// The writes of dispatch weighing without its window: bulk-line tickets and
+// their revert, the confirmation of a load in both modes, the tolerance, and
+// the complete rollback of every transaction.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+#include "weighing/OperacionesPesaje.h"
+#include "weighing/Pesaje.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase P() { return Conexión(BD::Principal); }
+
+qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
+
+qint64 Contador(const char* campo) {
+    return Num(M(), QStringLiteral("SELECT %1 FROM ConfiguraciónMódulo").arg(QString::fromUtf8(campo)));
+}
+void FijoContador(const char* campo, qint64 v) {
+    Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = ?").arg(QString::fromUtf8(campo)), {v});
+}
+QSqlRecord Pedido(int p) { return *Fila(M(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p}); }
+qint64 Posición(qint64 línea) {
+    return Num(M(), QStringLiteral("SELECT Posición FROM PedidoClienteDetalle WHERE Código = ?"), {línea});
+}
+qint64 Tickets() { return Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")); }
+qint64 Entradas() { return Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")); }
+
+// The window's state for an authorized order.
+EstadoPesaje Estado(int pedido, bool local = false) {
+    const QSqlRecord o = Pedido(pedido);
+    EstadoPesaje e;
+    e.pedido = pedido;
+    e.cliente = o.value(QStringLiteral("Cliente")).toLongLong();
+    e.chofer = o.value(QStringLiteral("Chofer")).toLongLong();
+    e.vehiculo = o.value(QStringLiteral("Vehiculo")).toLongLong();
+    e.esLocal = local;
+    e.horaFinal = QDateTime(QDate(2024, 3, 15), QTime(8, 0));
+    e.contadorItemPesado = o.value(QStringLiteral("ContadorItemPesado")).toLongLong();
+    return e;
+}
+
+qint64 Producto(qint64 línea) {
+    return Num(M(), QStringLiteral("SELECT Producto FROM PedidoClienteDetalle WHERE Código = ?"), {línea});
+}
+
+const QDateTime kMomento(QDate(2024, 3, 15), QTime(10, 5, 0));
+
+// A reception of finished product in sacks with items of the given kilograms.
+QVector<qint64> ÍtemsRecepción(int recepción, const QVector<double>& kilos) {
+    QVector<qint64> r;
+    for (double k : kilos)
+        r << Insertar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+                                          "VALUES (?, ?, ?, ?)"),
+                      {recepción, AgregarProducto({.tamañoLote = 40}), int(k / 40), k});
+    return r;
+}
+
+}  // namespace
+
+class PruebaOperacionesPesaje : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+
+    int PedidoAutorizado(const QVector<LíneaPedido>& líneas, bool local = false, double peso = 10000) {
+        return AgregarPedido({.local = local, .líneas = líneas, .autorizado = true, .chofer = AgregarChofer(),
+                              .vehiculo = AgregarVehículo(), .pesoInicial = peso});
+    }
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(kMomento);
+        Sesión.UsuarioActual = 3;
+        FijoContador("NúmeroTicketRomana", 120);
+        FijoContador("NúmeroTicketRomanaLocal", 40);
+        FijoContador("NúmeroControlPesado", 70);
+        FijoContador("NúmeroControlPesadoLocal", 9);
+    }
+    void cleanup() {
+        reloj.reset();
+        carpeta.reset();
+    }
+
+    // Lines A, B, C weighed C then B: consecutive tickets, positions 1 and 2,
+    // and the order's truck weight, time and counter follow each weighing.
+    void granelCYLuegoB() {
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)});
+        const QVector<int> l = LíneasDePedido(p);
+        EstadoPesaje e = Estado(p);
+        const TicketGranel c = PesoLíneaGranel(e, {l[2], Producto(l[2]), 10000, 12010}, kMomento);
+        QCOMPARE(c.número, 121);
+        QCOMPARE(c.contador, 1);
+        QCOMPARE(Posición(l[2]), 1);
+        e.contadorItemPesado = c.contador;
+        e.horaFinal = kMomento;
+        const QDateTime después = kMomento.addSecs(600);
+        const TicketGranel b = PesoLíneaGranel(e, {l[1], Producto(l[1]), 12010, 14500}, después);
+        QCOMPARE(b.número, 122);
+        QCOMPARE(b.contador, 2);
+        QCOMPARE(Posición(l[1]), 2);
+        QCOMPARE(Posición(l[0]), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 122);
+        QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 40);
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 14500.0);
+        QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 2);
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:15:00"));
+
+        const QSqlRecord t = *Fila(M(), QStringLiteral("SELECT * FROM TicketRomana WHERE Código = ?"), {b.código});
+        QCOMPARE(t.value(QStringLiteral("Número")).toInt(), 122);
+        QCOMPARE(t.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(t.value(QStringLiteral("Cliente")).toLongLong(), e.cliente);
+        QCOMPARE(t.value(QStringLiteral("Chofer")).toLongLong(), e.chofer);
+        QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), e.vehiculo);
+        QCOMPARE(t.value(QStringLiteral("Producto")).toLongLong(), Producto(l[1]));
+        QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), 12010.0);
+        QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), 14500.0);
+        QCOMPARE(t.value(QStringLiteral("HoraEntrada")).toString(), QStringLiteral("2024-03-15 10:05:00"));
+        QCOMPARE(t.value(QStringLiteral("HoraSalida")).toString(), QStringLiteral("2024-03-15 10:15:00"));
+        QCOMPARE(t.value(QStringLiteral("Usuario")).toInt(), 3);
+        QCOMPARE(t.value(QStringLiteral("Pedido")).toInt(), p);
+        QCOMPARE(t.value(QStringLiteral("PedidoDetalle")).toInt(), l[1]);
+        QCOMPARE(t.value(QStringLiteral("Local")).toInt(), 0);
+        QCOMPARE(t.value(QStringLiteral("Anulado")).toInt(), 0);
+        QCOMPARE(t.value(QStringLiteral("Recepción")).toInt(), 0);
+    }
+
+    // Each of the four writes of a weighing failing leaves nothing of it.
+    void granelFallaRevierteTodo_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::newRow("ticket") << "TicketRomana" << "INSERT";
+        QTest::newRow("contador") << "ConfiguraciónMódulo" << "UPDATE";
+        QTest::newRow("pedido") << "PedidoCliente" << "UPDATE";
+        QTest::newRow("línea") << "PedidoClienteDetalle" << "UPDATE";
+    }
+    void granelFallaRevierteTodo() {
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        const int p = PedidoAutorizado({Granel(0, 5000)});
+        const qint64 l = LíneasDePedido(p)[0];
+        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, PesoLíneaGranel(Estado(p), {l, Producto(l), 10000, 15000}, kMomento));
+        QCOMPARE(Tickets(), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 120);
+        QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 10000.0);
+        QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 0);
+        QCOMPARE(Posición(l), 0);
+    }
+
+    // The newest ticket goes back; the next weighing reuses its number.
+    void revierteElUltimo() {
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
+        const QVector<int> l = LíneasDePedido(p);
+        EstadoPesaje e = Estado(p);
+        const TicketGranel a = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
+        e.contadorItemPesado = a.contador;
+        const TicketGranel b = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento);
+        e.contadorItemPesado = b.contador;
+        QCOMPARE(Contador("NúmeroTicketRomana"), 122);
+
+        // The older ticket is not the newest: nothing changes.
+        const Reversión no = RevierteTicket(e, a.código, l[0], 10000, kMomento.addSecs(60));
+        QVERIFY(!no.hecha);
+        QCOMPARE(Tickets(), 2);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 122);
+
+        const Reversión sí = RevierteTicket(e, b.código, l[1], 15000, kMomento.addSecs(120));
+        QVERIFY(sí.hecha);
+        QCOMPARE(sí.contador, 1);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 121);
+        QCOMPARE(Tickets(), 1);
+        QCOMPARE(Posición(l[1]), 1);
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
+        QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:07:00"));
+
+        // Now the first one is the newest, and a new weighing takes 122 again.
+        e.contadorItemPesado = sí.contador;
+        const TicketGranel c = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 17900}, kMomento);
+        QCOMPARE(c.número, 122);
+    }
+
+    // The local and the general series are separate, for weighing and revert.
+    void seriesSeparadas() {
+        const int g = PedidoAutorizado({Granel(0, 5000)});
+        const int lo = PedidoAutorizado({Granel(0, 5000)}, true);
+        const qint64 lg = LíneasDePedido(g)[0], ll = LíneasDePedido(lo)[0];
+        const TicketGranel tl = PesoLíneaGranel(Estado(lo, true), {ll, Producto(ll), 10000, 15000}, kMomento);
+        QCOMPARE(tl.número, 41);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Local FROM TicketRomana WHERE Código = ?"), {tl.código}), 1);
+        const TicketGranel tg = PesoLíneaGranel(Estado(g), {lg, Producto(lg), 10000, 15000}, kMomento);
+        QCOMPARE(tg.número, 121);
+        QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 41);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 121);
+        // A general ticket written after the local one does not keep it from being the newest of its series.
+        EstadoPesaje el = Estado(lo, true);
+        QVERIFY(RevierteTicket(el, tl.código, ll, 10000, kMomento).hecha);
+        QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 40);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 121);
+    }
+
+    // Another order or a reception took a later number of the series.
+    void revertirTrasOtroPedido() {
+        const int p = PedidoAutorizado({Granel(0, 5000)});
+        const qint64 l = LíneasDePedido(p)[0];
+        EstadoPesaje e = Estado(p);
+        const TicketGranel t = PesoLíneaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
+        e.contadorItemPesado = t.contador;
+        AgregarTicket({.recepción = AgregarRecepción()});
+        QVERIFY(!RevierteTicket(e, t.código, l, 10000, kMomento).hecha);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 122);
+        QCOMPARE(Posición(l), 1);
+    }
+
+    void revertirFallaRevierteTodo_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::newRow("contador") << "ConfiguraciónMódulo" << "UPDATE";
+        QTest::newRow("pedido") << "PedidoCliente" << "UPDATE";
+        QTest::newRow("línea") << "PedidoClienteDetalle" << "UPDATE";
+        QTest::newRow("ticket") << "TicketRomana" << "DELETE";
+    }
+    void revertirFallaRevierteTodo() {
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        const int p = PedidoAutorizado({Granel(0, 5000)});
+        const qint64 l = LíneasDePedido(p)[0];
+        EstadoPesaje e = Estado(p);
+        const TicketGranel t = PesoLíneaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
+        e.contadorItemPesado = t.contador;
+        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, RevierteTicket(e, t.código, l, 10000, kMomento.addSecs(60)));
+        QCOMPARE(Tickets(), 1);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 121);
+        QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
+        QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 1);
+        QCOMPARE(Posición(l), 1);
+    }
+
+    void tolerancia_data() {
+        QTest::addColumn<double>("medido");
+        QTest::addColumn<QString>("aviso");
+        const QString menor = QStringLiteral("Por favor enviar a revisión al vehículo. El peso es menor al esperado. ( 20000)");
+        const QString mayor = QStringLiteral("Por favor enviar a revisión al vehículo. El peso es mayor al esperado. ( 20000)");
+        QTest::newRow("exacto") << 20000.0 << "";
+        QTest::newRow("30 menos") << 19970.0 << "";
+        QTest::newRow("30 más") << 20030.0 << "";
+        QTest::newRow("30,5 menos") << 19969.5 << menor;
+        QTest::newRow("30,5 más") << 20030.5 << mayor;
+        QTest::newRow("lejos") << 15000.0 << menor;
+    }
+    void tolerancia() {
+        QFETCH(double, medido);
+        QFETCH(QString, aviso);
+        QCOMPARE(AvisoTolerancia(RevisoTolerancia(medido, 20000), 20000), aviso);
+    }
+
+    // Three sack lines after two weighed bulk lines: consecutive tickets,
+    // positions 3 to 5, and the order's weight, counter, difference and flags.
+    void sacosTrasGranel() {
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000), Sacos(0, 20), Sacos(0, 30), Sacos(0, 10)});
+        const QVector<int> l = LíneasDePedido(p);
+        EstadoPesaje e = Estado(p);
+        e.contadorItemPesado = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
+        e.contadorItemPesado = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento).contador;
+        QCOMPARE(ConfirmoCarga({.función = 1, .esGranel = true, .estado = e, .momento = kMomento}).pesadoParcial, true);
+        QCOMPARE(Contador("NúmeroControlPesado"), 71);
+
+        e.horaFinal = kMomento;
+        DatosConfirmación d{.función = 1, .esGranel = false, .estado = e, .noImprimir = false, .diferencia = 12,
+                            .pesoMedido = 20412, .momento = kMomento.addSecs(900)};
+        double corriente = 18000;
+        for (int i = 2; i < 5; ++i) {
+            const double kilos = Num(M(), QStringLiteral("SELECT CantidadDecimal FROM PedidoClienteDetalle WHERE Código = ?"), {l[i]});
+            d.filas << FilaCarga{l[i], corriente, corriente + kilos, Producto(l[i])};
+            corriente += kilos;
+        }
+        const ResultadoConfirmación r = ConfirmoCarga(d);
+        QVERIFY(r.pedidoFuePesado);
+        QVERIFY(!r.pesadoParcial);
+        QCOMPARE(r.tickets.size(), 3);
+        QCOMPARE(r.númeroTicket, 125);
+        QCOMPARE(r.contador, 5);
+        QCOMPARE(Posición(l[2]), 3);
+        QCOMPARE(Posición(l[3]), 4);
+        QCOMPARE(Posición(l[4]), 5);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 125);
+        QCOMPARE(Contador("NúmeroControlPesado"), 71);  // kept from the bulk part
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 5);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), corriente);
+        QCOMPARE(o.value(QStringLiteral("Diferencia")).toDouble(), 12.0);
+        QCOMPARE(o.value(QStringLiteral("NúmeroControlPesado")).toInt(), 71);
+        QCOMPARE(o.value(QStringLiteral("PesadoGranel")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("PesadoSacos")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("Pesado")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:20:00"));
+        // Each sack ticket's net is its line's kilograms; they share the entry and exit moments.
+        const auto tickets = Filas(M(), QStringLiteral("SELECT Número, PesoInicial, PesoFinal, HoraEntrada, HoraSalida, PedidoDetalle, "
+                                                       "Recepción, RecepciónDetalle, Proveedor FROM TicketRomana "
+                                                       "WHERE Código IN (?, ?, ?) ORDER BY Número"),
+                                   {r.tickets[0], r.tickets[1], r.tickets[2]});
+        QCOMPARE(tickets.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(tickets[i].value(0).toInt(), 123 + i);
+            QCOMPARE(tickets[i].value(1).toDouble(), d.filas[i].entrada);
+            QCOMPARE(tickets[i].value(2).toDouble(), d.filas[i].salida);
+            QCOMPARE(tickets[i].value(3).toString(), QStringLiteral("2024-03-15 10:05:00"));
+            QCOMPARE(tickets[i].value(4).toString(), QStringLiteral("2024-03-15 10:20:00"));
+            QCOMPARE(tickets[i].value(5).toInt(), l[2 + i]);
+            QCOMPARE(tickets[i].value(6).toInt(), 0);
+            QCOMPARE(tickets[i].value(7).toInt(), 0);
+            QCOMPARE(tickets[i].value(8).toInt(), 0);
+        }
+    }
+
+    // The status of each confirmation and the control number given once.
+    void estados_data() {
+        QTest::addColumn<bool>("granel");
+        QTest::addColumn<bool>("sacos");
+        QTest::addColumn<bool>("primeroGranel");
+        QTest::newRow("solo granel") << true << false << true;
+        QTest::newRow("solo sacos") << false << true << false;
+        QTest::newRow("mixto, granel primero") << true << true << true;
+        QTest::newRow("mixto, sacos primero") << true << true << false;
+    }
+    void estados() {
+        QFETCH(bool, granel);
+        QFETCH(bool, sacos);
+        QFETCH(bool, primeroGranel);
+        QVector<LíneaPedido> líneas;
+        if (granel) líneas << Granel(0, 5000);
+        if (sacos) líneas << Sacos(0, 10);
+        const int p = PedidoAutorizado(líneas, true);
+        const QVector<int> l = LíneasDePedido(p);
+        const auto parte = [&](bool esGranel) {
+            EstadoPesaje e = Estado(p, true);
+            DatosConfirmación d{.función = 1, .esGranel = esGranel, .estado = e, .momento = kMomento};
+            if (!esGranel) d.filas << FilaCarga{l.last(), 10000, 10400, Producto(l.last())};
+            return ConfirmoCarga(d);
+        };
+        const ResultadoConfirmación r1 = parte(primeroGranel);
+        const bool mixto = granel && sacos;
+        QCOMPARE(r1.pesadoParcial, mixto);
+        QCOMPARE(r1.pedidoFuePesado, !mixto);
+        QCOMPARE(r1.controlPesado, 10);
+        QCOMPARE(Contador("NúmeroControlPesadoLocal"), 10);
+        QCOMPARE(Contador("NúmeroControlPesado"), 70);
+        QCOMPARE(Pedido(p).value(QStringLiteral("Pesado")).toInt(), mixto ? 0 : 1);
+        QCOMPARE(Pedido(p).value(primeroGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos")).toInt(), 1);
+        if (!mixto) return;
+        const ResultadoConfirmación r2 = parte(!primeroGranel);
+        QVERIFY(r2.pedidoFuePesado);
+        QVERIFY(!r2.pesadoParcial);
+        QCOMPARE(r2.controlPesado, 10);
+        QCOMPARE(Contador("NúmeroControlPesadoLocal"), 10);
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("Pesado")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("NúmeroControlPesado")).toInt(), 10);
+        // The sack ticket is local.
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Local = 1 AND Número = 41")), 1);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 120);
+    }
+
+    // A bulk confirmation writes no ticket and moves no weight, time or counter.
+    void confirmarGranelNoEscribeTickets() {
+        const int p = PedidoAutorizado({Granel(0, 5000)});
+        const QSqlRecord antes = Pedido(p);
+        EstadoPesaje e = Estado(p);
+        e.contadorItemPesado = 1;  // what the window holds after weighing its line
+        const ResultadoConfirmación r = ConfirmoCarga({.función = 1, .esGranel = true, .estado = e,
+                                                       .guía = QStringLiteral("G-55"), .momento = kMomento});
+        QVERIFY(r.pedidoFuePesado);
+        QCOMPARE(r.númeroTicket, 0);
+        QCOMPARE(Tickets(), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 120);
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")), antes.value(QStringLiteral("PesoFinal")));
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), antes.value(QStringLiteral("HoraFinal")).toString());
+        QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 0);
+        QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-55"));
+        QCOMPARE(o.value(QStringLiteral("NoImprimir")).toInt(), 0);
+    }
+
+    // The out-of-tolerance flag goes with the order.
+    void noImprimirSeGuarda() {
+        const int p = PedidoAutorizado({Sacos(0, 10)});
+        const qint64 l = LíneasDePedido(p)[0];
+        ConfirmoCarga({.función = 1, .esGranel = false, .estado = Estado(p), .noImprimir = true, .diferencia = -45,
+                       .pesoMedido = 10355, .filas = {FilaCarga{l, 10000, 10400, Producto(l)}}, .momento = kMomento});
+        QCOMPARE(Pedido(p).value(QStringLiteral("NoImprimir")).toInt(), 1);
+        QCOMPARE(Pedido(p).value(QStringLiteral("Diferencia")).toDouble(), -45.0);
+    }
+
+    // A failure at the second sack ticket, or at any later write, leaves no
+    // ticket, counter, flag or control number in the file.
+    void sacosFallaRevierteTodo_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("condición");
+        QTest::newRow("segundo ticket") << "TicketRomana" << "INSERT" << "(SELECT count(*) FROM TicketRomana) >= 1";
+        QTest::newRow("segunda línea") << "PedidoClienteDetalle" << "UPDATE" << "NEW.Posición = 2";
+        QTest::newRow("contador del segundo ticket")
+            << "ConfiguraciónMódulo" << "UPDATE" << "NEW.NúmeroTicketRomana = 122";
+    }
+    void sacosFallaRevierteTodo() {
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        QFETCH(QString, condición);
+        const int p = PedidoAutorizado({Sacos(0, 10), Sacos(0, 20)});
+        const QVector<int> l = LíneasDePedido(p);
+        const QSqlRecord antes = Pedido(p);
+        InyectarFalla(Sesión.RutaBDMódulo, tabla, evento, condición);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 1, .esGranel = false, .estado = Estado(p),
+                                                         .noImprimir = true, .diferencia = 50, .pesoMedido = 11250,
+                                                         .guía = QStringLiteral("G-9"),
+                                                         .filas = {FilaCarga{l[0], 10000, 10400, Producto(l[0])},
+                                                                   FilaCarga{l[1], 10400, 11200, Producto(l[1])}},
+                                                         .momento = kMomento}));
+        QCOMPARE(Tickets(), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 120);
+        QCOMPARE(Contador("NúmeroControlPesado"), 70);
+        const QSqlRecord o = Pedido(p);
+        for (const char* campo : {"PesadoSacos", "Pesado", "NoImprimir", "NúmeroControlPesado", "ContadorItemPesado"})
+            QCOMPARE(o.value(QString::fromUtf8(campo)).toInt(), 0);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 10000.0);
+        QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(), antes.value(QStringLiteral("GuiaTraslado")).toString());
+        QCOMPARE(Posición(l[0]), 0);
+    }
+
+    // Mode 2: two items give two tickets and two stock entries linked to them.
+    void recepcionDosItems() {
+        const int proveedor = AgregarProveedor();
+        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo,
+                                          .pesoInicial = 20000});
+        const QVector<qint64> ítems = ÍtemsRecepción(rec, {3000, 2000.5});
+        EstadoPesaje e{.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehiculo = vehículo,
+                       .horaFinal = QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
+        const qint64 p0 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]});
+        const qint64 p1 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[1]});
+        const ResultadoConfirmación r = ConfirmoCarga({.función = 2, .estado = e, .noImprimir = true, .pesoMedido = 15020,
+                                                       .filas = {FilaCarga{ítems[0], 20000, 17000, p0},
+                                                                 FilaCarga{ítems[1], 17000, 14999.5, p1}},
+                                                       .momento = kMomento});
+        QCOMPARE(r.tickets.size(), 2);
+        QCOMPARE(r.contador, 2);
+        QCOMPARE(r.númeroTicket, 122);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 122);
+        QCOMPARE(Contador("NúmeroControlPesado"), 70);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]}), 1);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {ítems[1]}), 2);
+        const QSqlRecord rr = *Fila(M(), QStringLiteral("SELECT * FROM Recepciones WHERE Código = ?"), {rec});
+        QCOMPARE(rr.value(QStringLiteral("PesoFinal")).toDouble(), 15020.0);
+        QCOMPARE(rr.value(QStringLiteral("FechaFinal")).toString(), QStringLiteral("2024-03-15 10:05:00"));
+        QCOMPARE(rr.value(QStringLiteral("TicketRomana")).toInt(), 0);
+
+        const auto tickets = Filas(M(), QStringLiteral("SELECT * FROM TicketRomana ORDER BY Código"));
+        const auto entradas = Filas(P(), QStringLiteral("SELECT * FROM Entrada ORDER BY Código"));
+        QCOMPARE(tickets.size(), 2);
+        QCOMPARE(entradas.size(), 2);
+        const double kilos[] = {3000, 2000};  // 2000.5 whole, halves to even
+        for (int i = 0; i < 2; ++i) {
+            const QSqlRecord& t = tickets[i];
+            QCOMPARE(t.value(QStringLiteral("Código")).toLongLong(), r.tickets[i]);
+            QCOMPARE(t.value(QStringLiteral("Número")).toInt(), 121 + i);
+            QCOMPARE(t.value(QStringLiteral("Proveedor")).toInt(), proveedor);
+            QCOMPARE(t.value(QStringLiteral("Cliente")).toInt(), 0);
+            QCOMPARE(t.value(QStringLiteral("Pedido")).toInt(), 0);
+            QCOMPARE(t.value(QStringLiteral("PedidoDetalle")).toInt(), 0);
+            QCOMPARE(t.value(QStringLiteral("Recepción")).toInt(), rec);
+            QCOMPARE(t.value(QStringLiteral("RecepciónDetalle")).toLongLong(), ítems[i]);
+            QCOMPARE(t.value(QStringLiteral("HoraEntrada")).toString(), QStringLiteral("2024-03-15 09:00:00"));
+            QCOMPARE(t.value(QStringLiteral("Local")).toInt(), 0);
+            const QSqlRecord& en = entradas[i];
+            QCOMPARE(en.value(QStringLiteral("RegistroAux01")).toLongLong(), r.tickets[i]);
+            QCOMPARE(en.value(QStringLiteral("Observación")).toString(), NúmeroTicket(121 + i));
+            QCOMPARE(en.value(QStringLiteral("Producto")).toLongLong(), i == 0 ? p0 : p1);
+            QCOMPARE(en.value(QStringLiteral("CantidadDecimal")).toDouble(), kilos[i]);
+            QCOMPARE(en.value(QStringLiteral("Cantidad")).toInt(), 0);
+            QCOMPARE(en.value(QStringLiteral("Almacén")).toInt(), 0);
+            QCOMPARE(en.value(QStringLiteral("Usuario")).toInt(), 3);
+            QCOMPARE(en.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
+            // Nothing else of the stock entry is written.
+            QCOMPARE(en.value(QStringLiteral("RegistroAux02")).toInt(), 0);
+            QCOMPARE(en.value(QStringLiteral("CódigoSincronización")).toInt(), 0);
+            QVERIFY(en.value(QStringLiteral("CampoTextoAux03")).isNull());
+            QVERIFY(en.value(QStringLiteral("FechaProducción")).isNull());
+        }
+    }
+
+    // A failure in either file leaves nothing in both.
+    void recepcionFallaRevierteAmbos_data() {
+        QTest::addColumn<bool>("principal");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::addColumn<QString>("condición");
+        QTest::newRow("segunda entrada") << true << "Entrada" << "INSERT" << "(SELECT count(*) FROM Entrada) >= 1";
+        QTest::newRow("segundo ticket") << false << "TicketRomana" << "INSERT" << "(SELECT count(*) FROM TicketRomana) >= 1";
+        QTest::newRow("recepción") << false << "Recepciones" << "UPDATE" << "1";
+    }
+    void recepcionFallaRevierteAmbos() {
+        QFETCH(bool, principal);
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        QFETCH(QString, condición);
+        const int rec = AgregarRecepción({.tipo = 3, .pesoInicial = 20000});
+        const QVector<qint64> ítems = ÍtemsRecepción(rec, {3000, 2000});
+        InyectarFalla(principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo, tabla, evento, condición);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 2, .estado = {.pedido = rec}, .pesoMedido = 15000,
+                                                         .filas = {FilaCarga{ítems[0], 20000, 17000, 1},
+                                                                   FilaCarga{ítems[1], 17000, 15000, 1}},
+                                                         .momento = kMomento}));
+        QCOMPARE(Tickets(), 0);
+        QCOMPARE(Entradas(), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 120);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle WHERE Posición <> 0")), 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT PesoFinal FROM Recepciones WHERE Código = ?"), {rec}), 0);
+    }
+};
+
+QTEST_MAIN(PruebaOperacionesPesaje)
+#include "test_operacionespesaje.moc"
