@@ -13,6 +13,8 @@
 void RegistrarComunes();
 void RegistrarDocumentos();
 void RegistrarPedidos();
+void RegistrarSelector();
+void RegistrarPesaje();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS));
+    RegistrarSelector();
     RegistrarPedidos();
+    RegistrarPesaje();
     RegistrarComunes();
     RegistrarDocumentos();
     return CorroBancos(n, resto.data(), tabla, datos);
