@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -98,7 +99,9 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
     // Orders of the main file's client list and the module's orders are read
     // through one connection: the client columns come by a join, so no query
     // runs per order. Expired orders (more than four days before today) are
-    // left out by the date bound.
+    // left out by the date bound: the later of the range start and the
+    // expiry day is the query's one lower bound, since SQLite walks the date
+    // index from one bound only and the range may start years back.
     QSqlDatabase db = ConexiónConjunta();
     QString sql = QStringLiteral(
                       "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
@@ -108,8 +111,8 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
                       "WHERE ")
                       .arg(kEsquemaMódulo, kEsquemaPrincipal) +
                   condición +
-                  QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ? AND P.Fecha >= ?");
-    QVariantList valores{TextoDía(filtro.desde), TextoDía(filtro.hasta.addDays(1)), TextoDía(Hoy().addDays(-4))};
+                  QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ?");
+    QVariantList valores{TextoDía(std::max(filtro.desde, Hoy().addDays(-4))), TextoDía(filtro.hasta.addDays(1))};
     if (!número.isEmpty()) {
         sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
         valores << número;
