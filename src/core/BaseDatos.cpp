@@ -1,6 +1,7 @@
 #include "core/BaseDatos.h"
 
 #include "core/Sesion.h"
+#include "platform/ConsultaSQLite.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -27,12 +28,6 @@ namespace {
 
 const QString kPrefijo = QStringLiteral("halvenda:");
 const QString kConjunta = QStringLiteral("halvenda-conjunta:");
-
-sqlite3* Manejador(QSqlDatabase& db) {
-    QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
 
 // Case folding for every letter (á/Á, ñ/Ñ), not only ASCII.
 QString Plegado(const unsigned char* texto, int bytes) {
@@ -144,7 +139,7 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
 }  // namespace
 
 void PreparoConexión(QSqlDatabase& db) {
-    sqlite3* h = Manejador(db);
+    sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
     sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, CompararSinCaso, nullptr);
     sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunciónLike, nullptr, nullptr, nullptr);
@@ -211,7 +206,7 @@ QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre) {
 
 namespace {
 
-QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
+QSqlQuery Sentencia(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql)) Lanzar(q.lastError());
@@ -223,21 +218,21 @@ QSqlQuery Correr(QSqlDatabase& db, const QString& sql, const QVariantList& valor
 }  // namespace
 
 int Ejecutar(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
-    QSqlQuery q = Correr(db, sql, valores);
+    QSqlQuery q = Sentencia(db, sql, valores);
     int n = q.numRowsAffected();
     q.finish();
     return n;
 }
 
 qint64 Insertar(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
-    QSqlQuery q = Correr(db, sql, valores);
+    QSqlQuery q = Sentencia(db, sql, valores);
     qint64 id = q.lastInsertId().toLongLong();
     q.finish();
     return id;
 }
 
 QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
-    QSqlQuery q = Correr(db, sql, valores);
+    QSqlQuery q = Sentencia(db, sql, valores);
     QVector<QSqlRecord> filas;
     while (q.next()) filas.push_back(q.record());
     if (q.lastError().isValid()) Lanzar(q.lastError());
@@ -246,7 +241,7 @@ QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantLis
 }
 
 std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
-    QSqlQuery q = Correr(db, sql, valores);
+    QSqlQuery q = Sentencia(db, sql, valores);
     std::optional<QSqlRecord> r;
     if (q.next()) r = q.record();
     else if (q.lastError().isValid()) Lanzar(q.lastError());
@@ -291,7 +286,7 @@ QString EscapoLike(const QString& texto) {
 QString PatrónContiene(const QString& texto) { return QLatin1Char('%') + EscapoLike(texto) + QLatin1Char('%'); }
 
 Transacción::Transacción(QSqlDatabase db) : db_(db) {
-    sqlite3* h = Manejador(db_);
+    sqlite3* h = ManejadorSQLite(db_);
     if (h && !sqlite3_get_autocommit(h)) {
         static int contador = 0;
         savepoint_ = QStringLiteral("sp%1").arg(++contador);

@@ -85,13 +85,8 @@ void ModificoRegistro(ContratoEdición& v, int n) {
     }
     Cajas(v, n, true);
     v.CódigoAnterior = CódigoActual(*v.Data1);
-    v.cmdRefresh->setEnabled(false);
-    v.cmdDelete->setEnabled(false);
-    v.CmdModificar->setEnabled(false);
-    v.cmdAdd->setEnabled(false);
-    v.cmdUpdate->setEnabled(true);
+    Botones(v, false);
     v.Data1->hide();
-    v.Cancel->setEnabled(true);
 }
 
 void CanceloEdicion(ContratoEdición& v, int n) {
@@ -103,15 +98,12 @@ void CanceloEdicion(ContratoEdición& v, int n) {
             MuestroFalla(e);
         }
     }
-    v.cmdAdd->setEnabled(true);
-    v.CmdModificar->setEnabled(true);
-    v.Data1->show();
+    Botones(v, true);
+    // Nothing to delete in an empty table.
     v.cmdDelete->setEnabled(v.Data1->RecordCount() >= 1);
-    v.cmdUpdate->setEnabled(false);
+    v.Data1->show();
     v.Agregando = false;
     Cajas(v, n, false);
-    v.Cancel->setEnabled(false);
-    v.cmdRefresh->setEnabled(true);
 }
 
 void GuardoRegistro(ContratoEdición& v, int n) {

@@ -678,7 +678,7 @@ CREATE TABLE NotaCréditoVenta (
     otra(P, 7, S("CREATE INDEX NotaCréditoVenta_Indicador ON NotaCréditoVenta (Indicador) WHERE Indicador <> 0"));
 
     // Payment parts. `CódigoExterno` stays NULL unless a credit note or a
-    // prior payment stands behind the part.
+    // prior payment stands behind the payment.
     tabla(P, 7, QStringLiteral("AbonosVenta"), S(R"(
 CREATE TABLE AbonosVenta (
     Código INTEGER PRIMARY KEY AUTOINCREMENT,

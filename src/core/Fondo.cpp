@@ -1,6 +1,5 @@
 #include "core/Fondo.h"
 
-#include "platform/Imagenes.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -175,5 +174,3 @@ QIcon IconoPrograma() {
     }
     return icono;
 }
-
-QIcon IconoAceptar() { return QIcon(Dibujo(Figura::Aceptar, 32)); }

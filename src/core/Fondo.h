@@ -7,5 +7,3 @@
 QImage FondoPrincipal();
 // The application icon.
 QIcon IconoPrograma();
-// The picture of an accept button.
-QIcon IconoAceptar();

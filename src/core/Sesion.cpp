@@ -3,7 +3,6 @@
 #include "core/Auditoria.h"
 #include "core/BaseDatos.h"
 #include "platform/ConsultaSQLite.h"
-#include "platform/MotorReportes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +20,6 @@ void FijoRutas(const QString& carpeta) {
     Sesión.RutaBDAuditoría = Sesión.RutaPrograma + QStringLiteral("/dbMorlaviaAudit.dba");
     // The report engine and the data controls read the files through the
     // program's own cached connections.
-    FijarAbridorBaseReporte([](const QString& ruta) { return Conexión(ruta); });
     FijarAbridorBase([](const QString& ruta) { return Conexión(ruta); });
 }
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-// Lays out labelled boxes T(0..n-1) and the picture button Aceptar.
+// Lays out labelled boxes T(0..n-1) and the picture button Aceptar, centred on the screen.
 void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPushButton*& aceptar) {
     v->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     auto* formulario = new QFormLayout;
@@ -27,11 +27,7 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
         T.push_back(caja);
         formulario->addRow(new QLabel(etiquetas[i], v), caja);
     }
-    aceptar = new QPushButton(v);
-    aceptar->setObjectName(QStringLiteral("Aceptar"));
-    aceptar->setIcon(Icono(Figura::Aceptar));
-    aceptar->setIconSize(QSize(32, 32));
-    aceptar->setAutoDefault(false);
+    aceptar = BotónImagen(v, QStringLiteral("Aceptar"), Figura::Aceptar);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(aceptar);
@@ -39,6 +35,8 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
     todo->addLayout(formulario);
     todo->addLayout(botones);
     todo->setSizeConstraint(QLayout::SetFixedSize);
+    v->adjustSize();
+    v->CentroEnPantalla();
 }
 
 // Runs an add; on success records it and closes, otherwise tells why.
@@ -66,6 +64,7 @@ ResultadoAlta Intento(const std::function<ResultadoAlta()>& f) {
 }  // namespace
 
 frmAgregarChofer::frmAgregarChofer(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmAgregarChofer"));
     setWindowTitle(QStringLiteral("Agregando Chofer"));
     Armar(this, {QStringLiteral("Nombre"), QStringLiteral("Cédula"), QStringLiteral("Teléfono"), QStringLiteral("Email")}, T,
           Aceptar);
@@ -77,6 +76,7 @@ void frmAgregarChofer::Aceptar_Click() {
 }
 
 frmAgregarVehiculo::frmAgregarVehiculo(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmAgregarVehiculo"));
     setWindowTitle(QStringLiteral("Agregando Vehículo"));
     Armar(this,
           {QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modelo"),

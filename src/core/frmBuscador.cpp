@@ -17,7 +17,6 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -67,16 +66,8 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
     Command1->setAutoDefault(false);
     Command1->setFixedWidth(32);
 
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setAutoDefault(false);
-    Salir = new QPushButton(this);
-    Salir->setObjectName(QStringLiteral("Salir"));
-    Salir->setIcon(Icono(Figura::Salir));
-    Salir->setIconSize(QSize(32, 32));
-    Salir->setAutoDefault(false);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar);
+    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir);
 
     auto* arriba = new QHBoxLayout;
     arriba->addWidget(BuscarPalabra, 1);
@@ -108,7 +99,7 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
     VerNombreAnt->installEventFilter(this);
     FijarVistaPreviaTeclas(true);
 
-    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    CentroEnPantalla();
 }
 
 frmBuscador::~frmBuscador() = default;

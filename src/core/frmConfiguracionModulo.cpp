@@ -4,6 +4,7 @@
 #include "core/Fondo.h"
 #include "core/Programa.h"
 #include "core/Revision.h"
+#include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 
 #include <QCheckBox>
@@ -51,13 +52,7 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
     Check1->setObjectName(QStringLiteral("Check1"));
     principal->addWidget(Check1);
 
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(IconoAceptar());
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setToolTip(QStringLiteral("Aceptar"));
-    Aceptar->setAccessibleName(QStringLiteral("Aceptar"));
-    Aceptar->setAutoDefault(false);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     auto* pie = new QHBoxLayout;
     pie->addStretch();
     pie->addWidget(Aceptar);

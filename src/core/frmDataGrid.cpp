@@ -128,6 +128,19 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
 
 void frmDataGrid::MuestroError(int número, const QString& descripción) { MsgBox(TextoErrorVisor(número, descripción)); }
 
+void frmDataGrid::CorroConEspera(const std::function<void()>& acción) {
+    grdDataGrid->ConfirmarCambios();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        acción();
+    } catch (const ErrorDatos& e) {
+        QApplication::restoreOverrideCursor();
+        MuestroError(e.Número(), e.Descripción());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
 bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase) {
     grdDataGrid->ConfirmarCambios();
     try {
@@ -166,52 +179,29 @@ void frmDataGrid::cmdRefresh_Click() {
 void frmDataGrid::OrdenoPorEncabezado(int columna) {
     const bool descendente = grdDataGrid->ModificadoresÚltimoClic() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (descendente) grdDataGrid->OlvidarModificadores();
-    grdDataGrid->ConfirmarCambios();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    CorroConEspera([&] {
         Data1->Ordenar(columna, descendente);
         grdDataGrid->horizontalHeader()->setSortIndicatorShown(true);
         grdDataGrid->horizontalHeader()->setSortIndicator(columna, descendente ? Qt::DescendingOrder : Qt::AscendingOrder);
-    } catch (const ErrorDatos& e) {
-        QApplication::restoreOverrideCursor();
-        MuestroError(e.Número(), e.Descripción());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 void frmDataGrid::cmdSort_Click() {
     if (Data1->columnCount() == 0) return;
     frmOrdenFiltro d(frmOrdenFiltro::Orden, Data1->Campos(), this);
     if (MostrarModal(d) != QDialog::Accepted || d.Campo->currentIndex() < 0) return;
-    grdDataGrid->ConfirmarCambios();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-        Data1->Ordenar(d.Campo->currentIndex(), d.Descendente->isChecked());
-    } catch (const ErrorDatos& e) {
-        QApplication::restoreOverrideCursor();
-        MuestroError(e.Número(), e.Descripción());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    CorroConEspera([&] { Data1->Ordenar(d.Campo->currentIndex(), d.Descendente->isChecked()); });
 }
 
 void frmDataGrid::cmdFilter_Click() {
     if (Data1->columnCount() == 0) return;
     frmOrdenFiltro d(frmOrdenFiltro::Filtro, Data1->Campos(), this);
     if (MostrarModal(d) != QDialog::Accepted || d.Campo->currentIndex() < 0 || d.Valor->text().isEmpty()) return;
-    grdDataGrid->ConfirmarCambios();
     const bool contiene = d.Operador->currentText() == QLatin1String("contiene");
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    CorroConEspera([&] {
         Data1->Filtrar(d.Campo->currentIndex(), contiene ? QStringLiteral("LIKE") : d.Operador->currentText(),
                        contiene ? PatrónContiene(d.Valor->text()) : d.Valor->text());
-    } catch (const ErrorDatos& e) {
-        QApplication::restoreOverrideCursor();
-        MuestroError(e.Número(), e.Descripción());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
+    });
 }
 
 QString frmDataGrid::Command1_Click() {

@@ -5,6 +5,8 @@
 // program folder.
 #include "platform/Ventana.h"
 
+#include <functional>
+
 class ControlDatos;
 class GrillaDatos;
 class ModeloConsulta;
@@ -69,6 +71,9 @@ protected:
 
 private:
     void MuestroError(int número, const QString& descripción);
+    // Sort and filter: pending cell edits written, the hourglass while the
+    // rows are read again, a failure shown as "Error:".
+    void CorroConEspera(const std::function<void()>& acción);
 };
 
 // The message shown for a failure of the viewer: "Error:", number, blank, text.

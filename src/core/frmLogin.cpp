@@ -4,15 +4,14 @@
 #include "core/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Sesion.h"
+#include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
 frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmLogin"));
@@ -31,12 +30,9 @@ frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     Clave = new QLineEdit(this);
     Clave->setObjectName(QStringLiteral("Clave"));
     Clave->setEchoMode(QLineEdit::Password);
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(IconoAceptar());
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setToolTip(QStringLiteral("Aceptar"));
-    Aceptar->setAccessibleName(QStringLiteral("Aceptar"));
+    // Each typed character shows as "*".
+    Clave->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     Aceptar->setDefault(true);
     Aceptar->setAutoDefault(true);
     lblUsuario->setBuddy(Combo1);
@@ -54,11 +50,8 @@ frmLogin::frmLogin(QWidget* parent) : Ventana(parent) {
     Listo = false;
     ElUsuario = 0;
 
-    // Centred on the screen.
-    if (QScreen* pantalla = QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(pantalla->availableGeometry().center() - rect().center());
-    }
+    adjustSize();
+    CentroEnPantalla();
 }
 
 void frmLogin::PrimeraActivación() {

@@ -2,12 +2,10 @@
 
 #include "platform/Grilla.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPixmap>
-#include <QScreen>
 #include <QVBoxLayout>
 
 frmMostrarItems::frmMostrarItems(QWidget* parent) : Ventana(parent) {
@@ -31,7 +29,7 @@ frmMostrarItems::frmMostrarItems(QWidget* parent) : Ventana(parent) {
     Picture1->setScaledContents(true);
     Picture1->hide();
     BaseImagen->hide();
-    if (QScreen* s = QApplication::primaryScreen()) move(s->availableGeometry().center() - rect().center());
+    CentroEnPantalla();
     MontoGrid();
     Listo = false;
 }

@@ -19,12 +19,6 @@ AbridorBase& Abridor() {
     return a;
 }
 
-sqlite3* Manejador(QSqlDatabase& db) {
-    QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
-    return *static_cast<sqlite3* const*>(v.data());
-}
-
 QString Texto(const char* c) { return c ? QString::fromUtf8(c) : QString(); }
 
 struct InfoColumna {
@@ -69,7 +63,15 @@ bool EsNumérico(const QString& tipo) {
 
 }  // namespace
 
+sqlite3* ManejadorSQLite(QSqlDatabase& db) {
+    QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return nullptr;
+    return *static_cast<sqlite3* const*>(v.data());
+}
+
 void FijarAbridorBase(AbridorBase abridor) { Abridor() = std::move(abridor); }
+
+bool HayAbridorBase() { return static_cast<bool>(Abridor()); }
 
 QSqlDatabase AbroBase(const QString& ruta) {
     if (!Abridor()) throw ErrorDatos(kErrMotor, QStringLiteral("No se ha indicado cómo abrir la base de datos \"%1\".").arg(ruta));
@@ -90,7 +92,7 @@ int MetadatosConsulta::Columna(const QString& nombre) const {
 
 MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QString& tablaForzada) {
     MetadatosConsulta m;
-    sqlite3* h = Manejador(db);
+    sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorDatos(kErrMotor, QStringLiteral("La conexión no es una base de datos SQLite."));
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;

@@ -32,11 +32,16 @@ constexpr int kErrNoActualizable = 3027;    // the result cannot be written
 constexpr int kErrConversión = 3421;        // a value does not fit its field
 constexpr int kErrMotor = 3000;             // the database engine refused
 
-// How a data control opens a file by path. The database layer sets it when
-// the program's paths are fixed, so every data control shares the program's
-// cached connections (with its collation and LIKE).
+// How the data controls and the report engine open a file by path. The
+// database layer sets it when the program's paths are fixed, so they share
+// the program's cached connections (with its collation and LIKE).
 using AbridorBase = std::function<QSqlDatabase(const QString& ruta)>;
 void FijarAbridorBase(AbridorBase abridor);
+bool HayAbridorBase();
+struct sqlite3;
+// SQLite's own handle of an open connection; nullptr when it is not SQLite.
+sqlite3* ManejadorSQLite(QSqlDatabase& db);
+
 // Throws the engine's error of a statement as ErrorDatos (kErrMotor).
 [[noreturn]] void FallaMotor(const QSqlQuery& q);
 // Prepares, binds and runs a forward-only statement; throws ErrorDatos.

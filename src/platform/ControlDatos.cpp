@@ -482,6 +482,13 @@ public:
             if (data(index(f), Qt::DisplayRole).toString() == texto) return f;
         return -1;
     }
+    // Follows the rows of a data control: reLleno runs (in the list's
+    // context) whenever they change.
+    void FijarFuente(ControlDatos* nueva, QObject* contexto, const std::function<void()>& reLleno) {
+        if (conexión) QObject::disconnect(conexión);
+        fuente = nueva;
+        if (nueva) conexión = QObject::connect(nueva, &ControlDatos::RowsChanged, contexto, reLleno);
+    }
     QPointer<ControlDatos> fuente;
     QString campo;
     QMetaObject::Connection conexión;
@@ -495,9 +502,7 @@ ListaEnlazada::ListaEnlazada(QWidget* parent) : QListView(parent), modelo_(new M
 }
 
 void ListaEnlazada::SetRowSource(ControlDatos* fuente) {
-    if (modelo_->conexión) disconnect(modelo_->conexión);
-    modelo_->fuente = fuente;
-    if (fuente) modelo_->conexión = connect(fuente, &ControlDatos::RowsChanged, this, [this] { ReFill(); });
+    modelo_->FijarFuente(fuente, this, [this] { ReFill(); });
     ReFill();
 }
 
@@ -538,9 +543,7 @@ ComboEnlazado::ComboEnlazado(QWidget* parent) : QComboBox(parent), modelo_(new M
 }
 
 void ComboEnlazado::SetRowSource(ControlDatos* fuente) {
-    if (modelo_->conexión) disconnect(modelo_->conexión);
-    modelo_->fuente = fuente;
-    if (fuente) modelo_->conexión = connect(fuente, &ControlDatos::RowsChanged, this, [this] { ReFill(); });
+    modelo_->FijarFuente(fuente, this, [this] { ReFill(); });
     ReFill();
 }
 

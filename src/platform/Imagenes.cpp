@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QPushButton>
 
 namespace {
 
@@ -231,6 +232,19 @@ QIcon Icono(Figura figura) {
     QIcon icono;
     for (int lado : {16, 24, 32}) icono.addPixmap(Dibujo(figura, lado));
     return icono;
+}
+
+QPushButton* BotónImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda) {
+    auto* b = new QPushButton(padre);
+    b->setObjectName(nombre);
+    b->setIcon(Icono(figura));
+    b->setIconSize(QSize(32, 32));
+    b->setAutoDefault(false);
+    if (!ayuda.isEmpty()) {
+        b->setToolTip(ayuda);
+        b->setAccessibleName(ayuda);
+    }
+    return b;
 }
 
 ListaImagenes::ListaImagenes(std::initializer_list<Figura> figuras, int lado) {

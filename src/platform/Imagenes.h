@@ -40,6 +40,12 @@ enum class Figura {
 QPixmap Dibujo(Figura figura, int lado = 16);
 QIcon Icono(Figura figura);
 
+class QPushButton;
+class QWidget;
+// A button that shows a picture (32 pixels) and no caption, under the name
+// its window gives it. A tooltip, when given, also names it for screen readers.
+QPushButton* BotónImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda = QString());
+
 // A numbered image list: pictures 1 to Count(), as grids and buttons take them.
 class ListaImagenes {
 public:

@@ -1,5 +1,6 @@
 #include "platform/MotorReportes.h"
 
+#include "platform/ConsultaSQLite.h"
 #include "platform/FormulaSeleccion.h"
 #include "platform/Reloj.h"
 #include "platform/VistaPreviaReporte.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-AbridorBaseReporte g_abridor = nullptr;
 SumideroReportes* g_sumidero = nullptr;
 
 // Without the program's connections: the file opened read-only, never created.
@@ -42,8 +42,6 @@ QPageLayout Diseño(const PlantillaReporte& p) {
 }
 
 }  // namespace
-
-void FijarAbridorBaseReporte(AbridorBaseReporte abridor) { g_abridor = abridor; }
 
 QString ArchivoBaseReporte(const QString& base) {
     if (base == QLatin1String("principal")) return QStringLiteral("Base de Datos.dba");
@@ -89,7 +87,7 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     const QString ruta = QFileInfo(ReportFileName).absolutePath() + QLatin1Char('/') + ArchivoBaseReporte(p.base);
     QSqlDatabase db;
     try {
-        db = g_abridor ? g_abridor(ruta) : AbroSoloLectura(ruta);
+        db = HayAbridorBase() ? AbroBase(ruta) : AbroSoloLectura(ruta);
     } catch (const std::exception& e) {
         return Falla(FallaReporte::kErrorDatos, QString::fromUtf8(e.what()));
     }

@@ -25,11 +25,9 @@ struct ResultadoReporte {
 constexpr int kAcciónImprimir = 1;
 constexpr int kAcciónVistaPrevia = 7;
 
-// The connection of a database file given by path. The program installs
-// its own cached connections at start-up; without one the engine opens the
-// file read-only itself. It may throw a std::exception with a description.
-using AbridorBaseReporte = QSqlDatabase (*)(const QString& ruta);
-void FijarAbridorBaseReporte(AbridorBaseReporte abridor);
+// A template's database file is opened through the program's opener
+// (FijarAbridorBase, ConsultaSQLite.h), the one the data controls use;
+// without one the engine opens the file read-only itself.
 // The file of each base a template may name ("principal" -> "Base de Datos.dba").
 QString ArchivoBaseReporte(const QString& base);
 

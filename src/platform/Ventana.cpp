@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 
 Ventana::Ventana(QWidget* parent) : QDialog(parent) {
@@ -31,6 +32,10 @@ void Ventana::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void Ventana::CentroEnPantalla() {
+    if (QScreen* pantalla = QGuiApplication::primaryScreen()) move(pantalla->availableGeometry().center() - rect().center());
 }
 
 void Ventana::FijarVistaPreviaTeclas(bool activa) {

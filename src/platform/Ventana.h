@@ -21,6 +21,9 @@ public:
     void FijarVistaPreviaTeclas(bool activa);
     bool VistaPreviaTeclas() const { return vistaPrevia_; }
 
+    // Places the window in the middle of the screen (at its present size).
+    void CentroEnPantalla();
+
 protected:
     // Runs once, after the window is first shown.
     virtual void PrimeraActivación() {}

@@ -36,7 +36,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
         r.error = MensajePesaje::NoExiste;
         return r;
     }
-    // The part being weighed must still be open: a list older than the order
+    // The bulk or sacks load being weighed must still be open: a list older than the order
     // would otherwise write the sack tickets of a load a second time.
     if (Sí(*pedido, "Facturado") || Sí(*pedido, "Anulado") || Sí(*pedido, "Pesado") ||
         Sí(*pedido, esGranel ? "PesadoGranel" : "PesadoSacos")) {

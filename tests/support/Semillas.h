@@ -123,7 +123,7 @@ struct DatosAbono {
     int tipoMecanismo = 0;
     QString cheque = QStringLiteral("0001");
     QString banco = QStringLiteral("BANCO");
-    int abonoPrincipal = 0; // 0: the part's own code
+    int abonoPrincipal = 0; // 0: the payment's own code
 };
 int AgregarAbono(const DatosAbono& d);
 
