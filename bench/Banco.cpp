@@ -259,6 +259,43 @@ std::string Número(double ms) {
     return b;
 }
 
+// What the measurements showed when the benchmarks were written, and what
+// was done about it; printed under every table.
+const char* const kHallazgos = R"(
+## Findings
+
+Measured when these benchmarks were written; the table above is from the latest run.
+
+- **No index is missing.** EXPLAIN QUERY PLAN shows every list statement, the program's and the bare one alike, on a
+  range of the date index (`PedidoCliente_Fecha`), key lookups of clients and products, and the order index of the lines.
+- **Three query shapes were changed** (each in its own commit):
+  - the order picker and the order-printing list now bind one lower date bound, the later of the range start and the
+    expiry day. With two lower bounds SQLite walked the date index from the user's start, a year of orders for a
+    one-year range, to list the last five days: the picker's mode 1 over a year went from 8.4 ms to 2.6 ms, its
+    mode 4 from 5.6 ms to 2.0 ms, the printing list over a year from 11 ms to 6 ms;
+  - the order picker sums the lines of the orders it lists, by the line index, instead of grouping every order whose
+    code lies between the lowest and highest listed ones (in mode 4 that is four days of orders to list twenty):
+    mode 1 over a year went on from 2.6 ms to 1.7 ms, mode 4 from 2.0 ms to 0.5 ms;
+  - opening the dispatch weighing reads the code and name of the order's products, not the whole product table:
+    1.5 ms to 0.3 ms.
+- **The order lists stay at 2 to 3 times their bare SQL.** The SQL is not the difference; the program spends about
+  7 µs a row more than the bare reader: Qt's SQLite driver copies each row into a `QSqlRecord` of `QVariant`s
+  (`Filas` in `core/BaseDatos.cpp`), the stored day text goes through `QDate::fromString` (`DíaDeTexto`), and each
+  cell is formatted as text. That is a millisecond or two for a day's orders and 50 to 80 ms for the status list's
+  31 days. Reaching 2× would take the data layer handing out values without building a record per row, and a direct
+  reader of the "YYYY-MM-DD" texts (alone 13 % of the status list).
+- **The pick dialog's search** (3 to 4×) uses the program's own LIKE, case-blind for every letter: it folds the
+  pattern and each name into new strings on every row, about 1.3 µs a row (13 ms over 10,000 clients). Keeping the
+  folded pattern between rows (`sqlite3_set_auxdata`) and comparing ASCII names without converting them would bring
+  it near SQLite's built-in LIKE.
+- **The grid viewer's last screen** (about 15×) is LIMIT/OFFSET paging: the last page of 743,000 tickets makes SQLite
+  step over every row before it (30 ms; opening is 3 ms). A plain table shown whole could page by its key
+  (`WHERE rowid > last LIMIT 256`); a sorted or filtered source would need the sort key of each page's last row.
+- **Rendering the order sheet** adds about 10 ms of page layout and PDF painting, which has no SQL twin.
+- **Writes** (staging, a bulk-line ticket) are one committed transaction each, and the commit's syncs to disk
+  (journal mode DELETE) are most of their time on both sides: their ratios sit around 1, and vary with the disk.
+)";
+
 class ReporteBanco : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal.
@@ -326,10 +363,15 @@ public:
             return;
         }
         QTextStream md2(&f);
-        md2 << Encabezado() << md;
+        md2 << Encabezado() << md << QString::fromUtf8(kHallazgos);
     }
 
 private:
+    static QString Carga() {
+        QFile f(QStringLiteral("/proc/loadavg"));
+        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
+        return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+    }
     QString Encabezado() const {
         QString r;
         QTextStream t(&r);
@@ -346,7 +388,8 @@ private:
         t << "# Benchmarks over five-year data\n\n"
           << "Written by `bash scripts/medir` (see the README) on " << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
           << ". Machine: " << (cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu) << ", " << QThread::idealThreadCount()
-          << " threads; " << QSysInfo::prettyProductName() << "; SQLite " << sqlite3_libversion() << "; Release build.\n\n"
+          << " threads; " << QSysInfo::prettyProductName() << "; SQLite " << sqlite3_libversion() << "; Release build; "
+          << "load average " << Carga() << " when the run ended (other programs share the machine; times grow with it, ratios less so).\n\n"
           << "Data (`build-bench/bench/generar-datos`, fixed seed): " << n("modulo.PedidoCliente") << " orders with "
           << n("modulo.PedidoClienteDetalle") << " lines, " << n("modulo.TicketRomana") << " scale tickets, " << n("modulo.Recepciones")
           << " receptions, " << n("Ventas") << " invoice rows with " << n("VentasDetalles") << " lines, " << n("AbonosVenta")

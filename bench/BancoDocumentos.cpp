@@ -67,6 +67,8 @@ QString Pdf() { return QDir(CarpetaTrabajo()).filePath(QStringLiteral("hoja-pedi
 }  // namespace
 
 void RegistrarDocumentos() {
+    // Added before any benchmark runs, so every list sees the same orders.
+    PedidoDiezLíneas();
     Par("Order sheet of a 10-line order: staging",
         {[] { return PreparoImpresionPedido(PedidoDiezLíneas()) ? 10LL : 0LL; }},
         {[] { return PreparoDesnudo(PedidoDiezLíneas()); }},
