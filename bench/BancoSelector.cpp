@@ -13,7 +13,7 @@ long long ListaPicker(int funcion, const QDate& desde) {
     f.funcion = funcion;
     f.desde = desde;
     f.hasta = Hoy();
-    f.número = kTextoBuscarNúmero;
+    f.número = kTextoBuscar;
     return ListoPedidos(f).size();
 }
 

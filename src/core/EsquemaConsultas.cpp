@@ -262,6 +262,32 @@ FROM "Consulta NotaDébitoVenta" n
 JOIN "Consulta Período" r
 WHERE n.Anulada = 0 AND n.Fecha >= r.Desde AND n.Fecha < r.Después)");
 
+    // Payments on invoices ("F") and on debit notes ("D") dated in the period,
+    // with the document's number, its client and the payment medium's name.
+    vista("Reporte Abonos por Período", R"(
+CREATE VIEW "Reporte Abonos por Período" AS
+SELECT d.*,
+       CASE d.TipoMecanismo WHEN 0 THEN 'Efectivo' WHEN 1 THEN 'Cheque' WHEN 2 THEN 'T. Débito' WHEN 3 THEN 'T. Crédito'
+            WHEN 4 THEN 'Depósito' WHEN 5 THEN 'Retención' WHEN 6 THEN 'Nota de Crédito' WHEN 7 THEN 'Transferencia'
+            WHEN 8 THEN 'C. Tiket' WHEN 9 THEN 'Otros' WHEN 10 THEN 'Abono Previo' WHEN 11 THEN 'Impuesto Municipal'
+            WHEN 12 THEN 'Cambio USD' ELSE '' END AS Medio
+FROM (SELECT a.Código, a.Fecha, 'F' AS Tipo, v.Factura AS Documento, ifnull(v.Local, 0) AS Local, v.Cliente,
+             c.Nombre AS NombreCliente, a.Cheque, a.Banco, a.Monto, a.TipoMecanismo, a.AbonoPrincipal
+      FROM AbonosVenta a
+      JOIN "Consulta Período" r
+      LEFT JOIN Ventas v ON v.Código = a.Venta
+      LEFT JOIN Clientes c ON c.Código = v.Cliente
+      WHERE a.Fecha >= r.Desde AND a.Fecha < r.Después
+      UNION ALL
+      SELECT a.Código, a.Fecha, 'D', n.Número, ifnull(v.Local, 0), v.Cliente,
+             c.Nombre, a.Cheque, a.Banco, a.Monto, a.TipoMecanismo, a.AbonoPrincipal
+      FROM AbonoNotaDébitoVenta a
+      JOIN "Consulta Período" r
+      LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota
+      LEFT JOIN Ventas v ON v.Código = n.Venta
+      LEFT JOIN Clientes c ON c.Código = v.Cliente
+      WHERE a.Fecha >= r.Desde AND a.Fecha < r.Después) d)");
+
     // One row per line of the invoices of the period (detailed sales report).
     vista("Consulta Ventas Productos Per", R"(
 CREATE VIEW "Consulta Ventas Productos Per" AS
