@@ -5,8 +5,8 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
-#include <QHash>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,18 +84,24 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
     // Orders of the main file's client list and the module's orders are read
     // through one connection: the client columns come by a join, so no query
     // runs per order. Expired orders (more than four days before today) are
-    // left out by the date bound.
+    // left out by the date bound: the later of the range start and the
+    // expiry day is the query's one lower bound, since SQLite walks the date
+    // index from one bound only and the range may start years back.
     QSqlDatabase db = ConexiónConjunta();
     QString sql = QStringLiteral(
                       "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
-                      "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\" "
+                      "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
+                      // The line totals of each listed order, by the line table's order index.
+                      "(SELECT count(*) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS Líneas, "
+                      "(SELECT Sum(Cantidad) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
+                      "(SELECT Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec "
                       "FROM %1.PedidoCliente P "
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
                       "WHERE ")
                       .arg(kEsquemaMódulo, kEsquemaPrincipal) +
                   condición +
-                  QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ? AND P.Fecha >= ?");
-    QVariantList valores{TextoDía(filtro.desde), TextoDía(filtro.hasta.addDays(1)), TextoDía(Hoy().addDays(-4))};
+                  QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ?");
+    QVariantList valores{TextoDía(std::max(filtro.desde, Hoy().addDays(-4))), TextoDía(filtro.hasta.addDays(1))};
     if (!número.isEmpty()) {
         sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
         valores << número;
@@ -110,20 +116,10 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
     const QVector<QSqlRecord> pedidos = Filas(db, sql, valores);
     if (pedidos.isEmpty()) return filas;
 
-    // Totals of the lines, grouped per order, over the range of listed codes.
-    const qint64 mayor = pedidos.first().value(0).toLongLong();
-    const qint64 menor = pedidos.last().value(0).toLongLong();
-    struct Totales {
-        QVariant sacos, kilos;
-    };
-    QHash<qint64, Totales> totales;
-    for (const QSqlRecord& r :
-         Filas(db,
-               QStringLiteral("SELECT Pedido, Sum(Cantidad), Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle "
-                              "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido")
-                   .arg(kEsquemaMódulo),
-               {menor, mayor}))
-        totales.insert(r.value(0).toLongLong(), {r.value(1), r.value(2)});
+    // The totals columns stay empty when no listed order has a line.
+    const int iLíneas = pedidos.first().indexOf(QStringLiteral("Líneas"));
+    bool hayTotales = false;
+    for (const QSqlRecord& p : pedidos) hayTotales = hayTotales || p.value(iLíneas).toLongLong() > 0;
 
     filas.reserve(pedidos.size());
     for (const QSqlRecord& p : pedidos) {
@@ -144,11 +140,11 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
         f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(5), p.value(6));
         if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(p.value(6));
         f[ColBuscar::Guía] = p.value(7).toString();
-        if (!totales.isEmpty()) {
-            auto it = totales.constFind(código);
-            if (it != totales.constEnd()) {
-                f[ColBuscar::Sacos] = NúmeroPlano(it->sacos.isNull() ? QVariant(0) : it->sacos);
-                f[ColBuscar::Kilos] = NúmeroPlano(it->kilos.isNull() ? QVariant(0) : it->kilos);
+        if (hayTotales) {
+            if (p.value(iLíneas).toLongLong() > 0) {
+                const QVariant sacos = p.value(iLíneas + 1), kilos = p.value(iLíneas + 2);
+                f[ColBuscar::Sacos] = NúmeroPlano(sacos.isNull() ? QVariant(0) : sacos);
+                f[ColBuscar::Kilos] = NúmeroPlano(kilos.isNull() ? QVariant(0) : kilos);
             } else {
                 f[ColBuscar::Sacos] = QStringLiteral("0");
                 f[ColBuscar::Kilos] = QStringLiteral("0");

@@ -6,6 +6,7 @@
 #include "platform/Reloj.h"
 
 #include <QHash>
+#include <algorithm>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -122,8 +123,12 @@ QVector<PedidoListado> ListaImpresiónPedidos(int funcion, const FiltroListaPedi
         break;
     }
     // Expired orders are never listed here: an order more than four days old.
-    condición += QStringLiteral(" AND p.Fecha >= ?");
-    return LeoPedidos(condición, {TextoDía(Hoy().addDays(-4))}, filtro);
+    // The later of the two first days is the query's one lower bound: SQLite
+    // walks the date index from one bound only, and the range the user chose
+    // may start years back.
+    FiltroListaPedidos f = filtro;
+    f.desde = std::max(filtro.desde, Hoy().addDays(-4));
+    return LeoPedidos(condición, {}, f);
 }
 
 QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro) {

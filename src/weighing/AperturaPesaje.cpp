@@ -51,10 +51,6 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
         return r;
     }
 
-    QHash<qint64, QPair<QString, QString>> productos;
-    for (const QSqlRecord& f : Filas(p, QStringLiteral("SELECT \"Código\", COD_PROD, Nombre FROM Productos ORDER BY \"Código\"")))
-        productos.insert(f.value(0).toLongLong(), {f.value(1).toString(), f.value(2).toString()});
-
     r.pedido = fila.código;
     r.cliente = Campo(*pedido, "Cliente").toLongLong();
     r.noImprimir = Sí(*pedido, "NoImprimir");
@@ -94,6 +90,25 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                  : QStringLiteral("SELECT * FROM PedidoClienteDetalle WHERE Cantidad > 0 AND Pedido = ? "
                                   "ORDER BY \"Posición\", \"Código\""),
         {fila.código});
+
+    // Code and name of the lines' products, read for those products only.
+    QHash<qint64, QPair<QString, QString>> productos;
+    {
+        QVariantList códigos;
+        QStringList marcas;
+        for (const QSqlRecord& l : líneas) {
+            const QVariant c = Campo(l, "Producto").toLongLong();
+            if (códigos.contains(c)) continue;
+            códigos << c;
+            marcas << QStringLiteral("?");
+        }
+        if (!códigos.isEmpty())
+            for (const QSqlRecord& f :
+                 Filas(p, QStringLiteral("SELECT \"Código\", COD_PROD, Nombre FROM Productos WHERE \"Código\" IN (%1)")
+                              .arg(marcas.join(QStringLiteral(", "))),
+                       códigos))
+                productos.insert(f.value(0).toLongLong(), {f.value(1).toString(), f.value(2).toString()});
+    }
 
     std::optional<double> kilosPedidos, sacosPedidos, kilosCargados, sacosCargados;
     double corriente = r.pesoFinal;

@@ -174,6 +174,24 @@ private slots:
         QVERIFY(!a.esLocal);
     }
 
+    // Only the lines' products are read: a product on two lines names both,
+    // one missing from the product table leaves its cells empty.
+    void productosDeLasLineas() {
+        const int maíz = AgregarProducto({.nombre = QStringLiteral("MAÍZ GRANEL"), .codProd = QStringLiteral("MZ")});
+        AgregarProducto({.nombre = QStringLiteral("NO LISTADO"), .codProd = QStringLiteral("NL")});
+        const int p = Autorizado({Granel(maíz, 5000), Granel(maíz, 3000), Granel(0, 2000)}, 10000);
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = 9999 WHERE Pedido = ? AND CantidadDecimal = 2000"), {p});
+        const PesajeAbierto a = LeoPesajePedido(true, FilaDe(p));
+        QCOMPARE(a.filas.size(), 3);
+        for (int i : {0, 1}) {
+            QCOMPARE(a.filas[i].celdas[ColPesaje::CódigoProducto], QStringLiteral(" MZ"));
+            QCOMPARE(a.filas[i].celdas[ColPesaje::Descripción], QStringLiteral("MAÍZ GRANEL"));
+        }
+        QCOMPARE(a.filas[2].celdas[ColPesaje::Producto], QStringLiteral("9999"));
+        QCOMPARE(a.filas[2].celdas[ColPesaje::CódigoProducto], QString());
+        QCOMPARE(a.filas[2].celdas[ColPesaje::Descripción], QString());
+    }
+
     // Five lines, two of them bulk: the sack lines weighed before count 3.
     void sacosPesadosAntes_data() {
         QTest::addColumn<bool>("confirmados");

@@ -1,0 +1,96 @@
+#pragma once
+// What every benchmark shares: a working copy of the generated files with
+// the program's paths and clock pointed at it, the bare SQL that each
+// operation is compared with, and the pairs (program, bare SQL) whose
+// ratio the report prints.
+#include <QDateTime>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+// ------------------------------------------------------------------ environment
+
+// Copies the four files of the generated folder (and the report templates)
+// into a temporary program folder, fixes the program's paths, clock and
+// session there, and records the messages the program shows instead of
+// showing them. The clock stands at the moment the data stops.
+void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas);
+QString CarpetaTrabajo();
+QDateTime AhoraDatos();
+// Messages the program showed since the last call (a benchmark that expects
+// none fails when there are some).
+QStringList MensajesMostrados();
+
+// ------------------------------------------------------------------ bare SQL
+
+// A value bound to a bare statement.
+struct ValorSQL {
+    enum class K { Nulo, Entero, Real, Texto } k = K::Nulo;
+    long long i = 0;
+    double d = 0;
+    std::string s;
+    ValorSQL() = default;
+    ValorSQL(std::nullptr_t) {}
+    ValorSQL(int x) : k(K::Entero), i(x) {}
+    ValorSQL(long x) : k(K::Entero), i(x) {}
+    ValorSQL(long long x) : k(K::Entero), i(x) {}
+    ValorSQL(double x) : k(K::Real), d(x) {}
+    ValorSQL(const char* x) : k(K::Texto), s(x) {}
+    ValorSQL(std::string x) : k(K::Texto), s(std::move(x)) {}
+    ValorSQL(const QString& x) : k(K::Texto), s(x.toStdString()) {}
+};
+
+// A raw SQLite connection to the working files, without the program's layer:
+// the main file with the module attached as "modulo" (as the program's joint
+// connection), or one file alone. Statements are prepared, bound, stepped to
+// the end reading every column, and finished.
+class SqlDesnudo {
+public:
+    static SqlDesnudo& Conjunta();
+    static SqlDesnudo& Módulo();
+    static SqlDesnudo& Principal();
+    // Reads every row and column; returns the rows.
+    long long Leer(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
+    // Runs a statement (or several joined by ";" without values); returns the changed rows.
+    long long Ejecutar(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
+    // The first column of the first row as a number (0 when none) or as a text.
+    long long Número(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
+    std::string Texto(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
+    sqlite3* Manejador() const { return db_; }
+    ~SqlDesnudo();
+
+private:
+    explicit SqlDesnudo(const QString& ruta, const QString& adjunta = QString());
+    sqlite3* db_ = nullptr;
+};
+
+// ------------------------------------------------------------------ pairs
+
+// One side of a pair. `antes` and `después` run around each timed call,
+// outside the time (a write undone, a table emptied); `medir` returns the
+// rows it read or wrote.
+struct Lado {
+    Lado(std::function<long long()> m, std::function<void()> a = {}, std::function<void()> d = {})
+        : medir(std::move(m)), antes(std::move(a)), después(std::move(d)) {}
+    std::function<long long()> medir;
+    std::function<void()> antes;
+    std::function<void()> después;
+};
+
+// Registers an operation of the program and the bare SQL that gives the
+// same rows or writes. `nota` says what is measured; it goes under the table.
+void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota);
+// Registers an operation that has no bare-SQL twin (only its time is shown).
+void Solo(const std::string& operación, Lado programa, const std::string& nota);
+
+// Runs the registered benchmarks with the reporter that prints the ratios
+// and, when `tabla` is not empty, writes them to that Markdown file.
+int CorroBancos(int argc, char** argv, const QString& tabla, const QString& carpetaDatos);
+
+// A failure in a benchmark's own set-up or check.
+[[noreturn]] void FallaBanco(const QString& texto);

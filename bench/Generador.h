@@ -1,0 +1,31 @@
+#pragma once
+// The generator of five-year data: a simulated plant whose orders, loads,
+// tickets, invoices, payments and receptions follow the program's own rules,
+// written into freshly created files.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct OpcionesGenerador {
+    QString carpeta;                  // must not hold the four files yet
+    std::uint64_t semilla = 20250630; // same seed and scale: the same files
+    double escala = 1.0;              // 1: five years of a busy plant; 0.01 for a quick try
+    QString contraseña;               // first account's password; empty: nobody can log in
+};
+
+// The last day of the data and the moment the data stops ("now" for the
+// benchmarks): orders of that morning are still in the pipeline.
+QDate ÚltimoDíaDatos();
+int HoraCorte();
+
+// Creates the four files in the folder and fills them. Returns the row count
+// of each table written. Throws std::runtime_error on failure.
+std::vector<std::pair<std::string, long long>> GenerarDatos(const OpcionesGenerador& opciones);
+
+// Checks that the written files hold together (order flags against tickets and
+// invoices, invoice rows against their lines and payments). Returns the
+// failed checks, empty when all hold.
+std::vector<std::string> ComprobarDatos(const QString& carpeta);
