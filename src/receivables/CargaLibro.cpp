@@ -254,3 +254,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
     libro.CalculoSaldo();
     return true;
 }
+
+void FijoCondiciónCNA(std::int32_t cliente, bool activado) {
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Clientes SET Inactivo = ? WHERE Código = ?"), {activado ? 1 : 0, cliente});
+}

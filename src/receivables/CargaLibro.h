@@ -30,3 +30,6 @@ QPair<QString, QString> ReferenciaYBanco(const QString& descripción);
 // A document number zero-padded to `dígitos` digits when it is a number;
 // any other text is kept as it is, a Null is the empty text.
 QString NúmeroRelleno(const QVariant& valor, int dígitos);
+
+// Sets or clears the client's CNA condition (`Clientes.Inactivo`). Throws ErrorBD.
+void FijoCondiciónCNA(std::int32_t cliente, bool activado);
