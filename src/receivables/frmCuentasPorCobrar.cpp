@@ -24,6 +24,7 @@
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -130,6 +131,13 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(Lugar(13200, 8980, 1900, 375));
     Option2->setChecked(true);
+    // Two groups of options: the view (in Frame1) and the CNA condition.
+    auto* vista = new QButtonGroup(this);
+    vista->addButton(Option4);
+    vista->addButton(Option3);
+    auto* cna = new QButtonGroup(this);
+    cna->addButton(Option1);
+    cna->addButton(Option2);
     PintoOpción(Option1, kFondoOpciónInicial, kLetraOpciónInicial);
     PintoOpción(Option2, kFondoOpciónInicial, kLetraOpciónInicial);
 
