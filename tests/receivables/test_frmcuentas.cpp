@@ -457,6 +457,13 @@ private slots:
         QVERIFY(recibo.textos.join(QLatin1Char(' ')).contains(QStringLiteral("HACIENDA EL ROBLE")));
         QCOMPARE(reportes->Última().título, QStringLiteral("Comprobante de Pedido 00000012"));
         QVERIFY(!reportes->corridas[0].controlesVentana);
+        const QString nd = reportes->corridas[0].textos.join(QLatin1Char('|'));
+        QVERIFY(nd.contains(QStringLiteral("NOTA DE DÉBITO|Nº %1").arg(n, 8, 10, QLatin1Char('0'))));
+        QVERIFY(nd.contains(QStringLiteral("Total nota|116,00")));
+        const QString nota = reportes->corridas[2].textos.join(QLatin1Char('|'));
+        QVERIFY(nota.contains(QStringLiteral("NOTA DE CRÉDITO|Nº 00000015")));
+        QVERIFY(nota.contains(QStringLiteral("Impuesto|3,20|Total nota|23,20")));
+        QVERIFY(recibo.textos.join(QLatin1Char('|')).contains(QStringLiteral("Total pagado|150,00|Registrado por:|CAJERA UNO")));
         // No flag stays set.
         for (const char* t : {"AbonosVenta", "NotaDébitoVenta", "NotaCréditoVenta"})
             QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM %1 WHERE Indicador <> 0").arg(QString::fromUtf8(t))).toInt(), 0);
@@ -470,7 +477,6 @@ private slots:
         const int antes = int(reportes->corridas.size());
         w->Grid1_Click(FilaDe(*w, kFilaDocumento, f2), ColCxC::Pedido);
         QCOMPARE(int(reportes->corridas.size()), antes);
-        Q_UNUSED(n);
     }
 
     void unaVentanaPorCorrida() {
