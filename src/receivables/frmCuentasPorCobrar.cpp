@@ -46,6 +46,12 @@ QRect Lugar(int x, int y, int ancho, int alto) {
 const char* kPropiedadFondo = "BackColor";
 const char* kPropiedadLetra = "ForeColor";
 
+// The text of a failure for the user: the database's description, or the exception's.
+QString Descripción(const std::exception& e) {
+    if (auto* bd = dynamic_cast<const ErrorBD*>(&e)) return bd->Descripción();
+    return QString::fromUtf8(e.what());
+}
+
 AjustesCorrida Ajustes(const QString& plantilla, const QString& fórmula = QString()) {
     AjustesCorrida a;
     a.plantilla = plantilla;
@@ -223,8 +229,8 @@ void frmCuentasPorCobrar::LlenoCuentas() {
             Tapa->Barra->setValue(hechos);
             QCoreApplication::processEvents();
         });
-    } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo cargar la cuenta del cliente. Por favor verifique.") + QChar(13) + e.Descripción());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo cargar la cuenta del cliente. Por favor verifique.") + QChar(13) + Descripción(e));
     }
     MuestroLibro();
     Tapa->hide();
@@ -277,8 +283,8 @@ void frmCuentasPorCobrar::OpciónCNA_Click() {
     if (isEnabled() && ClienteActual > 0) {
         try {
             FijoCondiciónCNA(ClienteActual, Option1->isChecked());
-        } catch (const ErrorBD& e) {
-            MsgBox(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13) + e.Descripción());
+        } catch (const std::exception& e) {
+            MsgBox(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13) + Descripción(e));
         }
     }
     PintoOpcionesCNA();
@@ -489,8 +495,8 @@ void frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
     try {
         ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
-    } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + e.Descripción());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
     }
     MuestroLibro();
     Tapa->hide();
@@ -499,8 +505,8 @@ void frmCuentasPorCobrar::GuardoAbono() {
 void frmCuentasPorCobrar::GuardoAbonoPrevio() {
     try {
         ::GuardoAbonoPrevio(Libro, EnCurso, ClienteActual, Sesión.UsuarioActual, Hoy());
-    } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.") + QChar(13) + e.Descripción());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.") + QChar(13) + Descripción(e));
     }
     MuestroLibro();
 }
@@ -538,8 +544,8 @@ void frmCuentasPorCobrar::MuestroFicha(int tipo, int fila) {
     Ficha f;
     try {
         f = ArmoFicha(tipo, Libro, fila);
-    } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo leer la ficha. Por favor verifique.") + QChar(13) + e.Descripción());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo leer la ficha. Por favor verifique.") + QChar(13) + Descripción(e));
         return;
     }
     frmMostrarItems v(this);
@@ -591,8 +597,8 @@ void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
             ImprimoConIndicador(r->porPrincipal ? Indicador::AbonoPrincipal : Indicador::Abono, r->clave, 0, 200,
                                 [&] { anillo_.Recibo(a, r->usuario, 200); });
         }
-    } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripción());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
     }
     setEnabled(true);
 }
@@ -606,8 +612,8 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
                                      Libro.TextMatrix(fila, ColCxC::Medio));
             anillo_.Recibo(Ajustes(kPlantillaReciboAbonoPrevio), d->usuario, 200);
         }
-    } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripción());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
     }
     setEnabled(true);
 }
@@ -628,8 +634,8 @@ void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
         if (!r.Bien())
             MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
                    c->ReportFileName);
-    } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripción());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
     }
 }
 
