@@ -129,9 +129,14 @@ SELECT n.Código, n.Venta, n.Número, n.Control, n.Monto, n.MontoExcento, n.Anul
        ifnull(a.PorcentImpuesto, 0) AS PorcentImpuesto,
        ifnull(a.Vista1, '') AS Vista1,
        round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0)
-             + round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2), 2) AS TotalNota
+             + round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2), 2) AS TotalNota,
+       round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2) AS ImpuestoNota,
+       round(ifnull(a.PorcentImpuesto, 0) * 100, 2) AS PorcentajeIVA,
+       a.Control AS ControlFactura, a.Fecha AS FechaFactura,
+       c.Dirección, c.Teléfono
 FROM NotaDébitoVenta n
-LEFT JOIN "Consulta VentasAct" a ON a.Código = n.Venta)");
+LEFT JOIN "Consulta VentasAct" a ON a.Código = n.Venta
+LEFT JOIN Clientes c ON c.Código = a.Cliente)");
 
     // ------------------------------------------------------------ clients, products, suppliers
 
@@ -293,6 +298,32 @@ FROM "Consulta NotaDébitoVenta" n
 JOIN "Consulta Período" r
 WHERE n.Anulada = 0 AND n.Fecha >= r.Desde AND n.Fecha < r.Después)");
 
+    // Payments on invoices ("F") and on debit notes ("D") dated in the period,
+    // with the document's number, its client and the payment medium's name.
+    vista("Reporte Abonos por Período", R"(
+CREATE VIEW "Reporte Abonos por Período" AS
+SELECT d.*,
+       CASE d.TipoMecanismo WHEN 0 THEN 'Efectivo' WHEN 1 THEN 'Cheque' WHEN 2 THEN 'T. Débito' WHEN 3 THEN 'T. Crédito'
+            WHEN 4 THEN 'Depósito' WHEN 5 THEN 'Retención' WHEN 6 THEN 'Nota de Crédito' WHEN 7 THEN 'Transferencia'
+            WHEN 8 THEN 'C. Tiket' WHEN 9 THEN 'Otros' WHEN 10 THEN 'Abono Previo' WHEN 11 THEN 'Impuesto Municipal'
+            WHEN 12 THEN 'Cambio USD' ELSE '' END AS Medio
+FROM (SELECT a.Código, a.Fecha, 'F' AS Tipo, v.Factura AS Documento, ifnull(v.Local, 0) AS Local, v.Cliente,
+             c.Nombre AS NombreCliente, a.Cheque, a.Banco, a.Monto, a.TipoMecanismo, a.AbonoPrincipal
+      FROM AbonosVenta a
+      JOIN "Consulta Período" r
+      LEFT JOIN Ventas v ON v.Código = a.Venta
+      LEFT JOIN Clientes c ON c.Código = v.Cliente
+      WHERE a.Fecha >= r.Desde AND a.Fecha < r.Después
+      UNION ALL
+      SELECT a.Código, a.Fecha, 'D', n.Número, ifnull(v.Local, 0), v.Cliente,
+             c.Nombre, a.Cheque, a.Banco, a.Monto, a.TipoMecanismo, a.AbonoPrincipal
+      FROM AbonoNotaDébitoVenta a
+      JOIN "Consulta Período" r
+      LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota
+      LEFT JOIN Ventas v ON v.Código = n.Venta
+      LEFT JOIN Clientes c ON c.Código = v.Cliente
+      WHERE a.Fecha >= r.Desde AND a.Fecha < r.Después) d)");
+
     // One row per line of the invoices of the period (detailed sales report).
     vista("Consulta Ventas Productos Per", R"(
 CREATE VIEW "Consulta Ventas Productos Per" AS
@@ -306,8 +337,33 @@ JOIN "Consulta VentasDetalles Total" d ON d.Venta = a.Código
 LEFT JOIN Productos p ON p.Código = d.Producto
 WHERE a.Anulada = 0 AND a.Fecha >= r.Desde AND a.Fecha < r.Después)");
 
+    // The totals of the document a `Ventas` row belongs to: the rows that
+    // share its `ModeloFactura` (the row alone when it has none), split by
+    // rate: the reduced rate (`Alícuota` 11) and the general one.
+    vista("Consulta Ventas Documento", R"(
+CREATE VIEW "Consulta Ventas Documento" AS
+SELECT v.Código,
+       (SELECT round(sum(t."Suma De PrecioTotal"), 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS SubTotalDocumento,
+       (SELECT round(sum(t."Suma De PrecioTotal" - t.TotalAporteImpuesto), 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS ExentoDocumento,
+       (SELECT round(sum(CASE WHEN w.Alícuota = 11 THEN t.TotalAporteImpuesto ELSE 0 END), 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS BaseReducida,
+       (SELECT round(sum(CASE WHEN w.Alícuota = 11 THEN t.Impuesto ELSE 0 END), 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS IVAReducido,
+       (SELECT round(sum(CASE WHEN w.Alícuota = 11 THEN 0 ELSE t.TotalAporteImpuesto END), 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS BaseGeneral,
+       (SELECT round(sum(CASE WHEN w.Alícuota = 11 THEN 0 ELSE t.Impuesto END), 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS IVAGeneral,
+       (SELECT round(max(CASE WHEN w.Alícuota = 11 THEN NULL ELSE t.PorcentImpuesto END) * 100, 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS PorcentajeGeneral,
+       (SELECT round(sum(t.TotalFactura), 2) FROM Ventas w JOIN "Consulta Ventas Productos Total Act" t ON t.Código = w.Código
+        WHERE w.Código = v.Código OR (v.ModeloFactura > 0 AND w.ModeloFactura = v.ModeloFactura)) AS TotalDocumento
+FROM Ventas v)");
+
     // One row per line of an invoice row, with the header, the client, the
-    // payment term with the due date, and the row's totals.
+    // payment term with the due date, the row's totals and those of its
+    // whole document.
     vista("Reporte Factura", R"(
 CREATE VIEW "Reporte Factura" AS
 SELECT a.Código, a.ModeloFactura, a.Factura, a.Control, a.Fecha, a.Local, a.Anulada, a.Impresa, a.Indicador,
@@ -320,11 +376,15 @@ SELECT a.Código, a.ModeloFactura, a.Factura, a.Control, a.Fecha, a.Local, a.Anu
        v.ORD_COMP, a.CampoTextoAdic01, a.Observación, v.TotalEnLetras,
        d.Renglón, d.Producto, p.COD_PROD, p.Nombre AS NombreProducto, d.Cantidad, d.CantidadDecimal, d.Precio,
        d.PrecioTotal, d.ExcentoImpuesto, d.Ordenar, d.NoMostrarEnFactura,
-       t."Suma De PrecioTotal", t.TotalAporteImpuesto, t.Impuesto, t.PorcentImpuesto, t.TotalFactura
+       t."Suma De PrecioTotal", t.TotalAporteImpuesto, t.Impuesto, t.PorcentImpuesto, t.TotalFactura,
+       round(t.PorcentImpuesto * 100, 2) AS PorcentajeIVA,
+       s.SubTotalDocumento, s.ExentoDocumento, s.BaseReducida, s.IVAReducido, s.BaseGeneral, s.IVAGeneral,
+       s.PorcentajeGeneral, s.TotalDocumento
 FROM "Consulta VentasAct" a
 JOIN Ventas v ON v.Código = a.Código
 JOIN "Consulta VentasDetalles Total" d ON d.Venta = a.Código
 JOIN "Consulta Ventas Productos Total Act" t ON t.Código = a.Código
+JOIN "Consulta Ventas Documento" s ON s.Código = a.Código
 LEFT JOIN Clientes c ON c.Código = a.Cliente
 LEFT JOIN Formas_Pago f ON f.Código = a.FormaPago
 LEFT JOIN Productos p ON p.Código = d.Producto

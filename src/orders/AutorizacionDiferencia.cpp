@@ -1,5 +1,6 @@
 #include "orders/AutorizacionDiferencia.h"
 
+#include "core/Acceso.h"
 #include "core/BaseDatos.h"
 #include "platform/Mensajes.h"
 
@@ -21,16 +22,13 @@ ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QStr
         return r;
     }
     try {
-        // Name and password as bound values; the comparison ignores letter case.
-        const auto fila = Fila(Conexión(BD::Principal),
-                               QStringLiteral("SELECT Código FROM Usuarios WHERE Nombre = ? COLLATE NOCASE "
-                                              "AND Pasword = ? COLLATE NOCASE ORDER BY Código LIMIT 1"),
-                               {usuario, clave});
-        if (!fila) {
+        // The name and password checked as at login (bound values, letter case ignored).
+        const auto verificado = VerificoClave(usuario, clave);
+        if (!verificado) {
             MsgBox(kUsuarioClaveIncorrecto);
             return r;
         }
-        r.usuario = fila->value(0).toLongLong();
+        r.usuario = verificado->código;
         if (r.usuario <= 0) {
             r.cerrar = true;
             return r;

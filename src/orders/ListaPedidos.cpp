@@ -1,6 +1,7 @@
 #include "orders/ListaPedidos.h"
 
 #include "core/BaseDatos.h"
+#include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -39,8 +40,6 @@ bool SoloDígitos(const QString& t) {
     return true;
 }
 
-bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
-
 }  // namespace
 
 const ModoBuscarPedido* ModoPedido(int funcion) {
@@ -61,22 +60,9 @@ QString TítuloModo(int funcion) {
 
 QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia) {
     if (noImprimir.isNull() || diferencia.isNull()) return QStringLiteral("0");
-    return Verdadero(noImprimir) && std::fabs(diferencia.toDouble()) > 30.0 ? QStringLiteral("1")
+    return Sí(noImprimir) && std::fabs(diferencia.toDouble()) > 30.0 ? QStringLiteral("1")
                                                                               : QStringLiteral("0");
 }
-
-QString TextoCelda(double valor) {
-    if (!std::isfinite(valor)) valor = 0;
-    if (valor == std::floor(valor) && std::fabs(valor) < 9.0e15)
-        return QString::number(static_cast<qint64>(valor));
-    QString t = QString::number(valor, 'f', 10);
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t;
-}
-
-QString TextoCelda(const QVariant& valor) { return valor.isNull() ? QString() : TextoCelda(valor.toDouble()); }
 
 QString NúmeroSinCeros(const QString& númeroLista) {
     bool ok = false;
@@ -92,7 +78,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
     // The number box: only digits are searched, as a bound value; any other
     // character can never be part of an order number, so nothing is listed.
     QString número = filtro.número.trimmed();
-    if (filtro.número == kTextoBuscarNúmero) número.clear();
+    if (filtro.número == kTextoBuscar) número.clear();
     if (!SoloDígitos(número)) return filas;
 
     // Orders of the main file's client list and the module's orders are read
@@ -146,7 +132,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
         const qint64 código = p.value(0).toLongLong();
         f[ColBuscar::Código] = QString::number(código);
         f[ColBuscar::Fecha] = DíaDeTexto(p.value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-        f[ColBuscar::Número] = NúmeroDocumento(p.value(2).toLongLong(), Verdadero(p.value(3)));
+        f[ColBuscar::Número] = NúmeroDocumento(p.value(2).toLongLong(), Sí(p.value(3)));
         if (!p.isNull(QStringLiteral("ClienteHallado"))) {
             if (!p.isNull(QStringLiteral("COD_CLI"))) f[ColBuscar::CodCli] = p.value(QStringLiteral("COD_CLI")).toString();
             f[ColBuscar::Cliente] = p.value(QStringLiteral("NombreRif")).toString();
@@ -156,13 +142,13 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
             f[ColBuscar::CodCli] = QStringLiteral("Varios");
         }
         f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(5), p.value(6));
-        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = TextoCelda(p.value(6));
+        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(p.value(6));
         f[ColBuscar::Guía] = p.value(7).toString();
         if (!totales.isEmpty()) {
             auto it = totales.constFind(código);
             if (it != totales.constEnd()) {
-                f[ColBuscar::Sacos] = TextoCelda(it->sacos.isNull() ? QVariant(0) : it->sacos);
-                f[ColBuscar::Kilos] = TextoCelda(it->kilos.isNull() ? QVariant(0) : it->kilos);
+                f[ColBuscar::Sacos] = NúmeroPlano(it->sacos.isNull() ? QVariant(0) : it->sacos);
+                f[ColBuscar::Kilos] = NúmeroPlano(it->kilos.isNull() ? QVariant(0) : it->kilos);
             } else {
                 f[ColBuscar::Sacos] = QStringLiteral("0");
                 f[ColBuscar::Kilos] = QStringLiteral("0");

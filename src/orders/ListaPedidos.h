@@ -2,6 +2,9 @@
 // The order picker's lists, without widgets: the nine modes with their
 // status conditions, captions and menu entries, the filters, and the list
 // builder that returns the rows of the picker's grid.
+#include "orders/FiltrosLista.h"
+#include "orders/NumeroPlano.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -42,9 +45,6 @@ const ModoBuscarPedido* ModoPedido(int funcion);
 QString CondiciónModo(int funcion);
 QString TítuloModo(int funcion);
 
-// The text the number box shows when it holds no search.
-inline const QString kTextoBuscarNúmero = QStringLiteral("Buscar...");
-
 struct FiltroBuscarPedido {
     int funcion = 1;
     QDate desde;
@@ -62,11 +62,6 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro);
 // The invoicing block mark: "1" when NoImprimir is set and |Diferencia| > 30.
 // A NULL in either gives "0".
 QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia);
-
-// A number as a grid cell shows it: no thousands separator, "," as decimal
-// point, no leading blank (12, 12,5, -31).
-QString TextoCelda(double valor);
-QString TextoCelda(const QVariant& valor);
 
 // The order number of a list row read as a number and written back as plain
 // digits: "00000012" -> "12", "-00000012" -> "-12".

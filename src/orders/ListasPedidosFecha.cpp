@@ -146,18 +146,6 @@ bool DiferenciaPorAutorizar(bool noImprimir, double diferencia) {
     return noImprimir && std::fabs(diferencia) > kToleranciaDiferencia;
 }
 
-QString NúmeroPlano(double valor) {
-    if (!std::isfinite(valor)) return QStringLiteral("0");
-    QString t = QString::number(valor, 'g', 15);
-    if (t.contains(QLatin1Char('e'))) t = QString::number(valor, 'f', 6);
-    if (t.contains(QLatin1Char('.'))) {
-        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    }
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t == QStringLiteral("-0") ? QStringLiteral("0") : t;
-}
-
 QStringList CeldasImpresión(const PedidoListado& p) {
     QStringList c = CeldasComunes(p, 13);
     c[3] = p.cliente > 0 && p.clienteHallado ? p.codCli : QStringLiteral("Varios");

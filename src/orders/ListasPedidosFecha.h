@@ -1,6 +1,8 @@
 #pragma once
 // The order lists of a date range shown by the order-printing window and the
 // order-status window: the rows, their derived status and the grid texts.
+#include "orders/NumeroPlano.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -60,10 +62,6 @@ QString EstadoPedido(const PedidoListado& p);
 // The difference flag of the printing list: the order is marked not to print
 // and its difference lies beyond the tolerance.
 bool DiferenciaPorAutorizar(bool noImprimir, double diferencia);
-
-// A stored number as the lists show it: plain, no thousands separator, ","
-// as decimal point ("480", "12,5", "-30,5").
-QString NúmeroPlano(double valor);
 
 // Grid texts of a row: 13 columns for the printing list, 11 for the status list.
 QStringList CeldasImpresión(const PedidoListado& p);

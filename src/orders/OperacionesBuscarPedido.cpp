@@ -1,6 +1,7 @@
 #include "orders/OperacionesBuscarPedido.h"
 
 #include "core/BaseDatos.h"
+#include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Reloj.h"
 
@@ -8,11 +9,6 @@
 #include <optional>
 
 namespace {
-
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
 
 QDate FechaDeFila(const QStringList& fila) {
     return QDate::fromString(fila.value(ColBuscar::Fecha), QStringLiteral("dd/MM/yyyy"));
@@ -48,7 +44,7 @@ QString DescripciónVehículo(const QVariant& placas, const QVariant& tipo, cons
                             const QVariant& modelo, const QVariant& capacidad) {
     const QString dos = QStringLiteral("  ");
     return placas.toString() + dos + tipo.toString() + dos + marca.toString() + dos + modelo.toString() +
-           QStringLiteral(" Cap: ") + TextoCelda(capacidad);
+           QStringLiteral(" Cap: ") + NúmeroPlano(capacidad);
 }
 
 PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& fila) {
@@ -69,10 +65,11 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
         r.error = MensajeLanzador::NoAutorizable;
         return r;
     }
-    // Editing the initial weight once a part is weighed, or once a ticket was
-    // written against it, would change the base of those weighings.
+    // Editing the initial weight once a part or a line is weighed, or once a
+    // ticket was written against it, would change the base of those weighings.
     if (edición && (Sí(*pedido, "PesadoSacos") || Sí(*pedido, "PesadoGranel") || Sí(*pedido, "Pesado") ||
-                    Sí(*pedido, "Facturado") || TieneTickets(código))) {
+                    Sí(*pedido, "Facturado") || pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() > 0 ||
+                    TieneTickets(código))) {
         r.error = MensajeLanzador::YaPesado;
         return r;
     }
@@ -112,7 +109,7 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
                                          v->value(QStringLiteral("Marca")), v->value(QStringLiteral("Modelo")),
                                          v->value(QStringLiteral("Capacidad"))));
         }
-        d.insert(QStringLiteral("PesoInicial"), TextoCelda(pedido->value(QStringLiteral("PesoInicial"))));
+        d.insert(QStringLiteral("PesoInicial"), NúmeroPlano(pedido->value(QStringLiteral("PesoInicial"))));
         d.insert(QStringLiteral("FechaCarga"), DíaDeTexto(pedido->value(QStringLiteral("FechaCargar")).toString()));
     }
     return r;
@@ -164,10 +161,10 @@ PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
         if (línea.productoHallado) {
             línea.codProd = l.value(4).toString();
             línea.nombre = l.value(5).toString();
-            línea.tamañoLote = TextoCelda(l.value(6));
+            línea.tamañoLote = NúmeroPlano(l.value(6));
         }
-        línea.cantidad = TextoCelda(l.value(1));
-        línea.cantidadDecimal = TextoCelda(l.value(2));
+        línea.cantidad = NúmeroPlano(l.value(1));
+        línea.cantidadDecimal = NúmeroPlano(l.value(2));
         r.líneas.push_back(línea);
     }
     return r;

@@ -2,15 +2,11 @@
 
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "orders/CampoSiNo.h"
 
 #include <QSqlRecord>
 
 namespace {
-
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
 
 // The table's columns except its key, quoted, and the same list with the
 // given columns replaced by "?" (for INSERT ... SELECT).

@@ -1,30 +1,19 @@
 #include "orders/VentanaListaPedidos.h"
 
 #include "core/BaseDatos.h"
-#include "core/frmBuscador.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
-#include "platform/Modal.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
-
-bool EsEnter(QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 QRect Lugar(int x, int y, int ancho, int alto) {
     return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
@@ -168,20 +157,8 @@ void VentanaListaPedidos::Check1_Click() {
 
 void VentanaListaPedidos::Cliente_Click() {
     LimpioLista();
-    frmBuscador b(this);
-    b.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
-    b.Orden = QStringLiteral(" Order by Nombre;");
-    b.CampoBusqueda = QStringLiteral("NombreRif");
-    b.CampoIdentificador = QStringLiteral("NombreRif");
-    b.CodigoAnt = 0;
-    MostrarModal(b);
-    if (b.Codigo <= 0) {
-        ClienteBuscado = 0;
-        Cliente->clear();
-    } else {
-        ClienteBuscado = b.Codigo;
-        Cliente->setText(b.Nombre);
-    }
+    // The list stays empty until the next rebuild.
+    ClienteBuscado = EligoClienteFiltro(this, Cliente);
 }
 
 void VentanaListaPedidos::Grid1_DblClick() {
@@ -191,23 +168,13 @@ void VentanaListaPedidos::Grid1_DblClick() {
 
 bool VentanaListaPedidos::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == BuscarPalabra) {
-        if (EsEnter(evento)) {
+        if (EventoCajaBuscar(BuscarPalabra, evento)) {
             BuscarPalabra_KeyPress(13);
             return true;
         }
-        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease) {
-            QPointer<QLineEdit> caja(BuscarPalabra);
-            QTimer::singleShot(0, this, [caja] {
-                if (caja) caja->selectAll();
-            });
-        } else if (evento->type() == QEvent::FocusOut) {
-            BuscarPalabra->setText(kTextoBuscar);
-        }
-    } else if (objeto == Cliente) {
-        if (evento->type() == QEvent::MouseButtonRelease) {
-            Cliente_Click();
-            return true;
-        }
+    } else if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease) {
+        Cliente_Click();
+        return true;
     }
     return Ventana::eventFilter(objeto, evento);
 }

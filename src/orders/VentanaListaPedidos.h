@@ -3,6 +3,7 @@
 // date range, the client and word filters, the series box, the order list
 // with its life cycle, and the report-control ring of the window.
 #include "core/AnilloReportes.h"
+#include "orders/FiltrosLista.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Ventana.h"
 
@@ -14,9 +15,6 @@ class QCheckBox;
 class SelectorFecha;
 class QLabel;
 class QLineEdit;
-
-// The text the search box shows while no word is typed.
-inline const QString kTextoBuscar = QStringLiteral("Buscar...");
 
 class VentanaListaPedidos : public Ventana {
 public:

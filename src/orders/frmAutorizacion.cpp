@@ -51,12 +51,7 @@ frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
     T2->setObjectName(QStringLiteral("T(2)"));
     T2->setTabChangesFocus(true);
     T2->setGeometry(Lugar(1080, 960, 4080, 1800));
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setToolTip(QStringLiteral("Aceptar"));
-    Aceptar->setAutoDefault(false);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     Aceptar->setGeometry(Lugar(4440, 2940, 720, 720));
 
     // The password box comes first: it has the focus when the window opens.

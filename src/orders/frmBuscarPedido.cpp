@@ -3,9 +3,10 @@
 #include "core/AnilloReportes.h"
 #include "core/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
-#include "core/frmBuscador.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
+#include "orders/FiltrosLista.h"
+#include "orders/ImpresionPedidos.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "orders/Replicacion.h"
 #include "orders/frmPedidos.h"
@@ -20,13 +21,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
-#include <QPointer>
-#include <QTimer>
 
 namespace {
 
@@ -40,12 +38,6 @@ const Columna kColumnas[ColBuscar::Total] = {
     {"", 0},        {"", 0},         {"", 0},             {"Sacos", 1300},   {"Kilogramos", 1300},
     {"", 0},        {"Guía", 1300},  {"", 0},             {"", 0},
 };
-
-bool EsEnter(QEvent* e) {
-    if (e->type() != QEvent::KeyPress) return false;
-    const int k = static_cast<QKeyEvent*>(e)->key();
-    return k == Qt::Key_Return || k == Qt::Key_Enter;
-}
 
 SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre) {
     auto* f = new SelectorFecha(padre);
@@ -65,7 +57,7 @@ frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
     Label2 = new QLabel(QStringLiteral("Hasta"), this);
     FFF = NuevaFecha(this, "FFF");
     Label3 = new QLabel(QStringLiteral("Filtro de Identificación"), this);
-    BuscarPalabra = new QLineEdit(kTextoBuscarNúmero, this);
+    BuscarPalabra = new QLineEdit(kTextoBuscar, this);
     BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
     BuscarPalabra->setMaxLength(255);
     BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
@@ -175,23 +167,13 @@ void frmBuscarPedido::MontoLista() {
 
 bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == BuscarPalabra) {
-        if (EsEnter(evento)) {
+        if (EventoCajaBuscar(BuscarPalabra, evento)) {
             BuscarPalabra_KeyPress(13);
             return true;
         }
-        if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::MouseButtonRelease) {
-            QPointer<QLineEdit> caja(BuscarPalabra);
-            QTimer::singleShot(0, this, [caja] {
-                if (caja) caja->selectAll();
-            });
-        } else if (evento->type() == QEvent::FocusOut) {
-            BuscarPalabra->setText(kTextoBuscarNúmero);
-        }
-    } else if (objeto == Cliente) {
-        if (evento->type() == QEvent::MouseButtonRelease) {
-            Cliente_Click();
-            return true;
-        }
+    } else if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease) {
+        Cliente_Click();
+        return true;
     }
     return Ventana::eventFilter(objeto, evento);
 }
@@ -206,24 +188,8 @@ void frmBuscarPedido::Check1_Click() {
 
 void frmBuscarPedido::Cliente_Click() {
     LimpioLista();
-    frmBuscador buscador(this);
-    buscador.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
-    buscador.Orden = QStringLiteral(" Order by Nombre;");
-    buscador.CampoBusqueda = QStringLiteral("NombreRif");
-    buscador.CampoIdentificador = QStringLiteral("NombreRif");
-    buscador.CodigoAnt = 0;
-    buscador.NombreAnt.clear();
-    buscador.NombreCampoAdic01.clear();
-    buscador.CampoAdic01.clear();
-    MostrarModal(buscador);
-    if (buscador.Codigo <= 0) {
-        ClienteBuscado = 0;
-        Cliente->clear();
-    } else {
-        ClienteBuscado = buscador.Codigo;
-        Cliente->setText(buscador.Nombre);
-    }
     // The list stays empty until the next rebuild.
+    ClienteBuscado = EligoClienteFiltro(this, Cliente);
 }
 
 void frmBuscarPedido::closeEvent(QCloseEvent* e) {
@@ -418,28 +384,13 @@ void frmBuscarPedido::EditoODevuelvo() {
     Grid1->SetTextMatrix(r, ColBuscar::Cliente, ventana.ElNombreCliente);
     Grid1->SetTextMatrix(r, ColBuscar::Fecha, ventana.LaFecha.toString(QStringLiteral("dd/MM/yyyy")));
     Grid1->SetTextMatrix(r, ColBuscar::Sacos, QString::number(ventana.NuevaCantidad));
-    Grid1->SetTextMatrix(r, ColBuscar::Kilos, TextoCelda(ventana.NuevaCantidadDecimal));
+    Grid1->SetTextMatrix(r, ColBuscar::Kilos, NúmeroPlano(ventana.NuevaCantidadDecimal));
 }
 
 // ---------------------------------------------------------------- prints
 
-void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) {
-    AjustesCorrida a;
-    a.plantilla = kEtiquetaAutorizaciónCarga;
-    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(Código);
-    // The authorization template shows the rows staged for the order sheet.
-    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido +
-                QLatin1Char('\'');
-    a.parámetros.insert(QStringLiteral("Código"), Código);
-    anillo_->VistaPrevia(a, [Código] { PreparoImpresionPedido(Código); });
-}
+void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) { ImprimoAutorizaciónCarga(*anillo_, Código); }
 
 void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
-    AjustesCorrida a;
-    a.plantilla = kEtiquetaConsolidado;
-    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + Número;
-    a.fórmula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
-                kEtiquetaConsolidado + QLatin1Char('\'');
-    a.parámetros.insert(QStringLiteral("Código"), Código);
-    anillo_->VistaPrevia(a, [Código] { PreparoTicketConsolidado(Código); });
+    ImprimoConsolidadoPedido(*anillo_, Código, Número);
 }

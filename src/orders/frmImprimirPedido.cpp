@@ -4,6 +4,7 @@
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "orders/AutorizacionDiferencia.h"
+#include "orders/ImpresionPedidos.h"
 #include "orders/frmAutorizacion.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
@@ -17,12 +18,6 @@ const QStringList kTítulos{QString(), QStringLiteral("Fecha"), QStringLiteral("
                            QStringLiteral("Cliente"), QString(), QString(), QString(), QStringLiteral("Sacos"),
                            QStringLiteral("Kilogramos"), QString(), QString(), QString()};
 const QList<int> kAnchos{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0, 0, 0};
-
-// The selection of the staged rows of one document.
-QString Fórmula(const QString& código, const QString& etiqueta) {
-    return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +
-           etiqueta + QLatin1Char('\'');
-}
 
 }  // namespace
 
@@ -87,25 +82,13 @@ void frmImprimirPedido::ImprimoPedido() {
     AjustesCorrida a;
     a.plantilla = kEtiquetaPedido;
     a.título = QStringLiteral("Impresión de Pedido ") + Grid1->TextMatrix(fila, ColImprimir::Número);
-    a.fórmula = Fórmula(código, kEtiquetaPedido);
+    a.fórmula = FórmulaDocumento(código, kEtiquetaPedido);
     const std::int32_t pedido = código.toInt();
     Anillo().VistaPrevia(a, [pedido] { PreparoImpresionPedido(pedido); });
 }
 
-void frmImprimirPedido::ImprimoAutorización(std::int32_t Código) {
-    AjustesCorrida a;
-    a.plantilla = kEtiquetaAutorizaciónCarga;
-    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(Código);
-    // The authorization template reads the rows staged for the order sheet.
-    a.fórmula = Fórmula(TextoNúmero(Código), kEtiquetaPedido);
-    Anillo().VistaPrevia(a, [Código] { PreparoImpresionPedido(Código); });
-}
+void frmImprimirPedido::ImprimoAutorización(std::int32_t Código) { ImprimoAutorizaciónCarga(Anillo(), Código); }
 
 void frmImprimirPedido::ImprimoConsolidado(std::int32_t Código) {
-    AjustesCorrida a;
-    a.plantilla = kEtiquetaConsolidado;
-    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") +
-               Grid1->TextMatrix(Grid1->Row(), ColImprimir::Número);
-    a.fórmula = Fórmula(TextoNúmero(Código), kEtiquetaConsolidado);
-    Anillo().VistaPrevia(a, [Código] { PreparoTicketConsolidado(Código); });
+    ImprimoConsolidadoPedido(Anillo(), Código, Grid1->TextMatrix(Grid1->Row(), ColImprimir::Número));
 }

@@ -1,6 +1,7 @@
 #include "platform/Imagenes.h"
 
 #include <QCoreApplication>
+#include <QFont>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
@@ -80,6 +81,29 @@ void Pesa(QPainter& p, const QColor& c) {
     p.drawPath(cuerpo);
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(QRectF(6, 2, 4, 4));
+}
+
+// A table: a frame with a blue heading row and grid lines.
+void Tabla(QPainter& p, const QRectF& r) {
+    p.setPen(QPen(QColor(60, 60, 90), 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAzul);
+    p.drawRect(QRectF(r.left(), r.top(), r.width(), 3));
+    p.setPen(QPen(QColor(150, 150, 170), 0.6));
+    for (double y = r.top() + 5.5; y < r.bottom(); y += 2.5) p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+    p.drawLine(QPointF(r.left() + r.width() / 3, r.top() + 3), QPointF(r.left() + r.width() / 3, r.bottom()));
+}
+
+// A window frame with a blue title bar.
+void Marco(QPainter& p, const QRectF& r) {
+    p.setPen(QPen(QColor(60, 60, 90), 0.8));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAzul);
+    p.drawRect(QRectF(r.left(), r.top(), r.width(), 2.5));
 }
 
 void Pintar(QPainter& p, Figura f) {
@@ -194,6 +218,68 @@ void Pintar(QPainter& p, Figura f) {
         p.drawRect(QRectF(6.5, 2, 3, 12));
         p.drawRect(QRectF(2, 6.5, 12, 3));
         break;
+    case Figura::Formulario:
+        Marco(p, QRectF(1.5, 1.5, 13, 13));
+        p.setPen(QPen(QColor(90, 90, 90), 0.8));
+        for (double y = 6; y <= 12; y += 3) {
+            p.drawLine(QPointF(3.5, y), QPointF(6, y));
+            p.drawRect(QRectF(7, y - 1.2, 6, 2.4));
+        }
+        break;
+    case Figura::Disquete:
+        p.setPen(QPen(QColor(30, 30, 60), 0.8));
+        p.setBrush(QColor(50, 70, 140));
+        p.drawPolygon(QPolygonF({QPointF(1.5, 1.5), QPointF(12.5, 1.5), QPointF(14.5, 3.5), QPointF(14.5, 14.5),
+                                 QPointF(1.5, 14.5)}));
+        p.setBrush(QColor(200, 200, 210));
+        p.drawRect(QRectF(4, 1.5, 7, 4.5));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(3.5, 8.5, 9, 6));
+        break;
+    case Figura::Rejilla:
+        p.setPen(QPen(QColor(60, 60, 90), 0.8));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setBrush(QColor(200, 200, 215));
+        p.drawRect(QRectF(1.5, 2.5, 13, 3));
+        p.drawRect(QRectF(1.5, 2.5, 3, 11));
+        for (double x = 4.5; x < 14; x += 3.3) p.drawLine(QPointF(x, 2.5), QPointF(x, 13.5));
+        for (double y = 5.5; y < 13; y += 2.7) p.drawLine(QPointF(1.5, y), QPointF(14.5, y));
+        break;
+    case Figura::TablaLista: Tabla(p, QRectF(1.5, 2.5, 13, 11)); break;
+    case Figura::TablaMás:
+        Tabla(p, QRectF(0.5, 1.5, 11, 10));
+        p.setPen(Qt::NoPen);
+        p.setBrush(kVerde);
+        p.drawRect(QRectF(11, 8, 2.4, 8));
+        p.drawRect(QRectF(8.2, 10.8, 8, 2.4));
+        break;
+    case Figura::Servidor:
+        p.setPen(QPen(QColor(60, 60, 60), 0.8));
+        p.setBrush(QColor(170, 170, 180));
+        p.drawRect(QRectF(4.5, 4.5, 7, 11));
+        p.setPen(QPen(QColor(90, 90, 90), 0.8));
+        for (double y = 7; y <= 13; y += 2) p.drawLine(QPointF(5.5, y), QPointF(10.5, y));
+        p.setPen(QPen(QColor(200, 120, 0), 0.6));
+        p.setBrush(kAmarillo);
+        p.drawPolygon(QPolygonF({QPointF(13, 0.5), QPointF(13.8, 2.6), QPointF(15.8, 2.2), QPointF(14.4, 3.8),
+                                 QPointF(15.8, 5.4), QPointF(13.8, 5), QPointF(13, 7), QPointF(12.2, 5),
+                                 QPointF(10.2, 5.4), QPointF(11.6, 3.8), QPointF(10.2, 2.2), QPointF(12.2, 2.6)}));
+        break;
+    case Figura::Ventanas:
+        Marco(p, QRectF(4.5, 1.5, 10, 8));
+        Marco(p, QRectF(1.5, 6.5, 10, 8));
+        break;
+    case Figura::VentanaSQL: {
+        Marco(p, QRectF(0.5, 1.5, 15, 13));
+        QFont letra(QStringLiteral("Sans"));
+        letra.setPixelSize(6);
+        letra.setBold(true);
+        p.setFont(letra);
+        p.setPen(kRojo);
+        p.drawText(QRectF(0.5, 4, 15, 10), Qt::AlignCenter, QStringLiteral("SQL"));
+        break;
+    }
     }
 }
 

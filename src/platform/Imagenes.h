@@ -33,6 +33,14 @@ enum class Figura {
     Espera,            // an hourglass (cover panels)
     Lupa,              // a magnifier
     Agregar,           // a green plus
+    Formulario,        // a form with fields (edit)
+    Disquete,          // a diskette (save)
+    Rejilla,           // a grid of cells
+    TablaLista,        // a table with a list
+    TablaMás,          // a table with a green plus
+    Servidor,          // a server with a yellow burst
+    Ventanas,          // stacked windows
+    VentanaSQL,        // a window with the letters SQL
 };
 
 // The picture at the given size in pixels. The same figure and size always

@@ -36,7 +36,7 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.Vehiculos->setText(p.vehículos);
     w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
     w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
-    w.PesoFinal->setText(TextoPeso(p.pesoFinal));
+    w.PesoFinal->setText(NúmeroPlano(p.pesoFinal));
     w.PesoInicial->setText(p.pesoInicialCaja);
     w.ContadorItemPesado = p.contadorItemPesado;
     w.HoraFinal = p.horaFinal;

@@ -1,6 +1,8 @@
 #include "weighing/AperturaPesaje.h"
 
 #include "core/BaseDatos.h"
+#include "orders/CampoSiNo.h"
+#include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
@@ -11,15 +13,10 @@
 
 namespace {
 
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
-
 QVariant Campo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)); }
 
 // A total as its label shows it: empty when nothing was added to it.
-QString TextoTotal(const std::optional<double>& total) { return total ? TextoPeso(*total) : QString(); }
+QString TextoTotal(const std::optional<double>& total) { return total ? NúmeroPlano(*total) : QString(); }
 
 const QString kFaltanDatos =
     QStringLiteral("No se encontraron el chofer, el vehículo o el cliente del pedido. Por favor verifique.");
@@ -69,15 +66,15 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                   vehículo->value(QStringLiteral("Tipo")).toString() + QLatin1Char(' ') +
                   vehículo->value(QStringLiteral("Marca")).toString() + QLatin1Char(' ') +
                   vehículo->value(QStringLiteral("Modelo")).toString() + QStringLiteral(" Cap: ") +
-                  TextoPeso(vehículo->value(QStringLiteral("Capacidad")));
+                  NúmeroPlano(vehículo->value(QStringLiteral("Capacidad")));
     r.pesoFinal = Campo(*pedido, "PesoFinal").toDouble();
     r.contadorItemPesado = Campo(*pedido, "ContadorItemPesado").toLongLong();
     const QString horaFinal = Campo(*pedido, "HoraFinal").toString();
     r.horaFinal = horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(horaFinal);
     r.esLocal = fila.número.startsWith(QLatin1Char('-'));
-    r.pedidoCaja = QString::number(fila.número.trimmed().toLongLong());
+    r.pedidoCaja = NúmeroSinCeros(fila.número);
     r.título = QStringLiteral("Pesando Pedido ") + fila.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
-    r.pesoInicialCaja = TextoPeso(r.pesoFinal);
+    r.pesoInicialCaja = NúmeroPlano(r.pesoFinal);
 
     // Every ticket of the order, looked up by line.
     QHash<qint64, QSqlRecord> tickets;
@@ -118,17 +115,17 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
             c[ColPesaje::CódigoProducto] = QLatin1Char(' ') + it->first;
             c[ColPesaje::Descripción] = it->second;
         }
-        c[ColPesaje::Sacos] = TextoPeso(sacos);
-        c[ColPesaje::Kilos] = TextoPeso(kilos);
+        c[ColPesaje::Sacos] = NúmeroPlano(sacos);
+        c[ColPesaje::Kilos] = NúmeroPlano(kilos);
         sacosPedidos = sacosPedidos.value_or(0) + sacos;
         // The ordered kilos are kept whole, halves to the even neighbour, after every line.
         kilosPedidos = RedondeoPar(kilosPedidos.value_or(0) + kilos);
         r.cuentaItemsSacos = 0;
 
         if (!esGranel) {
-            c[ColPesaje::Entrada] = TextoPeso(corriente);
-            c[ColPesaje::Salida] = TextoPeso(corriente + kilos);
-            c[ColPesaje::Peso] = TextoPeso(kilos);
+            c[ColPesaje::Entrada] = NúmeroPlano(corriente);
+            c[ColPesaje::Salida] = NúmeroPlano(corriente + kilos);
+            c[ColPesaje::Peso] = NúmeroPlano(kilos);
             c[ColPesaje::Diferencia] = QStringLiteral("0");
             c[ColPesaje::Ticket] = QStringLiteral(" ");
             corriente += kilos;
@@ -141,10 +138,10 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                 const double salida = it->value(3).toDouble();
                 const double neto = salida - entrada;
                 c[ColPesaje::CódigoTicket] = it->value(0).toString();
-                c[ColPesaje::Entrada] = TextoPeso(entrada);
-                c[ColPesaje::Salida] = TextoPeso(salida);
-                c[ColPesaje::Peso] = TextoPeso(neto);
-                c[ColPesaje::Diferencia] = TextoPeso(neto - kilos);
+                c[ColPesaje::Entrada] = NúmeroPlano(entrada);
+                c[ColPesaje::Salida] = NúmeroPlano(salida);
+                c[ColPesaje::Peso] = NúmeroPlano(neto);
+                c[ColPesaje::Diferencia] = NúmeroPlano(neto - kilos);
                 c[ColPesaje::Ticket] = NúmeroTicket(it->value(1).toLongLong());
                 kilosCargados = kilosCargados.value_or(0) + neto;
                 f.pesada = true;
@@ -158,7 +155,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     r.kilosCargados = TextoTotal(kilosCargados);
     r.sacosCargados = TextoTotal(sacosCargados);
     if (esGranel) {
-        r.pesoFinalCaja = TextoPeso(r.pesoFinal);
+        r.pesoFinalCaja = NúmeroPlano(r.pesoFinal);
     } else {
         r.pesoEsperado = corriente;
     }

@@ -2,19 +2,11 @@
 
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "orders/CampoSiNo.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
 
 #include <QSqlRecord>
-
-namespace {
-
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
-
-}  // namespace
 
 QString MensajeAutorizacion::Pregunta(const QString& pedido) {
     return QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido ") + pedido +

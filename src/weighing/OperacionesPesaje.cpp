@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
@@ -10,11 +11,6 @@
 #include <cmath>
 
 namespace {
-
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
 
 QString CampoTicket(bool local) {
     return local ? QStringLiteral("\"NúmeroTicketRomanaLocal\"") : QStringLiteral("\"NúmeroTicketRomana\"");

@@ -2,20 +2,6 @@
 
 #include "platform/Numeros.h"
 
-#include <cmath>
-
-QString TextoPeso(double valor) {
-    if (!std::isfinite(valor)) valor = 0;
-    if (valor == std::floor(valor) && std::fabs(valor) < 9.0e15) return QString::number(static_cast<qint64>(valor));
-    QString t = QString::number(valor, 'f', 10);
-    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
-    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
-    t.replace(QLatin1Char('.'), QLatin1Char(','));
-    return t;
-}
-
-QString TextoPeso(const QVariant& valor) { return valor.isNull() ? QString() : TextoPeso(valor.toDouble()); }
-
 double LeoPeso(const QString& texto, bool* ok) { return LeoNúmero(texto, ok); }
 
 QString NúmeroTicket(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }

@@ -2,15 +2,15 @@
 // What the load authorization and the dispatch weighing share: the weight
 // texts of boxes and cells, ticket numbers, the grid columns of the weighing
 // window, the weight tolerance and the messages.
+#include "orders/NumeroPlano.h"
+
 #include <QString>
 #include <QVariant>
 
-// A weight as boxes and cells show it: the workstation's general number
-// format, no thousands separator, the decimal comma only when there are
-// decimals ("14500", "10,5", "-500").
-QString TextoPeso(double valor);
-QString TextoPeso(const QVariant& valor);  // empty for NULL
-// Reads a box or cell (the same format; "." thousands are never written).
+// Weights are shown in boxes and cells as plain numbers (NúmeroPlano: no
+// thousands separator, the decimal comma only when there are decimals:
+// "14500", "10,5", "-500"). LeoPeso reads them back ("." thousands are never
+// written).
 double LeoPeso(const QString& texto, bool* ok = nullptr);
 
 // A ticket number as eight digits, without a "-" also in the local series.

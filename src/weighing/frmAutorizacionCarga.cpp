@@ -30,6 +30,30 @@ QLineEdit* Caja(QWidget* padre, const char* nombre, bool bloqueada) {
     return c;
 }
 
+// The driver or vehicle search of the module file, with its quick add. A
+// pick puts its Código as text into `código` and its text into the box; a
+// cancelled search clears both ("0" and empty).
+void BuscoEnMódulo(QWidget* padre, const QString& qwery, const QString& orden, const QString& campo,
+                   const QString& título, AltaRápida alta, QString& código, QLineEdit* caja) {
+    frmBuscador b(padre);
+    b.LaBase = Sesión.RutaBDMódulo;
+    b.Qwery = qwery;
+    b.Orden = orden;
+    b.CampoBusqueda = campo;
+    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
+    b.CodigoAnt = 0;
+    b.setWindowTitle(título);
+    b.PermitirAlta(alta);
+    MostrarModal(b);
+    if (b.Codigo < 1) {
+        código = QStringLiteral("0");
+        caja->clear();
+    } else {
+        código = QString::number(b.Codigo);
+        caja->setText(b.Nombre);
+    }
+}
+
 }  // namespace
 
 frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) {
@@ -62,18 +86,8 @@ frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) 
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setVisible(false);
 
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setAutoDefault(false);
-    Aceptar->setToolTip(QStringLiteral("Autorizar la carga"));
-    Salir = new QPushButton(this);
-    Salir->setObjectName(QStringLiteral("Salir"));
-    Salir->setIcon(Icono(Figura::Salir));
-    Salir->setIconSize(QSize(32, 32));
-    Salir->setAutoDefault(false);
-    Salir->setToolTip(QStringLiteral("Salir"));
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Autorizar la carga"));
+    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
 
     auto* rejilla = new QGridLayout;
     int fila = 0;
@@ -133,43 +147,15 @@ bool frmAutorizaciónCarga::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmAutorizaciónCarga::Chofer_Click() {
-    frmBuscador b(this);
-    b.LaBase = Sesión.RutaBDMódulo;
-    b.Qwery = BusquedaAutorizacion::QweryChofer;
-    b.Orden = BusquedaAutorizacion::OrdenChofer;
-    b.CampoBusqueda = BusquedaAutorizacion::CampoChofer;
-    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
-    b.CodigoAnt = 0;
-    b.setWindowTitle(BusquedaAutorizacion::TítuloChofer);
-    b.PermitirAlta(AltaRápida::Chofer);
-    MostrarModal(b);
-    if (b.Codigo < 1) {
-        ElChofer = QStringLiteral("0");
-        Chofer->clear();
-    } else {
-        ElChofer = QString::number(b.Codigo);
-        Chofer->setText(b.Nombre);
-    }
+    BuscoEnMódulo(this, BusquedaAutorizacion::QweryChofer, BusquedaAutorizacion::OrdenChofer,
+                  BusquedaAutorizacion::CampoChofer, BusquedaAutorizacion::TítuloChofer, AltaRápida::Chofer, ElChofer,
+                  Chofer);
 }
 
 void frmAutorizaciónCarga::Vehiculos_Click() {
-    frmBuscador b(this);
-    b.LaBase = Sesión.RutaBDMódulo;
-    b.Qwery = BusquedaAutorizacion::QweryVehículo;
-    b.Orden = BusquedaAutorizacion::OrdenVehículo;
-    b.CampoBusqueda = BusquedaAutorizacion::CampoVehículo;
-    b.CampoIdentificador = BusquedaAutorizacion::CampoVista;
-    b.CodigoAnt = 0;
-    b.setWindowTitle(BusquedaAutorizacion::TítuloVehículo);
-    b.PermitirAlta(AltaRápida::Vehículo);
-    MostrarModal(b);
-    if (b.Codigo < 1) {
-        ElVehiculo = QStringLiteral("0");
-        Vehiculos->clear();
-    } else {
-        ElVehiculo = QString::number(b.Codigo);
-        Vehiculos->setText(b.Nombre);
-    }
+    BuscoEnMódulo(this, BusquedaAutorizacion::QweryVehículo, BusquedaAutorizacion::OrdenVehículo,
+                  BusquedaAutorizacion::CampoVehículo, BusquedaAutorizacion::TítuloVehículo, AltaRápida::Vehículo,
+                  ElVehiculo, Vehiculos);
 }
 
 void frmAutorizaciónCarga::PesoInicial_Click() {
@@ -178,7 +164,7 @@ void frmAutorizaciónCarga::PesoInicial_Click() {
     romana.ElCaso = 1;
     romana.Listo = false;
     MostrarModal(romana);
-    if (romana.Listo) PesoInicial->setText(TextoPeso(romana.ElPeso));
+    if (romana.Listo) PesoInicial->setText(NúmeroPlano(romana.ElPeso));
 }
 
 void frmAutorizaciónCarga::Aceptar_Click() {

@@ -112,18 +112,8 @@ frmPesarCarga::frmPesarCarga(QWidget* parent)
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
 
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setAutoDefault(false);
-    Aceptar->setToolTip(QStringLiteral("Confirmar"));
-    Salir = new QPushButton(this);
-    Salir->setObjectName(QStringLiteral("Salir"));
-    Salir->setIcon(Icono(Figura::Salir));
-    Salir->setIconSize(QSize(32, 32));
-    Salir->setAutoDefault(false);
-    Salir->setToolTip(QStringLiteral("Salir"));
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Confirmar"));
+    Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
 
     // Design state: what is hidden until an opener or the first activation shows it.
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, Pedido, Label10, PesoFinal, Label13, Guía, Label14, Operador})
@@ -306,13 +296,13 @@ bool frmPesarCarga::PesoLínea(int fila) {
 
     const double neto = peso - pesoAntes;
     Grid1->SetTextMatrix(fila, ColPesaje::Entrada, antes);
-    Grid1->SetTextMatrix(fila, ColPesaje::Salida, TextoPeso(peso));
-    Grid1->SetTextMatrix(fila, ColPesaje::Peso, TextoPeso(neto));
-    Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, TextoPeso(neto - pedido));
+    Grid1->SetTextMatrix(fila, ColPesaje::Salida, NúmeroPlano(peso));
+    Grid1->SetTextMatrix(fila, ColPesaje::Peso, NúmeroPlano(neto));
+    Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, NúmeroPlano(neto - pedido));
     Grid1->SetTextMatrix(fila, ColPesaje::CódigoTicket, QString::number(t.código));
     Grid1->SetTextMatrix(fila, ColPesaje::Ticket, NúmeroTicket(t.número));
     SumoCargados(neto);
-    PesoFinal->setText(TextoPeso(peso));
+    PesoFinal->setText(NúmeroPlano(peso));
     HoraFinal = momento;
 
     // The k-th bulk line weighed goes to row k.
@@ -352,7 +342,7 @@ void frmPesarCarga::RevierteLínea(int fila) {
 }
 
 void frmPesarCarga::SumoCargados(double kilos) {
-    CantidadCantidadesCargados->setText(TextoPeso(LeoPeso(CantidadCantidadesCargados->text()) + kilos));
+    CantidadCantidadesCargados->setText(NúmeroPlano(LeoPeso(CantidadCantidadesCargados->text()) + kilos));
 }
 
 void frmPesarCarga::MuevoFila(int origen, int destino) {
@@ -400,7 +390,7 @@ void frmPesarCarga::PesoFinal_Click() {
     romana.ElCaso = 3;
     romana.Listo = false;
     MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) PesoFinal->setText(TextoPeso(romana.ElPeso));
+    if (romana.Listo && romana.ElPeso > 0) PesoFinal->setText(NúmeroPlano(romana.ElPeso));
 }
 
 void frmPesarCarga::Aceptar_Click() {

@@ -113,6 +113,9 @@ private slots:
         QTest::newRow("editar peso: sacos pesados")
             << 7 << QStringLiteral("UPDATE PedidoCliente SET PesadoSacos = 1 WHERE Código = ?") << MensajeLanzador::YaPesado;
         QTest::newRow("editar peso: con ticket") << 7 << ticket << MensajeLanzador::YaPesado;
+        QTest::newRow("editar peso: línea pesada")
+            << 7 << QStringLiteral("UPDATE PedidoCliente SET ContadorItemPesado = 1 WHERE Código = ?")
+            << MensajeLanzador::YaPesado;
         QTest::newRow("editar peso: borrado") << 7 << borrar << MensajeLanzador::NoExiste;
         QTest::newRow("editar: facturado") << 1 << facturar << MensajeLanzador::NoEditable;
         QTest::newRow("editar: anulado") << 1 << anular << MensajeLanzador::NoEditable;

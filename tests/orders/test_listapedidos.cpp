@@ -130,7 +130,7 @@ private slots:
         QTest::newRow("12") << "12" << QList<int>{1205, 112, 12};
         QTest::newRow("con blancos") << " 12 " << QList<int>{1205, 112, 12};
         QTest::newRow("120") << "120" << QList<int>{1205};
-        QTest::newRow("Buscar...") << kTextoBuscarNúmero << QList<int>{1205, 130, 112, 21, 12};
+        QTest::newRow("Buscar...") << kTextoBuscar << QList<int>{1205, 130, 112, 21, 12};
         QTest::newRow("vacío") << "" << QList<int>{1205, 130, 112, 21, 12};
         QTest::newRow("apóstrofo") << "'" << QList<int>{};
         QTest::newRow("inyección") << "1' OR '1'='1" << QList<int>{};

@@ -1,0 +1,52 @@
+#pragma once
+// What the database tool does to the file it administers, without widgets:
+// the list of its tables, saved queries and modules, the text of a saved
+// query, the creation of a new one, and the typed statement, run on the
+// tool's own connection, locked to that one file.
+#include <QString>
+#include <QVector>
+
+// A node of the tool's tree under its group: its key and its text.
+struct ObjetoBase {
+    QString clave;
+    QString nombre;
+};
+
+struct ObjetosBase {
+    // "B" followed by the table's position among all tables of the file,
+    // ordered by name, counted from 0; the engine's own tables ("MS..."
+    // and "sqlite_...") are left out but keep their positions.
+    QVector<ObjetoBase> tablas;
+    // "C" followed by the saved query's position, ordered by name, from 0.
+    QVector<ObjetoBase> consultas;
+    // "D" followed by 1, 2...: the code modules a file imported from the
+    // original engine lists in MSysModules2; empty when there is none.
+    QVector<ObjetoBase> módulos;
+};
+
+// The tables, saved queries and modules of the file. Throws ErrorBD.
+ObjetosBase LeoObjetos(const QString& ruta);
+
+// The SQL text of a saved query of the file, found by its name. Throws
+// ErrorBD when there is no saved query of that name.
+QString TextoConsulta(const QString& ruta, const QString& nombre);
+
+// The text of a saved query that the tool gives a new one.
+inline const QString kTextoConsultaNueva = QStringLiteral("SELECT * from TABLA;");
+// Creates a saved query with the text kTextoConsultaNueva. As with the
+// original engine, the text is checked as SQL but the table it names need
+// not exist: opening the query fails until its text is edited. Throws
+// ErrorBD (an existing name, among others).
+void CreoConsultaNueva(const QString& ruta, const QString& nombre);
+
+// The statement a view was created with, without "CREATE VIEW name AS":
+// the query's own text. The whole text when it cannot be read so.
+QString CuerpoVista(const QString& sqlCreación);
+
+// Runs one typed action statement on a connection of the tool's own to the
+// file at ruta, opened for this statement and closed after it. The
+// connection cannot reach another file: ATTACH and DETACH are refused (so is
+// VACUUM INTO, which attaches its target), and no extension can be loaded.
+// Refused as well: more than one statement, and a statement that returns
+// rows (only action statements are run). Throws ErrorBD.
+void EjecutoSentencia(const QString& ruta, const QString& sql);

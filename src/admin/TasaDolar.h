@@ -1,0 +1,28 @@
+#pragma once
+// The company's US-dollar rate (`Configuración.TasaMonedaEspecial`, main
+// file), its history (`HistoricoTasasUSD`, module file) and the audit of
+// each change (action 3, "Cambia Tasa USD").
+#include <QChar>
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The stored rate; nullopt when the settings row or its value is missing.
+// Throws ErrorBD.
+std::optional<double> LeoTasa();
+
+// The rate a typed text stands for: a number in the plant's format
+// (thousands dots allowed, "," as decimal point) rounded to two decimals as
+// "#,##0.00" shows it. nullopt when the text is empty or not a number, or
+// too large to be shown to the cent.
+std::optional<double> TasaDeTexto(const QString& texto);
+
+// The characters the rate box lets through as they are typed: the digits,
+// "," and "." (Backspace is let through by the box itself).
+bool CarácterDeTasa(QChar c);
+
+// Stores a new rate: the rate in the settings row and a history row (user,
+// rate, moment) in one transaction over the main and module files, then
+// audit action 3 whose record is the history row's `Código`. Returns that
+// code. Throws ErrorBD (nothing is stored when the settings row is missing).
+qint64 CambioTasa(double tasa, std::int32_t usuario);

@@ -1,0 +1,75 @@
+#pragma once
+// The database tool " Gestión de Base de Datos": the tables, saved queries
+// and modules of one file in a tree; the text of a saved query, edited and
+// saved; saved queries added and deleted; a table or saved query opened in
+// the grid viewer; and a typed statement run on the tool's own connection.
+#include "admin/AdministradorBD.h"
+#include "platform/Imagenes.h"
+#include "platform/Ventana.h"
+
+class ControlDatos;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frmAdministradorBaseDeDatos : public Ventana {
+public:
+    explicit frmAdministradorBaseDeDatos(QWidget* parent = nullptr);
+
+    // Input: the full path of the file administered, set before showing.
+    QString LaBD;
+
+    QTreeWidget* TreeView;     // node key in data(0, Qt::UserRole), picture number in data(0, Qt::UserRole + 1)
+    QPushButton* Command1;     // save the saved query's text
+    QPushButton* Command2;     // open in the grid viewer
+    QPushButton* Command3;     // show the add panel
+    QPushButton* Command6;     // delete the saved query
+    QLineEdit* QUERY;          // the statement box
+    QPushButton* Command7;     // run the statement box
+    QPlainTextEdit* Texto;     // the SQL box
+    ControlDatos* Data1;       // the source handed to the grid viewer
+    QFrame* Picture1;          // the add panel
+    QLabel* Label1;            // "Nombre"
+    QLineEdit* Text1;          // the new query's name
+    QPushButton* Command5;     // accept the add panel
+    QPushButton* Command4;     // cancel the add panel
+
+    void TreeView_NodeClick(QTreeWidgetItem* nodo);
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Command5_Click();
+    void Command6_Click();
+    void Command7_Click();
+
+    // The node with that key, or nullptr.
+    QTreeWidgetItem* Nodo(const QString& clave) const;
+    // What is selected (read by tests).
+    const QString& Consulta() const { return LaConsulta; }
+    const QString& Tabla() const { return LaTabla; }
+    const QString& Clave() const { return LaClave; }
+
+protected:
+    void PrimeraActivación() override;
+    bool TeclaPrevia(QKeyEvent* e) override;
+
+private:
+    void MontoÁrbol();
+    void MontoSubrutinas(const QVector<ObjetoBase>& módulos);
+    QTreeWidgetItem* Agrego(QTreeWidgetItem* padre, const QString& clave, const QString& texto, int imagen);
+    void ExpandoRaízYConsultas();
+    bool ConsultaSeleccionada() const;
+    bool TablaSeleccionada() const;
+    void AbroEnVisor(const QString& origen, const QString& título);
+    void OcultoPanel();
+
+    QString LaConsulta;
+    QString LaTabla;
+    QString LaClave;
+    ListaImagenes ImageList1;
+};

@@ -1,0 +1,105 @@
+#include "admin/frmCambiarTasaDollar.h"
+
+#include "admin/TasaDolar.h"
+#include "core/BaseDatos.h"
+#include "core/Fondo.h"
+#include "core/Sesion.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "platform/Numeros.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+void MuestroFalla(const ErrorBD& e) {
+    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción());
+}
+
+// The rate box's key filter: digits, "," and "." as typed, and Backspace;
+// every other character (letters, "-", blanks, Enter, Ctrl+V...) is dropped.
+// Keys that type nothing (arrows, Home, End, Delete, Tab) move as usual.
+bool TeclaDescartada(const QKeyEvent* e) {
+    if (e->key() == Qt::Key_Backspace) return false;
+    if (e->key() == Qt::Key_Delete) return false;
+    const Qt::KeyboardModifiers mando = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
+    const QString t = e->text();
+    if (mando) {
+        // Ctrl with a letter types a control character (Ctrl+V, Ctrl+X...).
+        return !t.isEmpty() || (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z);
+    }
+    if (t.isEmpty()) return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape;
+    if (t.size() != 1) return true;
+    return !CarácterDeTasa(t[0]);
+}
+
+}  // namespace
+
+frmCambiarTasaDollar::frmCambiarTasaDollar(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmCambiarTasaDollar"));
+    setWindowTitle(QStringLiteral("Cambiar Tasa de Dollar"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(IconoPrograma());
+
+    Label1 = new QLabel(QStringLiteral("Tasa de Cambio USD"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    T[0] = new QLineEdit(this);
+    T[0]->setObjectName(QStringLiteral("T(0)"));
+    T[0]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont letra = T[0]->font();
+    letra.setPointSize(20);
+    letra.setBold(true);
+    T[0]->setFont(letra);
+    QPalette colores = T[0]->palette();
+    colores.setColor(QPalette::Text, QColor(0, 100, 0));
+    T[0]->setPalette(colores);
+    T[0]->installEventFilter(this);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar);
+
+    auto* fila = new QHBoxLayout;
+    fila->addWidget(T[0]);
+    fila->addWidget(Aceptar);
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(Label1);
+    todo->addLayout(fila);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    adjustSize();
+    CentroEnPantalla();
+}
+
+void frmCambiarTasaDollar::PrimeraActivación() { MontoTasa(); }
+
+void frmCambiarTasaDollar::MontoTasa() {
+    try {
+        if (const auto tasa = LeoTasa()) T[0]->setText(FormatoMonto(*tasa));
+    } catch (const ErrorBD& e) {
+        MuestroFalla(e);
+    }
+}
+
+bool frmCambiarTasaDollar::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == T[0] && evento->type() == QEvent::KeyPress && TeclaDescartada(static_cast<QKeyEvent*>(evento)))
+        return true;
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmCambiarTasaDollar::Aceptar_Click() {
+    // Empty or not a number: nothing happens.
+    const auto tasa = TasaDeTexto(T[0]->text());
+    if (!tasa) return;
+    try {
+        CambioTasa(*tasa, Sesión.UsuarioActual);
+    } catch (const ErrorBD& e) {
+        MuestroFalla(e);
+        return;
+    }
+    MsgBox(QStringLiteral("Tasa de Venta establecida con éxito."));
+    accept();
+}

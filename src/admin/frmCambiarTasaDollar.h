@@ -1,0 +1,28 @@
+#pragma once
+// The dialog "Cambiar Tasa de Dollar": shows the stored US-dollar rate and
+// stores a new one with its history row and audit record.
+#include "platform/Ventana.h"
+
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class frmCambiarTasaDollar : public Ventana {
+public:
+    explicit frmCambiarTasaDollar(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    std::array<QLineEdit*, 1> T{};  // T(0): the rate
+    QPushButton* Aceptar;
+
+    void Aceptar_Click();
+
+protected:
+    void PrimeraActivación() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    void MontoTasa();
+};

@@ -1,0 +1,293 @@
+#include "admin/frmUsuarios.h"
+
+#include "admin/DerechosUsuarios.h"
+#include "core/Acceso.h"
+#include "core/BaseDatos.h"
+#include "core/Fondo.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <vector>
+
+namespace {
+
+// One box of a tab: its index and caption.
+struct Casilla {
+    int índice;
+    const char* texto;
+};
+
+// Each tab: the title box, the boxes indented below it, and a right column.
+struct Pestaña {
+    const char* título;
+    std::vector<Casilla> izquierda;  // the first is the title box
+    std::vector<Casilla> derecha;
+};
+
+const std::vector<Pestaña>& Pestañas() {
+    static const std::vector<Pestaña> p = {
+        {"Archivos",
+         {{0, "Archivos"}, {1, "Configuración"}, {2, "Base de Datos"}, {3, "Choferes"}, {60, "Clientes"},
+          {34, "Ubicaciones"}, {36, "Máquinas"}, {35, "Operadores"}, {61, "Proveedores"}, {4, "Vehículos"},
+          {28, "Ajustador de Precios"}},
+         {}},
+        {"Operaciones",
+         {{5, "Operaciones"}, {62, "Cambiar Tasa USD"}, {6, "Registro de Pedido"}, {7, "Imprimir Pedido"},
+          {8, "Estatus de Pedidos"}, {9, "Editar Pedido"}, {43, "Replicar Pedido"}, {10, "Tomar Primer Pesaje"},
+          {41, "Editar Primer Pesaje"}, {11, "Imprimir Autorización"}, {12, "Pesar Pedido Granel"},
+          {13, "Pesar Pedido Sacos"}, {14, "Imprimir Consolidado de Tickets"}, {15, "Facturar Pedido"},
+          {26, "Imprimir Factura"}, {27, "Ajustar Número de Control"}, {48, "Replicador de Facturas"},
+          {53, "Elaborar Nota de Entrega"}, {54, "Imprimir Nota de Entrega"}, {57, "Elaborar Nota de Débito"},
+          {58, "Imprimir Nota de Débito"}, {37, "Cuentas por Cobrar"}},
+         {{29, "Puede pesar manual"}, {30, "Puede facturar local"}, {49, "Puede ver Pedidos Locales"},
+          {56, "Puede ver Locales en Monitor"}, {32, "Puede anular Pedidos pesados"},
+          {55, "Puede anular Pedidos facturados"}, {38, "Puede cobrar Facturas"}, {39, "Puede Autorizar Diferencias"},
+          {46, "Puede Eliminar Recepción"}, {52, "Puede Reactivar Pedidos Anulados"}}},
+        {"Recepciones",
+         {{16, "Recepciones"}, {17, "Registro Entrada (Materia Prima)"}, {18, "Registro Entrada (Producto Granel)"},
+          {19, "Registro Entrada (Producto Sacos)"}, {42, "Anulación de Entradas"}, {33, "Registro de Producción"},
+          {40, "Registro de Devoluciones"}, {51, "Puede Cambiar Ubicación, Peso Ext, Guía"},
+          {59, "Puede Cambiar Material recibido"}},
+         {}},
+        {"Reportes",
+         {{20, "Reportes"}, {31, "Monitor de Romana"}, {44, "Reportes de Cuentas"}, {21, "Reportes de Pedidos"},
+          {22, "Reportes de Producción"}, {23, "Reportes de Promedios"}, {45, "Reportes de Ventas"}},
+         {{47, "Puede Imprimir Locales"}}},
+        {"Seguridad", {{24, "Seguridad"}, {25, "Gestión de Usuarios"}}, {}},
+    };
+    return p;
+}
+
+constexpr int kSangría = 20;
+
+QListWidget* Lista(QWidget* padre, const char* nombre) {
+    auto* l = new QListWidget(padre);
+    l->setObjectName(QString::fromLatin1(nombre));
+    l->setSortingEnabled(false);
+    return l;
+}
+
+void MuestroFalla(const ErrorBD& e) {
+    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción());
+}
+
+std::int32_t CódigoDe(const QListWidgetItem* item) { return item->data(Qt::UserRole).toInt(); }
+
+}  // namespace
+
+frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmUsuarios"));
+    setWindowTitle(QStringLiteral("Gestión de Usuarios"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(IconoPrograma());
+
+    lblUsuarios = new QLabel(QStringLiteral("Usuarios Definidos"), this);
+    List1 = Lista(this, "List1");
+    List1->setFixedWidth(200);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    for (int i = 0; i < 63; ++i) {
+        Check[i] = new QCheckBox(this);
+        Check[i]->setObjectName(QStringLiteral("Check(%1)").arg(i));
+    }
+    QVBoxLayout* hojaSeguridad = nullptr;
+    for (const Pestaña& p : Pestañas()) {
+        auto* hoja = new QWidget(SSTab1);
+        auto* columna = new QVBoxLayout(hoja);
+        auto* rejilla = new QGridLayout;
+        for (int fila = 0; fila < int(p.izquierda.size()); ++fila) {
+            QCheckBox* c = Check[p.izquierda[fila].índice];
+            c->setParent(hoja);
+            c->setText(QString::fromUtf8(p.izquierda[fila].texto));
+            if (fila == 0) {
+                rejilla->addWidget(c, fila, 0, 1, 2);
+            } else {
+                rejilla->addItem(new QSpacerItem(kSangría, 1, QSizePolicy::Fixed, QSizePolicy::Minimum), fila, 0);
+                rejilla->addWidget(c, fila, 1);
+            }
+        }
+        for (int fila = 0; fila < int(p.derecha.size()); ++fila) {
+            QCheckBox* c = Check[p.derecha[fila].índice];
+            c->setParent(hoja);
+            c->setText(QString::fromUtf8(p.derecha[fila].texto));
+            rejilla->addWidget(c, fila + 1, 2);
+        }
+        rejilla->setColumnStretch(3, 1);
+        columna->addLayout(rejilla);
+        SSTab1->addTab(hoja, QString::fromUtf8(p.título));
+        hojaSeguridad = columna;
+    }
+
+    // "Seguridad": the disabled flag in bold at the left margin, then the copy frame.
+    QWidget* seguridad = SSTab1->widget(SSTab1->count() - 1);
+    QCheckBox* inactivo = Check[50];
+    inactivo->setParent(seguridad);
+    inactivo->setText(QStringLiteral("Inactivo ( No podrá ingresar al sistema )"));
+    QFont negrita = inactivo->font();
+    negrita.setBold(true);
+    inactivo->setFont(negrita);
+    hojaSeguridad->addWidget(inactivo);
+
+    fraReplicar = new QGroupBox(QStringLiteral("Replicar permisos"), seguridad);
+    fraReplicar->setObjectName(QStringLiteral("fraReplicar"));
+    List2 = Lista(fraReplicar, "List2");
+    List3 = Lista(fraReplicar, "List3");
+    Command3 = BotónImagen(fraReplicar, QStringLiteral("Command3"), Figura::FlechaRoja);
+    auto* copia = new QGridLayout(fraReplicar);
+    copia->addWidget(new QLabel(QStringLiteral("Usuario de Origen"), fraReplicar), 0, 0);
+    copia->addWidget(new QLabel(QStringLiteral("Usuario de Destino"), fraReplicar), 0, 2);
+    copia->addWidget(List2, 1, 0);
+    copia->addWidget(Command3, 1, 1, Qt::AlignCenter);
+    copia->addWidget(List3, 1, 2);
+    hojaSeguridad->addWidget(fraReplicar);
+    for (int i = 0; i < SSTab1->count(); ++i) static_cast<QVBoxLayout*>(SSTab1->widget(i)->layout())->addStretch(1);
+
+    Command1 = BotónImagen(this, QStringLiteral("Command1"), Figura::Formulario);
+    Command2 = BotónImagen(this, QStringLiteral("Command2"), Figura::Disquete);
+
+    auto* izquierda = new QVBoxLayout;
+    izquierda->addWidget(lblUsuarios);
+    izquierda->addWidget(List1, 1);
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(Command1);
+    botones->addWidget(Command2);
+    auto* derecha = new QVBoxLayout;
+    derecha->addWidget(SSTab1, 1);
+    derecha->addLayout(botones);
+    auto* todo = new QHBoxLayout(this);
+    todo->addLayout(izquierda);
+    todo->addLayout(derecha, 1);
+    todo->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(List1, &QListWidget::currentRowChanged, this, [this] { List1_Click(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+
+    // Load: the first tab, and the boxes closed until a user is loaded.
+    SSTab1->setCurrentIndex(0);
+    HabilitoEdicion(false);
+    adjustSize();
+    CentroEnPantalla();
+}
+
+void frmUsuarios::PrimeraActivación() {
+    MontoListas();
+    if (List1->count() > 0) {
+        {
+            QSignalBlocker b(List1);
+            List1->setCurrentRow(0);
+        }
+        List1_Click();
+    }
+}
+
+void frmUsuarios::MontoListas() {
+    QSignalBlocker b(List1);
+    List1->clear();
+    List2->clear();
+    List3->clear();
+    QVector<UsuarioLista> usuarios;
+    try {
+        usuarios = MontoUsuarios();
+    } catch (const ErrorBD& e) {
+        MuestroFalla(e);
+        return;
+    }
+    for (const UsuarioLista& u : usuarios) {
+        for (QListWidget* l : {List1, List2, List3}) {
+            auto* item = new QListWidgetItem(u.nombre, l);
+            item->setData(Qt::UserRole, u.código);
+        }
+    }
+}
+
+void frmUsuarios::List1_Click() {
+    if (List1->count() < 1 || !List1->currentItem()) return;
+    MontoPermisos(CódigoDe(List1->currentItem()));
+}
+
+void frmUsuarios::MontoPermisos(std::int32_t usuario) {
+    HabilitoEdicion(false);
+    LimpioChecks();
+    PermisosLeídos p;
+    try {
+        p = LeoPermisos(usuario);
+    } catch (const ErrorBD& e) {
+        MuestroFalla(e);
+        return;
+    }
+    if (p.creada) {
+        MsgBox(QStringLiteral("Disculpe. No se encontraron registros del usuario."));
+        return;
+    }
+    for (int i = 0; i < kCasillasPermisos; ++i) Check[i]->setChecked(p.valores[i]);
+}
+
+void frmUsuarios::Command1_Click() {
+    if (List1->count() >= 1) HabilitoEdicion(true);
+}
+
+void frmUsuarios::Command2_Click() {
+    if (List1->count() < 1) return;
+    if (const QListWidgetItem* item = List1->currentItem()) {
+        ValoresPermisos valores{};
+        for (int i = 0; i < kCasillasPermisos; ++i) valores[i] = Check[i]->isChecked();
+        try {
+            // A row that has gone is not written, and nothing is said.
+            GuardoPermisos(CódigoDe(item), valores);
+        } catch (const ErrorBD& e) {
+            // The boxes keep the ticks, so the save can be tried again.
+            MuestroFalla(e);
+            return;
+        }
+    }
+    HabilitoEdicion(false);
+}
+
+void frmUsuarios::Command3_Click() {
+    const QListWidgetItem* origen = List2->currentItem();
+    const QListWidgetItem* destino = List3->currentItem();
+    if (List2->count() < 1 || List3->count() < 1 || !origen || !destino || !origen->isSelected() || !destino->isSelected()) {
+        MsgBox(QStringLiteral("Debe seleccionar los usuarios."));
+        return;
+    }
+    // The origin's rights in the boxes (its row created when missing), as a click on it in List1.
+    {
+        QSignalBlocker b(List1);
+        List1->setCurrentRow(List2->row(origen));
+    }
+    List1_Click();
+    if (MsgBoxSiNo(QStringLiteral("¿Está seguro de querer copiar los permisos de ") + origen->text() +
+                   QStringLiteral(" al usuario ") + destino->text() + QStringLiteral(" ?")) != vbYes)
+        return;
+    try {
+        CopioPermisos(CódigoDe(origen), CódigoDe(destino));
+    } catch (const ErrorBD& e) {
+        MuestroFalla(e);
+        return;
+    }
+    MsgBox(QStringLiteral("Listo. Operación realizada con éxito."));
+}
+
+void frmUsuarios::HabilitoEdicion(bool edición) {
+    for (QCheckBox* c : Check) c->setEnabled(edición);
+    Command2->setEnabled(edición);
+    for (QWidget* w : std::initializer_list<QWidget*>{List1, Command1, List2, List3, Command3}) w->setEnabled(!edición);
+}
+
+void frmUsuarios::LimpioChecks() {
+    for (QCheckBox* c : Check) c->setChecked(false);
+}

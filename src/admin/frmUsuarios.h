@@ -1,0 +1,46 @@
+#pragma once
+// The user-rights editor "Gestión de Usuarios": the rights row of each user
+// of the directory, shown and edited in 63 boxes on five tabs, and the copy
+// of every right from one user onto another.
+#include "platform/Ventana.h"
+
+#include <array>
+#include <cstdint>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QTabWidget;
+
+class frmUsuarios : public Ventana {
+public:
+    explicit frmUsuarios(QWidget* parent = nullptr);
+
+    QLabel* lblUsuarios;
+    QListWidget* List1;   // the users; item data (Qt::UserRole) is the directory's `Código`
+    QTabWidget* SSTab1;   // "Archivos", "Operaciones", "Recepciones", "Reportes", "Seguridad"
+    // Check(i) edits the field CamposPermisos()[i].
+    std::array<QCheckBox*, 63> Check{};
+    QPushButton* Command1;  // edit
+    QPushButton* Command2;  // save
+    QGroupBox* fraReplicar;  // "Replicar permisos"
+    QListWidget* List2;   // origin of a copy
+    QListWidget* List3;   // destination of a copy
+    QPushButton* Command3;  // copy
+
+    void List1_Click();
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+
+protected:
+    void PrimeraActivación() override;
+
+private:
+    void MontoListas();
+    void MontoPermisos(std::int32_t usuario);
+    void LimpioChecks();
+    void HabilitoEdicion(bool edición);
+};

@@ -1,0 +1,30 @@
+#include "invoicing/BuscadorClientes.h"
+
+#include "core/frmBuscador.h"
+#include "platform/Imagenes.h"
+#include "platform/Modal.h"
+
+BuscadorClientes::BuscadorClientes(QWidget* parent) : QToolButton(parent) {
+    setIcon(Icono(Figura::Lupa));
+    setToolTip(QStringLiteral("Buscar cliente"));
+    QObject::connect(this, &QToolButton::clicked, this, [this] { Buscar(); });
+}
+
+void BuscadorClientes::Buscar() {
+    frmBuscador buscador(window());
+    buscador.LaBase = Base;
+    buscador.Qwery = QStringLiteral("Select Código, %1 From [%2] Where Código>0 ").arg(Campo, Origen);
+    buscador.Orden = QStringLiteral(" Order by Nombre;");
+    buscador.CampoBusqueda = Campo;
+    buscador.CampoIdentificador = Campo;
+    buscador.CodigoAnt = códigoAnterior_;
+    buscador.NombreAnt = nombreAnterior_;
+    buscador.NombreCampoAdic01.clear();
+    buscador.CampoAdic01.clear();
+    if (!Título.isEmpty()) buscador.setWindowTitle(Título);
+    MostrarModal(buscador);
+    if (buscador.Codigo <= 0) return;
+    códigoAnterior_ = buscador.Codigo;
+    nombreAnterior_ = buscador.Nombre;
+    emit Elegido(buscador.Nombre);
+}

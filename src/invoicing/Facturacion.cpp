@@ -1,0 +1,219 @@
+#include "invoicing/Facturacion.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "orders/ListaPedidos.h"
+#include "platform/Reloj.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <optional>
+
+namespace {
+
+bool Sí(const QSqlRecord& r, const char* campo) {
+    const QVariant v = r.value(QString::fromUtf8(campo));
+    return !v.isNull() && v.toLongLong() != 0;
+}
+
+// A product as the document's lines need it; absent when not in `Productos`.
+struct Producto {
+    QVariant precio;
+    QVariant costo;
+    bool exento = true;
+    bool marca01 = false;
+};
+
+struct LíneaPedido {
+    qint64 código = 0;
+    qint64 producto = 0;
+    qint64 cantidad = 0;
+    QVariant cantidadDecimal;
+    QVariant posición;
+};
+
+struct Ticket {
+    double pesoInicial = 0;
+    double pesoFinal = 0;
+};
+
+// Whether a row of the document takes the line: the first row takes the
+// exempt lines and the taxable ones of the document's group mark, the second
+// the taxable lines of the other mark.
+bool LaToma(int pasada, const std::optional<Producto>& p, bool marcaGrupo) {
+    const bool gravada = p && !p->exento;
+    if (pasada == 1) return !gravada || p->marca01 == marcaGrupo;
+    return gravada && p->marca01 != marcaGrupo;
+}
+
+}  // namespace
+
+bool EsNotaEntrega(const QString& númeroPedido) { return númeroPedido.startsWith(QLatin1Char('-')); }
+
+ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos) {
+    const bool local = EsNotaEntrega(pedido.número);
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    ResultadoFacturación r;
+
+    const auto ajustes = Fila(db, QStringLiteral(
+        "SELECT NúmeroGeneralFactura, NúmeroGeneralFacturaControl, IVAdefecto, TasaMonedaEspecial, NúmeroLocalFactura, "
+        "NúmeroLocalFacturaControl FROM main.Configuración LIMIT 1"));
+    if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
+
+    // The order as it is stored now, not as the list showed it.
+    const auto orden = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE Código = ?"), {pedido.código});
+    if (!orden) throw ErrorBD(QStringLiteral("No se encontró el pedido."));
+    if (Sí(*orden, "Anulado")) throw ErrorBD(QStringLiteral("El pedido fue anulado."));
+    if (Sí(*orden, "Facturado")) throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
+    if (!Sí(*orden, "Pesado") || !Sí(*orden, "Autorizado")) throw ErrorBD(QStringLiteral("El pedido no ha sido pesado."));
+    if (Sí(*orden, "Local") != local) throw ErrorBD(QStringLiteral("El pedido no pertenece a la serie del documento."));
+    if (MarcaBloqueo(orden->value(QStringLiteral("NoImprimir")), orden->value(QStringLiteral("Diferencia"))) == QLatin1String("1")) {
+        r.bloqueado = true;
+        return r;
+    }
+
+    // Counters of the series, read and advanced here.
+    if (local) {
+        r.factura = ajustes->value(QStringLiteral("NúmeroLocalFactura")).toLongLong() + 1;
+        r.control = ajustes->value(QStringLiteral("NúmeroLocalFacturaControl")).toLongLong() + 1;
+        Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroLocalFactura = ?, NúmeroLocalFacturaControl = ?"),
+                 {r.factura, r.control});
+    } else {
+        r.factura = ajustes->value(QStringLiteral("NúmeroGeneralFactura")).toLongLong() + 1;
+        const qint64 siguiente = ajustes->value(QStringLiteral("NúmeroGeneralFacturaControl")).toLongLong() + 1;
+        // The proposal accepted as shown stands for "the next control number":
+        // another document that took it meanwhile moves it on.
+        r.control = datos.control == datos.controlPropuesto ? siguiente : datos.control;
+        Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFactura = ?, NúmeroGeneralFacturaControl = ?"),
+                 {r.factura, r.control});
+    }
+    const qint64 iva = ajustes->value(QStringLiteral("IVAdefecto")).toLongLong();
+    const double tasa = ajustes->value(QStringLiteral("TasaMonedaEspecial")).toDouble();
+
+    // The first ticket of each bulk line.
+    QHash<qint64, Ticket> tickets;
+    for (const QSqlRecord& k : Filas(db, QStringLiteral("SELECT PedidoDetalle, PesoInicial, PesoFinal FROM modulo.TicketRomana "
+                                                        "WHERE Pedido = ? ORDER BY Código"),
+                                     {pedido.código})) {
+        const qint64 línea = k.value(0).toLongLong();
+        if (!tickets.contains(línea)) tickets.insert(línea, {k.value(1).toDouble(), k.value(2).toDouble()});
+    }
+
+    QVector<LíneaPedido> líneas;
+    for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT Código, Producto, Cantidad, CantidadDecimal, Posición "
+                                                        "FROM modulo.PedidoClienteDetalle WHERE Pedido = ? ORDER BY Código"),
+                                     {pedido.código}))
+        líneas.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), l.value(3), l.value(4)});
+
+    QHash<qint64, std::optional<Producto>> productos;
+    for (const LíneaPedido& l : líneas) {
+        if (productos.contains(l.producto)) continue;
+        const auto p = Fila(db, QStringLiteral("SELECT PrecioSugerido, CostoPrevisto, ExcentoImpuesto, Marca01 FROM main.Productos "
+                                               "WHERE Código = ?"),
+                            {l.producto});
+        if (!p) {
+            productos.insert(l.producto, std::nullopt);
+            continue;
+        }
+        Producto q;
+        q.precio = p->value(0);
+        q.costo = p->value(1);
+        q.exento = p->value(2).isNull() || p->value(2).toLongLong() != 0;
+        q.marca01 = !p->value(3).isNull() && p->value(3).toLongLong() != 0;
+        productos.insert(l.producto, q);
+    }
+
+    // The seller of the client, else the default one.
+    const QVariant cliente = orden->value(QStringLiteral("Cliente"));
+    QVariant vendedor = Sesión.VendedorDefecto;
+    if (const auto c = Fila(db, QStringLiteral("SELECT Vendedor FROM main.Clientes WHERE Código = ?"), {cliente})) vendedor = c->value(0);
+
+    // The group mark: Marca01 of the first taxable line.
+    bool marcaGrupo = false;
+    for (const LíneaPedido& l : líneas) {
+        const auto& p = productos.value(l.producto);
+        if (p && !p->exento) {
+            marcaGrupo = p->marca01;
+            break;
+        }
+    }
+    bool hayOtroGrupo = false;
+    for (const LíneaPedido& l : líneas)
+        if (LaToma(2, productos.value(l.producto), marcaGrupo)) hayOtroGrupo = true;
+
+    const QDateTime ahora = Ahora();
+    for (int pasada = 1; pasada <= (hayOtroGrupo ? 2 : 1); ++pasada) {
+        const qint64 venta = Insertar(db, QStringLiteral(
+            "INSERT INTO main.Ventas (Cliente, Fecha, ORD_COMP, Factura, Control, CampoTextoAdic01, Vendedor, FormaPago, Cancelada, "
+            "Anulada, TotalEnLetras, Cheque, Descuento01, Descuento02, Descuento03, Desc01, Desc02, Desc03, CódigoSincronización, "
+            "Hora, FechaElaboración, TipoMoneda, NotaEntrega, Impresa, Imprimir, NúmeroZ, MáquinaFiscal, MontoEnDollar, Usuario, "
+            "Local, ModeloFactura) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ' ', '0', 0, 0, 0, 0, 0, 0, ?, ?, ?, 2, ' ', 0, 0, 0, 0, 0, ?, ?, ?)"),
+            {cliente, TextoDía(ahora.date()), pedido.fecha, r.factura, r.control, pedido.número, vendedor,
+             local ? 1 : datos.formaPago, pedido.código, ahora.time().toString(QStringLiteral("HH:mm:ss")), TextoMomento(ahora),
+             Sesión.UsuarioActual, local ? 1 : 0, pasada == 1 ? QVariant() : QVariant(r.primera)});
+        if (pasada == 1) {
+            r.primera = venta;
+            Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET ModeloFactura = Código WHERE Código = ?"), {venta});
+        } else {
+            r.segunda = venta;
+        }
+
+        for (const LíneaPedido& l : líneas) {
+            const auto& p = productos.value(l.producto);
+            if (!LaToma(pasada, p, marcaGrupo)) continue;
+            QStringList campos = {QStringLiteral("Venta"), QStringLiteral("Producto")};
+            QVariantList valores = {venta, l.producto};
+            if (l.cantidad > 0) {
+                campos << QStringLiteral("Cantidad") << QStringLiteral("CantidadDecimal");
+                valores << l.cantidad << l.cantidadDecimal;
+            } else if (tickets.contains(l.código)) {
+                const Ticket& k = tickets[l.código];
+                campos << QStringLiteral("Cantidad") << QStringLiteral("CantidadDecimal");
+                valores << 0 << k.pesoFinal - k.pesoInicial;
+            }
+            if (p) {
+                campos << QStringLiteral("Precio") << QStringLiteral("Costo");
+                valores << p->precio << p->costo;
+                if (tasa > 0) {
+                    campos << QStringLiteral("PrecioDollar");
+                    valores << p->precio.toDouble() / tasa;
+                }
+            }
+            campos << QStringLiteral("Ordenar") << QStringLiteral("NoMostrarEnFactura") << QStringLiteral("PorcentTerceros")
+                   << QStringLiteral("Almacén") << QStringLiteral("CódigoSincronización") << QStringLiteral("TipoPrecio");
+            valores << l.posición << 0 << 0 << 0 << l.código << 0;
+            QStringList marcas;
+            for (int i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
+            Ejecutar(db, QStringLiteral("INSERT INTO main.VentasDetalles (%1) VALUES (%2)")
+                             .arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                     valores);
+            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {venta, l.código});
+        }
+
+        // The row whose taxable lines carry Marca01 takes the reduced rate.
+        const bool marcaFila = pasada == 1 ? marcaGrupo : !marcaGrupo;
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Alícuota = ? WHERE Código = ?"), {marcaFila ? 11 : iva, venta});
+
+        if (pasada == 1)
+            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET Venta = ?, Facturado = 1 WHERE Código = ?"), {venta, pedido.código});
+        else
+            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET VentaSecundaria = ? WHERE Código = ?"), {venta, pedido.código});
+    }
+    t.Confirmar();
+    return r;
+}
+
+qint64 PropuestaControlFactura() {
+    const auto fila = Fila(Conexión(BD::Principal), QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración LIMIT 1"));
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
+    return fila->value(0).toLongLong() + 1;
+}
+
+QVector<FormaDePago> FormasPago() {
+    QVector<FormaDePago> r;
+    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Formas_Pago ORDER BY Nombre")))
+        r.push_back({f.value(0).toLongLong(), f.value(1).toString()});
+    return r;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The sales document of a weighed order, without widgets: an invoice of the
+// general series or a delivery note of the local series, written in one
+// transaction over the main and the module file (counters, one or two
+// `Ventas` rows with their lines, the order's invoice links).
+#include <QString>
+#include <QVector>
+#include <cstdint>
+
+// The refusal of an order whose weight difference still needs a supervisor.
+inline const QString kPedidoNoAutorizado = QStringLiteral(
+    "Disculpe. Este pedido aun no se encuentra autorizado para esta operación. Por favor chequee la impresión del Ticket "
+    "Consolidado.");
+// The failure of the document's transaction (a line break and the description follow).
+inline const QString kFallaFacturación = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
+
+// The order as the picker lists it.
+struct PedidoAFacturar {
+    qint64 código = 0;  // PedidoCliente.Código (list column 0)
+    QString fecha;      // the order's date as listed (column 1), kept in ORD_COMP
+    QString número;     // "00000012", or "-00000012" for the local series (column 2)
+};
+
+// What the user gave for an invoice (the data dialog); unused for a delivery note.
+struct DatosFacturación {
+    qint64 control = 0;           // the control number confirmed
+    qint64 controlPropuesto = -1; // the proposal the dialog showed (counter + 1 when it opened)
+    qint64 formaPago = 1;         // Formas_Pago.Código
+};
+
+struct ResultadoFacturación {
+    bool bloqueado = false;  // the stored order carries an unauthorized weight difference: nothing written
+    qint64 primera = 0;      // Código of the first row (the document's ModeloFactura)
+    qint64 segunda = 0;      // Código of the second row, 0 when there is none
+    qint64 factura = 0;      // the document number
+    qint64 control = 0;      // the control number used
+};
+
+// An order number beginning with "-" is of the local series: a delivery note.
+bool EsNotaEntrega(const QString& númeroPedido);
+
+// Writes the document of the order. The order is read again inside the
+// transaction: one that is missing, annulled, already invoiced, not weighed
+// or of the other series is refused (ErrorBD, nothing written); one whose
+// stored weight difference needs authorization comes back `bloqueado`.
+// An invoice takes the control number confirmed; when that was the
+// proposal unchanged and the counter moved on since, it takes the counter
+// plus one. Throws ErrorBD after the rollback on any failure.
+ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos);
+
+// ---- The data dialog's proposals.
+
+// The next general control number: `NúmeroGeneralFacturaControl` + 1.
+qint64 PropuestaControlFactura();
+
+struct FormaDePago {
+    qint64 código = 0;
+    QString nombre;
+};
+// The payment forms in name order.
+QVector<FormaDePago> FormasPago();

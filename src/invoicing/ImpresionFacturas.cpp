@@ -1,0 +1,230 @@
+#include "invoicing/ImpresionFacturas.h"
+
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/ImpresionIndicador.h"
+#include "core/Sesion.h"
+#include "platform/Espera.h"
+#include "platform/Mensajes.h"
+#include "platform/MotorReportes.h"
+#include "platform/Numeros.h"
+
+#include <QSqlRecord>
+#include <cmath>
+
+namespace {
+
+bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+
+QSqlDatabase Principal() { return Conexión(BD::Principal); }
+
+// Clears every invoice flag and flags the rows of one document, together.
+void MarcoDocumento(const QString& limpio, qint64 modelo) {
+    QSqlDatabase db = Principal();
+    Transacción t(db);
+    Ejecutar(db, limpio);
+    Ejecutar(db, QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE ModeloFactura = ?"), {modelo});
+    t.Confirmar();
+}
+
+const QString kLimpioVentas = QStringLiteral("UPDATE Ventas SET Indicador = 0 WHERE Indicador <> 0");
+const QString kLimpioVista = QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 0 WHERE Indicador <> 0");
+
+// The workstation's ticket range: the first and last row of the delivery note printed.
+void FijoRangoTicket(qint64 primera, qint64 última) {
+    if (Ejecutar(Conexión(BD::Temporal), QStringLiteral("UPDATE ConfiguraciónLocal SET Registro = ?, Registro2 = ?"), {primera, última}) < 1)
+        throw ErrorBD(QStringLiteral("No se encontró la configuración local."));
+}
+
+void QuitoRangoTicket() {
+    try {
+        FijoRangoTicket(0, 0);
+    } catch (const std::exception&) {
+        // The next ticket print writes the range again.
+    }
+}
+
+qint64 Copias(const char* campo) {
+    return Valor(Principal(), QStringLiteral("SELECT %1 FROM Configuración LIMIT 1").arg(QString::fromUtf8(campo)), {}, 1).toLongLong();
+}
+
+// A ticket control: the template lives in the print folder.
+ControlReporte* ControlTicket(AnilloReportes& anillo, AjustesCorrida a) {
+    ControlReporte* c = anillo.NuevoControl(a);
+    c->ReportFileName = Sesión.RutaImpresión + QLatin1Char('/') + a.plantilla;
+    return c;
+}
+
+}  // namespace
+
+QString FórmulaFactura(qint64 a, qint64 b) {
+    return QStringLiteral("({Reporte Factura.Código}=") + TextoNúmero(a) + QStringLiteral(" or {Reporte Factura.Código}=") +
+           TextoNúmero(b) + QLatin1Char(')');
+}
+
+int ModeloReporteDe(const QVariant& verCantidad, const QVariant& verCantidadDecimal) {
+    if (verCantidad.isNull() || verCantidadDecimal.isNull()) return 0;
+    const bool cantidad = Sí(verCantidad), decimal = Sí(verCantidadDecimal);
+    if (cantidad && !decimal) return 1;
+    if (!cantidad && decimal) return 2;
+    if (cantidad && decimal) return 3;
+    return 0;
+}
+
+QString PlantillaModelo(int modelo) {
+    switch (modelo) {
+    case 1: return kPlantillaFactura1;
+    case 2: return kPlantillaFactura2;
+    case 3: return kPlantillaFactura3;
+    default: return QString();
+    }
+}
+
+std::optional<int> CentésimasDeSegundos(const QString& segundos) {
+    bool ok = false;
+    const double s = LeoNúmero(segundos, &ok);
+    if (!ok || !std::isfinite(s)) return std::nullopt;
+    return static_cast<int>(std::nearbyint(s * 100));
+}
+
+DocumentoVenta LeoDocumento(qint64 código) {
+    QSqlDatabase db = Principal();
+    const auto fila = Fila(db, QStringLiteral("SELECT ModeloFactura, PlantillaAuxiliar, Local FROM Ventas WHERE Código = ?"), {código});
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    DocumentoVenta d;
+    d.modelo = fila->value(0).toLongLong();
+    // Without a document key the flags would reach every row that lacks one.
+    if (fila->value(0).isNull() || d.modelo <= 0) throw ErrorBD(QStringLiteral("La factura no tiene modelo de factura."));
+    d.plantillaAuxiliar = Sí(fila->value(1));
+    d.local = Sí(fila->value(2));
+    const auto filas = Filas(db, QStringLiteral("SELECT Código FROM Ventas WHERE ModeloFactura = ? ORDER BY Código"), {d.modelo});
+    if (!filas.isEmpty()) {
+        d.primera = filas.first().value(0).toLongLong();
+        d.última = filas.last().value(0).toLongLong();
+    }
+    return d;
+}
+
+AjustesImpresión LeoAjustesImpresión() {
+    AjustesImpresión a;
+    const auto fila = Fila(Principal(), QStringLiteral("SELECT DelayPosteriorFactGen, VerCantidad, VerCantidadDecimal, "
+                                                       "UsarImpresiónFacturaInt FROM Configuración LIMIT 1"));
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
+    a.delayPosterior = fila->value(0).toString();
+    a.modeloReporte = ModeloReporteDe(fila->value(1), fila->value(2));
+    a.interna = Sí(fila->value(3));
+    return a;
+}
+
+bool CorroConReintentos(ControlReporte* c) {
+    for (int intento = 1; intento <= 4; ++intento) {
+        const ResultadoReporte r = c->Action(kAcciónImprimir);
+        if (r.Bien()) return true;
+        if (intento == 4)
+            MsgBox(QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+                   c->ReportFileName);
+    }
+    return false;
+}
+
+void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes) {
+    const DocumentoVenta d = LeoDocumento(código);
+    AjustesCorrida a;
+    a.plantilla = d.plantillaAuxiliar ? kPlantillaFacturaAuxiliar : PlantillaModelo(ajustes.modeloReporte);
+    a.maximizada = true;
+    a.copias = static_cast<int>(Copias("CopiasFacturaGeneral"));
+    ControlReporte* c = anillo.NuevoControl(a);
+    // Without a model no template is named: the runs fail and say so.
+    if (a.plantilla.isEmpty()) c->ReportFileName.clear();
+    MarcoDocumento(kLimpioVentas, d.modelo);
+
+    bool impresa = ajustes.interna;
+    if (!ajustes.interna) {
+        Espero(100);
+        c->SelectionFormula = FórmulaFactura(d.primera, d.última);
+        impresa = CorroConReintentos(c);
+    }
+    const std::optional<int> espera = CentésimasDeSegundos(ajustes.delayPosterior);
+    // Under internal printing the wait is the first step that can fail.
+    if (!espera && ajustes.interna)
+        throw ErrorBD(QStringLiteral("El tiempo de espera \"%1\" no es un número.").arg(ajustes.delayPosterior));
+    if (espera) Espero(*espera);
+    // Only a document that was printed (or is printed elsewhere) is marked so.
+    try {
+        Ejecutar(Principal(), impresa ? QStringLiteral("UPDATE Ventas SET Indicador = 0, Impresa = 1 WHERE Indicador <> 0") : kLimpioVentas);
+    } catch (const std::exception&) {
+        // The next flagged print clears the flags first.
+    }
+}
+
+void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código) {
+    const DocumentoVenta d = LeoDocumento(código);
+    AjustesCorrida a;
+    a.plantilla = d.plantillaAuxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket;
+    a.maximizada = true;
+    a.copias = static_cast<int>(Copias("CopiasFacturalocal"));
+    ControlReporte* c = ControlTicket(anillo, a);
+    FijoRangoTicket(d.primera, d.última);
+    c->SelectionFormula = FórmulaFactura(d.primera, d.última);
+    Espero(100);
+    Espero(200);
+    CorroConReintentos(c);
+    Espero(200);
+    QuitoRangoTicket();
+}
+
+void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda) {
+    AjustesCorrida a;
+    a.plantilla = kPlantillaFactura2;
+    a.título = QStringLiteral("Impresión de Factura");
+    ControlReporte* c = anillo.NuevoControl(a);
+    ImprimoConIndicador(Indicador::Factura, primera, 100, 300, [&] {
+        c->SelectionFormula = FórmulaFactura(primera, segunda);
+        const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+        if (!r.Bien()) throw ErrorBD(r.descripción, r.número);
+    });
+}
+
+void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
+    QSqlDatabase db = Principal();
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM Ventas WHERE ModeloFactura = ?"), {modelo}, 0).toLongLong() == 0)
+        throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    const qint64 otra = Valor(db, QStringLiteral("SELECT Código FROM Ventas WHERE ModeloFactura = ? AND Código <> ? ORDER BY Código LIMIT 1"),
+                              {modelo, modelo}, 0)
+                            .toLongLong();
+    AjustesCorrida a;
+    a.plantilla = kPlantillaFacturaVisor;
+    a.título = QStringLiteral("Revisión de Factura");
+    a.fórmula = FórmulaFactura(modelo, otra);
+    a.controlesVentana = false;
+    anillo.VistaPreviaConIndicador(a, Indicador::Factura, modelo, 100, 300);
+}
+
+void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
+    AjustesCorrida a;
+    a.plantilla = kPlantillaTicket;
+    a.título = QStringLiteral("Revisión de Factura");
+    ControlReporte* c = ControlTicket(anillo, a);
+    QSqlDatabase db = Principal();
+    const auto filas = Filas(db, QStringLiteral("SELECT Código FROM Ventas WHERE ModeloFactura = ? ORDER BY Código"), {modelo});
+    if (filas.isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    const qint64 primera = filas.first().value(0).toLongLong();
+    const qint64 última = filas.last().value(0).toLongLong();
+    // The flags stay set after the ticket: the next flagged print clears them.
+    MarcoDocumento(kLimpioVista, modelo);
+    FijoRangoTicket(primera, última);
+    c->WindowControls = false;
+    c->SelectionFormula = FórmulaFactura(primera, última);
+    Espero(100);
+    Espero(200);
+    CorroConReintentos(c);
+    Espero(200);
+    QuitoRangoTicket();
+}
+
+void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota) {
+    AjustesCorrida a;
+    a.plantilla = kPlantillaNotaDébito;
+    a.fórmula = kFórmulaNotasMarcadas;
+    anillo.VistaPreviaConIndicador(a, Indicador::NotaDébito, nota, 2, 200);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The prints of invoices, delivery notes and debit notes, without widgets.
+// A document is the one or two `Ventas` rows that share its ModeloFactura;
+// the invoice templates read the view "Reporte Factura" and are given the
+// codes of the document's rows in the invoice selection formula, while the
+// rows are also flagged (`Indicador`) for the print's duration.
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class AnilloReportes;
+class ControlReporte;
+
+// Templates.
+inline const QString kPlantillaFactura1 = QStringLiteral("repfactu.rpt");
+inline const QString kPlantillaFactura2 = QStringLiteral("repfactu2.rpt");
+inline const QString kPlantillaFactura3 = QStringLiteral("repfactu3.rpt");
+inline const QString kPlantillaFacturaAuxiliar = QStringLiteral("repfactuaux.rpt");
+inline const QString kPlantillaFacturaVisor = QStringLiteral("repfactu2visor.rpt");
+inline const QString kPlantillaTicket = QStringLiteral("repfactTIKET.rpt");
+inline const QString kPlantillaTicketAuxiliar = QStringLiteral("repfactTIKETaux.rpt");
+inline const QString kPlantillaNotaDébito = QStringLiteral("repnotadeb.rpt");
+
+// The failure of a print before its runs (a line break and the description follow).
+inline const QString kFallaImpresiónFactura =
+    QStringLiteral("Disculpe. Ocurrió un error imprimiendo la factura. Por favor verifique:");
+
+// "({Reporte Factura.Código}= A or {Reporte Factura.Código}= B)", the codes
+// as plain number text with their leading blank.
+QString FórmulaFactura(qint64 a, qint64 b);
+// The formulas of the flag-selected templates.
+inline const QString kFórmulaFacturasMarcadas = QStringLiteral("{Reporte Factura.Indicador}=true");
+inline const QString kFórmulaNotasMarcadas = QStringLiteral("{Consulta NotaDébitoVenta.Indicador}=true");
+
+// The invoice template model from `VerCantidad` and `VerCantidadDecimal`:
+// 1 (True, False), 2 (False, True), 3 (True, True), else 0.
+int ModeloReporteDe(const QVariant& verCantidad, const QVariant& verCantidadDecimal);
+// The template of a model; empty for 0.
+QString PlantillaModelo(int modelo);
+// A wait given in seconds as the plant writes numbers ("2,5"), in hundredths
+// of a second, rounded; nothing when the text is not a number.
+std::optional<int> CentésimasDeSegundos(const QString& segundos);
+
+// The document a `Ventas` row belongs to.
+struct DocumentoVenta {
+    qint64 modelo = 0;    // its ModeloFactura
+    qint64 primera = 0;   // Código of its first row
+    qint64 última = 0;    // Código of its last row (the first for a one-row document)
+    bool plantillaAuxiliar = false;  // of the row given
+    bool local = false;
+};
+// Reads it. A row that is missing or without ModeloFactura throws ErrorBD.
+DocumentoVenta LeoDocumento(qint64 código);
+
+// The print settings of the invoice print window, read when it opens.
+struct AjustesImpresión {
+    int modeloReporte = 0;
+    QString delayPosterior;   // seconds after a general print, as text
+    bool interna = false;     // UsarImpresiónFacturaInt: mark printed without running a report
+};
+AjustesImpresión LeoAjustesImpresión();
+
+// Runs a report directly (Action 1) up to four times; after the fourth failed
+// run shows "No se pudo imprimir el documento..." with the description and
+// the template. Returns whether a run went well.
+bool CorroConReintentos(ControlReporte* control);
+
+// General invoice of the print window (the chosen row's document). Failures
+// before the runs throw ErrorBD (flags already set stay set); from the runs
+// on nothing throws. The rows are marked printed when a run went well or
+// under internal printing.
+void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes);
+// Delivery note of the print window, as a ticket over the workstation range.
+void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código);
+// The print offered right after an invoice is created (P first row, S second or 0).
+// Throws ErrorBD when the flags or the run fail; the flags are cleared.
+void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda);
+// Re-prints of the scale monitor and the receivables ledger: a general
+// invoice in the viewer template, a delivery note as a ticket. Failures of
+// their database steps throw ErrorBD.
+void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo);
+void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo);
+// A debit note, flag-selected (Action 7).
+void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota);

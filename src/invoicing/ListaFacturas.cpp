@@ -1,0 +1,81 @@
+#include "invoicing/ListaFacturas.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Reloj.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+QSqlDatabase Principal() { return Conexión(BD::Principal); }
+
+// The range [desde, hasta] as stored dates: Fecha >= desde and Fecha < the day after hasta.
+QVariantList Rango(const QDate& desde, const QDate& hasta) { return {TextoDía(desde), TextoDía(hasta.addDays(1))}; }
+
+}  // namespace
+
+QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
+    QString sql = QStringLiteral(
+        "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar FROM \"Consulta VentasAct\" "
+        "WHERE Anulada = 0");
+    QVariantList valores;
+    if (f.serie == SerieFacturas::General) sql += QStringLiteral(" AND Local = 0");
+    if (f.serie == SerieFacturas::Local) sql += QStringLiteral(" AND Local <> 0");
+    if (f.cliente > 0) {
+        sql += QStringLiteral(" AND Cliente = ?");
+        valores << f.cliente;
+    }
+    sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
+    valores << Rango(f.desde, f.hasta);
+    QVector<RegistroFactura> r;
+    for (const QSqlRecord& x : Filas(Principal(), sql, valores)) {
+        RegistroFactura g;
+        g.código = x.value(0).toLongLong();
+        g.fecha = DíaDeTexto(x.value(1).toString());
+        g.factura = x.value(2);
+        g.control = x.value(3);
+        g.nombreCliente = x.value(4).toString();
+        g.pedido = x.value(5);
+        g.cliente = x.value(6).toLongLong();
+        g.plantillaAuxiliar = !x.value(7).isNull() && x.value(7).toLongLong() != 0;
+        r.push_back(g);
+    }
+    return r;
+}
+
+qint64 ClientePorNombreRif(const QString& nombreRif) {
+    return Valor(Principal(), QStringLiteral("SELECT Código FROM \"Consulta Clientes Completo\" WHERE NombreRif = ? ORDER BY Nombre LIMIT 1"),
+                 {nombreRif}, 0)
+        .toLongLong();
+}
+
+ConsultaLista ConsultaNotasDébito(const QDate& desde, const QDate& hasta) {
+    return {QStringLiteral(
+                "SELECT strftime('%d/%m/%Y', Fecha) || ': ' || 'Nº ' || ifnull(Número, '') || ' afectando a: ' || ifnull(Vista1, '') "
+                "AS VistaEspecial, * FROM \"Consulta NotaDébitoVenta\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
+                "ORDER BY Fecha DESC, Número DESC"),
+            Rango(desde, hasta)};
+}
+
+ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta) {
+    return {QStringLiteral("SELECT * FROM \"Consulta Ventas\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
+                           "ORDER BY Fecha DESC, Factura DESC, Código"),
+            Rango(desde, hasta)};
+}
+
+void CambioControl(qint64 código, qint64 nuevo) {
+    QSqlDatabase db = Principal();
+    Transacción t(db);
+    const auto fila = Fila(db, QStringLiteral("SELECT ModeloFactura, Anulada FROM Ventas WHERE Código = ?"), {código});
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    if (!fila->value(1).isNull() && fila->value(1).toLongLong() != 0) throw ErrorBD(QStringLiteral("La factura fue anulada."));
+    Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = ? WHERE NúmeroGeneralFacturaControl < ?"),
+             {nuevo, nuevo});
+    const qint64 modelo = fila->value(0).toLongLong();
+    // A row without a document key changes alone, never every row that lacks one.
+    if (modelo > 0)
+        Ejecutar(db, QStringLiteral("UPDATE Ventas SET Control = ? WHERE ModeloFactura = ?"), {nuevo, modelo});
+    else
+        Ejecutar(db, QStringLiteral("UPDATE Ventas SET Control = ? WHERE Código = ?"), {nuevo, código});
+    t.Confirmar();
+}

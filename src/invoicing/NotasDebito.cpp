@@ -1,0 +1,41 @@
+#include "invoicing/NotasDebito.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Reloj.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+PropuestaNotaDébito Propuesta(QSqlDatabase db) {
+    const auto ajustes = Fila(db, QStringLiteral("SELECT NúmeroGeneralFacturaControl, BrincoND FROM Configuración LIMIT 1"));
+    if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
+    const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaDébitoVenta"), {}, 0).toLongLong();
+    PropuestaNotaDébito p;
+    p.control = QString::number(ajustes->value(0).toLongLong() + 1);
+    p.número = QString::number(última - ajustes->value(1).toLongLong() + 1);
+    return p;
+}
+
+}  // namespace
+
+PropuestaNotaDébito ProponoNotaDébito() { return Propuesta(Conexión(BD::Principal)); }
+
+qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    Transacción t(db);
+    const auto venta = Fila(db, QStringLiteral("SELECT Anulada FROM Ventas WHERE Código = ?"), {n.venta});
+    if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    if (!venta->value(0).isNull() && venta->value(0).toLongLong() != 0) throw ErrorBD(QStringLiteral("La factura fue anulada."));
+    const PropuestaNotaDébito ahora = Propuesta(db);
+    const QString número = n.número == n.propuesta.número ? ahora.número : n.número;
+    const QString control = n.control == n.propuesta.control ? ahora.control : n.control;
+    const qint64 código = Insertar(db, QStringLiteral(
+        "INSERT INTO NotaDébitoVenta (Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, Imprimir, Impresa, "
+        "FechaComprobanteLibro, FechaComprobante, MontoEnDollar) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, '2000-01-01', '2000-01-01', 0)"),
+        {n.venta, TextoDía(Hoy()), número, control, n.nota.isEmpty() ? QStringLiteral("-") : n.nota, DeCentavos(n.monto),
+         DeCentavos(n.exento)});
+    Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
+    t.Confirmar();
+    return código;
+}

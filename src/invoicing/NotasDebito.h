@@ -1,0 +1,33 @@
+#pragma once
+// Debit notes on invoices, without widgets: the proposed number and control
+// number of a new note, and the note written together with the general
+// control counter in one transaction.
+#include "platform/Numeros.h"
+
+#include <QString>
+
+// The failure of the note's transaction (a line break and the description follow).
+inline const QString kFallaNotaDébito = QStringLiteral("No se pudo crear la nota. Por favor verifique:");
+
+struct PropuestaNotaDébito {
+    QString número;   // the last NotaDébitoVenta.Código - BrincoND + 1
+    QString control;  // NúmeroGeneralFacturaControl + 1
+};
+PropuestaNotaDébito ProponoNotaDébito();
+
+struct NotaDébitoNueva {
+    qint64 venta = 0;        // Ventas.Código of the invoice affected
+    Centavos monto = 0;      // taxable increase
+    Centavos exento = 0;     // exempt increase
+    QString número;          // as typed
+    QString control;         // as typed
+    QString nota;            // remark; "-" is stored when empty
+    PropuestaNotaDébito propuesta;  // what the dialog proposed when it opened
+};
+
+// Writes the note dated today and advances the general control counter by
+// one. The invoice is read again: a missing or annulled one is refused. A
+// number or control number left as proposed takes the proposal as it stands
+// now (another note or invoice may have taken it meanwhile); a typed one is
+// stored as typed. Returns the note's Código; throws ErrorBD after the rollback.
+qint64 CreoNotaDébito(const NotaDébitoNueva& n);

@@ -1,0 +1,134 @@
+#include "invoicing/OperacionesFacturacion.h"
+
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "invoicing/Facturacion.h"
+#include "invoicing/ImpresionFacturas.h"
+#include "invoicing/frmFacturandoPedido.h"
+#include "orders/frmBuscarPedido.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+
+#include <QSqlRecord>
+#include <QWidget>
+#include <memory>
+
+namespace {
+
+// Holds a ring as a child of its window, so both go together.
+class PortadorAnillo : public QObject {
+public:
+    explicit PortadorAnillo(QWidget* ventana) : QObject(ventana), anillo(ventana) {
+        setObjectName(QStringLiteral("AnilloFacturación"));
+    }
+    AnilloReportes anillo;
+};
+
+}  // namespace
+
+AnilloReportes& AnilloDe(QWidget* ventana) {
+    if (auto* picker = dynamic_cast<frmBuscarPedido*>(ventana)) return picker->Anillo();
+    if (ventana)
+        for (QObject* o : ventana->children())
+            if (auto* p = dynamic_cast<PortadorAnillo*>(o)) return p->anillo;
+    return (new PortadorAnillo(ventana))->anillo;
+}
+
+namespace {
+
+// Runs a print on the caller's ring; without a caller, on a window of its own
+// that lives for the print only.
+template <typename F>
+void EnAnillo(QWidget* ventana, F&& imprimo) {
+    if (ventana) {
+        imprimo(AnilloDe(ventana));
+        return;
+    }
+    QWidget anfitrión;
+    imprimo(AnilloDe(&anfitrión));
+}
+
+}  // namespace
+
+QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
+    QVariantMap r{{QStringLiteral("DocumentoCreado"), false}};
+    if (a.value(QStringLiteral("Bloqueo")).toString() == QLatin1String("1")) {
+        MsgBox(kPedidoNoAutorizado);
+        return r;
+    }
+    PedidoAFacturar pedido;
+    pedido.código = a.value(QStringLiteral("Código")).toLongLong();
+    pedido.fecha = a.value(QStringLiteral("Fecha")).toString();
+    pedido.número = a.value(QStringLiteral("Número")).toString();
+    const bool local = EsNotaEntrega(pedido.número);
+    DatosFacturación datos;
+    if (local) {
+        if (!Pregunta(QStringLiteral("¿Está seguro de querer crear la nota de entrega?"))) return r;
+        datos.formaPago = 1;
+    } else {
+        frmFacturandoPedido dialogo(picker);
+        dialogo.Listo = false;
+        MostrarModal(dialogo);
+        if (!dialogo.Listo) return r;
+        datos.control = dialogo.NúmeroGeneralFacturaControl;
+        datos.controlPropuesto = dialogo.ControlPropuesto;
+        datos.formaPago = dialogo.FormaPago;
+    }
+
+    auto habilito = [picker](bool b) {
+        if (picker) picker->setEnabled(b);
+    };
+    habilito(false);
+    ResultadoFacturación hecho;
+    try {
+        hecho = CreoDocumento(pedido, datos);
+    } catch (const ErrorBD& e) {
+        habilito(true);
+        MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+        return r;
+    }
+    if (hecho.bloqueado) {
+        habilito(true);
+        MsgBox(kPedidoNoAutorizado);
+        return r;
+    }
+    r.insert(QStringLiteral("DocumentoCreado"), true);
+    r.insert(QStringLiteral("Venta"), hecho.primera);
+    r.insert(QStringLiteral("VentaSecundaria"), hecho.segunda);
+    if (!local &&
+        Pregunta(QStringLiteral("Pedido ") + pedido.número + QStringLiteral(" facturado con éxito.") + QChar(13) +
+                 QStringLiteral("¿Desea imprimir la factura?"))) {
+        try {
+            EnAnillo(picker, [&](AnilloReportes& anillo) { ImprimoFactura(anillo, hecho.primera, hecho.segunda); });
+        } catch (const ErrorBD& e) {
+            MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+        }
+    }
+    habilito(true);
+    return r;
+}
+
+QVariantMap ReimprimoFactura(QWidget* llamador, const QVariantMap& a) {
+    QVariantMap r{{QStringLiteral("Hecho"), false}};
+    try {
+        qint64 modelo = a.value(QStringLiteral("ModeloFactura")).toLongLong();
+        QVariant local = a.value(QStringLiteral("Local"));
+        if (modelo <= 0 || !local.isValid()) {
+            // The document of a row given by its code, or the series of a document.
+            const qint64 código = modelo > 0 ? modelo : a.value(QStringLiteral("Código")).toLongLong();
+            const DocumentoVenta d = LeoDocumento(código);
+            if (modelo <= 0) modelo = d.modelo;
+            if (!local.isValid()) local = d.local;
+        }
+        EnAnillo(llamador, [&](AnilloReportes& anillo) {
+            if (local.toBool())
+                ImprimoFacturaTicket(anillo, modelo);
+            else
+                ImprimoFacturaVisor(anillo, modelo);
+        });
+        r.insert(QStringLiteral("Hecho"), true);
+    } catch (const ErrorBD& e) {
+        MsgBox(kFallaImpresiónFactura + QChar(13) + e.Descripción());
+    }
+    return r;
+}

@@ -1,0 +1,93 @@
+#include "invoicing/frmFacturandoPedido.h"
+
+#include "core/BaseDatos.h"
+#include "invoicing/Facturacion.h"
+#include "platform/Grilla.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <limits>
+
+namespace {
+
+QRect Lugar(int x, int y, int ancho, int alto) {
+    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+// A key that types a character other than a digit or Backspace is dropped.
+bool TeclaRechazada(const QKeyEvent* e) {
+    const QString t = e->text();
+    if (t.isEmpty()) return false;
+    const QChar c = t.front();
+    return !(c.isDigit() && c.unicode() < 128) && c != QChar(8);
+}
+
+}  // namespace
+
+frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmFacturandoPedido"));
+    setWindowTitle(QStringLiteral("Facturando Pedido"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(PixelesDeTwips(4560), PixelesDeTwips(2160));
+
+    Label2 = new QLabel(QStringLiteral("Número de Control"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(Lugar(120, 180, 1575, 255));
+    T0 = new QLineEdit(this);
+    T0->setObjectName(QStringLiteral("T(0)"));
+    T0->setGeometry(Lugar(1800, 120, 2595, 315));
+    T0->setContextMenuPolicy(Qt::NoContextMenu);
+    T0->installEventFilter(this);
+    Label1 = new QLabel(QStringLiteral("Forma de Pago"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Lugar(120, 660, 1575, 255));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(Lugar(1800, 600, 2595, 315));
+    Aceptar = new QPushButton(this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setIcon(Icono(Figura::Aceptar));
+    Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setToolTip(QStringLiteral("Aceptar"));
+    Aceptar->setAutoDefault(false);
+    Aceptar->setGeometry(Lugar(3675, 1140, 720, 720));
+    QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+
+    // Form_Load: the proposal and the payment forms.
+    try {
+        ControlPropuesto = PropuestaControlFactura();
+        T0->setText(QString::number(ControlPropuesto));
+        for (const FormaDePago& f : FormasPago()) Combo1->addItem(f.nombre, f.código);
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+    }
+    if (Combo1->count() > 0) Combo1->setCurrentIndex(0);
+}
+
+bool frmFacturandoPedido::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == T0 && evento->type() == QEvent::KeyPress && TeclaRechazada(static_cast<QKeyEvent*>(evento))) return true;
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmFacturandoPedido::Aceptar_Click() {
+    Listo = false;
+    // The number must be digits only and fit a 32-bit integer.
+    const QString texto = T0->text();
+    bool válido = !texto.isEmpty() && texto.size() <= 10;
+    for (QChar c : texto) válido = válido && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const qint64 número = válido ? texto.toLongLong() : 0;
+    válido = válido && número <= std::numeric_limits<std::int32_t>::max();
+    if (válido && Combo1->currentIndex() >= 0) {
+        NúmeroGeneralFacturaControl = número;
+        FormaPago = Combo1->currentData().toLongLong();
+        Listo = true;
+        accept();
+        return;
+    }
+    MsgBox(QStringLiteral("Por favor elija los datos de la factura."));
+}

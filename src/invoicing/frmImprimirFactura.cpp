@@ -1,0 +1,349 @@
+#include "invoicing/frmImprimirFactura.h"
+
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "core/Sesion.h"
+#include "invoicing/BuscadorClientes.h"
+#include "invoicing/NotasDebito.h"
+#include "invoicing/frmFacturandoPedido.h"
+#include "invoicing/frmNotaDebito.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+QRect Lugar(int x, int y, int ancho, int alto) {
+    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromUtf8(nombre));
+    b->setToolTip(ayuda);
+    b->setAutoDefault(false);
+    b->setGeometry(lugar);
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: white; }"));
+    return b;
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromUtf8(nombre));
+    l->setGeometry(lugar);
+    if (centrada) l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QString NúmeroPlano(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
+
+const QString kSinCliente = QStringLiteral("Seleccione el cliente...");
+
+}  // namespace
+
+frmImprimirFactura::frmImprimirFactura(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmImprimirFactura"));
+    setWindowTitle(QStringLiteral("Impresión de Facturas"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(PixelesDeTwips(12720), PixelesDeTwips(6600));
+    FijarVistaPreviaTeclas(true);
+    CerrarConEscape = true;
+
+    QUORBuscador1 = new BuscadorClientes(this);
+    QUORBuscador1->setObjectName(QStringLiteral("QUORBuscador1"));
+    QUORBuscador1->setGeometry(Lugar(120, 70, 300, 375));
+    ElCliente = new QLineEdit(kSinCliente, this);
+    ElCliente->setObjectName(QStringLiteral("ElCliente"));
+    ElCliente->setReadOnly(true);
+    ElCliente->setGeometry(Lugar(405, 100, 4620, 285));
+    Command4 = Botón(this, "Command4", QStringLiteral("*"), QStringLiteral("Todos los registros"), Lugar(5040, 100, 255, 290));
+    lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(7680, 150, 975, 255), true);
+    FF = new SelectorFecha(this);
+    FF->setObjectName(QStringLiteral("FF"));
+    FF->setGeometry(Lugar(8640, 120, 1455, 255));
+    lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(10320, 150, 975, 255), true);
+    FFF = new SelectorFecha(this);
+    FFF->setObjectName(QStringLiteral("FFF"));
+    FFF->setGeometry(Lugar(11160, 120, 1455, 255));
+    Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Facturas"), Lugar(120, 480, 9855, 255));
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(Lugar(120, 720, 12495, 4815));
+    Grid1->SetSelectionMode(flexSelectionByRow);
+    Command8 = Botón(this, "Command8", QStringLiteral("Cambiar Control"), QString(), Lugar(120, 6240, 1815, 255));
+    Command8->setVisible(false);
+    Command1 = Botón(this, "Command1", QStringLiteral("Imprimir"), QStringLiteral("Haga click aquí para imprimir el documento seleccionado"),
+                     Lugar(10560, 6240, 975, 300));
+    cmdCerrar = Botón(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
+                      Lugar(11640, 6240, 975, 300));
+    Option1 = new QRadioButton(QStringLiteral("solo facturas generales"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option2 = new QRadioButton(QStringLiteral("solo facturas locales"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option3 = new QRadioButton(QStringLiteral("todas"), this);
+    Option3->setObjectName(QStringLiteral("Option3"));
+    for (QRadioButton* o : {Option1, Option2, Option3}) o->setVisible(false);
+    Option1->setChecked(true);
+
+    QObject::connect(Command4, &QPushButton::clicked, this, [this] { Command4_Click(); });
+    QObject::connect(Command8, &QPushButton::clicked, this, [this] { Command8_Click(); });
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    QObject::connect(cmdCerrar, &QPushButton::clicked, this, [this] { close(); });
+    QObject::connect(QUORBuscador1, &BuscadorClientes::Elegido, this, [this](const QString& t) { QUORBuscador1_Elegido(t); });
+    for (SelectorFecha* f : {FF, FFF})
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
+            if (tecla == 13) MontoFacturas();
+        });
+    QObject::connect(FF, &SelectorFecha::Salto, this, [this] { FFF->setFocus(); });
+    QObject::connect(FFF, &SelectorFecha::Salto, this, [this] { Grid1->setFocus(); });
+    QObject::connect(Grid1, &Grilla::Click, this, [this] { Grid1_Click(); });
+    QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
+    for (QRadioButton* o : {Option1, Option2, Option3})
+        QObject::connect(o, &QRadioButton::toggled, this, [this](bool marcada) {
+            if (marcada) MontoFacturas();
+        });
+
+    // Form_Load.
+    PrimeraVez = true;
+    ModeloReporte = 0;
+    ClienteFiltro = 0;
+    move(PixelesDeTwips(100), PixelesDeTwips(10));
+    FF->SetValue(Hoy().addDays(-31));
+    FFF->SetValue(Hoy());
+    anillo_ = std::make_unique<AnilloReportes>(this);
+    Imprimiendo = false;
+    QUORBuscador1->Base = Sesión.RutaBDPrincipal;
+    QUORBuscador1->Origen = QStringLiteral("Consulta Clientes Completo");
+    QUORBuscador1->Campo = QStringLiteral("NombreRif");
+    QUORBuscador1->Número = 1;
+    QUORBuscador1->Título = QStringLiteral("Clientes");
+    QUORBuscador1->CampoEspecial = QStringLiteral("CampoBúsquedaEspecial");
+    QUORBuscador1->setEnabled(true);
+}
+
+frmImprimirFactura::~frmImprimirFactura() = default;
+
+void frmImprimirFactura::MontoEncabezado() {
+    static const struct {
+        const char* título;
+        int ancho;
+    } kColumnas[] = {{"", 0}, {"Fecha", 1200}, {"Factura", 1200}, {"Control", 1200}, {"Cliente", 7000}, {"Pedido", 1200}};
+    Grid1->SetCols(6);
+    Grid1->SetFixedRows(1);
+    Grid1->SetRows(1);
+    for (int c = 0; c < 6; ++c) {
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+        Grid1->SetColWidth(c, kColumnas[c].ancho);
+    }
+}
+
+void frmImprimirFactura::PrimeraActivación() {
+    MontoEncabezado();
+    try {
+        const AjustesImpresión a = LeoAjustesImpresión();
+        DelayPosterior = a.delayPosterior;
+        ModeloReporte = a.modeloReporte;
+        ImpresiónInterna = a.interna;
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+    }
+    PrimeraVez = false;
+    MontoFacturas();
+}
+
+void frmImprimirFactura::MontoFacturas() {
+    if (PrimeraVez) return;
+    FiltroFacturas f;
+    // The hidden options, tested in the order todas, generales, locales.
+    f.serie = Option3->isChecked() ? SerieFacturas::Todas : Option1->isChecked() ? SerieFacturas::General : SerieFacturas::Local;
+    f.cliente = ClienteFiltro;
+    f.desde = FF->Value();
+    f.hasta = FFF->Value();
+    registros_.clear();
+    actual_ = -1;
+    Grid1->SetRows(1);
+    try {
+        registros_ = ListoFacturas(f);
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    // One row per document number: the rows of a split document come side
+    // by side, and the first of them gives the row its code.
+    Grid1->SetRedraw(false);
+    QString último;
+    for (const RegistroFactura& r : registros_) {
+        const QString número = NúmeroPlano(r.factura);
+        if (número == último) continue;
+        último = número;
+        const int fila = Grid1->Rows();
+        Grid1->SetRows(fila + 1);
+        Grid1->SetTextMatrix(fila, 0, QString::number(r.código));
+        Grid1->SetTextMatrix(fila, 1, r.fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        Grid1->SetTextMatrix(fila, 2, número);
+        Grid1->SetTextMatrix(fila, 3, NúmeroPlano(r.control));
+        Grid1->SetTextMatrix(fila, 4, r.nombreCliente);
+        Grid1->SetTextMatrix(fila, 5, r.pedido.isNull() ? QString() : r.pedido.toString());
+    }
+    Grid1->SetRedraw(true);
+}
+
+void frmImprimirFactura::HabilitoControles(bool habilitado) {
+    for (QWidget* w : std::initializer_list<QWidget*>{QUORBuscador1, FF, FFF, Option1, Option2, Option3, cmdCerrar, Command1, Command4})
+        w->setEnabled(habilitado);
+}
+
+const RegistroFactura* frmImprimirFactura::Elegido() const {
+    return actual_ >= 0 && actual_ < registros_.size() ? &registros_[actual_] : nullptr;
+}
+
+bool frmImprimirFactura::Elijo() {
+    if (PrimeraVez || Grid1->Rows() < 2) return false;
+    const qint64 código = Grid1->TextMatrix(Grid1->Row(), 0).toLongLong();
+    for (int i = 0; i < registros_.size(); ++i)
+        if (registros_[i].código == código) {
+            actual_ = i;
+            return true;
+        }
+    return false;
+}
+
+void frmImprimirFactura::Grid1_Click() { Elijo(); }
+
+void frmImprimirFactura::Grid1_DblClick() {
+    if (Elijo()) Command1_Click();
+}
+
+void frmImprimirFactura::Command1_Click() {
+    if (Funcion == 3) {
+        CreoNotaDébito();
+        return;
+    }
+    ImprimoDocumento(Option2->isChecked());
+}
+
+void frmImprimirFactura::ImprimoDocumento(bool local) {
+    if (Imprimiendo) return;
+    if (RecordCount() < 1) {
+        MsgBox(QStringLiteral("Seleccione una factura."));
+        return;
+    }
+    Imprimiendo = true;
+    HabilitoControles(false);
+    try {
+        const RegistroFactura* e = Elegido();
+        if (!e) throw ErrorBD(QStringLiteral("No hay una factura elegida en la lista."));
+        if (local) {
+            ImprimoFacturaLocal(*anillo_, e->código);
+        } else {
+            AjustesImpresión a;
+            a.modeloReporte = ModeloReporte;
+            a.delayPosterior = DelayPosterior;
+            a.interna = ImpresiónInterna;
+            ImprimoFacturaGeneral(*anillo_, e->código, a);
+        }
+    } catch (const ErrorBD& x) {
+        MsgBox(kFallaImpresiónFactura + QChar(13) + x.Descripción());
+    }
+    Imprimiendo = false;
+    HabilitoControles(true);
+}
+
+void frmImprimirFactura::Command4_Click() {
+    ElCliente->setText(kSinCliente);
+    ClienteFiltro = 0;
+    MontoFacturas();
+}
+
+void frmImprimirFactura::QUORBuscador1_Elegido(const QString& texto) {
+    ClienteFiltro = 0;
+    if (texto.isEmpty()) {
+        ElCliente->setText(kSinCliente);
+    } else {
+        ElCliente->setText(texto);
+        try {
+            ClienteFiltro = ClientePorNombreRif(texto);
+        } catch (const ErrorBD& e) {
+            MsgBox(e.Descripción());
+        }
+    }
+    MontoFacturas();
+}
+
+void frmImprimirFactura::Command8_Click() {
+    const RegistroFactura* e = Elegido();
+    if (RecordCount() < 1 || !e) return;
+    const qint64 código = e->código;
+    frmFacturandoPedido dialogo(this);
+    dialogo.T0->setText(NúmeroPlano(e->control));
+    dialogo.Label1->hide();
+    dialogo.Combo1->hide();
+    dialogo.setWindowTitle(QStringLiteral("Cambio de Control"));
+    dialogo.Listo = false;
+    MostrarModal(dialogo);
+    if (!dialogo.Listo) return;
+    try {
+        CambioControl(código, dialogo.NúmeroGeneralFacturaControl);
+    } catch (const ErrorBD& x) {
+        MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripción());
+        return;
+    }
+    MontoFacturas();
+}
+
+void frmImprimirFactura::CreoNotaDébito() {
+    if (Grid1->Rows() < 2 || Grid1->Row() < 1) return;
+    const int fila = Grid1->Row();
+    frmNotaDébito dialogo(this);
+    dialogo.setWindowTitle(QStringLiteral("Elaborar Nota de Débito a Factura ") + Grid1->TextMatrix(fila, 2));
+    dialogo.CódigoVenta = Grid1->TextMatrix(fila, 0).toLongLong();
+    dialogo.Listo = false;
+    MostrarModal(dialogo);
+    if (!dialogo.Listo) return;
+    NotaDébitoNueva n;
+    n.venta = dialogo.CódigoVenta;
+    n.monto = ACentavos(dialogo.ElMonto);
+    n.exento = ACentavos(dialogo.ElMontoExento);
+    n.número = dialogo.ElNúmero;
+    n.control = dialogo.ElBanco;
+    n.nota = dialogo.Nota;
+    n.propuesta = dialogo.Propuesta;
+    qint64 código = 0;
+    try {
+        código = ::CreoNotaDébito(n);
+    } catch (const ErrorBD& x) {
+        MsgBox(kFallaNotaDébito + QChar(13) + x.Descripción());
+        return;
+    }
+    ImprimoNotaDébito(código);
+}
+
+void frmImprimirFactura::ImprimoNotaDébito(qint64 Código) {
+    HabilitoControles(false);
+    ::ImprimoNotaDébito(*anillo_, Código);
+    HabilitoControles(true);
+}
+
+bool frmImprimirFactura::TeclaPrevia(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        MuestroAyuda(0);
+        return true;
+    }
+    return false;
+}
+
+void frmImprimirFactura::closeEvent(QCloseEvent* e) {
+    anillo_->QuitoControlesReporte();
+    Ventana::closeEvent(e);
+}

@@ -1,0 +1,166 @@
+#include "invoicing/frmImprimirNotaDebito.h"
+
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "core/Sesion.h"
+#include "invoicing/ImpresionFacturas.h"
+#include "invoicing/ListaFacturas.h"
+#include "platform/ControlDatos.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QRect Lugar(int x, int y, int ancho, int alto) {
+    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromUtf8(nombre));
+    l->setGeometry(lugar);
+    if (centrada) l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromUtf8(nombre));
+    b->setToolTip(ayuda);
+    b->setAutoDefault(false);
+    b->setGeometry(lugar);
+    return b;
+}
+
+}  // namespace
+
+frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmImprimirNotaDébito"));
+    setWindowTitle(QStringLiteral(" Impresión de Notas de Débito"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(PixelesDeTwips(8760), PixelesDeTwips(6630));
+    FijarVistaPreviaTeclas(true);
+
+    Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Notas de Débito"), Lugar(120, 120, 8535, 255));
+    lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(3720, 150, 975, 255), true);
+    lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(6360, 150, 975, 255), true);
+    FF = new SelectorFecha(this);
+    FF->setObjectName(QStringLiteral("FF"));
+    FF->setGeometry(Lugar(4680, 120, 1455, 255));
+    FFF = new SelectorFecha(this);
+    FFF->setObjectName(QStringLiteral("FFF"));
+    FFF->setGeometry(Lugar(7200, 120, 1455, 255));
+    Data1 = new ControlDatos(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->SetReadOnly(true);
+    Data1->setVisible(false);
+    DBList1 = new ListaEnlazada(this);
+    DBList1->setObjectName(QStringLiteral("DBList1"));
+    DBList1->setGeometry(Lugar(120, 360, 8535, 5730));
+    Command1 = Botón(this, "Command1", QStringLiteral("Vista Previa"), QStringLiteral("Haga click aquí para imprimir la factura seleccionada"),
+                     Lugar(6360, 6240, 1215, 300));
+    cmdCerrar = Botón(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
+                      Lugar(7680, 6240, 975, 300));
+    // The list comes first in tab order: it has the focus when the window opens.
+    setTabOrder(DBList1, FF);
+    setTabOrder(FF, FFF);
+    setTabOrder(FFF, Command1);
+    setTabOrder(Command1, cmdCerrar);
+    DBList1->setFocus();
+
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    QObject::connect(cmdCerrar, &QPushButton::clicked, this, [this] { close(); });
+    for (SelectorFecha* f : {FF, FFF})
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
+            if (tecla == 13) MontoNotas();
+        });
+    QObject::connect(FF, &SelectorFecha::Salto, this, [this] { FFF->setFocus(); });
+    QObject::connect(FFF, &SelectorFecha::Salto, this, [this] { DBList1->setFocus(); });
+    QObject::connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
+    DBList1->viewport()->installEventFilter(this);
+
+    // Form_Load.
+    move(PixelesDeTwips(100), PixelesDeTwips(100));
+    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    FF->SetValue(Hoy().addDays(-31));
+    FFF->SetValue(Hoy());
+    anillo_ = std::make_unique<AnilloReportes>(this);
+    DBList1->SetRowSource(Data1);
+    DBList1->SetListField(QStringLiteral("VistaEspecial"));
+    MontoNotas();
+}
+
+frmImprimirNotaDébito::~frmImprimirNotaDébito() = default;
+
+void frmImprimirNotaDébito::MontoNotas() {
+    const ConsultaLista c = ConsultaNotasDébito(FF->Value(), FFF->Value());
+    Data1->SetRecordSource(c.sql, c.valores);
+    try {
+        Data1->Refresh();
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8(e.what()));
+    }
+    DBList1->ReFill();
+}
+
+bool frmImprimirNotaDébito::Elijo() {
+    if (Data1->RecordCount() < 1) {
+        MsgBox(QStringLiteral("No hay registros. Por favor verifique."));
+        return false;
+    }
+    const int marca = DBList1->SelectedItem();
+    if (marca < 0) return false;
+    Data1->SetBookmark(marca);
+    return true;
+}
+
+void frmImprimirNotaDébito::DBList1_Click() { Elijo(); }
+
+void frmImprimirNotaDébito::DBList1_DblClick() {
+    if (Elijo()) Command1_Click();
+}
+
+void frmImprimirNotaDébito::Command1_Click() {
+    if (Data1->RecordCount() < 1 || !Data1->HayActual()) {
+        MsgBox(QStringLiteral("Seleccione una factura."));
+        return;
+    }
+    // The window stays usable meanwhile; it only cannot close under the print.
+    ++imprimiendo_;
+    ImprimoNotaDébito(*anillo_, Data1->Fields(QStringLiteral("Código")).toLongLong());
+    --imprimiendo_;
+}
+
+bool frmImprimirNotaDébito::eventFilter(QObject* objeto, QEvent* evento) {
+    if (DBList1 && objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        DBList1_DblClick();
+        return true;
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+bool frmImprimirNotaDébito::TeclaPrevia(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        MuestroAyuda(0);
+        return true;
+    }
+    // Esc does nothing in this window.
+    return e->key() == Qt::Key_Escape;
+}
+
+void frmImprimirNotaDébito::closeEvent(QCloseEvent* e) {
+    if (imprimiendo_ > 0) {
+        e->ignore();
+        return;
+    }
+    anillo_->QuitoControlesReporte();
+    Ventana::closeEvent(e);
+}

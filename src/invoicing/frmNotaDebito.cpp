@@ -1,0 +1,138 @@
+#include "invoicing/frmNotaDebito.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Grilla.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "platform/Numeros.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+QRect Lugar(int x, int y, int ancho, int alto) {
+    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto, QRect lugar) {
+    auto* l = new QLabel(QString::fromUtf8(texto), padre);
+    l->setObjectName(QString::fromUtf8(nombre));
+    l->setGeometry(lugar);
+    return l;
+}
+
+constexpr int kLargoObservación = 200;
+
+}  // namespace
+
+frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmNotaDébito"));
+    setWindowTitle(QStringLiteral("Elaborar Nota de Débito"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(PixelesDeTwips(6120), PixelesDeTwips(3975));
+
+    auto caja = [this](const char* nombre, const QString& texto, QRect lugar) {
+        auto* t = new QLineEdit(texto, this);
+        t->setObjectName(QString::fromUtf8(nombre));
+        t->setGeometry(lugar);
+        t->setContextMenuPolicy(Qt::NoContextMenu);
+        t->installEventFilter(this);
+        return t;
+    };
+    Label36 = Etiqueta(this, "Label36", "Aumento Base", Lugar(120, 120, 1065, 210));
+    T17 = caja("T(17)", QStringLiteral("0,00"), Lugar(1560, 120, 4455, 360));
+    Label37 = Etiqueta(this, "Label37", "Aumenento Exento", Lugar(120, 480, 1365, 210));
+    T18 = caja("T(18)", QStringLiteral("0,00"), Lugar(1560, 480, 4455, 360));
+    Label38 = Etiqueta(this, "Label38", "Número de Nota", Lugar(120, 840, 1155, 210));
+    T19 = caja("T(19)", QString(), Lugar(1560, 840, 4455, 360));
+    Label39 = Etiqueta(this, "Label39", "Número de Control", Lugar(120, 1200, 1335, 210));
+    T20 = caja("T(20)", QString(), Lugar(1560, 1200, 4455, 360));
+    Label40 = Etiqueta(this, "Label40", "Observación", Lugar(120, 1560, 930, 210));
+    T21 = new QPlainTextEdit(this);
+    T21->setObjectName(QStringLiteral("T(21)"));
+    T21->setGeometry(Lugar(1560, 1560, 4455, 1635));
+    T21->setTabChangesFocus(true);
+    T21->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QObject::connect(T21, &QPlainTextEdit::textChanged, this, [this] {
+        const QString texto = T21->toPlainText();
+        if (texto.size() <= kLargoObservación) return;
+        T21->setPlainText(texto.left(kLargoObservación));
+        T21->moveCursor(QTextCursor::End);
+    });
+    Aceptar = new QPushButton(this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setIcon(Icono(Figura::Aceptar));
+    Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setToolTip(QStringLiteral("Aceptar"));
+    Aceptar->setAutoDefault(false);
+    Aceptar->setGeometry(Lugar(5400, 3360, 615, 525));
+    QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+}
+
+void frmNotaDébito::PrimeraActivación() { MontoValoresIniciales(); }
+
+void frmNotaDébito::MontoValoresIniciales() {
+    try {
+        Propuesta = ProponoNotaDébito();
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    T19->setText(Propuesta.número);
+    T20->setText(Propuesta.control);
+}
+
+bool frmNotaDébito::eventFilter(QObject* objeto, QEvent* evento) {
+    if (evento->type() == QEvent::KeyPress) {
+        const QString t = static_cast<QKeyEvent*>(evento)->text();
+        if (!t.isEmpty()) {
+            const QChar c = t.front();
+            const bool dígito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            const bool borrar = c == QChar(8);
+            if (objeto == T17 || objeto == T18) {
+                if (!dígito && !borrar && c != QLatin1Char(',') && c != QLatin1Char('.')) return true;
+            } else if (objeto == T19 || objeto == T20) {
+                if (!dígito && !borrar) return true;
+            }
+        }
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmNotaDébito::Aceptar_Click() {
+    for (QLineEdit* caja : {T17, T18, T19, T20}) {
+        if (!caja->text().isEmpty()) continue;
+        MsgBox(QStringLiteral("Por favor indique todos los campos."));
+        caja->setFocus();
+        return;
+    }
+    Centavos montos[2] = {0, 0};
+    QLineEdit* cajas[2] = {T17, T18};
+    for (int i = 0; i < 2; ++i) {
+        bool ok = false;
+        const double valor = LeoNúmero(cajas[i]->text(), &ok);
+        if (!ok) {
+            MsgBox(QStringLiteral("El monto indicado no es válido. Por favor verifique."));
+            cajas[i]->setFocus();
+            return;
+        }
+        montos[i] = ACentavos(valor);
+    }
+    if (montos[0] + montos[1] == 0) {
+        MsgBox(QStringLiteral("Debe indicar el monto del aumento."));
+        return;
+    }
+    if (!Pregunta(QStringLiteral("¿Está seguro de querer registrar la nota de débto?"))) return;
+    ElTipo = 6;
+    ElMonto = DeCentavos(montos[0]);
+    ElMontoExento = DeCentavos(montos[1]);
+    ElNúmero = T19->text();
+    ElBanco = T20->text();
+    Nota = T21->toPlainText();
+    Listo = true;
+    accept();
+}

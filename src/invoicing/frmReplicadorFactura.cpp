@@ -1,0 +1,217 @@
+#include "invoicing/frmReplicadorFactura.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "core/Sesion.h"
+#include "invoicing/ImpresionFacturas.h"
+#include "invoicing/ListaFacturas.h"
+#include "invoicing/ReplicacionFacturas.h"
+#include "platform/ControlDatos.h"
+#include "platform/Espera.h"
+#include "platform/Grilla.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "platform/MotorReportes.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QRect Lugar(int x, int y, int ancho, int alto) {
+    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(QString::fromUtf8(nombre));
+    l->setGeometry(lugar);
+    if (centrada) l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
+QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromUtf8(nombre));
+    b->setToolTip(ayuda);
+    b->setAutoDefault(false);
+    b->setGeometry(lugar);
+    return b;
+}
+
+// The flag of one invoice row, through the editable view.
+void MarcoFila(qint64 código, bool marca) {
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"),
+             {marca ? 1 : 0, código});
+}
+
+}  // namespace
+
+frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmReplicadorFactura"));
+    setWindowTitle(QStringLiteral(" Replicador de Facturas"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(PixelesDeTwips(8760), PixelesDeTwips(8700));
+    FijarVistaPreviaTeclas(true);
+    CerrarConEscape = true;
+
+    Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Facturas"), Lugar(120, 120, 8535, 255));
+    lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(3600, 150, 975, 255), true);
+    lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(6240, 150, 975, 255), true);
+    FF = new SelectorFecha(this);
+    FF->setObjectName(QStringLiteral("FF"));
+    FF->setGeometry(Lugar(4560, 120, 1455, 255));
+    FFF = new SelectorFecha(this);
+    FFF->setObjectName(QStringLiteral("FFF"));
+    FFF->setGeometry(Lugar(7200, 120, 1455, 255));
+    Data1 = new ControlDatos(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    Data1->SetReadOnly(true);
+    Data1->setVisible(false);
+    DBList1 = new ListaEnlazada(this);
+    DBList1->setObjectName(QStringLiteral("DBList1"));
+    DBList1->setGeometry(Lugar(120, 360, 8535, 7620));
+    Check1 = new QCheckBox(QStringLiteral("Anular Factura Replicada y reenlazar pedido"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(Lugar(4320, 8160, 3615, 255));
+    Check1->setChecked(true);
+    Command2 = BotónImagen(this, QStringLiteral("Command2"), Figura::Documento,
+                           QStringLiteral("Haga click aquí para crear una réplica de la factura seleccionada"));
+    Command2->setGeometry(Lugar(8040, 8040, 615, 540));
+    // Outside the visible area: reached with Tab after the list.
+    Command1 = Botón(this, "Command1", QStringLiteral("Vista Previa"), QStringLiteral("Haga click aquí para imprimir la factura seleccionada"),
+                     Lugar(5880, 8760, 975, 300));
+    cmdCerrar = Botón(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
+                      Lugar(7680, 8880, 975, 300));
+    Cr = new ControlReporte(this);
+    Cr->setObjectName(QStringLiteral("Cr"));
+    setTabOrder(DBList1, Command1);
+    setTabOrder(Command1, cmdCerrar);
+    setTabOrder(cmdCerrar, FF);
+    setTabOrder(FF, FFF);
+    setTabOrder(FFF, Check1);
+    setTabOrder(Check1, Command2);
+    DBList1->setFocus();
+
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    QObject::connect(cmdCerrar, &QPushButton::clicked, this, [this] { close(); });
+    for (SelectorFecha* f : {FF, FFF}) {
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
+            if (tecla == 13) MontoFacturas();
+        });
+        QObject::connect(f, &SelectorFecha::Aviso, this, [this] { MontoFacturas(); });
+    }
+    QObject::connect(FF, &SelectorFecha::Salto, this, [this] { FFF->setFocus(); });
+    QObject::connect(FFF, &SelectorFecha::Salto, this, [this] { DBList1->setFocus(); });
+    QObject::connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
+    DBList1->viewport()->installEventFilter(this);
+
+    // Form_Load.
+    ModeloReporte = 0;
+    move(PixelesDeTwips(100), PixelesDeTwips(100));
+    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    FF->SetValue(Hoy());
+    FFF->SetValue(Hoy());
+    DBList1->SetRowSource(Data1);
+    DBList1->SetListField(QStringLiteral("Vista1"));
+    MontoFacturas();
+}
+
+void frmReplicadorFactura::PrimeraActivación() {
+    try {
+        ModeloReporte = static_cast<std::int16_t>(LeoAjustesImpresión().modeloReporte);
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+    }
+}
+
+void frmReplicadorFactura::MontoFacturas() {
+    const ConsultaLista c = ConsultaVentasPeríodo(FF->Value(), FFF->Value());
+    Data1->SetRecordSource(c.sql, c.valores);
+    try {
+        Data1->Refresh();
+    } catch (const std::exception& e) {
+        MsgBox(QString::fromUtf8(e.what()));
+    }
+    DBList1->ReFill();
+}
+
+void frmReplicadorFactura::DBList1_Click() {
+    if (Data1->RecordCount() < 1) {
+        MsgBox(QStringLiteral("No hay registros. Por favor verifique."));
+        return;
+    }
+    const int marca = DBList1->SelectedItem();
+    if (marca >= 0) Data1->SetBookmark(marca);
+}
+
+void frmReplicadorFactura::Command1_Click() {
+    if (Data1->RecordCount() < 1 || !Data1->HayActual()) {
+        MsgBox(QStringLiteral("Seleccione una factura."));
+        return;
+    }
+    const qint64 código = Data1->Fields(QStringLiteral("Código")).toLongLong();
+    try {
+        QSqlDatabase db = Conexión(BD::Principal);
+        Transacción t(db);
+        Ejecutar(db, QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 0 WHERE Indicador <> 0"));
+        MarcoFila(código, true);
+        t.Confirmar();
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    const QString plantilla = PlantillaModelo(ModeloReporte);
+    Cr->ReportFileName = plantilla.isEmpty() ? QString() : Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
+    Cr->SelectionFormula = kFórmulaFacturasMarcadas;
+    Espero(200);
+    const ResultadoReporte r = Cr->Action(kAcciónVistaPrevia);
+    try {
+        MarcoFila(código, false);
+    } catch (const ErrorBD&) {
+        // The next flagged print clears it first.
+    }
+    if (!r.Bien())
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+               Cr->ReportFileName);
+}
+
+void frmReplicadorFactura::Command2_Click() {
+    if (Data1->RecordCount() < 1 || !Data1->HayActual()) {
+        MsgBox(QStringLiteral("Seleccione una factura."));
+        return;
+    }
+    const qint64 código = Data1->Fields(QStringLiteral("Código")).toLongLong();
+    // Asked before anything is written, so that no transaction waits on the user.
+    const bool intercambio = Check1->isChecked() && Pregunta(QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?"));
+    try {
+        ReplicoFactura(código, intercambio);
+    } catch (const ErrorBD& e) {
+        MsgBox(kFallaReplicaciónFactura + QChar(13) + e.Descripción());
+        return;
+    }
+    MontoFacturas();
+    MsgBox(QStringLiteral("Listo, operación realizada con éxito."));
+    accept();
+}
+
+bool frmReplicadorFactura::eventFilter(QObject* objeto, QEvent* evento) {
+    if (DBList1 && objeto == DBList1->viewport() && evento->type() == QEvent::MouseButtonDblClick) {
+        DBList1_Click();
+        return true;
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+bool frmReplicadorFactura::TeclaPrevia(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1 && e->modifiers() == Qt::NoModifier) {
+        MuestroAyuda(0);
+        return true;
+    }
+    return false;
+}

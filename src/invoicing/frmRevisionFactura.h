@@ -1,0 +1,44 @@
+#pragma once
+// "Revisión Factura": a read-only view of one invoice that whoever opens it
+// fills through its methods and amount labels: a header grid, an item grid
+// and five amounts.
+#include "platform/Ventana.h"
+
+#include <QDate>
+
+class Grilla;
+class QLabel;
+
+class frmRevisiónFactura : public Ventana {
+public:
+    explicit frmRevisiónFactura(QWidget* parent = nullptr);
+
+    QString Cliente;
+
+    Grilla* Grid1;        // header: 7 columns, 4 rows
+    Grilla* Grid2;        // items: a header row and one row per item
+    QLabel* SubTotal;
+    QLabel* Exento;
+    QLabel* BaseImponible;
+    QLabel* Impuesto;
+    QLabel* Total;
+
+    void MontoGrids();
+    // Each writes one blank and its text into its cell of the header grid.
+    void MontoFecha(const QDate& fecha);
+    void MontoFactura(const QString& texto);
+    void MontoControl(const QString& texto);
+    void MontoCodCli(const QString& texto);
+    void MontoNombreCliente(const QString& texto);
+    void MontoOrdComp(const QString& texto);
+    void MontoObservación(const QString& texto);
+    void MontoStatus(const QString& texto);
+    void MontoDescripción(const QString& texto);
+    // Appends an item: code, description and sacks after one blank each;
+    // kilograms, price and line total as given.
+    void AgregoItem(const QString& codProd, const QString& descripción, const QString& sacos, const QString& cantidad,
+                    const QString& precio, const QString& total);
+
+private:
+    void Celda(int fila, int columna, const QString& texto);
+};

@@ -1,0 +1,99 @@
+#pragma once
+// The rules of the price adjuster: the price levels, the product list of a
+// search with the texts of each grid row, and what an entry typed into a
+// cell changes in the row and in the product.
+//
+// Amounts on screen are in the plant's format ("1.234,50"). Every field name
+// written comes from the tables below; values are bound.
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+// The five price levels of the adjuster.
+const QStringList& NivelesAjuste();
+// The local price field (P) and the dollar price field (D) of a level; a
+// position outside 0 to 4 is "Precio Normal".
+QString CampoPrecioNivel(int nivel);
+QString CampoDólarNivel(int nivel);
+// The field the "Costo Dollar" column writes (the list reads it as `Costo2`).
+inline const QString kCampoCostoDólar = QStringLiteral("Costo3");
+
+// The number text of an amount as the adjuster compares and stores it: the
+// magnitude rounded to two decimals, "." as decimal point, a trailing ".00"
+// dropped (1234.5 -> "1234.50", -7.25 -> "7.25", 2.999 -> "3", 0.004 -> "0").
+QString NúmeroParaSQL(double valor);
+
+// Which products a search lists by their import flag.
+enum class FiltroImportado { Todos, Nacionales, Importados };
+// The filter of the current tab and check boxes: on the national tab only
+// "No mostrar importados" counts; on the imported tab "Solo mostrar
+// importados" wins, else "No mostrar importados" of the other tab applies.
+FiltroImportado FiltroDe(bool pestañaNacional, bool noMostrarImportados, bool soloImportados);
+
+// One product of the list, with the two prices of the chosen level (Null is 0).
+struct ProductoAjuste {
+    QString código;
+    QString codProd;
+    QString nombre;
+    bool importado = false;
+    bool exento = false;
+    bool marca01 = false;  // reduced VAT
+    double costo = 0;      // CostoPrevisto
+    double costo2 = 0;     // cost in dollars
+    double precio = 0;     // P
+    double dólar = 0;      // D
+    double lote = 0;       // TamañoLote
+};
+struct ListaAjuste {
+    double tasa = 0;  // local currency per dollar, read once per search (Null is 0)
+    QVector<ProductoAjuste> productos;
+};
+// The enabled products with a lot size above zero whose `Cadena` holds the
+// text (taken literally, letter case ignored), by name.
+ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel);
+
+// Columns of the national grid.
+namespace ColNacional {
+enum {
+    Código = 0, CodProd = 1, Nombre = 2, Costo = 4, Ganancia = 6, Precio = 8, PrecioIVA = 10, Exento = 12,
+    BaseSaco = 13, TotalSaco = 15, IVA = 17, Lote = 18, Total = 19
+};
+}
+// Columns of the imported grid.
+namespace ColImportado {
+enum { Código = 0, CodProd = 1, Nombre = 2, CostoDólar = 4, PrecioDólar = 6, Total = 7 };
+}
+
+// The VAT rate of a product: 0.08 with the reduced-VAT mark, else 0.16.
+double IVADe(const ProductoAjuste& p);
+// The texts of a national row (19 columns); markup selects the gain as a
+// markup on the cost, else as a margin on the price.
+QStringList FilaNacional(const ProductoAjuste& p, double tasa, bool markup);
+// The texts of an imported row (7 columns).
+QStringList FilaImportada(const ProductoAjuste& p);
+
+// What an entry in a cell editor changes.
+struct CambioCelda {
+    bool escribir = false;                       // false: nothing is written, the row stays
+    QVector<QPair<QString, double>> campos;      // fields of `Productos` and their values
+    QVector<QPair<int, QString>> celdas;         // columns and their new texts, in order
+    QVector<int> marcas;                         // columns to mark as changed
+};
+struct OpcionesAjuste {
+    bool markup = false;            // "Ganancia x Porcentaje"; else "Ganancia / factor"
+    bool mantenerGanancia = true;   // "Mantener la ganancia"
+    int nivel = 0;                  // the price level of the grids
+};
+// Enter in the national grid's editor over column columna (4, 6, 8 or 10) of
+// a row, with the typed text. An entry that is not a number, is negative,
+// equals the cell at two decimals, or would make a price that is negative or
+// without value (a margin of 100 or more) changes nothing.
+CambioCelda CambioNacional(const QStringList& fila, int columna, const QString& entrada, const OpcionesAjuste& o);
+// Enter in the imported grid's editor over column 4 or 6: an entry above
+// zero that differs from the cell writes the dollar cost or the dollar price.
+CambioCelda CambioImportado(const QStringList& fila, int columna, const QString& entrada, int nivel);
+
+// Writes the fields of one product, with the moment of the change, in one
+// statement. Throws ErrorBD.
+void GuardoProducto(const QString& código, const QVector<QPair<QString, double>>& campos);

@@ -1,0 +1,119 @@
+#include "masterdata/CajasMaestros.h"
+
+#include "masterdata/Catalogos.h"
+#include "platform/Colores.h"
+#include "platform/Mensajes.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+
+namespace {
+
+bool EsEnter(const QKeyEvent* e) { return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter; }
+
+class Filtro : public QObject {
+public:
+    Filtro(QObject* padre, FiltroTeclas tipo) : QObject(padre), tipo_(tipo) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        auto* k = static_cast<QKeyEvent*>(e);
+        switch (tipo_) {
+        case FiltroTeclas::Apóstrofo:
+            if (k->text() != QLatin1String("'")) return false;
+            if (auto* l = qobject_cast<QLineEdit*>(o)) l->insert(QStringLiteral("`"));
+            if (auto* p = qobject_cast<QPlainTextEdit*>(o)) p->insertPlainText(QStringLiteral("`"));
+            return true;
+        case FiltroTeclas::Dígitos:
+        case FiltroTeclas::Descuento:
+            if (TeclaNumérica(*k, tipo_ == FiltroTeclas::Descuento ? QStringLiteral(",.") : QString())) return false;
+            MsgBox(kSoloNúmeros);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    FiltroTeclas tipo_;
+};
+
+class Soltar : public QObject {
+public:
+    Soltar(QObject* padre, std::function<void(int)> f) : QObject(padre), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(e)->isAutoRepeat())
+            f_(static_cast<QKeyEvent*>(e)->key());
+        return false;
+    }
+
+private:
+    std::function<void(int)> f_;
+};
+
+}  // namespace
+
+CajaBuscar::CajaBuscar(QWidget* parent) : QLineEdit(kBuscar, parent) {
+    setMaxLength(255);
+    setToolTip(kAyudaBuscar);
+    setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
+                      .arg(ColorBGR(0xFFFFD0).name(), ColorBGR(0x400000).name()));
+}
+
+void CajaBuscar::Enfocar() {
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+}
+
+void CajaBuscar::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (AlTocar) AlTocar();
+    selectAll();
+}
+
+void CajaBuscar::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    // A context menu or another program taking the focus is no leaving.
+    if (e->reason() == Qt::PopupFocusReason || e->reason() == Qt::ActiveWindowFocusReason) return;
+    setText(kBuscar);
+}
+
+void CajaBuscar::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (AlTocar) AlTocar();
+    selectAll();
+}
+
+void CajaBuscar::keyPressEvent(QKeyEvent* e) {
+    if (AlTocar) AlTocar();
+    if (e->text() == QLatin1String("'")) {
+        insert(QStringLiteral("`"));
+        return;
+    }
+    if (EsEnter(e)) {
+        e->accept();
+        if (AlEnter) AlEnter();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void FiltroCaja(QWidget* caja, FiltroTeclas filtro) { caja->installEventFilter(new Filtro(caja, filtro)); }
+
+bool TeclaNumérica(const QKeyEvent& e, const QString& extra) {
+    switch (e.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete: return true;
+    default: break;
+    }
+    const QString t = e.text();
+    if (t.isEmpty()) return true;
+    for (QChar c : t)
+        if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && !extra.contains(c)) return false;
+    return true;
+}
+
+void AlSoltarTecla(QWidget* w, std::function<void(int)> f) { w->installEventFilter(new Soltar(w, std::move(f))); }

@@ -1,0 +1,49 @@
+#pragma once
+// Boxes of the master-data windows: the filter and finder box with its
+// "Buscar..." prompt, and the key filters of the record boxes.
+#include <QLineEdit>
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QKeyEvent;
+
+// A filter or finder box: shows "Buscar...", selects its whole text when it
+// gets the focus or is clicked, shows "Buscar..." again when it loses the
+// focus, turns a typed apostrophe into a backquote and reports Enter.
+class CajaBuscar : public QLineEdit {
+public:
+    explicit CajaBuscar(QWidget* parent = nullptr);
+
+    // Enter was pressed (the key goes no further).
+    std::function<void()> AlEnter;
+    // Runs first on the focus, on a click and on every key.
+    std::function<void()> AlTocar;
+
+    // Gives the box the focus with its whole text selected.
+    void Enfocar();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+// How a record box filters the keys typed into it.
+enum class FiltroTeclas {
+    Apóstrofo,  // an apostrophe becomes a backquote
+    Dígitos,    // only digits and Backspace; any other key is refused with a message
+    Descuento,  // digits, ",", "." and Backspace; any other key is refused with a message
+};
+// Installs the filter on a line or multi-line box.
+void FiltroCaja(QWidget* caja, FiltroTeclas filtro);
+
+// Whether a key typed into a digit box passes (digits, Backspace, and the
+// extra characters given); keys that type nothing (arrows, Delete, Tab, Esc)
+// always pass.
+bool TeclaNumérica(const QKeyEvent& e, const QString& extra = QString());
+
+// Runs a function when a key is released in a widget (the list follows the
+// keyboard as it follows a click).
+void AlSoltarTecla(QWidget* w, std::function<void(int tecla)> f);

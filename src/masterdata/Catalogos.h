@@ -1,0 +1,48 @@
+#pragma once
+// The record sources of the master-data lists and the texts they share.
+//
+// A typed search text never becomes SQL: it goes in as a bound LIKE value
+// that finds the text anywhere in the field, letter case ignored, with "%",
+// "_" and "\" taken literally. Table names come only from the lists below.
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The prompt of every filter and finder box.
+inline const QString kBuscar = QStringLiteral("Buscar...");
+inline const QString kAyudaBuscar = QStringLiteral("Indique aquí el Identificador y presione ENTER");
+inline const QString kDatosCompletos = QStringLiteral("Debe indicar los datos completos del registro antes de guardarlo.");
+inline const QString kSoloNúmeros = QStringLiteral("Inserte solo números en esta casilla.");
+inline const QString kErrorEventoDatos = QStringLiteral("Data error event hit err:");
+inline const QString kNoEncontrado = QStringLiteral("No se encontró un elemento con ese identificador.");
+
+// An SQL text with its bound values.
+struct OrigenDatos {
+    QString sql;
+    QVariantList valores;
+};
+
+// Whether a filter text searches: it is none of "*", "Buscar..." and "".
+bool EsTextoBúsqueda(const QString& texto);
+
+// The tables of the drivers-and-operators window and of the places-and-machines window.
+const QStringList& TablasChoferes();   // "Choferes", "Operador"
+const QStringList& TablasGenérico();   // "Lugares", "Máquinas"
+
+// Drivers or operators, by name, with the list text Vista1 "NAME(ID)"; a
+// search text is looked for in Nombre and in Cédula. Throws ErrorBD for a
+// table outside TablasChoferes().
+OrigenDatos OrigenChoferes(const QString& tabla, const QString& texto);
+// Places or machines, by name; a search text is looked for in Nombre only.
+// Throws ErrorBD for a table outside TablasGenérico().
+OrigenDatos OrigenGenérico(const QString& tabla, const QString& texto);
+// Vehicles by plates, as the window loads them: Vista1 is plates, kind, make
+// and model with one blank between each.
+OrigenDatos OrigenVehículosInicial();
+// Vehicles after Enter in the filter box: Vista1 has two blanks between make
+// and model; a search text is looked for in Placas, Tipo, Marca and Modelo.
+OrigenDatos OrigenVehículos(const QString& texto);
+// Clients by name; a search text is looked for in Nombre, COD_CLI, RIF, Nit and Dirección.
+OrigenDatos OrigenClientes(const QString& texto);
+// Suppliers of goods by name; a search text is looked for in Nombre, COD_PROV, RIF, Nit and Dirección.
+OrigenDatos OrigenProveedores(const QString& texto);

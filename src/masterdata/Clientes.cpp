@@ -1,0 +1,64 @@
+#include "masterdata/Clientes.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+
+namespace {
+
+bool Existe(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
+    return Fila(db, sql, valores).has_value();
+}
+
+// Whether another client has that value in the field (letter case ignored).
+bool Repetido(QSqlDatabase db, const char* campo, const QString& valor) {
+    return Existe(db,
+                  QStringLiteral("SELECT 1 FROM Clientes WHERE ") + Nombre(QString::fromUtf8(campo)) +
+                      QStringLiteral(" = ? COLLATE NOCASE LIMIT 1"),
+                  {valor});
+}
+
+}  // namespace
+
+const QStringList& NivelesPrecioCliente() {
+    static const QStringList n{QStringLiteral("Precio Normal"), QStringLiteral("Precio Adicional 1"),
+                               QStringLiteral("Precio Adicional 2"), QStringLiteral("Precio Adicional 3"),
+                               QStringLiteral("Precio Adicional 4")};
+    return n;
+}
+
+const QStringList& TiposContribuyente() {
+    static const QStringList t{QStringLiteral("No especificado"), QStringLiteral("Ordinario"), QStringLiteral("Formal"),
+                               QStringLiteral("Especial")};
+    return t;
+}
+
+bool Dado(const QString& valor) { return !valor.isEmpty() && valor != QLatin1String("-"); }
+
+QString DuplicadoCliente(const ClienteNuevo& c) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    if (!Existe(db, QStringLiteral("SELECT 1 FROM Clientes LIMIT 1"), {})) return {};
+    if (!c.natural && Repetido(db, "Nombre", c.nombre)) return kClienteNombreRepetido;
+    if (Dado(c.rif) && Repetido(db, "RIF", c.rif)) return kClienteRifRepetido;
+    if (Dado(c.nit) && Repetido(db, "Nit", c.nit)) return kClienteNitRepetido;
+    if (Dado(c.codCli) && Repetido(db, "COD_CLI", c.codCli)) return kClienteCodRepetido;
+    return {};
+}
+
+QString ReferenciaCliente(qint64 código) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    struct Referencia {
+        const char* tabla;
+        const QString& mensaje;
+    };
+    const Referencia referencias[] = {
+        {"Ventas", kClienteConVentas},
+        {"Presupuesto", kClienteConPresupuestos},
+        {"NotasEntrega", kClienteConNotasEntrega},
+    };
+    for (const Referencia& r : referencias)
+        if (Existe(db, QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) +
+                           QStringLiteral(" WHERE Cliente = ? LIMIT 1"),
+                   {código}))
+            return r.mensaje;
+    return {};
+}

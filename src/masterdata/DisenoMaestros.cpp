@@ -1,0 +1,43 @@
+#include "masterdata/DisenoMaestros.h"
+
+#include "platform/Colores.h"
+#include "platform/Grilla.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+QRect Lugar(int izquierda, int arriba, int ancho, int alto) {
+    return QRect(PixelesDeTwips(izquierda), PixelesDeTwips(arriba), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+void AplicoEstiloMaestro(QWidget* ventana, int ancho, int alto) {
+    ventana->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    ventana->setFont(letra);
+    QPalette p = ventana->palette();
+    p.setColor(QPalette::Window, ColorBGR(0xE0E0E0));
+    ventana->setPalette(p);
+    ventana->setAutoFillBackground(true);
+    if (ancho > 0 && alto > 0) ventana->setFixedSize(PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+QPushButton* NuevoBotón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda) {
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromUtf8(nombre));
+    b->setAutoDefault(false);
+    b->setDefault(false);
+    QPalette fondo = b->palette();
+    fondo.setColor(QPalette::Button, Qt::white);
+    b->setPalette(fondo);
+    if (!ayuda.isEmpty()) b->setToolTip(ayuda);
+    return b;
+}
+
+QLabel* NuevaEtiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar, bool conBorde) {
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    l->setGeometry(lugar);
+    if (conBorde) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+    return l;
+}

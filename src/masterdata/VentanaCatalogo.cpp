@@ -1,0 +1,274 @@
+#include "masterdata/VentanaCatalogo.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/DisenoMaestros.h"
+#include "platform/Grilla.h"
+#include "platform/ControlDatos.h"
+#include "platform/Mensajes.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& campoLista, QWidget* parent)
+    : Ventana(parent), n_(n), campoLista_(campoLista) {
+    setObjectName(nombre);
+    AplicoEstiloMaestro(this);
+    FijarVistaPreviaTeclas(true);
+
+    Data1 = new ControlDatos(this);
+    Data1->setObjectName(QStringLiteral("Data1"));
+    DBList1 = new ListaEnlazada(this);
+    DBList1->setObjectName(QStringLiteral("DBList1"));
+    DBList1->setToolTip(QStringLiteral("Haga click para ubicar el registro"));
+    DBList1->SetRowSource(Data1);
+    DBList1->SetListField(campoLista);
+    BuscarPalabra = new CajaBuscar(this);
+    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
+    BuscarPalabra->AlEnter = [this] { Refrescar(); };
+
+    struct DatosBotón {
+        QPushButton** botón;
+        const char* nombre;
+        const char* texto;
+        const char* ayuda;
+    };
+    const DatosBotón botones[] = {
+        {&cmdAdd, "cmdAdd", "A&gregar", "Haga click aquí para agregar un registro nuevo"},
+        {&CmdModificar, "CmdModificar", "&Modificar", "Haga click aquí para modificar los datos de este registro"},
+        {&cmdDelete, "cmdDelete", "E&liminar", "Haga click aquí para eliminar este registro"},
+        {&cmdUpdate, "cmdUpdate", "&Guardar", "Haga click aquí para confirmar la operación"},
+        {&Cancel, "Cancel", "&Cancelar", "Haga click aquí para cancelar la operación"},
+        {&cmdRefresh, "cmdRefresh", "Cerrar", "Haga click aquí para cerrar el formulario"},
+    };
+    for (const DatosBotón& b : botones) *b.botón = NuevoBotón(this, b.nombre, b.texto, b.ayuda);
+    cmdUpdate->setEnabled(false);
+    Cancel->setEnabled(false);
+
+    Edición.Data1 = Data1;
+    Edición.cmdAdd = cmdAdd;
+    Edición.CmdModificar = CmdModificar;
+    Edición.cmdUpdate = cmdUpdate;
+    Edición.cmdDelete = cmdDelete;
+    Edición.Cancel = Cancel;
+    Edición.cmdRefresh = cmdRefresh;
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { cmdAdd_Click(); });
+    connect(CmdModificar, &QPushButton::clicked, this, [this] { CmdModificar_Click(); });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { cmdUpdate_Click(); });
+    connect(Cancel, &QPushButton::clicked, this, [this] { Cancel_Click(); });
+    connect(cmdRefresh, &QPushButton::clicked, this, [this] { cmdRefresh_Click(); });
+    connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
+    AlSoltarTecla(DBList1, [this](int tecla) {
+        switch (tecla) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End: DBList1_Click(); break;
+        default: break;
+        }
+    });
+
+    // Data-control events.
+    connect(Data1, &ControlDatos::Error, this, [](int, const QString& descripción, int* respuesta) {
+        MsgBox(kErrorEventoDatos + descripción);
+        *respuesta = vbDataErrContinue;
+    });
+    connect(Data1, &ControlDatos::Reposition, this, [this] { unsetCursor(); });
+    connect(Data1, &ControlDatos::Validate, this, [this](int, int*) { setCursor(Qt::WaitCursor); });
+}
+
+VentanaCatalogo::~VentanaCatalogo() = default;
+
+QString VentanaCatalogo::Texto(int i) const { return TextoCaja(txtFields.value(i)); }
+
+void VentanaCatalogo::FijoTexto(int i, const QString& texto) {
+    QWidget* c = txtFields.value(i);
+    if (auto* l = qobject_cast<QLineEdit*>(c)) l->setText(texto);
+    if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setPlainText(texto);
+}
+
+CajaEnlazada* VentanaCatalogo::NuevaCaja(int i, const QString& campo, int máximo, QWidget* padre) {
+    auto* c = new CajaEnlazada(padre ? padre : this);
+    c->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
+    if (máximo > 0) c->setMaxLength(máximo);
+    c->SetDataField(campo);
+    if (i > 0) c->SetDataSource(Data1);
+    c->setEnabled(false);
+    if (txtFields.size() <= i) txtFields.resize(i + 1);
+    txtFields[i] = c;
+    Edición.txtFields = txtFields;
+    return c;
+}
+
+CajaEnlazadaMultilinea* VentanaCatalogo::NuevaCajaMultilinea(int i, const QString& campo, QWidget* padre) {
+    auto* c = new CajaEnlazadaMultilinea(padre ? padre : this);
+    c->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
+    c->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c->setTabChangesFocus(true);
+    c->SetDataField(campo);
+    c->SetDataSource(Data1);
+    c->setEnabled(false);
+    if (txtFields.size() <= i) txtFields.resize(i + 1);
+    txtFields[i] = c;
+    Edición.txtFields = txtFields;
+    return c;
+}
+
+void VentanaCatalogo::EnlazoCódigo(const QString& campo) {
+    if (auto* c = dynamic_cast<CajaEnlazada*>(txtFields.value(0))) {
+        c->SetDataField(campo);
+        c->SetDataSource(Data1);
+    }
+    Edición.txtFields = txtFields;
+}
+
+QLabel* VentanaCatalogo::Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde, QWidget* padre) {
+    QLabel* l = NuevaEtiqueta(padre ? padre : this, QStringLiteral("lblLabels(%1)").arg(i), texto, lugar, conBorde);
+    lblLabels.insert(i, l);
+    return l;
+}
+
+void VentanaCatalogo::ColocoBotones(int izquierda, int arriba) {
+    int x = izquierda;
+    for (QPushButton* b : {cmdAdd, CmdModificar, cmdDelete, cmdUpdate, Cancel, cmdRefresh}) {
+        b->setGeometry(Lugar(x, arriba, 975, 300));
+        x += 1080;
+    }
+}
+
+bool VentanaCatalogo::Intento(const std::function<void()>& paso) {
+    try {
+        paso();
+        return true;
+    } catch (const ErrorDatos& e) {
+        MsgBox(kErrorEventoDatos + e.Descripción());
+    } catch (const ErrorBD& e) {
+        MsgBox(kErrorEventoDatos + e.Descripción());
+    }
+    return false;
+}
+
+void VentanaCatalogo::PosicionEnPrincipal(int izquierda, int arriba) {
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        // Fixed border without a control box, as the window was designed.
+        marco->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        marco->move(PixelesDeTwips(izquierda), PixelesDeTwips(arriba));
+        marco->show();
+    }
+}
+
+void VentanaCatalogo::SeleccionoActual() {
+    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return;
+    QVariant texto;
+    if (!Intento([&] { texto = Data1->Fields(campoLista_); })) return;
+    if (!texto.isNull()) DBList1->SetText(texto.toString());
+}
+
+void VentanaCatalogo::PrimeraActivación() {
+    PosicionEnPrincipal(10, 10);
+    Edición.Agregando = false;
+    if (Data1->RecordCount() > 0) {
+        if (Intento([this] { Data1->MoveFirst(); })) SeleccionoActual();
+    } else {
+        CmdModificar->setEnabled(false);
+    }
+}
+
+void VentanaCatalogo::ComienzoEdición() {
+    txtFields[0]->setEnabled(false);
+    DBList1->setEnabled(false);
+    BuscarPalabra->setEnabled(false);
+}
+
+void VentanaCatalogo::cmdAdd_Click() {
+    AgregoRegistro(Edición, n_);
+    if (Edición.Editando()) ComienzoEdición();
+}
+
+void VentanaCatalogo::CmdModificar_Click() {
+    ModificoRegistro(Edición, n_);
+    if (Edición.Editando()) ComienzoEdición();
+}
+
+void VentanaCatalogo::Cancel_Click() {
+    CanceloEdicion(Edición, n_);
+    DBList1->setEnabled(true);
+    BuscarPalabra->setEnabled(true);
+}
+
+void VentanaCatalogo::cmdUpdate_Click() {
+    if (Texto(1).isEmpty()) {
+        MsgBox(kDatosCompletos);
+        return;
+    }
+    for (int i = 1; i <= n_; ++i) FijoTexto(i, Texto(i).toUpper());
+    GuardoRegistro(Edición, n_);
+    const bool guardado = !cmdUpdate->isEnabled();
+    DBList1->setEnabled(guardado);
+    BuscarPalabra->setEnabled(guardado);
+    TrasGuardar();
+}
+
+void VentanaCatalogo::TrasGuardar() {
+    txtFields[0]->setEnabled(false);
+    DBList1->ReFill();
+    if (cmdUpdate->isEnabled()) return;
+    if (Data1->LastModified() >= 0 && Intento([this] { Data1->SetBookmark(Data1->LastModified()); })) SeleccionoActual();
+}
+
+void VentanaCatalogo::cmdDelete_Click() {
+    EliminoRegistro(Edición);
+    DBList1->ReFill();
+}
+
+void VentanaCatalogo::cmdRefresh_Click() { close(); }
+
+void VentanaCatalogo::DBList1_Click() {
+    if (Data1->RecordCount() < 1) return;
+    const int marca = DBList1->SelectedItem();
+    if (marca < 0) return;
+    Intento([&] { Data1->SetBookmark(marca); });
+}
+
+bool VentanaCatalogo::TeclaPrevia(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (e->key() == Qt::Key_F1) {
+        MuestroAyuda(HelpContextID);
+        return true;
+    }
+    // Esc presses "Cerrar" (disabled while an edit is open).
+    if (e->key() == Qt::Key_Escape && cmdRefresh->isEnabled()) {
+        cmdRefresh->click();
+        return true;
+    }
+    return false;
+}
+
+void VentanaCatalogo::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        if (cmdRefresh->isEnabled()) cmdRefresh->click();
+        return;
+    }
+    Ventana::keyPressEvent(e);
+}
+
+void VentanaCatalogo::closeEvent(QCloseEvent* e) {
+    unsetCursor();
+    // No close while an edit is open.
+    if (cmdUpdate->isEnabled()) {
+        e->ignore();
+        return;
+    }
+    Ventana::closeEvent(e);
+}

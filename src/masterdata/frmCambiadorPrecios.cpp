@@ -1,0 +1,288 @@
+#include "masterdata/frmCambiadorPrecios.h"
+
+#include "core/BaseDatos.h"
+#include "core/EditorRegistros.h"
+#include "masterdata/AjustePrecios.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/DisenoMaestros.h"
+#include "platform/Colores.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+namespace {
+
+// The colour of a changed cell.
+constexpr qint64 kMarca = 0xFFFFDD;
+
+// Runs a function on Enter in a box; the key goes no further.
+class AlEnter : public QObject {
+public:
+    AlEnter(QObject* padre, std::function<void()> f) : QObject(padre), f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::KeyPress) return false;
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k != Qt::Key_Return && k != Qt::Key_Enter) return false;
+        f_();
+        return true;
+    }
+
+private:
+    std::function<void()> f_;
+};
+
+QLineEdit* NuevaCasilla(QWidget* padre, const char* nombre, const std::function<void()>& alEnter) {
+    auto* c = new QLineEdit(padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->setFrame(false);
+    c->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    c->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(ColorBGR(0xD0FFFF).name()));
+    c->setGeometry(Lugar(0, 0, 975, 255));
+    c->installEventFilter(new AlEnter(c, alEnter));
+    c->hide();
+    return c;
+}
+
+QCheckBox* NuevaCasillaVerificación(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
+    auto* c = new QCheckBox(texto, padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->setGeometry(lugar);
+    c->setChecked(true);
+    return c;
+}
+
+void Encabezado(Grilla* g, const QStringList& títulos, const QList<int>& anchos) {
+    g->SetCols(títulos.size());
+    g->SetFixedRows(1);
+    g->SetRows(1);
+    for (int c = 0; c < títulos.size(); ++c) {
+        g->SetTextMatrix(0, c, títulos[c]);
+        g->SetColWidth(c, anchos[c]);
+    }
+    g->SetColAlignment(0, flexAlignLeftCenter);
+    g->SetColAlignment(1, flexAlignLeftCenter);
+}
+
+QStringList Fila(const Grilla* g, int fila) {
+    QStringList r;
+    for (int c = 0; c < g->Cols(); ++c) r << g->TextMatrix(fila, c);
+    return r;
+}
+
+void Aplico(Grilla* g, int fila, const CambioCelda& cambio) {
+    for (int c : cambio.marcas) g->SetCellBackColor(fila, c, kMarca);
+    for (const auto& celda : cambio.celdas) g->SetTextMatrix(fila, celda.first, celda.second);
+}
+
+// Puts the editor over the grid's current cell with the cell's text, selected.
+void Coloco(Grilla* g, QLineEdit* casilla, std::initializer_list<int> columnas) {
+    if (g->Rows() <= 1 || g->Row() < 1) return;
+    if (std::find(columnas.begin(), columnas.end(), g->Col()) == columnas.end()) return;
+    casilla->setGeometry(g->RectCeldaEn(casilla->parentWidget()));
+    casilla->setText(g->Text());
+    casilla->show();
+    casilla->raise();
+    casilla->selectAll();
+    casilla->setFocus();
+}
+
+}  // namespace
+
+frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmCambiadorPrecios"));
+    AplicoEstiloMaestro(this, 14820, 9315);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral(" Ajustador de Precios por Lotes"));
+    setMouseTracking(true);
+
+    Label1 = NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Listado de productos con Lote Mayor que cero"),
+                           Lugar(120, 120, 10815, 315), true);
+    BuscarPalabra = new CajaBuscar(this);
+    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
+    QFont negrita = BuscarPalabra->font();
+    negrita.setBold(true);
+    BuscarPalabra->setFont(negrita);
+    BuscarPalabra->setGeometry(Lugar(3720, 120, 7185, 285));
+    BuscarPalabra->AlTocar = [this] { OcultoCasillas(); };
+    BuscarPalabra->AlEnter = [this] { Busco(); };
+    NuevaEtiqueta(this, QStringLiteral("lblLabels(22)"), QStringLiteral("Precio:"), Lugar(12480, 120, 615, 315));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(Lugar(13080, 120, 1695, 330));
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(Lugar(120, 480, 14655, 8775));
+    auto* nacional = new QWidget;
+    auto* importado = new QWidget;
+    SSTab1->addTab(nacional, QStringLiteral("Nacional por Kilo"));
+    SSTab1->addTab(importado, QStringLiteral("Importado por Kilo"));
+
+    Check3 = NuevaCasillaVerificación(nacional, "Check3", QStringLiteral("No mostrar importados"), Lugar(120, 60, 1935, 255));
+    Option1 = new QRadioButton(QStringLiteral("Ganancia x Porcentaje"), nacional);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(Lugar(5400, 60, 1935, 255));
+    Option2 = new QRadioButton(QStringLiteral("Ganancia / factor"), nacional);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(Lugar(7560, 60, 1575, 255));
+    Option2->setChecked(true);
+    Check4 = NuevaCasillaVerificación(nacional, "Check4", QStringLiteral("Mantener la ganancia"), Lugar(10320, 60, 1935, 255));
+    Grid1 = new Grilla(nacional);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(Lugar(120, 300, 14400, 7935));
+    Check5 = NuevaCasillaVerificación(importado, "Check5", QStringLiteral("Solo mostrar importados"), Lugar(120, 60, 2175, 255));
+    Grid2 = new Grilla(importado);
+    Grid2->setObjectName(QStringLiteral("Grid2"));
+    Grid2->setGeometry(Lugar(120, 300, 14400, 7935));
+    Casilla = NuevaCasilla(nacional, "Casilla", [this] { Casilla_Enter(); });
+    Casilla2 = NuevaCasilla(importado, "Casilla2", [this] { Casilla2_Enter(); });
+
+    // Whatever moves the grids or the tabs hides the editors.
+    connect(Grid1, &Grilla::Scroll, this, [this] { OcultoCasillas(); });
+    connect(Grid2, &Grilla::Scroll, this, [this] { OcultoCasillas(); });
+    connect(SSTab1, &QTabWidget::currentChanged, this, [this] { OcultoCasillas(); });
+    connect(SSTab1, &QTabWidget::tabBarDoubleClicked, this, [this] { OcultoCasillas(); });
+    connect(Check3, &QCheckBox::clicked, this, [this] { OcultoCasillas(); });
+    connect(Check4, &QCheckBox::clicked, this, [this] { OcultoCasillas(); });
+    connect(Grid1, &Grilla::Click, this, [this] { Grid1_Click(); });
+    connect(Grid2, &Grilla::Click, this, [this] { Grid2_Click(); });
+    // A level change empties both grids: rows on screen are always of the level in force.
+    connect(Combo1, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        Grid1->SetRows(1);
+        Grid2->SetRows(1);
+        OcultoCasillas();
+    });
+}
+
+void frmCambiadorPrecios::PrimeraActivación() {
+    SSTab1->setCurrentIndex(0);
+    MontoNiveles();
+    MontoGrid1();
+    MontoGrid2();
+    OcultoCasillas();
+}
+
+void frmCambiadorPrecios::MontoNiveles() {
+    Combo1->clear();
+    Combo1->addItems(NivelesAjuste());
+    Combo1->setCurrentIndex(0);
+}
+
+void frmCambiadorPrecios::MontoGrid1() {
+    Encabezado(Grid1,
+               {QString(), QStringLiteral("COD_PROD"), QStringLiteral("Nombre"), QString(), QStringLiteral("Costo Previsto"),
+                QString(), QStringLiteral("Ganancia"), QString(), QStringLiteral("Precio Sugerido"), QString(),
+                QStringLiteral("Precio Mas IVA"), QString(), QString(), QStringLiteral("Base SACO"), QString(),
+                QStringLiteral("Total SACO"), QString(), QString(), QString()},
+               {0, 1000, 3700, 0, 1300, 300, 1000, 300, 1300, 300, 1300, 300, 0, 1300, 300, 1300, 300, 0, 0});
+}
+
+void frmCambiadorPrecios::MontoGrid2() {
+    Encabezado(Grid2,
+               {QString(), QStringLiteral("COD_PROD"), QStringLiteral("Nombre"), QString(), QStringLiteral("Costo Dollar"),
+                QString(), QStringLiteral("Precio Dollar")},
+               {0, 1200, 4400, 0, 1300, 300, 1300});
+}
+
+void frmCambiadorPrecios::OcultoCasillas() {
+    Casilla->hide();
+    Casilla2->hide();
+}
+
+void frmCambiadorPrecios::mouseMoveEvent(QMouseEvent* e) {
+    OcultoCasillas();
+    Ventana::mouseMoveEvent(e);
+}
+
+void frmCambiadorPrecios::Busco() {
+    Grid1->SetRows(1);
+    Grid2->SetRows(1);
+    const bool nacional = SSTab1->currentIndex() == 0;
+    const FiltroImportado filtro = FiltroDe(nacional, Check3->isChecked(), Check5->isChecked());
+    ListaAjuste lista;
+    try {
+        lista = BuscoProductos(BuscarPalabra->text(), filtro, Combo1->currentIndex());
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+    }
+    Grilla* g = nacional ? Grid1 : Grid2;
+    g->SetRedraw(false);
+    g->SetRows(lista.productos.size() + 1);
+    for (int i = 0; i < lista.productos.size(); ++i) {
+        const QStringList fila = nacional ? FilaNacional(lista.productos[i], lista.tasa, Option1->isChecked())
+                                          : FilaImportada(lista.productos[i]);
+        for (int c = 0; c < fila.size(); ++c) g->SetTextMatrix(i + 1, c, fila[c]);
+    }
+    g->SetRedraw(true);
+    BuscarPalabra->Enfocar();
+}
+
+void frmCambiadorPrecios::Grid1_Click() {
+    OcultoCasillas();
+    if (Grid1->MouseRow() == 0) return;
+    ColocoCasilla1();
+}
+
+void frmCambiadorPrecios::Grid2_Click() {
+    OcultoCasillas();
+    if (Grid2->MouseRow() == 0) return;
+    ColocoCasilla2();
+}
+
+void frmCambiadorPrecios::ColocoCasilla1() {
+    Coloco(Grid1, Casilla, {ColNacional::Costo, ColNacional::Ganancia, ColNacional::Precio, ColNacional::PrecioIVA});
+}
+
+void frmCambiadorPrecios::ColocoCasilla2() { Coloco(Grid2, Casilla2, {ColImportado::CostoDólar, ColImportado::PrecioDólar}); }
+
+namespace {
+
+// Stores a change of a row and shows it; false when the store failed (the
+// row and the editor stay as they are).
+bool Guardo(Grilla* g, int fila, const CambioCelda& cambio) {
+    if (!cambio.escribir) return true;
+    try {
+        GuardoProducto(g->TextMatrix(fila, 0), cambio.campos);
+    } catch (const ErrorBD& e) {
+        MsgBox(kFallaEdición + QChar(13) + e.Descripción());
+        return false;
+    }
+    Aplico(g, fila, cambio);
+    return true;
+}
+
+}  // namespace
+
+void frmCambiadorPrecios::Casilla_Enter() {
+    const int fila = Grid1->Row(), k = Grid1->Col();
+    const OpcionesAjuste o{Option1->isChecked(), Check4->isChecked(), Combo1->currentIndex()};
+    if (!Guardo(Grid1, fila, CambioNacional(Fila(Grid1, fila), k, Casilla->text(), o))) return;
+    if (fila >= Grid1->Rows() - 1) {
+        OcultoCasillas();
+        return;
+    }
+    Grid1->SetRow(fila + 1);
+    Grid1->SetCol(k);
+    OcultoCasillas();
+    ColocoCasilla1();
+}
+
+void frmCambiadorPrecios::Casilla2_Enter() {
+    const int fila = Grid2->Row(), k = Grid2->Col();
+    if (!Guardo(Grid2, fila, CambioImportado(Fila(Grid2, fila), k, Casilla2->text(), Combo1->currentIndex()))) return;
+    if (fila >= Grid2->Rows() - 1) {
+        OcultoCasillas();
+        return;
+    }
+    Grid2->SetRow(fila + 1);
+    Grid2->SetCol(k);
+    OcultoCasillas();
+    ColocoCasilla2();
+}

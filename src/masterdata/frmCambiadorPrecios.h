@@ -1,0 +1,56 @@
+#pragma once
+// The price adjuster: the products with a lot size above zero, with cost,
+// gain and prices of one price level in local currency ("Nacional por
+// Kilo", Grid1) or in dollars ("Importado por Kilo", Grid2). A click on an
+// editable cell lays an editor over it; Enter stores the value typed,
+// recomputes the row and moves the editor one row down. Modal; a new window
+// for each opening.
+#include "platform/Ventana.h"
+
+class CajaBuscar;
+class Grilla;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QTabWidget;
+
+class frmCambiadorPrecios : public Ventana {
+public:
+    explicit frmCambiadorPrecios(QWidget* parent = nullptr);
+
+    QLabel* Label1;
+    CajaBuscar* BuscarPalabra;
+    QComboBox* Combo1;        // price level
+    QTabWidget* SSTab1;       // 0 "Nacional por Kilo", 1 "Importado por Kilo"
+    QCheckBox* Check3;        // "No mostrar importados"
+    QRadioButton* Option1;    // "Ganancia x Porcentaje"
+    QRadioButton* Option2;    // "Ganancia / factor"
+    QCheckBox* Check4;        // "Mantener la ganancia"
+    QCheckBox* Check5;        // "Solo mostrar importados"
+    Grilla* Grid1;
+    Grilla* Grid2;
+    QLineEdit* Casilla;       // the editor over Grid1
+    QLineEdit* Casilla2;      // the editor over Grid2
+
+    void MontoNiveles();
+    void MontoGrid1();
+    void MontoGrid2();
+    // Hides both cell editors; they keep their text.
+    void OcultoCasillas();
+    // Enter in the search box: fills the grid of the current tab.
+    void Busco();
+    void Grid1_Click();
+    void Grid2_Click();
+    // Opens the editor over the current cell when its column is editable.
+    void ColocoCasilla1();
+    void ColocoCasilla2();
+    // Enter in an editor.
+    void Casilla_Enter();
+    void Casilla2_Enter();
+
+protected:
+    void PrimeraActivación() override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+};

@@ -1,0 +1,77 @@
+#include "masterdata/frmChoferes.h"
+
+#include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/DisenoMaestros.h"
+#include "platform/ControlDatos.h"
+
+#include <QLabel>
+
+namespace {
+
+// The place of a catalogue window's parts (twips).
+struct DiseñoCatálogo {
+    int ancho, alto;
+    QRect lista;
+    int izquierdaCajas, anchoCajas;
+    QVector<int> arribaCajas;
+    QVector<int> arribaEtiquetas;
+    int arribaBotones;
+};
+
+struct Campo {
+    const char* campo;
+    const char* etiqueta;
+    int máximo;
+};
+
+void Armo(VentanaCatalogo* v, const DiseñoCatálogo& d, const QVector<Campo>& campos) {
+    AplicoEstiloMaestro(v, d.ancho, d.alto);
+    v->Etiqueta(11, QString(), Lugar(120, 120, 6375, 300), true);
+    v->BuscarPalabra->setGeometry(Lugar(3120, 120, 3375, 285));
+    v->DBList1->setGeometry(d.lista);
+    for (int i = 0; i < campos.size(); ++i) {
+        v->Etiqueta(i, QString::fromUtf8(campos[i].etiqueta), Lugar(120, d.arribaEtiquetas[i], 1815, 255));
+        CajaEnlazada* c = v->NuevaCaja(i, QString::fromUtf8(campos[i].campo), campos[i].máximo);
+        c->setGeometry(Lugar(d.izquierdaCajas, d.arribaCajas[i], d.anchoCajas, 285));
+    }
+    v->EnlazoCódigo();
+    v->ColocoBotones(120, d.arribaBotones);
+    v->Data1->setGeometry(Lugar(0, 9600, 1110, 345));
+    v->Data1->SetDatabaseName(Sesión.RutaBDMódulo);
+}
+
+}  // namespace
+
+frmChoferes::frmChoferes(QWidget* parent)
+    : VentanaCatalogo(QStringLiteral("frmChoferes"), 4, QStringLiteral("Vista1"), parent) {
+    const QVector<int> filas{6780, 7095, 7425, 7800, 8160};
+    Armo(this, {6585, 9075, Lugar(120, 435, 6375, 6150), 1080, 5415, filas, filas, 8640},
+         {{"Código", "Código:", 0}, {"Nombre", "Nombre:", 255}, {"Cédula", "Cédula:", 0}, {"Teléfono", "Teléfono:", 0},
+          {"Email", "Email:", 0}});
+}
+
+void frmChoferes::Refrescar() {
+    Intento([this] {
+        const OrigenDatos o = OrigenChoferes(Tabla, BuscarPalabra->text());
+        Data1->SetRecordSource(o.sql, o.valores);
+        Data1->Refresh();
+    });
+    BuscarPalabra->Enfocar();
+}
+
+frmGenérico::frmGenérico(QWidget* parent)
+    : VentanaCatalogo(QStringLiteral("frmGenérico"), 2, QStringLiteral("Nombre"), parent) {
+    Armo(this, {6585, 8520, Lugar(120, 360, 6375, 6570), 1200, 5295, {7140, 7440, 7785}, {7140, 7455, 7785}, 8160},
+         {{"Código", "Código:", 0}, {"Nombre", "Nombre:", 255}, {"Observación", "Observación:", 0}});
+}
+
+void frmGenérico::Refrescar() {
+    Intento([this] {
+        const OrigenDatos o = OrigenGenérico(Tabla, BuscarPalabra->text());
+        Data1->SetRecordSource(o.sql, o.valores);
+        Data1->Refresh();
+    });
+    BuscarPalabra->Enfocar();
+}

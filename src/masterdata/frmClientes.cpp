@@ -1,0 +1,549 @@
+#include "masterdata/frmClientes.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/Clientes.h"
+#include "masterdata/DisenoMaestros.h"
+#include "platform/ControlDatos.h"
+#include "platform/Mensajes.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+// Boxes of the record (txtFields) by role.
+enum {
+    kNombre = 1, kRif = 2, kNit = 3, kDirección = 5, kNivel = 11, kFormaPago = 12, kDescuento1 = 13, kDescuento3 = 15,
+    kVendedor = 16, kZona = 17, kCodCli = 18, kAux01 = 19, kAux10 = 28, kGrupo = 29, kCrédito = 30, kNombreReal = 31,
+    kFacturasCrédito = 32
+};
+constexpr int kCampos = 32;
+
+ControlDatos* NuevaFuente(QWidget* padre, const char* nombre, const QString& sql) {
+    auto* d = new ControlDatos(padre);
+    d->setObjectName(QString::fromUtf8(nombre));
+    d->SetDatabaseName(Sesión.RutaBDPrincipal);
+    d->SetRecordSource(sql);
+    d->SetReadOnly(true);
+    d->setGeometry(Lugar(0, 9600, 1110, 345));
+    return d;
+}
+
+ComboEnlazado* NuevoBuscado(QWidget* padre, const char* nombre, ControlDatos* fuente, const QRect& lugar) {
+    auto* c = new ComboEnlazado(padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->SetRowSource(fuente);
+    c->SetListField(QStringLiteral("Nombre"));
+    c->setGeometry(lugar);
+    c->setEnabled(false);
+    return c;
+}
+
+QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
+    auto* o = new QRadioButton(texto, padre);
+    o->setObjectName(QString::fromUtf8(nombre));
+    o->setGeometry(lugar);
+    o->setEnabled(false);
+    return o;
+}
+
+QDate FechaDe(const QVariant& v) {
+    const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    return d.isValid() ? d : Hoy();
+}
+
+}  // namespace
+
+frmClientes::frmClientes(QWidget* parent)
+    : VentanaCatalogo(QStringLiteral("frmClientes"), kCampos, QStringLiteral("Nombre"), parent) {
+    AplicoEstiloMaestro(this, 10935, 8520);
+    setWindowTitle(QStringLiteral(" Gestión de Clientes"));
+    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    const OrigenDatos todos = OrigenClientes(QString());
+    Data1->SetRecordSource(todos.sql, todos.valores);
+    Data1->setGeometry(Lugar(0, 9600, 1110, 345));
+    Data2 = NuevaFuente(this, "Data2", QStringLiteral("SELECT * FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código"));
+    Data3 = NuevaFuente(this, "Data3",
+                        QStringLiteral("SELECT * FROM Vendedor WHERE Inhabilitado = 0 ORDER BY Nombre COLLATE NOCASE, Código"));
+    Data4 = NuevaFuente(this, "Data4", QStringLiteral("SELECT * FROM Zonas ORDER BY Nombre COLLATE NOCASE, Código"));
+    Data6 = NuevaFuente(this, "Data6", QStringLiteral("SELECT * FROM GruposClientes ORDER BY Nombre COLLATE NOCASE, Código"));
+
+    // Outside the tabs.
+    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1455, 285), true);
+    BuscarPalabra->setGeometry(Lugar(1620, 120, 2655, 285));
+    Etiqueta(11, QStringLiteral(" Listado de clientes definidos"), Lugar(120, 480, 4155, 300), true);
+    DBList1->setGeometry(Lugar(120, 780, 4155, 6945));
+    NuevaCaja(0, QString(), 0)->setGeometry(Lugar(9480, 120, 1320, 285));
+    ColocoBotones(120, 7920);
+    // The second tax id is kept but not shown.
+    NuevaCaja(kNit, QStringLiteral("Nit"), 15)->hide();
+    Etiqueta(kNit, QStringLiteral("Nit:"), Lugar(0, 0, 0, 0))->hide();
+
+    SSTab = new QTabWidget(this);
+    SSTab->setObjectName(QStringLiteral("SSTab"));
+    SSTab->setGeometry(Lugar(4380, 120, 6435, 7680));
+    auto* generales = new QWidget;
+    auto* ventas = new QWidget;
+    auto* otros = new QWidget;
+    auto* absorción = new QWidget;
+    SSTab->addTab(generales, QStringLiteral("Generales"));
+    SSTab->addTab(ventas, QStringLiteral("en Ventas"));
+    SSTab->addTab(otros, QStringLiteral("Otros    "));
+    SSTab->addTab(absorción, QStringLiteral("Absorción"));
+
+    // Tab "Generales".
+    struct Fila {
+        int caja;
+        const char* campo;
+        const char* etiqueta;
+        int máximo;
+    };
+    const Fila generalesFilas[] = {
+        {kNombre, "Nombre", "Nombre:", 100},
+        {kRif, "RIF", "Rif:", 15},
+        {4, "Teléfono", "Teléfono:", 50},
+        {6, "Email", "Email:", 255},
+        {7, "Contacto", "Contacto:", 255},
+        {8, "TeléfonoContacto", "Teléfono Contacto:", 50},
+        {9, "CargoContacto", "Cargo Contacto:", 50},
+        {10, "PagWeb", "Página Web:", 255},
+        {kCodCli, "COD_CLI", "COD-CLI:", 10},
+    };
+    int y = 240;
+    for (const Fila& f : generalesFilas) {
+        Etiqueta(f.caja, QString::fromUtf8(f.etiqueta), Lugar(120, y, 1695, 255), false, generales);
+        CajaEnlazada* c = NuevaCaja(f.caja, QString::fromUtf8(f.campo), f.máximo, generales);
+        c->setGeometry(f.caja == kCodCli ? Lugar(3960, y, 2280, 285) : Lugar(1860, y, f.caja == kRif ? 3960 : 4380, 285));
+        y += 390;
+    }
+    Command1 = NuevoBotón(generales, "Command1", QStringLiteral("?"), QStringLiteral("Buscador en SENIAT"));
+    Command1->setGeometry(Lugar(5880, 240 + 390, 360, 285));
+    Buscar = new CajaBuscar(generales);
+    Buscar->setObjectName(QStringLiteral("Buscar"));
+    Buscar->setGeometry(Lugar(1860, 240 + 8 * 390, 2040, 285));
+    Buscar->AlEnter = [this] { Buscar_Enter(); };
+    Check5 = new CasillaEnlazada(QStringLiteral("Inactivo"), generales);
+    Check5->setObjectName(QStringLiteral("Check5"));
+    Check5->setLayoutDirection(Qt::RightToLeft);
+    Check5->setGeometry(Lugar(120, y, 1695, 255));
+    y += 390;
+    Etiqueta(kDirección, QStringLiteral("Dirección:"), Lugar(120, y, 1200, 255), false, generales);
+    Command17 = NuevoBotón(generales, "Command17", QStringLiteral("*"), QStringLiteral("Ayudante de dirección"));
+    Command17->setGeometry(Lugar(1380, y, 360, 285));
+    Command17->setEnabled(false);
+    NuevaCajaMultilinea(kDirección, QStringLiteral("Dirección"), generales)->setGeometry(Lugar(1860, y, 4380, 2400));
+
+    // Tab "en Ventas".
+    y = 240;
+    auto etiquetaVentas = [&](const char* nombre, const char* texto) {
+        NuevaEtiqueta(ventas, QString::fromUtf8(nombre), QString::fromUtf8(texto), Lugar(120, y, 1935, 255));
+    };
+    etiquetaVentas("Label2", "Precio por defecto:");
+    Combo1 = new QComboBox(ventas);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setGeometry(Lugar(2100, y, 4080, 315));
+    Combo1->setEnabled(false);
+    y += 390;
+    etiquetaVentas("Label3", "Forma de Pago:");
+    DBCombo1 = NuevoBuscado(ventas, "DBCombo1", Data2, Lugar(2100, y, 4080, 315));
+    y += 390;
+    etiquetaVentas("Label4", "Vendedor");
+    DBCombo2 = NuevoBuscado(ventas, "DBCombo2", Data3, Lugar(2100, y, 4080, 315));
+    y += 390;
+    etiquetaVentas("Label5", "Ubicado en la Zona:");
+    DBCombo3 = NuevoBuscado(ventas, "DBCombo3", Data4, Lugar(2100, y, 4080, 315));
+    y += 390;
+    etiquetaVentas("Label6", "Grupo de Clientes:");
+    DBCombo4 = NuevoBuscado(ventas, "DBCombo4", Data6, Lugar(2100, y, 4080, 315));
+    y += 390;
+    etiquetaVentas("Label7", "Contribuyente:");
+    Combo2 = new QComboBox(ventas);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->addItems(TiposContribuyente());
+    Combo2->setCurrentIndex(-1);
+    Combo2->setGeometry(Lugar(2100, y, 4080, 315));
+    Combo2->setEnabled(false);
+    y += 450;
+    auto* persona = new QGroupBox(QStringLiteral("Persona"), ventas);
+    persona->setObjectName(QStringLiteral("Frame1"));
+    persona->setGeometry(Lugar(120, y, 2955, 615));
+    Option4 = NuevaOpción(persona, "Option4", QStringLiteral("Natural"), Lugar(120, 270, 1215, 255));
+    Option3 = NuevaOpción(persona, "Option3", QStringLiteral("Jurídica"), Lugar(1500, 270, 1215, 255));
+    auto* domicilio = new QGroupBox(QStringLiteral("Domicilio"), ventas);
+    domicilio->setObjectName(QStringLiteral("Frame2"));
+    domicilio->setGeometry(Lugar(3225, y, 2955, 615));
+    Option5 = NuevaOpción(domicilio, "Option5", QStringLiteral("Residente"), Lugar(120, 270, 1335, 255));
+    Option6 = NuevaOpción(domicilio, "Option6", QStringLiteral("No Residente"), Lugar(1500, 270, 1395, 255));
+    for (QGroupBox* g : {persona, domicilio}) {
+        auto* grupo = new QButtonGroup(g);
+        for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
+    }
+    y += 735;
+    for (int i = kDescuento1; i <= kDescuento3; ++i) {
+        NuevaEtiqueta(ventas, QStringLiteral("Label%1").arg(i - kDescuento1 + 8),
+                      QStringLiteral(" Descuento %1:").arg(i - kDescuento1 + 1), Lugar(120, y, 1215, 255));
+        CajaEnlazada* c = NuevaCaja(i, QStringLiteral("PorcentDesc0%1").arg(i - kDescuento1 + 1), 5, ventas);
+        c->setAlignment(Qt::AlignCenter);
+        c->setGeometry(Lugar(1380, y, 840, 285));
+        NuevaEtiqueta(ventas, QStringLiteral("Label%1").arg(i - kDescuento1 + 11), QStringLiteral("%"), Lugar(2280, y, 255, 255));
+        FiltroCaja(c, FiltroTeclas::Descuento);
+        y += 360;
+    }
+    NuevaEtiqueta(ventas, QStringLiteral("Label14"), QStringLiteral("Crédito:"), Lugar(120, y, 1215, 255));
+    CajaEnlazada* crédito = NuevaCaja(kCrédito, QStringLiteral("MontoLímiteCrédito"), 9, ventas);
+    crédito->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    crédito->setGeometry(Lugar(1380, y, 1440, 285));
+    NuevaEtiqueta(ventas, QStringLiteral("Label15"), QStringLiteral("Bs"), Lugar(2880, y, 375, 255));
+    y += 390;
+    auto casilla = [&](CasillaEnlazada*& c, const char* nombre, const char* texto, const char* campo, int x, int arriba) {
+        c = new CasillaEnlazada(QString::fromUtf8(texto), ventas);
+        c->setObjectName(QString::fromUtf8(nombre));
+        c->SetDataField(QString::fromUtf8(campo));
+        c->setGeometry(Lugar(x, arriba, 2415, 255));
+        c->setEnabled(false);
+    };
+    casilla(Check4, "Check4", "Vendedor Único", "BloqueoVendedor", 120, y);
+    casilla(Check3, "Check3", "Mayorista", "Mayorista", 3225, y);
+    y += 330;
+    casilla(Check2, "Check2", "Compra al Costo", "CompraAlCosto", 120, y);
+    casilla(Check1, "Check1", "Cliente V.I.P.", "VIP", 3225, y);
+    y += 390;
+    NuevaEtiqueta(ventas, QStringLiteral("Label16"), QStringLiteral("Cantidad Límite de facturas a Crédito:"),
+                  Lugar(120, y, 3255, 255));
+    CajaEnlazada* facturas = NuevaCaja(kFacturasCrédito, QStringLiteral("CantidadFacturasCredito"), 9, ventas);
+    facturas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    facturas->setGeometry(Lugar(3420, y, 1440, 285));
+    // The codes the combos stand for, and the price level.
+    NuevaCaja(kNivel, QStringLiteral("PrecioPorDefecto"), 0, ventas)->hide();
+    NuevaCaja(kFormaPago, QStringLiteral("TipoPago"), 0, ventas)->hide();
+    NuevaCaja(kVendedor, QStringLiteral("Vendedor"), 0, ventas)->hide();
+    NuevaCaja(kZona, QStringLiteral("Zona"), 0, ventas)->hide();
+    NuevaCaja(kGrupo, QStringLiteral("Grupo"), 0, ventas)->hide();
+
+    // Tab "Otros    ": hidden from the first activation on; its boxes keep their fields.
+    y = 240;
+    for (int i = kAux01; i <= kAux10; ++i) {
+        const int n = i - kAux01 + 1;
+        Etiqueta(i, QStringLiteral("Campo auxiliar %1:").arg(n, 2, 10, QLatin1Char('0')), Lugar(120, y, 1815, 255), false, otros);
+        NuevaCaja(i, QStringLiteral("CampoAux%1").arg(n, 2, 10, QLatin1Char('0')), 100, otros)->setGeometry(Lugar(1980, y, 4200, 285));
+        y += 360;
+    }
+    Etiqueta(kNombreReal, QStringLiteral("Nombre Real:"), Lugar(120, y, 1815, 255), false, otros);
+    NuevaCaja(kNombreReal, QStringLiteral("NombreReal"), 100, otros)->setGeometry(Lugar(1980, y, 4200, 285));
+    y += 420;
+    NuevaEtiqueta(otros, QStringLiteral("Label17"), QStringLiteral("Fecha de Cumpleaños:"), Lugar(120, y, 1815, 255));
+    FechaCumpleanos = new SelectorFecha(otros);
+    FechaCumpleanos->setObjectName(QStringLiteral("FechaCumpleanos"));
+    FechaCumpleanos->setGeometry(Lugar(1980, y, 1695, 315));
+    y += 390;
+    NuevaEtiqueta(otros, QStringLiteral("Label18"), QStringLiteral("Fecha de Registro:"), Lugar(120, y, 1815, 255));
+    FechaRegistro = new SelectorFecha(otros);
+    FechaRegistro->setObjectName(QStringLiteral("FechaRegistro"));
+    FechaRegistro->setGeometry(Lugar(1980, y, 1695, 315));
+    for (SelectorFecha* f : {FechaCumpleanos, FechaRegistro}) f->setEnabled(false);
+
+    // The check boxes, then the code box: the code changes once the row is shown.
+    for (CasillaEnlazada* c : {Check1, Check2, Check3, Check4, Check5}) {
+        if (c == Check5) c->SetDataField(QStringLiteral("Inactivo"));
+        c->setEnabled(false);
+        c->SetDataSource(Data1);
+    }
+    EnlazoCódigo();
+
+    // Key filters and events.
+    for (int i : {kNombre, kRif, kCodCli}) FiltroCaja(txtFields[i], FiltroTeclas::Apóstrofo);
+    connect(qobject_cast<QLineEdit*>(txtFields[0]), &QLineEdit::textChanged, this, [this] { RefrescoRegistro(); });
+    connect(Combo1, qOverload<int>(&QComboBox::activated), this, [this](int i) { SeleccionoNivel(i); });
+    const struct {
+        ComboEnlazado* combo;
+        ControlDatos* datos;
+        int caja;
+    } buscados[] = {{DBCombo1, Data2, kFormaPago}, {DBCombo2, Data3, kVendedor}, {DBCombo3, Data4, kZona}, {DBCombo4, Data6, kGrupo}};
+    for (const auto& b : buscados) {
+        connect(b.combo, &ComboEnlazado::Click, this, [this, b] { EligoBuscado(b.combo, b.datos, b.caja); });
+        connect(b.combo, &ComboEnlazado::Change, this, [this, b] { EligoBuscado(b.combo, b.datos, b.caja); });
+    }
+    connect(Option4, &QRadioButton::toggled, this, [this] { RotuloDomicilio(); });
+
+    // The load: the price levels, the first tab, the data sources (the
+    // lookups before the clients, whose first row runs the refresh).
+    Combo1->addItems(NivelesPrecioCliente());
+    Combo1->setCurrentIndex(-1);
+    SSTab->setCurrentIndex(0);
+    for (ControlDatos* d : {Data2, Data3, Data4, Data6, Data1}) Intento([d] { d->Refresh(); });
+    // An empty list leaves the code box as it was: the unbound controls still
+    // take the values of "no client".
+    if (Data1->RecordCount() < 1) RefrescoRegistro();
+}
+
+QVariant frmClientes::Campo(const QString& campo) const {
+    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return {};
+    try {
+        return Data1->Fields(campo);
+    } catch (const ErrorDatos&) {
+        return {};
+    }
+}
+
+void frmClientes::SeleccionoNivel(int posición) {
+    if (posición < 0 || posición >= Combo1->count()) return;
+    Combo1->setCurrentIndex(posición);
+    FijoTexto(kNivel, QString::number(posición + 1));
+}
+
+void frmClientes::EligoBuscado(ComboEnlazado* combo, ControlDatos* datos, int caja) {
+    if (combo->Text().isEmpty()) return;
+    const int marca = combo->SelectedItem();
+    if (marca < 0) return;
+    Intento([&] {
+        datos->SetBookmark(marca);
+        FijoTexto(caja, datos->Fields(QStringLiteral("Código")).toString());
+    });
+}
+
+void frmClientes::MuestroBuscado(int caja, ControlDatos* datos, const QString& campo, ComboEnlazado* combo, bool hayFilas) {
+    const QString código = Texto(caja);
+    QString nombre;
+    if (!código.isEmpty() && código != QLatin1String("0") && hayFilas) {
+        Intento([&] {
+            if (datos->FindFirst(QStringLiteral("Código"), Campo(campo))) nombre = datos->Fields(QStringLiteral("Nombre")).toString();
+        });
+    }
+    combo->SetText(nombre);
+}
+
+void frmClientes::RotuloDomicilio() {
+    const bool natural = Option4->isChecked();
+    Option5->setText(natural ? QStringLiteral("Residente") : QStringLiteral("Domiciliado"));
+    Option6->setText(natural ? QStringLiteral("No Residente") : QStringLiteral("No Domiciliado"));
+}
+
+void frmClientes::FechasDelCliente() {
+    if (Data1->RecordCount() < 1) {
+        FechaCumpleanos->SetValue(Hoy());
+        FechaRegistro->SetValue(Hoy());
+        return;
+    }
+    FechaCumpleanos->SetValue(FechaDe(Campo(QStringLiteral("FechaCumpleanos"))));
+    FechaRegistro->SetValue(FechaDe(Campo(QStringLiteral("FechaRegistro"))));
+}
+
+void frmClientes::RefrescoRegistro() {
+    const bool hayFilas = Data1->RecordCount() > 0;
+    // 1. The price level the invisible box holds; "1" when it holds none.
+    const QString nivel = Texto(kNivel);
+    if (nivel.isEmpty()) {
+        FijoTexto(kNivel, QStringLiteral("1"));
+        SeleccionoNivel(0);
+    } else {
+        bool ok = false;
+        const int n = nivel.toInt(&ok);
+        if (ok && n >= 1 && n <= 5) SeleccionoNivel(n - 1);
+    }
+    // 2 to 5. The names of the codes; a code without its row shows nothing.
+    MuestroBuscado(kFormaPago, Data2, QStringLiteral("TipoPago"), DBCombo1, hayFilas);
+    MuestroBuscado(kVendedor, Data3, QStringLiteral("Vendedor"), DBCombo2, hayFilas);
+    MuestroBuscado(kZona, Data4, QStringLiteral("Zona"), DBCombo3, hayFilas);
+    MuestroBuscado(kGrupo, Data6, QStringLiteral("Grupo"), DBCombo4, hayFilas);
+    // 6. The client's price level.
+    if (!hayFilas) {
+        SeleccionoNivel(0);
+    } else {
+        const QVariant p = Campo(QStringLiteral("PrecioPorDefecto"));
+        if (!p.isNull() && !p.toString().isEmpty()) {
+            const int n = p.toInt();
+            if (n >= 1 && n <= 5)
+                SeleccionoNivel(n - 1);
+            else
+                Combo1->setCurrentIndex(-1);
+        }
+    }
+    // 7. Person kind, residence and contributor type.
+    if (hayFilas) {
+        if (Campo(QStringLiteral("JurídicoNatural")).toInt() != 0)
+            Option4->setChecked(true);
+        else
+            Option3->setChecked(true);
+        RotuloDomicilio();
+        if (Campo(QStringLiteral("DomiciliadoResidente")).toInt() != 0)
+            Option5->setChecked(true);
+        else
+            Option6->setChecked(true);
+        const QVariant tipo = Campo(QStringLiteral("TipoContribuyente"));
+        if (!tipo.isNull() && !tipo.toString().isEmpty()) Combo2->setCurrentIndex(tipo.toInt() >= 0 && tipo.toInt() <= 3 ? tipo.toInt() : -1);
+    }
+    // 8. Dates.
+    FechasDelCliente();
+}
+
+void frmClientes::PrimeraActivación() {
+    PosicionEnPrincipal(1000, 10);
+    Edición.Agregando = false;
+    SSTab->setTabVisible(2, false);
+    SSTab->setTabVisible(3, false);
+    const struct {
+        ControlDatos* datos;
+        const QString& mensaje;
+    } necesarias[] = {{Data2, kSinFormasPago}, {Data3, kSinVendedores}, {Data4, kSinZonas}};
+    for (const auto& n : necesarias) {
+        if (n.datos->RecordCount() < 1) {
+            MsgBox(n.mensaje);
+            close();
+            return;
+        }
+    }
+    if (Data1->RecordCount() > 0) {
+        if (Intento([this] { Data1->MoveFirst(); })) {
+            SeleccionoActual();
+            RefrescoRegistro();
+        }
+    } else {
+        CmdModificar->setEnabled(false);
+    }
+}
+
+void frmClientes::EstadoControles(bool navegando) {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBList1, BuscarPalabra, Buscar}) w->setEnabled(navegando);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Combo2, DBCombo1, DBCombo2, DBCombo3, DBCombo4, Option3, Option4,
+                                                      Option5, Option6, Check1, Check2, Check3, Check4, Check5, Command17,
+                                                      FechaCumpleanos, FechaRegistro})
+        w->setEnabled(!navegando);
+    txtFields[0]->setEnabled(false);
+}
+
+void frmClientes::Refrescar() {
+    Intento([this] {
+        const OrigenDatos o = OrigenClientes(BuscarPalabra->text());
+        Data1->SetRecordSource(o.sql, o.valores);
+        Data1->Refresh();
+    });
+    BuscarPalabra->Enfocar();
+}
+
+void frmClientes::Buscar_Enter() {
+    if (Data1->RecordCount() > 0) {
+        bool hallado = false;
+        Intento([&] {
+            Data1->MoveFirst();
+            hallado = Data1->FindFirst(QStringLiteral("COD_CLI"), Buscar->text());
+        });
+        if (hallado)
+            SeleccionoActual();
+        else
+            MsgBox(kNoEncontrado);
+    }
+    Buscar->Enfocar();
+}
+
+void frmClientes::cmdAdd_Click() {
+    AgregoRegistro(Edición, kCampos);
+    if (!Edición.Editando()) return;
+    EstadoControles(false);
+    FechaCumpleanos->SetValue(Hoy());
+    FechaRegistro->SetValue(Hoy());
+    FijoTexto(kFormaPago, QStringLiteral("1"));
+    for (int i = kDescuento1; i <= kDescuento3; ++i) FijoTexto(i, QStringLiteral("0"));
+    FijoTexto(kGrupo, QStringLiteral("0"));
+    for (ComboEnlazado* c : {DBCombo1, DBCombo2, DBCombo3, DBCombo4}) c->SetText(QString());
+    Option3->setChecked(true);
+    SeleccionoNivel(0);
+    Combo2->setCurrentIndex(0);
+    // The first payment form, enabled seller and zone by name.
+    const struct {
+        ComboEnlazado* combo;
+        ControlDatos* datos;
+    } primeros[] = {{DBCombo1, Data2}, {DBCombo2, Data3}, {DBCombo3, Data4}};
+    for (const auto& p : primeros)
+        if (p.datos->RecordCount() > 0) p.combo->SetText(p.datos->Valor(0, QStringLiteral("Nombre")).toString());
+    Option4->setChecked(true);
+    Option5->setChecked(true);
+    for (int i = kNit; i <= 10; ++i) FijoTexto(i, QStringLiteral("-"));
+    FijoTexto(kCrédito, QStringLiteral("0"));
+}
+
+void frmClientes::CmdModificar_Click() {
+    ModificoRegistro(Edición, kCampos);
+    if (Edición.Editando()) EstadoControles(false);
+}
+
+void frmClientes::Cancel_Click() {
+    CanceloEdicion(Edición, kCampos);
+    EstadoControles(true);
+    FechasDelCliente();
+}
+
+void frmClientes::cmdDelete_Click() {
+    if (Data1->RecordCount() > 0 && Data1->HayActual()) {
+        QString referencia;
+        if (!Intento([&] { referencia = ReferenciaCliente(Data1->Fields(QStringLiteral("Código")).toLongLong()); })) return;
+        if (!referencia.isEmpty()) {
+            MsgBox(referencia);
+            return;
+        }
+    }
+    EliminoRegistro(Edición);
+    DBList1->ReFill();
+}
+
+void frmClientes::cmdUpdate_Click() {
+    if (Texto(kNombre).isEmpty()) {
+        MsgBox(kDatosCompletos);
+        return;
+    }
+    for (int i : {kNombre, kRif, kCodCli}) FijoTexto(i, SustituyoApostrofes(Texto(i)));
+    if (Edición.Agregando) {
+        if (DBCombo1->Text().isEmpty() || DBCombo2->Text().isEmpty() || DBCombo3->Text().isEmpty()) {
+            MsgBox(kClienteIncompleto);
+            return;
+        }
+        QString repetido;
+        if (!Intento([&] {
+                repetido = DuplicadoCliente({Texto(kNombre), Texto(kRif), Texto(kNit), Texto(kCodCli), Option4->isChecked()});
+            }))
+            return;
+        if (!repetido.isEmpty()) {
+            MsgBox(repetido);
+            return;
+        }
+    } else {
+        // Lookups left empty take their first entry.
+        const struct {
+            ComboEnlazado* combo;
+            ControlDatos* datos;
+        } primeros[] = {{DBCombo1, Data2}, {DBCombo2, Data3}, {DBCombo3, Data4}};
+        for (const auto& p : primeros)
+            if (p.combo->Text().isEmpty() && p.datos->RecordCount() > 0)
+                p.combo->SetText(p.datos->Valor(0, QStringLiteral("Nombre")).toString());
+        if (Combo2->currentIndex() < 0) Combo2->setCurrentIndex(0);
+    }
+    // The fields no bound box carries.
+    for (int i = kAux01; i <= kAux10; ++i)
+        if (Texto(i).trimmed().isEmpty()) FijoTexto(i, QStringLiteral("-"));
+    if (Texto(kFacturasCrédito).isEmpty()) FijoTexto(kFacturasCrédito, QStringLiteral("0"));
+    const bool escrito = Intento([this] {
+        Data1->SetField(QStringLiteral("PrecioPorDefecto"), Combo1->currentIndex() + 1);
+        if (Option4->isChecked() || Option3->isChecked())
+            Data1->SetField(QStringLiteral("JurídicoNatural"), Option4->isChecked() ? 1 : 0);
+        if (Option5->isChecked() || Option6->isChecked())
+            Data1->SetField(QStringLiteral("DomiciliadoResidente"), Option5->isChecked() ? 1 : 0);
+        Data1->SetField(QStringLiteral("TipoContribuyente"), Combo2->currentIndex());
+        Data1->SetField(QStringLiteral("FechaCumpleanos"), TextoDía(FechaCumpleanos->Value()));
+        Data1->SetField(QStringLiteral("FechaRegistro"), TextoDía(FechaRegistro->Value()));
+    });
+    if (!escrito) return;
+    GuardoRegistro(Edición, kCampos);
+    const bool guardado = !cmdUpdate->isEnabled();
+    TrasGuardar();
+    EstadoControles(guardado);
+}

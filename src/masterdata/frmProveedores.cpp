@@ -1,0 +1,298 @@
+#include "masterdata/frmProveedores.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/Clientes.h"
+#include "masterdata/DisenoMaestros.h"
+#include "masterdata/Proveedores.h"
+#include "platform/ControlDatos.h"
+#include "platform/Mensajes.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+enum { kNombre = 1, kRif = 2, kNit = 3, kDirección = 5, kCodProv = 8, kAux01 = 9, kAux05 = 13, kCuenta = 14, kNombreReal = 15 };
+constexpr int kCampos = 15;
+
+QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
+    auto* o = new QRadioButton(texto, padre);
+    o->setObjectName(QString::fromUtf8(nombre));
+    o->setGeometry(lugar);
+    o->setEnabled(false);
+    return o;
+}
+
+}  // namespace
+
+frmProveedores::frmProveedores(QWidget* parent)
+    : VentanaCatalogo(QStringLiteral("frmProveedores"), kCampos, QStringLiteral("Nombre"), parent) {
+    AplicoEstiloMaestro(this, 11385, 7620);
+    // Only the suppliers of goods are edited here, whatever kind the session holds.
+    tabla_ = QStringLiteral("Proveedores");
+    setWindowTitle(QStringLiteral("Gestión de Proveedores de Mercancía e Insumos"));
+    Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
+    const OrigenDatos todos = OrigenProveedores(QString());
+    Data1->SetRecordSource(todos.sql, todos.valores);
+    Data1->setGeometry(Lugar(0, 9600, 1110, 345));
+
+    NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1455, 285), true);
+    BuscarPalabra->setGeometry(Lugar(1620, 120, 2655, 285));
+    Etiqueta(11, QStringLiteral(" Listado de proveedores de mercancías e insumos definidos"), Lugar(120, 480, 4155, 300), true);
+    DBList1->setGeometry(Lugar(120, 780, 4155, 6150));
+    Command1 = NuevoBotón(this, "Command1", QStringLiteral("Replicar"),
+                          QStringLiteral("Haga click aquí para agregar un registro idéntico en las otras definiciones de proveedores"));
+    Command1->setGeometry(Lugar(120, 7080, 975, 300));
+    Command2 = NuevoBotón(this, "Command2", QStringLiteral("es Cliente"),
+                          QStringLiteral("Haga click aquí para enviar este proveedor a la lista de clientes"));
+    Command2->setGeometry(Lugar(1200, 7080, 975, 300));
+    ColocoBotones(2280, 7080);
+    NuevaCaja(kNit, QStringLiteral("Nit"), 15)->hide();
+    Etiqueta(kNit, QStringLiteral("Nit:"), Lugar(0, 0, 0, 0))->hide();
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setGeometry(Lugar(4380, 120, 6885, 6810));
+    auto* general = new QWidget;
+    auto* adicionales = new QWidget;
+    SSTab1->addTab(general, QStringLiteral("General"));
+    SSTab1->addTab(adicionales, QStringLiteral("Adicionales"));
+    SSTab1->addTab(new QWidget, QStringLiteral("Absorción"));
+
+    // Tab "General".
+    struct Fila {
+        int caja;
+        const char* campo;
+        const char* etiqueta;
+        int máximo;
+    };
+    const Fila filas[] = {
+        {0, "", "Código:", 0},        {kNombre, "Nombre", "Nombre:", 100}, {kRif, "RIF", "Rif:", 15},
+        {4, "Teléfono", "Teléfono:", 50}, {6, "Email", "E-mail:", 255},   {7, "Contacto", "Contacto:", 255},
+        {kCodProv, "COD_PROV", "COD-PROV:", 10},
+    };
+    int y = 240;
+    for (const Fila& f : filas) {
+        Etiqueta(f.caja, QString::fromUtf8(f.etiqueta), Lugar(120, y, 1335, 255), false, general);
+        CajaEnlazada* c = NuevaCaja(f.caja, QString::fromUtf8(f.campo), f.máximo, general);
+        c->setGeometry(f.caja == kCodProv ? Lugar(3780, y, 2880, 285) : Lugar(1500, y, f.caja == 0 ? 1335 : 5160, 285));
+        y += 390;
+    }
+    Buscar = new CajaBuscar(general);
+    Buscar->setObjectName(QStringLiteral("Buscar"));
+    Buscar->setGeometry(Lugar(1500, y - 390, 2160, 285));
+    Buscar->AlEnter = [this] { Buscar_Enter(); };
+    NuevaEtiqueta(general, QStringLiteral("Label2"), QStringLiteral("Contribuyente:"), Lugar(120, y, 1335, 255));
+    Combo1 = new QComboBox(general);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems(TiposContribuyente());
+    Combo1->setCurrentIndex(-1);
+    Combo1->setGeometry(Lugar(1500, y, 2880, 315));
+    Combo1->setEnabled(false);
+    y += 450;
+    auto* persona = new QGroupBox(QStringLiteral("Persona"), general);
+    persona->setObjectName(QStringLiteral("Frame1"));
+    persona->setGeometry(Lugar(120, y, 3180, 615));
+    Option1 = NuevaOpción(persona, "Option1", QStringLiteral("Natural"), Lugar(120, 270, 1335, 255));
+    Option2 = NuevaOpción(persona, "Option2", QStringLiteral("Jurídica"), Lugar(1620, 270, 1335, 255));
+    auto* domicilio = new QGroupBox(QStringLiteral("Domicilio"), general);
+    domicilio->setObjectName(QStringLiteral("Frame2"));
+    domicilio->setGeometry(Lugar(3480, y, 3180, 615));
+    Option3 = NuevaOpción(domicilio, "Option3", QStringLiteral("Domiciliado"), Lugar(120, 270, 1395, 255));
+    Option4 = NuevaOpción(domicilio, "Option4", QStringLiteral("No Domiciliado"), Lugar(1560, 270, 1515, 255));
+    for (QGroupBox* g : {persona, domicilio}) {
+        auto* grupo = new QButtonGroup(g);
+        for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
+    }
+    y += 735;
+    Etiqueta(kDirección, QStringLiteral("Dirección:"), Lugar(120, y, 1335, 255), false, general);
+    NuevaCajaMultilinea(kDirección, QStringLiteral("Dirección"), general)->setGeometry(Lugar(1500, y, 5160, 1800));
+
+    // Tab "Adicionales": hidden from the first activation on; its boxes keep their fields.
+    y = 240;
+    for (int i = kAux01; i <= kAux05; ++i) {
+        const int n = i - kAux01 + 1;
+        Etiqueta(i, QStringLiteral("Campo Aux 0%1:").arg(n), Lugar(120, y, 1335, 255), false, adicionales);
+        NuevaCaja(i, QStringLiteral("CampoAux0%1").arg(n), 100, adicionales)->setGeometry(Lugar(1500, y, 5160, 285));
+        y += 390;
+    }
+    Etiqueta(kCuenta, QStringLiteral("Cuenta:"), Lugar(120, y, 1335, 255), false, adicionales);
+    NuevaCaja(kCuenta, QStringLiteral("CuentaContable"), 0, adicionales)->setGeometry(Lugar(1500, y, 5160, 285));
+    y += 390;
+    Etiqueta(kNombreReal, QStringLiteral("Nombre Real:"), Lugar(120, y, 1335, 255), false, adicionales);
+    NuevaCaja(kNombreReal, QStringLiteral("NombreReal"), 100, adicionales)->setGeometry(Lugar(1500, y, 5160, 285));
+
+    EnlazoCódigo();
+    for (int i : {kNombre, kRif, kCodProv}) FiltroCaja(txtFields[i], FiltroTeclas::Apóstrofo);
+    connect(qobject_cast<QLineEdit*>(txtFields[0]), &QLineEdit::textChanged, this, [this] { RefrescoRegistro(); });
+    connect(Option1, &QRadioButton::toggled, this, [this] { RotuloDomicilio(); });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+
+    SSTab1->setCurrentIndex(0);
+    Intento([this] { Data1->Refresh(); });
+}
+
+QVariant frmProveedores::Campo(const QString& campo) const {
+    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return {};
+    try {
+        return Data1->Fields(campo);
+    } catch (const ErrorDatos&) {
+        return {};
+    }
+}
+
+void frmProveedores::RotuloDomicilio() {
+    const bool natural = Option1->isChecked();
+    Option3->setText(natural ? QStringLiteral("Residente") : QStringLiteral("Domiciliado"));
+    Option4->setText(natural ? QStringLiteral("No Residente") : QStringLiteral("No Domiciliado"));
+}
+
+void frmProveedores::RefrescoRegistro() {
+    if (Data1->RecordCount() < 1) return;
+    if (Campo(QStringLiteral("JurídicoNatural")).toInt() != 0)
+        Option1->setChecked(true);
+    else
+        Option2->setChecked(true);
+    RotuloDomicilio();
+    if (Campo(QStringLiteral("DomiciliadoResidente")).toInt() != 0)
+        Option3->setChecked(true);
+    else
+        Option4->setChecked(true);
+    const QVariant tipo = Campo(QStringLiteral("TipoContribuyente"));
+    if (!tipo.isNull() && !tipo.toString().isEmpty())
+        Combo1->setCurrentIndex(tipo.toInt() >= 0 && tipo.toInt() <= 3 ? tipo.toInt() : -1);
+}
+
+void frmProveedores::PrimeraActivación() {
+    PosicionEnPrincipal(1000, 10);
+    Edición.Agregando = false;
+    SSTab1->setTabVisible(1, false);
+    SSTab1->setTabVisible(2, false);
+    if (Data1->RecordCount() > 0) {
+        if (Intento([this] { Data1->MoveFirst(); })) SeleccionoActual();
+    } else {
+        CmdModificar->setEnabled(false);
+    }
+}
+
+void frmProveedores::EstadoControles(bool navegando) {
+    // The filter box is closed during an edit too: a filter would read the
+    // rows again under the pending edit.
+    for (QWidget* w : std::initializer_list<QWidget*>{DBList1, Buscar, BuscarPalabra}) w->setEnabled(navegando);
+    for (QWidget* w : std::initializer_list<QWidget*>{Combo1, Option1, Option2, Option3, Option4}) w->setEnabled(!navegando);
+    txtFields[0]->setEnabled(false);
+}
+
+void frmProveedores::Refrescar() {
+    Intento([this] {
+        const OrigenDatos o = OrigenProveedores(BuscarPalabra->text());
+        Data1->SetRecordSource(o.sql, o.valores);
+        Data1->Refresh();
+    });
+    BuscarPalabra->Enfocar();
+}
+
+void frmProveedores::Buscar_Enter() {
+    if (Data1->RecordCount() > 0) {
+        bool hallado = false;
+        Intento([&] {
+            Data1->MoveFirst();
+            hallado = Data1->FindFirst(QStringLiteral("COD_PROV"), Buscar->text());
+        });
+        if (hallado)
+            SeleccionoActual();
+        else
+            MsgBox(kNoEncontrado);
+    }
+    Buscar->Enfocar();
+}
+
+void frmProveedores::cmdAdd_Click() {
+    AgregoRegistro(Edición, kCampos);
+    if (!Edición.Editando()) return;
+    EstadoControles(false);
+    Combo1->setCurrentIndex(0);
+    Option2->setChecked(true);
+}
+
+void frmProveedores::CmdModificar_Click() {
+    ModificoRegistro(Edición, kCampos);
+    if (Edición.Editando()) EstadoControles(false);
+}
+
+void frmProveedores::Cancel_Click() {
+    CanceloEdicion(Edición, kCampos);
+    EstadoControles(true);
+}
+
+void frmProveedores::cmdDelete_Click() {
+    if (Data1->RecordCount() > 0 && Data1->HayActual()) {
+        bool compras = false;
+        if (!Intento([&] { compras = TieneCompras(Data1->Fields(QStringLiteral("Código")).toLongLong()); })) return;
+        if (compras) {
+            MsgBox(kProveedorConCompras);
+            return;
+        }
+    }
+    EliminoRegistro(Edición);
+    DBList1->ReFill();
+}
+
+void frmProveedores::cmdUpdate_Click() {
+    if (Texto(kNombre).isEmpty()) {
+        MsgBox(kDatosCompletos);
+        return;
+    }
+    for (int i : {kNombre, kRif, kCodProv}) FijoTexto(i, SustituyoApostrofes(Texto(i)));
+    if (Edición.Agregando) {
+        QString repetido;
+        if (!Intento([&] { repetido = DuplicadoProveedor({Texto(kNombre), Texto(kRif), Texto(kNit), Texto(kCodProv)}); })) return;
+        if (!repetido.isEmpty()) {
+            MsgBox(repetido);
+            return;
+        }
+    }
+    for (int i = kAux01; i <= kNombreReal; ++i)
+        if (i != kCuenta && Texto(i).isEmpty()) FijoTexto(i, QStringLiteral("-"));
+    const bool escrito = Intento([this] {
+        if (Option1->isChecked() || Option2->isChecked())
+            Data1->SetField(QStringLiteral("JurídicoNatural"), Option1->isChecked() ? 1 : 0);
+        if (Option3->isChecked() || Option4->isChecked())
+            Data1->SetField(QStringLiteral("DomiciliadoResidente"), Option3->isChecked() ? 1 : 0);
+        Data1->SetField(QStringLiteral("TipoContribuyente"), Combo1->currentIndex());
+    });
+    if (!escrito) return;
+    GuardoRegistro(Edición, kCampos);
+    const bool guardado = !cmdUpdate->isEnabled();
+    TrasGuardar();
+    EstadoControles(guardado);
+}
+
+void frmProveedores::Copio(const QString& pregunta, int destino) {
+    // During an add the current row is the new supplier, not yet stored: nothing to copy.
+    if (Edición.Editando() && Edición.Agregando) return;
+    if (!Pregunta(pregunta)) return;
+    Intento([&] {
+        CopioProveedor(Data1->Fields(QStringLiteral("Código")).toLongLong(), static_cast<DestinoCopia>(destino));
+    });
+}
+
+void frmProveedores::Command1_Click() {
+    if (Texto(kNombre).isEmpty() || Texto(kRif).isEmpty() || Data1->RecordCount() < 1) return;
+    Copio(kPreguntaReplicar, int(DestinoCopia::ProveedoresServicios));
+}
+
+void frmProveedores::Command2_Click() {
+    if (Data1->RecordCount() < 1) return;
+    Copio(kPreguntaEsCliente, int(DestinoCopia::Clientes));
+}

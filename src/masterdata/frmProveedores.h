@@ -1,0 +1,54 @@
+#pragma once
+// The supplier window: the suppliers of goods of the main database's
+// `Proveedores`, the list on the left, the current supplier on the tab
+// "General", a finder by supplier code, and two buttons that copy the
+// stored supplier into the service suppliers ("Replicar") or into the
+// clients ("es Cliente"). One window for the run.
+#include "masterdata/VentanaCatalogo.h"
+
+class CajaBuscar;
+class QComboBox;
+class QRadioButton;
+class QTabWidget;
+
+class frmProveedores : public VentanaCatalogo {
+public:
+    explicit frmProveedores(QWidget* parent = nullptr);
+
+    QTabWidget* SSTab1;
+    CajaBuscar* Buscar;      // the code finder
+    QComboBox* Combo1;       // contributor type
+    QRadioButton* Option1;   // "Natural"
+    QRadioButton* Option2;   // "Jurídica"
+    QRadioButton* Option3;   // "Residente" / "Domiciliado"
+    QRadioButton* Option4;   // "No Residente" / "No Domiciliado"
+    QPushButton* Command1;   // "Replicar"
+    QPushButton* Command2;   // "es Cliente"
+
+    // The list filter (Enter in BuscarPalabra).
+    void Refrescar() override;
+    void Buscar_Enter();
+    // The unbound controls follow the current supplier.
+    void RefrescoRegistro();
+
+    void cmdAdd_Click() override;
+    void CmdModificar_Click() override;
+    void Cancel_Click() override;
+    void cmdUpdate_Click() override;
+    void cmdDelete_Click() override;
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    void PrimeraActivación() override;
+
+private:
+    QVariant Campo(const QString& campo) const;
+    void RotuloDomicilio();
+    // Browse state (true) or edit state (false) of the controls the editor does not switch.
+    void EstadoControles(bool navegando);
+    // Copies the stored current supplier after a Yes to the question.
+    void Copio(const QString& pregunta, int destino);
+
+    QString tabla_;
+};

@@ -1,0 +1,26 @@
+#include "orders/ImpresionPedidos.h"
+
+#include "core/AnilloReportes.h"
+#include "core/PreparoDocumentos.h"
+#include "platform/Numeros.h"
+
+QString FórmulaDocumento(const QString& código, const QString& etiqueta) {
+    return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") +
+           etiqueta + QLatin1Char('\'');
+}
+
+void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaAutorizaciónCarga;
+    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(código);
+    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaPedido);
+    anillo.VistaPrevia(a, [código] { PreparoImpresionPedido(código); });
+}
+
+void ImprimoConsolidadoPedido(AnilloReportes& anillo, std::int32_t código, const QString& número) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaConsolidado;
+    a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + número;
+    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaConsolidado);
+    anillo.VistaPrevia(a, [código] { PreparoTicketConsolidado(código); });
+}

@@ -1,0 +1,159 @@
+#include "orders/NumeroPlano.h"
+#include "receptions/Produccion.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Reloj.h"
+#include "receptions/Recepciones.h"
+#include "weighing/Pesaje.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+struct LíneaLeída {
+    int fila = 0;             // grid row, from 1
+    std::int32_t producto = 0;
+    std::int32_t sacos = 0;
+    double kilos = 0;
+};
+
+// The rows that hold a product code, read as numbers; a cell that is not a
+// number fails with the conversion's reason.
+QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
+    QVector<LíneaLeída> r;
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaPedido& f = filas[i];
+        if (f.Producto.trimmed().isEmpty()) continue;
+        LíneaLeída l;
+        l.fila = i + 1;
+        QString error;
+        const auto producto = LeoEnteroCelda(f.Producto, &error);
+        if (!producto) throw ErrorBD(error);
+        const auto sacos = LeoEnteroCelda(f.Sacos, &error);
+        if (!sacos) throw ErrorBD(error);
+        bool ok = false;
+        l.kilos = LeoNúmeroCelda(f.Kilos, &ok);
+        if (!ok) throw ErrorBD(QStringLiteral("No coinciden los tipos (\"%1\").").arg(f.Kilos));
+        l.producto = *producto;
+        l.sacos = *sacos;
+        r.push_back(l);
+    }
+    return r;
+}
+
+const QString kSinProducción =
+    QStringLiteral("El registro de producción ya no existe. Por favor actualice la lista.");
+
+}  // namespace
+
+DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<FilaPedido>& filas) {
+    const QVector<LíneaLeída> líneas = LeoLíneas(filas);
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    const auto r = Fila(db, QStringLiteral("SELECT Anulado, FechaInicial FROM Recepciones WHERE \"Código\" = ?"), {recepción});
+    // Once weighed in, the items are what the exit weighing will book.
+    if (!r || r->value(0).toLongLong() != 0 || !r->value(1).toString().trimmed().isEmpty())
+        throw ErrorBD(MensajeRecepcion::Cambiada);
+    Ejecutar(db, QStringLiteral("DELETE FROM RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
+    DetalleGuardado g;
+    for (const LíneaLeída& l : líneas) {
+        Ejecutar(db, QStringLiteral("INSERT INTO RecepcionesDetalle (\"Recepción\", Producto, Cantidad, CantidadDecimal, "
+                                    "DetalleCompra, \"Posición\", \"CódigoVenta\") VALUES (?, ?, ?, ?, 0, ?, 0)"),
+                 {recepción, l.producto, l.sacos, l.kilos, l.fila});
+        ++g.ítems;
+        g.sacos += l.sacos;
+    }
+    if (g.ítems == 0) throw ErrorBD(QStringLiteral("No hay items que guardar."));
+    // A single item names the reception's product; several leave it at 0.
+    if (g.ítems == 1) {
+        g.producto = líneas.front().producto;
+        g.filaÚnica = líneas.front().fila;
+    }
+    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET Unidades = ?, Producto = ? WHERE \"Código\" = ?"),
+             {g.sacos, g.producto, recepción});
+    t.Confirmar();
+    return g;
+}
+
+int EscriboProducción(const DatosProducción& d) {
+    const QVector<LíneaLeída> líneas = LeoLíneas(d.filas);
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    const QString hoy = TextoDía(Hoy());
+    int n = 0;
+    for (const LíneaLeída& l : líneas) {
+        const qint64 entrada = Insertar(db, QStringLiteral(
+            "INSERT INTO main.Entrada (Producto, Fecha, Cantidad, CantidadDecimal, \"Almacén\", RegistroAux01, RegistroAux02, "
+            "RegistroAux03, Usuario, \"FechaProducción\") VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+            {l.producto, hoy, l.sacos, l.kilos, d.operador, d.lugar, d.máquina, Sesión.UsuarioActual, TextoMomento(Ahora())});
+        const QString inicio = TextoMomento(Ahora());
+        const QString final = TextoMomento(Ahora());
+        const qint64 producción = Insertar(db, QStringLiteral(
+            "INSERT INTO modulo.\"Producción\" (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
+            "\"Máquina\", Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {Sesión.UsuarioActual, hoy, entrada, inicio, final, d.operador, d.lugar, d.máquina, l.producto, l.sacos, l.kilos});
+        Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET \"CódigoSincronización\" = ? WHERE \"Código\" = ?"),
+                 {producción, entrada});
+        ++n;
+    }
+    t.Confirmar();
+    return n;
+}
+
+QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta) {
+    QSqlDatabase db = ConexiónConjunta();
+    const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
+        "SELECT p.*, "
+        "(SELECT Nombre FROM modulo.\"Máquinas\" WHERE p.\"Máquina\" > 0 AND \"Código\" = p.\"Máquina\") AS xMáquina, "
+        "(SELECT Nombre FROM modulo.Operador WHERE p.Operador > 0 AND \"Código\" = p.Operador) AS xOperador, "
+        "(SELECT Nombre FROM modulo.Lugares WHERE p.Lugar > 0 AND \"Código\" = p.Lugar) AS xLugar, "
+        "(SELECT Nombre FROM main.\"Consulta Productos\" WHERE p.Producto > 0 AND \"Código\" = p.Producto) AS xProducto "
+        "FROM modulo.\"Producción\" p WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
+        {TextoDía(desde), TextoDía(hasta.addDays(1))});
+    QVector<FilaProducción> r;
+    r.reserve(filas.size());
+    for (const QSqlRecord& f : filas) {
+        FilaProducción x;
+        QStringList& c = x.celdas;
+        for (int i = 0; i < ColProd::kColumnas; ++i) c << QString();
+        auto número = [&](const char* campo) { return QString::number(f.value(QString::fromUtf8(campo)).toLongLong()); };
+        auto hora = [&](const char* campo) {
+            const QVariant v = f.value(QString::fromUtf8(campo));
+            return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(MomentoDeTexto(v.toString()));
+        };
+        c[ColProd::Número] = número("Código");
+        c[ColProd::Máquina] = número("Máquina");
+        c[ColProd::Producto] = número("Producto");
+        c[ColProd::Entrada] = número("Entrada");
+        c[ColProd::Operador] = número("Operador");
+        c[ColProd::Lugar] = número("Lugar");
+        c[ColProd::Fecha] = DíaDeTexto(f.value(QStringLiteral("Fecha")).toString()).toString(QStringLiteral("dd/MM/yyyy"));
+        c[ColProd::NombreMáquina] = f.value(QStringLiteral("xMáquina")).toString();
+        c[ColProd::NombreOperador] = f.value(QStringLiteral("xOperador")).toString();
+        c[ColProd::NombreLugar] = f.value(QStringLiteral("xLugar")).toString();
+        c[ColProd::NombreProducto] = f.value(QStringLiteral("xProducto")).toString();
+        c[ColProd::Inicio] = hora("MomentoInicial");
+        c[ColProd::Final] = hora("MomentoFinal");
+        const double kilos = f.value(QStringLiteral("CantidadDecimal")).toDouble();
+        if (kilos > 0) {
+            for (int col : {13, 15, int(ColProd::Peso)}) c[col] = NúmeroPlano(kilos);
+            x.eliminar = true;
+        }
+        c[ColProd::Sacos] = número("Cantidad");
+        c[ColProd::Orden] = f.value(QStringLiteral("Orden")).toString();
+        c[ColProd::Código] = número("Código");
+        c[20] = QStringLiteral("0");
+        r.push_back(std::move(x));
+    }
+    return r;
+}
+
+void EliminoProducción(qint64 código) {
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    if (Ejecutar(db, QStringLiteral("DELETE FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código}) != 1)
+        throw ErrorBD(kSinProducción);
+    Ejecutar(db, QStringLiteral("DELETE FROM main.Entrada WHERE \"CódigoSincronización\" = ?"), {código});
+    t.Confirmar();
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The saves that the order item editor runs in its reception and production
+// modes, and the production register's list and deletion, without widgets.
+// Each change runs in one transaction and either all of it is stored or
+// nothing; a failure throws ErrorBD after the rollback.
+#include "orders/Pedidos.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QStringList>
+#include <QVector>
+
+// Sentences of the failed saves; each is followed by character 13 and the
+// error's description.
+inline const QString kFallaDetalleRecepción = QStringLiteral("No se pudo crear el detalle de recepción. Por favor verifique.");
+inline const QString kFallaProducción = QStringLiteral("No se pudo registrar la producción. Por favor verifique.");
+
+// ---- Sack items of a reception.
+struct DetalleGuardado {
+    int ítems = 0;            // items written
+    qint64 sacos = 0;         // their sacks: the reception's Unidades
+    qint64 producto = 0;      // the reception's Producto: the single item's product, else 0
+    int filaÚnica = 0;        // grid row of the single item (0 when not exactly one)
+};
+// Replaces the reception's items by the grid rows that hold a product code
+// (Posición = the row number, from 1) and sets the reception's Unidades and
+// Producto. Fails when no row holds a product, when a cell is not a number,
+// and when the reception is gone, annulled or already weighed in.
+DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<FilaPedido>& filas);
+
+// ---- Production.
+struct DatosProducción {
+    qint64 operador = 0;
+    qint64 lugar = 0;
+    qint64 máquina = 0;
+    QVector<FilaPedido> filas;  // every grid row; rows without a product are skipped
+};
+// Per row a stock entry (main file) and a production record (module file)
+// that point at each other, all in one transaction over both files. Each
+// row reads the clock for its moments. Returns the records written.
+int EscriboProducción(const DatosProducción& d);
+
+// The production register's 22 columns.
+namespace ColProd {
+enum : int {
+    Número = 0,
+    Máquina = 1,
+    Producto = 2,
+    Entrada = 3,
+    Operador = 5,
+    Lugar = 6,
+    Fecha = 7,
+    NombreMáquina = 8,
+    NombreOperador = 9,
+    NombreLugar = 10,
+    NombreProducto = 11,
+    Inicio = 12,
+    Final = 14,
+    Peso = 16,
+    Sacos = 17,
+    Orden = 18,
+    Código = 19,
+    Eliminar = 21,
+};
+constexpr int kColumnas = 22;
+}  // namespace ColProd
+
+struct FilaProducción {
+    QStringList celdas;   // the 22 texts
+    bool eliminar = false;  // delete mark in column 21
+};
+// The production records of the period (both ends included), newest first.
+QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta);
+
+// Deletes the production record and its stock entry in one transaction over
+// both files. Fails when the record no longer exists.
+void EliminoProducción(qint64 código);

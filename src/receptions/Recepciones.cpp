@@ -1,0 +1,382 @@
+#include "orders/NumeroPlano.h"
+#include "receptions/Recepciones.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+#include "weighing/Pesaje.h"
+
+#include <QSqlRecord>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kFormatoDía = QStringLiteral("dd/MM/yyyy");
+
+bool Vacío(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+bool Sí(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toLongLong() != 0; }
+qint64 Entero(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toLongLong(); }
+bool CampoVacío(const QSqlRecord& r, const char* campo) { return Vacío(r.value(QString::fromUtf8(campo))); }
+
+// The reception row read inside the caller's transaction; gone or annulled
+// receptions are refused.
+QSqlRecord LeoVigente(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+    const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1Recepciones WHERE \"Código\" = ?").arg(esquema), {recepción});
+    if (!fila || Sí(*fila, "Anulado")) throw ErrorBD(MensajeRecepcion::Cambiada);
+    return *fila;
+}
+
+qint64 LeoContador(QSqlDatabase db, const QString& esquema, const QString& campo) {
+    const auto fila = Fila(db, QStringLiteral("SELECT \"%1\" FROM %2\"ConfiguraciónMódulo\" LIMIT 1").arg(campo, esquema));
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración del módulo."));
+    return fila->value(0).toLongLong();
+}
+
+void FijoContador(QSqlDatabase db, const QString& esquema, const QString& campo, qint64 valor) {
+    Ejecutar(db, QStringLiteral("UPDATE %2\"ConfiguraciónMódulo\" SET \"%1\" = ?").arg(campo, esquema), {valor});
+}
+
+bool PesadaEntrada(const QSqlRecord& r) { return !CampoVacío(r, "FechaInicial"); }
+bool PesadaSalida(const QSqlRecord& r) { return !CampoVacío(r, "FechaFinal"); }
+
+}  // namespace
+
+QString MensajeRecepcion::PreguntaAnular(const QString& romana) {
+    return QStringLiteral("¿Está seguro de querer Anular la Entrada con ticket de Romana ") + romana + QLatin1Char('?');
+}
+
+QString HoraMinutos(const QDateTime& m) { return m.time().toString(QStringLiteral("HH:mm")); }
+QString HoraCompleta(const QDateTime& m) { return m.time().toString(QStringLiteral("HH:mm:ss")); }
+
+// ---------------------------------------------------------------- the list
+
+QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta) {
+    const QString d = TextoDía(desde);
+    const QString h = TextoDía(hasta.addDays(1));
+    QSqlDatabase db = ConexiónConjunta();
+    // The ticket number is shown only when the period has tickets at all and
+    // the reception's ticket is one of them.
+    const bool hayTickets = Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)"),
+                                  {d, h}, 0)
+                                .toBool();
+    // Names by code, each looked up through its key; the ticket's number only
+    // when the ticket is dated inside the period.
+    QString sql = QStringLiteral(
+        "SELECT r.*, "
+        "(SELECT Nombre FROM main.\"Consulta Proveedores\" WHERE r.Proveedor > 0 AND \"Código\" = r.Proveedor) AS xProveedor, "
+        "(SELECT Nombre FROM main.\"Consulta Productos\" WHERE r.Producto > 0 AND \"Código\" = r.Producto) AS xProducto, "
+        "(SELECT Nombre FROM modulo.Choferes WHERE r.Chofer > 0 AND \"Código\" = r.Chofer) AS xChofer, "
+        "(SELECT Placas FROM modulo.\"Vehículos\" WHERE r.\"Vehículo\" > 0 AND \"Código\" = r.\"Vehículo\") AS xPlacas, "
+        "(SELECT Nombre FROM modulo.Lugares WHERE r.Lugar > 0 AND \"Código\" = r.Lugar) AS xLugar, "
+        "(SELECT \"Número\" FROM modulo.TicketRomana WHERE r.TicketRomana > 0 AND \"Código\" = r.TicketRomana "
+        "AND Fecha >= ? AND Fecha < ?) AS xTicket "
+        "FROM modulo.Recepciones r WHERE ");
+    QVariantList valores{d, h};
+    if (funcion == 4) {
+        sql += QStringLiteral("r.TicketRomana > 0");
+    } else {
+        sql += QStringLiteral("r.Tipo = ? AND r.Anulado = 0");
+        valores << funcion;
+    }
+    sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
+    valores << d << h;
+    const QVector<QSqlRecord> filas = Filas(db, sql, valores);
+
+    QVector<FilaRegistro> r;
+    r.reserve(filas.size());
+    for (const QSqlRecord& f : filas) {
+        FilaRegistro x;
+        QStringList& c = x.celdas;
+        for (int i = 0; i < ColRecep::kColumnas; ++i) c << QString();
+        auto número = [&](const char* campo) { return QString::number(Entero(f, campo)); };
+        c[ColRecep::Número] = número("Número");
+        c[ColRecep::Proveedor] = número("Proveedor");
+        c[ColRecep::Producto] = número("Producto");
+        c[ColRecep::Entrada] = número("Entrada");
+        const qint64 ticket = Entero(f, "TicketRomana");
+        const double pesoInicial = f.value(QStringLiteral("PesoInicial")).toDouble();
+        const double pesoFinal = f.value(QStringLiteral("PesoFinal")).toDouble();
+        if (hayTickets) {
+            if (ticket > 0) {
+                if (!f.value(QStringLiteral("xTicket")).isNull())
+                    c[ColRecep::Romana] = NúmeroTicket(f.value(QStringLiteral("xTicket")).toLongLong());
+            } else if (pesoFinal > 0) {
+                c[ColRecep::Romana] = MensajeRecepcion::Varios;
+            }
+        }
+        c[ColRecep::Chofer] = número("Chofer");
+        c[ColRecep::Vehículo] = número("Vehículo");
+        c[ColRecep::Fecha] = DíaDeTexto(f.value(QStringLiteral("Fecha")).toString()).toString(kFormatoDía);
+        c[ColRecep::NombreProveedor] = f.value(QStringLiteral("xProveedor")).toString();
+        c[ColRecep::NombreChofer] = f.value(QStringLiteral("xChofer")).toString();
+        c[ColRecep::Placas] = f.value(QStringLiteral("xPlacas")).toString();
+        c[ColRecep::NombreProducto] = f.value(QStringLiteral("xProducto")).toString();
+        if (funcion == 3 && Entero(f, "Producto") <= 0 && Entero(f, "Unidades") > 0)
+            c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
+        const qint64 lugar = Entero(f, "Lugar");
+        if (lugar > 0) {
+            c[ColRecep::NombreLugar] = f.value(QStringLiteral("xLugar")).toString();
+            c[ColRecep::Lugar] = QString::number(lugar);
+        } else {
+            c[ColRecep::Lugar] = QStringLiteral("0");
+        }
+        c[ColRecep::PesoExt] = QString::number(Entero(f, "PesoExt"));
+        if (!CampoVacío(f, "GuiaTraslado")) c[ColRecep::Guía] = f.value(QStringLiteral("GuiaTraslado")).toString();
+        c[ColRecep::Código] = número("Código");
+        c[ColRecep::Ticket] = QString::number(ticket);
+        if (PesadaEntrada(f)) {
+            const QDateTime m = MomentoDeTexto(f.value(QStringLiteral("FechaInicial")).toString());
+            c[ColRecep::Llegada] = HoraMinutos(m);
+            c[ColRecep::HoraLlegada] = HoraCompleta(m);
+        }
+        if (pesoInicial > 0) c[ColRecep::EntraKg] = NúmeroPlano(pesoInicial);
+        if (PesadaSalida(f)) {
+            const QDateTime m = MomentoDeTexto(f.value(QStringLiteral("FechaFinal")).toString());
+            c[ColRecep::Salida] = HoraMinutos(m);
+            c[ColRecep::HoraSalida] = HoraCompleta(m);
+        }
+        if (pesoFinal > 0) c[ColRecep::SaleKg] = NúmeroPlano(pesoFinal);
+        if (pesoInicial > 0 && pesoFinal > 0) {
+            c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
+            x.reimprimir = true;
+        }
+        c[ColRecep::Unidades] = número("Unidades");
+        c[ColRecep::Estado] = Sí(f, "Anulado") ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
+        r.push_back(std::move(x));
+    }
+    return r;
+}
+
+bool FilaIncompleta(const QStringList& c) {
+    for (int col : {ColRecep::Llegada, ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer,
+                    ColRecep::NombreProveedor})
+        if (c.value(col).isEmpty()) return true;
+    return false;
+}
+
+// ---------------------------------------------------------------- a new reception
+
+RecepciónCreada CreoRecepción(int tipo) {
+    if (tipo < 1 || tipo > 3) throw ErrorBD(QStringLiteral("Este registro no crea recepciones."));
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    RecepciónCreada r;
+    r.número = LeoContador(db, QString(), QStringLiteral("NúmeroRecepción")) + 1;
+    FijoContador(db, QString(), QStringLiteral("NúmeroRecepción"), r.número);
+    r.código = Insertar(db, QStringLiteral(
+        "INSERT INTO Recepciones (\"Número\", Fecha, Proveedor, Producto, Entrada, PesoInicial, PesoFinal, TicketRomana, "
+        "Anulado, Chofer, \"Vehículo\", Tipo, Unidades, Lugar, PesoExt, Usuario) "
+        "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, 0, 0, ?)"),
+        {r.número, TextoDía(Hoy()), tipo, Sesión.UsuarioActual});
+    t.Confirmar();
+    return r;
+}
+
+QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy) {
+    QStringList c;
+    for (int i = 0; i < ColRecep::kColumnas; ++i) c << QString();
+    c[ColRecep::Número] = QString::number(r.número);
+    c[ColRecep::Fecha] = hoy.toString(kFormatoDía);
+    for (int col : {ColRecep::Proveedor, ColRecep::Producto, ColRecep::Entrada, ColRecep::Chofer, ColRecep::Vehículo,
+                    ColRecep::PesoExt, ColRecep::Ticket, ColRecep::Unidades})
+        c[col] = QStringLiteral("0");
+    c[ColRecep::Código] = QString::number(r.código);
+    return c;
+}
+
+// ---------------------------------------------------------------- data entry
+
+void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código) {
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    const QSqlRecord r = LeoVigente(db, QString(), recepción);
+    QString columna;
+    bool permitido = false;
+    switch (campo) {
+    case CampoRecepción::Proveedor:
+        columna = QStringLiteral("Proveedor");
+        permitido = !PesadaEntrada(r);
+        break;
+    case CampoRecepción::Chofer:
+        columna = QStringLiteral("Chofer");
+        permitido = !PesadaEntrada(r);
+        break;
+    case CampoRecepción::Vehículo:
+        columna = QStringLiteral("Vehículo");
+        permitido = !PesadaEntrada(r);
+        break;
+    case CampoRecepción::Lugar:
+        columna = QStringLiteral("Lugar");
+        permitido = !PesadaSalida(r) || Entero(r, "Lugar") <= 0 || Sesión.PuedeModificarUbicación;
+        break;
+    }
+    if (!permitido) throw ErrorBD(MensajeRecepcion::Cambiada);
+    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET \"%1\" = ? WHERE \"Código\" = ?").arg(columna), {código, recepción});
+    t.Confirmar();
+}
+
+void CambioMaterial(qint64 recepción, qint64 producto) {
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    const QSqlRecord r = LeoVigente(db, QString(), recepción);
+    if (PesadaEntrada(r) && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada);
+    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET Producto = ? WHERE \"Código\" = ?"), {producto, recepción});
+    Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Producto = ? WHERE \"Recepción\" = ?"), {producto, recepción});
+    t.Confirmar();
+}
+
+void FijoPesoExterno(qint64 recepción, const QString& texto) {
+    const QString t = texto.trimmed();
+    qint64 peso = 0;
+    if (!t.isEmpty()) {
+        bool ok = true;
+        for (QChar ch : t)
+            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) ok = false;
+        if (ok) peso = t.toLongLong(&ok);
+        if (!ok || peso > std::numeric_limits<std::int32_t>::max())
+            throw ErrorBD(QStringLiteral("El peso externo debe ser un número entero (\"%1\").").arg(texto));
+    }
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción tr(db);
+    const QSqlRecord r = LeoVigente(db, QString(), recepción);
+    if (PesadaSalida(r) && Entero(r, "PesoExt") != 0 && !Sesión.PuedeModificarUbicación)
+        throw ErrorBD(MensajeRecepcion::Cambiada);
+    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET PesoExt = ? WHERE \"Código\" = ?"), {peso, recepción});
+    tr.Confirmar();
+}
+
+void FijoGuía(qint64 recepción, const QString& texto) {
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    const QSqlRecord r = LeoVigente(db, QString(), recepción);
+    if (PesadaSalida(r) && !CampoVacío(r, "GuiaTraslado") && !Sesión.PuedeModificarUbicación)
+        throw ErrorBD(MensajeRecepcion::Cambiada);
+    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ? WHERE \"Código\" = ?"), {texto, recepción});
+    t.Confirmar();
+}
+
+QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
+    QSqlDatabase db = ConexiónConjunta();
+    const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
+        "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\" AS xHallado, p.COD_PROD, p.Nombre, "
+        "p.\"TamañoLote\" FROM modulo.RecepcionesDetalle d LEFT JOIN main.Productos p ON p.\"Código\" = d.Producto "
+        "WHERE d.\"Recepción\" = ? ORDER BY d.\"Código\""),
+        {recepción});
+    QVector<ÍtemRecepción> r;
+    for (const QSqlRecord& f : filas) {
+        ÍtemRecepción i;
+        i.código = f.value(0).toLongLong();
+        i.producto = f.value(1).toLongLong();
+        i.sacos = f.value(2).toLongLong();
+        i.kilos = f.value(3).toDouble();
+        i.hallado = !f.value(4).isNull();
+        i.codProd = f.value(5).toString();
+        i.nombre = f.value(6).toString();
+        i.tamañoLote = f.value(7).isNull() ? QString() : NúmeroPlano(f.value(7).toDouble());
+        r.push_back(i);
+    }
+    return r;
+}
+
+// ---------------------------------------------------------------- weighings
+
+void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento) {
+    QSqlDatabase db = Conexión(BD::Módulo);
+    const int n = Ejecutar(db, QStringLiteral(
+        "UPDATE Recepciones SET FechaInicial = ?, PesoInicial = ? "
+        "WHERE \"Código\" = ? AND Anulado = 0 AND ifnull(FechaInicial, '') = ''"),
+        {TextoMomento(momento), peso, recepción});
+    if (n != 1) throw ErrorBD(MensajeRecepcion::Cambiada);
+}
+
+double KilosNetos(double entrada, double salida) { return RedondeoPar(std::fabs(entrada - salida)); }
+
+SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento) {
+    const QString mod = QStringLiteral("modulo.");
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    const QSqlRecord r = LeoVigente(db, mod, recepción);
+    const qint64 tipo = Entero(r, "Tipo");
+    if ((tipo != 1 && tipo != 2) || !PesadaEntrada(r) || PesadaSalida(r) || Entero(r, "TicketRomana") > 0)
+        throw ErrorBD(MensajeRecepcion::Cambiada);
+    const double pesoInicial = r.value(QStringLiteral("PesoInicial")).toDouble();
+    // The ticket's entry: the exit's date with the entry's time of day.
+    const QDateTime llegada = MomentoDeTexto(r.value(QStringLiteral("FechaInicial")).toString());
+    const QDateTime horaEntrada(momento.date(), llegada.time());
+    const QString día = TextoDía(momento.date());
+
+    SalidaRecepción s;
+    s.número = LeoContador(db, mod, QStringLiteral("NúmeroTicketRomana")) + 1;
+    FijoContador(db, mod, QStringLiteral("NúmeroTicketRomana"), s.número);
+    s.ticket = Insertar(db, QStringLiteral(
+        "INSERT INTO modulo.TicketRomana (\"Número\", Fecha, Proveedor, Chofer, Vehiculo, Producto, PesoInicial, PesoFinal, "
+        "HoraEntrada, HoraSalida, Usuario, \"Recepción\", \"RecepciónDetalle\", Pedido, PedidoDetalle) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
+        {s.número, día, Entero(r, "Proveedor"), Entero(r, "Chofer"), Entero(r, "Vehículo"), Entero(r, "Producto"),
+         pesoInicial, pesoSalida, TextoMomento(horaEntrada), TextoMomento(momento), Sesión.UsuarioActual, recepción});
+    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET FechaFinal = ?, PesoFinal = ?, TicketRomana = ? "
+                                "WHERE \"Código\" = ?"),
+             {TextoMomento(momento), pesoSalida, s.ticket, recepción});
+    s.neto = KilosNetos(pesoInicial, pesoSalida);
+    Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, \"Observación\", CantidadDecimal, "
+                                "\"Almacén\", RegistroAux01, Usuario) VALUES (?, ?, 0, ?, ?, 0, ?, ?)"),
+             {Entero(r, "Producto"), día, NúmeroTicket(s.número), s.neto, s.ticket, Sesión.UsuarioActual});
+    t.Confirmar();
+    return s;
+}
+
+// ---------------------------------------------------------------- deletion and annulment
+
+Eliminación EliminoRecepción(qint64 recepción) {
+    QSqlDatabase db = Conexión(BD::Módulo);
+    Transacción t(db);
+    const qint64 contador = LeoContador(db, QString(), QStringLiteral("NúmeroRecepción"));
+    const QSqlRecord r = LeoVigente(db, QString(), recepción);
+    if (Entero(r, "Número") != contador) return Eliminación::NoEsÚltima;
+    if (PesadaSalida(r) || Entero(r, "TicketRomana") > 0 ||
+        Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE \"Recepción\" = ? AND Anulado = 0"), {recepción}, 0)
+                .toLongLong() > 0)
+        throw ErrorBD(QStringLiteral("La recepción ya fue pesada a la salida y tiene ticket de romana. No podrá eliminarse."));
+    FijoContador(db, QString(), QStringLiteral("NúmeroRecepción"), contador - 1);
+    Ejecutar(db, QStringLiteral("DELETE FROM Recepciones WHERE \"Código\" = ?"), {recepción});
+    Ejecutar(db, QStringLiteral("DELETE FROM RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
+    Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?"), {recepción});
+    t.Confirmar();
+    return Eliminación::Hecha;
+}
+
+Anulación AnuloRecepción(qint64 recepción) {
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    const auto r = Fila(db, QStringLiteral("SELECT Anulado FROM modulo.Recepciones WHERE \"Código\" = ?"), {recepción});
+    if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (r->value(0).toLongLong() != 0) return Anulación::YaAnulada;
+    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Anulado = 1 WHERE \"Código\" = ?"), {recepción});
+    Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?"), {recepción});
+    // The stock entry of each ticket: the one that names the ticket's Código
+    // and number; production entries (which keep an operator's Código in the
+    // same field) carry their production record's key and are never touched.
+    const QVector<QSqlRecord> tickets =
+        Filas(db, QStringLiteral("SELECT \"Código\", \"Número\" FROM modulo.TicketRomana WHERE \"Recepción\" = ?"), {recepción});
+    for (const QSqlRecord& tk : tickets)
+        Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET Cantidad = 0, CantidadDecimal = 0, CampoTextoAux03 = 'Anulado' "
+                                    "WHERE RegistroAux01 = ? AND \"Observación\" = ? AND ifnull(\"CódigoSincronización\", 0) = 0"),
+                 {tk.value(0), NúmeroTicket(tk.value(1).toLongLong())});
+    t.Confirmar();
+    return Anulación::Hecha;
+}
+
+EstadoRecepción LeoEstadoRecepción(qint64 recepción) {
+    EstadoRecepción e;
+    const auto r = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM Recepciones WHERE \"Código\" = ?"), {recepción});
+    if (!r) return e;
+    e.existe = true;
+    e.anulada = Sí(*r, "Anulado");
+    e.tipo = static_cast<int>(Entero(*r, "Tipo"));
+    e.pesadaEntrada = PesadaEntrada(*r);
+    e.pesadaSalida = PesadaSalida(*r);
+    e.pesoInicial = r->value(QStringLiteral("PesoInicial")).toDouble();
+    return e;
+}

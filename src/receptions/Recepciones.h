@@ -1,0 +1,167 @@
+#pragma once
+// The reception register without widgets: the list of a period, a new
+// reception, the data typed or picked into a row, the entry and exit
+// weighings with the ticket and the stock entry, the deletion of the newest
+// unfinished reception and the annulment. Every change re-reads the reception
+// inside its transaction and refuses one that no longer is in the state the
+// register showed (ErrorBD, nothing written); a failure rolls everything back.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <cstdint>
+
+// The 34 columns of the register's grid.
+namespace ColRecep {
+enum : int {
+    Número = 0,        // "Num": Recepciones.Número, plain digits
+    Proveedor = 1,     // supplier Código (hidden)
+    Producto = 2,      // product Código (hidden); "0" with several sack items
+    Entrada = 3,       // Recepciones.Entrada (hidden)
+    Romana = 4,        // ticket number "00000000", or "Varios"
+    Chofer = 5,        // driver Código (hidden)
+    Vehículo = 6,      // vehicle Código (hidden)
+    Fecha = 7,         // day of the reception, "dd/MM/yyyy"
+    NombreProveedor = 8,
+    NombreChofer = 9,
+    Placas = 10,
+    NombreProducto = 11,  // or "Varios Items"
+    NombreLugar = 12,
+    Lugar = 13,        // place Código (hidden)
+    PesoExt = 14,      // "P. Ext"
+    Guía = 18,
+    Código = 19,       // Recepciones.Código (hidden): the key of every operation
+    Ticket = 20,       // Código of the reception's ticket (hidden), 0 = none
+    Llegada = 22,      // entry time "hh:mm"; empty: not weighed in
+    EntraKg = 23,
+    Salida = 24,       // exit time "hh:mm"; empty: not weighed out
+    SaleKg = 25,
+    Peso = 26,         // entry minus exit
+    Unidades = 27,
+    Reimprimir = 29,   // reprint picture
+    Estado = 30,       // "Activo" / "Anulado"
+    HoraLlegada = 31,  // entry time of day "hh:mm:ss" (hidden)
+    HoraSalida = 32,   // exit time of day (hidden)
+    Eliminar = 33,     // delete picture, row 1 only
+};
+constexpr int kColumnas = 34;
+}  // namespace ColRecep
+
+namespace MensajeRecepcion {
+inline const QString VariosItems = QStringLiteral("Varios Items");
+inline const QString Varios = QStringLiteral("Varios");
+inline const QString Activo = QStringLiteral("Activo");
+inline const QString Anulado = QStringLiteral("Anulado");
+inline const QString SoloNúmeros = QStringLiteral("Inserte solo números en esta casilla.");
+// Followed by character 13 and the error's description.
+inline const QString FallaGuardado = QStringLiteral("Ocurrió un error guardando el registro. Por favor revise:");
+inline const QString SinPermisoEliminar =
+    QStringLiteral("No tiene permiso para eliminar la recepción. Por favor consulte con el Administrador del sistema.");
+inline const QString PreguntaEliminar = QStringLiteral("¿Está seguro de querer eliminar el registro?");
+inline const QString SoloÚltimo = QStringLiteral("Solo puede eliminar el ultimo registro creado.");
+inline const QString YaAnulado = QStringLiteral("El registro seleccionado ya está anulado.");
+QString PreguntaAnular(const QString& romana);
+// The description of a refused change: the reception is not as the list showed it.
+inline const QString Cambiada = QStringLiteral(
+    "La recepción fue modificada o eliminada desde otra estación. Por favor actualice la lista.");
+}  // namespace MensajeRecepcion
+
+// Times of a stored moment as the register writes them.
+QString HoraMinutos(const QDateTime& m);   // "hh:mm"
+QString HoraCompleta(const QDateTime& m);  // "hh:mm:ss", the long time format
+
+// ---- The list.
+struct FilaRegistro {
+    QStringList celdas;        // the 34 texts
+    bool reimprimir = false;   // reprint picture in column 29
+};
+// The receptions of the period for a register mode (1 to 3: that type, not
+// annulled; 4: every type with a ticket, annulled ones included), newest
+// first, with their names looked up. Both ends of the period are included.
+QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta);
+// Whether a row's first weighing, product, vehicle, driver or supplier is
+// missing: the newest such row carries the delete picture.
+bool FilaIncompleta(const QStringList& celdas);
+
+// ---- A new reception.
+struct RecepciónCreada {
+    qint64 código = 0;
+    qint64 número = 0;
+};
+// The next reception number and its empty row, in one transaction. The
+// register's modes 1 to 3 are the reception types; any other fails.
+RecepciónCreada CreoRecepción(int tipo);
+// The cells of the row that "+" puts at the top of the list.
+QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy);
+
+// ---- Data entry. Each refuses (ErrorBD) a reception that is gone, annulled,
+// or whose state no longer allows the change.
+enum class CampoRecepción { Proveedor, Chofer, Vehículo, Lugar };
+// Supplier, driver and vehicle only before the entry weighing; the place
+// until the exit weighing, while it is empty, or with PuedeModificarUbicación.
+void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código);
+// The material of a bulk reception, and of its tickets, in one transaction:
+// before the entry weighing, or with PuedeCambiarMaterialRecep.
+void CambioMaterial(qint64 recepción, qint64 producto);
+// The external weight as typed (digits only; empty is 0) and the transport
+// guide: until the exit weighing, while unset, or with PuedeModificarUbicación.
+void FijoPesoExterno(qint64 recepción, const QString& texto);
+void FijoGuía(qint64 recepción, const QString& texto);
+
+// The sack items of a reception, in the order read, with their product's
+// code and name when the product exists.
+struct ÍtemRecepción {
+    qint64 código = 0;
+    qint64 producto = 0;
+    qint64 sacos = 0;
+    double kilos = 0;
+    bool hallado = false;
+    QString codProd;
+    QString nombre;
+    QString tamañoLote;
+};
+QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción);
+
+// ---- Weighings.
+// The entry weight and moment. Refused when the reception is gone, annulled
+// or already weighed in.
+void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento);
+
+struct SalidaRecepción {
+    qint64 ticket = 0;   // the ticket's Código
+    qint64 número = 0;   // its Número (general series)
+    double neto = 0;     // the kilograms booked as the stock entry
+};
+// The exit weighing of a raw-material or bulk reception: the general ticket
+// counter, the ticket, the reception's exit and the stock entry, in one
+// transaction over both files. Refused when the reception is gone, annulled,
+// of sacks, not weighed in or already weighed out.
+SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento);
+// The stock kilograms of a weighing: the whole difference, halves to even.
+double KilosNetos(double entrada, double salida);
+
+// ---- Deletion and annulment.
+enum class Eliminación { Hecha, NoEsÚltima };
+// Deletes the newest reception with its items, annuls its tickets and steps
+// the reception counter back. NoEsÚltima when a newer reception was created.
+// Refused when the reception is gone, annulled or already weighed out (its
+// ticket and stock entry would stay behind).
+Eliminación EliminoRecepción(qint64 recepción);
+
+enum class Anulación { Hecha, YaAnulada };
+// Marks the reception and its tickets annulled and zeroes the stock entries
+// of its tickets (the reception entries, never production entries), in one
+// transaction over both files.
+Anulación AnuloRecepción(qint64 recepción);
+
+// ---- The state of one reception, for openers that act on it.
+struct EstadoRecepción {
+    bool existe = false;
+    bool anulada = false;
+    int tipo = 0;
+    bool pesadaEntrada = false;
+    bool pesadaSalida = false;
+    double pesoInicial = 0;
+};
+EstadoRecepción LeoEstadoRecepción(qint64 recepción);

@@ -1,0 +1,40 @@
+#pragma once
+// The exit weighing of a reception of finished product in sacks: the
+// reception's sack items are listed in the dispatch weighing window (its
+// reception mode) as unloaded one after the other from the entry weight; the
+// window takes the truck's exit weight and its confirmation writes one ticket
+// and one stock entry per item and completes the reception.
+#include "receptions/Recepciones.h"
+
+#include <QDateTime>
+#include <QStringList>
+#include <QVector>
+
+class QWidget;
+class frmPesarCarga;
+
+// The reception's items with sacks, by Posición then Código, with their
+// products. Refused (ErrorBD) when the reception is gone, annulled, not of
+// sacks, not weighed in or already weighed out.
+QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción);
+
+// The entry weight as the window takes it: the register's text read as a
+// number and rounded to a whole number, halves to even.
+double PesoEntradaEntero(const QString& entraKg);
+
+// Fills a new weighing window with the register row (its 34 cells) and the
+// items, as the opener does before showing it. `ahora` is the truck's
+// previous weighing moment the window keeps.
+void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
+                      const QDateTime& ahora);
+
+struct ResultadoSalidaSacos {
+    bool pesada = false;        // RecepciónPesada
+    qint64 tickets = 0;         // ContadorItemPesado: tickets written
+    qint64 número = 0;          // NúmeroTicketRomana: the last ticket's number
+    qint64 códigoTicket = 0;    // its Código
+    double pesoSalida = 0;      // CantidadPesada
+};
+// Reads the items, fills a new window, shows it modally and returns what it
+// did. A refusal or a failure while reading is shown here and opens nothing.
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, const QStringList& fila);

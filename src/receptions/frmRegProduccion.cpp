@@ -1,0 +1,250 @@
+#include "receptions/frmRegProduccion.h"
+
+#include "core/BaseDatos.h"
+#include "orders/frmPedidos.h"
+#include "platform/Colores.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "receptions/Produccion.h"
+#include "receptions/Recepciones.h"
+#include "weighing/Pesaje.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kAltoFila = 300;
+constexpr qint64 kColorEliminando = 12640511;
+constexpr qint64 kColorBlanco = 16777215;
+
+struct Columna {
+    const char* título;
+    int ancho;
+};
+const Columna kColumnas[ColProd::kColumnas] = {
+    {"Num", 1000},      {"", 0},           {"", 0},           {"", 0},        {"", 0},          {"", 0},
+    {"", 0},            {"Fecha", 1000},   {"Máquina", 1300}, {"Operador", 1300}, {"Ubicación", 1300},
+    {"Producto", 3300}, {"Inicio", 1200},  {"", 0},           {"Final", 1200}, {"", 0},         {"Peso", 1000},
+    {"Sacos", 700},     {"Orden", 800},    {"", 0},           {"", 0},        {"", 300},
+};
+
+}  // namespace
+
+frmRegProducción::frmRegProducción(QWidget* parent)
+    : Ventana(parent), ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco}), anillo_(this) {
+    setObjectName(QStringLiteral("frmRegProducción"));
+    setWindowTitle(QStringLiteral("Registro de Producción"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    setFont(letra);
+    setAutoFillBackground(true);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, ColorBGR(0xE0E0E0));
+    setPalette(fondo);
+    setMouseTracking(true);
+    resize(PixelesDeTwips(15090), PixelesDeTwips(8550));
+
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Label1 = new QLabel(QStringLiteral("Desde"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    FF = new SelectorFecha(this);
+    FF->setObjectName(QStringLiteral("FF"));
+    Label2 = new QLabel(QStringLiteral("Hasta"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    FFF = new SelectorFecha(this);
+    FFF->setObjectName(QStringLiteral("FFF"));
+    Command1 = new QPushButton(QStringLiteral("+"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("Registrar producción"));
+    Command1->setAutoDefault(false);
+    QPalette azul = Command1->palette();
+    azul.setColor(QPalette::Button, ColorBGR(0xFFECC5));
+    Command1->setPalette(azul);
+    Casilla = new QLineEdit(this);
+    Casilla->setObjectName(QStringLiteral("Casilla"));
+    Casilla->hide();
+
+    Casilla->installEventFilter(this);
+    FF->installEventFilter(this);
+    FFF->installEventFilter(this);
+    QObject::connect(Grid1, &Grilla::Click, this, [this] {
+        if (Grid1->MouseRow() < 1) {
+            OcultoCasilla();
+            return;
+        }
+        Grid1_Click();
+    });
+    QObject::connect(Grid1, &Grilla::Scroll, this, [this] { OcultoCasilla(); });
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    for (SelectorFecha* f : {FF, FFF}) {
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int k) {
+            if (k == 13) MontoProducción();
+        });
+        QObject::connect(f, &SelectorFecha::Tecla2, this, [this](int k) {
+            if (k == 13) MontoProducción();
+        });
+    }
+
+    // Load.
+    FF->SetValue(Hoy());
+    FFF->SetValue(Hoy());
+    MontoEncabezado();
+    anillo_.ContadorCr = 0;
+    anillo_.VueltaCr = false;
+    move(PixelesDeTwips(10), PixelesDeTwips(10));
+}
+
+frmRegProducción::~frmRegProducción() { anillo_.QuitoControlesReporte(); }
+
+void frmRegProducción::PrimeraActivación() {
+    OcultoCasilla();
+    MontoProducción();
+}
+
+void frmRegProducción::resizeEvent(QResizeEvent* e) {
+    Ventana::resizeEvent(e);
+    // Date pickers at the top right, the grid below them.
+    const int w = width();
+    const int h = height();
+    const int alto = PixelesDeTwips(255) + 6;
+    FFF->setGeometry(w - PixelesDeTwips(1335 + 200), 5, PixelesDeTwips(1335), alto);
+    Label2->setGeometry(FFF->x() - PixelesDeTwips(615 + 100), 8, PixelesDeTwips(615), alto - 6);
+    FF->setGeometry(Label2->x() - PixelesDeTwips(1455 + 100), 5, PixelesDeTwips(1455), alto);
+    Label1->setGeometry(FF->x() - PixelesDeTwips(615 + 100), 8, PixelesDeTwips(615), alto - 6);
+    Command1->setGeometry(w - PixelesDeTwips(255 + 250), alto + 8, PixelesDeTwips(255) + 2, PixelesDeTwips(255) + 2);
+    Grid1->setGeometry(PixelesDeTwips(120), alto + 12 + Command1->height(), w - PixelesDeTwips(300),
+                       h - (alto + 12 + Command1->height()) - 10);
+}
+
+void frmRegProducción::MontoEncabezado() {
+    Grid1->SetRows(1);
+    Grid1->SetCols(ColProd::kColumnas);
+    for (int c = 0; c < ColProd::kColumnas; ++c) {
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+        Grid1->SetColWidth(c, kColumnas[c].ancho);
+    }
+    Grid1->SetRowHeight(0, kAltoFila);
+}
+
+void frmRegProducción::MontoProducción() {
+    OcultoCasilla();
+    Grid1->SetRows(1);
+    QVector<FilaProducción> filas;
+    try {
+        filas = ListoProducción(FF->Value(), FFF->Value());
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    Grid1->SetRedraw(false);
+    for (const FilaProducción& f : filas) {
+        Grid1->AddItem(f.celdas.join(QLatin1Char('\t')));
+        const int r = Grid1->Rows() - 1;
+        Grid1->SetRowHeight(r, kAltoFila);
+        if (f.eliminar) Grid1->SetCellPicture(r, ColProd::Eliminar, ImageList1(2));
+        Grid1->SetRow(r);
+    }
+    Grid1->SetRedraw(true);
+}
+
+void frmRegProducción::OcultoCasilla() { Casilla->hide(); }
+
+void frmRegProducción::PintoFila(int fila, qint64 color) {
+    Grid1->SetRow(fila);
+    for (int c = 0; c < Grid1->Cols(); ++c) {
+        Grid1->SetCol(c);
+        Grid1->SetCellBackColor(color);
+    }
+}
+
+void frmRegProducción::Command1_Click() {
+    OcultoCasilla();
+    frmPedidos ed(this);
+    ed.setWindowTitle(QStringLiteral("Seleccione los Sacos Producidos"));
+    ed.Label1->setText(QStringLiteral("Lugar"));
+    ed.Pedido->clear();
+    ed.Label2->setText(QStringLiteral("Operador"));
+    ed.Cliente->clear();
+    ed.Label4->hide();
+    ed.Observacion->hide();
+    ed.Check1->hide();
+    ed.Fecha->setEnabled(false);
+    ed.ModoEdición = false;
+    ed.NuevaCantidad = 0;
+    ed.NuevaCantidadDecimal = 0;
+    ed.CantidadItems = 0;
+    ed.ÚltimoItem.clear();
+    ed.CódigoÚltimoItem = 0;
+    ed.Funcion = 3;
+    ed.Recepción = 0;
+    ed.LaMáquina = 0;
+    ed.Máquina->show();
+    ed.Label5->show();
+    ed.ElOperador = 0;
+    MostrarModal(ed);
+    if (!ed.Listo) return;
+    FFF->SetValue(Hoy());
+    MontoProducción();
+}
+
+void frmRegProducción::Grid1_Click() {
+    OcultoCasilla();
+    if (Grid1->Rows() <= 1) return;
+    Grid1->setEnabled(false);
+    const int fila = Grid1->Row();
+    bool primeraConDatos = false;
+    for (int c : {ColProd::NombreMáquina, ColProd::NombreOperador, ColProd::NombreLugar, ColProd::NombreProducto,
+                  ColProd::Inicio})
+        if (!Grid1->TextMatrix(1, c).isEmpty()) primeraConDatos = true;
+    if (fila > 0 && Grid1->Col() == ColProd::Eliminar && primeraConDatos) {
+        PintoFila(fila, kColorEliminando);
+        if (MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) != vbYes) {
+            PintoFila(fila, kColorBlanco);
+        } else {
+            try {
+                EliminoProducción(Grid1->TextMatrix(fila, ColProd::Código).toLongLong());
+                if (Grid1->Rows() == 2)
+                    Grid1->SetRows(1);
+                else
+                    Grid1->RemoveItem(fila);
+            } catch (const ErrorBD& e) {
+                MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+                PintoFila(fila, kColorBlanco);
+            }
+        }
+    }
+    Grid1->setEnabled(true);
+}
+
+bool frmRegProducción::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Casilla) {
+        if (evento->type() == QEvent::FocusOut) OcultoCasilla();
+        if (evento->type() == QEvent::KeyPress) {
+            const int k = static_cast<QKeyEvent*>(evento)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape) {
+                OcultoCasilla();
+                return true;
+            }
+        }
+    } else if ((objeto == FF || objeto == FFF) && evento->type() == QEvent::FocusIn) {
+        OcultoCasilla();
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmRegProducción::mouseMoveEvent(QMouseEvent* e) {
+    OcultoCasilla();
+    Ventana::mouseMoveEvent(e);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The production register "Registro de Producción": the production records
+// of a range of dates, newest first; "+" records new production in sacks
+// through the order item editor, and a click on a row's delete mark deletes
+// the record together with its stock entry.
+//
+// Callers construct the window, set Funcion (1) and the caption, and show it
+// with MostrarModal; nothing is read back.
+#include "core/AnilloReportes.h"
+#include "platform/Imagenes.h"
+#include "platform/Ventana.h"
+
+#include <cstdint>
+
+class Grilla;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class SelectorFecha;
+
+class frmRegProducción : public Ventana {
+public:
+    explicit frmRegProducción(QWidget* parent = nullptr);
+    ~frmRegProducción() override;
+
+    std::int32_t Funcion = 1;  // in: 1, the only mode
+
+    // ---- Controls.
+    Grilla* Grid1;
+    QLabel* Label1;        // "Desde"
+    SelectorFecha* FF;
+    QLabel* Label2;        // "Hasta"
+    SelectorFecha* FFF;
+    QPushButton* Command1; // "+"
+    QLineEdit* Casilla;    // never shown in this window
+    ListaImagenes ImageList1;  // 2: the delete mark
+
+    void MontoEncabezado();
+    void MontoProducción();
+    void OcultoCasilla();
+    void PintoFila(int fila, qint64 color);
+
+    // ---- Event handlers (public so that tests can run them).
+    void Command1_Click();
+    void Grid1_Click();
+
+protected:
+    void PrimeraActivación() override;
+    void resizeEvent(QResizeEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    AnilloReportes anillo_;
+};

@@ -1,0 +1,790 @@
+#include "orders/NumeroPlano.h"
+#include "receptions/frmRegistroEntrada.h"
+
+#include "core/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "core/frmMostrarItems.h"
+#include "orders/frmPedidos.h"
+#include "platform/Colores.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "receptions/Recepciones.h"
+#include "receptions/SalidaSacos.h"
+#include "weighing/Pesaje.h"
+#include "weighing/frmTomaPesoRomana.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kAnchoDiseño = 15090;   // twips: the widths below are for this window width
+constexpr int kAltoMínimo = 9060;
+constexpr int kAltoFila = 300;
+
+// Column headers and widths (modes 1 to 3, mode 4). A null header is left
+// as it is.
+struct Columna {
+    const char* título;
+    int ancho;
+    int anchoAnulación;
+};
+const Columna kColumnas[ColRecep::kColumnas] = {
+    {"Num", 400, 400},      {"", 0, 0},            {"", 0, 0},           {"", 0, 0},
+    {"Romana", 700, 700},   {"", 0, 0},            {"", 0, 0},           {"Fecha", 800, 800},
+    {"Proveedor", 2000, 2000}, {"Chofer", 1400, 1400}, {"Vehiculo", 720, 720}, {"Producto", 2000, 2000},
+    {"Ubicación", 1000, 800},  {"", 0, 0},          {"P. Ext", 650, 650}, {nullptr, 0, 0},
+    {nullptr, 0, 0},        {nullptr, 0, 0},       {"Guía", 800, 600},   {"", 0, 0},
+    {"", 0, 0},             {"", 0, 0},            {"LLegada", 610, 610}, {"Entra Kg", 610, 610},
+    {"Salida", 470, 470},   {"Sale Kg", 600, 600}, {"Peso", 650, 650},   {"Unid", 440, 440},
+    {nullptr, 0, 0},        {"", 300, 0},          {"Estado", 0, 700},   {nullptr, 0, 0},
+    {nullptr, 0, 0},        {nullptr, 300, 300},
+};
+
+// The picks of the data-entry columns.
+struct Búsqueda {
+    int columna;          // name column clicked
+    int columnaCódigo;    // where the code goes
+    bool módulo;          // module file (else the main one)
+    const char* qwery;
+    const char* orden;
+    const char* campo;    // search expression
+    const char* lista;    // list field, returned as Nombre
+    const char* adicional;  // extra field; nullptr: none
+    const char* título;
+    AltaRápida alta;
+    CampoRecepción dato;
+};
+const Búsqueda kBúsquedas[] = {
+    {ColRecep::NombreProveedor, ColRecep::Proveedor, false,
+     "Select Código, Nombre, COD_PROV, Rif, ifnull(Nombre, '') || ' ' || ifnull(Rif, '') || ' ' || ifnull(COD_PROV, '') "
+     "as Vista1 From [Proveedores] Where Código>0 ",
+     " Order by Nombre;", "ifnull(Nombre, '') || ' ' || ifnull(Rif, '') || ' ' || ifnull(COD_PROV, '')", "Nombre", nullptr,
+     "Buscando Proveedor...", AltaRápida::Ninguna, CampoRecepción::Proveedor},
+    {ColRecep::NombreChofer, ColRecep::Chofer, true,
+     "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 From [Choferes] "
+     "Where Código>0 ",
+     " Order by Nombre;", "ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')'", "Nombre", nullptr, "Buscando Chofer...",
+     AltaRápida::Chofer, CampoRecepción::Chofer},
+    {ColRecep::Placas, ColRecep::Vehículo, true,
+     "Select Código, Placas, ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || ' ' || "
+     "ifnull(Modelo, '') || ' Cap: ' || ifnull(Capacidad, '') as Vista1, Placas as Nombre From [Vehículos] Where Código>0 ",
+     " Order by Placas;",
+     "ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || ' ' || ifnull(Modelo, '') || ' Cap: ' || "
+     "ifnull(Capacidad, '')",
+     "Vista1", "Placas", "Buscando Vehículo...", AltaRápida::Vehículo, CampoRecepción::Vehículo},
+    {ColRecep::NombreLugar, ColRecep::Lugar, true, "Select Código, Nombre as Vista1, Nombre From [Lugares] Where Código>0 ",
+     " Order by Nombre;", "Nombre", "Nombre", nullptr, "Buscando Ubicación...", AltaRápida::Ninguna, CampoRecepción::Lugar},
+};
+
+const QString kQweryMateriaPrima = QStringLiteral(
+    "Select Código, Nombre, COD_PROD,  ifnull(Nombre, '') || ' (' || ifnull(COD_PROD, '') || ')' as Vista1 From [Productos] "
+    "Where Código>0 and Categoría=1");
+const QString kQweryGranel = QStringLiteral(
+    "Select Código, Nombre, COD_PROD,  ifnull(Nombre, '') || ' (' || ifnull(COD_PROD, '') || ')' as Vista1 From [Productos] "
+    "Where Código>0 and Categoría=2 and TamañoLote<2");
+const QString kCampoProducto = QStringLiteral("ifnull(Nombre, '') || ' (' || ifnull(COD_PROD, '') || ')'");
+
+QString Falla(const QString& descripción) { return MensajeRecepcion::FallaGuardado + QChar(13) + descripción; }
+
+}  // namespace
+
+frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
+    : Ventana(parent), ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco}), anillo_(this) {
+    setObjectName(QStringLiteral("frmRegistroEntrada"));
+    setWindowTitle(QStringLiteral("Registro de Entradas"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    setFont(letra);
+    setAutoFillBackground(true);
+    QPalette fondo = palette();
+    fondo.setColor(QPalette::Window, ColorBGR(0xE0E0E0));
+    setPalette(fondo);
+    setMouseTracking(true);
+    setMinimumSize(PixelesDeTwips(kAnchoDiseño), PixelesDeTwips(kAltoMínimo));
+    resize(PixelesDeTwips(14970), PixelesDeTwips(8550));
+
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(PixelesDeTwips(120), PixelesDeTwips(360), PixelesDeTwips(14775), PixelesDeTwips(8055));
+    Label1 = new QLabel(QStringLiteral("Desde"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(PixelesDeTwips(10320), PixelesDeTwips(120), PixelesDeTwips(615), PixelesDeTwips(255));
+    FF = new SelectorFecha(this);
+    FF->setObjectName(QStringLiteral("FF"));
+    FF->setGeometry(PixelesDeTwips(10920), PixelesDeTwips(120) - 3, PixelesDeTwips(1455), PixelesDeTwips(255) + 6);
+    Label2 = new QLabel(QStringLiteral("Hasta"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(PixelesDeTwips(12960), PixelesDeTwips(120), PixelesDeTwips(615), PixelesDeTwips(255));
+    FFF = new SelectorFecha(this);
+    FFF->setObjectName(QStringLiteral("FFF"));
+    FFF->setGeometry(PixelesDeTwips(13500), PixelesDeTwips(120) - 3, PixelesDeTwips(1335), PixelesDeTwips(255) + 6);
+    for (SelectorFecha* f : {FF, FFF}) {
+        QPalette p = f->palette();
+        p.setColor(QPalette::Base, ColorBGR(14737632));
+        f->setPalette(p);
+    }
+    Command1 = new QPushButton(QStringLiteral("+"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(PixelesDeTwips(14600), PixelesDeTwips(420), PixelesDeTwips(255) + 2, PixelesDeTwips(255) + 2);
+    Command1->setToolTip(QStringLiteral("Nueva recepción"));
+    Command1->setAutoDefault(false);
+    QPalette azul = Command1->palette();
+    azul.setColor(QPalette::Button, ColorBGR(0xFFECC5));
+    Command1->setPalette(azul);
+    Casilla = new QLineEdit(this);
+    Casilla->setObjectName(QStringLiteral("Casilla"));
+    Casilla->setFrame(false);
+    Casilla->setContextMenuPolicy(Qt::NoContextMenu);
+    QPalette amarillo = Casilla->palette();
+    amarillo.setColor(QPalette::Base, ColorBGR(0xDDFFFF));
+    Casilla->setPalette(amarillo);
+    Casilla->hide();
+
+    Casilla->installEventFilter(this);
+    FF->installEventFilter(this);
+    FFF->installEventFilter(this);
+    QObject::connect(Grid1, &Grilla::Click, this, [this] {
+        // A click on the header row acts on no reception.
+        if (Grid1->MouseRow() < 1) {
+            OcultoCasilla();
+            return;
+        }
+        Grid1_Click();
+    });
+    QObject::connect(Grid1, &Grilla::Scroll, this, [this] { OcultoCasilla(); });
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    for (SelectorFecha* f : {FF, FFF}) {
+        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int k) {
+            if (k == 13) MontoRecepciones();
+        });
+        QObject::connect(f, &SelectorFecha::Tecla2, this, [this](int k) {
+            if (k == 13) MontoRecepciones();
+        });
+    }
+
+    // Load.
+    FF->SetValue(Hoy());
+    FFF->SetValue(Hoy());
+    primeraActivación_ = true;
+    MontoEncabezado();
+    anillo_.ContadorCr = 0;
+    anillo_.VueltaCr = false;
+    move(PixelesDeTwips(10), PixelesDeTwips(10));
+}
+
+frmRegistroEntrada::~frmRegistroEntrada() { anillo_.QuitoControlesReporte(); }
+
+void frmRegistroEntrada::PrimeraActivación() {
+    // The mode is known now: the headers and widths follow it.
+    MontoEncabezado();
+    // The annulment register creates no receptions (a type 4 reception would
+    // be listed by no register and only take a number).
+    Command1->setVisible(Funcion != 4);
+    OcultoCasilla();
+    MontoRecepciones();
+    primeraActivación_ = false;
+    setWindowState(windowState() | Qt::WindowMaximized);
+    AcomodoControles();
+    AjustoAnchos();
+}
+
+// ---------------------------------------------------------------- layout
+
+void frmRegistroEntrada::MontoEncabezado() {
+    Grid1->SetRows(1);
+    Grid1->SetCols(ColRecep::kColumnas);
+    for (int c = 0; c < ColRecep::kColumnas; ++c)
+        if (kColumnas[c].título) Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
+    MontoAnchos();
+}
+
+void frmRegistroEntrada::MontoAnchos() {
+    for (int c = 0; c < ColRecep::kColumnas; ++c)
+        Grid1->SetColWidth(c, Funcion == 4 ? kColumnas[c].anchoAnulación : kColumnas[c].ancho);
+    Grid1->SetRowHeight(0, kAltoFila);
+}
+
+void frmRegistroEntrada::AjustoAnchos() {
+    if (primeraActivación_) return;
+    MontoAnchos();
+    const double factor = double(TwipsDePixeles(width())) / kAnchoDiseño;
+    for (int c = 1; c < ColRecep::kColumnas; ++c) {
+        const int ancho = Grid1->ColWidth(c);
+        if (ancho > 0) Grid1->SetColWidth(c, static_cast<int>(RedondeoPar(ancho * factor)));
+    }
+    Grid1->SetColWidth(ColRecep::Reimprimir, Funcion == 4 ? 0 : 300);
+}
+
+void frmRegistroEntrada::AcomodoControles() {
+    if (primeraActivación_) return;
+    const int w = width();
+    const int h = height();
+    Grid1->resize(w - PixelesDeTwips(300), h - PixelesDeTwips(1000));
+    FFF->move(w - FFF->width() - PixelesDeTwips(200), FFF->y());
+    Label2->move(FFF->x() - Label2->width() - PixelesDeTwips(100), Label2->y());
+    FF->move(Label2->x() - FF->width() - PixelesDeTwips(100), FF->y());
+    Label1->move(FF->x() - Label1->width() - PixelesDeTwips(100), Label1->y());
+    Command1->move(w - Command1->width() - PixelesDeTwips(250), Command1->y());
+}
+
+void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
+    Ventana::resizeEvent(e);
+    if (!isMinimized()) {
+        AcomodoControles();
+        AjustoAnchos();
+    }
+    QFont f = Grid1->font();
+    f.setPointSize(TwipsDePixeles(width()) == kAnchoDiseño ? 7 : 10);
+    Grid1->setFont(f);
+}
+
+// ---------------------------------------------------------------- the list
+
+QStringList frmRegistroEntrada::Celdas(int fila) const {
+    QStringList c;
+    for (int i = 0; i < ColRecep::kColumnas; ++i) c << Grid1->TextMatrix(fila, i);
+    return c;
+}
+
+void frmRegistroEntrada::ImagenCelda(int fila, int col, int imagen) { Grid1->SetCellPicture(fila, col, ImageList1(imagen)); }
+
+void frmRegistroEntrada::MontoRecepciones() {
+    OcultoCasilla();
+    Grid1->SetRows(1);
+    QVector<FilaRegistro> filas;
+    try {
+        filas = ListoRecepciones(Funcion, FF->Value(), FFF->Value());
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    Grid1->SetRedraw(false);
+    for (const FilaRegistro& f : filas) {
+        Grid1->AddItem(f.celdas.join(QLatin1Char('\t')));
+        const int r = Grid1->Rows() - 1;
+        Grid1->SetRowHeight(r, kAltoFila);
+        if (f.reimprimir) ImagenCelda(r, ColRecep::Reimprimir, 1);
+        Grid1->SetRow(r);
+    }
+    // Only the newest reception can be deleted, while it is incomplete.
+    if (Grid1->Rows() > 1 && FilaIncompleta(Celdas(1))) {
+        Grid1->SetRow(1);
+        Grid1->SetCol(ColRecep::Eliminar);
+        ImagenCelda(1, ColRecep::Eliminar, 2);
+    }
+    Grid1->SetRedraw(true);
+}
+
+void frmRegistroEntrada::PintoFila(int fila, qint64 color) {
+    Grid1->SetRow(fila);
+    for (int c = 0; c < ColRecep::kColumnas; ++c) {
+        Grid1->SetCol(c);
+        Grid1->SetCellBackColor(color);
+    }
+}
+
+void frmRegistroEntrada::OcultoCasilla() { Casilla->hide(); }
+
+// ---------------------------------------------------------------- "+"
+
+void frmRegistroEntrada::Command1_Click() {
+    OcultoCasilla();
+    RecepciónCreada r;
+    try {
+        r = CreoRecepción(Funcion);
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    // The delete picture goes to the new reception, the newest.
+    if (Grid1->Rows() > 1 && ImageList1.Índice(Grid1->CellPicture(1, ColRecep::Eliminar)) == 2)
+        ImagenCelda(1, ColRecep::Eliminar, 3);
+    Grid1->AddItem(CeldasNuevaRecepción(r, Hoy()).join(QLatin1Char('\t')), 1);
+    Grid1->SetRowHeight(1, kAltoFila);
+    Grid1->SetRow(1);
+    Grid1->SetCol(ColRecep::Eliminar);
+    ImagenCelda(1, ColRecep::Eliminar, 2);
+}
+
+// ---------------------------------------------------------------- the click
+
+void frmRegistroEntrada::Grid1_Click() {
+    OcultoCasilla();
+    if (Funcion == 4) {
+        AnuloRecepcion(Grid1->Row());
+        return;
+    }
+    if (Grid1->Rows() == 1) return;
+    Grid1->setEnabled(false);
+    const int fila = Grid1->Row();
+    if (fila > 0) {
+        switch (Grid1->Col()) {
+        case ColRecep::NombreProveedor:
+        case ColRecep::NombreChofer:
+        case ColRecep::Placas:
+        case ColRecep::NombreLugar:
+            Busco(fila, Grid1->Col());
+            break;
+        case ColRecep::NombreProducto:
+            if (Funcion == 3)
+                ProductoSacos(fila);
+            else
+                ProductoMateria(fila);
+            break;
+        case ColRecep::PesoExt:
+        case ColRecep::Guía:
+            AbroCasilla();
+            break;
+        case ColRecep::Llegada:
+        case ColRecep::EntraKg:
+            PesoEntrada(fila);
+            break;
+        case ColRecep::Salida:
+        case ColRecep::SaleKg:
+            PesoSalida(fila);
+            break;
+        case ColRecep::Reimprimir:
+            Reimpresión(fila);
+            break;
+        case ColRecep::Eliminar:
+            EliminoRecepcion(fila);
+            break;
+        default:
+            break;
+        }
+    }
+    Grid1->setEnabled(true);
+}
+
+void frmRegistroEntrada::Busco(int fila, int columna) {
+    const Búsqueda* b = nullptr;
+    for (const Búsqueda& x : kBúsquedas)
+        if (x.columna == columna) b = &x;
+    if (!b) return;
+    if (b->dato == CampoRecepción::Lugar) {
+        if (!Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty() && !Grid1->TextMatrix(fila, ColRecep::NombreLugar).isEmpty() &&
+            !Sesión.PuedeModificarUbicación)
+            return;
+    } else if (!Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty()) {
+        return;
+    }
+    frmBuscador d(this);
+    d.NombreCampoAdic01 = b->adicional ? QString::fromUtf8(b->adicional) : QString();
+    d.CampoAdic01.clear();
+    d.CodigoAnt = 0;
+    d.NombreAnt.clear();
+    d.LaBase = b->módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal;
+    d.Qwery = QString::fromUtf8(b->qwery);
+    d.Orden = QString::fromUtf8(b->orden);
+    d.CampoBusqueda = QString::fromUtf8(b->campo);
+    d.CampoIdentificador = QString::fromUtf8(b->lista);
+    d.setWindowTitle(QString::fromUtf8(b->título));
+    d.PermitirAlta(b->alta);
+    MostrarModal(d);
+    if (d.Codigo < 1) return;
+    try {
+        FijoCampoRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), b->dato, d.Codigo);
+    } catch (const ErrorBD& e) {
+        MsgBox(Falla(e.Descripción()));
+        return;
+    }
+    Grid1->SetTextMatrix(fila, b->columnaCódigo, QString::number(d.Codigo));
+    Grid1->SetTextMatrix(fila, b->columna, b->dato == CampoRecepción::Vehículo ? d.CampoAdic01 : d.Nombre);
+    Grid1->SetCol(0);
+}
+
+void frmRegistroEntrada::ProductoMateria(int fila) {
+    if (!Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty() && !Sesión.PuedeCambiarMaterialRecep) return;
+    frmBuscador d(this);
+    d.NombreCampoAdic01.clear();
+    d.CampoAdic01.clear();
+    d.CodigoAnt = 0;
+    d.NombreAnt.clear();
+    d.Orden = QStringLiteral(" Order by Nombre;");
+    d.LaBase = Sesión.RutaBDPrincipal;
+    d.Qwery = Funcion == 1 ? kQweryMateriaPrima : kQweryGranel;
+    d.CampoBusqueda = kCampoProducto;
+    d.CampoIdentificador = QStringLiteral("Nombre");
+    d.setWindowTitle(QStringLiteral("Buscando Producto..."));
+    d.PermitirAlta(AltaRápida::Ninguna);
+    MostrarModal(d);
+    if (d.Codigo <= 0) return;
+    try {
+        CambioMaterial(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), d.Codigo);
+    } catch (const ErrorBD& e) {
+        MsgBox(Falla(e.Descripción()));
+        return;
+    }
+    Grid1->SetTextMatrix(fila, ColRecep::Producto, QString::number(d.Codigo));
+    Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, d.Nombre);
+    Grid1->SetCol(0);
+}
+
+void frmRegistroEntrada::ProductoSacos(int fila) {
+    for (int c : {ColRecep::NombreProveedor, ColRecep::NombreChofer, ColRecep::Placas})
+        if (Grid1->TextMatrix(fila, c).isEmpty()) return;
+    const qint64 recepción = Grid1->TextMatrix(fila, ColRecep::Código).toLongLong();
+    const bool editable = Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty();
+
+    QVector<ÍtemRecepción> ítems;
+    if (!Grid1->TextMatrix(fila, ColRecep::NombreProducto).isEmpty()) {
+        try {
+            ítems = LeoÍtemsRecepción(recepción);
+        } catch (const ErrorBD& e) {
+            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+            return;
+        }
+    }
+    auto llenoGrilla = [&](Grilla* g, const QPixmap& marca) {
+        qint64 sacos = 0;
+        double kilos = 0;
+        for (const ÍtemRecepción& i : ítems) {
+            if (i.hallado) {
+                // Each item goes above the rows already there.
+                QStringList t;
+                for (int c = 0; c <= ColPedido::Lote; ++c) t << QString();
+                t[ColPedido::Producto] = QString::number(i.producto);
+                t[ColPedido::Ticket] = QStringLiteral("0");
+                t[ColPedido::CódigoProducto] = QLatin1Char(' ') + i.codProd;
+                t[ColPedido::Descripción] = i.nombre;
+                t[ColPedido::Lote] = i.tamañoLote;
+                t[ColPedido::Sacos] = QString::number(i.sacos);
+                t[ColPedido::Kilos] = NúmeroPlano(i.kilos);
+                g->AddItem(t.join(QLatin1Char('\t')), 1);
+                g->SetCellPicture(1, ColPedido::Quitar, marca);
+            }
+            sacos += i.sacos;
+            kilos += i.kilos;
+        }
+        return std::pair{sacos, kilos};
+    };
+
+    if (editable) {
+        frmPedidos ed(this);
+        ed.setWindowTitle(QStringLiteral("Seleccione los Sacos Recibidos"));
+        ed.Label1->setText(QStringLiteral("Recepción"));
+        ed.Pedido->setText(Grid1->TextMatrix(fila, ColRecep::Número));
+        ed.Label2->setText(QStringLiteral("Proveedor"));
+        ed.Cliente->setText(Grid1->TextMatrix(fila, ColRecep::NombreProveedor));
+        ed.Label4->hide();
+        ed.Observacion->hide();
+        ed.Check1->hide();
+        ed.Fecha->setEnabled(false);
+        ed.ModoEdición = false;
+        ed.NuevaCantidad = 0;
+        ed.NuevaCantidadDecimal = 0;
+        ed.CantidadItems = 0;
+        ed.ÚltimoItem.clear();
+        ed.CódigoÚltimoItem = 0;
+        ed.Funcion = 2;
+        ed.Recepción = static_cast<std::int32_t>(recepción);
+        llenoGrilla(ed.Grid1, ed.ImageList1(1));
+        ed.HagoSuma();
+        ed.Grid1->SetCol(0);
+        MostrarModal(ed);
+        if (!ed.Listo) return;
+        Grid1->SetTextMatrix(fila, ColRecep::Unidades, QString::number(ed.NuevaCantidad));
+        if (ed.CantidadItems > 1) {
+            Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, MensajeRecepcion::VariosItems);
+            Grid1->SetTextMatrix(fila, ColRecep::Producto, QStringLiteral("0"));
+        } else {
+            Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, ed.ÚltimoItem);
+            Grid1->SetTextMatrix(fila, ColRecep::Producto, QString::number(ed.CódigoÚltimoItem));
+        }
+    } else {
+        frmMostrarItems v(this);
+        v.setWindowTitle(QStringLiteral("Sacos Recibidos"));
+        v.Grid1->SetRows(1);
+        const auto [sacos, kilos] = llenoGrilla(v.Grid1, ImageList1(1));
+        QStringList total;
+        for (int c = 0; c <= 5; ++c) total << QString();
+        total[3] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");
+        total[4] = QString::number(sacos);
+        total[5] = NúmeroPlano(kilos);
+        v.Grid1->AddItem(total.join(QLatin1Char('\t')));
+        v.Grid1->SetCol(0);
+        MostrarModal(v);
+    }
+}
+
+// ---------------------------------------------------------------- the in-cell editor
+
+void frmRegistroEntrada::AbroCasilla() {
+    const int fila = Grid1->Row();
+    const int col = Grid1->Col();
+    const bool salida = !Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty();
+    const QString texto = Grid1->TextMatrix(fila, col);
+    const bool libre = col == ColRecep::PesoExt ? texto == QLatin1String("0") : texto.isEmpty();
+    if (salida && !libre && !Sesión.PuedeModificarUbicación) return;
+    Casilla->setGeometry(Grid1->RectCeldaEn(this));
+    Casilla->setText(texto);
+    Casilla->selectAll();
+    Casilla->show();
+    Casilla->raise();
+    Casilla->setFocus();
+}
+
+void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
+    const int col = Grid1->Col();
+    if (col == ColRecep::PesoExt && !(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 13 && KeyAscii != 8 &&
+        KeyAscii != 27) {
+        MsgBox(MensajeRecepcion::SoloNúmeros);
+        KeyAscii = 0;
+        return;
+    }
+    if (KeyAscii == 13) {
+        KeyAscii = 0;
+        const int fila = Grid1->Row();
+        const qint64 recepción = Grid1->TextMatrix(fila, ColRecep::Código).toLongLong();
+        QString texto = Casilla->text();
+        try {
+            if (col == ColRecep::PesoExt) {
+                FijoPesoExterno(recepción, texto);
+                // An empty box stores no weight, shown as the list shows it.
+                if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
+            } else if (col == ColRecep::Guía) {
+                FijoGuía(recepción, texto);
+            } else {
+                OcultoCasilla();
+                return;
+            }
+        } catch (const ErrorBD& e) {
+            OcultoCasilla();
+            MsgBox(Falla(e.Descripción()));
+            return;
+        }
+        Grid1->SetTextMatrix(fila, col, texto);
+        OcultoCasilla();
+    } else if (KeyAscii == 27) {
+        KeyAscii = 0;
+        OcultoCasilla();
+    }
+}
+
+bool frmRegistroEntrada::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Casilla) {
+        if (evento->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(evento);
+            int código = 0;
+            if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+                código = 13;
+            else if (k->key() == Qt::Key_Escape)
+                código = 27;
+            else if (k->key() == Qt::Key_Backspace)
+                código = 8;
+            else if (!k->text().isEmpty())
+                código = k->text().at(0).unicode();
+            if (código == 0) return Ventana::eventFilter(objeto, evento);  // arrows, Delete...
+            Casilla_KeyPress(código);
+            if (código == 0) return true;
+        } else if (evento->type() == QEvent::FocusOut) {
+            // A message box or another window taking the focus is not the
+            // user leaving the box.
+            const auto razón = static_cast<QFocusEvent*>(evento)->reason();
+            if (razón != Qt::ActiveWindowFocusReason && razón != Qt::PopupFocusReason) OcultoCasilla();
+        }
+    } else if ((objeto == FF || objeto == FFF) && evento->type() == QEvent::FocusIn) {
+        OcultoCasilla();
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+void frmRegistroEntrada::mouseMoveEvent(QMouseEvent* e) {
+    OcultoCasilla();
+    Ventana::mouseMoveEvent(e);
+}
+
+// ---------------------------------------------------------------- weighings
+
+void frmRegistroEntrada::PesoEntrada(int fila) {
+    if (!Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty()) return;
+    for (int c : {ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer, ColRecep::NombreProveedor})
+        if (Grid1->TextMatrix(fila, c).isEmpty()) return;
+    PintoFila(fila, kColorPesando);
+    frmTomaPesoRomana romana(this);
+    romana.ElPeso = 0;
+    romana.ElCaso = 4;
+    romana.Listo = false;
+    romana.setWindowTitle(QStringLiteral("Entrada de ") + Grid1->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
+                          Grid1->TextMatrix(fila, ColRecep::NombreProducto));
+    MostrarModal(romana);
+    if (romana.Listo && romana.ElPeso > 0) {
+        const QDateTime momento = Ahora();
+        try {
+            GuardoPesoEntrada(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), romana.ElPeso, momento);
+            Grid1->SetTextMatrix(fila, ColRecep::Llegada, HoraMinutos(momento));
+            Grid1->SetTextMatrix(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
+            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(romana.ElPeso));
+        } catch (const ErrorBD& e) {
+            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        }
+    }
+    PintoFila(fila, kColorBlanco);
+    ImagenCelda(fila, ColRecep::Reimprimir, 3);
+    ImagenCelda(fila, ColRecep::Eliminar, 3);
+}
+
+void frmRegistroEntrada::PesoSalida(int fila) {
+    for (int c : {ColRecep::EntraKg, ColRecep::Llegada, ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer,
+                  ColRecep::NombreProveedor})
+        if (Grid1->TextMatrix(fila, c).isEmpty()) return;
+    if (!Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty()) return;
+    PintoFila(fila, kColorPesando);
+    if (Funcion == 3) {
+        PesoSalidaSacos(fila);
+        PintoFila(fila, kColorBlanco);
+        return;
+    }
+    frmTomaPesoRomana romana(this);
+    romana.ElPeso = 0;
+    romana.ElCaso = 5;
+    romana.Listo = false;
+    romana.setWindowTitle(QStringLiteral("Salida de ") + Grid1->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
+                          Grid1->TextMatrix(fila, ColRecep::NombreProducto));
+    MostrarModal(romana);
+    if (romana.Listo && romana.ElPeso > 0) {
+        const QDateTime momento = Ahora();
+        try {
+            const SalidaRecepción s =
+                CompletoRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), romana.ElPeso, momento);
+            Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(s.número));
+            Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(s.ticket));
+            Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
+            Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
+            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(romana.ElPeso));
+            Grid1->SetTextMatrix(fila, ColRecep::Peso,
+                                 NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - romana.ElPeso));
+            ImagenCelda(fila, ColRecep::Reimprimir, 1);
+        } catch (const ErrorBD& e) {
+            // Rolled back in both files: the row shows no ticket.
+            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        }
+    }
+    PintoFila(fila, kColorBlanco);
+}
+
+void frmRegistroEntrada::PesoSalidaSacos(int fila) {
+    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Celdas(fila));
+    if (!r.pesada) return;
+    if (r.tickets >= 2) {
+        Grid1->SetTextMatrix(fila, ColRecep::Romana, MensajeRecepcion::Varios);
+        Grid1->SetTextMatrix(fila, ColRecep::Ticket, QStringLiteral("0"));
+    } else if (r.tickets == 1) {
+        Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(r.número));
+        Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(r.códigoTicket));
+    } else {
+        // No item had sacks: there is no ticket to show.
+        Grid1->SetTextMatrix(fila, ColRecep::Romana, QString());
+        Grid1->SetTextMatrix(fila, ColRecep::Ticket, QStringLiteral("0"));
+    }
+    const QDateTime momento = Ahora();
+    Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
+    Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
+    Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(r.pesoSalida));
+    Grid1->SetTextMatrix(fila, ColRecep::Peso,
+                         NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - r.pesoSalida));
+    ImagenCelda(fila, ColRecep::Reimprimir, 1);
+}
+
+// ---------------------------------------------------------------- reprint, deletion, annulment
+
+void frmRegistroEntrada::Reimpresión(int fila) {
+    if (Grid1->TextMatrix(fila, ColRecep::Peso).isEmpty()) return;
+    setEnabled(false);
+    ImprimoTicket(static_cast<std::int32_t>(RedondeoPar(LeoNúmeroCelda(Grid1->TextMatrix(fila, ColRecep::Ticket)))));
+    setEnabled(true);
+}
+
+void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
+    AjustesCorrida a;
+    a.plantilla = kEtiquetaTicketRomana;
+    a.título = QStringLiteral("Impresión de Ticket de Romana ") + Grid1->TextMatrix(Grid1->Row(), ColRecep::Romana);
+    ControlReporte* c = anillo_.NuevoControl(a);
+    bool preparado = false;
+    try {
+        preparado = PreparoTicketRomana(Ticket);
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripción());
+        return;
+    }
+    if (!preparado) return;  // the staging told the user
+    c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
+                          kEtiquetaTicketRomana + QLatin1Char('\'');
+    c->ParámetrosSelección.insert(QStringLiteral("Código"), Ticket);
+    const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+    if (!r.Bien())
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+               c->ReportFileName);
+}
+
+void frmRegistroEntrada::EliminoRecepcion(int fila) {
+    if (fila != 1) return;
+    // Incomplete: no first weighing or a lookup missing. A reception weighed
+    // out has its ticket and stock entry and is never deleted.
+    bool incompleta = false;
+    for (int c : {ColRecep::Llegada, ColRecep::NombreLugar, ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer,
+                  ColRecep::NombreProveedor})
+        if (Grid1->TextMatrix(fila, c).isEmpty()) incompleta = true;
+    if (!incompleta || !Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty()) return;
+    if (!Sesión.PuedeEliminarRecepcion) {
+        MsgBox(MensajeRecepcion::SinPermisoEliminar);
+        return;
+    }
+    PintoFila(fila, kColorEliminando);
+    if (MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) != vbYes) {
+        PintoFila(fila, kColorBlanco);
+        return;
+    }
+    Eliminación e;
+    try {
+        e = EliminoRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong());
+    } catch (const ErrorBD& x) {
+        MsgBox(MensajePesaje::FallaOperación(x.Descripción()));
+        PintoFila(fila, kColorBlanco);
+        return;
+    }
+    if (e == Eliminación::NoEsÚltima) {
+        MsgBox(MensajeRecepcion::SoloÚltimo);
+        PintoFila(fila, kColorBlanco);
+        return;
+    }
+    if (Grid1->Rows() == 2)
+        Grid1->SetRows(1);
+    else
+        Grid1->RemoveItem(1);
+    if (Grid1->Rows() > 1 && FilaIncompleta(Celdas(1))) ImagenCelda(1, ColRecep::Eliminar, 2);
+}
+
+void frmRegistroEntrada::AnuloRecepcion(int fila) {
+    if (Grid1->Rows() <= 1 || fila < 1) return;
+    if (Grid1->TextMatrix(fila, ColRecep::Estado) == MensajeRecepcion::Anulado) {
+        MsgBox(MensajeRecepcion::YaAnulado);
+        return;
+    }
+    if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(Grid1->TextMatrix(fila, ColRecep::Romana))) != vbYes) return;
+    Anulación a;
+    try {
+        a = AnuloRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong());
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    Grid1->SetTextMatrix(fila, ColRecep::Estado, MensajeRecepcion::Anulado);
+    if (a == Anulación::YaAnulada) MsgBox(MensajeRecepcion::YaAnulado);
+}

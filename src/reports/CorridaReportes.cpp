@@ -1,0 +1,123 @@
+#include "reports/CorridaReportes.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Mensajes.h"
+#include "platform/Reloj.h"
+#include "reports/LibroVentas.h"
+#include "reports/PreparoCuentasPorCobrar.h"
+#include "reports/PreparoPeriodo.h"
+
+namespace {
+
+QString TextoFechaDiálogo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
+
+bool FaltaElección(const EntradaCatálogo& entrada, const ElecciónReporte& e) {
+    switch (entrada.requisito) {
+    case RequisitoReporte::Ninguno: return false;
+    case RequisitoReporte::Vendedor: return e.vendedor.isEmpty();
+    default: return e.parte.isEmpty();
+    }
+}
+
+QString Elegido(const EntradaCatálogo& entrada, const ElecciónReporte& e) {
+    return entrada.requisito == RequisitoReporte::Vendedor ? e.vendedor : e.parte;
+}
+
+}  // namespace
+
+void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta) {
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
+}
+
+void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito) {
+    const QString reporte = Plantilla(entrada);
+    switch (entrada.clase) {
+    case ClaseReporte::Pedidos:
+        PreparoPedidosPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito);
+        break;
+    case ClaseReporte::Despacho:
+        PreparoDespachoPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito);
+        break;
+    case ClaseReporte::Recepciones:
+        PreparoRecepcionesPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito);
+        break;
+    case ClaseReporte::CxCResumen:
+        PreparoCxCResumen(reporte, e.opción == kTodas, ámbito);
+        break;
+    case ClaseReporte::CxCDetalle:
+        PreparoCxCDetalle(reporte, e.opción == kTodas, ámbito, entrada.aLaFecha, e.hasta);
+        break;
+    case ClaseReporte::Período:
+        GuardoPeríodoReporte(e.desde, e.hasta);
+        break;
+    case ClaseReporte::Facturas:
+    case ClaseReporte::Exportación:
+        break;
+    }
+}
+
+FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo) {
+    const EntradaCatálogo* entrada = EntradaReporte(e.número);
+    if (e.opción == kLocal && !Sesión.PuedeImprimirLocales) {
+        MsgBox(kSinDerechoLocal);
+        return FinCorrida::SinDerecho;
+    }
+    const int ámbito = ÁmbitoDe(e.opción, Sesión.PuedeImprimirLocales);
+    // Every run takes the next control of the ring, also those that use none
+    // and those refused below.
+    ControlReporte* control = anillo.CreoControlReporte();
+    if (!entrada) return FinCorrida::Rechazada;
+    if (entrada->clase == ClaseReporte::Facturas) return FinCorrida::Grilla;
+    if (entrada->clase == ClaseReporte::Exportación) {
+        ExportoLibroVentasXls(e.desde, e.hasta);
+        return FinCorrida::Exportación;
+    }
+    if (FaltaElección(*entrada, e)) {
+        MsgBox(QString::fromUtf8(entrada->mensaje));
+        return FinCorrida::Rechazada;
+    }
+    const QString elegido = Elegido(*entrada, e);
+    control->ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + Plantilla(*entrada);
+    control->WindowTitle = TítuloReporte(*entrada, elegido);
+    control->SelectionFormula = FórmulaReporte(*entrada, ámbito, elegido);
+    try {
+        PreparoReporte(*entrada, e, ámbito);
+    } catch (const std::exception& ex) {
+        // The rows and the period of the run before stay: the report does not run.
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));
+        return FinCorrida::Falla;
+    }
+    const ResultadoReporte r = control->Action(kAcciónVistaPrevia);
+    if (!r.Bien())
+        MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+               control->ReportFileName);
+    return FinCorrida::Reporte;
+}
+
+ConsultaFacturas FacturasDelPeríodo(int opción, const QDate& desde, const QDate& hasta) {
+    ConsultaFacturas c;
+    QString serie;
+    QString título;
+    switch (opción) {
+    case kTodas: título = QStringLiteral("Todas las facturas del período  ( "); break;
+    case kLocal:
+        serie = QStringLiteral(" AND Ventas.Local <> 0");
+        título = QStringLiteral("Facturas Locales del período  ( ");
+        break;
+    default:
+        serie = QStringLiteral(" AND Ventas.Local = 0");
+        título = QStringLiteral("Facturas Generales del período  ( ");
+        break;
+    }
+    // The key goes with the rows so that corrections are written back to the
+    // invoice row; the name column is computed and cannot be edited.
+    c.sql = QStringLiteral("SELECT Ventas.Código, Ventas.Fecha, Ventas.Factura, Ventas.Control, "
+                           "CASE WHEN Ventas.Anulada THEN ' *** Anulada *** ' ELSE Clientes.Nombre END AS NombreCliente "
+                           "FROM Ventas LEFT JOIN Clientes ON Clientes.Código = Ventas.Cliente "
+                           "WHERE Ventas.Fecha >= ? AND Ventas.Fecha < ?%1 ORDER BY Ventas.Fecha, Ventas.Factura, Ventas.Código")
+                .arg(serie);
+    c.valores = {TextoDía(desde), TextoDía(hasta.addDays(1))};
+    c.título = título + TextoFechaDiálogo(desde) + QStringLiteral("  al  ") + TextoFechaDiálogo(hasta) + QStringLiteral(" )");
+    return c;
+}

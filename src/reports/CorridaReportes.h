@@ -1,0 +1,52 @@
+#pragma once
+// The run of one report of the report dialog, without widgets: the series
+// rule, the required choice, the stored period, the template, title and
+// selection formula on a fresh control of the dialog's ring, the staging and
+// the preview. Messages go through the message service.
+#include "core/AnilloReportes.h"
+#include "reports/CatalogoReportes.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariantList>
+
+// What the dialog holds when "Aceptar" is clicked.
+struct ElecciónReporte {
+    int número = 0;
+    QDate desde;
+    QDate hasta;
+    int opción = kGeneral;  // kTodas, kGeneral or kLocal
+    bool pendientes = false;
+    QString vendedor;       // the seller chosen in the list; empty when none
+    QString parte;          // the text of the party box
+};
+
+enum class FinCorrida {
+    SinDerecho,    // "Local" without the right: nothing happened
+    Rechazada,     // the required choice is missing (the ring advanced)
+    Reporte,       // the report ran (or its failure was shown)
+    Falla,         // the preparation failed; the failure was shown
+    Grilla,        // number 11: the caller opens the invoices in the grid viewer
+    Exportación,   // number 27: the workbook was written (or its failure shown)
+};
+
+inline const QString kSinDerechoLocal =
+    QStringLiteral("No podrá imprimir usando esta opción. Por favor consulte con el Administrador del Sistema.");
+
+// Runs the report of `e` on a fresh control of `anillo`.
+FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo);
+
+// Prepares the rows or the stored period of a report (the staging call of
+// its catalogue row). Throws ErrorBD.
+void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito);
+
+// Stores a report period in the main file's `Configuración`. Throws ErrorBD.
+void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta);
+
+// The invoices of the period for number 11, by the selected option alone.
+struct ConsultaFacturas {
+    QString sql;
+    QVariantList valores;
+    QString título;
+};
+ConsultaFacturas FacturasDelPeríodo(int opción, const QDate& desde, const QDate& hasta);

@@ -1,0 +1,46 @@
+#pragma once
+// What the staging routines of the reports share: a staged row built in
+// memory, the replacement of a tag's rows in UsosMúltiples, lookup tables
+// read once per run, and the texts the rows hold.
+#include <QHash>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+// One staged row: the columns it sets, in the order they were set. Column
+// names come only from the program's constants.
+class FilaUsos {
+public:
+    void Fijo(const QString& columna, const QVariant& valor);
+    QVariant Valor(const QString& columna) const;
+    bool Tiene(const QString& columna) const;
+    const QVector<QPair<QString, QVariant>>& Columnas() const { return columnas_; }
+
+private:
+    QVector<QPair<QString, QVariant>> columnas_;
+};
+
+// Deletes every row tagged `etiqueta` in `tabla` ("UsosMúltiples", or
+// "modulo.UsosMúltiples" on the joint connection) and writes `filas`, each
+// with the tag. The caller holds the transaction.
+void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas);
+
+// A whole table read once, by `Código` (a program constant names it).
+QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla);
+
+// A source value as a text column receives it: the empty text and Null stay
+// empty (Null), a number in its plain form, anything else as its text.
+QVariant TextoDeValor(const QVariant& valor);
+// Whether a code is given: not empty and above 0.
+bool HayCódigo(const QVariant& código);
+// The time of day of the staging, as the staged rows hold it ("HH:mm:ss").
+QString HoraDeStaging();
+// The series condition of a selection: " AND <campo> = 0" for the general
+// series (2), " AND <campo> <> 0" for the local one (3), nothing otherwise.
+QString CondiciónSerie(int ámbito, const QString& campo = QStringLiteral("Local"));
+// A number field formatted "00000000": a number (also one held as text) with
+// at least eight digits and its sign; any other text as it is.
+QString OchoDígitos(const QVariant& valor);

@@ -1,0 +1,27 @@
+#pragma once
+// Staging of the receivables reports of the report dialog into the module
+// file's UsosMúltiples. Both routines first store the receivables period in
+// the main file's `Configuración` (1 January 2000 to today, or to the chosen
+// date of the balance at a date), which the saved queries read, and then
+// replace every row of their tag. The period and the rows are written in one
+// transaction over both files: a run that fails changes neither.
+//
+// Series: `ámbito` 2 the general series, 3 the local series, 1 both; unless
+// `todas` is true or `ámbito` is 3 the documents are kept to the general
+// series. Throws ErrorBD.
+#include <QDate>
+#include <QString>
+
+// The summary: every document with an amount owed, in client order, then
+// every pending prior payment (not with `ámbito` 3) as a negative amount.
+void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito);
+
+// The detail: one row per payment of each open document (one when it has
+// none) with the client's running balance, then one row per prior payment
+// with the client's balance after it. `aLaFecha`: the documents open at
+// `hasta` with the payments received up to it; otherwise the documents open
+// today with every payment.
+void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta);
+
+// The first day of the receivables period.
+inline const QDate kInicioCuentas(2000, 1, 1);

@@ -1,0 +1,367 @@
+// The user-rights editor: the rights row read, created, saved and copied by
+// field name (in a file created at revision 8 and in one brought to it by
+// the revision, whose last ten fields sit in another order), and the window.
+#include "admin/DerechosUsuarios.h"
+#include "admin/RegistroAdministracion.h"
+#include "admin/frmUsuarios.h"
+#include "core/BaseDatos.h"
+#include "core/Esquema.h"
+#include "core/Procedimientos.h"
+#include "core/Registro.h"
+#include "core/Revision.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+// The rights row of a user by field name: Nivel, then the 63 fields; empty when there is none.
+QVariantMap FilaPermisos(int usuario) {
+    auto f = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+    QVariantMap r;
+    if (!f) return r;
+    for (int i = 0; i < f->count(); ++i) r.insert(f->fieldName(i), f->value(i));
+    return r;
+}
+
+int CuentaFilas(int usuario) {
+    return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE Usuario = ?"), {usuario}).toInt();
+}
+
+// A file created at revision 8, or a revision-7 file brought to 8 by the revision.
+void PreparoArchivo(bool revisado) {
+    if (!revisado) return;
+    const ResultadoRevisión r = AplicoRevisión();
+    QVERIFY2(r.completa, qPrintable(r.fallas.join('\n')));
+}
+
+// Every field set to 1 on this user, by name.
+void Marco(int usuario, const QStringList& campos, int nivel = 0) {
+    for (const QString& c : campos)
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET %1 = 1 WHERE Usuario = ?").arg(Nombre(c)), {usuario});
+    Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET Nivel = ? WHERE Usuario = ?"), {nivel, usuario});
+}
+
+// A rights editor opened and activated, with its messages recorded.
+struct Editor {
+    MensajesGuionados m;
+    frmUsuarios f;
+    Editor() { f.Activar(); }
+    QStringList Usuarios(QListWidget* l) const {
+        QStringList r;
+        for (int i = 0; i < l->count(); ++i) r << l->item(i)->text();
+        return r;
+    }
+    void Elijo(QListWidget* l, const QString& nombre) {
+        const auto items = l->findItems(nombre, Qt::MatchExactly);
+        QVERIFY(!items.isEmpty());
+        l->setCurrentItem(items.first());
+    }
+    bool Edición() const {
+        for (QCheckBox* c : f.Check)
+            if (!c->isEnabled()) return false;
+        return f.Command2->isEnabled() && !f.List1->isEnabled() && !f.Command1->isEnabled() && !f.List2->isEnabled() &&
+               !f.List3->isEnabled() && !f.Command3->isEnabled();
+    }
+    bool Vista() const {
+        for (QCheckBox* c : f.Check)
+            if (c->isEnabled()) return false;
+        return !f.Command2->isEnabled() && f.List1->isEnabled() && f.Command1->isEnabled() && f.List2->isEnabled() &&
+               f.List3->isEnabled() && f.Command3->isEnabled();
+    }
+    QStringList Marcadas() const {
+        QStringList r;
+        for (int i = 0; i < 63; ++i)
+            if (f.Check[i]->isChecked()) r << CamposPermisos()[i];
+        return r;
+    }
+};
+
+const QString kSinRegistros = QStringLiteral("Disculpe. No se encontraron registros del usuario.");
+const QString kListo = QStringLiteral("Listo. Operación realizada con éxito.");
+
+}  // namespace
+
+class PruebaDerechos : public QObject {
+    Q_OBJECT
+private slots:
+    void archivos_data() {
+        QTest::addColumn<bool>("revisado");
+        QTest::newRow("creado en 8") << false;
+        QTest::newRow("revisado de 7 a 8") << true;
+    }
+
+    // Each box writes and reads its own field, whatever the field's position in the table.
+    void guardoYLeoPorNombre_data() { archivos_data(); }
+    void guardoYLeoPorNombre() {
+        QFETCH(bool, revisado);
+        CarpetaPrueba c(true, revisado ? 7 : 8);
+        PreparoArchivo(revisado);
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
+        Marco(u, {}, 4);
+        for (int i = 0; i < kCasillasPermisos; ++i) {
+            ValoresPermisos v{};
+            v[i] = true;
+            QVERIFY(GuardoPermisos(u, v));
+            const QVariantMap fila = FilaPermisos(u);
+            for (int k = 0; k < kCasillasPermisos; ++k)
+                QVERIFY2(fila.value(CamposPermisos()[k]).toInt() == (k == i ? 1 : 0),
+                         qPrintable(QStringLiteral("casilla %1, campo %2").arg(i).arg(CamposPermisos()[k])));
+            QCOMPARE(fila.value("Nivel").toInt(), 4);
+            QCOMPARE(fila.value("Usuario").toInt(), u);
+            const PermisosLeídos l = LeoPermisos(u);
+            QVERIFY(!l.creada);
+            QVERIFY(l.valores == v);
+        }
+        // A user without a row: nothing written.
+        const int sinFila = AgregarUsuario({.conPermisos = false});
+        ValoresPermisos todos;
+        todos.fill(true);
+        QVERIFY(!GuardoPermisos(sinFila, todos));
+        QCOMPARE(CuentaFilas(sinFila), 0);
+    }
+
+    // A missing row is created once: Usuario, Nivel 0, every right False.
+    void leoCreaLaFilaQueFalta() {
+        CarpetaPrueba c;
+        const int u = AgregarUsuario({.conPermisos = false});
+        const PermisosLeídos primera = LeoPermisos(u);
+        QVERIFY(primera.creada);
+        QCOMPARE(CuentaFilas(u), 1);
+        const QVariantMap fila = FilaPermisos(u);
+        QCOMPARE(fila.value("Nivel").toInt(), 0);
+        for (const QString& campo : CamposPermisos()) QCOMPARE(fila.value(campo).toInt(), 0);
+        QVERIFY(!LeoPermisos(u).creada);
+        QCOMPARE(CuentaFilas(u), 1);
+    }
+
+    // The copy carries Nivel, Inhabilitado and every right by name onto a
+    // destination with a row, without one, or the origin itself.
+    void copioPorNombre_data() {
+        QTest::addColumn<bool>("revisado");
+        QTest::addColumn<QString>("destino");
+        for (bool r : {false, true}) {
+            const char* archivo = r ? "revisado" : "nuevo";
+            QTest::addRow("%s, destino con fila", archivo) << r << "con fila";
+            QTest::addRow("%s, destino sin fila", archivo) << r << "sin fila";
+            QTest::addRow("%s, el mismo usuario", archivo) << r << "mismo";
+        }
+    }
+    void copioPorNombre() {
+        QFETCH(bool, revisado);
+        QFETCH(QString, destino);
+        CarpetaPrueba c(true, revisado ? 7 : 8);
+        PreparoArchivo(revisado);
+        // Rights from both ends of the table, the revision's ten among them.
+        const QStringList derechos{"mnuArch", "mnuArchProv", "mnuDespCambiarTasa", "PuedeAnularPedidoFacturado",
+                                   "mnuOperNotaEntrega", "PuedeCambiarMaterialRecep", "Inhabilitado", "PuedeReactivarPedidos"};
+        const int o = AgregarUsuario({.nombre = QStringLiteral("ORIGEN")});
+        Marco(o, derechos, 3);
+        int d = o;
+        if (destino == QLatin1String("con fila")) {
+            d = AgregarUsuario({.nombre = QStringLiteral("DESTINO"), .derechos = {"mnuArchCli", "mnuOperNotaEntregaImprimir", "mnuSeg"}});
+        } else if (destino == QLatin1String("sin fila")) {
+            d = AgregarUsuario({.nombre = QStringLiteral("DESTINO"), .conPermisos = false});
+        }
+        const QVariantMap antes = FilaPermisos(d);
+        QVERIFY(CopioPermisos(o, d));
+        QCOMPARE(CuentaFilas(d), 1);
+        const QVariantMap después = FilaPermisos(d);
+        QCOMPARE(después.value("Usuario").toInt(), d);
+        QCOMPARE(después.value("Nivel").toInt(), 3);
+        if (!antes.isEmpty()) QCOMPARE(después.value("Código"), antes.value("Código"));
+        for (const QString& campo : CamposPermisos())
+            QVERIFY2(después.value(campo).toInt() == (derechos.contains(campo) ? 1 : 0), qPrintable(campo));
+        // The origin is left as it was.
+        QCOMPARE(FilaPermisos(o).value("mnuArchProv").toInt(), 1);
+        QCOMPARE(FilaPermisos(o).value("mnuArchCli").toInt(), 0);
+    }
+
+    void copioSinOrigen() {
+        CarpetaPrueba c;
+        const int o = AgregarUsuario({.conPermisos = false});
+        const int d = AgregarUsuario({.derechos = {"mnuSeg"}});
+        QVERIFY(!CopioPermisos(o, d));
+        QCOMPARE(CuentaFilas(o), 0);
+        QCOMPARE(FilaPermisos(d).value("mnuSeg").toInt(), 1);
+    }
+
+    // ---- The window.
+
+    void abreConElPrimerUsuario() {
+        CarpetaPrueba c;
+        // "Supervisa" (code 1, no rights row yet) comes after "ana" by name.
+        const int ana = AgregarUsuario({.nombre = QStringLiteral("ana"), .conPermisos = false});
+        AgregarUsuario({.nombre = QStringLiteral("Zoe"), .derechos = {"mnuSeg"}});
+        Editor e;
+        QCOMPARE(e.f.windowTitle(), QStringLiteral("Gestión de Usuarios"));
+        QCOMPARE(e.f.SSTab1->currentIndex(), 0);
+        QCOMPARE(e.f.SSTab1->tabText(0), QStringLiteral("Archivos"));
+        const QStringList orden{"ana", "Supervisa", "Zoe"};
+        QCOMPARE(e.Usuarios(e.f.List1), orden);
+        QCOMPARE(e.Usuarios(e.f.List2), orden);
+        QCOMPARE(e.Usuarios(e.f.List3), orden);
+        QCOMPARE(e.f.List1->item(0)->data(Qt::UserRole).toInt(), ana);
+        QCOMPARE(e.f.List1->currentRow(), 0);
+        // The first user had no row: created, and said once.
+        QCOMPARE(e.m.mensajes, QStringList{kSinRegistros});
+        QCOMPARE(CuentaFilas(ana), 1);
+        QVERIFY(e.Marcadas().isEmpty());
+        QVERIFY(e.Vista());
+        e.Elijo(e.f.List1, QStringLiteral("Zoe"));
+        QCOMPARE(e.Marcadas(), QStringList{"mnuSeg"});
+        QCOMPARE(e.m.mensajes.size(), 1);
+    }
+
+    // The boxes whose caption and field differ edit the field of their row.
+    void casillasCruzadas_data() {
+        QTest::addColumn<int>("casilla");
+        QTest::addColumn<QString>("título");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("Clientes") << 60 << "Clientes" << "mnuArchProv";
+        QTest::newRow("Proveedores") << 61 << "Proveedores" << "mnuArchCli";
+        QTest::newRow("Ubicaciones") << 34 << "Ubicaciones" << "mnuArchOperador";
+        QTest::newRow("Operadores") << 35 << "Operadores" << "mnuArchLugares";
+        QTest::newRow("Producción") << 22 << "Reportes de Producción" << "mnuRepProm";
+        QTest::newRow("Promedios") << 23 << "Reportes de Promedios" << "mnuRepPesoNeto";
+        QTest::newRow("Inactivo") << 50 << "Inactivo ( No podrá ingresar al sistema )" << "Inhabilitado";
+        QTest::newRow("Tasa") << 62 << "Cambiar Tasa USD" << "mnuDespCambiarTasa";
+    }
+    void casillasCruzadas() {
+        QFETCH(int, casilla);
+        QFETCH(QString, título);
+        QFETCH(QString, campo);
+        CarpetaPrueba c(true, 7);
+        PreparoArchivo(true);
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuArch"}});
+        Editor e;
+        QCOMPARE(e.f.Check[casilla]->text(), título);
+        e.f.Command2->click();  // disabled: nothing
+        QVERIFY(e.Vista());
+        e.f.Command1->click();
+        QVERIFY(e.Edición());
+        e.f.Check[casilla]->click();
+        e.f.Command2->click();
+        QVERIFY(e.Vista());
+        QVERIFY(e.m.mensajes.isEmpty());
+        const QVariantMap fila = FilaPermisos(u);
+        for (const QString& f : CamposPermisos())
+            QVERIFY2(fila.value(f).toInt() == ((f == campo || f == QLatin1String("mnuArch")) ? 1 : 0), qPrintable(f));
+    }
+
+    void copiaDesdeLaVentana() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int ana = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuSeg"}});
+        const int luis = AgregarUsuario({.nombre = QStringLiteral("LUIS"), .conPermisos = false});
+        const int pepe = AgregarUsuario({.nombre = QStringLiteral("PEPE"), .derechos = {"mnuArchCli", "Inhabilitado"}});
+        Editor e;
+        e.m.Limpiar();
+        // Without both users chosen.
+        e.f.Command3->click();
+        QCOMPARE(e.m.mensajes, QStringList{"Debe seleccionar los usuarios."});
+        e.Elijo(e.f.List2, QStringLiteral("PEPE"));
+        e.f.Command3->click();
+        QCOMPARE(e.m.mensajes.size(), 2);
+        QVERIFY(e.m.preguntas.isEmpty());
+
+        // Answered No: the boxes and List1 on the origin, nothing copied.
+        e.Elijo(e.f.List3, QStringLiteral("LUIS"));
+        e.m.Limpiar();
+        e.m.Responder({vbNo});
+        e.f.Command3->click();
+        QCOMPARE(e.m.preguntas, QStringList{"¿Está seguro de querer copiar los permisos de PEPE al usuario LUIS ?"});
+        QCOMPARE(e.m.títulosPreguntas, QStringList{"Atención..."});
+        QVERIFY(e.m.mensajes.isEmpty());
+        QCOMPARE(e.f.List1->currentItem()->text(), QStringLiteral("PEPE"));
+        QCOMPARE(e.Marcadas(), (QStringList{"Inhabilitado", "mnuArchCli"}));
+        QCOMPARE(CuentaFilas(luis), 0);
+
+        // Yes: the destination gets a row with the origin's rights; the boxes stay on the origin.
+        e.m.Limpiar();
+        e.m.Responder({vbYes});
+        e.f.Command3->click();
+        QCOMPARE(e.m.mensajes, QStringList{kListo});
+        QCOMPARE(FilaPermisos(luis).value("Inhabilitado").toInt(), 1);
+        QCOMPARE(FilaPermisos(luis).value("mnuArchCli").toInt(), 1);
+        QCOMPARE(e.f.List1->currentItem()->text(), QStringLiteral("PEPE"));
+        QCOMPARE(e.Marcadas(), (QStringList{"Inhabilitado", "mnuArchCli"}));
+
+        // From a user without a row: the row is made as List1 loads it, said,
+        // and its empty rights are copied.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?"), {ana});
+        e.Elijo(e.f.List2, QStringLiteral("ANA"));
+        e.Elijo(e.f.List3, QStringLiteral("PEPE"));
+        e.m.Limpiar();
+        e.m.Responder({vbYes});
+        e.f.Command3->click();
+        QCOMPARE(e.m.mensajes, (QStringList{kSinRegistros, kListo}));
+        QCOMPARE(CuentaFilas(ana), 1);
+        QCOMPARE(FilaPermisos(pepe).value("Inhabilitado").toInt(), 0);
+        QCOMPARE(FilaPermisos(pepe).value("mnuArchCli").toInt(), 0);
+    }
+
+    // Closing in the edit state keeps nothing; a row gone before the save is not written.
+    void edicionSinGuardar() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
+        {
+            Editor e;
+            e.f.Command1->click();
+            e.f.Check[0]->click();
+            e.f.close();
+        }
+        QCOMPARE(FilaPermisos(u).value("mnuArch").toInt(), 0);
+        Editor e;
+        e.f.Command1->click();
+        e.f.Check[0]->click();
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM Usuarios"));
+        e.f.Command2->click();
+        QVERIFY(e.Vista());
+        QVERIFY(e.m.mensajes.isEmpty());
+        QCOMPARE(CuentaFilas(u), 0);
+    }
+
+    void directorioVacio() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        Editor e;
+        QCOMPARE(e.f.List1->count(), 0);
+        QCOMPARE(e.f.List2->count(), 0);
+        e.f.Command1->click();
+        QVERIFY(e.Vista());
+        e.f.Command3->click();
+        QCOMPARE(e.m.mensajes, QStringList{"Debe seleccionar los usuarios."});
+    }
+
+    // The menu entry opens a new editor, modally.
+    void entradaDelMenu() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        LimpiarRegistro();
+        RegistrarAdministración();
+        QStringList vistas;
+        ModalGuionado modal([&](QDialog& d) {
+            if (auto* f = dynamic_cast<frmUsuarios*>(&d)) {
+                f->Activar();
+                vistas << f->windowTitle() + '|' + QString::number(f->List1->count());
+            }
+            return 0;
+        });
+        LlamarOperación(QStringLiteral("mnuSegUsu"));
+        LlamarOperación(QStringLiteral("mnuSegUsu"));
+        QCOMPARE(vistas, (QStringList{"Gestión de Usuarios|1", "Gestión de Usuarios|1"}));
+        LimpiarRegistro();
+    }
+};
+
+QTEST_MAIN(PruebaDerechos)
+#include "test_derechos.moc"

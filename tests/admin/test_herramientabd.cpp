@@ -1,0 +1,471 @@
+// The database tool: the objects of the file, the text of a saved query,
+// the typed statement on a connection locked to its own file, and the
+// window's commands.
+#include "admin/AdministradorBD.h"
+#include "admin/RegistroAdministracion.h"
+#include "admin/frmAdministradorBaseDeDatos.h"
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/VentanaPrincipal.h"
+#include "core/frmDataGrid.h"
+#include "platform/ControlDatos.h"
+#include "platform/GrillaDatos.h"
+#include "support/Apoyo.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+const QString kGenérico = QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.");
+
+QString Módulo() { return Sesión.RutaBDMódulo; }
+
+QStringList Vistas() {
+    QStringList r;
+    for (const QSqlRecord& f : Filas(Conexión(BD::Módulo), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'view' ORDER BY name")))
+        r << f.value(0).toString();
+    return r;
+}
+
+QString Claves(const QVector<ObjetoBase>& objetos) {
+    QStringList r;
+    for (const ObjetoBase& o : objetos) r << o.clave + '=' + o.nombre;
+    return r.join(' ');
+}
+
+// The tool opened on the module file and activated, with its messages recorded.
+struct Herramienta {
+    MensajesGuionados m;
+    frmAdministradorBaseDeDatos f;
+    Herramienta() {
+        f.LaBD = Módulo();
+        f.Activar();
+    }
+    ~Herramienta() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (dynamic_cast<frmDataGrid*>(w)) delete w;
+    }
+    void Clic(const QString& clave) {
+        QTreeWidgetItem* n = f.Nodo(clave);
+        QVERIFY2(n, qPrintable(clave));
+        f.TreeView_NodeClick(n);
+    }
+    QString ClaveDe(const QString& texto) const {
+        for (QTreeWidgetItemIterator it(f.TreeView); *it; ++it)
+            if ((*it)->text(0) == texto) return (*it)->data(0, Qt::UserRole).toString();
+        return {};
+    }
+    QList<frmDataGrid*> Visores() const {
+        QList<frmDataGrid*> r;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = dynamic_cast<frmDataGrid*>(w)) r << v;
+        return r;
+    }
+};
+
+}  // namespace
+
+class PruebaHerramientaBD : public QObject {
+    Q_OBJECT
+private slots:
+    // ---- Without widgets.
+
+    // Typed text cannot reach another file through the tool's connection.
+    void otroArchivoRechazado_data() {
+        QTest::addColumn<QString>("plantilla");
+        QTest::newRow("ATTACH") << "ATTACH DATABASE '%1' AS otra";
+        QTest::newRow("attach minúsculas") << "attach '%1' as otra";
+        QTest::newRow("ATTACH con URI") << "ATTACH 'file:%1?mode=rwc' AS otra";
+        QTest::newRow("nombre calculado") << "ATTACH 'file:' || '%1' AS otra";
+        QTest::newRow("VACUUM INTO") << "VACUUM INTO '%1'";
+    }
+    void otroArchivoRechazado() {
+        QFETCH(QString, plantilla);
+        CarpetaPrueba c;
+        const QString otra = c.Ruta() + QStringLiteral("/otra.db");
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), plantilla.arg(otra)));
+        QVERIFY(!QFile::exists(otra));
+        // An existing file is not reached either.
+        QFile archivo(otra);
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.close();
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), plantilla.arg(otra)));
+        QCOMPARE(QFileInfo(otra).size(), 0);
+        // The connection still runs ordinary statements.
+        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
+    }
+
+    // DETACH is refused by the lock itself, before the engine looks for the schema.
+    void separarRechazado() {
+        CarpetaPrueba c;
+        try {
+            EjecutoSentencia(Módulo(), QStringLiteral("DETACH DATABASE otra"));
+            QFAIL("DETACH ran");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Descripción().contains(QStringLiteral("not authorized")), qPrintable(e.Descripción()));
+        }
+    }
+
+    // Only one action statement runs; anything else changes nothing.
+    void sentenciasRechazadas_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("devuelve filas") << "SELECT * FROM Lugares";
+        QTest::newRow("RETURNING") << "DELETE FROM Lugares RETURNING *";
+        QTest::newRow("dos instrucciones") << "DELETE FROM Lugares; DELETE FROM Máquinas";
+        QTest::newRow("sintaxis") << "DELETE Lugares";
+        QTest::newRow("solo punto y coma") << " ; ";
+        QTest::newRow("tabla que no existe") << "DELETE FROM NoExiste";
+    }
+    void sentenciasRechazadas() {
+        QFETCH(QString, sql);
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('A')"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), sql));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
+    }
+
+    void sentenciaDeAccion() {
+        CarpetaPrueba c;
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Nueva (x INTEGER);  -- comentario\n;"));
+        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Nueva VALUES (7)"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT x FROM Nueva")).toInt(), 7);
+        // A file that is not there is not created.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(c.Ruta() + QStringLiteral("/falta.dba"), QStringLiteral("CREATE TABLE t (x)")));
+        QVERIFY(!QFile::exists(c.Ruta() + QStringLiteral("/falta.dba")));
+    }
+
+    // Tables and saved queries by name with their positions; the engine's own tables left out.
+    void objetos() {
+        CarpetaPrueba c;
+        const QString vacío = c.Ruta() + QStringLiteral("/vacío.dba");
+        {
+            QSqlDatabase db = ConexiónNueva(vacío, QStringLiteral("objetos"));
+            for (const char* s : {"CREATE TABLE Zeta (Código INTEGER PRIMARY KEY AUTOINCREMENT)", "CREATE TABLE MSysObjetos (x)",
+                                  "CREATE TABLE MsUno (x)", "CREATE TABLE msDos (x)", "CREATE TABLE Alfa (x)",
+                                  "CREATE VIEW \"Vista b\" AS SELECT 1", "CREATE VIEW \"vista A\" AS SELECT 2",
+                                  "INSERT INTO Zeta DEFAULT VALUES"})
+                Ejecutar(db, QString::fromUtf8(s));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("objetos"));
+        const ObjetosBase o = LeoObjetos(vacío);
+        // By name, letter case aside: Alfa, msDos, MsUno, MSysObjetos, sqlite_sequence, Zeta.
+        QCOMPARE(Claves(o.tablas), QStringLiteral("B0=Alfa B1=msDos B2=MsUno B5=Zeta"));
+        QCOMPARE(Claves(o.consultas), QStringLiteral("C0=vista A C1=Vista b"));
+        QVERIFY(o.módulos.isEmpty());
+
+        // Modules: the distinct names of type 32775 in MSysModules2.
+        {
+            QSqlDatabase db = ConexiónNueva(vacío, QStringLiteral("objetos"));
+            Ejecutar(db, QStringLiteral("CREATE TABLE MSysModules2 (Name TEXT, Type INTEGER)"));
+            Ejecutar(db, QStringLiteral("INSERT INTO MSysModules2 VALUES ('Módulo1', 32775), ('Módulo1', 32775), ('Otro', 1), ('Rutinas', 32775)"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("objetos"));
+        const ObjetosBase m = LeoObjetos(vacío);
+        QCOMPARE(Claves(m.módulos), QStringLiteral("D1=Módulo1 D2=Rutinas"));
+        QVERIFY(!Claves(m.tablas).contains(QStringLiteral("MSysModules2")));
+    }
+
+    void cuerpoVista_data() {
+        QTest::addColumn<QString>("creación");
+        QTest::addColumn<QString>("cuerpo");
+        QTest::newRow("simple") << "CREATE VIEW v AS SELECT 1" << "SELECT 1";
+        QTest::newRow("citado con AS") << "CREATE VIEW \"a AS b\"\"c\" AS\nSELECT x AS y FROM t" << "SELECT x AS y FROM t";
+        QTest::newRow("corchetes") << "CREATE VIEW [x as y] as select 2" << "select 2";
+        QTest::newRow("columnas") << "CREATE VIEW v(a, \"b)\") AS SELECT 1, 2" << "SELECT 1, 2";
+        QTest::newRow("esquema y si no existe") << "create temp view if not exists main.v /* c */ AS -- n\n SELECT 3" << "SELECT 3";
+        QTest::newRow("ilegible") << "CREATE TABLE t (x)" << "CREATE TABLE t (x)";
+    }
+    void cuerpoVista() {
+        QFETCH(QString, creación);
+        QFETCH(QString, cuerpo);
+        QCOMPARE(CuerpoVista(creación), cuerpo);
+    }
+
+    // The saved-query routines and the tool agree on the text.
+    void textoYConsultaNueva() {
+        CarpetaPrueba c;
+        const QString texto = QStringLiteral("SELECT Nombre AS \"Nombre AS x\" FROM Lugares\nWHERE Código > 2");
+        CreoConsulta(Módulo(), QStringLiteral("Lugares altos"), texto);
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Lugares altos")), texto);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, TextoConsulta(Módulo(), QStringLiteral("No existe")));
+        // A new query names a table that need not exist; the name must be free.
+        CreoConsultaNueva(Módulo(), QStringLiteral("Nueva 'con' \"comillas\""));
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Nueva 'con' \"comillas\"")), QStringLiteral("SELECT * from TABLA"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoConsultaNueva(Módulo(), QStringLiteral("Lugares altos")));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoConsultaNueva(Módulo(), QStringLiteral("Lugares")));
+    }
+
+    // ---- The window.
+
+    void arbol() {
+        CarpetaPrueba c;
+        CreoConsulta(Módulo(), QStringLiteral("Choferes por nombre"), QStringLiteral("SELECT * FROM Choferes ORDER BY Nombre"));
+        Herramienta h;
+        QCOMPARE(h.f.windowTitle(), QStringLiteral(" Gestión de Base de Datos"));
+        QCOMPARE(h.f.TreeView->topLevelItemCount(), 1);
+        QTreeWidgetItem* raíz = h.f.TreeView->topLevelItem(0);
+        QCOMPARE(raíz->text(0), Módulo());
+        QVERIFY(raíz->isExpanded());
+        QCOMPARE(raíz->childCount(), 2);  // no modules
+        QCOMPARE(raíz->child(0)->text(0), QStringLiteral("Tablas"));
+        QCOMPARE(raíz->child(1)->text(0), QStringLiteral("Consultas"));
+        QVERIFY(!raíz->child(1)->isExpanded());
+        QVERIFY(!h.ClaveDe(QStringLiteral("Choferes")).isEmpty());
+        QVERIFY(h.ClaveDe(QStringLiteral("sqlite_sequence")).isEmpty());
+        QCOMPARE(h.ClaveDe(QStringLiteral("Choferes por nombre")), QStringLiteral("C0"));
+        QVERIFY(h.f.Picture1->isHidden());
+        QVERIFY(h.f.Texto->toPlainText().isEmpty());
+        QVERIFY(h.m.mensajes.isEmpty());
+    }
+
+    // A click shows the text of the query the node names, even when the
+    // tree no longer matches the file; a save then replaces that same query.
+    void clicYGuardo() {
+        CarpetaPrueba c;
+        CreoConsulta(Módulo(), QStringLiteral("b Lugares"), QStringLiteral("SELECT * FROM Lugares"));
+        Herramienta h;
+        QCOMPARE(h.ClaveDe(QStringLiteral("b Lugares")), QStringLiteral("C0"));
+        // Another query that comes first by name, unknown to this tree.
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE VIEW \"a Choferes\" AS SELECT * FROM Choferes"));
+        h.Clic(QStringLiteral("C0"));
+        QCOMPARE(h.f.Texto->toPlainText(), QStringLiteral("SELECT * FROM Lugares"));
+        QCOMPARE(h.f.Consulta(), QStringLiteral("b Lugares"));
+
+        // No: nothing changes, nothing said.
+        h.f.Texto->setPlainText(QStringLiteral("SELECT Nombre FROM Lugares"));
+        h.m.Responder({vbNo});
+        h.f.Command1->click();
+        QCOMPARE(h.m.preguntas, QStringList{"¿Está seguro de querer guardar la modifcación realizada?"});
+        QVERIFY(h.m.mensajes.isEmpty());
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT * FROM Lugares"));
+        QCOMPARE(Sesión.Respuesta, std::int16_t(vbNo));
+
+        // A text the engine refuses: the generic message, the old text kept.
+        h.f.Texto->setPlainText(QStringLiteral("SELECT Nombre FROM NoExiste"));
+        h.m.Responder({vbYes});
+        h.f.Command1->click();
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY(h.m.mensajes[0].startsWith(kGenérico + QChar(13) + QStringLiteral("Numero de error: ")));
+        QVERIFY(h.m.mensajes[0].contains(QChar(13) + QStringLiteral("Descripción: ")));
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT * FROM Lugares"));
+
+        // Yes with a good text.
+        h.m.Limpiar();
+        h.f.Texto->setPlainText(QStringLiteral("SELECT Nombre FROM Lugares"));
+        h.m.Responder({vbYes});
+        h.f.Command1->click();
+        QCOMPARE(h.m.mensajes, QStringList{"Operación realizada con éxito."});
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("b Lugares")), QStringLiteral("SELECT Nombre FROM Lugares"));
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("a Choferes")), QStringLiteral("SELECT * FROM Choferes"));
+        QVERIFY(!Vistas().contains(QStringLiteral("zzz_temporal_de_prueba_sa")));
+    }
+
+    // Root, group, table and module nodes.
+    void clicSinConsulta() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("CREATE TABLE MSysModules2 (Name TEXT, Type INTEGER)"));
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO MSysModules2 VALUES ('Rutinas', 32775)"));
+        CreoConsulta(Módulo(), QStringLiteral("Todo"), QStringLiteral("SELECT * FROM Lugares"));
+        Herramienta h;
+        QVERIFY(h.f.Nodo(QStringLiteral("D")));
+        QCOMPARE(h.f.Nodo(QStringLiteral("D1"))->text(0), QStringLiteral("Rutinas"));
+        h.Clic(QStringLiteral("C0"));
+        // A module keeps the text but selects nothing.
+        h.Clic(QStringLiteral("D1"));
+        QCOMPARE(h.f.Texto->toPlainText(), QStringLiteral("SELECT * FROM Lugares"));
+        QCOMPARE(h.f.Consulta(), QString());
+        h.m.Responder({vbYes});
+        h.f.Command1->click();
+        h.f.Command6->click();
+        QVERIFY(h.m.preguntas.isEmpty());
+        // The root and the groups empty the box.
+        for (const char* clave : {"*", "B", "C"}) {
+            h.Clic(QStringLiteral("C0"));
+            h.Clic(QString::fromLatin1(clave));
+            QVERIFY(h.f.Texto->toPlainText().isEmpty());
+            QCOMPARE(h.f.Clave(), QString());
+        }
+        // A table: the box empty, the table selected.
+        const QString lugares = h.ClaveDe(QStringLiteral("Lugares"));
+        h.Clic(lugares);
+        QCOMPARE(h.f.Tabla(), QStringLiteral("Lugares"));
+        QCOMPARE(h.f.Clave(), lugares);
+        QVERIFY(h.f.Texto->toPlainText().isEmpty());
+        // A query gone since the tree was filled: the error text in the box, nothing selected.
+        EliminoConsulta(Módulo(), QStringLiteral("Todo"));
+        h.Clic(QStringLiteral("C0"));
+        QVERIFY(h.f.Texto->toPlainText().startsWith(kGenérico + '\n'));
+        QCOMPARE(h.f.Consulta(), QString());
+        QVERIFY(h.m.mensajes.isEmpty());
+    }
+
+    void agregoYElimino() {
+        CarpetaPrueba c;
+        Herramienta h;
+        h.f.Texto->setPlainText(QStringLiteral("algo"));
+        h.f.Command3->click();
+        QVERIFY(h.f.Picture1->isVisible() || !h.f.Picture1->isHidden());
+        QVERIFY(!h.f.TreeView->isEnabled());
+        QVERIFY(!h.f.Texto->isEnabled());
+        QVERIFY(h.f.Texto->toPlainText().isEmpty());
+        // Accepting with no name leaves the panel.
+        h.f.Command5->click();
+        QVERIFY(!h.f.Picture1->isHidden());
+        // Enter in the name box accepts.
+        h.f.show();
+        h.f.Text1->setFocus();
+        h.f.Text1->setText(QStringLiteral("Mis Lugares"));
+        QTest::keyClick(h.f.Text1, Qt::Key_Return);
+        QVERIFY(h.f.Picture1->isHidden());
+        QVERIFY(h.f.TreeView->isEnabled());
+        QVERIFY(h.f.Texto->isEnabled());
+        QVERIFY(h.f.Text1->text().isEmpty());
+        QVERIFY(h.m.mensajes.isEmpty());
+        QCOMPARE(Vistas(), QStringList{"Mis Lugares"});
+        QCOMPARE(h.ClaveDe(QStringLiteral("Mis Lugares")), QStringLiteral("C0"));
+        QVERIFY(h.f.Nodo(QStringLiteral("C"))->isExpanded());
+        // Opening it before its text is edited fails with the generic message.
+        h.Clic(QStringLiteral("C0"));
+        // The engine keeps the text without its closing ";".
+        QCOMPARE(h.f.Texto->toPlainText(), QStringLiteral("SELECT * from TABLA"));
+        h.f.Command2->click();
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(h.Visores().isEmpty());
+        h.m.Limpiar();
+
+        // Esc while the panel is shown accepts too; a name in use fails, the panel goes, the name stays.
+        h.f.Command3->click();
+        h.f.Text1->setFocus();
+        h.f.Text1->setText(QStringLiteral("Choferes"));
+        QTest::keyClick(h.f.Text1, Qt::Key_Escape);
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(h.f.Picture1->isHidden());
+        QVERIFY(h.f.TreeView->isEnabled());
+        QCOMPARE(h.f.Text1->text(), QStringLiteral("Choferes"));
+        // Cancel hides the panel and keeps the name.
+        h.f.Command3->click();
+        h.f.Command4->click();
+        QVERIFY(h.f.Picture1->isHidden());
+        QCOMPARE(h.f.Text1->text(), QStringLiteral("Choferes"));
+        QCOMPARE(Vistas(), QStringList{"Mis Lugares"});
+        h.m.Limpiar();
+
+        // Deleting: No keeps it; Yes deletes it and empties the box.
+        h.Clic(QStringLiteral("C0"));
+        h.m.Responder({vbNo});
+        h.f.Command6->click();
+        QCOMPARE(h.m.preguntas, QStringList{"¿Está seguro de querer eliminar la consulta: Mis Lugares?"});
+        QCOMPARE(Vistas(), QStringList{"Mis Lugares"});
+        h.m.Responder({vbYes});
+        h.f.Command6->click();
+        QVERIFY(Vistas().isEmpty());
+        QVERIFY(h.f.Texto->toPlainText().isEmpty());
+        QVERIFY(!h.f.Nodo(QStringLiteral("C0")));
+        QVERIFY(h.m.mensajes.isEmpty());
+        // Saving again without a click: the question, then the generic message.
+        h.f.Texto->setPlainText(QStringLiteral("SELECT 1"));
+        h.m.Responder({vbYes});
+        h.f.Command1->click();
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(Vistas().isEmpty());
+    }
+
+    // Opening a table or a saved query in a new grid viewer each time.
+    void abroEnElVisor() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO'), ('SILO')"));
+        CreoConsulta(Módulo(), QStringLiteral("Silos"), QStringLiteral("SELECT Nombre FROM Lugares WHERE Nombre LIKE 'S%'"));
+        Herramienta h;
+        h.f.Command2->click();  // nothing selected
+        QVERIFY(h.Visores().isEmpty());
+        h.Clic(h.ClaveDe(QStringLiteral("Lugares")));
+        h.f.Command2->click();
+        h.f.Command2->click();
+        QCOMPARE(h.Visores().size(), 2);
+        frmDataGrid* v = h.Visores().first();
+        QCOMPARE(v->windowTitle(), QStringLiteral(" Tabla: Lugares"));
+        QCOMPARE(v->Data1->RecordCount(), 2);
+        h.Clic(QStringLiteral("C0"));
+        h.f.Texto->clear();
+        h.f.Command2->click();  // the box emptied by hand: nothing
+        QCOMPARE(h.Visores().size(), 2);
+        h.Clic(QStringLiteral("C0"));
+        h.f.Command2->click();
+        QCOMPARE(h.Visores().size(), 3);
+        bool consulta = false;
+        for (frmDataGrid* w : h.Visores())
+            if (w->windowTitle() == QStringLiteral(" Consulta: Silos")) consulta = w->Data1->RecordCount() == 1;
+        QVERIFY(consulta);
+        QVERIFY(h.m.mensajes.isEmpty());
+    }
+
+    void ejecutoDesdeLaVentana() {
+        CarpetaPrueba c;
+        Herramienta h;
+        h.f.Command7->click();
+        QVERIFY(h.m.mensajes.isEmpty());
+        h.f.QUERY->setText(QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        h.f.Command7->click();
+        QCOMPARE(h.m.mensajes, QStringList{"Listo."});
+        h.m.Limpiar();
+        const QString otra = c.Ruta() + QStringLiteral("/otra.db");
+        h.f.QUERY->setText(QStringLiteral("ATTACH '%1' AS x").arg(otra));
+        h.f.Command7->click();
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY(h.m.mensajes[0].startsWith(QStringLiteral("Error aplicando qwery.") + QChar(13)));
+        QVERIFY(!QFile::exists(otra));
+        // The tree is not filled again.
+        h.m.Limpiar();
+        h.f.QUERY->setText(QStringLiteral("CREATE VIEW Nueva AS SELECT 1"));
+        h.f.Command7->click();
+        QCOMPARE(h.m.mensajes, QStringList{"Listo."});
+        QVERIFY(h.ClaveDe(QStringLiteral("Nueva")).isEmpty());
+    }
+
+    // The menu entry: a new tool each time, a child of the main window on the module file.
+    void entradaDelMenu() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        LimpiarRegistro();
+        RegistrarAdministración();
+        {
+            frmMain principal;
+            QAction* a = principal.Entrada(QStringLiteral("mnuArchBaseDAtos"));
+            QVERIFY(a);
+            a->setEnabled(true);
+            a->trigger();
+            a->trigger();
+            const auto marcos = principal.Área()->subWindowList();
+            QCOMPARE(marcos.size(), 2);
+            auto* uno = dynamic_cast<frmAdministradorBaseDeDatos*>(marcos[0]->widget());
+            auto* dos = dynamic_cast<frmAdministradorBaseDeDatos*>(marcos[1]->widget());
+            QVERIFY(uno && dos && uno != dos);
+            QCOMPARE(uno->LaBD, Sesión.RutaBDMódulo);
+            QVERIFY(!uno->isModal());
+            QCOMPARE(marcos[0]->pos(), QPoint(10, 10));
+        }
+        LimpiarRegistro();
+    }
+};
+
+QTEST_MAIN(PruebaHerramientaBD)
+#include "test_herramientabd.moc"

@@ -1,0 +1,201 @@
+// The US-dollar rate dialog: the typed text read as a rate, the rate stored
+// with its history row and audit record, and the window.
+#include "admin/RegistroAdministracion.h"
+#include "admin/TasaDolar.h"
+#include "admin/frmCambiarTasaDollar.h"
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "support/Apoyo.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 30, 15));
+
+double TasaGuardada() {
+    return Valor(Conexión(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble();
+}
+
+QVector<QSqlRecord> Historial() {
+    return Filas(Conexión(BD::Módulo), QStringLiteral("SELECT Código, Usuario, Tasa, Momento FROM HistoricoTasasUSD ORDER BY Código"));
+}
+
+QVector<QSqlRecord> Auditoría() {
+    return Filas(Conexión(BD::Auditoría), QStringLiteral("SELECT Usuario, Accion, Momento, Registro FROM Registros ORDER BY rowid"));
+}
+
+struct Diálogo {
+    MensajesGuionados m;
+    frmCambiarTasaDollar f;
+    bool aceptado = false;
+    Diálogo() {
+        QObject::connect(&f, &QDialog::accepted, &f, [this] { aceptado = true; });
+        f.show();
+        f.Activar();
+        f.T[0]->setFocus();
+    }
+};
+
+}  // namespace
+
+class PruebaTasa : public QObject {
+    Q_OBJECT
+private slots:
+    void tasaDeTexto_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("vale");
+        QTest::addColumn<double>("tasa");
+        QTest::newRow("vacío") << "" << false << 0.0;
+        QTest::newRow("letras") << "abc" << false << 0.0;
+        QTest::newRow("solo coma") << "," << false << 0.0;
+        QTest::newRow("dos comas") << "1,2,3" << false << 0.0;
+        QTest::newRow("cero") << "0" << true << 0.0;
+        QTest::newRow("con miles") << "1.234,5" << true << 1234.5;
+        QTest::newRow("tres decimales") << "36,125" << true << 36.13;
+        QTest::newRow("redondeo hacia abajo") << "36,124" << true << 36.12;
+        QTest::newRow("punto de miles") << "12.5" << true << 125.0;
+        QTest::newRow("demasiado grande") << "99999999999999999999" << false << 0.0;
+    }
+    void tasaDeTexto() {
+        QFETCH(QString, texto);
+        QFETCH(bool, vale);
+        QFETCH(double, tasa);
+        const auto r = TasaDeTexto(texto);
+        QCOMPARE(r.has_value(), vale);
+        if (vale) QCOMPARE(*r, tasa);
+    }
+
+    // The rate, its history row and the audit record whose Registro is the history row.
+    void cambioTasa() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const qint64 uno = CambioTasa(36.13, 7);
+        reloj.Avanzar(60);
+        const qint64 dos = CambioTasa(36.13, 8);
+        QCOMPARE(TasaGuardada(), 36.13);
+        const auto h = Historial();
+        QCOMPARE(h.size(), 2);
+        QCOMPARE(h[0].value(0).toLongLong(), uno);
+        QCOMPARE(h[1].value(0).toLongLong(), dos);
+        QCOMPARE(h[0].value(1).toInt(), 7);
+        QCOMPARE(h[0].value(2).toDouble(), 36.13);
+        QCOMPARE(h[0].value(3).toString(), QStringLiteral("2024-05-20 10:30:15"));
+        QCOMPARE(h[1].value(3).toString(), QStringLiteral("2024-05-20 10:31:15"));
+        const auto a = Auditoría();
+        QCOMPARE(a.size(), 2);
+        QCOMPARE(a[1].value(0).toInt(), 8);
+        QCOMPARE(a[1].value(1).toInt(), 3);
+        QCOMPARE(a[1].value(2).toString(), QStringLiteral("2024-05-20 10:31:15"));
+        QCOMPARE(a[1].value(3).toLongLong(), dos);
+    }
+
+    // The rate and its history row are stored together or not at all.
+    void cambioTasaFallido_data() {
+        QTest::addColumn<QString>("falla");
+        QTest::newRow("sin fila de configuración") << "configuración";
+        QTest::newRow("historial que falla") << "historial";
+    }
+    void cambioTasaFallido() {
+        QFETCH(QString, falla);
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        if (falla == QLatin1String("configuración"))
+            Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
+        else
+            InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("HistoricoTasasUSD"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CambioTasa(40, 1));
+        if (falla != QLatin1String("configuración")) QCOMPARE(TasaGuardada(), 30.0);
+        QVERIFY(Historial().isEmpty());
+        QVERIFY(Auditoría().isEmpty());
+    }
+
+    // Typing: digits, "," and "." pass; letters, "-", blanks, Enter and Ctrl+V do not.
+    void teclas() {
+        CarpetaPrueba c;
+        Diálogo d;
+        QLineEdit* t = d.f.T[0];
+        t->clear();
+        QTest::keyClicks(t, QStringLiteral("1a-2 ,3.4x"));
+        QCOMPARE(t->text(), QStringLiteral("12,3.4"));
+        QTest::keyClick(t, Qt::Key_Backspace);
+        QCOMPARE(t->text(), QStringLiteral("12,3."));
+        QGuiApplication::clipboard()->setText(QStringLiteral("99"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("99"));
+        QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(t->text(), QStringLiteral("12,3."));
+        QTest::keyClick(t, Qt::Key_Return);
+        QVERIFY(!d.aceptado);
+        QVERIFY(d.m.mensajes.isEmpty());
+        QTest::keyClick(t, Qt::Key_Home);
+        QTest::keyClick(t, Qt::Key_Delete);
+        QCOMPARE(t->text(), QStringLiteral("2,3."));
+    }
+
+    void acepto() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        Sesión.UsuarioActual = 5;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 1234.5"));
+        Diálogo d;
+        QCOMPARE(d.f.windowTitle(), QStringLiteral("Cambiar Tasa de Dollar"));
+        QCOMPARE(d.f.T[0]->text(), QStringLiteral("1.234,50"));
+        QVERIFY(d.f.T[0]->alignment() & Qt::AlignRight);
+        // Empty or not a number: nothing.
+        for (const char* texto : {"", ",", "1,2,3"}) {
+            d.f.T[0]->setText(QString::fromLatin1(texto));
+            d.f.Aceptar->click();
+        }
+        QVERIFY(!d.aceptado);
+        QVERIFY(d.m.mensajes.isEmpty());
+        QVERIFY(Historial().isEmpty());
+        // The shown rate accepted unchanged is stored again, with its history and audit.
+        d.f.T[0]->setText(QStringLiteral("1.234,50"));
+        d.f.Aceptar->click();
+        QCOMPARE(d.m.mensajes, QStringList{"Tasa de Venta establecida con éxito."});
+        QCOMPARE(d.m.títulos, QStringList{"Halvenda"});
+        QVERIFY(d.aceptado);
+        QCOMPARE(TasaGuardada(), 1234.5);
+        QCOMPARE(Historial().size(), 1);
+        QCOMPARE(Historial()[0].value(1).toInt(), 5);
+        QCOMPARE(Auditoría().size(), 1);
+        QCOMPARE(Auditoría()[0].value(3).toLongLong(), Historial()[0].value(0).toLongLong());
+    }
+
+    // A failure is shown, and the dialog stays open with its text.
+    void fallaVisible() {
+        CarpetaPrueba c;
+        Diálogo d;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
+        d.f.T[0]->setText(QStringLiteral("40"));
+        d.f.Aceptar->click();
+        QCOMPARE(d.m.mensajes.size(), 1);
+        QVERIFY(d.m.mensajes[0].startsWith(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.")));
+        QVERIFY(!d.aceptado);
+        QCOMPARE(d.f.T[0]->text(), QStringLiteral("40"));
+    }
+
+    void entradaDelMenu() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        LimpiarRegistro();
+        RegistrarAdministración();
+        int vistas = 0;
+        ModalGuionado modal([&](QDialog& d) {
+            if (dynamic_cast<frmCambiarTasaDollar*>(&d)) ++vistas;
+            return 0;
+        });
+        LlamarOperación(QStringLiteral("mnuDespCambiarTasa"));
+        QCOMPARE(vistas, 1);
+        LimpiarRegistro();
+    }
+};
+
+QTEST_MAIN(PruebaTasa)
+#include "test_tasa.moc"

@@ -1,0 +1,473 @@
+// Invoices and delivery notes from weighed orders: the rows written, the VAT
+// split, counters, quantities and prices, refusals, rollback, and the road
+// from the order picker with the print offered after the invoice.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "invoicing/Facturacion.h"
+#include "invoicing/OperacionesFacturacion.h"
+#include "invoicing/RegistroFacturacion.h"
+#include "invoicing/frmFacturandoPedido.h"
+#include "orders/frmBuscarPedido.h"
+#include "platform/Grilla.h"
+#include "platform/Numeros.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 12), QTime(14, 25, 30));
+
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+
+QVariant Config(const char* campo) {
+    return Valor(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(campo)));
+}
+void FijoConfig(const char* campo, const QVariant& valor) {
+    Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET %1 = ?").arg(QString::fromUtf8(campo)), {valor});
+}
+
+QVector<QSqlRecord> Ventas() { return Filas(Pri(), QStringLiteral("SELECT * FROM Ventas ORDER BY Código")); }
+QVector<QSqlRecord> Líneas(qint64 venta) {
+    return Filas(Pri(), QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {venta});
+}
+QSqlRecord Pedido(int código) { return *Fila(Mod(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código}); }
+qint64 CódigoVenta(int línea) {
+    return Valor(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {línea}).toLongLong();
+}
+
+// The row the picker lists for an order.
+PedidoAFacturar Fila(int pedido, const QString& fecha = QStringLiteral("12/03/2024")) {
+    const QSqlRecord p = Pedido(pedido);
+    const bool local = p.value(QStringLiteral("Local")).toBool();
+    return {pedido, fecha, NúmeroDocumento(p.value(QStringLiteral("Número")).toLongLong(), local)};
+}
+
+QVariantMap Argumentos(int pedido, const QString& bloqueo = QStringLiteral("0")) {
+    const PedidoAFacturar f = Fila(pedido);
+    return {{QStringLiteral("Código"), f.código}, {QStringLiteral("Fecha"), f.fecha}, {QStringLiteral("Número"), f.número},
+            {QStringLiteral("Bloqueo"), bloqueo}};
+}
+
+// A weighed order with a ticket for each bulk line (net 1000 kg more per line).
+int PedidoPesado(const QVector<LíneaPedido>& líneas, bool local = false, int cliente = 0) {
+    const int o = AgregarPedido({.cliente = cliente, .local = local, .líneas = líneas, .pesado = true});
+    const auto códigos = LíneasDePedido(o);
+    double peso = 10000;
+    for (int i = 0; i < líneas.size(); ++i) {
+        if (líneas[i].sacos > 0) continue;
+        AgregarTicket({.pedido = o, .pedidoDetalle = códigos[i], .pesoInicial = peso, .pesoFinal = peso + líneas[i].kilos});
+        peso += líneas[i].kilos;
+    }
+    return o;
+}
+
+// Answers the invoice data dialog with a control number (empty: as proposed).
+struct Datos {
+    QString control;
+    int veces = 0;
+    int operator()(QDialog& d) {
+        auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
+        if (!f) return 0;
+        ++veces;
+        if (!control.isEmpty()) f->T0->setText(control);
+        f->Aceptar_Click();
+        return f->result();
+    }
+};
+
+class Entorno {
+public:
+    Entorno() : reloj(kAhora) { CopioPlantillas(); }
+    CarpetaPrueba c;
+    RelojFijo reloj;
+    MensajesGuionados m;
+    ReportesGrabados g;
+};
+
+}  // namespace
+
+class PruebaFacturacion : public QObject {
+    Q_OBJECT
+private slots:
+    // Two taxable products of both VAT groups and an exempt one: two rows of
+    // one document; the exempt line stays with the first row.
+    void documentoDividido_data() {
+        QTest::addColumn<bool>("primeraMarca");
+        QTest::newRow("grupo reducido primero") << true;
+        QTest::newRow("grupo general primero") << false;
+    }
+    void documentoDividido() {
+        QFETCH(bool, primeraMarca);
+        Entorno e;
+        const int a = AgregarProducto({.marca01 = primeraMarca});
+        const int ex = AgregarProducto({.exento = true});
+        const int b = AgregarProducto({.marca01 = !primeraMarca});
+        const int o = PedidoPesado({Granel(a, 1000), Granel(ex, 2000), Granel(b, 3000)});
+        const auto l = LíneasDePedido(o);
+        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 77, .formaPago = 1});
+        QVERIFY(!r.bloqueado);
+        const auto v = Ventas();
+        QCOMPARE(v.size(), 2);
+        QCOMPARE(r.primera, v[0].value("Código").toLongLong());
+        QCOMPARE(r.segunda, v[1].value("Código").toLongLong());
+        for (const QSqlRecord& x : v) {
+            QCOMPARE(x.value("Factura").toInt(), 1);
+            QCOMPARE(x.value("Control").toInt(), 77);
+            QCOMPARE(x.value("ModeloFactura").toLongLong(), r.primera);
+        }
+        QCOMPARE(v[0].value("Alícuota").toInt(), primeraMarca ? 11 : 16);
+        QCOMPARE(v[1].value("Alícuota").toInt(), primeraMarca ? 16 : 11);
+        QCOMPARE(Líneas(r.primera).size(), 2);
+        QCOMPARE(Líneas(r.segunda).size(), 1);
+        QCOMPARE(Líneas(r.segunda)[0].value("Producto").toInt(), b);
+        QCOMPARE(CódigoVenta(l[0]), r.primera);
+        QCOMPARE(CódigoVenta(l[1]), r.primera);
+        QCOMPARE(CódigoVenta(l[2]), r.segunda);
+        const QSqlRecord p = Pedido(o);
+        QCOMPARE(p.value("Facturado").toInt(), 1);
+        QCOMPARE(p.value("Venta").toLongLong(), r.primera);
+        QCOMPARE(p.value("VentaSecundaria").toLongLong(), r.segunda);
+        QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 1);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 77);
+    }
+
+    void soloExentosUnaFila() {
+        Entorno e;
+        FijoConfig("IVAdefecto", 12);
+        const int o = PedidoPesado({Granel(AgregarProducto({.exento = true, .marca01 = true}), 500),
+                                    Granel(AgregarProducto({.exento = true}), 700)});
+        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 1, .formaPago = 1});
+        QCOMPARE(Ventas().size(), 1);
+        QCOMPARE(r.segunda, 0);
+        QCOMPARE(Ventas()[0].value("Alícuota").toInt(), 12);
+        QVERIFY(Pedido(o).value("VentaSecundaria").isNull());
+        QCOMPARE(Líneas(r.primera).size(), 2);
+    }
+
+    // What a row and its lines hold: dates, the list's texts, the seller,
+    // bulk lines by their ticket and sack lines as ordered, prices and the
+    // dollar price by the stored rate.
+    void camposDelDocumento_data() {
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<bool>("clienteExiste");
+        QTest::newRow("sin tasa") << 0.0 << true;
+        QTest::newRow("con tasa, cliente borrado") << 40.0 << false;
+    }
+    void camposDelDocumento() {
+        QFETCH(double, tasa);
+        QFETCH(bool, clienteExiste);
+        Entorno e;
+        Sesión.UsuarioActual = 7;
+        FijoConfig("TasaMonedaEspecial", tasa);
+        const int vendedor = AgregarVendedor();
+        const int cliente = AgregarCliente({.vendedor = vendedor});
+        const int granel = AgregarProducto({.precio = 2.5, .costo = 1.75});
+        const int sacos = AgregarProducto({.tamañoLote = 40, .precio = 3, .costo = 2});
+        const int o = AgregarPedido({.cliente = cliente, .fecha = kAhora.date().addDays(-1), .líneas = {Granel(granel, 15000), Sacos(sacos, 20)},
+                                     .pesado = true});
+        const auto l = LíneasDePedido(o);
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 2 WHERE Código = ?"), {l[0]});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 1 WHERE Código = ?"), {l[1]});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 9840.5, .pesoFinal = 25340});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 1, .pesoFinal = 2});  // a later ticket is not read
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 25340, .pesoFinal = 26000});
+        if (!clienteExiste) Ejecutar(Pri(), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {cliente});
+
+        const ResultadoFacturación r = CreoDocumento(Fila(o, QStringLiteral("11/03/2024")), {.control = 5, .formaPago = 1});
+        const QSqlRecord v = Ventas()[0];
+        QCOMPARE(v.value("Cliente").toInt(), cliente);
+        QCOMPARE(v.value("Fecha").toString(), QStringLiteral("2024-03-12"));
+        QCOMPARE(v.value("ORD_COMP").toString(), QStringLiteral("11/03/2024"));
+        QCOMPARE(v.value("CampoTextoAdic01").toString(), NúmeroDocumento(Pedido(o).value("Número").toLongLong()));
+        QCOMPARE(v.value("Vendedor").toInt(), clienteExiste ? vendedor : 1);
+        QCOMPARE(v.value("CódigoSincronización").toInt(), o);
+        QCOMPARE(v.value("Hora").toString(), QStringLiteral("14:25:30"));
+        QCOMPARE(v.value("FechaElaboración").toString(), QStringLiteral("2024-03-12 14:25:30"));
+        QCOMPARE(v.value("TipoMoneda").toInt(), 2);
+        QCOMPARE(v.value("TotalEnLetras").toString(), QStringLiteral(" "));
+        QCOMPARE(v.value("NotaEntrega").toString(), QStringLiteral(" "));
+        QCOMPARE(v.value("Cheque").toString(), QStringLiteral("0"));
+        QCOMPARE(v.value("Usuario").toInt(), 7);
+        QCOMPARE(v.value("Local").toInt(), 0);
+        QCOMPARE(v.value("Impresa").toInt() + v.value("Imprimir").toInt() + v.value("Cancelada").toInt() + v.value("Anulada").toInt(), 0);
+        const auto d = Líneas(r.primera);
+        QCOMPARE(d.size(), 2);
+        QCOMPARE(d[0].value("Cantidad").toInt(), 0);
+        QCOMPARE(d[0].value("CantidadDecimal").toDouble(), 15499.5);
+        QCOMPARE(d[0].value("Ordenar").toInt(), 2);
+        QCOMPARE(d[0].value("Precio").toDouble(), 2.5);
+        QCOMPARE(d[0].value("Costo").toDouble(), 1.75);
+        QCOMPARE(d[0].value("PrecioDollar").toDouble(), tasa > 0 ? 2.5 / tasa : 0.0);
+        QCOMPARE(d[0].value("CódigoSincronización").toInt(), l[0]);
+        QCOMPARE(d[1].value("Cantidad").toInt(), 20);
+        QCOMPARE(d[1].value("CantidadDecimal").toDouble(), 800.0);
+        QCOMPARE(d[1].value("Ordenar").toInt(), 1);
+        QCOMPARE(d[1].value("PrecioDollar").toDouble(), tasa > 0 ? 3 / tasa : 0.0);
+    }
+
+    // The control number typed is the one used, also below the counter; the
+    // proposal accepted as shown follows a counter that moved meanwhile.
+    void numeroDeControl_data() {
+        QTest::addColumn<int>("contador");
+        QTest::addColumn<int>("propuesto");
+        QTest::addColumn<int>("confirmado");
+        QTest::addColumn<int>("usado");
+        QTest::newRow("escrito por debajo") << 500 << 501 << 480 << 480;
+        QTest::newRow("propuesta tal cual") << 500 << 501 << 501 << 501;
+        QTest::newRow("propuesta ya tomada") << 503 << 501 << 501 << 504;
+        QTest::newRow("escrito igual a la siguiente") << 503 << 501 << 504 << 504;
+    }
+    void numeroDeControl() {
+        QFETCH(int, contador);
+        QFETCH(int, propuesto);
+        QFETCH(int, confirmado);
+        QFETCH(int, usado);
+        Entorno e;
+        FijoConfig("NúmeroGeneralFacturaControl", contador);
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = confirmado, .controlPropuesto = propuesto, .formaPago = 1});
+        QCOMPARE(r.control, qint64(usado));
+        QCOMPARE(Ventas()[0].value("Control").toInt(), usado);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), usado);
+        frmFacturandoPedido siguiente;
+        QCOMPARE(siguiente.T0->text(), QString::number(usado + 1));
+    }
+
+    // A delivery note: the local pair of counters, payment form 1, no data
+    // dialog and no message at the end.
+    void notaDeEntrega() {
+        Entorno e;
+        FijoConfig("NúmeroLocalFactura", 40);
+        FijoConfig("NúmeroLocalFacturaControl", 90);
+        FijoConfig("NúmeroGeneralFactura", 7);
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, true);
+        Datos datos;
+        ModalGuionado guion(std::ref(datos));
+        QWidget picker;
+        e.m.Responder({vbNo});
+        QVERIFY(!FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
+        QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer crear la nota de entrega?")});
+        QCOMPARE(e.m.títulosPreguntas.last(), QStringLiteral("Atención..."));
+        QVERIFY(Ventas().isEmpty());
+        e.m.Limpiar();
+        e.m.Responder({vbYes});
+        QVERIFY(FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
+        QCOMPARE(datos.veces, 0);
+        QCOMPARE(e.m.preguntas.size(), 1);
+        QVERIFY(e.m.mensajes.isEmpty());
+        QVERIFY(e.g.corridas.isEmpty());
+        QVERIFY(picker.isEnabled());
+        const QSqlRecord v = Ventas()[0];
+        QCOMPARE(v.value("Factura").toInt(), 41);
+        QCOMPARE(v.value("Control").toInt(), 91);
+        QCOMPARE(v.value("FormaPago").toInt(), 1);
+        QCOMPARE(v.value("Local").toInt(), 1);
+        QVERIFY(v.value("CampoTextoAdic01").toString().startsWith(QLatin1Char('-')));
+        QCOMPARE(Config("NúmeroLocalFactura").toInt(), 41);
+        QCOMPARE(Config("NúmeroLocalFacturaControl").toInt(), 91);
+        QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 7);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 0);
+    }
+
+    // Refusals: the list's block mark before anything is asked; an order
+    // that changed since the list was built, inside the transaction.
+    void rechazos() {
+        Entorno e;
+        Datos datos;
+        ModalGuionado guion(std::ref(datos));
+        QWidget picker;
+        const int marcado = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        QVERIFY(!FacturoPedido(&picker, Argumentos(marcado, QStringLiteral("1"))).value("DocumentoCreado").toBool());
+        QCOMPARE(e.m.mensajes, QStringList{kPedidoNoAutorizado});
+        QCOMPARE(e.m.mensajes.last(),
+                 QStringLiteral("Disculpe. Este pedido aun no se encuentra autorizado para esta operación. Por favor chequee la "
+                                "impresión del Ticket Consolidado."));
+        QCOMPARE(datos.veces, 0);
+
+        // Flagged after the list was built: the stored flag refuses it too.
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -30.5 WHERE Código = ?"), {marcado});
+        e.m.Limpiar();
+        QVERIFY(!FacturoPedido(&picker, Argumentos(marcado)).value("DocumentoCreado").toBool());
+        QCOMPARE(e.m.mensajes, QStringList{kPedidoNoAutorizado});
+
+        const int facturado = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {facturado});
+        const int anulado = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {anulado});
+        for (const auto& [pedido, razón] : {std::pair{facturado, "El pedido ya fue facturado."}, std::pair{anulado, "El pedido fue anulado."}}) {
+            e.m.Limpiar();
+            QVERIFY(!FacturoPedido(&picker, Argumentos(pedido)).value("DocumentoCreado").toBool());
+            QCOMPARE(e.m.mensajes, QStringList{kFallaFacturación + QChar(13) + QString::fromUtf8(razón)});
+        }
+        QVERIFY(picker.isEnabled());
+        QVERIFY(Ventas().isEmpty());
+        QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 0);
+    }
+
+    // A failure in either file undoes everything in both; the next invoice
+    // takes the same number again.
+    void fallaRevierteTodo_data() {
+        QTest::addColumn<bool>("principal");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::newRow("renglón de la factura") << true << "VentasDetalles" << "INSERT";
+        QTest::newRow("enlace del pedido") << false << "PedidoCliente" << "UPDATE";
+    }
+    void fallaRevierteTodo() {
+        QFETCH(bool, principal);
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        Entorno e;
+        FijoConfig("NúmeroGeneralFactura", 20);
+        FijoConfig("NúmeroGeneralFacturaControl", 300);
+        const int o = PedidoPesado({Granel(AgregarProducto({.marca01 = true}), 1000), Granel(AgregarProducto(), 1000)});
+        const QString ruta = principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo;
+        const QString falla = InyectarFalla(ruta, tabla, evento);
+        Datos datos;
+        ModalGuionado guion(std::ref(datos));
+        QWidget picker;
+        QVERIFY(!FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.m.mensajes[0].startsWith(kFallaFacturación + QChar(13)));
+        QVERIFY(e.m.mensajes[0].contains(QStringLiteral("Falla de prueba")));
+        QVERIFY(picker.isEnabled());
+        QVERIFY(Ventas().isEmpty());
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM VentasDetalles")).toInt(), 0);
+        QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 20);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 300);
+        QCOMPARE(Pedido(o).value("Facturado").toInt(), 0);
+        for (int l : LíneasDePedido(o)) QCOMPARE(CódigoVenta(l), 0);
+        QuitarFalla(ruta, falla);
+        e.m.Limpiar();
+        e.m.Responder({vbNo});
+        QVERIFY(FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
+        QCOMPARE(Ventas()[0].value("Factura").toInt(), 21);
+        QCOMPARE(Ventas()[0].value("Control").toInt(), 301);
+    }
+
+    // From the order picker: the data dialog, the row leaving the list, the
+    // print offered and its run over the flagged rows.
+    void desdeElBuscador() {
+        Entorno e;
+        LimpiarRegistro();
+        RegistrarFacturación();
+        const int a = PedidoPesado({Granel(AgregarProducto({.marca01 = true}), 1000), Granel(AgregarProducto(), 2000)});
+        const int b = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        AgregarFactura({.indicador = true});  // a flag left by an interrupted print
+        {
+            frmBuscarPedido w;
+            w.Funcion = 4;
+            w.Activar();
+            QCOMPARE(w.FilasListadas(), 2);
+            bool deshabilitado = false;
+            QString título, forma;
+            ModalGuionado guion([&](QDialog& d) {
+                auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
+                if (!f) return 0;
+                deshabilitado = !w.isEnabled();
+                título = f->windowTitle();
+                forma = f->Combo1->currentText();
+                f->Aceptar_Click();
+                return f->result();
+            });
+            int fila = 0;
+            for (int r = 1; r < w.Grid1->Rows(); ++r)
+                if (w.Grid1->TextMatrix(r, 0).toInt() == a) fila = r;
+            w.Grid1->SetRow(fila);
+            const QString número = w.Grid1->TextMatrix(fila, 2);
+            e.m.Responder({vbYes});
+            w.Grid1_DblClick();
+            QVERIFY(!deshabilitado);
+            QCOMPARE(título, QStringLiteral("Facturando Pedido"));
+            QCOMPARE(forma, QStringLiteral("CONTADO"));
+            QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("Pedido ") + número + QStringLiteral(" facturado con éxito.") + QChar(13) +
+                                                QStringLiteral("¿Desea imprimir la factura?")});
+            QCOMPARE(w.FilasListadas(), 1);
+            QCOMPARE(w.Grid1->TextMatrix(1, 0).toInt(), b);
+            QVERIFY(w.isEnabled());
+            const QSqlRecord p = Pedido(a);
+            const qint64 primera = p.value("Venta").toLongLong(), segunda = p.value("VentaSecundaria").toLongLong();
+            QCOMPARE(e.g.corridas.size(), 1);
+            const CorridaReporte& k = e.g.Última();
+            QCOMPARE(k.archivo, QStringLiteral("repfactu2.rpt"));
+            QCOMPARE(k.título, QStringLiteral("Impresión de Factura"));
+            QCOMPARE(k.acción, 7);
+            QCOMPARE(k.fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(primera).arg(segunda));
+            QCOMPARE(k.resultado.número, 0);
+            QCOMPARE(k.filas, 2);
+            for (const QSqlRecord& r : k.registros) QCOMPARE(r.value("Indicador").toInt(), 1);
+            QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Indicador <> 0")).toInt(), 0);
+            QCOMPARE(w.Anillo().ContadorCr, 1);
+
+            // The last order: the list keeps its header row alone; no print.
+            w.Grid1->SetRow(1);
+            e.m.Limpiar();
+            e.m.Responder({vbNo});
+            w.Grid1_DblClick();
+            QCOMPARE(w.Grid1->Rows(), 1);
+            QCOMPARE(e.g.corridas.size(), 1);
+            QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 3);  // one seeded invoice and these two
+        }
+        LimpiarRegistro();
+    }
+
+    // The data dialog: the proposal, the payment forms in name order, the
+    // key filter, the refusals and the close box.
+    void dialogoDeDatos() {
+        Entorno e;
+        FijoConfig("NúmeroGeneralFacturaControl", 1234);
+        Ejecutar(Pri(), QStringLiteral("INSERT INTO Formas_Pago (Código, Nombre, DuraciónDías) VALUES (2, 'CREDITO 30 DIAS', 30)"));
+        Ejecutar(Pri(), QStringLiteral("INSERT INTO Formas_Pago (Código, Nombre, DuraciónDías) VALUES (3, 'A CONVENIR', 15)"));
+        {
+            frmFacturandoPedido d;
+            QCOMPARE(d.T0->text(), QStringLiteral("1235"));
+            QCOMPARE(d.Combo1->count(), 3);
+            QCOMPARE(d.Combo1->itemText(0), QStringLiteral("A CONVENIR"));
+            d.T0->setFocus();
+            QTest::keyClicks(d.T0, QStringLiteral("7a.-,8"));
+            QCOMPARE(d.T0->text(), QStringLiteral("123578"));
+            QTest::keyClick(d.T0, Qt::Key_Backspace);
+            QCOMPARE(d.T0->text(), QStringLiteral("12357"));
+            d.Aceptar_Click();
+            QVERIFY(d.Listo);
+            QCOMPARE(d.NúmeroGeneralFacturaControl, 12357);
+            QCOMPARE(d.FormaPago, 3);
+        }
+        for (const QString& texto : {QString(), QStringLiteral("2147483648")}) {
+            frmFacturandoPedido d;
+            d.T0->setText(texto);
+            e.m.Limpiar();
+            d.Aceptar_Click();
+            QVERIFY(!d.Listo);
+            QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("Por favor elija los datos de la factura.")});
+        }
+        // Closed by its close box: nothing comes back, and nothing is written.
+        ModalGuionado cierro([](QDialog&) { return 0; });
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        QWidget picker;
+        QVERIFY(!FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
+        QVERIFY(Ventas().isEmpty());
+        QVERIFY(picker.isEnabled());
+        // Without payment forms it cannot be confirmed.
+        Ejecutar(Pri(), QStringLiteral("DELETE FROM Formas_Pago"));
+        frmFacturandoPedido vacío;
+        QCOMPARE(vacío.Combo1->count(), 0);
+        e.m.Limpiar();
+        vacío.Aceptar_Click();
+        QVERIFY(!vacío.Listo);
+        QCOMPARE(e.m.mensajes.size(), 1);
+    }
+};
+
+QTEST_MAIN(PruebaFacturacion)
+#include "test_facturacion.moc"

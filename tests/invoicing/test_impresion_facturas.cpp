@@ -1,0 +1,603 @@
+// The invoice print window: its list, the general and delivery-note prints
+// with flags, printed mark and ticket range, the control-number change, the
+// re-prints other windows run by name, the templates over real rows and the
+// menu entries that open the window.
+#include "core/AnilloReportes.h"
+#include "platform/Numeros.h"
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/VentanaPrincipal.h"
+#include "core/frmBuscador.h"
+#include "invoicing/BuscadorClientes.h"
+#include "invoicing/Facturacion.h"
+#include "invoicing/ImpresionFacturas.h"
+#include "invoicing/ListaFacturas.h"
+#include "invoicing/RegistroFacturacion.h"
+#include "invoicing/frmFacturandoPedido.h"
+#include "invoicing/frmImprimirFactura.h"
+#include "invoicing/frmImprimirNotaDebito.h"
+#include "invoicing/frmReplicadorFactura.h"
+#include "platform/Grilla.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 3, 12);
+
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+
+void FijoConfig(const char* campo, const QVariant& valor) {
+    Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET %1 = ?").arg(QString::fromUtf8(campo)), {valor});
+}
+QVariant Config(const char* campo) { return Valor(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(campo))); }
+QVariant DeVenta(int código, const char* campo) {
+    return Valor(Pri(), QStringLiteral("SELECT %1 FROM Ventas WHERE Código = ?").arg(QString::fromUtf8(campo)), {código});
+}
+QList<int> Marcadas() {
+    QList<int> r;
+    for (const QSqlRecord& f : Filas(Pri(), QStringLiteral("SELECT Código FROM Ventas WHERE Indicador <> 0 ORDER BY Código"))) r << f.value(0).toInt();
+    return r;
+}
+QPair<qint64, qint64> Rango() {
+    const auto f = Fila(Conexión(BD::Temporal), QStringLiteral("SELECT Registro, Registro2 FROM ConfiguraciónLocal"));
+    return {f->value(0).toLongLong(), f->value(1).toLongLong()};
+}
+
+// Records, besides each run, the flagged invoice rows and the ticket range at that moment.
+class Grabador : public ReportesGrabados {
+public:
+    QList<QList<int>> marcadas;
+    QList<QPair<qint64, qint64>> rangos;
+    ResultadoReporte Antes(const CorridaReporte& c) override {
+        marcadas << Marcadas();
+        rangos << Rango();
+        return ReportesGrabados::Antes(c);
+    }
+};
+
+// A split document: two rows with one number, control and model.
+QPair<int, int> Dividida(int cliente, const QDate& fecha, int factura, bool local = false) {
+    const int a = AgregarFactura({.cliente = cliente, .fecha = fecha, .factura = factura, .control = factura + 500, .local = local,
+                                  .alícuota = 11});
+    const int b = AgregarFactura({.cliente = cliente, .fecha = fecha, .factura = factura, .control = factura + 500, .local = local,
+                                  .modelo = a});
+    return {a, b};
+}
+
+QList<int> Listados(const frmImprimirFactura& w) {
+    QList<int> r;
+    for (int f = 1; f < w.Grid1->Rows(); ++f) r << w.Grid1->TextMatrix(f, 0).toInt();
+    return r;
+}
+
+bool Elijo(frmImprimirFactura& w, int código) {
+    for (int f = 1; f < w.Grid1->Rows(); ++f)
+        if (w.Grid1->TextMatrix(f, 0).toInt() == código) {
+            w.Grid1->SetRow(f);
+            w.Grid1_Click();
+            return true;
+        }
+    return false;
+}
+
+// With HALVENDA_MUESTRAS set, the run is also written as a PDF into that folder.
+void Muestra(ControlReporte* c, const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
+    if (carpeta.isEmpty()) return;
+    SumideroReportes* sumidero = FijarSumideroReportes(nullptr);
+    c->GuardoPdf(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".pdf"));
+    FijarSumideroReportes(sumidero);
+}
+
+class Entorno {
+public:
+    Entorno() : reloj(QDateTime(kHoy, QTime(9, 0))) { CopioPlantillas(); }
+    CarpetaPrueba c;
+    RelojFijo reloj;
+    MensajesGuionados m;
+    Grabador g;
+};
+
+}  // namespace
+
+class PruebaImpresionFacturas : public QObject {
+    Q_OBJECT
+private slots:
+    // The list of each series: the date range with its last day, newest
+    // first, one row per document number, annulled ones left out.
+    void listaPorSerie() {
+        Entorno e;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
+        const int otro = AgregarCliente({.nombre = QStringLiteral("AVÍCOLA D'ANDREA")});
+        const int viejo = AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-31), .factura = 10, .númeroPedido = QStringLiteral("00000004")});
+        AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-32), .factura = 9});
+        const auto [d1, d2] = Dividida(otro, kHoy, 12);
+        const int hoy = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 11, .control = 611});
+        AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(1), .factura = 13});
+        AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 14, .anulada = true});
+        const int nota = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 3, .local = true});
+
+        frmImprimirFactura w;
+        w.Funcion = 1;
+        w.Activar();
+        QCOMPARE(w.FF->Value(), kHoy.addDays(-31));
+        QCOMPARE(w.FFF->Value(), kHoy);
+        QCOMPARE(Listados(w), (QList<int>{d1, hoy, viejo}));
+        QCOMPARE(w.RecordCount(), 4);
+        QCOMPARE(w.Grid1->TextMatrix(0, 2), QStringLiteral("Factura"));
+        QCOMPARE(w.Grid1->ColWidth(0), 0);
+        QCOMPARE(w.Grid1->TextMatrix(2, 1), QStringLiteral("12/03/2024"));
+        QCOMPARE(w.Grid1->TextMatrix(2, 2), QStringLiteral("11"));
+        QCOMPARE(w.Grid1->TextMatrix(2, 3), QStringLiteral("611"));
+        QCOMPARE(w.Grid1->TextMatrix(2, 4), QStringLiteral("GRANJA EL PORVENIR"));
+        QCOMPARE(w.Grid1->TextMatrix(2, 5), QString());
+        QCOMPARE(w.Grid1->TextMatrix(3, 5), QStringLiteral("00000004"));
+        QVERIFY(!w.Elegido());
+        QVERIFY(Elijo(w, hoy));
+        QCOMPARE(w.Elegido()->código, hoy);
+
+        // The client filter, by the chosen text (an apostrophe included), and "*".
+        w.QUORBuscador1_Elegido(QStringLiteral("AVÍCOLA D'ANDREA (J-12345678-9)"));
+        QCOMPARE(w.ElCliente->text(), QStringLiteral("AVÍCOLA D'ANDREA (J-12345678-9)"));
+        QCOMPARE(w.ClienteFiltro, otro);
+        QCOMPARE(Listados(w), QList<int>{d1});
+        QVERIFY(!w.Elegido());
+        w.Command4_Click();
+        QCOMPARE(w.ElCliente->text(), QStringLiteral("Seleccione el cliente..."));
+        QCOMPARE(Listados(w).size(), 3);
+
+        // The client-search button: the pick dialog over the clients; closing it changes nothing.
+        QString consulta;
+        bool elijo = true;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* b = dynamic_cast<frmBuscador*>(&d);
+            if (!b) return 0;
+            consulta = b->Qwery + QLatin1Char('|') + b->CampoBusqueda + QLatin1Char('|') + b->windowTitle();
+            if (!elijo) return 0;
+            b->BuscarPalabra->setText(QStringLiteral("porvenir"));
+            b->LlenoLista();
+            if (b->FilasListadas() != 1) return 0;
+            b->ResaltoFila(0);
+            b->Aceptar_Click();
+            return 1;
+        });
+        w.QUORBuscador1->Buscar();
+        QCOMPARE(consulta, QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 |NombreRif|Clientes"));
+        QCOMPARE(w.ClienteFiltro, cli);
+        QCOMPARE(Listados(w), (QList<int>{hoy, viejo}));
+        elijo = false;
+        w.QUORBuscador1->Buscar();
+        QCOMPARE(w.ClienteFiltro, cli);
+        w.Command4_Click();
+
+        // A date changes nothing until Enter.
+        w.FFF->SetValue(kHoy.addDays(1));
+        QCOMPARE(Listados(w).size(), 3);
+        emit w.FFF->Tecla(13);
+        QCOMPARE(Listados(w).first(), Valor(Pri(), QStringLiteral("SELECT Código FROM Ventas WHERE Factura = 13")).toInt());
+
+        frmImprimirFactura locales;
+        locales.Funcion = 2;
+        locales.Option2->setChecked(true);
+        locales.Activar();
+        QCOMPARE(Listados(locales), QList<int>{nota});
+    }
+
+    // The general print of the chosen document: template by the settings
+    // or the row's auxiliary mark, both rows flagged and named, copies, and
+    // the rows marked printed afterwards with no flag left.
+    void impresionGeneral_data() {
+        QTest::addColumn<bool>("verCantidad");
+        QTest::addColumn<bool>("verDecimal");
+        QTest::addColumn<bool>("auxiliar");
+        QTest::addColumn<QString>("plantilla");
+        QTest::newRow("modelo 1") << true << false << false << "repfactu.rpt";
+        QTest::newRow("modelo 2") << false << true << false << "repfactu2.rpt";
+        QTest::newRow("modelo 3") << true << true << false << "repfactu3.rpt";
+        QTest::newRow("auxiliar") << false << true << true << "repfactuaux.rpt";
+    }
+    void impresionGeneral() {
+        QFETCH(bool, verCantidad);
+        QFETCH(bool, verDecimal);
+        QFETCH(bool, auxiliar);
+        QFETCH(QString, plantilla);
+        Entorno e;
+        FijoConfig("VerCantidad", verCantidad ? 1 : 0);
+        FijoConfig("VerCantidadDecimal", verDecimal ? 1 : 0);
+        FijoConfig("CopiasFacturaGeneral", 3);
+        const auto [a, b] = Dividida(AgregarCliente(), kHoy, 40);
+        const int otra = AgregarFactura({.fecha = kHoy, .indicador = true});
+        if (auxiliar) Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET PlantillaAuxiliar = 1 WHERE Código = ?"), {a});
+        frmImprimirFactura w;
+        w.Activar();
+        QVERIFY(Elijo(w, a));
+        w.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), 1);
+        const CorridaReporte& k = e.g.Última();
+        QCOMPARE(k.plantilla, Sesión.RutaPrograma + QLatin1Char('/') + plantilla);
+        QCOMPARE(k.acción, 1);
+        QCOMPARE(k.copias, 3);
+        QCOMPARE(k.estadoVentana, 2);
+        QCOMPARE(k.fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(a).arg(b));
+        QCOMPARE(k.resultado.número, 0);
+        QCOMPARE(k.filas, 2);
+        QCOMPARE(e.g.marcadas.last(), (QList<int>{a, b}));
+        QVERIFY(Marcadas().isEmpty());
+        QCOMPARE(DeVenta(a, "Impresa").toInt(), 1);
+        QCOMPARE(DeVenta(b, "Impresa").toInt(), 1);
+        QCOMPARE(DeVenta(otra, "Impresa").toInt(), 0);
+        QVERIFY(!w.Imprimiendo);
+        QVERIFY(w.Command1->isEnabled() && w.FF->isEnabled() && w.cmdCerrar->isEnabled());
+        QCOMPARE(w.Anillo().ContadorCr, 1);
+    }
+
+    // Failed runs are tried four times and reported once; the document is
+    // marked printed only when a run went well or printing is internal.
+    void corridasFallidas_data() {
+        QTest::addColumn<int>("modelo");
+        QTest::addColumn<int>("fallas");
+        QTest::addColumn<int>("corridas");
+        QTest::addColumn<bool>("mensaje");
+        QTest::addColumn<int>("impresa");
+        QTest::newRow("sin modelo") << 0 << 0 << 4 << true << 0;
+        QTest::newRow("impresora falla siempre") << 2 << 4 << 4 << true << 0;
+        QTest::newRow("impresora responde a la cuarta") << 2 << 3 << 4 << false << 1;
+    }
+    void corridasFallidas() {
+        QFETCH(int, modelo);
+        QFETCH(int, fallas);
+        QFETCH(int, corridas);
+        QFETCH(bool, mensaje);
+        QFETCH(int, impresa);
+        Entorno e;
+        FijoConfig("VerCantidad", 0);
+        FijoConfig("VerCantidadDecimal", modelo == 2 ? 1 : 0);
+        const int f = AgregarFactura({.fecha = kHoy});
+        e.g.FallarPróximas(fallas);
+        frmImprimirFactura w;
+        w.Activar();
+        QVERIFY(Elijo(w, f));
+        w.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), corridas);
+        QCOMPARE(e.m.mensajes.size(), mensaje ? 1 : 0);
+        if (mensaje) {
+            const CorridaReporte& k = e.g.Última();
+            QCOMPARE(e.m.mensajes[0], QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) +
+                                          k.resultado.descripción + QChar(13) + (modelo == 0 ? QString() : k.plantilla));
+        }
+        QCOMPARE(DeVenta(f, "Impresa").toInt(), impresa);
+        QVERIFY(Marcadas().isEmpty());
+    }
+
+    // Internal printing: no report runs, the wait is taken and the document
+    // is marked printed; a wait that is not a number stops the print there.
+    void impresionInterna() {
+        Entorno e;
+        FijoConfig("UsarImpresiónFacturaInt", 1);
+        const int f = AgregarFactura({.fecha = kHoy});
+        {
+            frmImprimirFactura w;
+            w.Activar();
+            QVERIFY(w.ImpresiónInterna);
+            QVERIFY(Elijo(w, f));
+            w.Command1_Click();
+            QVERIFY(e.g.corridas.isEmpty());
+            QVERIFY(e.m.mensajes.isEmpty());
+            QCOMPARE(DeVenta(f, "Impresa").toInt(), 1);
+        }
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Impresa = 0"));
+        FijoConfig("DelayPosteriorFactGen", QStringLiteral("dos"));
+        frmImprimirFactura w;
+        w.Activar();
+        QVERIFY(Elijo(w, f));
+        w.Command1_Click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.m.mensajes[0].startsWith(kFallaImpresiónFactura + QChar(13)));
+        QCOMPARE(Marcadas(), QList<int>{f});
+        QCOMPARE(DeVenta(f, "Impresa").toInt(), 0);
+        QVERIFY(w.Command1->isEnabled());
+    }
+
+    void esperaPosterior_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("centésimas");
+        QTest::newRow("2,5") << "2,5" << 250;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("1,25") << "1,25" << 125;
+        QTest::newRow("vacío") << "" << -1;
+        QTest::newRow("letras") << "2 s" << -1;
+    }
+    void esperaPosterior() {
+        QFETCH(QString, texto);
+        QFETCH(int, centésimas);
+        const auto r = CentésimasDeSegundos(texto);
+        QCOMPARE(r.has_value() ? *r : -1, centésimas);
+    }
+
+    // The delivery note as a ticket: the print folder's template, the
+    // workstation range while it runs, no flag and no printed mark.
+    void impresionLocal_data() {
+        QTest::addColumn<bool>("auxiliar");
+        QTest::newRow("ticket") << false;
+        QTest::newRow("ticket auxiliar") << true;
+    }
+    void impresionLocal() {
+        QFETCH(bool, auxiliar);
+        Entorno e;
+        FijoConfig("CopiasFacturalocal", 2);
+        const auto [a, b] = Dividida(AgregarCliente(), kHoy, 5, true);
+        if (auxiliar) Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET PlantillaAuxiliar = 1 WHERE Código = ?"), {a});
+        frmImprimirFactura w;
+        w.Funcion = 2;
+        w.Option2->setChecked(true);
+        w.Activar();
+        QVERIFY(Elijo(w, a));
+        w.Grid1_DblClick();
+        QCOMPARE(e.g.corridas.size(), 1);
+        const CorridaReporte& k = e.g.Última();
+        QCOMPARE(k.plantilla, Sesión.RutaImpresión + QLatin1Char('/') + (auxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket));
+        QCOMPARE(k.acción, 1);
+        QCOMPARE(k.copias, 2);
+        QCOMPARE(k.fórmula, FórmulaFactura(a, b));
+        QCOMPARE(k.resultado.número, 0);
+        QCOMPARE(e.g.rangos.last(), (QPair<qint64, qint64>{a, b}));
+        QVERIFY(e.g.marcadas.last().isEmpty());
+        QCOMPARE(Rango(), (QPair<qint64, qint64>{0, 0}));
+        QCOMPARE(DeVenta(a, "Impresa").toInt(), 0);
+    }
+
+    // Nothing to print, nothing chosen, a print already running.
+    void sinDocumento() {
+        Entorno e;
+        frmImprimirFactura vacía;
+        vacía.Activar();
+        vacía.Command1_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("Seleccione una factura.")});
+        QVERIFY(e.g.corridas.isEmpty());
+
+        const int f = AgregarFactura({.fecha = kHoy});
+        frmImprimirFactura w;
+        w.Activar();
+        e.m.Limpiar();
+        w.Command1_Click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.m.mensajes[0].startsWith(QStringLiteral("Disculpe. Ocurrió un error imprimiendo la factura. Por favor verifique:") + QChar(13)));
+        QVERIFY(e.g.corridas.isEmpty());
+        QVERIFY(w.Command1->isEnabled());
+        QVERIFY(Elijo(w, f));
+        w.Imprimiendo = true;
+        e.m.Limpiar();
+        w.Command1_Click();
+        w.Grid1_DblClick();
+        QVERIFY(e.m.mensajes.isEmpty());
+        QVERIFY(e.g.corridas.isEmpty());
+    }
+
+    // A control number for the whole document; the counter only goes up.
+    void cambioDeControl() {
+        Entorno e;
+        FijoConfig("NúmeroGeneralFacturaControl", 500);
+        const auto [a, b] = Dividida(AgregarCliente(), kHoy, 30);
+        const int otra = AgregarFactura({.fecha = kHoy, .control = 531});
+        frmImprimirFactura w;
+        w.Command8->setVisible(true);
+        w.Activar();
+        int número = 480, veces = 0;
+        QString mostrado, título;
+        bool oculto = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
+            if (!f) return 0;
+            ++veces;
+            mostrado = f->T0->text();
+            título = f->windowTitle();
+            oculto = f->Combo1->isHidden() && f->Label1->isHidden();
+            f->T0->setText(QString::number(número));
+            f->Aceptar_Click();
+            return f->result();
+        });
+        w.Command8_Click();  // nothing chosen: no dialog
+        QCOMPARE(veces, 0);
+        QVERIFY(Elijo(w, a));
+        w.Command8_Click();
+        QCOMPARE(mostrado, QStringLiteral("530"));
+        QCOMPARE(título, QStringLiteral("Cambio de Control"));
+        QVERIFY(oculto);
+        QCOMPARE(DeVenta(a, "Control").toInt(), 480);
+        QCOMPARE(DeVenta(b, "Control").toInt(), 480);
+        QCOMPARE(DeVenta(otra, "Control").toInt(), 531);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 500);
+        QCOMPARE(w.Grid1->TextMatrix(Listados(w).indexOf(a) + 1, 3), QStringLiteral("480"));
+        QVERIFY(!w.Elegido());
+        número = 520;
+        QVERIFY(Elijo(w, a));
+        w.Command8_Click();
+        QCOMPARE(DeVenta(b, "Control").toInt(), 520);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 520);
+
+        // A row deleted since the list was built: refused, nothing else changes.
+        QVERIFY(Elijo(w, otra));
+        Ejecutar(Pri(), QStringLiteral("DELETE FROM Ventas WHERE Código = ?"), {otra});
+        número = 900;
+        w.Command8_Click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.m.mensajes[0].startsWith(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:")));
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 520);
+        QCOMPARE(DeVenta(a, "Control").toInt(), 520);
+    }
+
+    // The re-prints other windows run by name: the viewer for an invoice,
+    // the ticket for a delivery note, on the caller's ring.
+    void reimpresiones() {
+        Entorno e;
+        LimpiarRegistro();
+        RegistrarFacturación();
+        const int sola = AgregarFactura({.fecha = kHoy});
+        const auto [a, b] = Dividida(AgregarCliente(), kHoy, 60);
+        const auto [n1, n2] = Dividida(AgregarCliente(), kHoy, 8, true);
+        QWidget monitor;
+        auto reimprimo = [&](const QVariantMap& m) {
+            return LlamarOperación(QStringLiteral("ReimprimoFactura"), &monitor, {m}).toMap().value(QStringLiteral("Hecho")).toBool();
+        };
+        QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), sola}, {QStringLiteral("Local"), false}}));
+        QCOMPARE(e.g.Última().archivo, kPlantillaFacturaVisor);
+        QCOMPARE(e.g.Última().título, QStringLiteral("Revisión de Factura"));
+        QCOMPARE(e.g.Última().acción, 7);
+        QVERIFY(!e.g.Última().controlesVentana);
+        QCOMPARE(e.g.Última().fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= 0)").arg(sola));
+        QCOMPARE(e.g.marcadas.last(), QList<int>{sola});
+        QVERIFY(Marcadas().isEmpty());
+
+        // By the code of the second row: the document is looked up.
+        QVERIFY(reimprimo({{QStringLiteral("Código"), b}}));
+        QCOMPARE(e.g.Última().fórmula, FórmulaFactura(a, b));
+        QCOMPARE(e.g.Última().filas, 2);
+
+        QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), n1}}));
+        const CorridaReporte& t = e.g.Última();
+        QCOMPARE(t.plantilla, Sesión.RutaImpresión + QStringLiteral("/repfactTIKET.rpt"));
+        QCOMPARE(t.título, QStringLiteral("Revisión de Factura"));
+        QCOMPARE(t.acción, 1);
+        QCOMPARE(t.fórmula, FórmulaFactura(n1, n2));
+        QCOMPARE(e.g.rangos.last(), (QPair<qint64, qint64>{n1, n2}));
+        QCOMPARE(Rango(), (QPair<qint64, qint64>{0, 0}));
+        // The ticket leaves its flags; the next flagged print clears them first.
+        QCOMPARE(Marcadas(), (QList<int>{n1, n2}));
+        QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), sola}}));
+        QCOMPARE(e.g.marcadas.last(), QList<int>{sola});
+        QCOMPARE(ControlesReporte(&monitor).size(), 4);
+
+        QVERIFY(!reimprimo({{QStringLiteral("ModeloFactura"), 9999}, {QStringLiteral("Local"), false}}));
+        QVERIFY(e.m.mensajes.last().startsWith(kFallaImpresiónFactura + QChar(13)));
+        LimpiarRegistro();
+    }
+
+    // Every template of this subsystem runs over real rows; a split invoice
+    // shows its lines, both rates and one total.
+    void plantillasSobreDatos() {
+        Entorno e;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1")});
+        const int reducido = AgregarProducto({.nombre = QStringLiteral("MAIZ MOLIDO"), .precio = 2.5, .marca01 = true});
+        const int exento = AgregarProducto({.nombre = QStringLiteral("SAL MINERAL"), .exento = true});
+        const int general = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CERDOS"), .tamañoLote = 40, .precio = 1.5});
+        const int o = AgregarPedido({.cliente = cli, .líneas = {Granel(reducido, 1000), Granel(exento, 2000), Sacos(general, 75)}, .pesado = true});
+        const auto l = LíneasDePedido(o);
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 11000});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 11000, .pesoFinal = 13000});
+        const QSqlRecord p = *Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o});
+        const ResultadoFacturación r = CreoDocumento({o, QStringLiteral("12/03/2024"), NúmeroDocumento(p.value(0).toLongLong())},
+                                                     {.control = 345, .formaPago = 1});
+        QVERIFY(r.segunda > 0);
+        const int nota = AgregarNotaDébito({.venta = int(r.primera), .monto = 1000, .exento = 50, .número = QStringLiteral("11")});
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        for (const QString& plantilla : {kPlantillaFactura1, kPlantillaFactura2, kPlantillaFactura3, kPlantillaFacturaAuxiliar,
+                                         kPlantillaFacturaVisor, kPlantillaTicket, kPlantillaTicketAuxiliar}) {
+            ControlReporte* c = anillo.NuevoControl({plantilla});
+            c->SelectionFormula = FórmulaFactura(r.primera, r.segunda);
+            QCOMPARE(c->Action(kAcciónVistaPrevia).número, 0);
+            Muestra(c, plantilla);
+            const QStringList textos = e.g.Última().textos;
+            QCOMPARE(e.g.Última().filas, 3);
+            for (const char* s : {"AGROPECUARIA LOS SAMANES, C.A.", "MAIZ MOLIDO", "SAL MINERAL", "ALIMENTO CERDOS", "9.000,00", "200,00",
+                                  "720,00", "9.920,00"})
+                QVERIFY2(textos.join(QLatin1Char('|')).contains(QString::fromUtf8(s)), qPrintable(plantilla + QLatin1Char(' ') + s));
+        }
+        const QString factura = e.g.corridas[2].textos.join(QLatin1Char('|'));
+        for (const char* s : {"Nº 00000001", "Nº de Control: 00000345", "IVA 8%", "IVA 16%", "2.000,00", "(E)", "75", "3.000"})
+            QVERIFY2(factura.contains(QString::fromUtf8(s)), s);
+        ControlReporte* c = anillo.NuevoControl({kPlantillaNotaDébito});
+        c->SelectionFormula = kFórmulaNotasMarcadas;
+        ImprimoConIndicador(Indicador::NotaDébito, nota, 0, 0, [&] {
+            QCOMPARE(c->Action(kAcciónVistaPrevia).número, 0);
+            Muestra(c, kPlantillaNotaDébito);
+        });
+        QCOMPARE(e.g.Última().filas, 1);
+        const QString textoNota = e.g.Última().textos.join(QLatin1Char('|'));
+        for (const char* s : {"NOTA DE DÉBITO", "Nº 11", "00000001", "00000345", "1.000,00", "50,00", "IVA 8%", "80,00", "1.130,00"})
+            QVERIFY2(textoNota.contains(QString::fromUtf8(s)), s);
+    }
+
+    // The three menu entries of the print window, the replicator and the
+    // shared debit-note list.
+    void entradasDelMenu() {
+        Entorno e;
+        LimpiarRegistro();
+        RegistrarFacturación();
+        {
+            frmMain principal;
+            struct Visto {
+                int funcion = 0;
+                QString título, acción, ayuda;
+                bool general = false, local = false, cambiar = false;
+            } visto;
+            QString abierta;
+            ModalGuionado guion([&](QDialog& d) {
+                abierta = d.objectName();
+                if (auto* w = dynamic_cast<frmImprimirFactura*>(&d)) {
+                    visto = {w->Funcion, w->windowTitle(), w->Command1->text(), w->Command1->toolTip(), w->Option1->isChecked(),
+                             w->Option2->isChecked(), !w->Command8->isHidden()};
+                }
+                return 0;
+            });
+            struct Caso {
+                const char* entrada;
+                int funcion;
+                const char* título;
+                bool general, cambiar;
+                const char* acción;
+            };
+            const Caso casos[] = {
+                {"mnuOperImprimirFactura", 1, "Impresión de Facturas", true, true, "Imprimir"},
+                {"mnuOperNotaEntregaImprimir", 2, "Impresión de Notas de Entrega", false, false, "Imprimir"},
+                {"mnuOperNotaDébito", 3, "Seleccione la Factura afectada por la Nota de Débito", true, false, "Crear"},
+            };
+            for (const Caso& c : casos) {
+                QAction* a = principal.Entrada(QString::fromUtf8(c.entrada));
+                QVERIFY(a);
+                a->setEnabled(true);
+                a->trigger();
+                QCOMPARE(visto.funcion, c.funcion);
+                QCOMPARE(visto.título, QString::fromUtf8(c.título));
+                QCOMPARE(visto.general, c.general);
+                QCOMPARE(visto.local, !c.general);
+                QCOMPARE(visto.cambiar, c.cambiar);
+                QCOMPARE(visto.acción, QString::fromUtf8(c.acción));
+            }
+            QCOMPARE(visto.ayuda, QStringLiteral("Pulse aquí para crear la nota de debito a esta factura."));
+            QAction* replicador = principal.Entrada(QStringLiteral("mnuOperReplicadorFactura"));
+            replicador->setEnabled(true);
+            replicador->trigger();
+            QCOMPARE(abierta, QStringLiteral("frmReplicadorFactura"));
+            QAction* notas = principal.Entrada(QStringLiteral("mnuOperImpNotaDébito"));
+            notas->setEnabled(true);
+            notas->trigger();
+            QWidget* primera = VentanaCompartida(QStringLiteral("frmImprimirNotaDébito"));
+            QVERIFY(dynamic_cast<frmImprimirNotaDébito*>(primera));
+            notas->trigger();
+            QCOMPARE(VentanaCompartida(QStringLiteral("frmImprimirNotaDébito")), primera);
+            QCOMPARE(principal.Área()->subWindowList().size(), 1);
+            principal.Área()->closeAllSubWindows();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        LimpiarRegistro();
+    }
+};
+
+QTEST_MAIN(PruebaImpresionFacturas)
+#include "test_impresion_facturas.moc"

@@ -1,0 +1,329 @@
+// Debit notes: the proposals, the dialog's checks, the note written with the
+// control counter and printed by its flag, the rollback, and the list window
+// that prints a note again.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "invoicing/ImpresionFacturas.h"
+#include "invoicing/NotasDebito.h"
+#include "invoicing/frmImprimirFactura.h"
+#include "invoicing/frmImprimirNotaDebito.h"
+#include "invoicing/frmNotaDebito.h"
+#include "platform/ControlDatos.h"
+#include "platform/Grilla.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 3, 12);
+
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+void FijoConfig(const char* campo, const QVariant& valor) {
+    Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET %1 = ?").arg(QString::fromUtf8(campo)), {valor});
+}
+int Contador() { return Valor(Pri(), QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración")).toInt(); }
+QVector<QSqlRecord> Notas() { return Filas(Pri(), QStringLiteral("SELECT * FROM NotaDébitoVenta ORDER BY Código")); }
+QList<int> NotasMarcadas() {
+    QList<int> r;
+    for (const QSqlRecord& f : Filas(Pri(), QStringLiteral("SELECT Código FROM NotaDébitoVenta WHERE Indicador <> 0"))) r << f.value(0).toInt();
+    return r;
+}
+
+// Records the flagged notes at the moment of each run.
+class Grabador : public ReportesGrabados {
+public:
+    QList<QList<int>> marcadas;
+    ResultadoReporte Antes(const CorridaReporte& c) override {
+        marcadas << NotasMarcadas();
+        return ReportesGrabados::Antes(c);
+    }
+};
+
+// Fills and confirms the note dialog; an empty value leaves the box as proposed.
+struct Nota {
+    QString base = QStringLiteral("1.500,25"), exento = QStringLiteral("0,00"), número, control, observación;
+    QString título;
+    qint64 venta = 0;
+    int veces = 0;
+    int operator()(QDialog& d) {
+        auto* n = dynamic_cast<frmNotaDébito*>(&d);
+        if (!n) return 0;
+        ++veces;
+        n->Activar();
+        título = n->windowTitle();
+        venta = n->CódigoVenta;
+        n->T17->setText(base);
+        n->T18->setText(exento);
+        if (!número.isEmpty()) n->T19->setText(número);
+        if (!control.isEmpty()) n->T20->setText(control);
+        n->T21->setPlainText(observación);
+        n->Aceptar_Click();
+        return n->result();
+    }
+};
+
+class Entorno {
+public:
+    Entorno() : reloj(QDateTime(kHoy, QTime(10, 0))) { CopioPlantillas(); }
+    CarpetaPrueba c;
+    RelojFijo reloj;
+    MensajesGuionados m;
+    Grabador g;
+};
+
+}  // namespace
+
+class PruebaNotasDebito : public QObject {
+    Q_OBJECT
+private slots:
+    void propuestas_data() {
+        QTest::addColumn<int>("últimaClave");
+        QTest::addColumn<int>("brinco");
+        QTest::addColumn<QString>("número");
+        QTest::newRow("sin notas") << 0 << 0 << "1";
+        QTest::newRow("sin notas con brinco") << 0 << 5 << "-4";
+        QTest::newRow("clave 1000, brinco 990") << 1000 << 990 << "11";
+    }
+    void propuestas() {
+        QFETCH(int, últimaClave);
+        QFETCH(int, brinco);
+        QFETCH(QString, número);
+        Entorno e;
+        FijoConfig("BrincoND", brinco);
+        FijoConfig("NúmeroGeneralFacturaControl", 700);
+        if (últimaClave > 0) {
+            const int n = AgregarNotaDébito();
+            Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Código = ? WHERE Código = ?"), {últimaClave, n});
+        }
+        frmNotaDébito d;
+        d.Activar();
+        QCOMPARE(d.T19->text(), número);
+        QCOMPARE(d.T20->text(), QString::number(Contador() + 1));
+        QCOMPARE(d.T17->text(), QStringLiteral("0,00"));
+        QCOMPARE(d.T18->text(), QStringLiteral("0,00"));
+    }
+
+    // The dialog's key filters, its refusals in order, the question, and
+    // what it returns.
+    void dialogo() {
+        Entorno e;
+        frmNotaDébito d;
+        d.Activar();
+        d.T17->clear();
+        d.T17->setFocus();
+        QTest::keyClicks(d.T17, QStringLiteral("a1.2-3,5x"));
+        QCOMPARE(d.T17->text(), QStringLiteral("1.23,5"));
+        d.T19->clear();
+        QTest::keyClicks(d.T19, QStringLiteral("1a2,3"));
+        QCOMPARE(d.T19->text(), QStringLiteral("123"));
+        QTest::keyClick(d.T19, Qt::Key_Backspace);
+        QCOMPARE(d.T19->text(), QStringLiteral("12"));
+
+        d.T19->clear();
+        d.Aceptar_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("Por favor indique todos los campos.")});
+        d.T19->setText(QStringLiteral("12"));
+        d.T17->setText(QStringLiteral("0,00"));
+        d.T18->setText(QStringLiteral("0"));
+        e.m.Limpiar();
+        d.Aceptar_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("Debe indicar el monto del aumento.")});
+        d.T18->setText(QStringLiteral("1,2,3"));
+        e.m.Limpiar();
+        d.Aceptar_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("El monto indicado no es válido. Por favor verifique.")});
+        QVERIFY(e.m.preguntas.isEmpty());
+
+        // An exempt increase alone is accepted; No keeps the dialog with what was typed.
+        d.T18->setText(QStringLiteral("1.250,505"));
+        e.m.Limpiar();
+        d.Aceptar_Click();
+        QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar la nota de débto?")});
+        QCOMPARE(e.m.títulosPreguntas, QStringList{QStringLiteral("Atención...")});
+        QVERIFY(!d.Listo);
+        QCOMPARE(d.T18->text(), QStringLiteral("1.250,505"));
+        e.m.Responder({vbYes});
+        d.T21->setPlainText(QString(250, QLatin1Char('x')));
+        QCOMPARE(d.T21->toPlainText().size(), 200);
+        d.Aceptar_Click();
+        QVERIFY(d.Listo);
+        QCOMPARE(d.ElTipo, 6);
+        QCOMPARE(d.ElMonto, 0.0);
+        QCOMPARE(d.ElMontoExento, 1250.51);
+        QCOMPARE(d.ElNúmero, QStringLiteral("12"));
+        QCOMPARE(d.Nota.size(), 200);
+    }
+
+    // From the print window in its third mode: the note on the row's
+    // invoice, the counter advanced by one, the print with only this note flagged.
+    void creacionDesdeLaVentana() {
+        Entorno e;
+        FijoConfig("NúmeroGeneralFacturaControl", 400);
+        const int f = AgregarFactura({.fecha = kHoy, .factura = 77});
+        const int g = AgregarFactura({.fecha = kHoy.addDays(-1), .factura = 76});
+        const int vieja = AgregarNotaDébito({.venta = g});
+        Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {vieja});
+        const int contador = Contador();
+        frmImprimirFactura w;
+        w.Funcion = 3;
+        w.Command1->setText(QStringLiteral("Crear"));
+        w.Activar();
+        Nota nota;
+        nota.número = QStringLiteral("0045");
+        nota.control = QStringLiteral("9999");
+        ModalGuionado guion(std::ref(nota));
+        w.Grid1->SetRow(1);
+        e.m.Responder({vbYes});
+        w.Command1_Click();
+        QCOMPARE(nota.título, QStringLiteral("Elaborar Nota de Débito a Factura 77"));
+        QCOMPARE(nota.venta, f);
+        const QSqlRecord n = Notas().last();
+        QCOMPARE(n.value("Venta").toInt(), f);
+        QCOMPARE(n.value("Fecha").toString(), QStringLiteral("2024-03-12"));
+        QCOMPARE(n.value("Número").toString(), QStringLiteral("0045"));
+        QCOMPARE(n.value("Control").toString(), QStringLiteral("9999"));
+        QCOMPARE(n.value("Observación").toString(), QStringLiteral("-"));
+        QCOMPARE(n.value("Monto").toDouble(), 1500.25);
+        QCOMPARE(n.value("MontoExcento").toDouble(), 0.0);
+        QCOMPARE(n.value("FechaComprobante").toString(), QStringLiteral("2000-01-01"));
+        QCOMPARE(n.value("FechaComprobanteLibro").toString(), QStringLiteral("2000-01-01"));
+        QCOMPARE(n.value("Impresa").toInt() + n.value("Imprimir").toInt() + n.value("Cancelada").toInt(), 0);
+        QCOMPARE(Contador(), contador + 1);
+        QCOMPARE(e.g.corridas.size(), 1);
+        const CorridaReporte& k = e.g.Última();
+        QCOMPARE(k.archivo, kPlantillaNotaDébito);
+        QCOMPARE(k.acción, 7);
+        QCOMPARE(k.filas, 1);
+        QCOMPARE(e.g.marcadas.last(), QList<int>{n.value("Código").toInt()});
+        QVERIFY(NotasMarcadas().isEmpty());
+        QVERIFY(w.Command1->isEnabled() && w.cmdCerrar->isEnabled());
+
+        // A second note with a remark, the proposals accepted as shown.
+        nota.número.clear();
+        nota.control.clear();
+        nota.observación = QStringLiteral("Diferencia de precio");
+        w.Grid1->SetRow(2);
+        e.m.Responder({vbYes});
+        w.Grid1_DblClick();
+        const QSqlRecord n2 = Notas().last();
+        QCOMPARE(n2.value("Venta").toInt(), g);
+        QCOMPARE(n2.value("Observación").toString(), QStringLiteral("Diferencia de precio"));
+        QCOMPARE(n2.value("Control").toString(), QString::number(contador + 2));
+        QCOMPARE(Notas()[Notas().size() - 2].value("Observación").toString(), QStringLiteral("-"));
+
+        // Closed by its close box: nothing.
+        ModalGuionado cierro([](QDialog&) { return 0; });
+        const int antes = Notas().size();
+        w.Command1_Click();
+        QCOMPARE(Notas().size(), antes);
+    }
+
+    // A proposal accepted as shown takes what is free when the note is
+    // written; a typed number stays as typed.
+    void propuestaTomadaEntretanto() {
+        Entorno e;
+        const int f = AgregarFactura();
+        FijoConfig("NúmeroGeneralFacturaControl", 100);
+        const PropuestaNotaDébito p = ProponoNotaDébito();
+        QCOMPARE(p.control, QStringLiteral("101"));
+        AgregarNotaDébito({.venta = f, .control = QStringLiteral("101")});  // another workstation
+        FijoConfig("NúmeroGeneralFacturaControl", 101);
+        const qint64 c = CreoNotaDébito({.venta = f, .monto = 1000, .número = p.número, .control = p.control, .propuesta = p});
+        const QSqlRecord n = *Fila(Pri(), QStringLiteral("SELECT Número, Control FROM NotaDébitoVenta WHERE Código = ?"), {c});
+        QCOMPARE(n.value(1).toString(), QStringLiteral("102"));
+        QCOMPARE(n.value(0).toString(), QString::number(c));
+        QCOMPARE(Contador(), 102);
+    }
+
+    // The note and the counter go together or not at all; an invoice
+    // annulled meanwhile takes no note.
+    void fallaYFacturaAnulada() {
+        Entorno e;
+        const int f = AgregarFactura({.fecha = kHoy});
+        FijoConfig("NúmeroGeneralFacturaControl", 50);
+        const QString falla = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Configuración"), QStringLiteral("UPDATE"));
+        frmImprimirFactura w;
+        w.Funcion = 3;
+        w.Activar();
+        Nota nota;
+        ModalGuionado guion(std::ref(nota));
+        w.Grid1->SetRow(1);
+        e.m.Responder({vbYes});
+        w.Command1_Click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.m.mensajes[0].startsWith(QStringLiteral("No se pudo crear la nota. Por favor verifique:") + QChar(13)));
+        QVERIFY(Notas().isEmpty());
+        QCOMPARE(Contador(), 50);
+        QVERIFY(e.g.corridas.isEmpty());
+        QuitarFalla(Sesión.RutaBDPrincipal, falla);
+
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {f});
+        e.m.Limpiar();
+        e.m.Responder({vbYes});
+        w.Command1_Click();
+        QCOMPARE(e.m.mensajes, QStringList{kFallaNotaDébito + QChar(13) + QStringLiteral("La factura fue anulada.")});
+        QVERIFY(Notas().isEmpty());
+    }
+
+    // The list window: the last 31 days, newest first, its texts; a click
+    // chooses, a double click prints, "Vista Previa" prints the current note.
+    void ventanaDeNotas() {
+        Entorno e;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
+        const int f = AgregarFactura({.cliente = cli, .fecha = kHoy.addDays(-40), .factura = 123});
+        const int n1 = AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(-31), .número = QStringLiteral("8")});
+        const int n2 = AgregarNotaDébito({.venta = f, .fecha = kHoy, .número = QStringLiteral("9")});
+        AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(-32), .número = QStringLiteral("7")});
+        AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(1), .número = QStringLiteral("10")});
+        AgregarNotaDébito({.venta = f, .fecha = kHoy, .número = QStringLiteral("5"), .anulada = true});
+        frmImprimirNotaDébito w;
+        QCOMPARE(w.windowTitle(), QStringLiteral(" Impresión de Notas de Débito"));
+        QCOMPARE(w.Data1->RecordCount(), 2);
+        QCOMPARE(w.DBList1->model()->index(0, 0).data().toString(),
+                 QStringLiteral("12/03/2024: Nº 9 afectando a: 00000123  GRANJA EL PORVENIR"));
+        QCOMPARE(w.Data1->Fields(QStringLiteral("Código")).toInt(), n2);
+
+        w.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), 1);
+        QCOMPARE(e.g.marcadas.last(), QList<int>{n2});
+        w.DBList1->setCurrentIndex(w.DBList1->model()->index(1, 0));
+        w.DBList1_Click();
+        QCOMPARE(e.g.corridas.size(), 1);
+        w.Command1_Click();
+        QCOMPARE(e.g.marcadas.last(), QList<int>{n1});
+        w.DBList1->setCurrentIndex(w.DBList1->model()->index(0, 0));
+        w.DBList1_DblClick();
+        QCOMPARE(e.g.corridas.size(), 3);
+        QCOMPARE(e.g.marcadas.last(), QList<int>{n2});
+        QVERIFY(NotasMarcadas().isEmpty());
+        QCOMPARE(w.Anillo().ContadorCr, 3);
+
+        // Dates: nothing until Enter; From after To lists nothing.
+        w.FF->SetValue(kHoy.addDays(2));
+        QCOMPARE(w.Data1->RecordCount(), 2);
+        emit w.FF->Tecla(13);
+        QCOMPARE(w.Data1->RecordCount(), 0);
+        w.DBList1_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("No hay registros. Por favor verifique.")});
+        w.DBList1_DblClick();
+        w.Command1_Click();
+        QCOMPARE(e.m.mensajes.last(), QStringLiteral("Seleccione una factura."));
+        QCOMPARE(e.g.corridas.size(), 3);
+        w.FF->SetValue(kHoy);
+        w.FFF->SetValue(kHoy.addDays(1));
+        emit w.FFF->Tecla(13);
+        QCOMPARE(w.Data1->RecordCount(), 2);
+    }
+};
+
+QTEST_MAIN(PruebaNotasDebito)
+#include "test_notas_debito.moc"

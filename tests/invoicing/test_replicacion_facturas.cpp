@@ -1,0 +1,304 @@
+// Invoice replication: the copy under the next number of its series, the
+// swap of numbers, the lines, the rollback, the replicator's list and
+// preview; and the invoice review window.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "invoicing/ImpresionFacturas.h"
+#include "invoicing/ReplicacionFacturas.h"
+#include "invoicing/frmReplicadorFactura.h"
+#include "invoicing/frmRevisionFactura.h"
+#include "platform/ControlDatos.h"
+#include "platform/Grilla.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 3, 12);
+
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+void FijoConfig(const char* campo, const QVariant& valor) {
+    Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET %1 = ?").arg(QString::fromUtf8(campo)), {valor});
+}
+int Config(const char* campo) { return Valor(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(campo))).toInt(); }
+QSqlRecord Venta(qint64 código) { return *Fila(Pri(), QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {código}); }
+QVector<QSqlRecord> Líneas(qint64 venta) {
+    return Filas(Pri(), QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {venta});
+}
+QList<int> Marcadas() {
+    QList<int> r;
+    for (const QSqlRecord& f : Filas(Pri(), QStringLiteral("SELECT Código FROM Ventas WHERE Indicador <> 0 ORDER BY Código"))) r << f.value(0).toInt();
+    return r;
+}
+
+class Grabador : public ReportesGrabados {
+public:
+    QList<QList<int>> marcadas;
+    ResultadoReporte Antes(const CorridaReporte& c) override {
+        marcadas << Marcadas();
+        return ReportesGrabados::Antes(c);
+    }
+};
+
+// A source invoice as another program may leave it: dates and fields of its own.
+int Fuente(bool local, const QDate& fecha = kHoy.addDays(-3)) {
+    const int v = AgregarFactura({.fecha = fecha, .factura = local ? 15 : 120, .control = local ? 16 : 900, .local = local, .pedido = 33,
+                                  .númeroPedido = QStringLiteral("00000033"), .cancelada = true, .impresa = true,
+                                  .líneas = {{.kilos = 1000, .precio = 2}, {.kilos = 500, .sacos = 10, .precio = 3}}});
+    Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Hora = '07:45:10', FechaElaboración = '2024-03-09 07:45:10', DespachoFecha = '2024-03-10', "
+                                   "Observación = 'Entrega en granja', CampoTextoAdic03 = 'LOTE 7', Grupo = 'A', Especial = 1, Usuario = 4 "
+                                   "WHERE Código = ?"),
+             {v});
+    Ejecutar(Pri(), QStringLiteral("UPDATE VentasDetalles SET PorcentTerceros = NULL, PrecioDollar = NULL, Serial = 'S1' "
+                                   "WHERE Venta = ? AND Cantidad = 0"),
+             {v});
+    return v;
+}
+
+class Entorno {
+public:
+    Entorno() : reloj(QDateTime(kHoy, QTime(11, 0))) { CopioPlantillas(); }
+    CarpetaPrueba c;
+    RelojFijo reloj;
+    MensajesGuionados m;
+    Grabador g;
+};
+
+}  // namespace
+
+class PruebaReplicacionFacturas : public QObject {
+    Q_OBJECT
+private slots:
+    // With the swap: the source keeps its code, lines and links under the
+    // new number; the copy keeps the old number, annulled, with the lines.
+    void replicacionConIntercambio_data() {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("factura") << false;
+        QTest::newRow("nota de entrega") << true;
+    }
+    void replicacionConIntercambio() {
+        QFETCH(bool, local);
+        Entorno e;
+        FijoConfig("NúmeroGeneralFactura", 200);
+        FijoConfig("NúmeroGeneralFacturaControl", 950);
+        FijoConfig("NúmeroLocalFactura", 30);
+        FijoConfig("NúmeroLocalFacturaControl", 31);
+        const int v = Fuente(local, kHoy);
+        const auto líneasFuente = Líneas(v);
+        frmReplicadorFactura w;
+        w.Activar();
+        QCOMPARE(w.Data1->RecordCount(), 1);
+        QVERIFY(w.Check1->isChecked());
+        e.m.Responder({vbYes});
+        w.Command2_Click();
+        QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?")});
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("Listo, operación realizada con éxito.")});
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        const int nuevo = local ? 31 : 201, control = local ? 32 : 951;
+        QCOMPARE(Config(local ? "NúmeroLocalFactura" : "NúmeroGeneralFactura"), nuevo);
+        QCOMPARE(Config(local ? "NúmeroLocalFacturaControl" : "NúmeroGeneralFacturaControl"), control);
+        QCOMPARE(Config(local ? "NúmeroGeneralFactura" : "NúmeroLocalFactura"), local ? 200 : 30);
+
+        const QSqlRecord s = Venta(v);
+        QCOMPARE(s.value("Factura").toInt(), nuevo);
+        QCOMPARE(s.value("Control").toInt(), control);
+        QCOMPARE(s.value("Anulada").toInt(), 0);
+        QCOMPARE(Líneas(v).size(), 2);
+        const qint64 copia = Sesión.ÚltimoCódigo;
+        QVERIFY(copia > v);
+        const QSqlRecord c = Venta(copia);
+        QCOMPARE(c.value("Factura").toInt(), local ? 15 : 120);
+        QCOMPARE(c.value("Control").toInt(), local ? 16 : 900);
+        QCOMPARE(c.value("Anulada").toInt(), 1);
+        QCOMPARE(c.value("Local").toInt(), local ? 1 : 0);
+        QCOMPARE(c.value("ModeloFactura").toLongLong(), copia);
+        QCOMPARE(c.value("Fecha").toString(), QStringLiteral("2024-03-12"));
+        QCOMPARE(c.value("Hora").toString(), QStringLiteral("07:45:10"));
+        QCOMPARE(c.value("FechaElaboración").toString(), QStringLiteral("2024-03-09 07:45:10"));
+        QCOMPARE(c.value("DespachoFecha").toString(), QStringLiteral("2024-03-10"));
+        QCOMPARE(c.value("FechaCancelación").toString(), s.value("FechaCancelación").toString());
+        QCOMPARE(c.value("Cancelada").toInt(), 0);
+        QCOMPARE(c.value("Impresa").toInt() + c.value("Imprimir").toInt(), 0);
+        QCOMPARE(c.value("CódigoSincronización").toInt(), 0);
+        for (const char* campo : {"Cliente", "ORD_COMP", "Alícuota", "Vendedor", "FormaPago", "Observación", "CampoTextoAdic01",
+                                  "CampoTextoAdic03", "Grupo", "Especial", "Usuario", "TotalEnLetras", "Cheque", "TipoMoneda"})
+            QCOMPARE(c.value(QString::fromUtf8(campo)), s.value(QString::fromUtf8(campo)));
+        const auto l = Líneas(copia);
+        QCOMPARE(l.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            for (const char* campo : {"Producto", "Cantidad", "CantidadDecimal", "Precio", "Ordenar", "Serial", "CódigoSincronización"})
+                QCOMPARE(l[i].value(QString::fromUtf8(campo)), líneasFuente[i].value(QString::fromUtf8(campo)));
+            QCOMPARE(l[i].value("PorcentTerceros").toDouble(), 0.0);
+            QVERIFY(!l[i].value("PorcentTerceros").isNull());
+            QVERIFY(!l[i].value("PrecioDollar").isNull());
+        }
+    }
+
+    // Without the swap (box not ticked, or No): two live documents.
+    void sinIntercambio_data() {
+        QTest::addColumn<bool>("marcada");
+        QTest::newRow("casilla sin marcar") << false;
+        QTest::newRow("respuesta No") << true;
+    }
+    void sinIntercambio() {
+        QFETCH(bool, marcada);
+        Entorno e;
+        const int v = Fuente(false, kHoy);
+        frmReplicadorFactura w;
+        w.Activar();
+        w.Check1->setChecked(marcada);
+        w.Command2_Click();
+        QCOMPARE(e.m.preguntas.size(), marcada ? 1 : 0);
+        const QSqlRecord c = Venta(Sesión.ÚltimoCódigo);
+        QCOMPARE(Venta(v).value("Factura").toInt(), 120);
+        QCOMPARE(c.value("Factura").toInt(), Config("NúmeroGeneralFactura"));
+        QCOMPARE(c.value("Anulada").toInt(), 0);
+        QCOMPARE(Venta(v).value("Anulada").toInt(), 0);
+    }
+
+    // Only the chosen row of a split document is copied.
+    void soloLaFilaElegida() {
+        Entorno e;
+        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .alícuota = 11});
+        const int b = AgregarFactura({.fecha = kHoy, .factura = 50, .modelo = a});
+        const ResultadoReplicaciónFactura r = ReplicoFactura(b, true);
+        QCOMPARE(Líneas(r.copia).size(), 1);
+        QCOMPARE(Líneas(r.copia)[0].value("Producto"), Líneas(b)[0].value("Producto"));
+        QCOMPARE(Venta(a).value("Factura").toInt(), 50);
+        QCOMPARE(Venta(b).value("Factura").toLongLong(), r.factura);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 3);
+    }
+
+    // A failure part-way leaves nothing: counters, copy, swap and lines.
+    void fallaRevierteTodo() {
+        Entorno e;
+        FijoConfig("NúmeroGeneralFactura", 200);
+        const int v = Fuente(false, kHoy);
+        const QString falla = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("VentasDetalles"), QStringLiteral("INSERT"),
+                                            QStringLiteral("NEW.Serial = 'S1'"));
+        frmReplicadorFactura w;
+        w.Activar();
+        e.m.Responder({vbYes});
+        w.Command2_Click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.m.mensajes[0].startsWith(QStringLiteral("No se pudo replicar la factura. Por favor verifique:") + QChar(13)));
+        QCOMPARE(w.result(), 0);
+        QCOMPARE(Config("NúmeroGeneralFactura"), 200);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 1);
+        QCOMPARE(Venta(v).value("Factura").toInt(), 120);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM VentasDetalles")).toInt(), 2);
+        QuitarFalla(Sesión.RutaBDPrincipal, falla);
+        // An annulled source is refused.
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {v});
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReplicoFactura(v, false));
+    }
+
+    // The list: today's documents first; an empty list refuses both buttons.
+    void listaYBotonesSinDocumento() {
+        Entorno e;
+        const int hoy = AgregarFactura({.fecha = kHoy, .factura = 3});
+        const int ayer = AgregarFactura({.fecha = kHoy.addDays(-1), .factura = 4});
+        AgregarFactura({.fecha = kHoy, .factura = 5, .anulada = true});
+        frmReplicadorFactura w;
+        w.Activar();
+        QCOMPARE(w.Data1->RecordCount(), 1);
+        QCOMPARE(w.Data1->Fields(QStringLiteral("Código")).toInt(), hoy);
+        w.FF->SetValue(kHoy.addDays(-1));
+        emit w.FF->Aviso();
+        QCOMPARE(w.Data1->RecordCount(), 2);
+        QCOMPARE(w.Data1->Fields(QStringLiteral("Código")).toInt(), hoy);
+        w.FF->SetValue(kHoy.addDays(1));
+        emit w.FF->Tecla(13);
+        QCOMPARE(w.Data1->RecordCount(), 0);
+        w.DBList1_Click();
+        w.Command1_Click();
+        w.Command2_Click();
+        QCOMPARE(e.m.mensajes, (QStringList{QStringLiteral("No hay registros. Por favor verifique."), QStringLiteral("Seleccione una factura."),
+                                            QStringLiteral("Seleccione una factura.")}));
+        QVERIFY(e.g.corridas.isEmpty());
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 3);
+        Q_UNUSED(ayer);
+    }
+
+    // The preview flags the chosen row alone (not the other row of its
+    // document, not any row flagged before), with the model's template.
+    void vistaPrevia_data() {
+        QTest::addColumn<bool>("verCantidad");
+        QTest::addColumn<bool>("verDecimal");
+        QTest::addColumn<QString>("plantilla");
+        QTest::newRow("modelo 1") << true << false << "repfactu.rpt";
+        QTest::newRow("modelo 3") << true << true << "repfactu3.rpt";
+        QTest::newRow("sin modelo") << false << false << "";
+    }
+    void vistaPrevia() {
+        QFETCH(bool, verCantidad);
+        QFETCH(bool, verDecimal);
+        QFETCH(QString, plantilla);
+        Entorno e;
+        FijoConfig("VerCantidad", verCantidad ? 1 : 0);
+        FijoConfig("VerCantidadDecimal", verDecimal ? 1 : 0);
+        const int previa = AgregarFactura({.fecha = kHoy.addDays(-5), .indicador = true});
+        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .alícuota = 11});
+        AgregarFactura({.fecha = kHoy, .factura = 50, .modelo = a});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET PlantillaAuxiliar = 1 WHERE Código = ?"), {a});
+        frmReplicadorFactura w;
+        w.Activar();
+        QCOMPARE(w.Data1->Fields(QStringLiteral("Código")).toInt(), a);
+        w.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), 1);
+        const CorridaReporte& k = e.g.Última();
+        QCOMPARE(k.acción, 7);
+        QCOMPARE(k.archivo, plantilla);
+        QVERIFY(Marcadas().isEmpty());
+        if (plantilla.isEmpty()) {
+            // No template is named: the run fails and says so.
+            QVERIFY(k.resultado.número != 0);
+            QCOMPARE(e.m.mensajes.size(), 1);
+        } else {
+            QCOMPARE(e.g.marcadas.last(), QList<int>{a});
+            QCOMPARE(k.resultado.número, 0);
+            QCOMPARE(k.filas, 1);
+        }
+        Q_UNUSED(previa);
+    }
+
+    void ventanaDeRevision() {
+        frmRevisiónFactura w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Revisión Factura"));
+        QCOMPARE(w.Grid1->Rows(), 4);
+        QCOMPARE(w.Grid1->Cols(), 7);
+        QCOMPARE(w.Grid1->TextMatrix(2, 3), QStringLiteral("Observación"));
+        QCOMPARE(w.Grid2->TextMatrix(0, 0), QStringLiteral("COD_PROD"));
+        QCOMPARE(w.Total->text(), QStringLiteral("0,00"));
+        w.MontoFecha(QDate(2024, 3, 12));
+        w.MontoFactura(QStringLiteral("00000120"));
+        w.MontoOrdComp(QStringLiteral("11/03/2024"));
+        w.MontoDescripción(QStringLiteral("Entrega"));
+        QCOMPARE(w.Grid1->TextMatrix(0, 1), QStringLiteral(" 12/03/2024"));
+        QCOMPARE(w.Grid1->TextMatrix(0, 4), QStringLiteral(" 00000120"));
+        QCOMPARE(w.Grid1->TextMatrix(2, 1), QStringLiteral(" 11/03/2024"));
+        QCOMPARE(w.Grid1->TextMatrix(3, 4), QStringLiteral(" Entrega"));
+        w.AgregoItem(QStringLiteral("P1"), QStringLiteral("MAIZ"), QStringLiteral("0"), QStringLiteral("1.000"), QStringLiteral("2,50"),
+                     QStringLiteral("2.500,00"));
+        w.AgregoItem(QStringLiteral("P2"), QStringLiteral("SAL"), QStringLiteral("10"), QStringLiteral("500"), QStringLiteral("1,00"),
+                     QStringLiteral("500,00"));
+        w.AgregoItem(QStringLiteral("P3"), QStringLiteral("SOYA"), QStringLiteral("0"), QStringLiteral("250"), QStringLiteral("4,00"),
+                     QStringLiteral("1.000,00"));
+        QCOMPARE(w.Grid2->Rows(), 4);
+        QCOMPARE(w.Grid2->TextMatrix(1, 0), QStringLiteral(" P1"));
+        QCOMPARE(w.Grid2->TextMatrix(2, 2), QStringLiteral(" 10"));
+        QCOMPARE(w.Grid2->TextMatrix(2, 3), QStringLiteral("500"));
+        QCOMPARE(w.Grid2->TextMatrix(3, 1), QStringLiteral(" SOYA"));
+        QCOMPARE(w.Grid2->TextMatrix(3, 5), QStringLiteral("1.000,00"));
+    }
+};
+
+QTEST_MAIN(PruebaReplicacionFacturas)
+#include "test_replicacion_facturas.moc"

@@ -1,0 +1,377 @@
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "masterdata/AjustePrecios.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/RegistroMaestros.h"
+#include "masterdata/frmCambiadorPrecios.h"
+#include "platform/Grilla.h"
+#include "platform/Numeros.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QSqlDatabase Principal() { return Conexión(BD::Principal); }
+
+// A national row: cost, gain, price, exempt, VAT and lot as the grid holds them.
+QStringList FilaDe(const QString& costo, const QString& ganancia, const QString& precio, bool exento = false,
+                   const QString& iva = QStringLiteral("0,16"), const QString& lote = QStringLiteral("40")) {
+    QStringList f(ColNacional::Total);
+    f[0] = QStringLiteral("7");
+    f[ColNacional::Costo] = costo;
+    f[ColNacional::Ganancia] = ganancia;
+    f[ColNacional::Precio] = precio;
+    f[ColNacional::PrecioIVA] = QStringLiteral("?");
+    f[ColNacional::Exento] = exento ? QStringLiteral("1") : QStringLiteral("0");
+    f[ColNacional::IVA] = iva;
+    f[ColNacional::Lote] = lote;
+    return f;
+}
+
+using Campos = QVector<QPair<QString, double>>;
+using Celdas = QMap<int, QString>;
+
+Celdas CeldasDe(const CambioCelda& c) {
+    Celdas r;
+    for (const auto& p : c.celdas) r.insert(p.first, p.second);
+    return r;
+}
+
+double Producto(int código, const char* campo) {
+    return Valor(Principal(), QStringLiteral("SELECT \"%1\" FROM Productos WHERE Código = ?").arg(QString::fromUtf8(campo)), {código})
+        .toDouble();
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Campos)
+Q_DECLARE_METATYPE(Celdas)
+
+class PruebaAjustePrecios : public QObject {
+    Q_OBJECT
+private slots:
+    void numeroParaSQL_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("dos decimales") << 1234.5 << "1234.50";
+        QTest::newRow("sin signo") << -7.25 << "7.25";
+        QTest::newRow("redondeo") << 2.999 << "3";
+        QTest::newRow("casi cero") << 0.004 << "0";
+        QTest::newRow("fracción") << 0.5 << "0.50";
+        QTest::newRow("entero") << 12.0 << "12";
+    }
+    void numeroParaSQL() {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(NúmeroParaSQL(valor), texto);
+    }
+
+    void filtroImportados_data() {
+        QTest::addColumn<bool>("nacional");
+        QTest::addColumn<bool>("check3");
+        QTest::addColumn<bool>("check5");
+        QTest::addColumn<int>("filtro");
+        QTest::newRow("nacional sin importados") << true << true << true << int(FiltroImportado::Nacionales);
+        QTest::newRow("nacional todos") << true << false << true << int(FiltroImportado::Todos);
+        QTest::newRow("importado solo importados") << false << true << true << int(FiltroImportado::Importados);
+        QTest::newRow("importado con la casilla de la otra pestaña") << false << true << false << int(FiltroImportado::Nacionales);
+        QTest::newRow("importado todos") << false << false << false << int(FiltroImportado::Todos);
+    }
+    void filtroImportados() {
+        QFETCH(bool, nacional);
+        QFETCH(bool, check3);
+        QFETCH(bool, check5);
+        QFETCH(int, filtro);
+        QCOMPARE(int(FiltroDe(nacional, check3, check5)), filtro);
+    }
+
+    // The texts of a national row.
+    void filaNacional_data() {
+        QTest::addColumn<bool>("importado");
+        QTest::addColumn<bool>("exento");
+        QTest::addColumn<bool>("marca01");
+        QTest::addColumn<double>("costo");
+        QTest::addColumn<double>("precio");
+        QTest::addColumn<double>("dolar");
+        QTest::addColumn<double>("lote");
+        QTest::addColumn<double>("tasa");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<QStringList>("esperado");  // gain, price, with VAT, exempt, sack, sack total, VAT, lot
+        QTest::newRow("margen") << false << false << false << 100.0 << 125.0 << 0.0 << 40.0 << 0.0 << false
+                                << QStringList{"20,00", "125,00", "145,00", "0", "5.000,00", "5.800,00", "0,16", "40"};
+        QTest::newRow("recargo") << false << false << false << 100.0 << 125.0 << 0.0 << 40.0 << 0.0 << true
+                                 << QStringList{"25,00", "125,00", "145,00", "0", "5.000,00", "5.800,00", "0,16", "40"};
+        QTest::newRow("iva reducido y granel") << false << false << true << 10.0 << 20.0 << 0.0 << 1.0 << 0.0 << false
+                                               << QStringList{"50,00", "20,00", "21,60", "0", "", "", "0,08", "1"};
+        QTest::newRow("exento con saco de 1,5") << false << true << false << 0.0 << 10.0 << 0.0 << 1.5 << 0.0 << false
+                                                << QStringList{"0,00", "10,00", "10,00", "1", "15,00", "15,00", "0,16", "1,5"};
+        QTest::newRow("importado a la tasa") << true << false << false << 100.0 << 125.0 << 2.0 << 1.0 << 36.5 << false
+                                             << QStringList{"20,00", "73,00", "84,68", "0", "", "", "0,16", "1"};
+        QTest::newRow("tasa nula") << true << false << false << 100.0 << 125.0 << 2.0 << 10.0 << 0.0 << false
+                                   << QStringList{"20,00", "0,00", "0,00", "0", "0,00", "0,00", "0,16", "10"};
+        QTest::newRow("importado sin precio en dólares") << true << false << false << 0.0 << 8.0 << 0.0 << 1.0 << 40.0 << false
+                                                         << QStringList{"0,00", "8,00", "9,28", "0", "", "", "0,16", "1"};
+    }
+    void filaNacional() {
+        QFETCH(bool, importado);
+        QFETCH(bool, exento);
+        QFETCH(bool, marca01);
+        QFETCH(double, costo);
+        QFETCH(double, precio);
+        QFETCH(double, dolar);
+        QFETCH(double, lote);
+        QFETCH(double, tasa);
+        QFETCH(bool, markup);
+        QFETCH(QStringList, esperado);
+        ProductoAjuste p;
+        p.código = QStringLiteral("5");
+        p.codProd = QStringLiteral("P5");
+        p.nombre = QStringLiteral("ALIMENTO");
+        p.importado = importado;
+        p.exento = exento;
+        p.marca01 = marca01;
+        p.costo = costo;
+        p.precio = precio;
+        p.dólar = dolar;
+        p.lote = lote;
+        const QStringList f = FilaNacional(p, tasa, markup);
+        QCOMPARE(f.size(), 19);
+        QCOMPARE(f.mid(0, 6), (QStringList{"5", "P5", "ALIMENTO", "", FormatoMonto(costo), ""}));
+        using namespace ColNacional;
+        QCOMPARE((QStringList{f[Ganancia], f[Precio], f[PrecioIVA], f[Exento], f[BaseSaco], f[TotalSaco], f[IVA], f[Lote]}),
+                 esperado);
+    }
+
+    // An entry in the national grid's editor.
+    void cambioNacional_data() {
+        QTest::addColumn<QStringList>("fila");
+        QTest::addColumn<int>("columna");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<bool>("mantener");
+        QTest::addColumn<int>("nivel");
+        QTest::addColumn<Campos>("campos");
+        QTest::addColumn<Celdas>("celdas");
+        QTest::addColumn<QVector<int>>("marcas");
+        const QStringList base = FilaDe("100,00", "20,00", "125,00");
+        QTest::newRow("costo con la ganancia por margen") << base << 4 << "80" << false << true << 0
+                                                          << Campos{{"CostoPrevisto", 80}, {"PrecioSugerido", 100}}
+                                                          << Celdas{{4, "80"}, {8, "100,00"}, {10, "116,00"}, {13, "4.000,00"},
+                                                                    {15, "4.640,00"}}
+                                                          << QVector<int>{8, 4};
+        QTest::newRow("costo con la ganancia por recargo") << FilaDe("100,00", "25,00", "125,00") << 4 << "80" << true << true << 1
+                                                           << Campos{{"CostoPrevisto", 80}, {"PrecioSugeridoAdic001", 100}}
+                                                           << Celdas{{4, "80"}, {8, "100,00"}, {10, "116,00"}, {13, "4.000,00"},
+                                                                     {15, "4.640,00"}}
+                                                           << QVector<int>{8, 4};
+        QTest::newRow("costo sin mantener, recargo") << FilaDe("80,00", "0,00", "125,00") << 4 << "100" << true << false << 0
+                                                     << Campos{{"CostoPrevisto", 100}}
+                                                     << Celdas{{4, "100"}, {6, "25,00"}, {10, "145,00"}, {13, "5.000,00"},
+                                                               {15, "5.800,00"}}
+                                                     << QVector<int>{6, 4};
+        QTest::newRow("costo sin mantener, margen") << FilaDe("80,00", "0,00", "125,00") << 4 << "100" << false << false << 0
+                                                    << Campos{{"CostoPrevisto", 100}}
+                                                    << Celdas{{4, "100"}, {6, "20,00"}, {10, "145,00"}, {13, "5.000,00"},
+                                                              {15, "5.800,00"}}
+                                                    << QVector<int>{6, 4};
+        QTest::newRow("ganancia") << base << 6 << "25" << true << true << 4 << Campos{{"PrecioSugeridoAdic004", 125}}
+                                  << Celdas{{6, "25"}, {8, "125,00"}, {10, "145,00"}, {13, "5.000,00"}, {15, "5.800,00"}}
+                                  << QVector<int>{8, 6};
+        QTest::newRow("precio") << base << 8 << "150" << false << true << 0 << Campos{{"PrecioSugerido", 150}}
+                                << Celdas{{6, "33,33"}, {8, "150"}, {10, "174,00"}, {13, "6.000,00"}, {15, "6.960,00"}}
+                                << QVector<int>{6, 8};
+        QTest::newRow("precio con iva") << base << 10 << "116" << false << true << 0 << Campos{{"PrecioSugerido", 100}}
+                                        << Celdas{{6, "0,00"}, {8, "100,00"}, {10, "116"}, {13, "4.000,00"}, {15, "4.640,00"}}
+                                        << QVector<int>{6, 8, 10};
+        QTest::newRow("precio con iva exento, granel") << FilaDe("100,00", "20,00", "125,00", true, "0,16", "1") << 10 << "116"
+                                                       << true << true << 0 << Campos{{"PrecioSugerido", 116}}
+                                                       << Celdas{{6, "16,00"}, {8, "116,00"}, {10, "116"}, {13, ""}, {15, ""}}
+                                                       << QVector<int>{6, 8, 10};
+        QTest::newRow("precio con costo cero, recargo") << FilaDe("0,00", "0,00", "0,00") << 8 << "10" << true << true << 0
+                                                        << Campos{{"PrecioSugerido", 10}}
+                                                        << Celdas{{6, "0,00"}, {8, "10"}, {10, "11,60"}, {13, "400,00"},
+                                                                  {15, "464,00"}}
+                                                        << QVector<int>{6, 8};
+        QTest::newRow("costo cero sin mantener") << base << 4 << "0" << true << false << 0 << Campos{{"CostoPrevisto", 0}}
+                                                 << Celdas{{4, "0"}, {6, "0,00"}, {10, "145,00"}, {13, "5.000,00"},
+                                                           {15, "5.800,00"}}
+                                                 << QVector<int>{6, 4};
+        // Nothing written, nothing changed.
+        QTest::newRow("sin cambio") << FilaDe("100,00", "25,00", "125,00") << 6 << "25" << true << true << 0 << Campos{} << Celdas{}
+                                    << QVector<int>{};
+        QTest::newRow("no numérico") << base << 4 << "abc" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+        QTest::newRow("vacío") << base << 4 << "" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+        QTest::newRow("negativo") << base << 4 << "-0,5" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+        QTest::newRow("margen de 100") << base << 6 << "100" << false << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+        QTest::newRow("margen mayor que 100") << base << 6 << "150" << false << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+        QTest::newRow("costo con margen de 100") << FilaDe("100,00", "100,00", "125,00") << 4 << "90" << false << true << 0 << Campos{}
+                                                 << Celdas{} << QVector<int>{};
+        QTest::newRow("columna no editable") << base << 13 << "5" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+    }
+    void cambioNacional() {
+        QFETCH(QStringList, fila);
+        QFETCH(int, columna);
+        QFETCH(QString, entrada);
+        QFETCH(bool, markup);
+        QFETCH(bool, mantener);
+        QFETCH(int, nivel);
+        QFETCH(Campos, campos);
+        QFETCH(Celdas, celdas);
+        QFETCH(QVector<int>, marcas);
+        const CambioCelda c = CambioNacional(fila, columna, entrada, {markup, mantener, nivel});
+        QCOMPARE(c.escribir, !campos.isEmpty());
+        QCOMPARE(c.campos, campos);
+        QCOMPARE(CeldasDe(c), celdas);
+        QCOMPARE(c.marcas, marcas);
+    }
+
+    void cambioImportado() {
+        QStringList f(ColImportado::Total);
+        f[ColImportado::CostoDólar] = QStringLiteral("2,00");
+        f[ColImportado::PrecioDólar] = QStringLiteral("3,00");
+        QVERIFY(!CambioImportado(f, 4, QStringLiteral("0"), 0).escribir);
+        QVERIFY(!CambioImportado(f, 6, QStringLiteral("3"), 0).escribir);
+        QVERIFY(!CambioImportado(f, 2, QStringLiteral("3"), 0).escribir);
+        CambioCelda c = CambioImportado(f, 4, QStringLiteral("2,5"), 3);
+        QCOMPARE(c.campos, (Campos{{kCampoCostoDólar, 2.5}}));
+        QCOMPARE(CeldasDe(c), (Celdas{{4, "2,5"}}));
+        c = CambioImportado(f, 6, QStringLiteral("4"), 2);
+        QCOMPARE(c.campos, (Campos{{"PrecioADollarAdic02", 4}}));
+        QCOMPARE(c.marcas, QVector<int>{6});
+    }
+
+    // The list: enabled products with a lot above zero whose text holds the search, by name.
+    void busqueda() {
+        CarpetaPrueba carpeta;
+        Ejecutar(Principal(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = NULL"));
+        AgregarProducto({.nombre = QStringLiteral("CERDO 50%"), .codProd = QStringLiteral("C1"), .tamañoLote = 40});
+        AgregarProducto({.nombre = QStringLiteral("AVES"), .codProd = QStringLiteral("A1"), .tamañoLote = 1});
+        AgregarProducto({.nombre = QStringLiteral("BOVINO"), .codProd = QStringLiteral("B1"), .tamañoLote = 30, .importado = true});
+        AgregarProducto({.nombre = QStringLiteral("VIEJO"), .tamañoLote = 30, .inhabilitado = true});
+        AgregarProducto({.nombre = QStringLiteral("SIN LOTE"), .tamañoLote = 0});
+        auto nombres = [](const ListaAjuste& l) {
+            QStringList r;
+            for (const ProductoAjuste& p : l.productos) r << p.nombre;
+            return r;
+        };
+        ListaAjuste l = BuscoProductos(QString(), FiltroImportado::Todos, 0);
+        QCOMPARE(nombres(l), (QStringList{"AVES", "BOVINO", "CERDO 50%"}));
+        QCOMPARE(l.tasa, 0.0);
+        QCOMPARE(nombres(BuscoProductos(QString(), FiltroImportado::Nacionales, 0)), (QStringList{"AVES", "CERDO 50%"}));
+        QCOMPARE(nombres(BuscoProductos(QString(), FiltroImportado::Importados, 0)), QStringList{"BOVINO"});
+        QCOMPARE(nombres(BuscoProductos(QStringLiteral("%"), FiltroImportado::Todos, 0)), QStringList{"CERDO 50%"});
+        QCOMPARE(nombres(BuscoProductos(QStringLiteral("b1"), FiltroImportado::Todos, 0)), QStringList{"BOVINO"});
+        QCOMPARE(nombres(BuscoProductos(QStringLiteral("Buscar..."), FiltroImportado::Todos, 0)), QStringList());
+        Ejecutar(Principal(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 36.5"));
+        QCOMPARE(BuscoProductos(QString(), FiltroImportado::Todos, 0).tasa, 36.5);
+    }
+
+    void guardoProducto() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(QDate(2024, 6, 1), QTime(14, 30, 5)));
+        const int p = AgregarProducto();
+        GuardoProducto(QString::number(p), {{QStringLiteral("CostoPrevisto"), 80}, {QStringLiteral("PrecioSugeridoAdic003"), 100}});
+        QCOMPARE(Producto(p, "CostoPrevisto"), 80.0);
+        QCOMPARE(Producto(p, "PrecioSugeridoAdic003"), 100.0);
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {p}).toString(),
+                 QStringLiteral("2024-06-01 14:30:05"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoProducto(QStringLiteral("9999"), {{QStringLiteral("CostoPrevisto"), 1}}));
+    }
+
+    // The window: search, editor over a cell, Enter stores and moves down.
+    void ventana() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        const int b = AgregarProducto({.nombre = QStringLiteral("B"), .tamañoLote = 1, .precio = 10, .costo = 8});
+        AgregarProducto({.nombre = QStringLiteral("C IMPORTADO"), .tamañoLote = 1, .importado = true});
+        frmCambiadorPrecios w;
+        w.Activar();
+        QCOMPARE(w.Combo1->currentText(), QStringLiteral("Precio Normal"));
+        QCOMPARE(w.Grid1->Cols(), 19);
+        QCOMPARE(w.Grid1->TextMatrix(0, 10), QStringLiteral("Precio Mas IVA"));
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid1->Rows(), 3);
+        QCOMPARE(w.Grid1->TextMatrix(1, 6), QStringLiteral("20,00"));
+        QCOMPARE(w.Grid2->Rows(), 1);
+        // A column that takes no entry shows no editor.
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(2);
+        w.ColocoCasilla1();
+        QVERIFY(w.Casilla->isHidden());
+        w.Grid1->SetCol(4);
+        w.ColocoCasilla1();
+        QVERIFY(!w.Casilla->isHidden());
+        QCOMPARE(w.Casilla->text(), QStringLiteral("100,00"));
+        w.Casilla->setText(QStringLiteral("80"));
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(Producto(a, "CostoPrevisto"), 80.0);
+        QCOMPARE(Producto(a, "PrecioSugerido"), 100.0);
+        QCOMPARE(w.Grid1->TextMatrix(1, 8), QStringLiteral("100,00"));
+        QCOMPARE(w.Grid1->TextMatrix(1, 15), QStringLiteral("4.640,00"));
+        QCOMPARE(w.Grid1->CellBackColor(1, 8), qint64(0xFFFFDD));
+        QCOMPARE(w.Grid1->CellBackColor(1, 4), qint64(0xFFFFDD));
+        // The editor went one row down, same column.
+        QCOMPARE(w.Grid1->Row(), 2);
+        QVERIFY(!w.Casilla->isHidden());
+        QCOMPARE(w.Casilla->text(), QStringLiteral("8,00"));
+        // An unchanged value writes nothing; on the last row the editor hides.
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QVERIFY(w.Casilla->isHidden());
+        QCOMPARE(w.Grid1->Row(), 2);
+        QVERIFY(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {b}).isNull());
+        // A store that fails leaves the row and the editor where they were.
+        const QString falla = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Productos"), QStringLiteral("UPDATE"));
+        w.ColocoCasilla1();
+        w.Casilla->setText(QStringLiteral("9"));
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QCOMPARE(w.Grid1->TextMatrix(2, 4), QStringLiteral("8,00"));
+        QVERIFY(!w.Casilla->isHidden());
+        QCOMPARE(Producto(b, "CostoPrevisto"), 8.0);
+        QuitarFalla(Sesión.RutaBDPrincipal, falla);
+        // A level change empties both grids.
+        w.Combo1->setCurrentIndex(2);
+        QCOMPARE(w.Grid1->Rows(), 1);
+        QVERIFY(w.Casilla->isHidden());
+        // The imported tab lists the imported products only, in dollars.
+        w.SSTab1->setCurrentIndex(1);
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid2->Rows(), 2);
+        QCOMPARE(w.Grid2->TextMatrix(1, 2), QStringLiteral("C IMPORTADO"));
+        w.Grid2->SetRow(1);
+        w.Grid2->SetCol(6);
+        w.ColocoCasilla2();
+        w.Casilla2->setText(QStringLiteral("3,5"));
+        QTest::keyClick(w.Casilla2, Qt::Key_Return);
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT PrecioADollarAdic02 FROM Productos WHERE Nombre = 'C IMPORTADO'")).toDouble(),
+                 3.5);
+        QCOMPARE(w.Grid2->TextMatrix(1, 6), QStringLiteral("3,5"));
+        QVERIFY(w.Casilla2->isHidden());
+    }
+
+    void entradaDelMenu() {
+        CarpetaPrueba carpeta;
+        LimpiarRegistro();
+        RegistrarMaestros();
+        bool abierta = false;
+        ModalGuionado modal([&](QDialog& d) {
+            abierta = dynamic_cast<frmCambiadorPrecios*>(&d) != nullptr && d.windowTitle() == QStringLiteral(" Ajustador de Precios por Lotes");
+            return 0;
+        });
+        LlamarOperación(QStringLiteral("mnuArchAjustPrec"));
+        QVERIFY(abierta);
+    }
+};
+
+QTEST_MAIN(PruebaAjustePrecios)
+#include "test_ajuste_precios.moc"

@@ -1,0 +1,452 @@
+#include "core/BaseDatos.h"
+#include "core/EditorRegistros.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/RegistroMaestros.h"
+#include "masterdata/frmChoferes.h"
+#include "masterdata/frmClientes.h"
+#include "masterdata/frmProveedores.h"
+#include "masterdata/frmVehiculos.h"
+#include "platform/ControlDatos.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// The texts the list shows, in order.
+QStringList Lista(const VentanaCatalogo& w) {
+    QStringList r;
+    for (int f = 0; f < w.DBList1->model()->rowCount(); ++f) r << w.DBList1->model()->index(f, 0).data().toString();
+    return r;
+}
+
+// Types a filter text and presses Enter in the box.
+void Filtro(VentanaCatalogo& w, const QString& texto) {
+    w.BuscarPalabra->setText(texto);
+    QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+}
+
+void Escribo(VentanaCatalogo& w, int i, const QString& texto) { w.FijoTexto(i, texto); }
+
+bool Navegando(const VentanaCatalogo& w) {
+    return !w.Edición.Editando() && w.cmdAdd->isEnabled() && w.cmdRefresh->isEnabled() && !w.cmdUpdate->isEnabled() &&
+           !w.Cancel->isEnabled() && w.DBList1->isEnabled() && w.BuscarPalabra->isEnabled() && !w.txtFields[1]->isEnabled();
+}
+
+bool EnEdición(const VentanaCatalogo& w) {
+    return w.Edición.Editando() && !w.cmdAdd->isEnabled() && !w.cmdRefresh->isEnabled() && w.cmdUpdate->isEnabled() &&
+           w.Cancel->isEnabled() && !w.DBList1->isEnabled() && !w.BuscarPalabra->isEnabled() && w.txtFields[1]->isEnabled() &&
+           !w.txtFields[0]->isEnabled();
+}
+
+std::unique_ptr<frmChoferes> Choferes(const QString& tabla = QStringLiteral("Choferes")) {
+    auto w = std::make_unique<frmChoferes>();
+    w->Tabla = tabla;
+    w->Refrescar();
+    w->Activar();
+    return w;
+}
+
+QVariant DatoMódulo(const QString& sql, const QVariantList& valores = {}) { return Valor(Conexión(BD::Módulo), sql, valores); }
+
+}  // namespace
+
+class PruebaCatalogos : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { LimpiarRegistro(); }
+
+    // The filter box: a search text is found literally, in the name or the
+    // identity number, letter case ignored; the prompt, "*" and "" list all.
+    void filtroChoferes_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperados");
+        const QStringList todos{"ANA 50%(V-789)", "JUAN PÉREZ(V-123)", "MARIA GOMEZ(V-456)", "O`HARA(V-999)", "PEDRO()"};
+        QTest::newRow("indicador") << kBuscar << todos;
+        QTest::newRow("asterisco") << "*" << todos;
+        QTest::newRow("vacío") << "" << todos;
+        QTest::newRow("parte de la cédula") << "-12" << QStringList{"JUAN PÉREZ(V-123)"};
+        QTest::newRow("minúsculas y acentos") << "pérez" << QStringList{"JUAN PÉREZ(V-123)"};
+        QTest::newRow("porcentaje literal") << "%" << QStringList{"ANA 50%(V-789)"};
+        QTest::newRow("subrayado literal") << "_" << QStringList{};
+        QTest::newRow("corchete sin cerrar") << "[" << QStringList{};
+        QTest::newRow("inyección") << "x') OR 1=1 --" << QStringList{};
+        QTest::newRow("acento grave") << "o`h" << QStringList{"O`HARA(V-999)"};
+    }
+    void filtroChoferes() {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperados);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarChofer(QStringLiteral("MARIA GOMEZ"), QStringLiteral("V-456"));
+        AgregarChofer(QStringLiteral("JUAN PÉREZ"), QStringLiteral("V-123"));
+        AgregarChofer(QStringLiteral("ANA 50%"), QStringLiteral("V-789"));
+        AgregarChofer(QStringLiteral("O`HARA"), QStringLiteral("V-999"));
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Choferes (Nombre) VALUES ('PEDRO')"));
+        auto w = Choferes();
+        Filtro(*w, texto);
+        QCOMPARE(Lista(*w), esperados);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        // The bound boxes show the first row of the result, or nothing.
+        QCOMPARE(w->Texto(1).isEmpty(), esperados.isEmpty());
+    }
+
+    void apostrofoEnFiltro() {
+        CarpetaPrueba carpeta;
+        AgregarChofer(QStringLiteral("O`HARA"), QStringLiteral("V-999"));
+        AgregarChofer(QStringLiteral("OTRO"), QStringLiteral("V-1"));
+        auto w = Choferes();
+        w->BuscarPalabra->clear();
+        QTest::keyClicks(w->BuscarPalabra, QStringLiteral("o'h"));
+        QCOMPARE(w->BuscarPalabra->text(), QStringLiteral("o`h"));
+        QTest::keyClick(w->BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(Lista(*w), QStringList{"O`HARA(V-999)"});
+    }
+
+    void genericoBuscaSoloNombre() {
+        CarpetaPrueba carpeta;
+        AgregarLugar(QStringLiteral("GALPON NORTE"), QStringLiteral("SILO"));
+        AgregarLugar(QStringLiteral("SILO 2"), QStringLiteral("NORTE"));
+        auto w = std::make_unique<frmGenérico>();
+        w->Tabla = QStringLiteral("Lugares");
+        w->Refrescar();
+        Filtro(*w, QStringLiteral("norte"));
+        QCOMPARE(Lista(*w), QStringList{"GALPON NORTE"});
+        Filtro(*w, QStringLiteral("silo"));
+        QCOMPARE(Lista(*w), QStringList{"SILO 2"});
+    }
+
+    void tablaDesconocida() {
+        CarpetaPrueba carpeta;
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, OrigenChoferes(QStringLiteral("Usuarios"), QString()));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, OrigenGenérico(QStringLiteral("Choferes"), QString()));
+        MensajesGuionados mensajes;
+        frmChoferes w;
+        w.Tabla = QStringLiteral("Usuarios");
+        w.Refrescar();
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QCOMPARE(w.Data1->RecordCount(), 0);
+    }
+
+    void primeraActivacion() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        {
+            // An empty table: "&Modificar" disabled, "E&liminar" enabled and refusing.
+            auto w = Choferes(QStringLiteral("Operador"));
+            QVERIFY(!w->CmdModificar->isEnabled());
+            QVERIFY(w->cmdDelete->isEnabled());
+            QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+            QCOMPARE(mensajes.mensajes, QStringList{kSinRegistros});
+            // The editor enables it again when an edit ends.
+            QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+            QTest::mouseClick(w->Cancel, Qt::LeftButton);
+            QVERIFY(w->CmdModificar->isEnabled());
+            QVERIFY(Navegando(*w));
+        }
+        AgregarOperador(QStringLiteral("ZOILA"), QStringLiteral("V-2"));
+        AgregarOperador(QStringLiteral("ANDRES"), QStringLiteral("V-1"));
+        auto w = Choferes(QStringLiteral("Operador"));
+        QVERIFY(w->CmdModificar->isEnabled());
+        QCOMPARE(w->DBList1->Text(), QStringLiteral("ANDRES(V-1)"));
+        QCOMPARE(w->Texto(1), QStringLiteral("ANDRES"));
+    }
+
+    void guardarEnMayusculas() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarChofer(QStringLiteral("BETO"), QStringLiteral("V-5"));
+        auto w = Choferes();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QVERIFY(EnEdición(*w));
+        QVERIFY(w->Edición.Agregando);
+        Escribo(*w, 1, QStringLiteral("josé peña"));
+        Escribo(*w, 3, QStringLiteral("0414"));
+        Escribo(*w, 4, QStringLiteral("jose@correo.com"));
+        // No identity number: the editor refuses, the boxes keep their capitals.
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kIndiqueCampos});
+        QCOMPARE(w->Texto(1), QStringLiteral("JOSÉ PEÑA"));
+        QVERIFY(EnEdición(*w));
+        QVERIFY(!w->DBList1->isEnabled());
+        mensajes.Limpiar();
+        Escribo(*w, 2, QStringLiteral("v-77"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QVERIFY(Navegando(*w));
+        const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre, Cédula, Teléfono, Email FROM Choferes "
+                                                                      "WHERE Código = ?"),
+                               {w->Texto(0).toInt()});
+        QVERIFY(fila);
+        QCOMPARE(fila->value(0).toString(), QStringLiteral("JOSÉ PEÑA"));
+        QCOMPARE(fila->value(1).toString(), QStringLiteral("V-77"));
+        QCOMPARE(fila->value(3).toString(), QStringLiteral("JOSE@CORREO.COM"));
+        // The saved row is current and selected.
+        QCOMPARE(w->DBList1->Text(), QStringLiteral("JOSÉ PEÑA(V-77)"));
+        QCOMPARE(Lista(*w).size(), 2);
+    }
+
+    void guardarSinNombre() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarLugar(QStringLiteral("A"));
+        auto w = std::make_unique<frmGenérico>();
+        w->Tabla = QStringLiteral("Lugares");
+        w->Refrescar();
+        w->Activar();
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QVERIFY(EnEdición(*w));
+        QVERIFY(!w->Edición.Agregando);
+        Escribo(*w, 1, QString());
+        Escribo(*w, 2, QStringLiteral("minúsculas"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kDatosCompletos});
+        // Nothing changed, not even the capitals.
+        QCOMPARE(w->Texto(2), QStringLiteral("minúsculas"));
+        QVERIFY(EnEdición(*w));
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QVERIFY(Navegando(*w));
+        QCOMPARE(w->Texto(1), QStringLiteral("A"));
+    }
+
+    // The editor's counts are those of the filtered result.
+    void ultimoDelResultado() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarMáquina(QStringLiteral("ENSACADORA"));
+        AgregarMáquina(QStringLiteral("MEZCLADORA"));
+        auto w = std::make_unique<frmGenérico>();
+        w->Tabla = QStringLiteral("Máquinas");
+        w->Refrescar();
+        w->Activar();
+        Filtro(*w, QStringLiteral("ensac"));
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kÚnicoRegistro});
+        QCOMPARE(DatoMódulo(QStringLiteral("SELECT count(*) FROM Máquinas")).toInt(), 2);
+        // A search that matches nothing empties the list and the boxes.
+        Filtro(*w, QStringLiteral("zzz"));
+        QCOMPARE(Lista(*w), QStringList());
+        QCOMPARE(w->Texto(1), QString());
+        w->DBList1_Click();
+        QCOMPARE(mensajes.mensajes, QStringList{kÚnicoRegistro});
+    }
+
+    void listaSigueAlClick() {
+        CarpetaPrueba carpeta;
+        AgregarLugar(QStringLiteral("A"), QStringLiteral("UNO"));
+        AgregarLugar(QStringLiteral("B"), QStringLiteral("DOS"));
+        auto w = std::make_unique<frmGenérico>();
+        w->Tabla = QStringLiteral("Lugares");
+        w->Refrescar();
+        w->Activar();
+        w->DBList1->SetText(QStringLiteral("B"));
+        w->DBList1_Click();
+        QCOMPARE(w->Texto(2), QStringLiteral("DOS"));
+    }
+
+    void cierre() {
+        CarpetaPrueba carpeta;
+        AgregarChofer(QStringLiteral("A"));
+        auto w = Choferes();
+        w->show();
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        // Neither Esc nor a close request closes the window while an edit is open.
+        QTest::keyClick(w->txtFields[1], Qt::Key_Escape);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QTest::keyClick(w->BuscarPalabra, Qt::Key_F1);
+        QVERIFY(w->isVisible());
+        QTest::keyClick(w->DBList1, Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    // Leaving the filter box puts the prompt back; the list stays.
+    void filtroAlSalir() {
+        CarpetaPrueba carpeta;
+        AgregarChofer(QStringLiteral("A"));
+        AgregarChofer(QStringLiteral("B"));
+        auto w = Choferes();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->BuscarPalabra->setFocus();
+        w->BuscarPalabra->setText(QStringLiteral("A"));
+        w->DBList1->setFocus();
+        QCOMPARE(w->BuscarPalabra->text(), kBuscar);
+        QCOMPARE(Lista(*w).size(), 2);
+    }
+
+    void vehiculosDigitos() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        frmVehiculos w;
+        w.Activar();
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        QLineEdit* año = qobject_cast<QLineEdit*>(w.txtFields[5]);
+        QTest::keyClicks(año, QStringLiteral("2O24"));
+        QCOMPARE(año->text(), QStringLiteral("224"));
+        QCOMPARE(mensajes.mensajes, QStringList{kSoloNúmeros});
+        QLineEdit* capacidad = qobject_cast<QLineEdit*>(w.txtFields[7]);
+        QTest::keyClicks(capacidad, QStringLiteral("300"));
+        QTest::keyClick(capacidad, Qt::Key_Return);
+        QTest::keyClick(capacidad, Qt::Key_Backspace);
+        QCOMPARE(capacidad->text(), QStringLiteral("30"));
+        QCOMPARE(mensajes.mensajes.size(), 2);
+        // Other boxes take any key.
+        QLineEdit* color = qobject_cast<QLineEdit*>(w.txtFields[6]);
+        QTest::keyClicks(color, QStringLiteral("rojo 2"));
+        QCOMPARE(color->text(), QStringLiteral("rojo 2"));
+        QCOMPARE(mensajes.mensajes.size(), 2);
+    }
+
+    void vehiculos() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarVehículo({.placas = QStringLiteral("ABC123"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
+                         .modelo = QStringLiteral("R")});
+        AgregarVehículo({.placas = QStringLiteral("XYZ9"), .tipo = QStringLiteral("CAMION"), .marca = QStringLiteral("FORD"),
+                         .modelo = QStringLiteral("F350")});
+        frmVehiculos w;
+        w.Activar();
+        QCOMPARE(Lista(w), (QStringList{"ABC123 GANDOLA MACK R", "XYZ9 CAMION FORD F350"}));
+        // After any Enter the make and the model are two blanks apart.
+        Filtro(w, kBuscar);
+        QCOMPARE(Lista(w), (QStringList{"ABC123 GANDOLA MACK  R", "XYZ9 CAMION FORD  F350"}));
+        Filtro(w, QStringLiteral("ford"));
+        QCOMPARE(Lista(w), QStringList{"XYZ9 CAMION FORD  F350"});
+        Filtro(w, QStringLiteral("c12"));
+        QCOMPARE(Lista(w), QStringList{"ABC123 GANDOLA MACK  R"});
+        Filtro(w, QString());
+        // A new vehicle in lower case: stored in capitals, digits as typed.
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        Escribo(w, 1, QStringLiteral("aa11"));
+        Escribo(w, 3, QStringLiteral("iveco"));
+        Escribo(w, 5, QStringLiteral("2024"));
+        Escribo(w, 7, QStringLiteral("28000"));
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kIndiqueCampos});  // no kind
+        Escribo(w, 2, QStringLiteral("chuto"));
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        QVERIFY(Navegando(w));
+        const auto fila = Fila(Conexión(BD::Módulo),
+                               QStringLiteral("SELECT Placas, Tipo, Marca, Año, Capacidad FROM Vehículos WHERE Placas = 'AA11'"));
+        QVERIFY(fila);
+        QCOMPARE(fila->value(1).toString(), QStringLiteral("CHUTO"));
+        QCOMPARE(fila->value(2).toString(), QStringLiteral("IVECO"));
+        QCOMPARE(fila->value(3).toInt(), 2024);
+        QCOMPARE(fila->value(4).toInt(), 28000);
+        QCOMPARE(w.DBList1->Text(), QStringLiteral("AA11 CHUTO IVECO  "));
+    }
+
+    // A year that the number field cannot hold (pasted text) fails the save
+    // with a message and keeps the edit open.
+    void vehiculoAnioPegado() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        frmVehiculos w;
+        w.Activar();
+        QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+        Escribo(w, 1, QStringLiteral("P1"));
+        Escribo(w, 2, QStringLiteral("CAMION"));
+        Escribo(w, 5, QStringLiteral("dos mil"));
+        QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY(mensajes.mensajes[0].startsWith(kFallaEdición));
+        QVERIFY(EnEdición(w));
+        QCOMPARE(DatoMódulo(QStringLiteral("SELECT count(*) FROM Vehículos")).toInt(), 0);
+    }
+
+    // The menu entries: new windows for drivers and places with the opener's
+    // settings; one vehicles window.
+    void entradasDelMenu() {
+        CarpetaPrueba carpeta;
+        AgregarChofer(QStringLiteral("A"), QStringLiteral("1"));
+        AgregarOperador(QStringLiteral("B"), QStringLiteral("2"));
+        RegistrarMaestros();
+        auto descriptor = [](const char* tabla, const char* título, const char* etiqueta) {
+            auto par = [](const char* n, const QVariant& v) { return QVariant(QVariantList{QString::fromUtf8(n), v}); };
+            QVariantMap d;
+            d.insert(QStringLiteral("Ajustes"),
+                     QVariantList{par("Data1.DatabaseName", Sesión.RutaBDMódulo),
+                                  par("Data1.RecordSource", QStringLiteral("select * from Choferes")),
+                                  par("Tabla", QString::fromUtf8(tabla)), par("Caption", QString::fromUtf8(título)),
+                                  par("lblLabels(11).Caption", QString::fromUtf8(etiqueta)), par("Refrescar", QVariant())});
+            return QVariantList{d};
+        };
+        auto* a = dynamic_cast<frmChoferes*>(LlamarOperación(QStringLiteral("mnuArchOperador"), nullptr,
+                                                             descriptor("Operador", "Gestión de Operadores",
+                                                                        "Listado de Operadores Definidos"))
+                                                 .value<QWidget*>());
+        auto* b = dynamic_cast<frmChoferes*>(LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr,
+                                                             descriptor("Choferes", "Gestión de Choferes",
+                                                                        "Listado de Choferes Definidos"))
+                                                 .value<QWidget*>());
+        QVERIFY(b);
+        QVERIFY(!a || a != b);
+        QCOMPARE(b->Tabla, QStringLiteral("Choferes"));
+        QCOMPARE(b->windowTitle(), QStringLiteral("Gestión de Choferes"));
+        QCOMPARE(b->lblLabels.value(11)->text(), QStringLiteral("Listado de Choferes Definidos"));
+        QCOMPARE(Lista(*b), QStringList{"A(1)"});
+        QWidget* v1 = LlamarOperación(QStringLiteral("mnuArchVehiculs")).value<QWidget*>();
+        QWidget* v2 = LlamarOperación(QStringLiteral("mnuArchVehiculs")).value<QWidget*>();
+        QVERIFY(v1);
+        QCOMPARE(v1, v2);
+        for (QWidget* w : QApplication::topLevelWidgets()) w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // Inside the main window: new drivers windows side by side, one client
+    // and one supplier window brought forward, a window in an edit that the
+    // close box cannot close, and a shared window loaded afresh once closed.
+    void ventanasHijas() {
+        CarpetaPrueba carpeta;
+        AgregarCliente();
+        QMdiArea área;
+        FijarÁreaPrincipal(&área);
+        área.show();
+        RegistrarMaestros();
+        const QVariantList choferes{QVariantMap{{QStringLiteral("Ajustes"),
+                                                 QVariantList{QVariant(QVariantList{QStringLiteral("Tabla"), QStringLiteral("Choferes")}),
+                                                              QVariant(QVariantList{QStringLiteral("Refrescar"), QVariant()})}}}};
+        LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
+        LlamarOperación(QStringLiteral("mnuArchChoferes"), nullptr, choferes);
+        QCOMPARE(área.subWindowList().size(), 2);
+        QPointer<QWidget> cliente = LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>();
+        QCOMPARE(LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>(), cliente.data());
+        QWidget* proveedor = LlamarOperación(QStringLiteral("mnuArchProv")).value<QWidget*>();
+        QVERIFY(dynamic_cast<frmProveedores*>(proveedor));
+        QCOMPARE(área.subWindowList().size(), 4);
+        auto* c = dynamic_cast<frmClientes*>(cliente.data());
+        QVERIFY(c);
+        c->Activar();
+        QTest::mouseClick(c->CmdModificar, Qt::LeftButton);
+        auto* marco = qobject_cast<QMdiSubWindow*>(c->parentWidget());
+        QVERIFY(marco);
+        QVERIFY(!marco->close());
+        QVERIFY(cliente);
+        QTest::mouseClick(c->Cancel, Qt::LeftButton);
+        QTest::mouseClick(c->cmdRefresh, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!cliente);
+        QCOMPARE(área.subWindowList().size(), 3);
+        QWidget* otro = LlamarOperación(QStringLiteral("mnuArchCli")).value<QWidget*>();
+        QVERIFY(dynamic_cast<frmClientes*>(otro));
+        área.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        FijarÁreaPrincipal(nullptr);
+    }
+};
+
+QTEST_MAIN(PruebaCatalogos)
+#include "test_catalogos.moc"

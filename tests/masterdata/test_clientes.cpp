@@ -1,0 +1,445 @@
+#include "core/BaseDatos.h"
+#include "core/EditorRegistros.h"
+#include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/Clientes.h"
+#include "masterdata/frmClientes.h"
+#include "platform/ControlDatos.h"
+#include "platform/SelectorFecha.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 5, 20);
+
+QSqlDatabase Principal() { return Conexión(BD::Principal); }
+
+std::unique_ptr<frmClientes> Abro() {
+    auto w = std::make_unique<frmClientes>();
+    w->Activar();
+    return w;
+}
+
+QStringList Lista(const frmClientes& w) {
+    QStringList r;
+    for (int f = 0; f < w.DBList1->model()->rowCount(); ++f) r << w.DBList1->model()->index(f, 0).data().toString();
+    return r;
+}
+
+// A stored field of a client.
+QVariant CampoCliente(const QString& nombre, const char* campo) {
+    return Valor(Principal(), QStringLiteral("SELECT \"%1\" FROM Clientes WHERE Nombre = ?").arg(QString::fromUtf8(campo)), {nombre});
+}
+
+void Filtro(frmClientes& w, const QString& texto) {
+    w.BuscarPalabra->setText(texto);
+    QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+}
+
+void Busco(frmClientes& w, const QString& código) {
+    w.Buscar->setText(código);
+    QTest::keyClick(w.Buscar, Qt::Key_Return);
+}
+
+void Elijo(QComboBox* c, int i) {
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+// Whether the window is in the browse state (true) or the edit state (false), every control included.
+bool EstadoNavegación(const frmClientes& w, bool navegando) {
+    bool bien = w.Edición.Editando() != navegando && w.cmdUpdate->isEnabled() != navegando && w.cmdAdd->isEnabled() == navegando;
+    for (const QWidget* c : std::initializer_list<const QWidget*>{w.DBList1, w.BuscarPalabra, w.Buscar})
+        bien = bien && c->isEnabled() == navegando;
+    for (const QWidget* c : std::initializer_list<const QWidget*>{w.Combo1, w.Combo2, w.DBCombo1, w.DBCombo4, w.Option3, w.Option6,
+                                                                   w.Check1, w.Check5, w.Command17, w.FechaCumpleanos,
+                                                                   w.FechaRegistro, w.txtFields[1], w.txtFields[32]})
+        bien = bien && c->isEnabled() != navegando;
+    return bien && !w.txtFields[0]->isEnabled();
+}
+
+int NuevoCliente(const QString& nombre, const QString& rif, const QString& nit, const QString& cod) {
+    const int c = AgregarCliente({.nombre = nombre, .rif = rif, .codCli = cod});
+    Ejecutar(Principal(), QStringLiteral("UPDATE Clientes SET Nit = ? WHERE Código = ?"), {nit, c});
+    return c;
+}
+
+}  // namespace
+
+class PruebaClientes : public QObject {
+    Q_OBJECT
+private slots:
+    // The tests before a new client is saved.
+    void duplicados_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("natural");
+        QTest::addColumn<QString>("rif");
+        QTest::addColumn<QString>("nit");
+        QTest::addColumn<QString>("cod");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("nombre de persona jurídica") << "acme, c.a." << false << "J-9" << "-" << "" << kClienteNombreRepetido;
+        QTest::newRow("nombre de persona natural") << "acme, c.a." << true << "J-9" << "-" << "" << QString();
+        QTest::newRow("nombre con acento") << "PEÑA SÁNCHEZ" << false << "-" << "-" << "-" << kClienteNombreRepetido;
+        QTest::newRow("rif en otra letra") << "NUEVO" << false << "j-1" << "-" << "" << kClienteRifRepetido;
+        QTest::newRow("nit") << "NUEVO" << false << "-" << "n-1" << "" << kClienteNitRepetido;
+        QTest::newRow("código") << "NUEVO" << false << "-" << "-" << "c01" << kClienteCodRepetido;
+        QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << false << "-" << "" << "-" << QString();
+        QTest::newRow("el nombre va primero") << "ACME, C.A." << false << "J-1" << "N-1" << "C01" << kClienteNombreRepetido;
+    }
+    void duplicados() {
+        QFETCH(QString, nombre);
+        QFETCH(bool, natural);
+        QFETCH(QString, rif);
+        QFETCH(QString, nit);
+        QFETCH(QString, cod);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba carpeta;
+        QCOMPARE(DuplicadoCliente({nombre, rif, nit, cod, natural}), QString());
+        NuevoCliente(QStringLiteral("ACME, C.A."), QStringLiteral("J-1"), QStringLiteral("N-1"), QStringLiteral("C01"));
+        NuevoCliente(QStringLiteral("peña sánchez"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"));
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Clientes (Nombre, RIF, Nit, COD_CLI) VALUES ('SIN DATOS', '', '', '')"));
+        QCOMPARE(DuplicadoCliente({nombre, rif, nit, cod, natural}), mensaje);
+    }
+
+    void referencias_data() {
+        QTest::addColumn<QStringList>("tablas");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("ninguna") << QStringList{} << QString();
+        QTest::newRow("ventas primero") << QStringList{"Ventas", "Presupuesto", "NotasEntrega"} << kClienteConVentas;
+        QTest::newRow("presupuesto") << QStringList{"Presupuesto", "NotasEntrega"} << kClienteConPresupuestos;
+        QTest::newRow("nota de entrega") << QStringList{"NotasEntrega"} << kClienteConNotasEntrega;
+    }
+    void referencias() {
+        QFETCH(QStringList, tablas);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba carpeta;
+        const int c = AgregarCliente();
+        const int otro = AgregarCliente({.nombre = QStringLiteral("OTRO")});
+        for (const QString& t : tablas) {
+            if (t == QLatin1String("Ventas"))
+                AgregarFactura({.cliente = c});
+            else
+                Ejecutar(Principal(), QStringLiteral("INSERT INTO \"%1\" (Cliente) VALUES (?)").arg(t), {c});
+        }
+        AgregarFactura({.cliente = otro});
+        QCOMPARE(ReferenciaCliente(c), mensaje);
+    }
+
+    // Each missing lookup table closes the window with its message; the first that applies wins.
+    void tablasDeBusqueda_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("formas de pago") << "DELETE FROM Formas_Pago; DELETE FROM Zonas" << kSinFormasPago;
+        QTest::newRow("vendedores inhabilitados") << "UPDATE Vendedor SET Inhabilitado = 1" << kSinVendedores;
+        QTest::newRow("zonas") << "DELETE FROM Zonas" << kSinZonas;
+        QTest::newRow("sin grupos abre") << "DELETE FROM GruposClientes" << QString();
+    }
+    void tablasDeBusqueda() {
+        QFETCH(QString, sql);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarCliente();
+        for (const QString& s : sql.split(QStringLiteral("; "))) Ejecutar(Principal(), s);
+        frmClientes w;
+        w.show();
+        w.Activar();
+        QCOMPARE(mensajes.mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(w.isVisible(), mensaje.isEmpty());
+        if (mensaje.isEmpty()) QCOMPARE(w.DBCombo4->Text(), QString());
+    }
+
+    void tablaVacia() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        auto w = Abro();
+        QCOMPARE(Lista(*w), QStringList());
+        QVERIFY(!w->CmdModificar->isEnabled());
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Normal"));
+        QCOMPARE(w->DBCombo1->Text(), QString());
+        QCOMPARE(w->FechaCumpleanos->Value(), kHoy);
+        QCOMPARE(w->FechaRegistro->Value(), kHoy);
+        QVERIFY(!w->SSTab->isTabVisible(2));
+        QVERIFY(!w->SSTab->isTabVisible(3));
+        QVERIFY(EstadoNavegación(*w, true));
+        QCOMPARE(mensajes.mensajes, QStringList());
+    }
+
+    // A new client takes the defaults of the window.
+    void nuevoCliente() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        // The first payment form, enabled seller and zone by name.
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Formas_Pago (Código, Nombre) VALUES (7, 'CHEQUE')"));
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Vendedor (Código, Nombre, Inhabilitado) VALUES (5, 'ALBERTO', 1)"));
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Vendedor (Código, Nombre, Inhabilitado) VALUES (6, 'BEATRIZ', 0)"));
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Zonas (Código, Nombre) VALUES (9, 'ANDES')"));
+        AgregarCliente({.nombre = QStringLiteral("EXISTENTE")});
+        auto w = Abro();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QVERIFY(EstadoNavegación(*w, false));
+        QVERIFY(w->Edición.Agregando);
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Normal"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("No especificado"));
+        QVERIFY(w->Option4->isChecked());
+        QCOMPARE(w->Option5->text(), QStringLiteral("Residente"));
+        QVERIFY(w->Option5->isChecked());
+        QCOMPARE(w->DBCombo1->Text(), QStringLiteral("CHEQUE"));
+        QCOMPARE(w->DBCombo2->Text(), QStringLiteral("BEATRIZ"));
+        QCOMPARE(w->DBCombo3->Text(), QStringLiteral("ANDES"));
+        QCOMPARE(w->DBCombo4->Text(), QString());
+        QCOMPARE(w->Texto(12), QStringLiteral("7"));
+        w->FijoTexto(1, QStringLiteral("o'brien"));
+        w->FijoTexto(2, QStringLiteral("V-1"));
+        w->FijoTexto(19, QStringLiteral("   "));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QVERIFY(EstadoNavegación(*w, true));
+        const QString n = QStringLiteral("o`brien");
+        QCOMPARE(w->DBList1->Text(), n);
+        for (const char* campo : {"Nit", "Teléfono", "Dirección", "Email", "Contacto", "TeléfonoContacto", "CargoContacto", "PagWeb",
+                                  "CampoAux01", "CampoAux10"})
+            QCOMPARE(CampoCliente(n, campo).toString(), QStringLiteral("-"));
+        QCOMPARE(CampoCliente(n, "CantidadFacturasCredito").toInt(), 0);
+        QCOMPARE(CampoCliente(n, "PrecioPorDefecto").toInt(), 1);
+        QCOMPARE(CampoCliente(n, "TipoPago").toInt(), 7);
+        QCOMPARE(CampoCliente(n, "Vendedor").toInt(), 6);
+        QCOMPARE(CampoCliente(n, "Zona").toInt(), 9);
+        QCOMPARE(CampoCliente(n, "Grupo").toInt(), 0);
+        QCOMPARE(CampoCliente(n, "JurídicoNatural").toInt(), 1);
+        QCOMPARE(CampoCliente(n, "DomiciliadoResidente").toInt(), 1);
+        QCOMPARE(CampoCliente(n, "TipoContribuyente").toInt(), 0);
+        QCOMPARE(CampoCliente(n, "FechaRegistro").toString(), QStringLiteral("2024-05-20"));
+        QCOMPARE(CampoCliente(n, "FechaCumpleanos").toString(), QStringLiteral("2024-05-20"));
+        QCOMPARE(CampoCliente(n, "PorcentDesc01").toDouble(), 0.0);
+        QCOMPARE(CampoCliente(n, "RIF").toString(), QStringLiteral("V-1"));
+    }
+
+    // The save's refusals, each leaving the edit open.
+    void rechazos() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarCliente({.nombre = QStringLiteral("ACME"), .rif = QStringLiteral("J-1")});
+        auto w = Abro();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        // No name: nothing changes, apostrophes included.
+        w->FijoTexto(2, QStringLiteral("J'2"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kDatosCompletos});
+        QCOMPARE(w->Texto(2), QStringLiteral("J'2"));
+        // A legal person with a taken name, whatever the case.
+        w->FijoTexto(1, QStringLiteral("acme"));
+        w->Option3->setChecked(true);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.last(), kClienteNombreRepetido);
+        QCOMPARE(w->Texto(2), QStringLiteral("J`2"));
+        // The same name as a natural person, but the zone emptied.
+        w->Option4->setChecked(true);
+        w->DBCombo3->SetText(QString());
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.last(), kClienteIncompleto);
+        w->DBCombo3->SetText(QStringLiteral("GENERAL"));
+        // No RIF: the editor's refusal.
+        w->FijoTexto(2, QString());
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.last(), kIndiqueCampos);
+        QVERIFY(EstadoNavegación(*w, false));
+        QCOMPARE(mensajes.mensajes.size(), 4);
+        w->FijoTexto(2, QStringLiteral("-"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 4);
+        QVERIFY(EstadoNavegación(*w, true));
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = 'acme'")).toInt(), 1);
+    }
+
+    // A modification is not tested for duplicates; empty lookups take their first entry.
+    void modificar() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int vendedor = AgregarVendedor(QStringLiteral("ZACARIAS"));
+        AgregarCliente({.nombre = QStringLiteral("ALFA"), .codCli = QStringLiteral("A1")});
+        const int beta = AgregarCliente({.nombre = QStringLiteral("BETA"), .codCli = QStringLiteral("B1"), .vendedor = vendedor});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Vendedor SET Inhabilitado = 1 WHERE Código = ?"), {vendedor});
+        auto w = Abro();
+        Busco(*w, QStringLiteral("b1"));
+        QCOMPARE(w->Texto(1), QStringLiteral("BETA"));
+        QCOMPARE(w->DBList1->Text(), QStringLiteral("BETA"));
+        // The disabled seller is not shown, and its code stays.
+        QCOMPARE(w->DBCombo2->Text(), QString());
+        QCOMPARE(w->Texto(16), QString::number(vendedor));
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QVERIFY(EstadoNavegación(*w, false));
+        w->FijoTexto(18, QStringLiteral("A1"));
+        Elijo(w->Combo1, 3);
+        QCOMPARE(w->Texto(11), QStringLiteral("4"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QVERIFY(EstadoNavegación(*w, true));
+        QCOMPARE(CampoCliente(QStringLiteral("BETA"), "COD_CLI").toString(), QStringLiteral("A1"));
+        QCOMPARE(CampoCliente(QStringLiteral("BETA"), "Vendedor").toInt(), 1);
+        QCOMPARE(CampoCliente(QStringLiteral("BETA"), "PrecioPorDefecto").toInt(), 4);
+        // Away and back: the combos show what was chosen.
+        Busco(*w, QStringLiteral("a1"));
+        QCOMPARE(w->Texto(1), QStringLiteral("ALFA"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Normal"));
+        w->DBList1->SetText(QStringLiteral("BETA"));
+        w->DBList1_Click();
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Adicional 3"));
+        QCOMPARE(w->DBCombo2->Text(), QStringLiteral("OFICINA"));
+        QCOMPARE(w->Texto(0), QString::number(beta));
+    }
+
+    // The unbound controls follow the current client.
+    void refrescoDelRegistro() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        const int a = AgregarCliente({.nombre = QStringLiteral("A CON GRUPO")});
+        const int b = AgregarCliente({.nombre = QStringLiteral("B SIN NADA")});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Clientes SET PrecioPorDefecto = NULL, Grupo = NULL, JurídicoNatural = 0, "
+                                             "DomiciliadoResidente = 1, TipoContribuyente = 3, FechaRegistro = NULL, "
+                                             "FechaCumpleanos = '1980-02-29' WHERE Código = ?"),
+                 {b});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Clientes SET PrecioPorDefecto = 9, JurídicoNatural = 1 WHERE Código = ?"), {a});
+        auto w = Abro();
+        QCOMPARE(w->DBCombo4->Text(), QStringLiteral("GENERAL"));
+        QCOMPARE(w->Combo1->currentIndex(), -1);  // a stored level outside 1 to 5
+        QCOMPARE(w->Texto(11), QStringLiteral("9"));
+        QVERIFY(w->Option4->isChecked());
+        w->DBList1->SetText(QStringLiteral("B SIN NADA"));
+        w->DBList1_Click();
+        QCOMPARE(w->DBCombo4->Text(), QString());
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Normal"));
+        QCOMPARE(w->Texto(11), QStringLiteral("1"));
+        QVERIFY(w->Option3->isChecked());
+        QVERIFY(w->Option5->isChecked());
+        QCOMPARE(w->Option5->text(), QStringLiteral("Domiciliado"));
+        QCOMPARE(w->Combo2->currentText(), QStringLiteral("Especial"));
+        QCOMPARE(w->FechaCumpleanos->Value(), QDate(1980, 2, 29));
+        QCOMPARE(w->FechaRegistro->Value(), kHoy);
+        // The "1" of the invisible box is not stored by moving on.
+        w->DBList1->SetText(QStringLiteral("A CON GRUPO"));
+        w->DBList1_Click();
+        QVERIFY(CampoCliente(QStringLiteral("B SIN NADA"), "PrecioPorDefecto").isNull());
+    }
+
+    void cancelarVuelveAlCliente() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        AgregarCliente({.nombre = QStringLiteral("A")});
+        const int b = AgregarCliente({.nombre = QStringLiteral("B")});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Clientes SET FechaRegistro = '2020-01-02' WHERE Código = ?"), {b});
+        auto w = Abro();
+        w->DBList1->SetText(QStringLiteral("B"));
+        w->DBList1_Click();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QCOMPARE(w->FechaRegistro->Value(), kHoy);
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QVERIFY(EstadoNavegación(*w, true));
+        QCOMPARE(w->Texto(1), QStringLiteral("B"));
+        QCOMPARE(w->FechaRegistro->Value(), QDate(2020, 1, 2));
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Clientes")).toInt(), 2);
+        // After a modification the pickers get the stored dates back.
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        w->FechaRegistro->SetValue(QDate(2001, 1, 1));
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QCOMPARE(w->FechaRegistro->Value(), QDate(2020, 1, 2));
+    }
+
+    void eliminar() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarCliente({.nombre = QStringLiteral("A")});
+        AgregarCliente({.nombre = QStringLiteral("B")});
+        AgregarCliente({.nombre = QStringLiteral("C")});
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Presupuesto (Cliente) VALUES (?)"), {a});
+        // Without the right to delete, a referenced client still gets the reference message.
+        Sesión.NegarEliminar = true;
+        auto w = Abro();
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kClienteConPresupuestos});
+        QCOMPARE(mensajes.preguntas, QStringList());
+        w->DBList1->SetText(QStringLiteral("B"));
+        w->DBList1_Click();
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.last(), kSinPermisoEliminar);
+        Sesión.NegarEliminar = false;
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEliminar});
+        QCOMPARE(mensajes.mensajes.last(), kRegistroEliminado);
+        QCOMPARE(Lista(*w), (QStringList{"A", "C"}));
+    }
+
+    // The finder looks among the listed clients, by name order.
+    void buscador() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarCliente({.nombre = QStringLiteral("ZETA"), .codCli = QStringLiteral("X1")});
+        AgregarCliente({.nombre = QStringLiteral("MEDIO"), .codCli = QStringLiteral("X1"), .dirección = QStringLiteral("CALLE 5")});
+        AgregarCliente({.nombre = QStringLiteral("ALFA"), .codCli = QStringLiteral("A9")});
+        auto w = Abro();
+        Busco(*w, QStringLiteral("x1"));
+        QCOMPARE(w->Texto(1), QStringLiteral("MEDIO"));
+        Busco(*w, kBuscar);
+        QCOMPARE(mensajes.mensajes, QStringList{kNoEncontrado});
+        // A filter on the address leaves ALFA out of the finder's reach.
+        Filtro(*w, QStringLiteral("calle"));
+        QCOMPARE(Lista(*w), QStringList{"MEDIO"});
+        Busco(*w, QStringLiteral("A9"));
+        QCOMPARE(mensajes.mensajes.size(), 2);
+        Filtro(*w, QStringLiteral("*"));
+        QCOMPARE(Lista(*w).size(), 3);
+        // Nothing matches: an empty list, no client; the finder only returns the focus.
+        Filtro(*w, QStringLiteral("%"));
+        QCOMPARE(Lista(*w), QStringList());
+        QCOMPARE(w->Texto(1), QString());
+        Busco(*w, QStringLiteral("A9"));
+        QCOMPARE(mensajes.mensajes.size(), 2);
+    }
+
+    void cierreConEdicion() {
+        CarpetaPrueba carpeta;
+        AgregarCliente();
+        auto w = Abro();
+        w->show();
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        QTest::keyClick(w->txtFields[1], Qt::Key_Escape);
+        QVERIFY(!w->close());
+        QVERIFY(w->isVisible());
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QVERIFY(w->close());
+    }
+
+    void teclasDeDescuento() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarCliente();
+        auto w = Abro();
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        auto* d = qobject_cast<QLineEdit*>(w->txtFields[13]);
+        d->clear();
+        QTest::keyClicks(d, QStringLiteral("1a2,5"));
+        QCOMPARE(d->text(), QStringLiteral("12,5"));
+        QCOMPARE(mensajes.mensajes, QStringList{kSoloNúmeros});
+        auto* nombre = qobject_cast<QLineEdit*>(w->txtFields[1]);
+        nombre->clear();
+        QTest::keyClicks(nombre, QStringLiteral("d'a"));
+        QCOMPARE(nombre->text(), QStringLiteral("d`a"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(CampoCliente(QStringLiteral("d`a"), "PorcentDesc01").toDouble(), 12.5);
+    }
+};
+
+QTEST_MAIN(PruebaClientes)
+#include "test_clientes.moc"

@@ -1,0 +1,329 @@
+#include "core/BaseDatos.h"
+#include "core/EditorRegistros.h"
+#include "core/Sesion.h"
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/Proveedores.h"
+#include "masterdata/frmProveedores.h"
+#include "platform/ControlDatos.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+QSqlDatabase Principal() { return Conexión(BD::Principal); }
+
+int Cuenta(const char* tabla) {
+    return Valor(Principal(), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(QString::fromUtf8(tabla))).toInt();
+}
+
+std::unique_ptr<frmProveedores> Abro() {
+    auto w = std::make_unique<frmProveedores>();
+    w->Activar();
+    return w;
+}
+
+QStringList Lista(const frmProveedores& w) {
+    QStringList r;
+    for (int f = 0; f < w.DBList1->model()->rowCount(); ++f) r << w.DBList1->model()->index(f, 0).data().toString();
+    return r;
+}
+
+void Filtro(frmProveedores& w, const QString& texto) {
+    w.BuscarPalabra->setText(texto);
+    QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+}
+
+void Busco(frmProveedores& w, const QString& código) {
+    w.Buscar->setText(código);
+    QTest::keyClick(w.Buscar, Qt::Key_Return);
+}
+
+bool EstadoNavegación(const frmProveedores& w, bool navegando) {
+    bool bien = w.Edición.Editando() != navegando && w.cmdUpdate->isEnabled() != navegando;
+    for (const QWidget* c : std::initializer_list<const QWidget*>{w.DBList1, w.BuscarPalabra, w.Buscar})
+        bien = bien && c->isEnabled() == navegando;
+    for (const QWidget* c : std::initializer_list<const QWidget*>{w.Combo1, w.Option1, w.Option2, w.Option3, w.Option4,
+                                                                   w.txtFields[1], w.txtFields[15]})
+        bien = bien && c->isEnabled() != navegando;
+    return bien && !w.txtFields[0]->isEnabled() && w.Command1->isEnabled() && w.Command2->isEnabled();
+}
+
+int NuevoProveedor(const QString& nombre, const QString& rif, const QString& nit, const QString& cod) {
+    const int p = AgregarProveedor({.nombre = nombre, .rif = rif, .codProv = cod});
+    Ejecutar(Principal(), QStringLiteral("UPDATE Proveedores SET Nit = ? WHERE Código = ?"), {nit, p});
+    return p;
+}
+
+}  // namespace
+
+class PruebaProveedores : public QObject {
+    Q_OBJECT
+private slots:
+    void duplicados_data() {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("rif");
+        QTest::addColumn<QString>("nit");
+        QTest::addColumn<QString>("cod");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("nombre en otra letra") << "insumos ñandú" << "J-9" << "-" << "" << kProveedorNombreRepetido;
+        QTest::newRow("rif") << "NUEVO" << "j-1" << "-" << "" << kProveedorRifRepetido;
+        QTest::newRow("nit") << "NUEVO" << "-" << "n-1" << "" << kProveedorNitRepetido;
+        QTest::newRow("código") << "NUEVO" << "-" << "" << "p01" << kProveedorCodRepetido;
+        QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << "-" << "" << "-" << QString();
+        QTest::newRow("sin choque") << "NUEVO" << "J-2" << "N-2" << "P02" << QString();
+    }
+    void duplicados() {
+        QFETCH(QString, nombre);
+        QFETCH(QString, rif);
+        QFETCH(QString, nit);
+        QFETCH(QString, cod);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba carpeta;
+        NuevoProveedor(QStringLiteral("INSUMOS ÑANDÚ"), QStringLiteral("J-1"), QStringLiteral("N-1"), QStringLiteral("P01"));
+        NuevoProveedor(QStringLiteral("OTRO"), QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-"));
+        QCOMPARE(DuplicadoProveedor({nombre, rif, nit, cod}), mensaje);
+    }
+
+    // The copy of a stored supplier: once per name in the target, with its fields.
+    void copia() {
+        CarpetaPrueba carpeta;
+        const int p = NuevoProveedor(QStringLiteral("GRANOS DEL SUR"), QStringLiteral("J-5"), QStringLiteral("N-5"),
+                                     QStringLiteral("GS1"));
+        Ejecutar(Principal(), QStringLiteral("UPDATE Proveedores SET Teléfono = 'T', Dirección = 'D', Email = 'E', Contacto = NULL, "
+                                             "Indicador = 1, TipoContribuyente = 3, JurídicoNatural = 1, "
+                                             "DomiciliadoResidente = 1 WHERE Código = ?"),
+                 {p});
+        QCOMPARE(CopioProveedor(p, DestinoCopia::ProveedoresServicios), ResultadoCopia::Copiado);
+        QCOMPARE(CopioProveedor(p, DestinoCopia::ProveedoresServicios), ResultadoCopia::YaExiste);
+        QCOMPARE(Cuenta("ProveedoresServicios"), 1);
+        const auto s = Fila(Principal(), QStringLiteral("SELECT Nombre, RIF, Nit, Teléfono, Dirección, Indicador, Email, Contacto, "
+                                                        "COD_PROV, TipoContribuyente, JurídicoNatural, DomiciliadoResidente "
+                                                        "FROM ProveedoresServicios"));
+        QVERIFY(s);
+        const QVariantList esperado{"GRANOS DEL SUR", "J-5", "N-5", "T", "D", 1, "E", QVariant(), "GS1", 3, 1, 1};
+        for (int i = 0; i < esperado.size(); ++i) QCOMPARE(s->value(i).toString(), esperado[i].toString());
+        QVERIFY(s->value(7).isNull());
+        // Into the clients: the code becomes COD_CLI; a client of the same name stops it.
+        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes), ResultadoCopia::Copiado);
+        const auto c = Fila(Principal(), QStringLiteral("SELECT COD_CLI, TipoPago, Vendedor, PrecioPorDefecto FROM Clientes "
+                                                        "WHERE Nombre = 'GRANOS DEL SUR'"));
+        QVERIFY(c);
+        QCOMPARE(c->value(0).toString(), QStringLiteral("GS1"));
+        QVERIFY(c->value(1).isNull());
+        QVERIFY(c->value(3).isNull());
+        const int q = NuevoProveedor(QStringLiteral("ya cliente"), QString(), QStringLiteral("-"), QStringLiteral("-"));
+        AgregarCliente({.nombre = QStringLiteral("YA CLIENTE"), .rif = QStringLiteral("OTRO RIF")});
+        QCOMPARE(CopioProveedor(q, DestinoCopia::Clientes), ResultadoCopia::YaExiste);
+        QCOMPARE(CopioProveedor(9999, DestinoCopia::Clientes), ResultadoCopia::SinOrigen);
+        QCOMPARE(Cuenta("Clientes"), 2);
+    }
+
+    // A failed copy leaves no row behind.
+    void copiaFallida() {
+        CarpetaPrueba carpeta;
+        const int p = AgregarProveedor();
+        InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Clientes"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CopioProveedor(p, DestinoCopia::Clientes));
+        QCOMPARE(Cuenta("Clientes"), 0);
+    }
+
+    // The two buttons of the window: their guards and questions.
+    void botonesDeCopia_data() {
+        QTest::addColumn<QString>("rif");
+        QTest::addColumn<int>("boton");
+        QTest::addColumn<bool>("pregunta");
+        QTest::newRow("replicar sin rif") << "" << 1 << false;
+        QTest::newRow("replicar con guión") << "-" << 1 << true;
+        QTest::newRow("es cliente sin rif") << "" << 2 << true;
+    }
+    void botonesDeCopia() {
+        QFETCH(QString, rif);
+        QFETCH(int, boton);
+        QFETCH(bool, pregunta);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        NuevoProveedor(QStringLiteral("A"), rif, QStringLiteral("-"), QStringLiteral("-"));
+        AgregarProveedor({.nombre = QStringLiteral("B")});
+        auto w = Abro();
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(boton == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
+        QCOMPARE(mensajes.preguntas,
+                 pregunta ? QStringList{boton == 1 ? kPreguntaReplicar : kPreguntaEsCliente} : QStringList());
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(Cuenta(boton == 1 ? "ProveedoresServicios" : "Clientes"), pregunta ? 1 : 0);
+        // The window shows the same supplier, list and state.
+        QCOMPARE(w->Texto(1), QStringLiteral("A"));
+        QCOMPARE(Lista(*w), (QStringList{"A", "B"}));
+        QVERIFY(EstadoNavegación(*w, true));
+        // No: nothing written.
+        mensajes.guion.clear();
+        mensajes.Responder({vbNo});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(Cuenta("Clientes"), boton == 2 ? 1 : 0);
+        // A list filtered down to nothing: neither button acts.
+        Filtro(*w, QStringLiteral("zzz"));
+        mensajes.Limpiar();
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(mensajes.preguntas, QStringList());
+    }
+
+    // During an edit: nothing from a new supplier; the stored row of a modified one.
+    void copiaEnEdicion() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarProveedor({.nombre = QStringLiteral("ALMACEN")});
+        auto w = Abro();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        w->FijoTexto(1, QStringLiteral("NUEVO"));
+        w->FijoTexto(2, QStringLiteral("J-1"));
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(mensajes.preguntas, QStringList());
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        w->FijoTexto(1, QStringLiteral("EDITADO"));
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT Nombre FROM Clientes")).toString(), QStringLiteral("ALMACEN"));
+        // The pending edit goes on undisturbed.
+        QVERIFY(EstadoNavegación(*w, false));
+        QCOMPARE(w->Texto(1), QStringLiteral("EDITADO"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT Nombre FROM Proveedores")).toString(), QStringLiteral("EDITADO"));
+    }
+
+    void primerProveedor() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        auto w = Abro();
+        QVERIFY(!w->CmdModificar->isEnabled());
+        QVERIFY(!w->SSTab1->isTabVisible(1));
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kSinRegistros});
+        mensajes.Limpiar();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QVERIFY(EstadoNavegación(*w, false));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("No especificado"));
+        QVERIFY(w->Option2->isChecked());
+        QCOMPARE(w->Option3->text(), QStringLiteral("Domiciliado"));
+        QVERIFY(!w->Option3->isChecked() && !w->Option4->isChecked());
+        w->FijoTexto(1, QStringLiteral("d'oro"));
+        w->FijoTexto(11, QStringLiteral("  "));
+        // No RIF: refused by the editor, with the fillings in the boxes.
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kIndiqueCampos});
+        QCOMPARE(w->Texto(1), QStringLiteral("d`oro"));
+        QCOMPARE(w->Texto(9), QStringLiteral("-"));
+        QVERIFY(EstadoNavegación(*w, false));
+        w->FijoTexto(2, QStringLiteral("j-1"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QVERIFY(EstadoNavegación(*w, true));
+        QCOMPARE(w->DBList1->Text(), QStringLiteral("d`oro"));
+        const auto f = Fila(Principal(), QStringLiteral("SELECT CampoAux01, CampoAux03, CampoAux05, NombreReal, CuentaContable, "
+                                                        "JurídicoNatural, DomiciliadoResidente, TipoContribuyente, RIF "
+                                                        "FROM Proveedores"));
+        QVERIFY(f);
+        QCOMPARE(f->value(0).toString(), QStringLiteral("-"));
+        QCOMPARE(f->value(1).toString(), QStringLiteral("  "));  // blanks are not empty
+        QCOMPARE(f->value(2).toString(), QStringLiteral("-"));
+        QCOMPARE(f->value(3).toString(), QStringLiteral("-"));
+        QVERIFY(f->value(4).isNull());
+        QCOMPARE(f->value(5).toInt(), 0);
+        QCOMPARE(f->value(6).toInt(), 0);
+        QCOMPARE(f->value(7).toInt(), 0);
+        QCOMPARE(f->value(8).toString(), QStringLiteral("j-1"));  // stored as typed
+    }
+
+    void nuevoRepetidoYModificacion() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarProveedor({.nombre = QStringLiteral("ALFA"), .codProv = QStringLiteral("A1")});
+        AgregarProveedor({.nombre = QStringLiteral("BETA"), .rif = QStringLiteral("J-2"), .codProv = QStringLiteral("B1")});
+        auto w = Abro();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        w->FijoTexto(1, QStringLiteral("alfa"));
+        w->FijoTexto(2, QStringLiteral("-"));
+        w->Option1->setChecked(true);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kProveedorNombreRepetido});
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        QVERIFY(EstadoNavegación(*w, true));
+        // A modification may take another supplier's name and code.
+        Busco(*w, QStringLiteral("b1"));
+        QCOMPARE(w->Texto(1), QStringLiteral("BETA"));
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        w->FijoTexto(1, QStringLiteral("ALFA"));
+        w->FijoTexto(8, QStringLiteral("A1"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Proveedores WHERE COD_PROV = 'A1'")).toInt(), 2);
+    }
+
+    void eliminarConCompras() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProveedor({.nombre = QStringLiteral("A")});
+        AgregarProveedor({.nombre = QStringLiteral("B")});
+        AgregarProveedor({.nombre = QStringLiteral("C")});
+        Ejecutar(Principal(), QStringLiteral("INSERT INTO Compras (Proveedor) VALUES (?)"), {a});
+        QVERIFY(TieneCompras(a));
+        auto w = Abro();
+        mensajes.Responder({vbYes, vbYes});
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kProveedorConCompras});
+        QCOMPARE(mensajes.preguntas, QStringList());
+        w->DBList1->SetText(QStringLiteral("C"));
+        w->DBList1_Click();
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEliminar});
+        QCOMPARE(Cuenta("Proveedores"), 2);
+    }
+
+    void refrescoYBusquedas() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProveedor({.nombre = QStringLiteral("A JURIDICA"), .rif = QStringLiteral("J-31"),
+                                        .codProv = QStringLiteral("X")});
+        const int b = AgregarProveedor({.nombre = QStringLiteral("B NATURAL"), .codProv = QStringLiteral("X")});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Proveedores SET DomiciliadoResidente = 1, TipoContribuyente = 2 WHERE Código = ?"),
+                 {a});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Proveedores SET JurídicoNatural = 1, DomiciliadoResidente = 0, "
+                                             "TipoContribuyente = NULL, Dirección = 'AV. BOLIVAR' WHERE Código = ?"),
+                 {b});
+        auto w = Abro();
+        QVERIFY(w->Option2->isChecked());
+        QVERIFY(w->Option3->isChecked());
+        QCOMPARE(w->Option3->text(), QStringLiteral("Domiciliado"));
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Formal"));
+        w->DBList1->SetText(QStringLiteral("B NATURAL"));
+        w->DBList1_Click();
+        QVERIFY(w->Option1->isChecked());
+        QVERIFY(w->Option4->isChecked());
+        QCOMPARE(w->Option4->text(), QStringLiteral("No Residente"));
+        // An empty contributor type keeps the earlier selection.
+        QCOMPARE(w->Combo1->currentText(), QStringLiteral("Formal"));
+        // Two suppliers with one code: the first by name.
+        Busco(*w, QStringLiteral("x"));
+        QCOMPARE(w->Texto(1), QStringLiteral("A JURIDICA"));
+        // A part of a RIF or an address finds its supplier.
+        Filtro(*w, QStringLiteral("-31"));
+        QCOMPARE(Lista(*w), QStringList{"A JURIDICA"});
+        Filtro(*w, QStringLiteral("bolívar"));
+        QCOMPARE(Lista(*w), QStringList());
+        Filtro(*w, QStringLiteral("bolivar"));
+        QCOMPARE(Lista(*w), QStringList{"B NATURAL"});
+        Busco(*w, QStringLiteral("J-31"));
+        QCOMPARE(mensajes.mensajes, QStringList{kNoEncontrado});
+    }
+};
+
+QTEST_MAIN(PruebaProveedores)
+#include "test_proveedores.moc"

@@ -1,0 +1,881 @@
+// The reception register driven offscreen: the menu entries, the list and
+// "+", the picks and the in-cell editor, the entry and exit weighings through
+// the scale dialog, the sack items through the order item editor and the
+// items viewer, the exit weighing of a sacks reception through the dispatch
+// weighing window, the reprint, the deletion and the annulment. Dialogs are
+// answered as a user would: picks by code, weights typed.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "core/frmMostrarItems.h"
+#include "orders/frmPedidos.h"
+#include "platform/Grilla.h"
+#include "platform/SelectorFecha.h"
+#include "receptions/Recepciones.h"
+#include "receptions/RegistroRecepciones.h"
+#include "receptions/SalidaSacos.h"
+#include "receptions/frmRegProduccion.h"
+#include "receptions/frmRegistroEntrada.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+#include "weighing/Pesaje.h"
+#include "weighing/frmPesarCarga.h"
+#include "weighing/frmTomaPesoRomana.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlRecord>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase P() { return Conexión(BD::Principal); }
+qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
+QVariant CampoRec(qint64 c, const char* campo) {
+    return Valor(M(), QStringLiteral("SELECT %1 FROM Recepciones WHERE Código = ?").arg(QString::fromUtf8(campo)), {c});
+}
+void FijoContador(const char* campo, qint64 v) {
+    Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = ?").arg(QString::fromUtf8(campo)), {v});
+}
+
+const QDate kHoy(2024, 3, 15);
+const QDateTime kMomento(kHoy, QTime(10, 0));
+
+// Answers every modal window: picks by code (0 cancels), scale readings by
+// typed text (empty cancels), and the editor, viewer and weighing windows by
+// the test's functions.
+class Guion {
+public:
+    Guion()
+        : modal_([this](QDialog& d) -> int {
+              ++ventanas;
+              if (auto* b = dynamic_cast<frmBuscador*>(&d)) return Pick(*b);
+              if (auto* r = dynamic_cast<frmTomaPesoRomana*>(&d)) return Romana(*r);
+              if (auto* e = dynamic_cast<frmPedidos*>(&d)) return editor ? editor(*e) : int(QDialog::Rejected);
+              if (auto* v = dynamic_cast<frmMostrarItems*>(&d)) return visor ? visor(*v) : int(QDialog::Rejected);
+              if (auto* p = dynamic_cast<frmPesarCarga*>(&d)) return pesaje ? pesaje(*p) : int(QDialog::Rejected);
+              return int(QDialog::Rejected);
+          }) {}
+    std::deque<int> picks;
+    std::deque<QString> pesos;
+    QStringList títulos;      // captions of the picks and scale dialogs
+    QStringList bases;        // database of each pick
+    QList<int> casos;         // scale cases
+    int ventanas = 0;
+    std::function<void()> durante;  // runs while a scale dialog is open
+    std::function<int(frmPedidos&)> editor;
+    std::function<int(frmMostrarItems&)> visor;
+    std::function<int(frmPesarCarga&)> pesaje;
+
+private:
+    int Pick(frmBuscador& b) {
+        títulos << b.windowTitle();
+        bases << b.LaBase;
+        const int código = picks.empty() ? 0 : picks.front();
+        if (!picks.empty()) picks.pop_front();
+        if (código > 0) b.LlenoLista(código);
+        if (código <= 0 || b.FilasListadas() == 0) {
+            b.Salir_Click();
+            return QDialog::Rejected;
+        }
+        b.ResaltoFila(0);
+        b.Aceptar_Click();
+        return QDialog::Accepted;
+    }
+    int Romana(frmTomaPesoRomana& r) {
+        títulos << r.windowTitle();
+        casos << r.ElCaso;
+        if (durante) durante();
+        r.Activar();
+        const QString peso = pesos.empty() ? QString() : pesos.front();
+        if (!pesos.empty()) pesos.pop_front();
+        if (peso.isEmpty()) {
+            r.Command2->click();
+        } else {
+            r.Peso->setText(peso);
+            r.Aceptar->click();
+        }
+        return r.result();
+    }
+    ModalGuionado modal_;
+};
+
+// A register of the given mode, shown and activated (which lists today).
+struct Registro {
+    explicit Registro(int funcion) {
+        w.Funcion = funcion;
+        w.show();
+        w.Activar();
+    }
+    void Clic(int fila, int col) {
+        w.Grid1->SetRow(fila);
+        w.Grid1->SetCol(col);
+        w.Grid1_Click();
+    }
+    QString Celda(int fila, int col) const { return w.Grid1->TextMatrix(fila, col); }
+    int Imagen(int fila, int col) const { return w.ImageList1.Índice(w.Grid1->CellPicture(fila, col)); }
+    int Fila(qint64 código) const {
+        for (int r = 1; r < w.Grid1->Rows(); ++r)
+            if (Celda(r, ColRecep::Código).toLongLong() == código) return r;
+        return -1;
+    }
+    frmRegistroEntrada w;
+};
+
+struct Maestros {
+    int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO SUR")});
+    int chofer = AgregarChofer(QStringLiteral("PEDRO PEREZ"), QStringLiteral("V-1"));
+    int vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD")});
+    int materia = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .categoría = 1});
+    int lugar = AgregarLugar(QStringLiteral("SILO 2"));
+};
+
+}  // namespace
+
+class PruebaFrmRegistroEntrada : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+    std::unique_ptr<MensajesGuionados> msg;
+
+    int Completa(int tipo, const Maestros& m, double pesoInicial = 0, int producto = -1) {
+        return AgregarRecepción({.tipo = tipo, .proveedor = m.proveedor, .producto = producto < 0 ? m.materia : producto,
+                                 .chofer = m.chofer, .vehículo = m.vehículo, .lugar = m.lugar, .pesoInicial = pesoInicial});
+    }
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(kMomento);
+        msg = std::make_unique<MensajesGuionados>();
+        Sesión.UsuarioActual = 2;
+        Sesión.PuedePesarManual = true;
+        Sesión.PuedeEliminarRecepcion = true;
+        Sesión.PuedeModificarUbicación = false;
+        Sesión.PuedeCambiarMaterialRecep = false;
+        RegistrarRecepciones();
+    }
+    void cleanup() {
+        LimpiarRegistro();
+        msg.reset();
+        reloj.reset();
+        carpeta.reset();
+    }
+
+    // ---------------------------------------------------------------- menu and layout
+
+    void menu_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("título");
+        QTest::newRow("1") << "mnuRecepEntrada" << 1 << "Registro de Entradas de Materia Prima";
+        QTest::newRow("2") << "mnuRecepEntradaProd" << 2 << "Registro de Entradas de Producto Terminado GRANEL";
+        QTest::newRow("3") << "mnuRecepEntradaProdSacos" << 3 << "Registro de Entradas de Producto Terminado SACOS";
+        QTest::newRow("4") << "mnuRecepEntradaAnulacion" << 4 << "Anulación de Entradas";
+    }
+    void menu() {
+        QFETCH(QString, entrada);
+        QFETCH(int, funcion);
+        QFETCH(QString, título);
+        int visto = 0;
+        QString títuloVisto;
+        bool más = false;
+        int anchoReimprimir = -1, anchoEstado = -1;
+        ModalGuionado modal([&](QDialog& d) {
+            auto* w = dynamic_cast<frmRegistroEntrada*>(&d);
+            if (!w) return int(QDialog::Rejected);
+            visto = w->Funcion;
+            títuloVisto = w->windowTitle();
+            w->Activar();
+            más = !w->Command1->isHidden();
+            anchoReimprimir = w->Grid1->ColWidth(ColRecep::Reimprimir);
+            anchoEstado = w->Grid1->ColWidth(ColRecep::Estado);
+            return int(QDialog::Rejected);
+        });
+        QVariantMap d;
+        d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), funcion},
+                                                         QVariantList{QStringLiteral("Caption"), título}});
+        LlamarOperación(entrada, nullptr, {d});
+        QCOMPARE(visto, funcion);
+        QCOMPARE(títuloVisto, título);
+        // The annulment register creates no receptions, hides the reprint
+        // column and shows the state.
+        QCOMPARE(más, funcion != 4);
+        QCOMPARE(anchoReimprimir == 0, funcion == 4);
+        QCOMPARE(anchoEstado > 0, funcion == 4);
+    }
+
+    // Narrower than the design width snaps back; at exactly that width the
+    // grid's letters are 7 points, else 10.
+    void disposicion() {
+        Registro r(1);
+        r.w.setWindowState(Qt::WindowNoState);
+        r.w.resize(600, 300);
+        QCOMPARE(r.w.width(), PixelesDeTwips(15090));
+        QCOMPARE(r.w.Grid1->font().pointSize(), 7);
+        r.w.resize(1300, 700);
+        QCOMPARE(r.w.Grid1->font().pointSize(), 10);
+        QCOMPARE(r.w.Grid1->width(), 1300 - PixelesDeTwips(300));
+        QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Número), 400);
+        QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Reimprimir), 300);
+        QVERIFY(r.w.Grid1->ColWidth(ColRecep::NombreProveedor) > 2000);
+    }
+
+    // ---------------------------------------------------------------- list and "+"
+
+    void listaYNueva() {
+        Maestros m;
+        FijoContador("NúmeroRecepción", 20);
+        const int completa = Completa(1, m, 20000);
+        const int incompleta = AgregarRecepción({.tipo = 1});
+        AgregarRecepción({.tipo = 1, .fecha = kHoy.addDays(-1)});
+        Registro r(1);
+        QCOMPARE(r.w.Grid1->Rows(), 3);
+        QCOMPARE(r.Celda(1, ColRecep::Código).toInt(), incompleta);
+        QCOMPARE(r.Celda(2, ColRecep::Código).toInt(), completa);
+        QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 2);
+        QCOMPARE(r.Imagen(2, ColRecep::Eliminar), 0);
+        QCOMPARE(r.Celda(2, ColRecep::Llegada), QStringLiteral("08:00"));
+
+        r.w.Command1_Click();
+        r.w.Command1_Click();
+        QCOMPARE(r.w.Grid1->Rows(), 5);
+        QCOMPARE(r.Celda(1, ColRecep::Número), QStringLiteral("25"));
+        QCOMPARE(r.Celda(2, ColRecep::Número), QStringLiteral("24"));
+        QCOMPARE(r.Celda(1, ColRecep::Fecha), QStringLiteral("15/03/2024"));
+        QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 2);
+        QCOMPARE(r.Imagen(2, ColRecep::Eliminar), 3);
+        QCOMPARE(r.Imagen(3, ColRecep::Eliminar), 3);
+        QCOMPARE(r.w.Grid1->Row(), 1);
+        QCOMPARE(r.w.Grid1->Col(), int(ColRecep::Eliminar));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Tipo FROM Recepciones WHERE Número = 25")), 1);
+
+        // Enter in a picker reads the period again.
+        r.w.FF->SetValue(kHoy.addDays(-1));
+        QTest::keyClick(r.w.FF, Qt::Key_Return);
+        QCOMPARE(r.w.Grid1->Rows(), 6);
+        r.w.FF->SetValue(kHoy.addDays(1));
+        QTest::keyClick(r.w.FFF, Qt::Key_Return);
+        QCOMPARE(r.w.Grid1->Rows(), 1);
+        QCOMPARE(r.w.Grid1->TextMatrix(0, ColRecep::Romana), QStringLiteral("Romana"));
+    }
+
+    // ---------------------------------------------------------------- data entry
+
+    void picks() {
+        Maestros m;
+        const int rec = AgregarRecepción({.tipo = 1});
+        Registro r(1);
+        Guion g;
+        g.picks = {m.proveedor, m.chofer, m.vehículo, m.lugar, m.materia};
+        r.Clic(1, ColRecep::NombreProveedor);
+        QCOMPARE(r.w.Grid1->Col(), 0);
+        r.Clic(1, ColRecep::NombreChofer);
+        r.Clic(1, ColRecep::Placas);
+        r.Clic(1, ColRecep::NombreLugar);
+        r.Clic(1, ColRecep::NombreProducto);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(g.títulos, (QStringList{QStringLiteral("Buscando Proveedor..."), QStringLiteral("Buscando Chofer..."),
+                                         QStringLiteral("Buscando Vehículo..."), QStringLiteral("Buscando Ubicación..."),
+                                         QStringLiteral("Buscando Producto...")}));
+        QCOMPARE(g.bases, (QStringList{Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo, Sesión.RutaBDMódulo, Sesión.RutaBDMódulo,
+                                       Sesión.RutaBDPrincipal}));
+        QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("AGRO SUR"));
+        QCOMPARE(r.Celda(1, ColRecep::Proveedor).toInt(), m.proveedor);
+        QCOMPARE(r.Celda(1, ColRecep::NombreChofer), QStringLiteral("PEDRO PEREZ"));
+        QCOMPARE(r.Celda(1, ColRecep::Chofer).toInt(), m.chofer);
+        // The vehicle cell shows its plates only.
+        QCOMPARE(r.Celda(1, ColRecep::Placas), QStringLiteral("AB123CD"));
+        QCOMPARE(r.Celda(1, ColRecep::NombreLugar), QStringLiteral("SILO 2"));
+        QCOMPARE(r.Celda(1, ColRecep::Lugar).toInt(), m.lugar);
+        QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("MAIZ"));
+        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), m.proveedor);
+        QCOMPARE(CampoRec(rec, "Chofer").toInt(), m.chofer);
+        QCOMPARE(CampoRec(rec, "Vehículo").toInt(), m.vehículo);
+        QCOMPARE(CampoRec(rec, "Lugar").toInt(), m.lugar);
+        QCOMPARE(CampoRec(rec, "Producto").toInt(), m.materia);
+        QVERIFY(r.w.Grid1->isEnabled());
+
+        // Mode 1 offers raw materials only: a finished product is not found.
+        g.picks = {AgregarProducto({.categoría = 2})};
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("MAIZ"));
+        // A cancelled pick changes nothing and leaves the column.
+        g.picks = {0};
+        r.Clic(1, ColRecep::NombreProveedor);
+        QCOMPARE(r.w.Grid1->Col(), int(ColRecep::NombreProveedor));
+        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), m.proveedor);
+    }
+
+    // Weighed in: supplier, driver, vehicle and material are closed (material
+    // opens with its right); the click opens nothing and says nothing.
+    void picksCerrados() {
+        Maestros m;
+        Completa(1, m, 20000);
+        Registro r(1);
+        Guion g;
+        for (int c : {ColRecep::NombreProveedor, ColRecep::NombreChofer, ColRecep::Placas, ColRecep::NombreProducto,
+                      ColRecep::Número, ColRecep::Fecha})
+            r.Clic(1, c);
+        QCOMPARE(g.ventanas, 0);
+        QVERIFY(msg->mensajes.isEmpty());
+        QVERIFY(r.w.Grid1->isEnabled());
+        Sesión.PuedeCambiarMaterialRecep = true;
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(g.títulos, QStringList{QStringLiteral("Buscando Producto...")});
+    }
+
+    // A change refused because the reception changed meanwhile is reported
+    // and the row keeps its cell.
+    void pickDeRecepcionCambiada() {
+        Maestros m;
+        const int rec = AgregarRecepción({.tipo = 1});
+        Registro r(1);
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Anulado = 1 WHERE Código = ?"), {rec});
+        Guion g;
+        g.picks = {m.proveedor};
+        r.Clic(1, ColRecep::NombreProveedor);
+        QCOMPARE(msg->mensajes.value(0), MensajeRecepcion::FallaGuardado + QChar(13) + MensajeRecepcion::Cambiada);
+        QVERIFY(r.Celda(1, ColRecep::NombreProveedor).isEmpty());
+        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), 0);
+        QVERIFY(r.w.Grid1->isEnabled());
+    }
+
+    void casilla() {
+        const int rec = AgregarRecepción({.tipo = 1});
+        Registro r(1);
+        r.Clic(1, ColRecep::PesoExt);
+        QVERIFY(r.w.Casilla->isVisible());
+        QCOMPARE(r.w.Casilla->text(), QStringLiteral("0"));
+        QVERIFY(r.w.Grid1->isEnabled());
+        // Only digits, Backspace, Enter and Esc.
+        for (int k : {int('a'), int(' '), int(','), int('.')}) {
+            int tecla = k;
+            r.w.Casilla_KeyPress(tecla);
+            QCOMPARE(tecla, 0);
+        }
+        QCOMPARE(msg->mensajes.size(), 4);
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("Inserte solo números en esta casilla."));
+        int borrar = 8;
+        r.w.Casilla_KeyPress(borrar);
+        QCOMPARE(borrar, 8);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("15x230"));
+        QCOMPARE(r.w.Casilla->text(), QStringLiteral("15230"));
+        QCOMPARE(msg->mensajes.size(), 5);
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QVERIFY(!r.w.Casilla->isVisible());
+        QCOMPARE(r.Celda(1, ColRecep::PesoExt), QStringLiteral("15230"));
+        QCOMPARE(CampoRec(rec, "PesoExt").toInt(), 15230);
+
+        // The guide takes any text, apostrophes too; Esc saves nothing.
+        r.Clic(1, ColRecep::Guía);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("G'1"));
+        QTest::keyClick(r.w.Casilla, Qt::Key_Escape);
+        QVERIFY(r.Celda(1, ColRecep::Guía).isEmpty());
+        QVERIFY(CampoRec(rec, "GuiaTraslado").isNull());
+        r.Clic(1, ColRecep::Guía);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("G'1"));
+        QTest::keyClick(r.w.Casilla, Qt::Key_Enter);
+        QCOMPARE(r.Celda(1, ColRecep::Guía), QStringLiteral("G'1"));
+        QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G'1"));
+        QCOMPARE(msg->mensajes.size(), 5);
+
+        // Weighed out with a guide: closed without the right.
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoInicial = 1, PesoFinal = 1, FechaInicial = '2024-03-15 08:00:00', "
+                                     "FechaFinal = '2024-03-15 09:00:00' WHERE Código = ?"),
+                 {rec});
+        r.w.Grid1->SetTextMatrix(1, ColRecep::Salida, QStringLiteral("09:00"));
+        r.Clic(1, ColRecep::Guía);
+        QVERIFY(!r.w.Casilla->isVisible());
+        Sesión.PuedeModificarUbicación = true;
+        r.Clic(1, ColRecep::Guía);
+        QVERIFY(r.w.Casilla->isVisible());
+        // A click elsewhere closes it without saving.
+        r.w.Casilla->setText(QStringLiteral("OTRA"));
+        r.Clic(1, ColRecep::Número);
+        QVERIFY(!r.w.Casilla->isVisible());
+        QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G'1"));
+    }
+
+    // ---------------------------------------------------------------- weighings
+
+    void pesoEntradaYSalida() {
+        Maestros m;
+        AgregarTicket({.número = 41});
+        FijoContador("NúmeroTicketRomana", 41);
+        const int rec = Completa(1, m);
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Lugar = 0 WHERE Código = ?"), {rec});  // no place needed
+        Registro r(1);
+        Guion g;
+        qint64 color = 0;
+        g.durante = [&] { color = r.w.Grid1->CellBackColor(1, 5); };
+        g.pesos = {QStringLiteral("12345,5")};
+        r.Clic(1, ColRecep::Llegada);
+        QCOMPARE(color, frmRegistroEntrada::kColorPesando);
+        QCOMPARE(r.w.Grid1->CellBackColor(1, 5), frmRegistroEntrada::kColorBlanco);
+        QCOMPARE(g.títulos.value(0), QStringLiteral("Entrada de AB123CD con MAIZ"));
+        QCOMPARE(g.casos.value(0), 4);
+        QCOMPARE(r.Celda(1, ColRecep::Llegada), QStringLiteral("10:00"));
+        QCOMPARE(r.Celda(1, ColRecep::HoraLlegada), QStringLiteral("10:00:00"));
+        QCOMPARE(r.Celda(1, ColRecep::EntraKg), QStringLiteral("12345,5"));
+        QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 3);
+        QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 3);
+        QCOMPARE(CampoRec(rec, "PesoInicial").toDouble(), 12345.5);
+        // Weighed in already: nothing.
+        r.Clic(1, ColRecep::EntraKg);
+        QCOMPARE(g.ventanas, 1);
+
+        reloj->Avanzar(1800);
+        g.pesos = {QStringLiteral("5000")};
+        r.Clic(1, ColRecep::SaleKg);
+        QCOMPARE(g.títulos.value(1), QStringLiteral("Salida de AB123CD con MAIZ"));
+        QCOMPARE(g.casos.value(1), 5);
+        QCOMPARE(r.Celda(1, ColRecep::Romana), QStringLiteral("00000042"));
+        const qint64 ticket = Num(M(), QStringLiteral("SELECT Código FROM TicketRomana WHERE Número = 42"));
+        QCOMPARE(r.Celda(1, ColRecep::Ticket).toLongLong(), ticket);
+        QCOMPARE(r.Celda(1, ColRecep::Salida), QStringLiteral("10:30"));
+        QCOMPARE(r.Celda(1, ColRecep::HoraSalida), QStringLiteral("10:30:00"));
+        QCOMPARE(r.Celda(1, ColRecep::SaleKg), QStringLiteral("5000"));
+        QCOMPARE(r.Celda(1, ColRecep::Peso), QStringLiteral("7345,5"));
+        QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 1);
+        QCOMPARE(r.w.Grid1->CellBackColor(1, 0), frmRegistroEntrada::kColorBlanco);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), 7346);
+        r.Clic(1, ColRecep::Salida);
+        QCOMPARE(g.ventanas, 2);
+        QVERIFY(msg->mensajes.isEmpty());
+        // The row as the next refresh shows it.
+        const auto lista = ListoRecepciones(1, kHoy, kHoy);
+        for (int c : {ColRecep::Romana, ColRecep::Ticket, ColRecep::Salida, ColRecep::SaleKg, ColRecep::Peso, ColRecep::EntraKg})
+            QCOMPARE(r.Celda(1, c), lista[0].celdas[c]);
+    }
+
+    // A cancelled reading writes nothing but blanks the icon cells; an exit
+    // weight that cannot be stored leaves the row without a ticket.
+    void pesoCanceladoYFalla() {
+        Maestros m;
+        const int rec = Completa(1, m);
+        Registro r(1);
+        QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 2);
+        Guion g;
+        g.pesos = {QString()};
+        r.Clic(1, ColRecep::Llegada);
+        QVERIFY(r.Celda(1, ColRecep::Llegada).isEmpty());
+        QVERIFY(CampoRec(rec, "FechaInicial").isNull());
+        QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 3);
+        QCOMPARE(r.w.Grid1->CellBackColor(1, 3), frmRegistroEntrada::kColorBlanco);
+        // The exit before the entry: nothing.
+        r.Clic(1, ColRecep::Salida);
+        QCOMPARE(g.ventanas, 1);
+
+        g.pesos = {QStringLiteral("20000"), QStringLiteral("6000")};
+        r.Clic(1, ColRecep::Llegada);
+        InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"));
+        r.Clic(1, ColRecep::Salida);
+        QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
+        QVERIFY(r.Celda(1, ColRecep::Romana).isEmpty());
+        QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
+        QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 3);
+        QCOMPARE(r.w.Grid1->CellBackColor(1, 3), frmRegistroEntrada::kColorBlanco);
+        QVERIFY(r.w.Grid1->isEnabled());
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QVERIFY(CampoRec(rec, "FechaFinal").isNull());
+    }
+
+    // ---------------------------------------------------------------- sack items
+
+    void sacosEditorYVisor() {
+        Maestros m;
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 30});
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+                                          .número = 31});
+        Registro r(3);
+        Guion g;
+        // Without supplier, driver and vehicle the sacks column does nothing.
+        r.w.Grid1->SetTextMatrix(1, ColRecep::Placas, QString());
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(g.ventanas, 0);
+        r.w.Grid1->SetTextMatrix(1, ColRecep::Placas, QStringLiteral("AB123CD"));
+
+        // First opening: an empty editor; two lines typed and accepted.
+        g.editor = [&](frmPedidos& e) {
+            [&] {
+                QCOMPARE(e.windowTitle(), QStringLiteral("Seleccione los Sacos Recibidos"));
+                QCOMPARE(e.Funcion, 2);
+                QCOMPARE(e.Recepción, rec);
+                QCOMPARE(e.Label1->text(), QStringLiteral("Recepción"));
+                QCOMPARE(e.Pedido->text(), QStringLiteral("31"));
+                QCOMPARE(e.Label2->text(), QStringLiteral("Proveedor"));
+                QCOMPARE(e.Cliente->text(), QStringLiteral("AGRO SUR"));
+                QVERIFY(e.Observacion->isHidden());
+                QVERIFY(!e.Fecha->isEnabled());
+                QCOMPARE(e.Grid1->Rows(), 2);
+            }();
+            e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tPOLLO INICIO\t10\t400\t\t\t\t\t40").arg(a), 1);
+            e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tCERDO ENGORDE\t5\t150\t\t\t\t\t30").arg(b), 2);
+            e.CódigoÚltimoItem = b;
+            e.ÚltimoItem = QStringLiteral("CERDO ENGORDE");
+            e.HagoSuma();
+            e.Aceptar_Click();
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("Varios Items"));
+        QCOMPARE(r.Celda(1, ColRecep::Producto), QStringLiteral("0"));
+        QCOMPARE(r.Celda(1, ColRecep::Unidades), QStringLiteral("15"));
+        QCOMPARE(CampoRec(rec, "Unidades").toInt(), 15);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}), 2);
+
+        // Reopened: the items above the entry row, the last read first; one
+        // removed and the other accepted without a new pick keeps its product.
+        g.editor = [&](frmPedidos& e) {
+            [&] {
+                QCOMPARE(e.Grid1->Rows(), 4);
+                QCOMPARE(e.Grid1->TextMatrix(1, ColPedido::Descripción), QStringLiteral("CERDO ENGORDE"));
+                QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::Descripción), QStringLiteral("POLLO INICIO"));
+                QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::Lote), QStringLiteral("40"));
+                QCOMPARE(e.Grid1->TextMatrix(2, ColPedido::CódigoProducto), QStringLiteral(" P%1").arg(a));
+                QVERIFY(e.Grid1->TextMatrix(3, ColPedido::Producto).isEmpty());
+                QVERIFY(!e.Grid1->CellPicture(1, ColPedido::Quitar).isNull());
+                QCOMPARE(e.CantidadUnidadesSeleccionadas->text(), QStringLiteral("15"));
+                QCOMPARE(e.CantidadCantidadesSeleccionadas->text(), QStringLiteral("550"));
+            }();
+            e.Grid1->RemoveItem(1);
+            e.HagoSuma();
+            e.Aceptar_Click();
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
+        QCOMPARE(r.Celda(1, ColRecep::Producto).toInt(), a);
+        QCOMPARE(r.Celda(1, ColRecep::Unidades), QStringLiteral("10"));
+        QCOMPARE(CampoRec(rec, "Producto").toInt(), a);
+
+        // Closed without accepting: the row stays.
+        g.editor = [&](frmPedidos& e) {
+            e.Salir_Click();
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
+
+        // Weighed in: the viewer, with a total row over all items, a product
+        // that no longer exists included.
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+                                     "VALUES (?, 9999, 2, 80)"),
+                 {rec});
+        r.w.Grid1->SetTextMatrix(1, ColRecep::Llegada, QStringLiteral("10:00"));
+        QStringList filas;
+        g.visor = [&](frmMostrarItems& v) {
+            filas.clear();
+            filas << v.windowTitle();
+            for (int i = 1; i < v.Grid1->Rows(); ++i)
+                filas << v.Grid1->TextMatrix(i, 3) + QLatin1Char('|') + v.Grid1->TextMatrix(i, 4) + QLatin1Char('|') +
+                             v.Grid1->TextMatrix(i, 5);
+            return int(QDialog::Rejected);
+        };
+        g.editor = nullptr;
+        const int antes = g.ventanas;
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(g.ventanas, antes + 1);
+        QCOMPARE(filas, (QStringList{QStringLiteral("Sacos Recibidos"), QStringLiteral("POLLO INICIO|10|400"),
+                                     QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL|12|480")}));
+        QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
+    }
+
+    // A save that fails shows its sentence and leaves the row as it was.
+    void sacosFalla() {
+        Maestros m;
+        const int a = AgregarProducto({.tamañoLote = 40});
+        AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo});
+        Registro r(3);
+        Guion g;
+        g.editor = [&](frmPedidos& e) {
+            e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tX\t99999999999\t400\t\t\t\t\t40").arg(a), 1);
+            e.Aceptar_Click();
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo crear el detalle de recepción. Por favor verifique.\r")));
+        QVERIFY(r.Celda(1, ColRecep::NombreProducto).isEmpty());
+        QCOMPARE(r.Celda(1, ColRecep::Unidades), QStringLiteral("0"));
+    }
+
+    // ---------------------------------------------------------------- exit of a sacks reception
+
+    void salidaSacos_data() {
+        QTest::addColumn<int>("ítems");
+        QTest::newRow("dos items") << 2;
+        QTest::newRow("un item") << 1;
+    }
+    void salidaSacos() {
+        QFETCH(int, ítems);
+        Maestros m;
+        FijoContador("NúmeroTicketRomana", 500);
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+                                          .número = 8, .pesoInicial = 20000});
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .codProd = QStringLiteral("PI"), .tamañoLote = 40});
+        // Items listed by position; one without sacks is left out.
+        auto ítem = [&](int producto, int sacos, double kilos, int posición) {
+            Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal, Posición) "
+                                         "VALUES (?, ?, ?, ?, ?)"),
+                     {rec, producto, sacos, kilos, posición});
+        };
+        if (ítems == 2) ítem(9999, 40, 2000, 2);
+        ítem(a, 75, 3000, 1);
+        ítem(a, 0, 100, 0);
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 115, Producto = 0 WHERE Código = ?"), {rec});
+        Registro r(3);
+        Guion g;
+        QStringList vistos;
+        g.pesaje = [&](frmPesarCarga& w) {
+            w.Activar();
+            vistos << w.windowTitle() << w.Label2->text() << w.Pedido->text() << w.PesoInicial->text() << w.PesoFinal->text()
+                   << w.CantidadCantidadesCargados->text() << w.CantidadUnidadesCargadas->text()
+                   << QString::number(w.PesoEsperado) << QString::number(w.Función)
+                   << QString::number(w.Label8->isHidden() && w.Fecha->isHidden() && w.Label3->isHidden());
+            for (int i = 1; i < w.Grid1->Rows(); ++i) {
+                QStringList c;
+                for (int col : {1, 2, 3, 4, 5, 6, 7, 8, 11}) c << w.Grid1->TextMatrix(i, col);
+                vistos << c.join(QLatin1Char('|'));
+            }
+            {
+                // The exit weight on the scale, then the confirmation.
+                ModalGuionado romana([](QDialog& d) {
+                    auto* t = dynamic_cast<frmTomaPesoRomana*>(&d);
+                    t->Activar();
+                    t->Peso->setText(QStringLiteral("15020"));
+                    t->Aceptar->click();
+                    return t->result();
+                });
+                w.PesoFinal_Click();
+            }
+            msg->Responder({vbYes});
+            w.Aceptar_Click();
+            return w.result();
+        };
+        r.Clic(1, ColRecep::Salida);
+        const QString entradas = ítems == 2 ? QStringLiteral("5000") : QStringLiteral("3000");
+        QStringList esperado{QStringLiteral("Pesando Recepción 8 (SACOS)"), QStringLiteral("Proveedor"), QStringLiteral("8"),
+                             QStringLiteral("20000"), QString(), entradas, ítems == 2 ? QStringLiteral("115") : QStringLiteral("75"),
+                             ítems == 2 ? QStringLiteral("15000") : QStringLiteral("17000"), QStringLiteral("2"), QStringLiteral("1"),
+                             QStringLiteral(" | PI|POLLO INICIO|75|3000|20000|17000|3000|0")};
+        if (ítems == 2) esperado << QStringLiteral(" |||40|2000|17000|15000|2000|0");
+        QCOMPARE(vistos, esperado);
+        QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer confirmar la recepción 8?"));
+        const auto tickets = Filas(M(), QStringLiteral("SELECT Código, Número FROM TicketRomana ORDER BY Código"));
+        QCOMPARE(tickets.size(), ítems);
+        if (ítems == 2) {
+            QCOMPARE(r.Celda(1, ColRecep::Romana), QStringLiteral("Varios"));
+            QCOMPARE(r.Celda(1, ColRecep::Ticket), QStringLiteral("0"));
+        } else {
+            QCOMPARE(r.Celda(1, ColRecep::Romana), QStringLiteral("00000501"));
+            QCOMPARE(r.Celda(1, ColRecep::Ticket).toLongLong(), tickets[0].value(0).toLongLong());
+        }
+        QCOMPARE(r.Celda(1, ColRecep::Salida), QStringLiteral("10:00"));
+        QCOMPARE(r.Celda(1, ColRecep::SaleKg), QStringLiteral("15020"));
+        QCOMPARE(r.Celda(1, ColRecep::Peso), QStringLiteral("4980"));
+        QCOMPARE(r.Imagen(1, ColRecep::Reimprimir), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), ítems);
+        QCOMPARE(CampoRec(rec, "PesoFinal").toDouble(), 15020.0);
+    }
+
+    // Closed without confirming: nothing changes and it can be weighed again.
+    void salidaSacosSinConfirmar() {
+        Maestros m;
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+                                          .pesoInicial = 20000});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 1 WHERE Código = ?"), {rec});
+        Registro r(3);
+        Guion g;
+        g.pesaje = [&](frmPesarCarga& w) {
+            w.Salir_Click();
+            return w.result();
+        };
+        r.Clic(1, ColRecep::SaleKg);
+        r.Clic(1, ColRecep::SaleKg);
+        QCOMPARE(g.ventanas, 2);
+        QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
+        QCOMPARE(r.w.Grid1->CellBackColor(1, 0), frmRegistroEntrada::kColorBlanco);
+        QVERIFY(CampoRec(rec, "FechaFinal").isNull());
+    }
+
+    void pesoEntradaEntero_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("peso");
+        QTest::newRow("12345,5") << "12345,5" << 12346.0;
+        QTest::newRow("12344,5") << "12344,5" << 12344.0;
+        QTest::newRow("20000") << "20000" << 20000.0;
+    }
+    void pesoEntradaEntero() {
+        QFETCH(QString, texto);
+        QFETCH(double, peso);
+        QCOMPARE(PesoEntradaEntero(texto), peso);
+    }
+
+    // ---------------------------------------------------------------- reprint
+
+    void reimpresion() {
+        CopioPlantillas();
+        ReportesGrabados reportes;
+        Maestros m;
+        const int t = AgregarTicket({.proveedor = m.proveedor, .número = 42});
+        AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                          .vehículo = m.vehículo, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = t});
+        const int sacos = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .pesoInicial = 20000, .pesoFinal = 15000});
+        Registro r(1);
+        QCOMPARE(r.Fila(sacos), 1);
+        QCOMPARE(r.Celda(1, ColRecep::Romana), QStringLiteral("Varios"));
+        // No ticket of its own: the staging's message and no report.
+        r.Clic(1, ColRecep::Reimprimir);
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse."));
+        QCOMPARE(reportes.corridas.size(), 0);
+        QVERIFY(r.w.isEnabled());
+
+        for (int i = 0; i < 12; ++i) r.Clic(2, ColRecep::Reimprimir);
+        QCOMPARE(reportes.corridas.size(), 12);
+        const CorridaReporte& c = reportes.Última();
+        QCOMPARE(c.archivo, QStringLiteral("repmodticketromana.rpt"));
+        QCOMPARE(c.título, QStringLiteral("Impresión de Ticket de Romana 00000042"));
+        QCOMPARE(c.acción, 7);
+        QCOMPARE(c.filas, 1);
+        QCOMPARE(c.parámetros.value(QStringLiteral("Código")).toInt(), t);
+        // The ring: the twelfth run took the first name again.
+        QCOMPARE(r.w.Anillo().ContadorCr, 2);
+        QVERIFY(r.w.Anillo().VueltaCr);
+        QVERIFY(ControlesReporte(&r.w).size() <= 11);
+        // A row not weighed out offers nothing.
+        AgregarRecepción({.tipo = 1});
+        r.w.MontoRecepciones();
+        r.Clic(1, ColRecep::Reimprimir);
+        QCOMPARE(reportes.corridas.size(), 12);
+    }
+
+    // ---------------------------------------------------------------- deletion
+
+    void eliminacion() {
+        Maestros m;
+        FijoContador("NúmeroRecepción", 56);
+        const int vieja = AgregarRecepción({.tipo = 1});
+        const int nueva = AgregarRecepción({.tipo = 1});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 1)"), {nueva});
+        Registro r(1);
+        QCOMPARE(r.Celda(1, ColRecep::Número), QStringLiteral("58"));
+        // Only the first row counts.
+        r.Clic(2, ColRecep::Eliminar);
+        QVERIFY(msg->preguntas.isEmpty());
+        // Without the right.
+        Sesión.PuedeEliminarRecepcion = false;
+        r.Clic(1, ColRecep::Eliminar);
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("No tiene permiso para eliminar la recepción. Por favor consulte con el "
+                                                        "Administrador del sistema."));
+        QVERIFY(msg->preguntas.isEmpty());
+        Sesión.PuedeEliminarRecepcion = true;
+        // No: nothing, the row white again.
+        qint64 color = 0;
+        r.Clic(1, ColRecep::Eliminar);
+        color = r.w.Grid1->CellBackColor(1, 4);
+        QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer eliminar el registro?"));
+        QCOMPARE(color, frmRegistroEntrada::kColorBlanco);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 2);
+        // Yes: gone with its items, the number given back; the next row gets the picture.
+        msg->Responder({vbYes});
+        r.Clic(1, ColRecep::Eliminar);
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QCOMPARE(r.Celda(1, ColRecep::Código).toInt(), vieja);
+        QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 2);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT NúmeroRecepción FROM ConfiguraciónMódulo")), 57);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
+        QVERIFY(r.w.Grid1->isEnabled());
+        // The last row: the grid keeps its header only.
+        msg->Responder({vbYes});
+        r.Clic(1, ColRecep::Eliminar);
+        QCOMPARE(r.w.Grid1->Rows(), 1);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT NúmeroRecepción FROM ConfiguraciónMódulo")), 56);
+    }
+
+    // A newer reception exists elsewhere: refused after the question. A row
+    // weighed in that lacks only its place shows no picture but may go.
+    void eliminacionRechazadaYSinLugar() {
+        Maestros m;
+        FijoContador("NúmeroRecepción", 10);
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehículo = m.vehículo, .pesoInicial = 20000});
+        AgregarRecepción({.tipo = 2});
+        Registro r(1);
+        QCOMPARE(r.Imagen(1, ColRecep::Eliminar), 0);
+        msg->Responder({vbYes});
+        r.Clic(1, ColRecep::Eliminar);
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("Solo puede eliminar el ultimo registro creado."));
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QCOMPARE(r.w.Grid1->CellBackColor(1, 0), frmRegistroEntrada::kColorBlanco);
+        Ejecutar(M(), QStringLiteral("DELETE FROM Recepciones WHERE Tipo = 2"));
+        FijoContador("NúmeroRecepción", 11);
+        msg->Responder({vbYes});
+        r.Clic(1, ColRecep::Eliminar);
+        QCOMPARE(r.w.Grid1->Rows(), 1);
+        QVERIFY(!CampoRec(rec, "Código").isValid());
+    }
+
+    // Weighed out without a place: never deleted (its ticket and stock entry stay).
+    void eliminacionDePesadaSinLugar() {
+        Maestros m;
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehículo = m.vehículo, .pesoInicial = 20000, .pesoFinal = 5000,
+                                          .ticket = AgregarTicket()});
+        Registro r(1);
+        msg->Responder({vbYes});
+        r.Clic(1, ColRecep::Eliminar);
+        QVERIFY(msg->preguntas.isEmpty());
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QCOMPARE(CampoRec(rec, "Código").toInt(), rec);
+    }
+
+    // ---------------------------------------------------------------- annulment
+
+    void anulacion() {
+        Maestros m;
+        const int rec = AgregarRecepción({.tipo = 2, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehículo = m.vehículo, .pesoInicial = 20000});
+        const SalidaRecepción s = CompletoRecepción(rec, 5000, kMomento);
+        Registro r(4);
+        Guion g;
+        QCOMPARE(r.Celda(1, ColRecep::Estado), QStringLiteral("Activo"));
+        // No: nothing.
+        r.Clic(1, ColRecep::NombreProveedor);
+        QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer Anular la Entrada con ticket de Romana %1?")
+                                              .arg(NúmeroTicket(s.número)));
+        QCOMPARE(CampoRec(rec, "Anulado").toInt(), 0);
+        // A failure: the message, nothing changed.
+        const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("UPDATE"));
+        msg->Responder({vbYes});
+        r.Clic(1, ColRecep::Llegada);
+        QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
+        QCOMPARE(r.Celda(1, ColRecep::Estado), QStringLiteral("Activo"));
+        QuitarFalla(Sesión.RutaBDPrincipal, f);
+        msg->Responder({vbYes});
+        r.Clic(1, ColRecep::Salida);
+        QCOMPARE(r.Celda(1, ColRecep::Estado), QStringLiteral("Anulado"));
+        QCOMPARE(CampoRec(rec, "Anulado").toInt(), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), 0);
+        msg->Limpiar();
+        r.Clic(1, ColRecep::Número);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro seleccionado ya está anulado.")});
+        QVERIFY(msg->preguntas.isEmpty());
+        // No click of this mode opens a dialog.
+        QCOMPARE(g.ventanas, 0);
+    }
+};
+
+QTEST_MAIN(PruebaFrmRegistroEntrada)
+#include "test_frmregistroentrada.moc"

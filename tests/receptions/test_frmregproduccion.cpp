@@ -1,0 +1,234 @@
+// The production register driven offscreen: its menu entry, the list of a
+// range of dates, new production through the order item editor in its
+// production mode (place, operator, machine and products picked), and the
+// deletion of a record with its stock entry.
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "orders/frmPedidos.h"
+#include "platform/Grilla.h"
+#include "platform/SelectorFecha.h"
+#include "receptions/Produccion.h"
+#include "receptions/RegistroRecepciones.h"
+#include "receptions/frmRegProduccion.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase P() { return Conexión(BD::Principal); }
+qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
+
+const QDate kHoy(2024, 3, 15);
+const QDateTime kMomento(kHoy, QTime(10, 0));
+
+FilaPedido Línea(int producto, const QString& sacos, const QString& kilos) { return {QString::number(producto), sacos, kilos}; }
+
+// Answers the editor with the test's function and its picks by code.
+class Guion {
+public:
+    Guion()
+        : modal_([this](QDialog& d) -> int {
+              if (auto* b = dynamic_cast<frmBuscador*>(&d)) {
+                  títulos << b->windowTitle();
+                  const int código = picks.empty() ? 0 : picks.front();
+                  if (!picks.empty()) picks.pop_front();
+                  if (código > 0) b->LlenoLista(código);
+                  if (código <= 0 || b->FilasListadas() == 0) {
+                      b->Salir_Click();
+                      return int(QDialog::Rejected);
+                  }
+                  b->ResaltoFila(0);
+                  b->Aceptar_Click();
+                  return int(QDialog::Accepted);
+              }
+              if (auto* e = dynamic_cast<frmPedidos*>(&d)) return editor ? editor(*e) : int(QDialog::Rejected);
+              if (auto* w = dynamic_cast<frmRegProducción*>(&d)) return registro ? registro(*w) : int(QDialog::Rejected);
+              return int(QDialog::Rejected);
+          }) {}
+    std::deque<int> picks;
+    QStringList títulos;
+    std::function<int(frmPedidos&)> editor;
+    std::function<int(frmRegProducción&)> registro;
+
+private:
+    ModalGuionado modal_;
+};
+
+struct Registro {
+    Registro() {
+        w.show();
+        w.Activar();
+    }
+    void Clic(int fila, int col) {
+        w.Grid1->SetRow(fila);
+        w.Grid1->SetCol(col);
+        w.Grid1_Click();
+    }
+    QString Celda(int fila, int col) const { return w.Grid1->TextMatrix(fila, col); }
+    frmRegProducción w;
+};
+
+}  // namespace
+
+class PruebaFrmRegProduccion : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+    std::unique_ptr<MensajesGuionados> msg;
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(kMomento);
+        msg = std::make_unique<MensajesGuionados>();
+        Sesión.UsuarioActual = 2;
+        RegistrarRecepciones();
+    }
+    void cleanup() {
+        LimpiarRegistro();
+        msg.reset();
+        reloj.reset();
+        carpeta.reset();
+    }
+
+    void menu() {
+        Guion g;
+        int funcion = 0;
+        QString título;
+        g.registro = [&](frmRegProducción& w) {
+            funcion = w.Funcion;
+            título = w.windowTitle();
+            return int(QDialog::Rejected);
+        };
+        QVariantMap d;
+        d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), 1},
+                                                         QVariantList{QStringLiteral("Caption"), QStringLiteral("Registro de Producción")}});
+        LlamarOperación(QStringLiteral("mnuRecepRegProduc"), nullptr, {d});
+        QCOMPARE(funcion, 1);
+        QCOMPARE(título, QStringLiteral("Registro de Producción"));
+    }
+
+    // Today's production, newest first; the headers and the delete mark.
+    void lista() {
+        const int prod = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO")});
+        EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                           .filas = {Línea(prod, "10", "400"), Línea(prod, "0", "0")}});
+        reloj->Fijar(QDateTime(kHoy.addDays(-1), QTime(9, 0)));
+        EscriboProducción({.operador = 1, .lugar = 1, .máquina = 1, .filas = {Línea(prod, "1", "40")}});
+        reloj->Fijar(kMomento);
+        Registro r;
+        QCOMPARE(r.w.Grid1->Cols(), 22);
+        QCOMPARE(r.w.Grid1->TextMatrix(0, ColProd::NombreMáquina), QStringLiteral("Máquina"));
+        QCOMPARE(r.w.Grid1->ColWidth(ColProd::NombreProducto), 3300);
+        QCOMPARE(r.w.Grid1->ColWidth(ColProd::Código), 0);
+        QCOMPARE(r.w.Grid1->Rows(), 3);
+        QVERIFY(r.Celda(1, ColProd::Código).toInt() > r.Celda(2, ColProd::Código).toInt());
+        QCOMPARE(r.Celda(2, ColProd::NombreProducto), QStringLiteral("POLLO INICIO"));
+        QVERIFY(!r.w.Grid1->CellPicture(2, ColProd::Eliminar).isNull());
+        QVERIFY(r.w.Grid1->CellPicture(1, ColProd::Eliminar).isNull());
+        // Enter in a picker reads the range again.
+        r.w.FF->SetValue(kHoy.addDays(-1));
+        QTest::keyClick(r.w.FF, Qt::Key_Return);
+        QCOMPARE(r.w.Grid1->Rows(), 4);
+        r.w.FF->SetValue(kHoy.addDays(1));
+        QTest::keyClick(r.w.FFF, Qt::Key_Return);
+        QCOMPARE(r.w.Grid1->Rows(), 1);
+    }
+
+    // "+": the editor in its production mode; accepted, "Hasta" moves to
+    // today and the list is read again.
+    void nuevaProduccion() {
+        const int lugar = AgregarLugar(QStringLiteral("GALPON 3"));
+        const int operador = AgregarOperador(QStringLiteral("JUAN"));
+        const int máquina = AgregarMáquina(QStringLiteral("ENSACADORA 2"));
+        const int prod = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 40});
+        Registro r;
+        r.w.FFF->SetValue(kHoy.addDays(-3));
+        r.w.FF->SetValue(kHoy.addDays(-3));
+        Guion g;
+        QStringList vistos;
+        g.picks = {lugar, operador, prod, 0, máquina};
+        g.editor = [&](frmPedidos& e) {
+            vistos << e.windowTitle() << e.Label1->text() << e.Label2->text() << QString::number(e.Funcion)
+                   << QString::number(e.Observacion->isHidden() && e.Check1->isHidden() && !e.Máquina->isHidden() &&
+                                      !e.Fecha->isEnabled());
+            e.show();
+            e.Activar();
+            e.Pedido_Click();
+            e.Cliente_Click();  // the operator, then on to the product
+            QTest::keyClicks(e.Casilla, QStringLiteral("5"));
+            QTest::keyClick(e.Casilla, Qt::Key_Return);
+            e.Máquina_Click();
+            e.Aceptar_Click();
+            return e.result();
+        };
+        r.w.Command1_Click();
+        QCOMPARE(vistos, (QStringList{QStringLiteral("Seleccione los Sacos Producidos"), QStringLiteral("Lugar"),
+                                      QStringLiteral("Operador"), QStringLiteral("3"), QStringLiteral("1")}));
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(r.w.FFF->Value(), kHoy);
+        // "Desde" still three days back: the new record is listed.
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QCOMPARE(r.Celda(1, ColProd::NombreLugar), QStringLiteral("GALPON 3"));
+        QCOMPARE(r.Celda(1, ColProd::NombreOperador), QStringLiteral("JUAN"));
+        QCOMPARE(r.Celda(1, ColProd::NombreMáquina), QStringLiteral("ENSACADORA 2"));
+        QCOMPARE(r.Celda(1, ColProd::Sacos), QStringLiteral("5"));
+        QCOMPARE(r.Celda(1, ColProd::Peso), QStringLiteral("200"));
+        QCOMPARE(Num(P(), QStringLiteral("SELECT RegistroAux01 FROM Entrada")), operador);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada")), r.Celda(1, ColProd::Código).toInt());
+
+        // A save that fails: its sentence, and the list as it was.
+        InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("Producción"));
+        g.picks = {lugar, operador, prod, 0, máquina};
+        r.w.FF->SetValue(kHoy.addDays(1));
+        r.w.Command1_Click();
+        QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo registrar la producción. Por favor verifique.\r")));
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+    }
+
+    // The delete mark: No keeps the record; Yes removes it with its entry;
+    // any other column does nothing.
+    void eliminacion() {
+        const int prod = AgregarProducto();
+        EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                           .filas = {Línea(prod, "1", "40"), Línea(prod, "2", "80")}});
+        Registro r;
+        QCOMPARE(r.w.Grid1->Rows(), 3);
+        r.Clic(1, ColProd::NombreProducto);
+        QVERIFY(msg->preguntas.isEmpty());
+        r.Clic(1, ColProd::Eliminar);
+        QCOMPARE(msg->preguntas.value(0), QStringLiteral("¿Está seguro de querer eliminar el registro?"));
+        QCOMPARE(r.w.Grid1->CellBackColor(1, 3), 16777215);
+        QCOMPARE(r.w.Grid1->Rows(), 3);
+        msg->Responder({vbYes});
+        const qint64 código = r.Celda(2, ColProd::Código).toLongLong();
+        r.Clic(2, ColProd::Eliminar);
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción WHERE Código = ?"), {código}), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CódigoSincronización = ?"), {código}), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        // Deleted meanwhile elsewhere: the failure message, the row stays.
+        Ejecutar(M(), QStringLiteral("DELETE FROM Producción"));
+        msg->Responder({vbYes});
+        r.Clic(1, ColProd::Eliminar);
+        QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
+        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QVERIFY(r.w.Grid1->isEnabled());
+    }
+};
+
+QTEST_MAIN(PruebaFrmRegProduccion)
+#include "test_frmregproduccion.moc"

@@ -1,0 +1,264 @@
+// The saves of the order item editor's reception and production modes, and
+// the production register's list and deletion, without widgets: items
+// replaced as a whole with the reception's total and product, production
+// lines as linked stock entries and records, and every failure rolled back
+// in both files.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "receptions/Produccion.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase P() { return Conexión(BD::Principal); }
+qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
+QSqlRecord Rec(qint64 c) { return *Fila(M(), QStringLiteral("SELECT * FROM Recepciones WHERE Código = ?"), {c}); }
+
+const QDate kHoy(2024, 3, 15);
+const QDateTime kMomento(kHoy, QTime(10, 0));
+
+FilaPedido Línea(int producto, const QString& sacos, const QString& kilos) {
+    return {QString::number(producto), sacos, kilos};
+}
+// The trailing entry row of the editor.
+const FilaPedido kVacía{QString(), QString(), QString()};
+
+}  // namespace
+
+class PruebaProduccion : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(kMomento);
+        Sesión.UsuarioActual = 4;
+    }
+    void cleanup() {
+        reloj.reset();
+        carpeta.reset();
+    }
+
+    // ---------------------------------------------------------------- sack items
+
+    // Two lines: positions 1 and 2, the sacks total, product 0. Accepted
+    // again with one line: only that item stays, and it names the product.
+    void detalleReemplazado() {
+        const int r = AgregarRecepción({.tipo = 3});
+        const int a = AgregarProducto({.tamañoLote = 40});
+        const int b = AgregarProducto({.tamañoLote = 25});
+        DetalleGuardado g = ReemplazoDetalleRecepción(r, {Línea(a, "10", "400"), Línea(b, "4", "100,5"), kVacía});
+        QCOMPARE(g.ítems, 2);
+        QCOMPARE(g.sacos, 14);
+        QCOMPARE(g.producto, 0);
+        const auto ítems = Filas(M(), QStringLiteral("SELECT * FROM RecepcionesDetalle ORDER BY Código"));
+        QCOMPARE(ítems.size(), 2);
+        QCOMPARE(ítems[0].value(QStringLiteral("Producto")).toInt(), a);
+        QCOMPARE(ítems[0].value(QStringLiteral("Cantidad")).toInt(), 10);
+        QCOMPARE(ítems[0].value(QStringLiteral("CantidadDecimal")).toDouble(), 400.0);
+        QCOMPARE(ítems[0].value(QStringLiteral("Posición")).toInt(), 1);
+        QCOMPARE(ítems[1].value(QStringLiteral("Posición")).toInt(), 2);
+        QCOMPARE(ítems[1].value(QStringLiteral("CantidadDecimal")).toDouble(), 100.5);
+        QCOMPARE(ítems[1].value(QStringLiteral("Recepción")).toInt(), r);
+        QCOMPARE(ítems[1].value(QStringLiteral("DetalleCompra")).toInt(), 0);
+        QCOMPARE(ítems[1].value(QStringLiteral("CódigoVenta")).toInt(), 0);
+        QCOMPARE(Rec(r).value(QStringLiteral("Unidades")).toInt(), 14);
+        QCOMPARE(Rec(r).value(QStringLiteral("Producto")).toInt(), 0);
+
+        // A row without a product (removed, or the entry row) takes no position of another.
+        g = ReemplazoDetalleRecepción(r, {kVacía, Línea(b, "6", "150")});
+        QCOMPARE(g.ítems, 1);
+        QCOMPARE(g.producto, b);
+        QCOMPARE(g.filaÚnica, 2);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 1);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle")), 2);
+        QCOMPARE(Rec(r).value(QStringLiteral("Unidades")).toInt(), 6);
+        QCOMPARE(Rec(r).value(QStringLiteral("Producto")).toInt(), b);
+    }
+
+    // A failure leaves the stored items, Unidades and Producto as they were.
+    void detalleFalla_data() {
+        QTest::addColumn<QString>("sacos");
+        QTest::addColumn<QString>("kilos");
+        QTest::addColumn<bool>("sinProducto");
+        QTest::addColumn<bool>("inyectada");
+        QTest::addColumn<QString>("razón");
+        QTest::newRow("sacos desbordados") << "99999999999" << "400" << false << false << "Desbordamiento";
+        QTest::newRow("kilos vacíos") << "10" << "" << false << false << "No coinciden los tipos";
+        QTest::newRow("sin items") << "10" << "400" << true << false << "No hay items";
+        QTest::newRow("falla al insertar") << "10" << "400" << false << true << "Falla de prueba";
+    }
+    void detalleFalla() {
+        QFETCH(QString, sacos);
+        QFETCH(QString, kilos);
+        QFETCH(bool, sinProducto);
+        QFETCH(bool, inyectada);
+        QFETCH(QString, razón);
+        const int r = AgregarRecepción({.tipo = 3});
+        const int a = AgregarProducto({.tamañoLote = 40});
+        ReemplazoDetalleRecepción(r, {Línea(a, "3", "120")});
+        const int b = AgregarProducto({.tamañoLote = 40});
+        if (inyectada)
+            InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("RecepcionesDetalle"), QStringLiteral("INSERT"),
+                          QStringLiteral("NEW.Producto = %1").arg(b));
+        QVector<FilaPedido> filas{Línea(a, "1", "40"), Línea(b, sacos, kilos)};
+        if (sinProducto) filas = {kVacía};
+        try {
+            ReemplazoDetalleRecepción(r, filas);
+            QFAIL("guardado");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Descripción().contains(razón), qPrintable(e.Descripción()));
+        }
+        const auto ítems = Filas(M(), QStringLiteral("SELECT Producto, Cantidad FROM RecepcionesDetalle"));
+        QCOMPARE(ítems.size(), 1);
+        QCOMPARE(ítems[0].value(1).toInt(), 3);
+        QCOMPARE(Rec(r).value(QStringLiteral("Unidades")).toInt(), 3);
+        QCOMPARE(Rec(r).value(QStringLiteral("Producto")).toInt(), a);
+    }
+
+    // Once weighed in (or annulled) the items are no longer replaced.
+    void detalleRecepcionPesada() {
+        const int r = AgregarRecepción({.tipo = 3, .pesoInicial = 20000});
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(r, {Línea(AgregarProducto(), "1", "40")}));
+        const int anulada = AgregarRecepción({.tipo = 3, .anulado = true});
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(anulada, {Línea(AgregarProducto(), "1", "40")}));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
+    }
+
+    // ---------------------------------------------------------------- production
+
+    // Two lines: two stock entries and two records pointing at each other.
+    void produccionEnlazada() {
+        const int a = AgregarProducto({.tamañoLote = 40});
+        const int b = AgregarProducto({.tamañoLote = 30});
+        DatosProducción d{.operador = 5, .lugar = 6, .máquina = 7,
+                          .filas = {Línea(a, "10", "400"), Línea(b, "2", "60,5"), kVacía}};
+        QCOMPARE(EscriboProducción(d), 2);
+        const auto prod = Filas(M(), QStringLiteral("SELECT * FROM Producción ORDER BY Código"));
+        const auto ent = Filas(P(), QStringLiteral("SELECT * FROM Entrada ORDER BY Código"));
+        QCOMPARE(prod.size(), 2);
+        QCOMPARE(ent.size(), 2);
+        const int productos[] = {a, b};
+        for (int i = 0; i < 2; ++i) {
+            const QSqlRecord& p = prod[i];
+            const QSqlRecord& e = ent[i];
+            QCOMPARE(p.value(QStringLiteral("Entrada")), e.value(QStringLiteral("Código")));
+            QCOMPARE(e.value(QStringLiteral("CódigoSincronización")), p.value(QStringLiteral("Código")));
+            QCOMPARE(p.value(QStringLiteral("Producto")).toInt(), productos[i]);
+            QCOMPARE(e.value(QStringLiteral("Producto")).toInt(), productos[i]);
+            QCOMPARE(p.value(QStringLiteral("Orden")).toString(), QStringLiteral("-"));
+            QCOMPARE(p.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
+            QCOMPARE(e.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
+            QCOMPARE(p.value(QStringLiteral("MomentoInicial")).toString(), QStringLiteral("2024-03-15 10:00:00"));
+            QCOMPARE(p.value(QStringLiteral("MomentoFinal")).toString(), QStringLiteral("2024-03-15 10:00:00"));
+            QCOMPARE(e.value(QStringLiteral("FechaProducción")).toString(), QStringLiteral("2024-03-15 10:00:00"));
+            QCOMPARE(p.value(QStringLiteral("Operador")).toInt(), 5);
+            QCOMPARE(p.value(QStringLiteral("Lugar")).toInt(), 6);
+            QCOMPARE(p.value(QStringLiteral("Máquina")).toInt(), 7);
+            QCOMPARE(e.value(QStringLiteral("RegistroAux01")).toInt(), 5);
+            QCOMPARE(e.value(QStringLiteral("RegistroAux02")).toInt(), 6);
+            QCOMPARE(e.value(QStringLiteral("RegistroAux03")).toInt(), 7);
+            QCOMPARE(p.value(QStringLiteral("Usuario")).toInt(), 4);
+            QCOMPARE(e.value(QStringLiteral("Usuario")).toInt(), 4);
+            QCOMPARE(e.value(QStringLiteral("Almacén")).toInt(), 0);
+            QVERIFY(e.value(QStringLiteral("Observación")).isNull());
+        }
+        QCOMPARE(prod[1].value(QStringLiteral("Cantidad")).toInt(), 2);
+        QCOMPARE(prod[1].value(QStringLiteral("CantidadDecimal")).toDouble(), 60.5);
+        QCOMPARE(ent[1].value(QStringLiteral("CantidadDecimal")).toDouble(), 60.5);
+    }
+
+    // A failure on the second line leaves neither file with the first line's rows.
+    void produccionFalla_data() {
+        QTest::addColumn<QString>("sacos");
+        QTest::addColumn<bool>("principal");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::newRow("sacos desbordados") << "99999999999" << false << "" << "";
+        QTest::newRow("registro de producción") << "2" << false << "Producción" << "INSERT";
+        QTest::newRow("enlace de la entrada") << "2" << true << "Entrada" << "UPDATE";
+    }
+    void produccionFalla() {
+        QFETCH(QString, sacos);
+        QFETCH(bool, principal);
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        const int a = AgregarProducto();
+        const int b = AgregarProducto();
+        if (!tabla.isEmpty())
+            InyectarFalla(principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo, tabla, evento,
+                          QStringLiteral("NEW.Producto = %1").arg(b));
+        DatosProducción d{.operador = 1, .lugar = 1, .máquina = 1, .filas = {Línea(a, "1", "40"), Línea(b, sacos, "80")}};
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EscriboProducción(d));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+    }
+
+    // ---------------------------------------------------------------- the register
+
+    void listaProduccion() {
+        const int prod = AgregarProducto({.nombre = QStringLiteral("ALIMENTO POLLO")});
+        const int lugar = AgregarLugar(QStringLiteral("GALPON 3"));
+        const int op = AgregarOperador(QStringLiteral("JUAN"));
+        const int máq = AgregarMáquina(QStringLiteral("ENSACADORA 2"));
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq,
+                           .filas = {Línea(prod, "10", "400"), Línea(prod, "0", "0")}});
+        reloj->Fijar(QDateTime(kHoy.addDays(1), QTime(7, 30)));
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "5", "200")}});
+        const auto hoy = ListoProducción(kHoy, kHoy);
+        QCOMPARE(hoy.size(), 2);
+        // Newest first.
+        QVERIFY(hoy[0].celdas[ColProd::Código].toInt() > hoy[1].celdas[ColProd::Código].toInt());
+        const QStringList& c = hoy[1].celdas;
+        QCOMPARE(c.size(), 22);
+        QCOMPARE(c[ColProd::Fecha], QStringLiteral("15/03/2024"));
+        QCOMPARE(c[ColProd::NombreMáquina], QStringLiteral("ENSACADORA 2"));
+        QCOMPARE(c[ColProd::NombreOperador], QStringLiteral("JUAN"));
+        QCOMPARE(c[ColProd::NombreLugar], QStringLiteral("GALPON 3"));
+        QCOMPARE(c[ColProd::NombreProducto], QStringLiteral("ALIMENTO POLLO"));
+        QCOMPARE(c[ColProd::Inicio], QStringLiteral("10:00:00"));
+        QCOMPARE(c[ColProd::Final], QStringLiteral("10:00:00"));
+        QCOMPARE(c[ColProd::Peso], QStringLiteral("400"));
+        QCOMPARE(c[ColProd::Sacos], QStringLiteral("10"));
+        QCOMPARE(c[ColProd::Orden], QStringLiteral("-"));
+        QCOMPARE(c[20], QStringLiteral("0"));
+        QCOMPARE(c[ColProd::Código], c[ColProd::Número]);
+        QVERIFY(hoy[1].eliminar);
+        // No kilograms: no weight and no delete mark.
+        QVERIFY(hoy[0].celdas[ColProd::Peso].isEmpty());
+        QVERIFY(!hoy[0].eliminar);
+        QCOMPARE(ListoProducción(kHoy, kHoy.addDays(1)).size(), 3);
+        QCOMPARE(ListoProducción(kHoy.addDays(1), kHoy.addDays(1)).size(), 1);
+        QVERIFY(ListoProducción(kHoy.addDays(1), kHoy).isEmpty());
+    }
+
+    // The record and its stock entry go together; a failure keeps both.
+    void eliminoProduccion() {
+        const int prod = AgregarProducto();
+        EscriboProducción({.operador = 1, .lugar = 1, .máquina = 1, .filas = {Línea(prod, "1", "40"), Línea(prod, "2", "80")}});
+        const auto códigos = Filas(M(), QStringLiteral("SELECT Código, Entrada FROM Producción ORDER BY Código"));
+        const qint64 primero = códigos[0].value(0).toLongLong();
+        const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("DELETE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoProducción(primero));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 2);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 2);
+        QuitarFalla(Sesión.RutaBDPrincipal, f);
+        EliminoProducción(primero);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT Código FROM Entrada")), códigos[1].value(1).toLongLong());
+        // Already gone: refused.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoProducción(primero));
+    }
+};
+
+QTEST_MAIN(PruebaProduccion)
+#include "test_produccion.moc"

@@ -1,0 +1,541 @@
+// The reception register's rules and writes without widgets: the list of a
+// period by mode, a new reception and its counter, the data entry with its
+// state checks, the entry and exit weighings with the ticket and the stock
+// entry, the deletion of the newest reception and the annulment, each failure
+// rolled back completely.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "receptions/Recepciones.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+#include "weighing/Pesaje.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+QSqlDatabase M() { return Conexión(BD::Módulo); }
+QSqlDatabase P() { return Conexión(BD::Principal); }
+qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
+qint64 Contador(const char* campo) {
+    return Num(M(), QStringLiteral("SELECT %1 FROM ConfiguraciónMódulo").arg(QString::fromUtf8(campo)));
+}
+void FijoContador(const char* campo, qint64 v) {
+    Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = ?").arg(QString::fromUtf8(campo)), {v});
+}
+QSqlRecord Rec(qint64 c) { return *Fila(M(), QStringLiteral("SELECT * FROM Recepciones WHERE Código = ?"), {c}); }
+QVariant CampoRec(qint64 c, const char* campo) { return Rec(c).value(QString::fromUtf8(campo)); }
+
+const QDate kHoy(2024, 3, 15);
+const QDateTime kMomento(kHoy, QTime(10, 0));
+
+// The codes of the listed receptions, in list order.
+QList<qint64> Códigos(const QVector<FilaRegistro>& filas) {
+    QList<qint64> r;
+    for (const FilaRegistro& f : filas) r << f.celdas[ColRecep::Código].toLongLong();
+    return r;
+}
+
+const FilaRegistro* Buscar(const QVector<FilaRegistro>& filas, qint64 código) {
+    for (const FilaRegistro& f : filas)
+        if (f.celdas[ColRecep::Código].toLongLong() == código) return &f;
+    return nullptr;
+}
+
+// A reception ready to be weighed: supplier, driver, vehicle and product.
+int Completa(int tipo = 1, double pesoInicial = 0) {
+    return AgregarRecepción({.tipo = tipo, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
+                             .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = pesoInicial});
+}
+
+}  // namespace
+
+class PruebaRecepciones : public QObject {
+    Q_OBJECT
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(kMomento);
+        Sesión.UsuarioActual = 3;
+        Sesión.PuedeCambiarMaterialRecep = false;
+        Sesión.PuedeModificarUbicación = false;
+    }
+    void cleanup() {
+        reloj.reset();
+        carpeta.reset();
+    }
+
+    // ---------------------------------------------------------------- the list
+
+    // Modes 1 to 3 list their own type, not annulled; mode 4 every type with
+    // a ticket, annulled ones too; newest first; both ends of the period.
+    void listaPorModo() {
+        const int r1 = AgregarRecepción({.tipo = 1});
+        const int r2 = AgregarRecepción({.tipo = 2});
+        const int r3 = AgregarRecepción({.tipo = 3});
+        const int anulada = AgregarRecepción({.tipo = 1, .anulado = true});
+        const int conTicket = AgregarRecepción({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = AgregarTicket()});
+        const int anuladaTicket = AgregarRecepción({.tipo = 2, .ticket = AgregarTicket(), .anulado = true});
+        const int ayer = AgregarRecepción({.tipo = 1, .fecha = kHoy.addDays(-1)});
+        const int mañana = AgregarRecepción({.tipo = 1, .fecha = kHoy.addDays(1)});
+        Q_UNUSED(mañana);
+        QCOMPARE(Códigos(ListoRecepciones(1, kHoy, kHoy)), (QList<qint64>{conTicket, r1}));
+        QCOMPARE(Códigos(ListoRecepciones(1, kHoy.addDays(-1), kHoy)), (QList<qint64>{ayer, conTicket, r1}));
+        QCOMPARE(Códigos(ListoRecepciones(2, kHoy, kHoy)), (QList<qint64>{r2}));
+        QCOMPARE(Códigos(ListoRecepciones(3, kHoy, kHoy)), (QList<qint64>{r3}));
+        const auto anulación = ListoRecepciones(4, kHoy, kHoy);
+        QCOMPARE(Códigos(anulación), (QList<qint64>{anuladaTicket, conTicket}));
+        QCOMPARE(anulación[0].celdas[ColRecep::Estado], QStringLiteral("Anulado"));
+        QCOMPARE(anulación[1].celdas[ColRecep::Estado], QStringLiteral("Activo"));
+        QVERIFY(!Códigos(ListoRecepciones(1, kHoy, kHoy)).contains(anulada));
+        // "Desde" after "Hasta": nothing.
+        QVERIFY(ListoRecepciones(1, kHoy.addDays(1), kHoy).isEmpty());
+    }
+
+    // The cells of a weighed-out reception, names looked up by code.
+    void listaCeldas() {
+        const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO SUR")});
+        const int producto = AgregarProducto({.nombre = QStringLiteral("MAIZ AMARILLO"), .categoría = 1});
+        const int chofer = AgregarChofer(QStringLiteral("PEDRO PEREZ"));
+        const int vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD")});
+        const int lugar = AgregarLugar(QStringLiteral("SILO 2"));
+        const int ticket = AgregarTicket({.número = 42});
+        const int r = AgregarRecepción({.tipo = 1, .proveedor = proveedor, .producto = producto, .chofer = chofer,
+                                        .vehículo = vehículo, .lugar = lugar, .número = 7, .pesoInicial = 20000.5,
+                                        .pesoFinal = 5000, .ticket = ticket});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET GuiaTraslado = 'G-1', PesoExt = 15000 WHERE Código = ?"), {r});
+        const auto filas = ListoRecepciones(1, kHoy, kHoy);
+        QCOMPARE(filas.size(), 1);
+        const QStringList& c = filas[0].celdas;
+        QCOMPARE(c.size(), 34);
+        QCOMPARE(c[ColRecep::Número], QStringLiteral("7"));
+        QCOMPARE(c[ColRecep::Romana], QStringLiteral("00000042"));
+        QCOMPARE(c[ColRecep::Fecha], QStringLiteral("15/03/2024"));
+        QCOMPARE(c[ColRecep::NombreProveedor], QStringLiteral("AGRO SUR"));
+        QCOMPARE(c[ColRecep::NombreChofer], QStringLiteral("PEDRO PEREZ"));
+        QCOMPARE(c[ColRecep::Placas], QStringLiteral("AB123CD"));
+        QCOMPARE(c[ColRecep::NombreProducto], QStringLiteral("MAIZ AMARILLO"));
+        QCOMPARE(c[ColRecep::NombreLugar], QStringLiteral("SILO 2"));
+        QCOMPARE(c[ColRecep::Lugar], QString::number(lugar));
+        QCOMPARE(c[ColRecep::PesoExt], QStringLiteral("15000"));
+        QCOMPARE(c[ColRecep::Guía], QStringLiteral("G-1"));
+        QCOMPARE(c[ColRecep::Código], QString::number(r));
+        QCOMPARE(c[ColRecep::Ticket], QString::number(ticket));
+        QCOMPARE(c[ColRecep::Llegada], QStringLiteral("08:00"));
+        QCOMPARE(c[ColRecep::HoraLlegada], QStringLiteral("08:00:00"));
+        QCOMPARE(c[ColRecep::EntraKg], QStringLiteral("20000,5"));
+        QCOMPARE(c[ColRecep::Salida], QStringLiteral("08:30"));
+        QCOMPARE(c[ColRecep::SaleKg], QStringLiteral("5000"));
+        QCOMPARE(c[ColRecep::Peso], QStringLiteral("15000,5"));
+        QCOMPARE(c[ColRecep::Estado], QStringLiteral("Activo"));
+        QVERIFY(filas[0].reimprimir);
+        QVERIFY(!FilaIncompleta(c));
+
+        // A fresh reception: no names, place "0", no weights, no reprint.
+        const int nueva = AgregarRecepción({.tipo = 1});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = NULL WHERE Código = ?"), {nueva});
+        const auto lista = ListoRecepciones(1, kHoy, kHoy);
+        const FilaRegistro* f = Buscar(lista, nueva);
+        QVERIFY(f);
+        QCOMPARE(f->celdas[ColRecep::Lugar], QStringLiteral("0"));
+        QCOMPARE(f->celdas[ColRecep::PesoExt], QStringLiteral("0"));
+        QVERIFY(f->celdas[ColRecep::NombreProveedor].isEmpty());
+        QVERIFY(f->celdas[ColRecep::Llegada].isEmpty());
+        QVERIFY(f->celdas[ColRecep::Peso].isEmpty());
+        QVERIFY(!f->reimprimir);
+        QVERIFY(FilaIncompleta(f->celdas));
+    }
+
+    // "Romana": the ticket's number only when it is dated in the period;
+    // "Varios" for a weighed-out sacks reception, when the period has tickets;
+    // "Varios Items" for a sacks reception with several items.
+    void listaRomanaYVarios() {
+        const int fuera = AgregarTicket({.fecha = kHoy.addDays(1)});
+        const int a = AgregarRecepción({.tipo = 1, .pesoInicial = 20000, .pesoFinal = 5000, .ticket = fuera});
+        const int sacos = AgregarRecepción({.tipo = 3, .pesoInicial = 20000, .pesoFinal = 15020});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 125 WHERE Código = ?"), {sacos});
+        // No ticket in the period: neither shows anything.
+        QVERIFY(Buscar(ListoRecepciones(1, kHoy, kHoy), a)->celdas[ColRecep::Romana].isEmpty());
+        QVERIFY(Buscar(ListoRecepciones(3, kHoy, kHoy), sacos)->celdas[ColRecep::Romana].isEmpty());
+        AgregarTicket();
+        QVERIFY(Buscar(ListoRecepciones(1, kHoy, kHoy), a)->celdas[ColRecep::Romana].isEmpty());
+        const auto lista = ListoRecepciones(3, kHoy, kHoy);
+        const FilaRegistro* s = Buscar(lista, sacos);
+        QCOMPARE(s->celdas[ColRecep::Romana], QStringLiteral("Varios"));
+        QCOMPARE(s->celdas[ColRecep::NombreProducto], QStringLiteral("Varios Items"));
+        QCOMPARE(s->celdas[ColRecep::Ticket], QStringLiteral("0"));
+        // The period that holds the ticket shows it.
+        QCOMPARE(Buscar(ListoRecepciones(1, kHoy, kHoy.addDays(1)), a)->celdas[ColRecep::Romana], NúmeroTicket(Num(
+            M(), QStringLiteral("SELECT Número FROM TicketRomana WHERE Código = ?"), {fuera})));
+    }
+
+    // ---------------------------------------------------------------- a new reception
+
+    void creoRecepcion() {
+        FijoContador("NúmeroRecepción", 0);
+        const RecepciónCreada a = CreoRecepción(2);
+        QCOMPARE(a.número, 1);
+        QCOMPARE(Contador("NúmeroRecepción"), 1);
+        const RecepciónCreada b = CreoRecepción(2);
+        QCOMPARE(b.número, 2);
+        const QSqlRecord r = Rec(b.código);
+        QCOMPARE(r.value(QStringLiteral("Número")).toInt(), 2);
+        QCOMPARE(r.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(r.value(QStringLiteral("Tipo")).toInt(), 2);
+        QCOMPARE(r.value(QStringLiteral("Usuario")).toInt(), 3);
+        for (const char* campo : {"Proveedor", "Producto", "Entrada", "Chofer", "Vehículo", "Lugar", "PesoExt", "TicketRomana",
+                                  "Unidades", "Anulado"})
+            QCOMPARE(r.value(QString::fromUtf8(campo)).toInt(), 0);
+        QVERIFY(r.value(QStringLiteral("FechaInicial")).isNull());
+        QVERIFY(r.value(QStringLiteral("GuiaTraslado")).isNull());
+
+        const QStringList c = CeldasNuevaRecepción(b, kHoy);
+        QCOMPARE(c[ColRecep::Número], QStringLiteral("2"));
+        QCOMPARE(c[ColRecep::Fecha], QStringLiteral("15/03/2024"));
+        QCOMPARE(c[ColRecep::Código], QString::number(b.código));
+        for (int col : {1, 2, 3, 5, 6, 14, 20, 27}) QCOMPARE(c[col], QStringLiteral("0"));
+        QVERIFY(c[ColRecep::Lugar].isEmpty());
+        QVERIFY(c[ColRecep::Estado].isEmpty());
+
+        // The annulment register creates nothing; a failed insert keeps the counter.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoRecepción(4));
+        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("Recepciones"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CreoRecepción(1));
+        QuitarFalla(Sesión.RutaBDMódulo, f);
+        QCOMPARE(Contador("NúmeroRecepción"), 2);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 2);
+    }
+
+    // ---------------------------------------------------------------- data entry
+
+    // Which changes each phase allows, with and without the rights.
+    void datosPorEstado_data() {
+        QTest::addColumn<int>("dato");       // 0 supplier, 1 driver, 2 vehicle, 3 place, 4 material, 5 ext. weight, 6 guide
+        QTest::addColumn<int>("fase");       // 0 not weighed, 1 weighed in, 2 weighed out, 3 annulled
+        QTest::addColumn<bool>("conValor");  // the field already holds a value
+        QTest::addColumn<bool>("derecho");   // PuedeModificarUbicación / PuedeCambiarMaterialRecep
+        QTest::addColumn<bool>("permitido");
+        for (int d = 0; d < 3; ++d) {
+            const char* n[] = {"proveedor", "chofer", "vehículo"};
+            QTest::addRow("%s sin pesar", n[d]) << d << 0 << true << false << true;
+            QTest::addRow("%s pesada", n[d]) << d << 1 << true << true << false;
+            QTest::addRow("%s anulada", n[d]) << d << 3 << false << false << false;
+        }
+        for (int d : {3, 5, 6}) {
+            const char* n = d == 3 ? "lugar" : d == 5 ? "peso externo" : "guía";
+            QTest::addRow("%s pesada", n) << d << 1 << true << false << true;
+            QTest::addRow("%s salida vacío", n) << d << 2 << false << false << true;
+            QTest::addRow("%s salida con valor", n) << d << 2 << true << false << false;
+            QTest::addRow("%s salida con valor y derecho", n) << d << 2 << true << true << true;
+        }
+        QTest::addRow("material sin pesar") << 4 << 0 << true << false << true;
+        QTest::addRow("material pesada") << 4 << 1 << true << false << false;
+        QTest::addRow("material pesada con derecho") << 4 << 2 << true << true << true;
+    }
+    void datosPorEstado() {
+        QFETCH(int, dato);
+        QFETCH(int, fase);
+        QFETCH(bool, conValor);
+        QFETCH(bool, derecho);
+        QFETCH(bool, permitido);
+        const int lugar = AgregarLugar();
+        const int r = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto(),
+                                        .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
+                                        .lugar = conValor ? lugar : 0, .pesoInicial = fase >= 1 ? 20000.0 : 0.0,
+                                        .pesoFinal = fase >= 2 ? 5000.0 : 0.0, .anulado = fase == 3});
+        if (conValor) Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = 100, GuiaTraslado = 'G' WHERE Código = ?"), {r});
+        Sesión.PuedeModificarUbicación = derecho;
+        Sesión.PuedeCambiarMaterialRecep = derecho;
+        const QSqlRecord antes = Rec(r);
+        const int nuevo = 9999;
+        auto cambio = [&] {
+            switch (dato) {
+            case 0: FijoCampoRecepción(r, CampoRecepción::Proveedor, nuevo); break;
+            case 1: FijoCampoRecepción(r, CampoRecepción::Chofer, nuevo); break;
+            case 2: FijoCampoRecepción(r, CampoRecepción::Vehículo, nuevo); break;
+            case 3: FijoCampoRecepción(r, CampoRecepción::Lugar, nuevo); break;
+            case 4: CambioMaterial(r, nuevo); break;
+            case 5: FijoPesoExterno(r, QString::number(nuevo)); break;
+            case 6: FijoGuía(r, QString::number(nuevo)); break;
+            }
+        };
+        const char* campo[] = {"Proveedor", "Chofer", "Vehículo", "Lugar", "Producto", "PesoExt", "GuiaTraslado"};
+        if (permitido) {
+            cambio();
+            QCOMPARE(CampoRec(r, campo[dato]).toString(), QString::number(nuevo));
+        } else {
+            try {
+                cambio();
+                QFAIL("aceptado");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Descripción(), MensajeRecepcion::Cambiada);
+            }
+            QCOMPARE(CampoRec(r, campo[dato]), antes.value(QString::fromUtf8(campo[dato])));
+        }
+    }
+
+    // The material of a reception and of its tickets changes together; the
+    // stock entry keeps its product; a failure at the tickets keeps both.
+    void cambioMaterial() {
+        Sesión.PuedeCambiarMaterialRecep = true;
+        const int viejo = AgregarProducto({.categoría = 1});
+        const int r = AgregarRecepción({.tipo = 1, .producto = viejo, .pesoInicial = 20000, .pesoFinal = 5000});
+        const int t = AgregarTicket({.recepción = r, .producto = viejo});
+        Ejecutar(P(), QStringLiteral("INSERT INTO Entrada (Producto, RegistroAux01) VALUES (?, ?)"), {viejo, t});
+        const int nuevo = AgregarProducto({.categoría = 1});
+        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("TicketRomana"), QStringLiteral("UPDATE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CambioMaterial(r, nuevo));
+        QCOMPARE(CampoRec(r, "Producto").toInt(), viejo);
+        QuitarFalla(Sesión.RutaBDMódulo, f);
+        CambioMaterial(r, nuevo);
+        QCOMPARE(CampoRec(r, "Producto").toInt(), nuevo);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Producto FROM TicketRomana WHERE Código = ?"), {t}), nuevo);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT Producto FROM Entrada")), viejo);
+    }
+
+    // The typed texts are stored as values: an apostrophe in the guide is
+    // kept; the external weight takes digits only, empty meaning 0.
+    void pesoExternoYGuia() {
+        const int r = AgregarRecepción();
+        FijoGuía(r, QStringLiteral("GUIA 'A' 12"));
+        QCOMPARE(CampoRec(r, "GuiaTraslado").toString(), QStringLiteral("GUIA 'A' 12"));
+        FijoGuía(r, QString());
+        QCOMPARE(CampoRec(r, "GuiaTraslado").toString(), QString());
+        FijoPesoExterno(r, QStringLiteral("15230"));
+        QCOMPARE(CampoRec(r, "PesoExt").toInt(), 15230);
+        FijoPesoExterno(r, QString());
+        QCOMPARE(CampoRec(r, "PesoExt").toInt(), 0);
+        for (const char* malo : {"12a", "1 000", "12,5", "99999999999"}) {
+            QVERIFY_THROWS_EXCEPTION(ErrorBD, FijoPesoExterno(r, QString::fromUtf8(malo)));
+            QCOMPARE(CampoRec(r, "PesoExt").toInt(), 0);
+        }
+    }
+
+    // ---------------------------------------------------------------- weighings
+
+    void pesoEntrada() {
+        const int r = Completa();
+        GuardoPesoEntrada(r, 23450.5, kMomento);
+        QCOMPARE(CampoRec(r, "PesoInicial").toDouble(), 23450.5);
+        QCOMPARE(CampoRec(r, "FechaInicial").toString(), QStringLiteral("2024-03-15 10:00:00"));
+        // Weighed in already, or annulled: refused, nothing written.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoPesoEntrada(r, 100, kMomento.addSecs(60)));
+        QCOMPARE(CampoRec(r, "PesoInicial").toDouble(), 23450.5);
+        const int anulada = AgregarRecepción({.anulado = true});
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoPesoEntrada(anulada, 100, kMomento));
+    }
+
+    // The exit weighing: ticket from the general counter, the reception's
+    // exit and the stock entry of the whole net kilograms.
+    void pesoSalida() {
+        AgregarTicket({.número = 41});
+        FijoContador("NúmeroTicketRomana", 41);
+        FijoContador("NúmeroTicketRomanaLocal", 9);
+        const int r = Completa(1);
+        GuardoPesoEntrada(r, 12345.5, kMomento);
+        const QDateTime salida = kMomento.addSecs(1800);
+        const SalidaRecepción s = CompletoRecepción(r, 5000, salida);
+        QCOMPARE(s.número, 42);
+        QCOMPARE(s.neto, 7346.0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 42);
+        QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 9);
+        const QSqlRecord rec = Rec(r);
+        QCOMPARE(rec.value(QStringLiteral("PesoFinal")).toDouble(), 5000.0);
+        QCOMPARE(rec.value(QStringLiteral("FechaFinal")).toString(), QStringLiteral("2024-03-15 10:30:00"));
+        QCOMPARE(rec.value(QStringLiteral("TicketRomana")).toLongLong(), s.ticket);
+        const QSqlRecord t = *Fila(M(), QStringLiteral("SELECT * FROM TicketRomana WHERE Código = ?"), {s.ticket});
+        QCOMPARE(t.value(QStringLiteral("Número")).toInt(), 42);
+        QCOMPARE(t.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
+        for (const char* campo : {"Proveedor", "Chofer", "Producto"})
+            QCOMPARE(t.value(QString::fromUtf8(campo)), rec.value(QString::fromUtf8(campo)));
+        QCOMPARE(t.value(QStringLiteral("Vehiculo")), rec.value(QStringLiteral("Vehículo")));
+        QCOMPARE(t.value(QStringLiteral("Cliente")).toInt(), 0);
+        QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), 12345.5);
+        QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), 5000.0);
+        QCOMPARE(t.value(QStringLiteral("HoraEntrada")).toString(), QStringLiteral("2024-03-15 10:00:00"));
+        QCOMPARE(t.value(QStringLiteral("HoraSalida")).toString(), QStringLiteral("2024-03-15 10:30:00"));
+        QCOMPARE(t.value(QStringLiteral("Usuario")).toInt(), 3);
+        QCOMPARE(t.value(QStringLiteral("Recepción")).toInt(), r);
+        QCOMPARE(t.value(QStringLiteral("Local")).toInt(), 0);
+        QCOMPARE(t.value(QStringLiteral("Anulado")).toInt(), 0);
+        const QSqlRecord e = *Fila(P(), QStringLiteral("SELECT * FROM Entrada"));
+        QCOMPARE(e.value(QStringLiteral("Producto")), rec.value(QStringLiteral("Producto")));
+        QCOMPARE(e.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
+        QCOMPARE(e.value(QStringLiteral("Cantidad")).toInt(), 0);
+        QCOMPARE(e.value(QStringLiteral("Observación")).toString(), QStringLiteral("00000042"));
+        QCOMPARE(e.value(QStringLiteral("CantidadDecimal")).toDouble(), 7346.0);
+        QCOMPARE(e.value(QStringLiteral("RegistroAux01")).toLongLong(), s.ticket);
+        QCOMPARE(e.value(QStringLiteral("Usuario")).toInt(), 3);
+        QCOMPARE(e.value(QStringLiteral("CódigoSincronización")).toInt(), 0);
+        QVERIFY(e.value(QStringLiteral("FechaProducción")).isNull());
+        // Weighed out already: refused, nothing more written.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, 4000, salida));
+        QCOMPARE(Contador("NúmeroTicketRomana"), 42);
+    }
+
+    void kilosNetos_data() {
+        QTest::addColumn<double>("entrada");
+        QTest::addColumn<double>("salida");
+        QTest::addColumn<double>("neto");
+        QTest::newRow("media a par hacia abajo") << 12345.5 << 5000.0 << 7346.0;
+        QTest::newRow("10000,5") << 20000.5 << 10000.0 << 10000.0;
+        QTest::newRow("10001,5") << 20001.5 << 10000.0 << 10002.0;
+        QTest::newRow("salida más pesada") << 5000.0 << 12000.0 << 7000.0;
+    }
+    void kilosNetos() {
+        QFETCH(double, entrada);
+        QFETCH(double, salida);
+        QFETCH(double, neto);
+        QCOMPARE(KilosNetos(entrada, salida), neto);
+    }
+
+    // A truck in at 23:50 and out at 00:20: the ticket's entry is the exit's
+    // date with the entry's time.
+    void salidaTrasMedianoche() {
+        const int r = Completa();
+        GuardoPesoEntrada(r, 20000, QDateTime(kHoy, QTime(23, 50)));
+        const SalidaRecepción s = CompletoRecepción(r, 6000, QDateTime(kHoy.addDays(1), QTime(0, 20)));
+        QCOMPARE(Valor(M(), QStringLiteral("SELECT HoraEntrada FROM TicketRomana WHERE Código = ?"), {s.ticket}).toString(),
+                 QStringLiteral("2024-03-16 23:50:00"));
+    }
+
+    // Sacks receptions and receptions not weighed in are refused.
+    void salidaRechazada() {
+        const int sacos = Completa(3, 20000);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(sacos, 15000, kMomento));
+        const int sinEntrada = Completa(1);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(sinEntrada, 15000, kMomento));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+    }
+
+    // A failure at any step of the exit keeps the counter, the ticket, the
+    // reception and the stock entry as they were, in both files.
+    void salidaFalla_data() {
+        QTest::addColumn<bool>("principal");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("evento");
+        QTest::newRow("ticket") << false << "TicketRomana" << "INSERT";
+        QTest::newRow("recepción") << false << "Recepciones" << "UPDATE";
+        QTest::newRow("entrada") << true << "Entrada" << "INSERT";
+    }
+    void salidaFalla() {
+        QFETCH(bool, principal);
+        QFETCH(QString, tabla);
+        QFETCH(QString, evento);
+        FijoContador("NúmeroTicketRomana", 41);
+        const int r = Completa(1);
+        GuardoPesoEntrada(r, 20000, kMomento);
+        const QString ruta = principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo;
+        const QString f = InyectarFalla(ruta, tabla, evento);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, 5000, kMomento.addSecs(600)));
+        QCOMPARE(Contador("NúmeroTicketRomana"), 41);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+        QCOMPARE(CampoRec(r, "PesoFinal").toDouble(), 0.0);
+        QVERIFY(CampoRec(r, "FechaFinal").isNull());
+        QuitarFalla(ruta, f);
+        QCOMPARE(CompletoRecepción(r, 5000, kMomento.addSecs(600)).número, 42);
+    }
+
+    // ---------------------------------------------------------------- deletion
+
+    // The newest reception numbered 57 goes with its items and gives its number back.
+    void eliminoUltima() {
+        FijoContador("NúmeroRecepción", 56);
+        const int r = AgregarRecepción({.tipo = 3});
+        QCOMPARE(CampoRec(r, "Número").toInt(), 57);
+        for (int i = 0; i < 2; ++i)
+            Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {r});
+        const int otra = AgregarRecepción({.tipo = 3, .número = 3});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {otra});
+        QCOMPARE(EliminoRecepción(r), Eliminación::Hecha);
+        QCOMPARE(Contador("NúmeroRecepción"), 56);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones WHERE Código = ?"), {r}), 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 1);
+        QCOMPARE(CreoRecepción(3).número, 57);
+    }
+
+    // Not the newest: nothing changes. Weighed out: refused (its ticket and
+    // stock entry would stay behind). A failure keeps everything.
+    void eliminoRechazos() {
+        FijoContador("NúmeroRecepción", 10);
+        const int vieja = AgregarRecepción({.número = 9});
+        QCOMPARE(EliminoRecepción(vieja), Eliminación::NoEsÚltima);
+        QCOMPARE(Contador("NúmeroRecepción"), 10);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 1);
+
+        const int pesada = AgregarRecepción({.pesoInicial = 20000, .pesoFinal = 5000, .ticket = AgregarTicket()});
+        QCOMPARE(CampoRec(pesada, "Número").toInt(), 11);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepción(pesada));
+        QCOMPARE(Contador("NúmeroRecepción"), 11);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 2);
+
+        const int nueva = AgregarRecepción({.tipo = 3});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {nueva});
+        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("RecepcionesDetalle"), QStringLiteral("DELETE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepción(nueva));
+        QCOMPARE(Contador("NúmeroRecepción"), 12);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones WHERE Código = ?"), {nueva}), 1);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 1);
+        QuitarFalla(Sesión.RutaBDMódulo, f);
+        // Deleted meanwhile by another station: refused.
+        QCOMPARE(EliminoRecepción(nueva), Eliminación::Hecha);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepción(nueva));
+    }
+
+    // ---------------------------------------------------------------- annulment
+
+    // The reception and its tickets are annulled and its stock entry zeroed;
+    // a production entry whose operator Código equals the ticket's Código is
+    // not touched.
+    void anulo() {
+        const int r = Completa(1);
+        GuardoPesoEntrada(r, 20000, kMomento);
+        const SalidaRecepción s = CompletoRecepción(r, 5000, kMomento.addSecs(600));
+        const qint64 producción = Insertar(P(), QStringLiteral(
+            "INSERT INTO Entrada (Producto, Cantidad, CantidadDecimal, RegistroAux01, CódigoSincronización, FechaProducción) "
+            "VALUES (1, 10, 400, ?, 5, '2024-03-15 09:00:00')"),
+            {s.ticket});
+        const qint64 otraRecepción = Insertar(P(), QStringLiteral(
+            "INSERT INTO Entrada (Producto, CantidadDecimal, Observación, RegistroAux01) VALUES (1, 800, '00000999', ?)"),
+            {s.ticket});
+        QCOMPARE(AnuloRecepción(r), Anulación::Hecha);
+        QCOMPARE(CampoRec(r, "Anulado").toInt(), 1);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {s.ticket}), 1);
+        const QSqlRecord e = *Fila(P(), QStringLiteral("SELECT * FROM Entrada WHERE RegistroAux01 = ? AND Observación = ?"),
+                                   {s.ticket, NúmeroTicket(s.número)});
+        QCOMPARE(e.value(QStringLiteral("Cantidad")).toInt(), 0);
+        QCOMPARE(e.value(QStringLiteral("CantidadDecimal")).toDouble(), 0.0);
+        QCOMPARE(e.value(QStringLiteral("CampoTextoAux03")).toString(), QStringLiteral("Anulado"));
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada WHERE Código = ?"), {producción}), 400);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada WHERE Código = ?"), {otraRecepción}), 800);
+        // No counter moves; a second annulment answers that it is annulled.
+        QCOMPARE(Contador("NúmeroTicketRomana"), s.número);
+        QCOMPARE(AnuloRecepción(r), Anulación::YaAnulada);
+        // An annulled ticket is no longer listed by the modes 1 to 3.
+        QVERIFY(ListoRecepciones(1, kHoy, kHoy).isEmpty());
+        QCOMPARE(ListoRecepciones(4, kHoy, kHoy).value(0).celdas.value(ColRecep::Estado), QStringLiteral("Anulado"));
+    }
+
+    void anuloFalla() {
+        const int r = Completa(2);
+        GuardoPesoEntrada(r, 20000, kMomento);
+        const SalidaRecepción s = CompletoRecepción(r, 5000, kMomento.addSecs(600));
+        const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("UPDATE"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, AnuloRecepción(r));
+        QCOMPARE(CampoRec(r, "Anulado").toInt(), 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {s.ticket}), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), 15000);
+        QuitarFalla(Sesión.RutaBDPrincipal, f);
+        QCOMPARE(AnuloRecepción(r), Anulación::Hecha);
+    }
+};
+
+QTEST_MAIN(PruebaRecepciones)
+#include "test_recepciones.moc"

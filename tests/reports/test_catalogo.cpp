@@ -1,0 +1,361 @@
+// The report catalogue and the run of each report number: refusals, series,
+// stored period, and every template run over staged fixture rows.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/HojaCalculo.h"
+#include "reports/CatalogoReportes.h"
+#include "reports/CorridaReportes.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 10), QTime(9, 0, 0));
+const QDate kDesde(2024, 3, 1);
+const QDate kHasta(2024, 3, 9);
+
+QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+
+// A plant's week: weighed orders with tickets, driver and vehicle; a raw
+// material reception; invoices with a payment; a debit note; a prior payment.
+struct Semana {
+    QString vendedor = QStringLiteral("LUIS PÉREZ");
+    QString cliente = QStringLiteral("GRANJA O'HIGGINS");
+    QString chofer = QStringLiteral("JOSÉ MÉNDEZ");
+    QString placas = QStringLiteral("A52BC7K");
+    QString proveedor = QStringLiteral("MOLINOS DEL SUR");
+};
+
+Semana SiembroSemana() {
+    Semana s;
+    const int vendedor = AgregarVendedor(s.vendedor);
+    const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
+    const int chofer = AgregarChofer(s.chofer, QStringLiteral("V-1"));
+    const int vehículo = AgregarVehículo({.placas = s.placas});
+    const int prod = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLOS"), .tamañoLote = 40});
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12, .líneas = {Sacos(prod, 100), Granel(0, 8000)},
+                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehiculo = vehículo});
+    const auto l = LíneasDePedido(o);
+    const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 500, .vendedor = vendedor,
+                                  .líneas = {{.producto = prod, .kilos = 4000, .precio = 2}}});
+    Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Pedido = ?"), {f, o});
+    AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 14010, .fecha = QDate(2024, 3, 5)});
+    AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 14010, .pesoFinal = 22000, .fecha = QDate(2024, 3, 5)});
+    AgregarAbono({.venta = f, .monto = 1000, .fecha = QDate(2024, 3, 6)});
+    AgregarNotaDébito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 6)});
+    AgregarAbonoPrevio(cli, 150, QDate(2024, 3, 7));
+    AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 6), .número = 13, .vendedor = vendedor});
+    const int prov = AgregarProveedor({.nombre = s.proveedor});
+    const int maíz = AgregarProducto({.nombre = QStringLiteral("MAÍZ AMARILLO"), .categoría = 1});
+    const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
+                                    .pesoInicial = 30000, .pesoFinal = 12000});
+    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 30000,
+                   .pesoFinal = 12000, .fecha = QDate(2024, 3, 8)});
+    return s;
+}
+
+ElecciónReporte Elección(int número, const Semana& s) {
+    ElecciónReporte e;
+    e.número = número;
+    e.desde = kDesde;
+    e.hasta = kHasta;
+    e.opción = kGeneral;
+    const EntradaCatálogo* c = EntradaReporte(número);
+    switch (c->requisito) {
+    case RequisitoReporte::Vendedor: e.vendedor = s.vendedor; break;
+    case RequisitoReporte::Cliente: e.parte = s.cliente; break;
+    case RequisitoReporte::Proveedor: e.parte = s.proveedor; break;
+    case RequisitoReporte::Chofer: e.parte = s.chofer; break;
+    case RequisitoReporte::Vehículo: e.parte = s.placas; break;
+    case RequisitoReporte::Ninguno: break;
+    }
+    if (c->preajuste == PreajusteReporte::Fijo2000 || c->preajuste == PreajusteReporte::Fijo2000Parte) e.desde = QDate(2000, 1, 1);
+    return e;
+}
+
+}  // namespace
+
+class PruebaCatalogo : public QObject {
+    Q_OBJECT
+private slots:
+    void titulosYFormulas_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("ambito");
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("formula");
+        QTest::newRow("3") << 3 << 2 << "" << "Pedidos del Periodo (GENERAL)"
+                           << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidodiarios.rpt'";
+        QTest::newRow("6") << 6 << 1 << "ANA" << "PROMEDIO PESO NETO POR CLIENTE (Vendedor: ANA)"
+                           << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidospromclientevend.rpt' and {UsosMúltiples.Lógico}=true "
+                              "and {UsosMúltiples.EncabezadoTexto09}='ANA'";
+        QTest::newRow("10 apostrofe") << 10 << 2 << "D'ACOSTA" << "PESO NETO POR CLIENTE (Cliente: D'ACOSTA)"
+                                      << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidospesonetocliente.rpt' and "
+                                         "{UsosMúltiples.Lógico}=true and {UsosMúltiples.CampoTexto04}='D''ACOSTA'";
+        QTest::newRow("16") << 16 << 2 << "MOLINOS" << "PESO NETO POR PROVEEDOR (Proveedor: MOLINOS)"
+                            << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidospesonetoprovedor.rpt' and "
+                               "{UsosMúltiples.CampoTexto04}='MOLINOS'";
+        QTest::newRow("24") << 24 << 2 << "A1" << "PESO NETO POR VEHÍCULO MATERIA PRIMA (Vehículo: A1)"
+                            << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidospesonetomatveh.rpt' and "
+                               "{UsosMúltiples.CampoTextoEsp03}='A1'";
+        QTest::newRow("29") << 29 << 1 << "ANA" << "Cuentas por Cobrar (DETALLADO) CLIENTE (Cliente: ANA)"
+                            << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidoscxcdetalle.rpt' and {UsosMúltiples.CampoTexto01}='ANA'";
+        QTest::newRow("28 local") << 28 << 3 << "" << "Ventas Detalladas del Periodo"
+                                  << "{Consulta Ventas Productos Per.Local}=true and {Consulta Ventas Productos Per.Anulada}=false";
+        QTest::newRow("28 todas") << 28 << 1 << "" << "Ventas Detalladas del Periodo"
+                                  << "{Consulta Ventas Productos Per.Local}<>true and {Consulta Ventas Productos Per.Anulada}=false";
+        QTest::newRow("30") << 30 << 2 << "" << "" << "";
+    }
+    void titulosYFormulas() {
+        QFETCH(int, numero);
+        QFETCH(int, ambito);
+        QFETCH(QString, elegido);
+        QFETCH(QString, titulo);
+        QFETCH(QString, formula);
+        const EntradaCatálogo* e = EntradaReporte(numero);
+        QVERIFY(e);
+        QCOMPARE(TítuloReporte(*e, elegido), titulo);
+        QCOMPARE(FórmulaReporte(*e, ambito, elegido), formula);
+    }
+
+    void ambito() {
+        QCOMPARE(ÁmbitoDe(kTodas, true), 1);
+        QCOMPARE(ÁmbitoDe(kTodas, false), 2);
+        QCOMPARE(ÁmbitoDe(kGeneral, true), 2);
+        QCOMPARE(ÁmbitoDe(kLocal, true), 3);
+    }
+
+    // Every number that runs a template: the template exists, the run reads
+    // the staged rows (or the saved query) and draws them, with the window
+    // title and formula of its catalogue row.
+    void cadaReporteCorre_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("visible");
+        for (int n = 1; n <= 31; ++n) {
+            const EntradaCatálogo* e = EntradaReporte(n);
+            if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportación) continue;
+            QString visible;
+            switch (e->clase) {
+            case ClaseReporte::Pedidos: visible = QStringLiteral("GRANJA O'HIGGINS"); break;
+            case ClaseReporte::Despacho: visible = QStringLiteral("ENGORDE POLLOS"); break;
+            case ClaseReporte::Recepciones: visible = QStringLiteral("MOLINOS DEL SUR"); break;
+            case ClaseReporte::CxCResumen:
+            case ClaseReporte::CxCDetalle: visible = QStringLiteral("GRANJA O'HIGGINS"); break;
+            default: visible = n == 28 ? QStringLiteral("ENGORDE POLLOS") : QStringLiteral("1.000,00"); break;
+            }
+            QTest::newRow(qPrintable(QString::number(n))) << n << visible;
+        }
+    }
+    void cadaReporteCorre() {
+        QFETCH(int, numero);
+        QFETCH(QString, visible);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Semana s = SiembroSemana();
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        const ElecciónReporte e = Elección(numero, s);
+        QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(r.corridas.size(), 1);
+        const CorridaReporte& k = r.Última();
+        const EntradaCatálogo* entrada = EntradaReporte(numero);
+        QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+        QCOMPARE(k.archivo, Plantilla(*entrada));
+        QCOMPARE(k.acción, 7);
+        QCOMPARE(k.título, TítuloReporte(*entrada, e.vendedor.isEmpty() ? e.parte : e.vendedor));
+        QCOMPARE(k.fórmula, FórmulaReporte(*entrada, 2, e.vendedor.isEmpty() ? e.parte : e.vendedor));
+        QVERIFY2(k.filas > 0, qPrintable(k.archivo));
+        QVERIFY2(k.textos.join(QLatin1Char(' ')).contains(visible), qPrintable(k.textos.join(QLatin1Char(' '))));
+        QCOMPARE(anillo.ContadorCr, 1);
+    }
+
+    // "Local" without the right: the message, and nothing else (no control).
+    void localSinDerecho() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        Sesión.PuedeImprimirLocales = false;
+        ElecciónReporte e = Elección(1, {});
+        e.opción = kLocal;
+        QCOMPARE(CorroReporte(e, anillo), FinCorrida::SinDerecho);
+        QCOMPARE(m.mensajes, QStringList{kSinDerechoLocal});
+        QCOMPARE(anillo.ContadorCr, 0);
+        QVERIFY(r.corridas.isEmpty());
+    }
+
+    // A missing choice refuses the run with its message; the ring advances.
+    void eleccionQueFalta_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("6") << 6 << "Por favor elija el vendedor";
+        QTest::newRow("9") << 9 << "Por favor elija el vendedor";
+        QTest::newRow("10") << 10 << "Por favor elija el Cliente";
+        QTest::newRow("16") << 16 << "Por favor elija el Proveedor";
+        QTest::newRow("17") << 17 << "Por favor elija el Chofer";
+        QTest::newRow("22") << 22 << "Por favor elija el Chofer";
+        QTest::newRow("20") << 20 << "Por favor elija el Vehículo";
+        QTest::newRow("24") << 24 << "Por favor elija el Vehículo";
+        QTest::newRow("29") << 29 << "Por favor seleccione al Cliente";
+    }
+    void eleccionQueFalta() {
+        QFETCH(int, numero);
+        QFETCH(QString, mensaje);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        ElecciónReporte e;
+        e.número = numero;
+        e.desde = kDesde;
+        e.hasta = kHasta;
+        QCOMPARE(CorroReporte(e, anillo), FinCorrida::Rechazada);
+        QCOMPARE(m.mensajes, QStringList{mensaje});
+        QCOMPARE(anillo.ContadorCr, 1);
+        QCOMPARE(ControlesReporte(&ventana).size(), 1);
+        QVERIFY(r.corridas.isEmpty());
+    }
+
+    // "Todas" without the local-series right is the general series; with it, both.
+    void todasSinDerecho_data() {
+        QTest::addColumn<bool>("derecho");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("sin derecho") << false << 1;
+        QTest::newRow("con derecho") << true << 2;
+    }
+    void todasSinDerecho() {
+        QFETCH(bool, derecho);
+        QFETCH(int, filas);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        AgregarPedido({.fecha = QDate(2024, 3, 4)});
+        AgregarPedido({.fecha = QDate(2024, 3, 4), .local = true});
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        Sesión.PuedeImprimirLocales = derecho;
+        ElecciónReporte e = Elección(1, {});
+        e.opción = kTodas;
+        CorroReporte(e, anillo);
+        QCOMPARE(r.Última().filas, filas);
+    }
+
+    // Numbers 28 and 30 store the period that their saved queries read.
+    void periodoGuardado_data() {
+        QTest::addColumn<int>("numero");
+        QTest::newRow("28") << 28;
+        QTest::newRow("30") << 30;
+    }
+    void periodoGuardado() {
+        QFETCH(int, numero);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        ElecciónReporte e = Elección(numero, {});
+        e.hasta = kDesde.addDays(-3);  // an end before the start is handed on as it is
+        CorroReporte(e, anillo);
+        const auto f = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
+        QCOMPARE(f->value(0).toString(), QStringLiteral("2024-03-01"));
+        QCOMPARE(f->value(1).toString(), QStringLiteral("2024-02-27"));
+        QCOMPARE(r.Última().filas, 0);
+    }
+
+    // A staging that fails shows its failure and runs no report; the rows of
+    // the run before stay.
+    void fallaDePreparacion() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Semana s = SiembroSemana();
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        CorroReporte(Elección(25, s), anillo);
+        const int antes = r.Última().filas;
+        QVERIFY(antes > 0);
+        const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"));
+        QCOMPARE(CorroReporte(Elección(25, s), anillo), FinCorrida::Falla);
+        QuitarFalla(Sesión.RutaBDMódulo, f);
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.\r")));
+        QCOMPARE(r.corridas.size(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = 'repmodpedidoscxcresumen.rpt'"))
+                     .toInt(),
+                 antes);
+    }
+
+    // Number 11 leaves the grid to the dialog; 27 writes the workbook and
+    // hands it to the desktop. Neither runs a report; both advance the ring.
+    void especiales() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        SiembroSemana();
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QStringList abiertos;
+        const AbridorEscritorio anterior = FijarAbridorEscritorio([&](const QString& ruta) {
+            abiertos << ruta;
+            return true;
+        });
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        QCOMPARE(CorroReporte(Elección(11, {}), anillo), FinCorrida::Grilla);
+        QCOMPARE(CorroReporte(Elección(27, {}), anillo), FinCorrida::Exportación);
+        FijarAbridorEscritorio(anterior);
+        QVERIFY(r.corridas.isEmpty());
+        QCOMPARE(anillo.ContadorCr, 2);
+        QCOMPARE(abiertos.size(), 1);
+        QVERIFY(QFileInfo(abiertos[0]).isFile());
+        QVERIFY(m.mensajes.isEmpty());
+    }
+
+    // The invoices of number 11 by the selected option alone.
+    void facturasDelPeriodo_data() {
+        QTest::addColumn<int>("opcion");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("todas") << int(kTodas) << 3 << "Todas las facturas del período  ( 01/03/2024  al  09/03/2024 )";
+        QTest::newRow("generales") << int(kGeneral) << 2 << "Facturas Generales del período  ( 01/03/2024  al  09/03/2024 )";
+        QTest::newRow("locales") << int(kLocal) << 1 << "Facturas Locales del período  ( 01/03/2024  al  09/03/2024 )";
+    }
+    void facturasDelPeriodo() {
+        QFETCH(int, opcion);
+        QFETCH(int, filas);
+        QFETCH(QString, titulo);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        AgregarFactura({.fecha = kDesde});
+        AgregarFactura({.fecha = kHasta, .anulada = true});
+        AgregarFactura({.fecha = QDate(2024, 3, 5), .local = true});
+        AgregarFactura({.fecha = kHasta.addDays(1)});
+        const ConsultaFacturas q = FacturasDelPeríodo(opcion, kDesde, kHasta);
+        QCOMPARE(q.título, titulo);
+        const auto f = Filas(Pri(), q.sql, q.valores);
+        QCOMPARE(f.size(), filas);
+        int anuladas = 0;
+        for (const QSqlRecord& r : f) anuladas += r.value(QStringLiteral("NombreCliente")).toString() == QStringLiteral(" *** Anulada *** ");
+        QCOMPARE(anuladas, opcion == kLocal ? 0 : 1);
+    }
+};
+
+QTEST_MAIN(PruebaCatalogo)
+#include "test_catalogo.moc"

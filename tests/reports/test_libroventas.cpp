@@ -1,0 +1,168 @@
+// The sales-ledger workbook: the rows of the period with their tax split and
+// retentions, and the .xlsx file read back (texts as strings, amounts as
+// numbers, no formulas).
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/HojaCalculo.h"
+#include "reports/LibroVentas.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 10), QTime(11, 0, 0));
+const QDate kDesde(2024, 3, 1);
+const QDate kHasta(2024, 3, 9);
+
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+
+bool Vacía(const QVariant& v) { return v.isNull() || !v.isValid(); }
+
+QByteArray Parte(const QString& libro, const QString& parte) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), libro, parte});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput();
+}
+
+// The cells of the first sheet: reference ("A1") -> (type, text). Type "s"
+// a shared string, "n" a number, "f" a formula.
+QMap<QString, QPair<QString, QString>> Celdas(const QString& libro) {
+    QStringList compartidas;
+    {
+        QXmlStreamReader x(Parte(libro, QStringLiteral("xl/sharedStrings.xml")));
+        while (!x.atEnd())
+            if (x.readNext() == QXmlStreamReader::StartElement && x.name() == QLatin1String("t")) compartidas << x.readElementText();
+    }
+    QMap<QString, QPair<QString, QString>> celdas;
+    QXmlStreamReader x(Parte(libro, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref, tipo;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (!x.isStartElement()) continue;
+        if (x.name() == QLatin1String("c")) {
+            ref = x.attributes().value(QLatin1String("r")).toString();
+            tipo = x.attributes().value(QLatin1String("t")).toString();
+            if (tipo.isEmpty()) tipo = QStringLiteral("n");
+        } else if (x.name() == QLatin1String("f")) {
+            celdas[ref] = {QStringLiteral("f"), x.readElementText()};
+        } else if (x.name() == QLatin1String("v")) {
+            const QString v = x.readElementText();
+            celdas[ref] = {tipo, tipo == QStringLiteral("s") ? compartidas.value(v.toInt()) : v};
+        }
+    }
+    return celdas;
+}
+
+}  // namespace
+
+class PruebaLibroVentas : public QObject {
+    Q_OBJECT
+private slots:
+    void filas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA"), .rif = QStringLiteral("J-1"), .codCli = QStringLiteral("C-1")});
+        const int gravado = AgregarProducto({});
+        const int exento = AgregarProducto({.exento = true});
+        // SubTotal 1000, taxable 800 at 16 %.
+        const int f1 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .factura = 501, .control = 901, .alícuota = 16,
+                                       .líneas = {{.producto = gravado, .kilos = 800}, {.producto = exento, .kilos = 200}}});
+        // Fully taxed at 12 %, with a VAT retention of 75 %.
+        const int f2 = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 3), .factura = 502, .alícuota = 12,
+                                       .líneas = {{.producto = gravado, .kilos = 1000}}});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = 75, Comprobante = '20240300012' WHERE Código = ?"), {f2});
+        // 8 %, the reduced rate.
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 4), .factura = 503, .alícuota = 8, .líneas = {{.producto = gravado, .kilos = 100}}});
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 4), .local = true});
+        AgregarFactura({.cliente = cli, .fecha = kHasta.addDays(1)});
+        Ejecutar(Pri(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Monto, MontoExcento) "
+                                       "VALUES (?, '2024-03-05', '77', '902', 100, 0)"),
+                 {f1});
+        const QVector<QVariantList> f = FilasLibroVentas(kDesde, kHasta);
+        const auto período = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
+        QCOMPARE(período->value(0).toString(), QStringLiteral("2024-03-01"));
+        QCOMPARE(período->value(1).toString(), QStringLiteral("2024-03-09"));
+        QCOMPARE(f.size(), 4);
+        for (const QVariantList& r : f) QCOMPARE(r.size(), 16);
+        // The invoice of the worked example.
+        QCOMPARE(f[0][0].toString(), QStringLiteral("  02/03/2024"));
+        QCOMPARE(f[0][1].toString(), QStringLiteral("F"));
+        QCOMPARE(f[0][2].toInt(), 501);
+        QCOMPARE(f[0][4].toString(), QStringLiteral("C-1"));
+        QCOMPARE(f[0][5].toString(), QStringLiteral("GRANJA"));
+        QCOMPARE(f[0][6].toString(), QStringLiteral("J-1"));
+        QCOMPARE(f[0][7].toDouble(), 200.0);
+        QVERIFY(Vacía(f[0][8]));
+        QCOMPARE(f[0][9].toDouble(), 128.0);
+        QCOMPARE(f[0][10].toDouble(), 800.0);
+        QCOMPARE(f[0][11].toDouble(), 128.0);
+        QCOMPARE(f[0][12].toDouble(), 1128.0);
+        QVERIFY(Vacía(f[0][15]));
+        // Fully taxed at another rate: no exempt part, neither 8 % nor 16 %; the retention.
+        QVERIFY(Vacía(f[1][7]));
+        QVERIFY(Vacía(f[1][8]));
+        QVERIFY(Vacía(f[1][9]));
+        QCOMPARE(f[1][11].toDouble(), 120.0);
+        QCOMPARE(f[1][13].toDouble(), 75.0);
+        QCOMPARE(f[1][14].toDouble(), 90.0);
+        QCOMPARE(f[1][15].toString(), QStringLiteral("  IVA Retenido FAC. #502 Comprobante #20240300012"));
+        QCOMPARE(f[2][8].toDouble(), 8.0);
+        QVERIFY(Vacía(f[2][9]));
+        // The credit note: its own number, the invoice it affects.
+        QCOMPARE(f[3][1].toString(), QStringLiteral("NC"));
+        QCOMPARE(f[3][2].toString(), QStringLiteral("77"));
+        QCOMPARE(f[3][15].toString(), QStringLiteral("Afecta Fact: 501"));
+    }
+
+    void libroEnArchivo() {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        QStringList abiertos;
+        const AbridorEscritorio anterior = FijarAbridorEscritorio([&](const QString& r) {
+            abiertos << r;
+            return true;
+        });
+        AgregarFactura({.cliente = AgregarCliente({.nombre = QStringLiteral("=1+1 PEÑA")}), .fecha = QDate(2024, 3, 2), .factura = 7,
+                        .alícuota = 16, .líneas = {{.kilos = 1000, .precio = 1.5}}});
+        MensajesGuionados m;
+        const QString ruta = ExportoLibroVentasXls(kDesde, kHasta);
+        FijarAbridorEscritorio(anterior);
+        QVERIFY(m.mensajes.isEmpty());
+        QCOMPARE(abiertos, QStringList{ruta});
+        QCOMPARE(ruta, Sesión.RutaPrograma + QStringLiteral("/LibroVentas_20240310_110000.xlsx"));
+        const auto celdas = Celdas(ruta);
+        QCOMPARE(celdas.value(QStringLiteral("A1")), qMakePair(QStringLiteral("s"), QStringLiteral("fecfac")));
+        QCOMPARE(celdas.value(QStringLiteral("P1")), qMakePair(QStringLiteral("s"), QStringLiteral("observ")));
+        QCOMPARE(celdas.value(QStringLiteral("K1")), qMakePair(QStringLiteral("s"), QStringLiteral("base imponible")));
+        QCOMPARE(celdas.value(QStringLiteral("A2")), qMakePair(QStringLiteral("s"), QStringLiteral("  02/03/2024")));
+        QCOMPARE(celdas.value(QStringLiteral("C2")), qMakePair(QStringLiteral("n"), QStringLiteral("7")));
+        // A name that looks like a formula stays a text.
+        QCOMPARE(celdas.value(QStringLiteral("F2")), qMakePair(QStringLiteral("s"), QStringLiteral("=1+1 PEÑA")));
+        QCOMPARE(celdas.value(QStringLiteral("M2")), qMakePair(QStringLiteral("n"), QStringLiteral("1740")));
+        QVERIFY(!celdas.contains(QStringLiteral("H2")));
+        QVERIFY(!celdas.contains(QStringLiteral("A3")));
+        for (auto it = celdas.begin(); it != celdas.end(); ++it) QVERIFY2(it->first != QStringLiteral("f"), qPrintable(it.key()));
+        // A second export in the same second does not overwrite the first.
+        QVERIFY(RutaLibroVentas(kAhora) != ruta);
+    }
+
+    void sinDocumentos() {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const QString ruta = Sesión.RutaPrograma + QStringLiteral("/vacío.xlsx");
+        QCOMPARE(EscriboLibroVentas(ruta, {}), QString());
+        const auto celdas = Celdas(ruta);
+        QCOMPARE(celdas.size(), 16);
+    }
+};
+
+QTEST_MAIN(PruebaLibroVentas)
+#include "test_libroventas.moc"

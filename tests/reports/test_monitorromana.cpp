@@ -1,0 +1,422 @@
+// The scale monitor: the rows of its list, the column widths by window width,
+// the data cards, and the window with its refresh, prints and re-prints.
+#include "core/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmMostrarItems.h"
+#include "platform/Grilla.h"
+#include "platform/PanelTapa.h"
+#include "platform/SelectorFecha.h"
+#include "reports/MonitorRomana.h"
+#include "reports/RegistroReportes.h"
+#include "reports/frmMonitorRomana.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+const QDate kDía(2024, 3, 5);
+const QDateTime kAhora(kDía, QTime(12, 0, 0));
+
+QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
+
+FiltroMonitor Filtro(bool local = false, const QString& palabra = {}) { return {kDía, kDía, local, palabra}; }
+
+// The listed row of a ticket number ("   00000007").
+const FilaMonitor* Fila(const QVector<FilaMonitor>& filas, int número) {
+    for (const FilaMonitor& f : filas)
+        if (f.textos[ColMonitor::Ticket] == QStringLiteral("   ") + QString::number(número).rightJustified(8, QLatin1Char('0'))) return &f;
+    return nullptr;
+}
+
+struct Datos {
+    int cliente, proveedor, chofer, vehículo, producto, pedido, recepción;
+    int ticketDespacho, ticketRecepción, ticketAnulado;
+};
+
+// A dispatch (ticket 7) and a reception (ticket 8) of the day, and an
+// annulled dispatch (ticket 9).
+Datos Siembro() {
+    Datos d{};
+    d.cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA ÁVILA")});
+    d.proveedor = AgregarProveedor({.nombre = QStringLiteral("MOLINOS")});
+    d.chofer = AgregarChofer(QStringLiteral("PEDRO"));
+    d.vehículo = AgregarVehículo({.marca = QStringLiteral("FORD"), .modelo = QStringLiteral("F-750"), .color = QStringLiteral("ROJO"),
+                                  .capacidad = 30000});
+    d.producto = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamañoLote = 40});
+    d.pedido = AgregarPedido({.cliente = d.cliente, .fecha = kDía, .número = 12, .líneas = {Sacos(d.producto, 10)}, .pesado = true,
+                              .chofer = d.chofer, .vehiculo = d.vehículo, .guía = QStringLiteral("G-55")});
+    d.ticketDespacho = AgregarTicket({.pedido = d.pedido, .pedidoDetalle = LíneasDePedido(d.pedido)[0], .pesoInicial = 10000,
+                                      .pesoFinal = 10400.5, .fecha = kDía, .número = 7});
+    d.recepción = AgregarRecepción({.proveedor = d.proveedor, .fecha = kDía, .número = 5, .pesoInicial = 30000, .pesoFinal = 12000});
+    d.ticketRecepción = AgregarTicket({.recepción = d.recepción, .proveedor = d.proveedor, .producto = d.producto, .chofer = d.chofer,
+                                       .pesoInicial = 30000, .pesoFinal = 12000, .fecha = kDía, .número = 8});
+    d.ticketAnulado = AgregarTicket({.pedido = d.pedido, .pedidoDetalle = LíneasDePedido(d.pedido)[0], .pesoInicial = 10000,
+                                     .pesoFinal = 11000, .fecha = kDía, .número = 9, .anulado = true});
+    return d;
+}
+
+}  // namespace
+
+class PruebaMonitorRomana : public QObject {
+    Q_OBJECT
+private slots:
+    void filas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const Datos d = Siembro();
+        AgregarTicket({.pedido = d.pedido, .pesoFinal = 0, .fecha = kDía, .número = 10});              // no exit weight
+        AgregarTicket({.pedido = d.pedido, .fecha = kDía.addDays(1), .número = 11});                   // after the period
+        AgregarTicket({.pedido = d.pedido, .pesoInicial = 500, .pesoFinal = 500, .fecha = kDía, .número = 12});  // equal weights
+        const auto filas = FilasMonitor(Filtro());
+        QCOMPARE(filas.size(), 4);
+        // Newest first.
+        QCOMPARE(filas[0].textos[ColMonitor::Ticket], QStringLiteral("   00000012"));
+        QCOMPARE(filas[3].textos[ColMonitor::Ticket], QStringLiteral("   00000007"));
+
+        const FilaMonitor* despacho = Fila(filas, 7);
+        QVERIFY(despacho);
+        const QStringList& t = despacho->textos;
+        QCOMPARE(t[ColMonitor::Código], QString::number(d.ticketDespacho));
+        QCOMPARE(t[ColMonitor::Fecha], QStringLiteral("05/03/2024"));
+        QCOMPARE(t[ColMonitor::Empresa], QStringLiteral("   GRANJA ÁVILA"));
+        QCOMPARE(t[ColMonitor::CódigoEmpresa], QString::number(d.cliente));
+        QCOMPARE(t[ColMonitor::Chofer], QStringLiteral("   PEDRO"));
+        QCOMPARE(t[ColMonitor::Vehículo], QStringLiteral("   FORD F-750 ROJO Cap: 30000"));
+        QCOMPARE(t[ColMonitor::Producto], QStringLiteral("   ENGORDE"));
+        QCOMPARE(t[ColMonitor::Inicial], QStringLiteral("10000"));
+        QCOMPARE(t[ColMonitor::Final], QStringLiteral("10400,5"));
+        QCOMPARE(t[ColMonitor::Neto], QStringLiteral("400,5"));
+        QCOMPARE(t[ColMonitor::Documento], QStringLiteral("   P00000012"));
+        QCOMPARE(t[ColMonitor::CódigoDocumento], QString::number(d.pedido));
+        QCOMPARE(t[ColMonitor::Guía], QStringLiteral("G-55"));
+        QCOMPARE(t[ColMonitor::Local], QStringLiteral("0"));
+        QCOMPARE(despacho->color, kColorDespacho);
+        QCOMPARE(despacho->imágenes.value(ColMonitor::Clase), int(ImagenMonitor::Despacho));
+        QCOMPARE(despacho->imágenes.value(ColMonitor::Inicial), int(ImagenMonitor::PesoDespacho));
+        QCOMPARE(despacho->imágenes.value(ColMonitor::Ticket), int(ImagenMonitor::Documento));
+        QCOMPARE(despacho->imágenes.value(ColMonitor::Empresa), int(ImagenMonitor::Encontrado));
+        QVERIFY(!despacho->imágenes.contains(ColMonitor::Marca));
+
+        const FilaMonitor* recepción = Fila(filas, 8);
+        QCOMPARE(recepción->textos[ColMonitor::Empresa], QStringLiteral("   MOLINOS"));
+        QCOMPARE(recepción->textos[ColMonitor::Documento], QStringLiteral("   R00000005"));
+        QCOMPARE(recepción->textos[ColMonitor::Neto], QStringLiteral("18000"));
+        QCOMPARE(recepción->color, kColorRecepción);
+        QCOMPARE(recepción->imágenes.value(ColMonitor::Clase), int(ImagenMonitor::Recepción));
+        QCOMPARE(recepción->imágenes.value(ColMonitor::Final), int(ImagenMonitor::PesoRecepción));
+        QVERIFY(recepción->textos[ColMonitor::Vehículo].isEmpty());  // no vehicle on the ticket
+
+        const FilaMonitor* anulado = Fila(filas, 9);
+        QCOMPARE(anulado->color, kColorAnulado);
+        QCOMPARE(anulado->textos[ColMonitor::Chofer], QStringLiteral("   ANULADO"));
+        QCOMPARE(anulado->textos[ColMonitor::Vehículo], QStringLiteral("   ANULADO"));
+        for (int col : {ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto}) QCOMPARE(anulado->textos[col], QStringLiteral("0"));
+        QCOMPARE(anulado->imágenes.value(ColMonitor::Clase), int(ImagenMonitor::Despacho));
+
+        const FilaMonitor* igual = Fila(filas, 12);
+        QCOMPARE(igual->color, qint64(-1));
+        QVERIFY(!igual->imágenes.contains(ColMonitor::Clase));
+    }
+
+    // The weight difference of the order: picture 5 above 30 kg, picture 7
+    // and the difference on a dispatch.
+    void diferencia_data() {
+        QTest::addColumn<double>("diferencia");
+        QTest::addColumn<bool>("marca");
+        QTest::addColumn<int>("clase");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("30") << 30.0 << false << int(ImagenMonitor::DespachoDiferencia) << "30";
+        QTest::newRow("-30") << -30.0 << false << int(ImagenMonitor::DespachoDiferencia) << "-30";
+        QTest::newRow("30.5") << 30.5 << true << int(ImagenMonitor::DespachoDiferencia) << "30,5";
+        QTest::newRow("12") << 12.0 << false << int(ImagenMonitor::DespachoDiferencia) << "12";
+        QTest::newRow("0") << 0.0 << false << int(ImagenMonitor::Despacho) << "";
+    }
+    void diferencia() {
+        QFETCH(double, diferencia);
+        QFETCH(bool, marca);
+        QFETCH(int, clase);
+        QFETCH(QString, texto);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const Datos d = Siembro();
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = ? WHERE Código = ?"), {diferencia, d.pedido});
+        const auto filas = FilasMonitor(Filtro());
+        const FilaMonitor* f = Fila(filas, 7);
+        QCOMPARE(f->imágenes.contains(ColMonitor::Marca), marca);
+        QCOMPARE(f->imágenes.value(ColMonitor::Clase), clase);
+        QCOMPARE(f->textos[ColMonitor::Diferencia], texto);
+    }
+
+    // The order's invoice: a split invoice gives both rows and the model; an
+    // order dated before the period shows no document.
+    void facturaYPeriodo() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const Datos d = Siembro();
+        const int f1 = AgregarFactura({.fecha = kDía, .factura = 45, .control = 1234});
+        const int f2 = AgregarFactura({.fecha = kDía, .modelo = f1});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Venta = ?, VentaSecundaria = ? WHERE Código = ?"), {f1, f2, d.pedido});
+        const int viejo = AgregarPedido({.fecha = kDía.addDays(-1), .número = 3, .pesado = true});
+        AgregarTicket({.pedido = viejo, .fecha = kDía, .número = 20});
+        const auto filas = FilasMonitor(Filtro());
+        const FilaMonitor* f = Fila(filas, 7);
+        QCOMPARE(f->textos[ColMonitor::Factura], QStringLiteral("   0045-1234"));
+        QCOMPARE(f->imágenes.value(ColMonitor::Factura), int(ImagenMonitor::Documento));
+        QCOMPARE(f->textos[ColMonitor::Venta], QString::number(f1));
+        QCOMPARE(f->textos[ColMonitor::VentaSecundaria], QString::number(f2));
+        QCOMPARE(f->textos[ColMonitor::Modelo], QString::number(f1));
+        const FilaMonitor* v = Fila(filas, 20);
+        QVERIFY(v->textos[ColMonitor::Documento].isEmpty());
+        QVERIFY(v->textos[ColMonitor::Factura].isEmpty());
+        QVERIFY(!v->imágenes.contains(ColMonitor::Documento));
+    }
+
+    // Local tickets and orders only with "Local"; the search word hides rows.
+    void localYBusqueda() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const Datos d = Siembro();
+        const int l = AgregarPedido({.cliente = d.cliente, .fecha = kDía, .número = 4, .local = true, .pesado = true});
+        AgregarTicket({.pedido = l, .fecha = kDía, .número = 30, .local = true});
+        QVERIFY(!Fila(FilasMonitor(Filtro()), 30));
+        const auto todas = FilasMonitor(Filtro(true));
+        const FilaMonitor* f = Fila(todas, 30);
+        QVERIFY(f);
+        QCOMPARE(f->textos[ColMonitor::Local], QStringLiteral("1"));
+        QCOMPARE(f->imágenes.value(ColMonitor::Ticket), int(ImagenMonitor::TicketLocal));
+        QCOMPARE(f->textos[ColMonitor::Documento], QStringLiteral("   P00000004"));
+
+        const auto buscadas = FilasMonitor(Filtro(false, QStringLiteral("molinos")));
+        QVERIFY(!Fila(buscadas, 8)->oculta);
+        QVERIFY(Fila(buscadas, 7)->oculta);
+        // A word found only among the weights or the date hides the row.
+        QVERIFY(Fila(FilasMonitor(Filtro(false, QStringLiteral("10400"))), 7)->oculta);
+        QVERIFY(!Fila(FilasMonitor(Filtro(false, QStringLiteral("ávila"))), 7)->oculta);
+        QVERIFY(!Fila(FilasMonitor(Filtro(false, kBuscarMonitor)), 7)->oculta);
+    }
+
+    void anchos_data() {
+        QTest::addColumn<int>("ancho");
+        QTest::addColumn<QVector<int>>("esperados");  // 11, 13, 15, 17, 19, 21, 23, 26, 28, 32
+        QTest::newRow("mínimo") << 15225 << QVector<int>{2000, 2000, 2000, 2700, 700, 700, 620, 0, 0, 0};
+        QTest::newRow("1.2") << 18270 << QVector<int>{2700, 1300, 1300, 3240, 840, 840, 744, 1000, 1000, 1700};
+        QTest::newRow("apenas más") << 15240 << QVector<int>{1705, 902, 902, 2703, 701, 701, 621, 1000, 1000, 1700};
+    }
+    void anchos() {
+        QFETCH(int, ancho);
+        QFETCH(QVector<int>, esperados);
+        const QVector<int> a = AnchosAjustados(ancho, ancho - 300);
+        const int columnas[] = {11, 13, 15, 17, 19, 21, 23, 26, 28, 32};
+        for (int i = 0; i < 10; ++i) QCOMPARE(a[columnas[i]], esperados[i]);
+        QCOMPARE(a[ColMonitor::Fecha], 1100);
+        QCOMPARE(a[ColMonitor::Documento], 1250);
+    }
+
+    void minutos() {
+        const QDate d(2024, 3, 5);
+        QCOMPARE(MinutosEntre(QDateTime(d, QTime(10, 0, 59)), QDateTime(d, QTime(10, 1, 0))), 1);
+        QCOMPARE(MinutosEntre(QDateTime(d, QTime(10, 0, 0)), QDateTime(d, QTime(10, 0, 59))), 0);
+        QCOMPARE(MinutosEntre(QDateTime(d, QTime(10, 0, 59)), QDateTime(d, QTime(10, 31, 0))), 31);
+        QCOMPARE(MinutosEntre(QDateTime(d, QTime(10, 5, 0)), QDateTime(d, QTime(10, 0, 0))), -5);
+    }
+
+    void fichas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const Datos d = Siembro();
+        Ejecutar(Pri(), QStringLiteral("UPDATE Clientes SET Contacto = NULL, CampoAux06 = 'PAGA LOS LUNES' WHERE Código = ?"), {d.cliente});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET HoraEntrada = '2024-03-05 10:00:59', HoraSalida = '2024-03-05 10:31:00' WHERE Código = ?"),
+             {d.ticketRecepción});
+        const auto filas = FilasMonitor(Filtro());
+        const QStringList despacho = Fila(filas, 7)->textos;
+        const QStringList recepción = Fila(filas, 8)->textos;
+
+        const FichaMonitor cliente = FichaDe(ColMonitor::Empresa, 1, despacho);
+        QCOMPARE(cliente.título, QStringLiteral("Ficha de GRANJA ÁVILA"));
+        QCOMPARE(cliente.filas.size(), 7);
+        QCOMPARE(cliente.filas[0].first, QStringLiteral("COD_CLI"));
+        QCOMPARE(cliente.filas[1], qMakePair(QStringLiteral("Nombre"), QStringLiteral(" GRANJA ÁVILA")));
+        QCOMPARE(cliente.filas[5], qMakePair(QStringLiteral("Contacto"), QStringLiteral(" ")));
+        QCOMPARE(cliente.filas[6], qMakePair(QStringLiteral("Nota"), QStringLiteral(" PAGA LOS LUNES")));
+        const FichaMonitor proveedor = FichaDe(ColMonitor::Empresa, 2, recepción);
+        QCOMPARE(proveedor.filas[0].first, QStringLiteral("COD_PROV"));
+        QCOMPARE(proveedor.filas[1].second, QStringLiteral(" MOLINOS"));
+
+        const FichaMonitor chofer = FichaDe(ColMonitor::Chofer, 0, despacho);
+        QCOMPARE(chofer.filas.size(), 5);
+        QCOMPARE(chofer.filas[1].second, QStringLiteral(" PEDRO"));
+        QCOMPARE(FichaDe(ColMonitor::Vehículo, 0, despacho).filas.size(), 8);
+
+        const FichaMonitor producto = FichaDe(ColMonitor::Producto, 0, despacho);
+        QCOMPARE(producto.filas.size(), 8);
+        QCOMPARE(producto.filas[7], qMakePair(QStringLiteral("Tipo"), QStringLiteral(" Saco")));
+        QVERIFY(producto.foto.isEmpty());
+        Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET TamañoLote = 1, Foto1 = '/tmp/engorde.png' WHERE Código = ?"), {d.producto});
+        const FichaMonitor granel = FichaDe(ColMonitor::Producto, 0, despacho);
+        QCOMPARE(granel.filas[7].second, QStringLiteral(" Granel"));
+        QCOMPARE(granel.foto, QStringLiteral("/tmp/engorde.png"));
+
+        const FichaMonitor ticket = FichaDe(ColMonitor::Final, 0, recepción);
+        QCOMPARE(ticket.título, QStringLiteral("Ficha de Ticket 00000008"));
+        QCOMPARE(ticket.filas.size(), 10);
+        QCOMPARE(ticket.filas[0].second, QStringLiteral(" 00000008"));
+        QCOMPARE(ticket.filas[1].second, QStringLiteral(" 05/03/2024 10:00:59"));
+        QCOMPARE(ticket.filas[2].second, QStringLiteral(" 05/03/2024  10:31:00"));
+        QCOMPARE(ticket.filas[3].second, QStringLiteral(" 31 Minutos"));
+        QCOMPARE(ticket.filas[5].second, QStringLiteral(" 18000 Kg."));
+        QCOMPARE(ticket.filas[8], qMakePair(QStringLiteral("Cliente"), QStringLiteral(" MOLINOS")));
+        QCOMPARE(ticket.filas[9], qMakePair(QStringLiteral("Documento"), QStringLiteral(" Recepción 00000005")));
+        QCOMPARE(FichaDe(ColMonitor::Inicial, 0, despacho).filas[9].second, QStringLiteral(" Pedido 00000012"));
+
+        // The difference note of an order never authorized, then authorized.
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = 45 WHERE Código = ?"), {d.pedido});
+        QStringList conDiferencia = Fila(FilasMonitor(Filtro()), 7)->textos;
+        FichaMonitor nota = FichaDe(ColMonitor::Marca, 0, conDiferencia);
+        QCOMPARE(nota.título, QStringLiteral("Nota de Autorización de Pedido P00000012"));
+        QCOMPARE(nota.filas.size(), 3);
+        QCOMPARE(nota.filas[0].second, QStringLiteral(" 45"));
+        QCOMPARE(nota.filas[1].second, QStringLiteral(" "));
+        QCOMPARE(nota.filas[2].second, QString());
+        const int u = AgregarUsuario({.nombre = QStringLiteral("MARÍA")});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'SACOS ROTOS', UsuarioAutorizadorDiferencia = ? WHERE Código = ?"),
+             {u, d.pedido});
+        nota = FichaDe(ColMonitor::Marca, 0, conDiferencia);
+        QCOMPARE(nota.filas[1].second, QStringLiteral(" SACOS ROTOS"));
+        QCOMPARE(nota.filas[2].second, QStringLiteral(" MARÍA"));
+    }
+
+    // The window: one for the run; the list fills on Enter in a date picker;
+    // clicks print, re-print and show cards; closing removes its controls.
+    void ventana() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Datos d = Siembro();
+        const int f1 = AgregarFactura({.fecha = kDía});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Venta = ? WHERE Código = ?"), {f1, d.pedido});
+        LimpiarRegistro();
+        RegistrarReportes();
+        QVariantMap reimpresión;
+        bool habilitadaDurante = true;
+        Sesión.PuedeVerLocalesMonitor = false;
+        QPointer<QWidget> w = LlamarOperación(QStringLiteral("mnuRepMonitorRomana")).value<QWidget*>();
+        auto* m = dynamic_cast<frmMonitorRomana*>(w.data());
+        QVERIFY(m);
+        RegistrarOperación(QStringLiteral("ReimprimoFactura"), [&](QWidget* llamador, const QVariantList& a) {
+            reimpresión = a.value(0).toMap();
+            habilitadaDurante = llamador->isEnabled();
+            return QVariant();
+        });
+        QCOMPARE(LlamarOperación(QStringLiteral("mnuRepMonitorRomana")).value<QWidget*>(), m);
+        m->Activar();
+        QVERIFY(!m->PrimeraVez());
+        QVERIFY(m->Check1->isHidden());
+        QCOMPARE(m->Grid1->Rows(), 1);
+        QCOMPARE(m->Grid1->TextMatrix(0, ColMonitor::Documento), QStringLiteral("Documento"));
+
+        QTest::keyClick(m->FF, Qt::Key_Return);
+        QCOMPARE(m->Grid1->Rows(), 4);
+        QVERIFY(m->isEnabled());
+        QVERIFY(m->Tapa->isHidden());
+        const int fila7 = 3, fila8 = 2, fila9 = 1;
+        QCOMPARE(m->Grid1->TextMatrix(fila7, ColMonitor::Ticket), QStringLiteral("   00000007"));
+        QCOMPARE(m->Grid1->CellBackColor(fila7, 0), kColorDespacho);
+        QCOMPARE(m->Grid1->CellBackColor(fila9, 30), kColorAnulado);
+        QCOMPARE(m->Grid1->CellPicture(fila8, ColMonitor::Clase).cacheKey(), m->ImageList1(ImagenMonitor::Recepción).cacheKey());
+
+        // A search word hides rows; a refresh from the dates drops it.
+        m->BuscarPalabra->setText(QStringLiteral("MOLINOS"));
+        m->BuscarPalabra_KeyPress(13);
+        QCOMPARE(m->Grid1->RowHeight(3), 0);
+        QVERIFY(m->Grid1->RowHeight(2) > 0);
+
+        MensajesGuionados mensajes;
+        ReportesGrabados r;
+        auto clic = [&](int fila, int col) {
+            m->Grid1->SetRow(fila);
+            m->Grid1->SetCol(col);
+            m->Grid1_Click();
+        };
+        clic(fila7, ColMonitor::Ticket);
+        QCOMPARE(r.corridas.size(), 1);
+        QCOMPARE(r.Última().título, QStringLiteral("Impresión de Ticket de Romana 00000007"));
+        QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodticketromana.rpt'")
+                                         .arg(d.ticketDespacho));
+        QCOMPARE(r.Última().filas, 1);
+        clic(fila9, ColMonitor::Ticket);
+        QCOMPARE(mensajes.mensajes, QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
+        QCOMPARE(r.corridas.size(), 1);
+        QCOMPARE(m->Anillo().ContadorCr, 2);
+        clic(fila7, ColMonitor::Documento);
+        QCOMPARE(r.Última().título, QStringLiteral("Impresión de Pedido 00000012"));
+        QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'")
+                                         .arg(d.pedido));
+        clic(fila8, ColMonitor::Documento);  // a reception prints nothing
+        clic(fila8, ColMonitor::Marca);
+        QCOMPARE(m->Anillo().ContadorCr, 3);
+
+        // The invoice re-print: the order's invoice, the window disabled meanwhile.
+        clic(fila7, ColMonitor::Factura);
+        QCOMPARE(reimpresión.value(QStringLiteral("ModeloFactura")).toInt(), f1);
+        QCOMPARE(reimpresión.value(QStringLiteral("Código")).toInt(), f1);
+        QVERIFY(!habilitadaDurante);
+        QVERIFY(m->isEnabled());
+        reimpresión.clear();
+        clic(fila8, ColMonitor::Factura);  // no invoice: nothing
+        QVERIFY(reimpresión.isEmpty());
+
+        // A card in the items viewer.
+        QString título;
+        QStringList etiquetas;
+        {
+            ModalGuionado g([&](QDialog& dlg) {
+                auto* v = dynamic_cast<frmMostrarItems*>(&dlg);
+                if (!v) return 0;
+                título = v->windowTitle();
+                for (int i = 1; i < v->Grid1->Rows(); ++i) etiquetas << v->Grid1->TextMatrix(i, 2) + QLatin1Char('=') + v->Grid1->TextMatrix(i, 3);
+                return 0;
+            });
+            clic(fila8, ColMonitor::Empresa);
+        }
+        QCOMPARE(título, QStringLiteral("Ficha de MOLINOS"));
+        QCOMPARE(etiquetas.value(1), QStringLiteral("Nombre= MOLINOS"));
+
+        QCOMPARE(ControlesReporte(m).size(), 3);
+        m->close();
+        QCOMPARE(ControlesReporte(m).size(), 0);
+        delete w.data();
+    }
+
+    // The window keeps its smallest size and stretches its columns.
+    void ajusteAlTamano() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        frmMonitorRomana m;
+        m.show();
+        m.Activar();
+        m.showNormal();
+        m.resize(PixelesDeTwips(12000), PixelesDeTwips(8000));
+        QCOMPARE(m.width(), PixelesDeTwips(kAnchoMínimoMonitor));
+        QCOMPARE(m.height(), PixelesDeTwips(kAltoMínimoMonitor));
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 2000);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Guía), 0);
+        m.resize(PixelesDeTwips(18270), PixelesDeTwips(11000));
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 2700);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Factura), 1700);
+        QCOMPARE(m.Grid1->width(), PixelesDeTwips(18270 - 300));
+        QCOMPARE(m.FFF->x() + m.FFF->width(), m.width() - PixelesDeTwips(200));
+    }
+};
+
+QTEST_MAIN(PruebaMonitorRomana)
+#include "test_monitorromana.moc"

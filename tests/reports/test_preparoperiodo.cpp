@@ -1,0 +1,307 @@
+// Staging of the period reports: order lines, dispatch tickets and
+// raw-material receptions of a period, with their lookups turned into texts.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "reports/PreparoPeriodo.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 10), QTime(14, 5, 9));
+const QDate kDesde(2024, 3, 1);
+const QDate kHasta(2024, 3, 7);
+const QString kPedidos = QStringLiteral("repmodpedidosListPedProduc.rpt");
+const QString kDespacho = QStringLiteral("repmodpedidospesonetocliente.rpt");
+const QString kRecepciones = QStringLiteral("repmodpedidospesonetomatprima.rpt");
+
+QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+
+QVector<QSqlRecord> Preparadas(const QString& etiqueta) {
+    return Filas(Mod(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY rowid"), {etiqueta});
+}
+
+QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toString(); }
+bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).isNull(); }
+double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
+
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
+
+void Pedidos(bool pendientes = false, int ámbito = 1, int conChoferVehículo = 0) {
+    PreparoPedidosPeriodo(kDesde, kHasta, pendientes, kPedidos, 0, conChoferVehículo, ámbito);
+}
+void Despacho(int ámbito = 1, int conChoferVehículo = 0) {
+    PreparoDespachoPeriodo(kDesde, kHasta, false, kDespacho, 2, conChoferVehículo, ámbito);
+}
+void Recepciones(int ámbito = 1, int conChoferVehículo = 0) {
+    PreparoRecepcionesPeriodo(kDesde, kHasta, false, kRecepciones, 1, conChoferVehículo, ámbito);
+}
+
+int ItemRecepción(int recepción) {
+    return int(Insertar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+                                              "VALUES (?, 0, 10, 400)"),
+                        {recepción}));
+}
+
+}  // namespace
+
+class PruebaPreparoPeriodo : public QObject {
+    Q_OBJECT
+private slots:
+    // An order of three lines gives three rows with the order's number, client
+    // and seller and each line's product and quantities.
+    void pedidoDeTresLineas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        Sesión.ÚltimoCódigo = 77;
+        const int vendedor = AgregarVendedor(QStringLiteral("LUIS PÉREZ"));
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .rif = QStringLiteral("J-1"),
+                                        .codCli = QStringLiteral("C-9"), .inactivo = true, .dirección = QStringLiteral("VALENCIA")});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .codProd = QStringLiteral("E-40"), .tamañoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("INICIO"), .codProd = QStringLiteral("I-1")});
+        AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12,
+                       .líneas = {Sacos(sacos, 20), Granel(granel, 5000), Sacos(sacos, 5)}, .vendedor = vendedor});
+        Pedidos();
+        const auto f = Preparadas(kPedidos);
+        QCOMPARE(f.size(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(f[i].value("Cuenta").toInt(), i + 1);
+            QCOMPARE(f[i].value("Código").toInt(), 77);
+            QCOMPARE(Texto(f[i], "Fecha"), QStringLiteral("2024-03-04"));
+            QCOMPARE(Texto(f[i], "Inicio"), QStringLiteral("2024-03-01"));
+            QCOMPARE(Texto(f[i], "Final"), QStringLiteral("2024-03-07"));
+            QCOMPARE(Texto(f[i], "CampoTexto03"), QStringLiteral("00000012"));
+            QCOMPARE(Texto(f[i], "CampoTexto04"), QStringLiteral("GRANJA EL SOL"));
+            QCOMPARE(Texto(f[i], "CampoTexto05"), QStringLiteral("C-9"));
+            QCOMPARE(Texto(f[i], "CampoTexto06"), QStringLiteral("J-1"));
+            QCOMPARE(Texto(f[i], "CampoTexto07"), QStringLiteral("VALENCIA"));
+            QCOMPARE(Texto(f[i], "CampoTexto08"), QStringLiteral("CNA"));
+            QCOMPARE(Texto(f[i], "EncabezadoTexto09"), QStringLiteral("LUIS PÉREZ"));
+            QVERIFY(!Nulo(f[i], "EncabezadoTexto06"));
+            QCOMPARE(Texto(f[i], "EncabezadoTexto10"), QStringLiteral("14:05:09"));
+            QCOMPARE(Texto(f[i], "CampoTextoEsp30"), QStringLiteral("14:05:09"));
+            QCOMPARE(f[i].value("Lógico").toInt(), 0);
+            QVERIFY(Nulo(f[i], "Doble04"));
+            QVERIFY(Nulo(f[i], "EncabezadoTexto08"));
+            QVERIFY(Nulo(f[i], "CampoTextoEsp01"));
+        }
+        QCOMPARE(Texto(f[0], "CampoTexto11"), QStringLiteral("ENGORDE"));
+        QCOMPARE(Texto(f[0], "CampoTexto10"), QStringLiteral("E-40"));
+        QCOMPARE(Doble(f[0], "Doble09"), 40.0);
+        QCOMPARE(Doble(f[0], "Doble01"), 20.0);
+        QCOMPARE(Doble(f[0], "Doble02"), 800.0);
+        QCOMPARE(Texto(f[1], "CampoTexto11"), QStringLiteral("INICIO"));
+        QCOMPARE(Doble(f[1], "Doble01"), 0.0);
+        QCOMPARE(Doble(f[1], "Doble02"), 5000.0);
+        QCOMPARE(Doble(f[2], "Doble01"), 5.0);
+    }
+
+    // Which orders the period, the series and the pending flag keep; the
+    // local-series number carries its sign; both ends of the period count.
+    void seleccionDePedidos_data() {
+        QTest::addColumn<bool>("pendientes");
+        QTest::addColumn<int>("ambito");
+        QTest::addColumn<QStringList>("numeros");
+        QTest::newRow("todas") << false << 1 << QStringList{"00000001", "00000002", "-00000012", "00000020"};
+        QTest::newRow("general") << false << 2 << QStringList{"00000001", "00000002", "00000020"};
+        QTest::newRow("local") << false << 3 << QStringList{"-00000012"};
+        QTest::newRow("pendientes") << true << 1 << QStringList{"00000001", "-00000012"};
+    }
+    void seleccionDePedidos() {
+        QFETCH(bool, pendientes);
+        QFETCH(int, ambito);
+        QFETCH(QStringList, numeros);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        AgregarPedido({.fecha = kDesde, .número = 1});
+        AgregarPedido({.fecha = kHasta, .número = 2, .pesado = true});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 12, .local = true});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 20, .pesado = true, .facturado = true});
+        AgregarPedido({.fecha = kHasta.addDays(1), .número = 3});
+        AgregarPedido({.fecha = kDesde.addDays(-1), .número = 4});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 5, .anulado = true});
+        Pedidos(pendientes, ambito);
+        QStringList vistos;
+        for (const QSqlRecord& r : Preparadas(kPedidos)) vistos << Texto(r, "CampoTexto03");
+        vistos.sort();
+        numeros.sort();
+        QCOMPARE(vistos, numeros);
+    }
+
+    // A client missing from Clientes leaves its columns empty; the row stays.
+    // A driver code 0 leaves the driver columns empty, the vehicle's are filled.
+    void busquedasQueNoEncuentran() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int v = AgregarVehículo({.placas = QStringLiteral("AB123CD"), .año = 2019, .capacidad = 28000});
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .vehiculo = v});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Cliente = 9999, Vendedor = 9999 WHERE Código = ?"), {o});
+        Pedidos(false, 1, 1);
+        const auto f = Preparadas(kPedidos);
+        QCOMPARE(f.size(), 1);
+        for (const char* col : {"CampoTexto04", "CampoTexto05", "CampoTexto06", "CampoTexto07", "CampoTexto08", "EncabezadoTexto09",
+                                "EncabezadoTexto06", "CampoTextoEsp01", "CampoTextoEsp02"})
+            QVERIFY2(Nulo(f[0], col), col);
+        QCOMPARE(Texto(f[0], "CampoTextoEsp03"), QStringLiteral("AB123CD"));
+        QCOMPARE(Texto(f[0], "CampoTextoEsp07"), QStringLiteral("2019"));
+        QCOMPARE(Texto(f[0], "CampoTextoEsp09"), QStringLiteral("28000"));
+    }
+
+    // A period without rows deletes the earlier run's rows; other tags stay.
+    void periodoVacioReemplaza() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        AgregarPedido({.fecha = QDate(2024, 3, 3)});
+        Pedidos();
+        PreparoPedidosPeriodo(kDesde, kHasta, false, QStringLiteral("repmodpedidodiarios.rpt"), 0, 0, 1);
+        QCOMPARE(Preparadas(kPedidos).size(), 1);
+        PreparoPedidosPeriodo(QDate(2023, 1, 1), QDate(2023, 1, 31), false, kPedidos, 0, 0, 1);
+        QCOMPARE(Preparadas(kPedidos).size(), 0);
+        QCOMPARE(Preparadas(QStringLiteral("repmodpedidodiarios.rpt")).size(), 1);
+    }
+
+    // A staging that fails part-way leaves the rows of the run before it.
+    void fallaDejaLaCorridaAnterior() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
+        Pedidos();
+        QCOMPARE(Preparadas(kPedidos).size(), 2);
+        AgregarPedido({.fecha = QDate(2024, 3, 4)});
+        const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"),
+                                            QStringLiteral("NEW.Cuenta = 3"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, Pedidos());
+        QuitarFalla(Sesión.RutaBDMódulo, falla);
+        const auto f = Preparadas(kPedidos);
+        QCOMPARE(f.size(), 2);
+        QCOMPARE(Doble(f[1], "Doble02"), 200.0);
+    }
+
+    // Dispatch: one row per ticket of the period whose line belongs to a
+    // weighed order of the period; the counter counts every ticket.
+    void despacho() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int chofer = AgregarChofer(QStringLiteral("PEDRO"), QStringLiteral("V-1"));
+        const int cli = AgregarCliente({.nombre = QStringLiteral("AVÍCOLA")});
+        const int antes = AgregarPedido({.cliente = cli, .fecha = kDesde.addDays(-1), .número = 40, .pesado = true});
+        const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 41, .líneas = {Granel(0, 9000), Granel(0, 7000)},
+                                     .pesado = true, .chofer = chofer});
+        const auto l = LíneasDePedido(o);
+        const int f1 = AgregarFactura({.fecha = QDate(2024, 3, 5), .factura = 300});
+        const int fDespués = AgregarFactura({.fecha = kHasta.addDays(2), .factura = 301});
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {f1, l[0]});
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {fDespués, l[1]});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 19000, .fecha = QDate(2024, 3, 5), .número = 7});
+        AgregarTicket({.pedido = antes, .pedidoDetalle = LíneasDePedido(antes)[0], .fecha = QDate(2024, 3, 5)});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 12000, .pesoFinal = 19000, .fecha = QDate(2024, 3, 5), .número = 9});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .fecha = QDate(2024, 3, 5), .anulado = true});
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 10500, .fecha = QDate(2024, 3, 6), .número = 11});
+        Despacho(1, 1);
+        const auto f = Preparadas(kDespacho);
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(f[0].value("Cuenta").toInt(), 1);
+        QCOMPARE(f[1].value("Cuenta").toInt(), 3);  // the ticket of the order dated before the period counts
+        QCOMPARE(f[2].value("Cuenta").toInt(), 4);  // an annulled ticket is not among them
+        QCOMPARE(Texto(f[0], "EncabezadoTexto08"), QStringLiteral("00000007"));
+        QCOMPARE(Doble(f[0], "Doble04"), 9000.0);
+        QCOMPARE(Texto(f[0], "EncabezadoTexto07"), QStringLiteral("00000300"));
+        QCOMPARE(Doble(f[0], "Doble02"), 9000.0);
+        QVERIFY(Nulo(f[1], "EncabezadoTexto07"));  // invoiced after the period
+        QCOMPARE(Doble(f[1], "Doble04"), 7000.0);
+        QCOMPARE(Texto(f[2], "EncabezadoTexto08"), QStringLiteral("00000011"));
+        for (const QSqlRecord& r : f) {
+            QCOMPARE(r.value("Lógico").toInt(), 1);
+            QCOMPARE(Texto(r, "Fecha"), QStringLiteral("2024-03-04"));  // the order's date
+            QCOMPARE(Texto(r, "CampoTexto03"), QStringLiteral("00000041"));
+            QCOMPARE(Texto(r, "CampoTexto04"), QStringLiteral("AVÍCOLA"));
+            QCOMPARE(Texto(r, "CampoTextoEsp01"), QStringLiteral("PEDRO"));
+            QCOMPARE(Texto(r, "CampoTextoEsp02"), QStringLiteral("V-1"));
+            QVERIFY(Nulo(r, "CampoTextoEsp03"));
+        }
+    }
+
+    // Dispatch by series: local tickets and local invoices only with 3 or 1.
+    void despachoPorSerie_data() {
+        QTest::addColumn<int>("ambito");
+        QTest::addColumn<int>("filas");
+        QTest::newRow("todas") << 1 << 2;
+        QTest::newRow("general") << 2 << 1;
+        QTest::newRow("local") << 3 << 1;
+    }
+    void despachoPorSerie() {
+        QFETCH(int, ambito);
+        QFETCH(int, filas);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int g = AgregarPedido({.fecha = QDate(2024, 3, 4), .pesado = true});
+        const int l = AgregarPedido({.fecha = QDate(2024, 3, 4), .local = true, .pesado = true});
+        AgregarTicket({.pedido = g, .pedidoDetalle = LíneasDePedido(g)[0], .fecha = QDate(2024, 3, 4)});
+        AgregarTicket({.pedido = l, .pedidoDetalle = LíneasDePedido(l)[0], .fecha = QDate(2024, 3, 4), .local = true});
+        Despacho(ambito);
+        QCOMPARE(Preparadas(kDespacho).size(), filas);
+    }
+
+    // Receptions: one row per item line (or one without lines), the weights,
+    // the ticket of the period in the chosen series, the product from it.
+    void recepciones() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int prov = AgregarProveedor({.nombre = QStringLiteral("MOLINOS"), .codProv = QStringLiteral("PR-3"), .inactivo = true});
+        const int maíz = AgregarProducto({.nombre = QStringLiteral("MAÍZ"), .codProd = QStringLiteral("MP-1"), .categoría = 1});
+        const int chofer = AgregarChofer(QStringLiteral("ANA"));
+        const int sinItems = AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 2), .número = 5, .pesoInicial = 30000, .pesoFinal = 12000});
+        Fijo(QStringLiteral("UPDATE Recepciones SET Unidades = 3, PesoExt = 17950, Chofer = ? WHERE Código = ?"), {chofer, sinItems});
+        AgregarTicket({.recepción = sinItems, .proveedor = prov, .producto = maíz, .pesoInicial = 12000, .pesoFinal = 30000,
+                       .fecha = QDate(2024, 3, 2), .número = 70});
+        const int conItems = AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 3), .número = 6, .pesoInicial = 25000, .pesoFinal = 10000});
+        const int i1 = ItemRecepción(conItems);
+        ItemRecepción(conItems);
+        const int t = AgregarTicket({.recepción = conItems, .proveedor = prov, .producto = maíz, .pesoInicial = 25000, .pesoFinal = 10000,
+                                     .fecha = QDate(2024, 3, 3), .número = 71});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET RecepciónDetalle = ? WHERE Código = ?"), {i1, t});
+        AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000});  // no exit weight
+        AgregarRecepción({.tipo = 2, .proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000, .pesoFinal = 10000});
+        AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 3), .pesoInicial = 25000, .pesoFinal = 10000, .anulado = true});
+        Recepciones(1, 1);
+        const auto f = Preparadas(kRecepciones);
+        QCOMPARE(f.size(), 3);
+        QCOMPARE(Texto(f[0], "CampoTexto03"), QStringLiteral("00000005"));
+        QCOMPARE(Texto(f[0], "CampoTexto04"), QStringLiteral("MOLINOS"));
+        QCOMPARE(Texto(f[0], "CampoTexto05"), QStringLiteral("PR-3"));
+        QVERIFY(Nulo(f[0], "CampoTexto08"));  // no CNA mark on receptions
+        QCOMPARE(Doble(f[0], "Doble01"), 3.0);
+        QCOMPARE(Doble(f[0], "Doble02"), 18000.0);
+        QCOMPARE(Doble(f[0], "Doble04"), 18000.0);
+        QCOMPARE(Doble(f[0], "Doble05"), 17950.0);
+        QCOMPARE(Texto(f[0], "EncabezadoTexto08"), QStringLiteral("00000070"));
+        QCOMPARE(Texto(f[0], "CampoTexto11"), QStringLiteral("MAÍZ"));
+        QCOMPARE(Texto(f[0], "CampoTextoEsp01"), QStringLiteral("ANA"));
+        QCOMPARE(f[0].value("Lógico").toInt(), 0);
+        QVERIFY(Nulo(f[0], "CampoTextoEsp30"));
+        // The two item lines: the first has its ticket, the second none.
+        QCOMPARE(Texto(f[1], "CampoTexto03"), QStringLiteral("00000006"));
+        QCOMPARE(Texto(f[1], "EncabezadoTexto08"), QStringLiteral("00000071"));
+        QCOMPARE(Doble(f[1], "Doble02"), 15000.0);
+        QCOMPARE(Doble(f[2], "Doble02"), 15000.0);
+        QVERIFY(Nulo(f[2], "EncabezadoTexto08"));
+        QVERIFY(Nulo(f[2], "CampoTexto11"));
+        QCOMPARE(f[1].value("Cuenta").toInt(), 2);
+        QCOMPARE(f[2].value("Cuenta").toInt(), 3);
+
+        // Local series: every reception is still listed, without its general ticket.
+        Recepciones(3);
+        const auto l = Preparadas(kRecepciones);
+        QCOMPARE(l.size(), 3);
+        for (const QSqlRecord& r : l) {
+            QVERIFY(Nulo(r, "EncabezadoTexto08"));
+            QVERIFY(Nulo(r, "Doble04"));
+            QVERIFY(Nulo(r, "CampoTexto10"));
+        }
+    }
+};
+
+QTEST_MAIN(PruebaPreparoPeriodo)
+#include "test_preparoperiodo.moc"
