@@ -53,13 +53,13 @@ void FiltroTeclas(QWidget* caja, TeclasCaja clase) {
     caja->installEventFilter(new Filtro(caja, clase));
 }
 
-QString TextoCaja(const QWidget* caja) {
+QString TextoDeCaja(const QWidget* caja) {
     if (auto* l = qobject_cast<const QLineEdit*>(caja)) return l->text();
     if (auto* n = qobject_cast<const QPlainTextEdit*>(caja)) return n->toPlainText();
     return {};
 }
 
-void FijoTextoCaja(QWidget* caja, const QString& texto) {
+void FijoTextoDeCaja(QWidget* caja, const QString& texto) {
     if (auto* l = qobject_cast<QLineEdit*>(caja))
         l->setText(texto);
     else if (auto* n = qobject_cast<QPlainTextEdit*>(caja))

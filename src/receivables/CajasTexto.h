@@ -30,5 +30,5 @@ void FiltroTeclas(QWidget* caja, TeclasCaja clase);
 bool TeclaAceptada(TeclasCaja clase, QChar c);
 
 // The text of a box of either kind, and setting it.
-QString TextoCaja(const QWidget* caja);
-void FijoTextoCaja(QWidget* caja, const QString& texto);
+QString TextoDeCaja(const QWidget* caja);
+void FijoTextoDeCaja(QWidget* caja, const QString& texto);

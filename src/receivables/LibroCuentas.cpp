@@ -39,7 +39,7 @@ QString TextoTasa(double tasa) {
     return QString::number(tasa, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-double TasaDeTexto(const QString& texto) {
+double TasaDeLibro(const QString& texto) {
     bool ok = false;
     const double v = QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
     return ok && std::isfinite(v) ? v : 0.0;

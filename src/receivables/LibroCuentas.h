@@ -103,7 +103,7 @@ QString TextoFecha(const QDate& d);
 QDate FechaDeTexto(const QString& texto);
 // A tax rate as plain number text with the decimal comma (0.16 -> "0,16").
 QString TextoTasa(double tasa);
-double TasaDeTexto(const QString& texto);
+double TasaDeLibro(const QString& texto);
 
 class LibroCuentas {
 public:

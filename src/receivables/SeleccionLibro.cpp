@@ -44,7 +44,7 @@ ResumenSelección ResumoSelección(const LibroCuentas& libro) {
             r.base += libro.Monto(f, ColCxC::Base);
             r.impuesto += libro.Monto(f, ColCxC::Impuesto);
             r.exento += libro.Monto(f, ColCxC::Exento);
-            r.tasa = TasaDeTexto(libro.TextMatrix(f, ColCxC::Tasa));
+            r.tasa = TasaDeLibro(libro.TextMatrix(f, ColCxC::Tasa));
         }
         if (libro.Abierto(f)) {
             r.deudaCliente += libro.Pendiente(f);

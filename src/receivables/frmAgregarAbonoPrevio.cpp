@@ -50,9 +50,9 @@ frmAgregarAbonoPrevio::frmAgregarAbonoPrevio(QWidget* parent) : Ventana(parent) 
     if (parent) move(parent->window()->geometry().center() - rect().center());
 }
 
-QString frmAgregarAbonoPrevio::Texto(int i) const { return TextoCaja(t_[i]); }
+QString frmAgregarAbonoPrevio::Texto(int i) const { return TextoDeCaja(t_[i]); }
 
-void frmAgregarAbonoPrevio::FijoTexto(int i, const QString& texto) { FijoTextoCaja(t_[i], texto); }
+void frmAgregarAbonoPrevio::FijoTexto(int i, const QString& texto) { FijoTextoDeCaja(t_[i], texto); }
 
 void frmAgregarAbonoPrevio::Aceptar_Click() {
     const std::array<QString, 4> T{Texto(0), Texto(1), Texto(2), Texto(3)};

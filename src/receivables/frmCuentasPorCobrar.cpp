@@ -575,6 +575,8 @@ void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
     QVariantMap factura;
     factura.insert(QStringLiteral("Código"), Libro.TextMatrix(fila, ColCxC::Código).toLongLong());
     factura.insert(QStringLiteral("ModeloFactura"), Libro.TextMatrix(fila, ColCxC::Modelo).toLongLong());
+    // A local-series document prints as a ticket, any other as the invoice viewer.
+    factura.insert(QStringLiteral("Local"), Libro.TextMatrix(fila, ColCxC::Local) == QLatin1String("1"));
     LlamarOperación(QStringLiteral("ReimprimoFactura"), this, {factura});
     setEnabled(true);
 }

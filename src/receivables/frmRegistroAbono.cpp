@@ -184,9 +184,9 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     CentroEnPantalla();
 }
 
-QString frmRegistroAbono::Texto(int i) const { return TextoCaja(t_[i]); }
+QString frmRegistroAbono::Texto(int i) const { return TextoDeCaja(t_[i]); }
 
-void frmRegistroAbono::FijoTexto(int i, const QString& texto) { FijoTextoCaja(t_[i], texto); }
+void frmRegistroAbono::FijoTexto(int i, const QString& texto) { FijoTextoDeCaja(t_[i], texto); }
 
 void frmRegistroAbono::PrimeraActivación() {
     if (SSTab1->isTabEnabled(2)) MontoConceptos();

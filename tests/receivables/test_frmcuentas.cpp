@@ -8,6 +8,7 @@
 #include "core/frmMostrarItems.h"
 #include "platform/Grilla.h"
 #include "platform/PanelTapa.h"
+#include "invoicing/RegistroFacturacion.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/frmCuentasPorCobrar.h"
@@ -418,6 +419,7 @@ private slots:
         QCOMPARE(llamada.size(), 1);
         QCOMPARE(llamada[0].toMap().value(QStringLiteral("Código")).toInt(), f1);
         QCOMPARE(llamada[0].toMap().value(QStringLiteral("ModeloFactura")).toInt(), f1);
+        QCOMPARE(llamada[0].toMap().value(QStringLiteral("Local")), QVariant(false));
         QVERIFY(deshabilitada);
         QVERIFY(w->isEnabled());
 
@@ -477,6 +479,25 @@ private slots:
         const int antes = int(reportes->corridas.size());
         w->Grid1_Click(FilaDe(*w, kFilaDocumento, f2), ColCxC::Pedido);
         QCOMPARE(int(reportes->corridas.size()), antes);
+    }
+
+    // With the invoicing subsystem registered, the document cell re-prints the
+    // invoice group: the viewer for the general series, the ticket for the local one.
+    void reimpresionDeFacturas() {
+        RegistrarFacturación();
+        Sesión.PuedeFacturarLocal = true;
+        const int c = AgregarCliente();
+        const int general = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        const int local = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .local = true});
+        Abro(c);
+        w->Check2->setChecked(true);
+        w->Grid1_Click(FilaDe(*w, kFilaDocumento, general), ColCxC::Documento);
+        w->Grid1_Click(FilaDe(*w, kFilaDocumento, local), ColCxC::Documento);
+        QCOMPARE(reportes->corridas.size(), 2);
+        QCOMPARE(reportes->corridas[0].archivo, QStringLiteral("repfactu2visor.rpt"));
+        QCOMPARE(reportes->corridas[1].archivo, QStringLiteral("repfactTIKET.rpt"));
+        QCOMPARE(reportes->corridas[0].filas, 1);
+        QVERIFY(w->isEnabled());
     }
 
     void unaVentanaPorCorrida() {
