@@ -202,6 +202,37 @@ SELECT a.Código, a.Cliente, a.Abono, a.Fecha, a.FechaAsignación, a.Monto, a.De
 FROM AbonoPrevioVenta a
 LEFT JOIN Clientes c ON c.Código = a.Cliente)");
 
+    // Payment receipt: the invoice parts with the invoice, the client and the
+    // medium's name; the receipt shows the flagged parts of one payment.
+    vista("Reporte Recibo Abono", R"(
+CREATE VIEW "Reporte Recibo Abono" AS
+SELECT a.Código, a.AbonoPrincipal, a.Venta, a.Fecha, a.Monto, a.Cheque, a.Banco, a.TipoMecanismo, a.Descrip, a.Usuario,
+       a.Indicador,
+       CASE a.TipoMecanismo WHEN 0 THEN 'Efectivo' WHEN 1 THEN 'Cheque' WHEN 2 THEN 'T.Débito' WHEN 3 THEN 'T.Crédito'
+            WHEN 4 THEN 'Depósito' WHEN 5 THEN 'Retención' WHEN 6 THEN 'Nota de Crédito' WHEN 7 THEN 'Transferencia'
+            WHEN 8 THEN 'C.Tiket' WHEN 9 THEN 'Otros' WHEN 10 THEN 'Abono Previo' WHEN 11 THEN 'Impuesto Municipal'
+            WHEN 12 THEN 'Cambio USD' ELSE '' END AS NombreMedio,
+       v.Factura, v.Control, v.Fecha AS FechaFactura, v.Local,
+       v.Cliente, c.Nombre AS NombreCliente, c.RIF, c.Dirección
+FROM AbonosVenta a
+LEFT JOIN Ventas v ON v.Código = a.Venta
+LEFT JOIN Clientes c ON c.Código = v.Cliente)");
+
+    // Credit note with the invoice it discounts, the client and its totals
+    // (the discount's tax at the invoice's rate).
+    vista("Reporte Nota Crédito", R"(
+CREATE VIEW "Reporte Nota Crédito" AS
+SELECT n.Código, n.Venta, n.Fecha, n.Número, n.Control, n.Observación, n.Monto, n.MontoExcento, n.Indicador, n.Usuario,
+       a.Factura, a.Control AS ControlFactura, a.Fecha AS FechaFactura,
+       a.Cliente, c.Nombre AS NombreCliente, c.RIF, c.Dirección,
+       ifnull(a.PorcentImpuesto, 0) AS PorcentImpuesto,
+       round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2) AS Impuesto,
+       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0) + round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2), 2)
+           AS TotalNota
+FROM NotaCréditoVenta n
+LEFT JOIN "Consulta VentasAct" a ON a.Código = n.Venta
+LEFT JOIN Clientes c ON c.Código = a.Cliente)");
+
     // ------------------------------------------------------------ reports
 
     // Invoices ("V") and debit notes ("ND") dated in the period, not

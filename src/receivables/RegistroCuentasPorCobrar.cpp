@@ -1,5 +1,12 @@
 #include "receivables/RegistroCuentasPorCobrar.h"
 
 #include "core/Registro.h"
+#include "receivables/frmCuentasPorCobrar.h"
 
-void RegistrarCuentasPorCobrar() {}
+void RegistrarCuentasPorCobrar() {
+    // The receivables window: one for the run, brought forward when chosen again.
+    RegistrarOperación(QStringLiteral("mnuOperCxC"), [](QWidget* llamador, const QVariantList&) {
+        return QVariant::fromValue<QWidget*>(
+            AbrirCompartida(QStringLiteral("frmCuentasPorCobrar"), [] { return new frmCuentasPorCobrar; }, llamador));
+    });
+}

@@ -1,0 +1,46 @@
+#pragma once
+// The payment in progress: the values of one confirmed entry dialog that
+// the "+" button hands to the routine that books it.
+#include <QDate>
+#include <QString>
+#include <cstdint>
+
+// Kinds of entry of the payment dialog (`ElTipo`): its tab plus one.
+enum TipoAbono : std::int32_t {
+    kAbonoPago = 1,
+    kAbonoRetenciónIVA = 2,
+    kAbonoRetenciónISLR = 3,
+    kAbonoRetenciónMunicipal = 4,
+    kAbonoNotaCrédito = 5,
+};
+
+struct AbonoEnCurso {
+    double ElMonto = 0;
+    double ElMontoExento = 0;
+    QString ElNúmero;
+    double ElPorcImpuesto = 0;  // tax rate of the last selected document, a fraction
+    QString ElBanco;
+    std::int32_t ElMedio = 0;
+    QString Nota;
+    QDate LaFechaRegistro;
+    QDate LaFechaDocumento;
+    std::int32_t ElTipo = 0;
+    std::int32_t ElPorcRetIVA = 0;
+    // The six ISLR values are not reset: the dialog gives them anew each time.
+    double ElPorcRetISLR = 0;
+    std::int32_t ElConceptoISLR = 0;
+    double LaBaseISLR = 0;
+    double ElSustraendo = 0;
+    double ElMontoISLR = 0;
+    QString ElCompISLR;
+
+    // The reset of every press of "+".
+    void Reinicio(const QDate& hoy) {
+        ElMonto = ElMontoExento = ElPorcImpuesto = 0;
+        ElNúmero.clear();
+        ElBanco.clear();
+        Nota.clear();
+        ElMedio = ElTipo = ElPorcRetIVA = 0;
+        LaFechaRegistro = LaFechaDocumento = hoy;
+    }
+};

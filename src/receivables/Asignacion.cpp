@@ -1,0 +1,116 @@
+#include "receivables/Asignacion.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Reloj.h"
+
+#include <algorithm>
+#include <cmath>
+
+const QStringList& TítulosAsignación() {
+    static const QStringList t{QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QString(),
+                               QStringLiteral("Fecha"),
+                               QStringLiteral("Factura"),
+                               QStringLiteral("Monto"),
+                               QStringLiteral("Abonado"),
+                               QStringLiteral("Deuda"),
+                               QStringLiteral("Aporte Abono Previo"),
+                               QStringLiteral("Saldo Final Factura")};
+    return t;
+}
+
+const QVector<int>& AnchosAsignación() {
+    static const QVector<int> a{0, 0, 0, 0, 0, 0, 800, 800, 1600, 1600, 1600, 1600, 1600};
+    return a;
+}
+
+bool PropuestaAsignación::AlgoAsignado() const {
+    return std::any_of(filas.cbegin(), filas.cend(), [](const FilaAsignación& f) { return CentavosDe(f.celdas[ColAsig::Aporte]) > 0; });
+}
+
+PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila) {
+    PropuestaAsignación p;
+    Centavos resta = libro.Monto(fila, ColCxC::Haber);
+    for (int f = 1; f < libro.Rows(); ++f) {
+        if (!libro.Abierto(f) || !libro.EsFactura(f)) continue;
+        FilaAsignación a;
+        a.clase = libro.TextMatrix(f, ColCxC::Letra);
+        a.celdas[ColAsig::Código] = libro.TextMatrix(f, ColCxC::Código);
+        a.celdas[ColAsig::Fecha] = libro.TextMatrix(f, ColCxC::Fecha);
+        a.celdas[ColAsig::Factura] = libro.TextMatrix(f, ColCxC::Documento);
+        a.celdas[ColAsig::Monto] = libro.TextMatrix(f, ColCxC::Debe);
+        a.celdas[ColAsig::Abonado] = libro.TextMatrix(f, ColCxC::Abonado);
+        a.celdas[ColAsig::Deuda] = TextoMonto(libro.Pendiente(f));
+        p.filas.push_back(a);
+    }
+    for (FilaAsignación& a : p.filas) {
+        const Centavos deuda = CentavosDe(a.celdas[ColAsig::Deuda]);
+        Centavos aporte = 0;
+        // A document that owes nothing (or was overpaid) takes nothing and
+        // leaves the amount to distribute as it is.
+        if (resta > 0 && deuda > 0) aporte = std::min(resta, deuda);
+        resta -= aporte;
+        a.celdas[ColAsig::Aporte] = TextoMonto(aporte);
+        a.celdas[ColAsig::Saldo] = TextoMonto(deuda - aporte);
+    }
+    p.resta = resta;
+    return p;
+}
+
+qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignación>& filas, std::int32_t usuario, const QDate& hoy) {
+    const bool algo = std::any_of(filas.cbegin(), filas.cend(),
+                                  [](const FilaAsignación& f) { return CentavosDe(f.celdas[ColAsig::Aporte]) > 0; });
+    if (!algo) return 0;
+    const QString díaHoy = TextoDía(hoy);
+    const QString código = TextoNúmero(static_cast<qint64>(d.ElAbonoPrevio));
+    const QVariant descrip = d.LaDescripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d.LaDescripción.left(255));
+    QSqlDatabase db = Conexión(BD::Principal);
+    Transacción t(db);
+    qint64 principal = 0;
+    for (const FilaAsignación& f : filas) {
+        const Centavos aporte = CentavosDe(f.celdas[ColAsig::Aporte]);
+        if (aporte <= 0) continue;
+        const bool factura = f.clase != QLatin1String("D");
+        const qint64 documento = f.celdas[ColAsig::Código].toLongLong();
+        const qint64 parte =
+            factura ? Insertar(db,
+                               QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, "
+                                              "Descrip, AbonoPrincipal, Usuario, MontoDollar, EquivalenteDollar) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                               {documento, díaHoy, DeCentavos(aporte), QStringLiteral("Abono Previo: ") + código,
+                                QStringLiteral("Código ") + código, kMedioAbonoPrevio, d.ElAbonoPrevio, descrip, principal, usuario})
+                    : Insertar(db,
+                               QStringLiteral("INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, TipoMecanismo, "
+                                              "CódigoExterno, Descrip, AbonoPrincipal, Usuario, MontoDollar) "
+                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                               {documento, díaHoy, DeCentavos(aporte), QStringLiteral("Abono Previo: ") + código,
+                                QStringLiteral("Código ") + código, kMedioAbonoPrevio, d.ElAbonoPrevio, descrip, principal, usuario});
+        if (principal == 0) {
+            principal = parte;
+            Ejecutar(db,
+                     factura ? QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?")
+                             : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
+                     {parte, parte});
+        }
+        if (CentavosDe(f.celdas[ColAsig::Saldo]) == 0)
+            Ejecutar(db,
+                     factura ? QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?")
+                             : QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
+                     {díaHoy, documento});
+    }
+    Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ?"),
+             {principal, díaHoy, d.ElAbonoPrevio});
+    const Centavos resta = ACentavos(std::fabs(d.MontoResta));
+    if (d.MontoResta > 0 && resta > 0)
+        Ejecutar(db,
+                 QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario) "
+                                "VALUES (?, 0, ?, ?, ?, ?, ?)"),
+                 {d.ElCliente, TextoDía(FechaDeTexto(d.FechaAbonoPrevio)), DeCentavos(resta),
+                  QStringLiteral("Resto del abono Código ") + código, kMedioAbonoPrevio, usuario});
+    t.Confirmar();
+    return principal;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The assignment of a pending prior payment: the proposal over the client's
+// open invoices, oldest first, and its booking in one transaction.
+#include "receivables/LibroCuentas.h"
+
+#include <QDate>
+#include <array>
+#include <cstdint>
+
+// Columns of the assignment grid.
+namespace ColAsig {
+enum : int {
+    Código = 0,
+    Fecha = 6,
+    Factura = 7,
+    Monto = 8,
+    Abonado = 9,
+    Deuda = 10,
+    Aporte = 11,  // "Aporte Abono Previo"
+    Saldo = 12,   // "Saldo Final Factura"
+};
+constexpr int kColumnas = 13;
+}  // namespace ColAsig
+
+const QStringList& TítulosAsignación();
+const QVector<int>& AnchosAsignación();
+
+// One row of the proposal: its cells and the kind of its document ("F" or "D").
+struct FilaAsignación {
+    std::array<QString, ColAsig::kColumnas> celdas;
+    QString clase = QStringLiteral("F");
+};
+
+struct PropuestaAsignación {
+    QVector<FilaAsignación> filas;
+    Centavos resta = 0;  // what the documents do not take
+    // True when at least one document takes a part of the prior payment.
+    bool AlgoAsignado() const;
+};
+
+// The proposal for the prior payment of ledger row `fila`: one row per open
+// invoice of the ledger in ledger order, each taking the smaller of what it
+// owes and what is left. A document that owes nothing takes nothing.
+PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila);
+
+// What the ledger hands the assignment dialog.
+struct DatosAsignación {
+    std::int32_t ElCliente = 0;
+    std::int32_t ElAbonoPrevio = 0;
+    double MontoResta = 0;
+    QString LaDescripción;
+    QString FechaAbonoPrevio;  // "dd/MM/yyyy", as the ledger shows it
+};
+
+// Books the proposal in one transaction on the main file: a payment part per
+// row that takes something (in AbonosVenta or AbonoNotaDébitoVenta by its
+// kind), the documents left owing nothing marked paid, the prior payment
+// marked assigned, and the rest as a new pending prior payment. Returns the
+// `AbonoPrincipal` of the parts; with no part to write nothing is written and
+// 0 is returned. Throws ErrorBD (nothing written).
+qint64 AsignoAbonoPrevio(const DatosAsignación& datos, const QVector<FilaAsignación>& filas, std::int32_t usuario,
+                         const QDate& hoy);

@@ -1,0 +1,260 @@
+#include "receivables/CargaLibro.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Reloj.h"
+
+#include <QHash>
+#include <QSqlRecord>
+
+namespace {
+
+// The documents of one client: invoices ("F") of the totals' rows and debit
+// notes ("D"), by date and then number over both kinds.
+QString ConsultaDocumentos(bool incluirCobradas, bool local) {
+    const QString filtroLocal = local ? QString() : QStringLiteral(" AND Local = 0");
+    const QString filtroCobradas = incluirCobradas ? QString() : QStringLiteral(" AND Cancelada = 0");
+    return QStringLiteral(
+               "SELECT * FROM (SELECT 'F' AS Tipo, Código, Local, Cliente, Cancelada, Fecha, Factura AS Fact, Control, CampoTextoAdic01, "
+               "FormaPago, Observación, Anulada, NULL AS Afectada, 0 AS MontoBase, 0 AS MontoExento, PorcentImpuesto, "
+               "ModeloFactura "
+               "FROM \"Consulta VentasAct\" WHERE Anulada = 0 AND Cliente = ?%1%2 "
+               "UNION ALL "
+               "SELECT 'D' AS Tipo, Código, 0 AS Local, Cliente, Cancelada, Fecha, Número AS Fact, Control, '' AS CampoTextoAdic01, "
+               "1 AS FormaPago, Observación, Anulada, Factura AS Afectada, Monto AS MontoBase, MontoExcento AS MontoExento, "
+               "PorcentImpuesto, 0 AS ModeloFactura "
+               "FROM \"Consulta NotaDébitoVenta\" WHERE Anulada = 0 AND Cliente = ?%1%2) "
+               "ORDER BY Fecha, CAST(Fact AS INTEGER), Código")
+        .arg(filtroLocal, filtroCobradas);
+}
+
+struct FormaPago {
+    QString nombre;
+    int días = 0;
+};
+
+bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+
+bool Vacío(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
+
+QDate Día(const QVariant& v) { return DíaDeTexto(v.toString()); }
+
+// Spaces trimmed at both ends (other characters kept, a carriage return too).
+QString SinBlancos(const QString& t) {
+    int i = 0, j = int(t.size());
+    while (i < j && t[i] == QLatin1Char(' ')) ++i;
+    while (j > i && t[j - 1] == QLatin1Char(' ')) --j;
+    return t.mid(i, j - i);
+}
+
+}  // namespace
+
+QString NúmeroRelleno(const QVariant& valor, int dígitos) {
+    if (valor.isNull()) return QString();
+    const QString texto = valor.toString().trimmed();
+    bool ok = false;
+    const qlonglong n = texto.toLongLong(&ok);
+    if (!ok) {
+        const double d = texto.toDouble(&ok);
+        if (!ok) return valor.toString();
+        return NúmeroRelleno(static_cast<qlonglong>(d), dígitos);
+    }
+    const QString relleno = QString::number(qAbs(n)).rightJustified(dígitos, QLatin1Char('0'));
+    return n < 0 ? QLatin1Char('-') + relleno : relleno;
+}
+
+QPair<QString, QString> ReferenciaYBanco(const QString& d) {
+    if (d.left(5) == QLatin1String("Resto")) {
+        // The remainder: the description without "Resto del abono ".
+        return {QStringLiteral(" Resto A. Previo"), d.size() < 16 ? QString() : QLatin1Char(' ') + d.mid(16)};
+    }
+    const int i = int(d.indexOf(QLatin1String("referencia"), 0, Qt::CaseInsensitive));
+    if (i < 0) {
+        // No reference in it (the surplus of a credit note): the description's
+        // first line under "Banco/Descrip".
+        return {QString(), QLatin1Char(' ') + d.section(QLatin1Char('\r'), 0, 0).trimmed()};
+    }
+    // Positions counted from 1: p just after the word, q the first blank after p.
+    const int p = i + 1 + 10;
+    const int iq = int(d.indexOf(QLatin1Char(' '), p));
+    if (iq < 0) return {QString(), QString()};
+    const int q = iq + 1;
+    const QString referencia = QLatin1Char(' ') + SinBlancos(d.mid(p - 1, q - p + 1));
+    const QString banco = QLatin1Char(' ') + SinBlancos(d.mid(q + 3));
+    return {referencia, banco};
+}
+
+bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const std::function<void(int, int)>& avance) {
+    libro.BandaAlterna = false;
+    if (o.cliente < 1) return false;
+    libro.SetRows(1);
+
+    try {
+        QSqlDatabase db = Conexión(BD::Principal);
+
+        QHash<qint64, FormaPago> formas;
+        for (const QSqlRecord& r : Filas(db, QStringLiteral("SELECT Código, Nombre, DuraciónDías FROM Formas_Pago ORDER BY Código")))
+            formas.insert(r.value(0).toLongLong(), FormaPago{r.value(1).toString(), r.value(2).toInt()});
+
+        const QVector<QSqlRecord> documentos =
+            Filas(db, ConsultaDocumentos(o.incluirCobradas, o.local), {o.cliente, o.cliente});
+        const int total = int(documentos.size());
+        int hechos = 0;
+
+        for (const QSqlRecord& d : documentos) {
+            ++hechos;
+            if (avance) avance(hechos, total);
+            const QString tipo = d.value(QStringLiteral("Tipo")).toString();
+            const qint64 código = d.value(QStringLiteral("Código")).toLongLong();
+            const bool factura = tipo == QLatin1String("F");
+
+            Centavos debe = 0, base = 0, impuesto = 0, exento = 0;
+            double tasa = 0;
+            if (factura) {
+                const auto t = Fila(db,
+                                    QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto "
+                                                   "FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"),
+                                    {código});
+                if (!t || t->value(0).isNull() || t->value(0).toDouble() <= 0) {
+                    // An invoice without lines or with nothing to pay is left out; the band still flips.
+                    libro.BandaAlterna = !libro.BandaAlterna;
+                    continue;
+                }
+                debe = ACentavos(t->value(0).toDouble());
+                base = ACentavos(t->value(1).toDouble());
+                impuesto = ACentavos(t->value(2).toDouble());
+                exento = ACentavos(t->value(3).toDouble()) - base;
+                tasa = t->value(4).toDouble();
+            } else {
+                tasa = d.value(QStringLiteral("PorcentImpuesto")).toDouble();
+                const double montoBase = d.value(QStringLiteral("MontoBase")).toDouble();
+                base = ACentavos(montoBase);
+                exento = ACentavos(d.value(QStringLiteral("MontoExento")).toDouble());
+                impuesto = 0;
+                debe = base + exento + ACentavos(montoBase * tasa);
+            }
+
+            const int f = libro.AgregoFila();
+            libro.SetTextMatrix(f, ColCxC::Debe, TextoMonto(debe));
+            libro.SetTextMatrix(f, ColCxC::Abonado, QStringLiteral("0,00"));
+            libro.SetTextMatrix(f, ColCxC::Base, TextoMonto(base));
+            libro.SetTextMatrix(f, ColCxC::Impuesto, TextoMonto(impuesto));
+            libro.SetTextMatrix(f, ColCxC::Exento, TextoMonto(exento));
+            libro.SetTextMatrix(f, ColCxC::Enlace, QString::number(código));
+            libro.SetTextMatrix(f, ColCxC::Tasa, TextoTasa(tasa));
+
+            if (Verdadero(d.value(QStringLiteral("Local")))) libro.SetTextMatrix(f, ColCxC::Local, QStringLiteral("1"));
+            libro.SetTextMatrix(f, ColCxC::Letra, tipo);
+            libro.SetTextMatrix(f, ColCxC::Código, QString::number(código));
+            libro.SetTextMatrix(f, ColCxC::Modelo, QString::number(d.value(QStringLiteral("ModeloFactura")).toLongLong()));
+            libro.SetTextMatrix(f, ColCxC::Cliente, QString::number(d.value(QStringLiteral("Cliente")).toLongLong()));
+            libro.SetTextMatrix(f, ColCxC::Clase, kFilaDocumento);
+            const bool cancelada = Verdadero(d.value(QStringLiteral("Cancelada")));
+            libro.SetTextMatrix(f, ColCxC::Pagado, cancelada ? QStringLiteral("1") : QStringLiteral("0"));
+            libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
+            libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
+            const QDate fecha = Día(d.value(QStringLiteral("Fecha")));
+            libro.SetTextMatrix(f, ColCxC::Fecha, TextoFecha(fecha));
+            libro.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   ") + tipo + QLatin1Char(' ') +
+                                                           NúmeroRelleno(d.value(QStringLiteral("Fact")), 6) + QLatin1Char('-') +
+                                                           NúmeroRelleno(d.value(QStringLiteral("Control")), 6));
+            libro.SetPicture(f, ColCxC::Documento, ImagenCxC::Documento);
+            const QVariant pedido = d.value(QStringLiteral("CampoTextoAdic01"));
+            if (!pedido.isNull()) {
+                libro.SetTextMatrix(f, ColCxC::Pedido, factura ? pedido.toString() : NúmeroRelleno(d.value(QStringLiteral("Afectada")), 8));
+                libro.SetPicture(f, ColCxC::Pedido, ImagenCxC::Documento);
+            }
+
+            const auto forma = formas.constFind(d.value(QStringLiteral("FormaPago")).toLongLong());
+            if (forma != formas.constEnd()) {
+                libro.SetTextMatrix(f, ColCxC::Vence, TextoFecha(fecha.addDays(forma->días)));
+                libro.SetTextMatrix(f, ColCxC::Medio, forma->nombre);
+            }
+            libro.SetTextMatrix(f, ColCxC::Referencia, QString());
+            libro.SetTextMatrix(f, ColCxC::Banco, QString());
+            if (!Vacío(d.value(QStringLiteral("Observación")))) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
+            libro.SetTextMatrix(f, ColCxC::Cod, QString::number(código));
+
+            libro.PintoFila(f, ElijoColorFondo(libro.BandaAlterna));
+            libro.PintoLetrasFila(f, ElijoColorLetras(cancelada));
+
+            const QString consultaAbonos =
+                factura ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno "
+                                         "FROM AbonosVenta WHERE Venta = ? ORDER BY Fecha, Código")
+                        : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno "
+                                         "FROM AbonoNotaDébitoVenta WHERE Nota = ? ORDER BY Fecha, Código");
+            Centavos abonado = 0;
+            for (const QSqlRecord& a : Filas(db, consultaAbonos, {código})) {
+                const int p = libro.AgregoFila();
+                const qint64 códigoAbono = a.value(0).toLongLong();
+                const QDate fechaAbono = Día(a.value(1));
+                const Centavos monto = ACentavos(a.value(6).toDouble());
+                libro.SetTextMatrix(p, ColCxC::Código, QString::number(códigoAbono));
+                libro.SetTextMatrix(p, ColCxC::Cliente, QString::number(o.cliente));
+                libro.SetTextMatrix(p, ColCxC::Clase, kFilaAbono);
+                libro.SetTextMatrix(p, ColCxC::Pagado, QStringLiteral("1"));
+                libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
+                libro.SetTextMatrix(p, ColCxC::Fecha, TextoFecha(fechaAbono));
+                libro.SetTextMatrix(p, ColCxC::Referencia, QStringLiteral("    ") + a.value(2).toString());
+                libro.SetPicture(p, ColCxC::Referencia, ImagenCxC::Documento);
+                libro.SetTextMatrix(p, ColCxC::Banco, QLatin1Char(' ') + a.value(3).toString());
+                libro.SetTextMatrix(p, ColCxC::Medio, NombreMedio(a.value(4).toInt()));
+                if (!Vacío(a.value(5))) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
+                libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
+                if (fechaAbono == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
+                libro.SetTextMatrix(p, ColCxC::Cod, QString::number(códigoAbono));
+                libro.SetTextMatrix(p, ColCxC::Haber, TextoMonto(monto));
+                libro.SetTextMatrix(p, ColCxC::Abonado, QStringLiteral("0,00"));
+                libro.SetTextMatrix(p, ColCxC::Enlace, libro.TextMatrix(f, ColCxC::Enlace));
+                if (!a.value(7).isNull()) libro.SetTextMatrix(p, ColCxC::Externo, QString::number(a.value(7).toLongLong()));
+                abonado += monto;
+                libro.SetTextMatrix(f, ColCxC::Abonado, TextoMonto(abonado));
+                libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
+                libro.PintoLetrasFila(p, ElijoColorLetras(cancelada));
+            }
+            libro.BandaAlterna = !libro.BandaAlterna;
+        }
+
+        for (const QSqlRecord& a :
+             Filas(db, QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno "
+                                      "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código"),
+                   {o.cliente})) {
+            const int p = libro.AgregoFila();
+            const qint64 código = a.value(0).toLongLong();
+            const QDate fecha = Día(a.value(1));
+            const bool pendiente = a.value(2).toLongLong() == 0;
+            const QString descripción = a.value(3).toString();
+            libro.SetTextMatrix(p, ColCxC::Código, QString::number(código));
+            libro.SetTextMatrix(p, ColCxC::Cliente, QString::number(o.cliente));
+            libro.SetTextMatrix(p, ColCxC::Clase, kFilaAbonoPrevio);
+            libro.SetTextMatrix(p, ColCxC::Pagado, QStringLiteral("1"));
+            libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
+            libro.SetTextMatrix(p, ColCxC::Fecha, TextoFecha(fecha));
+            libro.SetTextMatrix(p, ColCxC::Documento, pendiente ? QStringLiteral(" Pendiente") : QStringLiteral(" Asignado"));
+            const auto rb = ReferenciaYBanco(descripción);
+            libro.SetTextMatrix(p, ColCxC::Referencia, rb.first);
+            libro.SetTextMatrix(p, ColCxC::Banco, rb.second);
+            libro.SetTextMatrix(p, ColCxC::Medio, NombreMedio(a.value(4).toInt()));
+            if (!descripción.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
+            libro.SetTextMatrix(p, ColCxC::Cod, QString::number(código));
+            libro.SetTextMatrix(p, ColCxC::Haber, pendiente ? TextoMonto(ACentavos(a.value(5).toDouble())) : QStringLiteral("0,00"));
+            libro.SetTextMatrix(p, ColCxC::Abonado, QStringLiteral("0,00"));
+            libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
+            if (fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
+            libro.SetTextMatrix(p, ColCxC::Descripción, descripción);
+            libro.SetPicture(p, ColCxC::Estado, ImagenCxC::Flecha);
+            if (!a.value(6).isNull()) libro.SetTextMatrix(p, ColCxC::Externo, QString::number(a.value(6).toLongLong()));
+            libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
+            libro.BandaAlterna = !libro.BandaAlterna;
+        }
+    } catch (...) {
+        libro.SetRows(1);
+        throw;
+    }
+
+    libro.CalculoSaldo();
+    return true;
+}
+
+void FijoCondiciónCNA(std::int32_t cliente, bool activado) {
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Clientes SET Inactivo = ? WHERE Código = ?"), {activado ? 1 : 0, cliente});
+}

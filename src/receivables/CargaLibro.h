@@ -1,0 +1,35 @@
+#pragma once
+// The load of a client's ledger: invoices and debit notes with their
+// payment parts, then the pending prior payments, then the running balance.
+#include "receivables/LibroCuentas.h"
+
+#include <QDate>
+#include <QPair>
+#include <cstdint>
+#include <functional>
+
+struct OpcionesLibro {
+    std::int32_t cliente = 0;      // below 1: no client chosen
+    bool incluirCobradas = false;  // "Incluir Cobradas": paid documents too
+    bool local = false;            // "Local": local-series invoices too
+    QDate hoy;                     // the day the today pictures mark
+};
+
+// Fills the ledger. BandaAlterna is cleared first; without a client
+// (cliente below 1) nothing else happens and false is returned. `avance` is
+// told the documents done and their number after each document. Throws
+// ErrorBD on a database failure; the ledger then holds its header row only.
+bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& opciones,
+                           const std::function<void(int hechos, int total)>& avance = {});
+
+// Columns 11 and 12 of a prior payment from its description: the reference
+// and the bank of a recorded one ("... con referencia 4471 en Banco Uno"),
+// or " Resto A. Previo" and the tail of a remainder ("Resto del abono ...").
+QPair<QString, QString> ReferenciaYBanco(const QString& descripción);
+
+// A document number zero-padded to `dígitos` digits when it is a number;
+// any other text is kept as it is, a Null is the empty text.
+QString NúmeroRelleno(const QVariant& valor, int dígitos);
+
+// Sets or clears the client's CNA condition (`Clientes.Inactivo`). Throws ErrorBD.
+void FijoCondiciónCNA(std::int32_t cliente, bool activado);

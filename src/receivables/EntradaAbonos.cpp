@@ -1,0 +1,193 @@
+#include "receivables/EntradaAbonos.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Numeros.h"
+#include "receivables/LibroCuentas.h"
+
+#include <QSqlRecord>
+
+namespace {
+
+const QString kTodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
+const QString kComprobante = QStringLiteral("Por favor indique el número de Comprobante.");
+// A box whose text does not read as an amount (pasted text, two commas).
+const QString kMontoInválido = QStringLiteral("Por favor indique un monto válido.");
+
+Centavos Cent(const QString& t) { return ACentavos(LeoNúmero(t)); }
+Centavos Cent(double v) { return ACentavos(v); }
+
+std::optional<RechazoAbono> Vacía(const CamposAbono& c, std::initializer_list<int> cajas, const QString& mensaje) {
+    for (int i : cajas)
+        if (c.T[i].isEmpty()) return RechazoAbono{mensaje, i};
+    return std::nullopt;
+}
+
+std::optional<RechazoAbono> NoNumérica(const CamposAbono& c, std::initializer_list<int> cajas) {
+    for (int i : cajas)
+        if (!LeoMonto(c.T[i])) return RechazoAbono{kMontoInválido, i};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> LeoMonto(const QString& texto) {
+    bool ok = false;
+    const double v = LeoNúmero(texto, &ok);
+    if (!ok) return std::nullopt;
+    return v;
+}
+
+std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbono& l) {
+    switch (c.pestaña) {
+    case 0:
+        if (auto r = Vacía(c, {0, 1, 2}, kTodosLosCampos)) return r;
+        if (c.medio < 0) return RechazoAbono{QStringLiteral("Por favor seleccione el medio de pago.")};
+        if (auto r = NoNumérica(c, {0})) return r;
+        if (Cent(c.T[0]) > Cent(l.MontoSeleccionado) && l.CuentaFactNoSelect > 0)
+            return RechazoAbono{QStringLiteral("El monto a abonar es superior al monto de las facturas seleccionadas, pero el cliente aun "
+                                               "tiene facturas por cobrar no seleccionadas.") +
+                                QChar(13) +
+                                QStringLiteral("Por favor seleccione facturas suficientes o seleccione todas para que el sistema abone en "
+                                               "las necesarias.")};
+        break;
+    case 1:
+        if (c.T[4].isEmpty()) return RechazoAbono{kComprobante, 4};
+        break;
+    case 2:
+        if (c.T[10].isEmpty()) return RechazoAbono{kComprobante, 10};
+        if (auto r = Vacía(c, {7, 8, 9, 12}, QStringLiteral("Por favor rellene todos los campos."))) return r;
+        if (c.conceptoISLR < 0) return RechazoAbono{QStringLiteral("Por favor seleccione el concepto de la retención.")};
+        if (auto r = NoNumérica(c, {7, 8, 9, 12})) return r;
+        break;
+    case 3:
+        if (auto r = Vacía(c, {13, 14, 15}, kTodosLosCampos)) return r;
+        if (auto r = NoNumérica(c, {15})) return r;
+        break;
+    case 4: {
+        if (auto r = Vacía(c, {17, 18, 19, 20}, kTodosLosCampos)) return r;
+        if (auto r = NoNumérica(c, {17, 18})) return r;
+        const Centavos base = Cent(c.T[17]);
+        const Centavos exento = Cent(c.T[18]);
+        if (base + exento == 0) return RechazoAbono{QStringLiteral("Debe indicar el monto del descuento.")};
+        if (base > Cent(l.MontoTotalBase))
+            return RechazoAbono{QStringLiteral("El monto de Base Imponible de la Nota de Crédito no puede ser mayor al de la factura."), 17};
+        if (exento > Cent(l.MontoTotalExento))
+            return RechazoAbono{QStringLiteral("El monto exento de la Nota de Crédito no puede ser mayor al de la factura."), 18};
+        break;
+    }
+    default:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString PreguntaAbono(int pestaña) {
+    return pestaña == 4 ? QStringLiteral("¿Está seguro de querer registrar la nota de crédito?")
+                        : QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?");
+}
+
+QString PatrónComprobanteIVA(const QDate& hoy) { return hoy.toString(QStringLiteral("yyyy-MM-")) + QStringLiteral("00000000"); }
+
+QString RetenidoIVA(int porcentaje, double impuesto) { return FormatoMonto(porcentaje * impuesto / 100.0); }
+
+QString RetenidoISLR(double porcentaje, const QString& base) { return FormatoMonto(porcentaje * LeoNúmero(base) / 100.0); }
+
+AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const AbonoEnCurso& inicial, const QDate& hoy) {
+    AbonoEnCurso a = inicial;
+    a.ElTipo = c.pestaña + 1;
+    a.ElMontoExento = 0;
+    auto nota = [&](int caja) { a.Nota = c.T[caja]; };
+    switch (c.pestaña) {
+    case 0:
+        a.ElMonto = LeoNúmero(c.T[0]);
+        a.ElNúmero = c.T[1];
+        a.ElBanco = c.T[2];
+        a.ElMedio = c.medio;
+        nota(3);
+        break;
+    case 1:
+        // The amount shown, read back: exactly two decimals.
+        a.ElMonto = LeoNúmero(RetenidoIVA(c.porcentajeIVA, l.MontoTotalImpuesto));
+        a.ElNúmero = QStringLiteral("CR: ") + c.T[4];
+        a.ElBanco = c.textoIVA;
+        a.ElMedio = kMedioRetención;
+        a.ElPorcRetIVA = c.porcentajeIVA;
+        a.LaFechaRegistro = c.fechaRegistroIVA;
+        a.LaFechaDocumento = c.fechaLibroIVA;
+        nota(5);
+        break;
+    case 2:
+        a.ElMonto = LeoNúmero(c.T[12]);
+        a.ElMontoISLR = a.ElMonto;
+        a.ElNúmero = QStringLiteral("Ret ISLR: ") + c.T[10];
+        a.ElBanco = c.T[7] + QLatin1Char('%');
+        a.ElMedio = kMedioRetención;
+        a.ElPorcRetISLR = LeoNúmero(c.T[7]);
+        a.ElConceptoISLR = c.conceptoISLR;
+        a.LaBaseISLR = LeoNúmero(c.T[8]);
+        a.ElSustraendo = LeoNúmero(c.T[9]);
+        a.ElCompISLR = c.T[10];
+        a.LaFechaRegistro = hoy;
+        a.LaFechaDocumento = c.fechaComprobanteISLR;
+        nota(11);
+        break;
+    case 3:
+        a.ElMonto = LeoNúmero(c.T[15]);
+        a.ElNúmero = QStringLiteral("Ret Municipal: ") + c.T[14];
+        a.ElBanco = c.T[13];
+        a.ElMedio = kMedioRetención;
+        nota(16);
+        break;
+    case 4:
+        a.ElMonto = LeoNúmero(c.T[17]);
+        a.ElMontoExento = LeoNúmero(c.T[18]);
+        a.ElNúmero = c.T[19];
+        a.ElBanco = c.T[20];
+        a.ElMedio = kMedioNotaCrédito;
+        nota(21);
+        break;
+    default:
+        break;
+    }
+    return a;
+}
+
+QVector<QPair<std::int32_t, QString>> ConceptosISLR() {
+    QVector<QPair<std::int32_t, QString>> r;
+    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM TiposConceptos ORDER BY Nombre")))
+        r.push_back({f.value(0).toInt(), f.value(1).toString()});
+    return r;
+}
+
+std::optional<double> PorcentajeConcepto(std::int32_t código) {
+    const auto f = Fila(Conexión(BD::Principal), QStringLiteral("SELECT Porcentaje_PJ_D FROM TiposConceptos WHERE Código = ?"), {código});
+    if (!f) return std::nullopt;
+    return f->value(0).toDouble();
+}
+
+QPair<qint64, qint64> PropongoNúmerosNota() {
+    QSqlDatabase db = Conexión(BD::Principal);
+    const auto conf = Fila(db, QStringLiteral("SELECT NúmeroGeneralFacturaControl, BrincoNC FROM Configuración"));
+    const qint64 control = conf ? conf->value(0).toLongLong() + 1 : 1;
+    const qint64 brinco = conf ? conf->value(1).toLongLong() : 0;
+    const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaCréditoVenta"), {}, 0).toLongLong();
+    return {última - brinco + 1, control};
+}
+
+std::optional<RechazoAbono> ValidoAbonoPrevio(const std::array<QString, 4>& T, int medio) {
+    for (const QString& t : T)
+        if (t.isEmpty()) return RechazoAbono{QStringLiteral("Por favor indique todos los datos.")};
+    if (medio < 0) return RechazoAbono{QStringLiteral("Por favor indique todos los datos.")};
+    if (!LeoMonto(T[0])) return RechazoAbono{kMontoInválido, 0};
+    return std::nullopt;
+}
+
+AbonoEnCurso ResultadosAbonoPrevio(const std::array<QString, 4>& T, int medio) {
+    AbonoEnCurso a;
+    a.ElMonto = LeoNúmero(T[0]);
+    a.ElNúmero = T[1];
+    a.ElBanco = T[2];
+    a.ElMedio = medio;
+    a.Nota = T[3];
+    return a;
+}

@@ -1,0 +1,72 @@
+#pragma once
+// The rules of the two entry dialogs of the "+" button, without widgets:
+// the checks of the payment dialog's tabs and of the prior-payment dialog,
+// the results each confirmed tab gives, the ISLR concepts and the proposed
+// credit-note numbers.
+#include "receivables/AbonoEnCurso.h"
+
+#include <QDate>
+#include <QPair>
+#include <QString>
+#include <QVector>
+#include <array>
+#include <optional>
+
+// What the payment dialog holds when its button is pressed.
+struct CamposAbono {
+    int pestaña = 0;                  // 0 "Abono" ... 4 "Nota Cred"
+    std::array<QString, 22> T;        // the boxes T(0) to T(21)
+    int medio = -1;                   // Combo2: list position, -1 none chosen
+    int porcentajeIVA = 75;           // item data of the chosen Combo1 item
+    QString textoIVA = QStringLiteral("Ret IVA   75%");
+    int conceptoISLR = -1;            // item data of the chosen Combo3 item, -1 none
+    QDate fechaRegistroIVA;           // FechaRegIVA
+    QDate fechaLibroIVA;              // FechaLibroIVA
+    QDate fechaComprobanteISLR;       // FechaCompISLR
+};
+
+// The caller's totals that the checks use.
+struct LímitesAbono {
+    double MontoSeleccionado = 0;
+    std::int32_t CuentaFactNoSelect = 0;
+    double MontoTotalImpuesto = 0;
+    double MontoTotalBase = 0;
+    double MontoTotalExento = 0;
+};
+
+// A refused confirmation: the message and the box that takes the focus (-1 none).
+struct RechazoAbono {
+    QString mensaje;
+    int caja = -1;
+};
+
+// The first failing check of the active tab, or nothing when it passes.
+std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbono& l);
+// The confirmation question of the tab.
+QString PreguntaAbono(int pestaña);
+// The results of a confirmed tab: ElTipo, ElMonto, ElMontoExento, ElNúmero,
+// ElBanco, ElMedio, Nota, the dates and the IVA and ISLR values. Values a
+// tab does not give keep those of `inicial` (the caller's).
+AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const AbonoEnCurso& inicial, const QDate& hoy);
+
+// The IVA voucher pattern of a day: "2016-03-00000000".
+QString PatrónComprobanteIVA(const QDate& hoy);
+// The retained IVA of a rate over the tax, as the box shows it.
+QString RetenidoIVA(int porcentaje, double impuesto);
+// The retained ISLR of a rate over the base box's text ("#,##0.00").
+QString RetenidoISLR(double porcentaje, const QString& base);
+
+// The ISLR concepts by name: code and name. Throws ErrorBD.
+QVector<QPair<std::int32_t, QString>> ConceptosISLR();
+// The rate of one concept; nothing when the concept is not there. Throws ErrorBD.
+std::optional<double> PorcentajeConcepto(std::int32_t código);
+// The proposed credit-note number and control number. Throws ErrorBD.
+QPair<qint64, qint64> PropongoNúmerosNota();
+
+// The prior-payment dialog: its check ("Por favor indique todos los datos.")
+// and its results.
+std::optional<RechazoAbono> ValidoAbonoPrevio(const std::array<QString, 4>& T, int medio);
+AbonoEnCurso ResultadosAbonoPrevio(const std::array<QString, 4>& T, int medio);
+
+// Amount text read back in the plant's format; nothing when it is not a number.
+std::optional<double> LeoMonto(const QString& texto);

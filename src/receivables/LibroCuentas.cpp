@@ -1,0 +1,140 @@
+#include "receivables/LibroCuentas.h"
+
+#include <cmath>
+
+qint64 ElijoColorFondo(bool bandaAlterna) { return bandaAlterna ? kBandaMelocotón : kBandaClara; }
+
+qint64 ElijoColorLetras(bool pagado) { return pagado ? kLetraPagado : kLetraAbierto; }
+
+const QStringList& NombresMedios() {
+    static const QStringList n{QStringLiteral("Efectivo"),        QStringLiteral("Cheque"),         QStringLiteral("T.Débito"),
+                               QStringLiteral("T.Crédito"),       QStringLiteral("Depósito"),       QStringLiteral("Retención"),
+                               QStringLiteral("Nota de Crédito"), QStringLiteral("Transferencia"),  QStringLiteral("C.Tiket"),
+                               QStringLiteral("Otros"),           QStringLiteral("Abono Previo"),   QStringLiteral("Impuesto Municipal"),
+                               QStringLiteral("Cambio USD")};
+    return n;
+}
+
+QString NombreMedio(int código) { return código >= 0 && código < NombresMedios().size() ? NombresMedios()[código] : QString(); }
+
+const QStringList& TextosMedios() {
+    static const QStringList t{QStringLiteral("Efectivo"),        QStringLiteral("Cheque"),        QStringLiteral("T. Débito"),
+                               QStringLiteral("T. Crédito"),      QStringLiteral("Depósito"),      QStringLiteral("Retención"),
+                               QStringLiteral("Nota de Crédito"), QStringLiteral("Transferencia"), QStringLiteral("C. Tiket"),
+                               QStringLiteral("Otros"),           QStringLiteral("Abono Previo"),  QStringLiteral("Impuesto Municipal"),
+                               QStringLiteral("Cambio USD")};
+    return t;
+}
+
+QString TextoMonto(Centavos c) { return FormatoMonto(DeCentavos(c)); }
+
+Centavos CentavosDe(const QString& texto) { return ACentavos(LeoNúmero(texto)); }
+
+QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+
+QDate FechaDeTexto(const QString& texto) { return QDate::fromString(texto.trimmed(), QStringLiteral("dd/MM/yyyy")); }
+
+QString TextoTasa(double tasa) {
+    if (!std::isfinite(tasa)) tasa = 0;
+    return QString::number(tasa, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+double TasaDeLibro(const QString& texto) {
+    bool ok = false;
+    const double v = QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0.0;
+}
+
+const QStringList& TítulosLibro() {
+    static const QStringList t = [] {
+        QStringList r;
+        for (int c = 0; c < ColCxC::kColumnas; ++c) r << QString();
+        r[ColCxC::Fecha] = QStringLiteral("Fecha");
+        r[ColCxC::Documento] = QStringLiteral("Fact/ND - Control");
+        r[ColCxC::Pedido] = QStringLiteral("Pedido/Fact");
+        r[ColCxC::Vence] = QStringLiteral("Vence");
+        r[ColCxC::Referencia] = QStringLiteral("Referencia");
+        r[ColCxC::Banco] = QStringLiteral("Banco/Descrip");
+        r[ColCxC::Medio] = QStringLiteral("Tipo/Medio");
+        r[ColCxC::Cod] = QStringLiteral("Cod");
+        r[ColCxC::Debe] = QStringLiteral("Debe");
+        r[ColCxC::Haber] = QStringLiteral("Haber");
+        r[ColCxC::Saldo] = QStringLiteral("Saldo");
+        return r;
+    }();
+    return t;
+}
+
+const QVector<int>& AnchosLibro() {
+    static const QVector<int> a{0,   0,    0,    0,    0,    250, 0, 900, 1500, 970, 900, 1100, 1200, 1100, 300, 0, 400, 0,
+                                1800, 1800, 1800, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0};
+    return a;
+}
+
+LibroCuentas::LibroCuentas() { MontoEncabezado(); }
+
+void LibroCuentas::MontoEncabezado() {
+    filas_.clear();
+    Fila encabezado;
+    for (int c = 0; c < ColCxC::kColumnas; ++c) encabezado.textos[c] = TítulosLibro()[c];
+    filas_.push_back(encabezado);
+}
+
+void LibroCuentas::SetRows(int n) {
+    if (n < 1) n = 1;
+    filas_.resize(n);
+}
+
+int LibroCuentas::AgregoFila() {
+    filas_.push_back(Fila{});
+    return Rows() - 1;
+}
+
+void LibroCuentas::InsertoFila(int fila) {
+    if (fila < 1) fila = 1;
+    if (fila > Rows()) fila = Rows();
+    filas_.insert(fila, Fila{});
+}
+
+QString LibroCuentas::TextMatrix(int fila, int col) const { return Válida(fila, col) ? filas_[fila].textos[col] : QString(); }
+
+void LibroCuentas::SetTextMatrix(int fila, int col, const QString& texto) {
+    if (Válida(fila, col)) filas_[fila].textos[col] = texto;
+}
+
+int LibroCuentas::Picture(int fila, int col) const { return Válida(fila, col) ? filas_[fila].imágenes[col] : 0; }
+
+void LibroCuentas::SetPicture(int fila, int col, int imagen) {
+    if (Válida(fila, col)) filas_[fila].imágenes[col] = imagen;
+}
+
+qint64 LibroCuentas::BackColor(int fila) const { return fila >= 0 && fila < Rows() ? filas_[fila].fondo : 0xFFFFFF; }
+
+qint64 LibroCuentas::ForeColor(int fila) const { return fila >= 0 && fila < Rows() ? filas_[fila].letra : kLetraPredeterminada; }
+
+void LibroCuentas::PintoFila(int fila, qint64 color) {
+    if (fila < 1 || fila >= Rows()) return;
+    filas_[fila].fondo = color;
+    filas_[fila].textos[ColCxC::Color] = QString::number(color);
+}
+
+void LibroCuentas::PintoLetrasFila(int fila, qint64 color) {
+    if (fila < 1 || fila >= Rows()) return;
+    filas_[fila].letra = color;
+}
+
+void LibroCuentas::CalculoSaldo() {
+    if (Rows() < 2) return;
+    Centavos saldo = 0;
+    for (int f = 1; f < Rows(); ++f) {
+        if (!TextMatrix(f, ColCxC::Debe).isEmpty()) saldo += Monto(f, ColCxC::Debe);
+        if (!TextMatrix(f, ColCxC::Haber).isEmpty()) saldo -= Monto(f, ColCxC::Haber);
+        SetTextMatrix(f, ColCxC::Saldo, TextoMonto(saldo));
+    }
+}
+
+int LibroCuentas::DocumentoDe(int fila) const {
+    for (int f = fila; f >= 1; --f)
+        if (EsDocumento(f)) return f;
+    return 0;
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The receivables ledger of one client as the window's working data: a
+// table of texts addressed like the window's grid (row 0 is the header
+// row, 35 columns), with a picture number per cell and a back and text
+// colour per row. The load, the selection, the postings and the assignment
+// read and change it; the window shows it in its grid.
+#include "platform/Numeros.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <array>
+#include <cstdint>
+
+// Columns of the ledger.
+namespace ColCxC {
+enum : int {
+    Código = 0,       // the row's own key
+    Cliente = 1,
+    Clase = 2,        // "1" document, "2" payment part, "3" prior payment
+    Pagado = 3,       // "1" paid (always "1" on parts and prior payments)
+    Marca = 4,        // "1" selected
+    Estado = 5,       // state picture
+    Fecha = 7,
+    Documento = 8,    // "Fact/ND - Control"
+    Pedido = 9,       // "Pedido/Fact"
+    Vence = 10,
+    Referencia = 11,
+    Banco = 12,       // "Banco/Descrip"
+    Medio = 13,       // "Tipo/Medio"
+    Nota = 14,        // remark picture
+    Cod = 16,
+    Debe = 18,
+    Haber = 19,
+    Saldo = 20,
+    Abonado = 21,     // paid so far on a document
+    Color = 22,       // band colour number
+    Base = 23,
+    Impuesto = 24,
+    Exento = 25,
+    Enlace = 26,      // the document's key on its row and its payment rows
+    Descripción = 27, // a prior payment's whole description
+    Imprimir = 28,    // print picture
+    Hoy = 29,         // today picture
+    Local = 30,       // "1" local series
+    Externo = 31,     // `CódigoExterno`
+    Tasa = 32,        // tax rate as a fraction, decimal comma
+    Letra = 33,       // "F" invoice, "D" debit note
+    Modelo = 34,      // `ModeloFactura`
+};
+constexpr int kColumnas = 35;
+}  // namespace ColCxC
+
+// Kinds of row (column 2).
+inline const QString kFilaDocumento = QStringLiteral("1");
+inline const QString kFilaAbono = QStringLiteral("2");
+inline const QString kFilaAbonoPrevio = QStringLiteral("3");
+
+// Pictures of the ledger's image list, by number.
+namespace ImagenCxC {
+enum : int {
+    Impresora = 1,     // print mark of a payment or prior-payment row
+    CruzHoy = 2,       // the row's date is today
+    Blanco = 3,        // not used by the ledger
+    Marcada = 4,       // open document, selected
+    Vacía = 5,         // open document, not selected
+    Documento2 = 6,    // not used by the ledger
+    Gris = 7,          // paid document
+    Nota = 8,          // remark
+    Flecha = 9,        // prior payment
+    Documento = 10,    // clickable link
+};
+}
+
+// Colour numbers (blue × 65536 + green × 256 + red).
+constexpr qint64 kBandaClara = 15073279;      // light yellow
+constexpr qint64 kBandaMelocotón = 13168127;  // light peach
+constexpr qint64 kLetraPagado = 8421504;      // grey
+constexpr qint64 kLetraAbierto = 0;           // black
+constexpr qint64 kLetraPredeterminada = -1;   // the grid's own text colour
+
+// Band colour of the flag, and text colour of a document's paid flag.
+qint64 ElijoColorFondo(bool bandaAlterna);
+qint64 ElijoColorLetras(bool pagado);
+
+// Payment-medium names of the ledger, by `TipoMecanismo` 0 to 12.
+const QStringList& NombresMedios();
+// The name of a code; the empty text outside 0 to 12.
+QString NombreMedio(int código);
+// The medium lists of the entry dialogs (list position = code).
+const QStringList& TextosMedios();
+constexpr int kMedioRetención = 5;
+constexpr int kMedioNotaCrédito = 6;
+constexpr int kMedioAbonoPrevio = 10;
+
+// Amount texts of the ledger: "#,##0.00" from cents, and cents from such a
+// text (an empty or unreadable text is 0).
+QString TextoMonto(Centavos c);
+Centavos CentavosDe(const QString& texto);
+// Dates as the ledger writes them ("dd/MM/yyyy") and reads them back.
+QString TextoFecha(const QDate& d);
+QDate FechaDeTexto(const QString& texto);
+// A tax rate as plain number text with the decimal comma (0.16 -> "0,16").
+QString TextoTasa(double tasa);
+double TasaDeLibro(const QString& texto);
+
+class LibroCuentas {
+public:
+    LibroCuentas();
+
+    // ---- Shape, as the grid's: Rows counts the header row.
+    int Rows() const { return int(filas_.size()); }
+    // Cuts back or grows (new rows empty). Never below the header row.
+    void SetRows(int n);
+    // Adds an empty row at the end and returns its index.
+    int AgregoFila();
+    // Inserts an empty data row at index `fila` (1 to Rows()).
+    void InsertoFila(int fila);
+
+    // ---- Cells. Out-of-range cells read empty and ignore writes.
+    QString TextMatrix(int fila, int col) const;
+    void SetTextMatrix(int fila, int col, const QString& texto);
+    int Picture(int fila, int col) const;  // 0: none
+    void SetPicture(int fila, int col, int imagen);
+    qint64 BackColor(int fila) const;
+    qint64 ForeColor(int fila) const;  // kLetraPredeterminada: the grid's own
+
+    // ---- Row painting: the back colour of every cell of a row, recorded in
+    // column 22; the text colour of every cell of a row.
+    void PintoFila(int fila, qint64 color);
+    void PintoLetrasFila(int fila, qint64 color);
+
+    // ---- Layout and running balance.
+    // Header row only, header texts of row 0.
+    void MontoEncabezado();
+    // Column 20 of every data row: the balance after the row.
+    void CalculoSaldo();
+
+    // ---- Reading conventions.
+    bool EsDocumento(int fila) const { return TextMatrix(fila, ColCxC::Clase) == kFilaDocumento; }
+    bool EsAbono(int fila) const { return TextMatrix(fila, ColCxC::Clase) == kFilaAbono; }
+    bool EsAbonoPrevio(int fila) const { return TextMatrix(fila, ColCxC::Clase) == kFilaAbonoPrevio; }
+    bool Abierto(int fila) const { return EsDocumento(fila) && TextMatrix(fila, ColCxC::Pagado) == QLatin1String("0"); }
+    bool Marcado(int fila) const { return TextMatrix(fila, ColCxC::Marca) == QLatin1String("1"); }
+    bool EsFactura(int fila) const { return TextMatrix(fila, ColCxC::Letra) == QLatin1String("F"); }
+    Centavos Monto(int fila, int col) const { return CentavosDe(TextMatrix(fila, col)); }
+    // What a document still owes: column 18 minus column 21.
+    Centavos Pendiente(int fila) const { return Monto(fila, ColCxC::Debe) - Monto(fila, ColCxC::Abonado); }
+    // The document row a payment row belongs to (the nearest document row
+    // above it); 0 when there is none.
+    int DocumentoDe(int fila) const;
+
+    // The band flag: flips after each document and prior-payment row.
+    bool BandaAlterna = false;
+
+private:
+    struct Fila {
+        std::array<QString, ColCxC::kColumnas> textos;
+        std::array<int, ColCxC::kColumnas> imágenes{};
+        qint64 fondo = 0xFFFFFF;
+        qint64 letra = kLetraPredeterminada;
+    };
+    bool Válida(int fila, int col) const { return fila >= 0 && fila < Rows() && col >= 0 && col < ColCxC::kColumnas; }
+    QVector<Fila> filas_;
+};
+
+// Header texts and widths (twips) of the 35 columns.
+const QStringList& TítulosLibro();
+const QVector<int>& AnchosLibro();

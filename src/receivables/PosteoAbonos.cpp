@@ -1,0 +1,262 @@
+#include "receivables/PosteoAbonos.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Reloj.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+QVariant TextoONulo(const QString& t) { return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t); }
+
+QString ConNota(const QString& texto, const QString& nota) {
+    return nota.isEmpty() ? texto : texto + QLatin1Char(' ') + QChar(13) + nota;
+}
+
+// A pending prior-payment row at the end of the ledger, painted in the band
+// colour, after which the band flips.
+void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cliente, const QDate& hoy, const QString& referencia,
+                           const QString& banco, const QString& medio, bool conNota, Centavos monto, const QString& descripción,
+                           qint64 externo) {
+    const int r = libro.AgregoFila();
+    libro.SetTextMatrix(r, ColCxC::Código, QString::number(código));
+    libro.SetTextMatrix(r, ColCxC::Cliente, QString::number(cliente));
+    libro.SetTextMatrix(r, ColCxC::Clase, kFilaAbonoPrevio);
+    libro.SetTextMatrix(r, ColCxC::Pagado, QStringLiteral("1"));
+    libro.SetTextMatrix(r, ColCxC::Marca, QStringLiteral("0"));
+    libro.SetPicture(r, ColCxC::Estado, ImagenCxC::Flecha);
+    libro.SetTextMatrix(r, ColCxC::Fecha, TextoFecha(hoy));
+    libro.SetTextMatrix(r, ColCxC::Documento, QStringLiteral(" Pendiente"));
+    libro.SetTextMatrix(r, ColCxC::Pedido, QString());
+    libro.SetTextMatrix(r, ColCxC::Vence, QString());
+    libro.SetTextMatrix(r, ColCxC::Referencia, referencia);
+    libro.SetTextMatrix(r, ColCxC::Banco, banco);
+    libro.SetTextMatrix(r, ColCxC::Medio, medio);
+    if (conNota) libro.SetPicture(r, ColCxC::Nota, ImagenCxC::Nota);
+    libro.SetTextMatrix(r, ColCxC::Cod, QString::number(código));
+    libro.SetTextMatrix(r, ColCxC::Debe, QString());
+    libro.SetTextMatrix(r, ColCxC::Haber, TextoMonto(monto));
+    libro.SetTextMatrix(r, ColCxC::Saldo, QString());
+    libro.SetTextMatrix(r, ColCxC::Abonado, QStringLiteral("0,00"));
+    libro.SetTextMatrix(r, ColCxC::Descripción, descripción);
+    libro.SetPicture(r, ColCxC::Imprimir, ImagenCxC::Impresora);
+    libro.SetPicture(r, ColCxC::Hoy, ImagenCxC::CruzHoy);
+    if (externo > 0) libro.SetTextMatrix(r, ColCxC::Externo, QString::number(externo));
+    libro.PintoFila(r, ElijoColorFondo(libro.BandaAlterna));
+    libro.BandaAlterna = !libro.BandaAlterna;
+}
+
+// One payment part of the posting.
+struct Parte {
+    bool factura = true;  // AbonosVenta (else AbonoNotaDébitoVenta)
+    qint64 documento = 0;
+    qint64 código = 0;
+    Centavos monto = 0;
+    QString cheque;
+    QString banco;
+};
+
+}  // namespace
+
+QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota) {
+    return ConNota(QStringLiteral("Registro del abono ") + TextoNúmero(código) + QStringLiteral(" con referencia ") + número +
+                       QStringLiteral(" en ") + banco,
+                   nota);
+}
+
+QString DescripciónSobrante(std::int32_t tipo, qint64 principal, const QString& número, const QString& banco, const QString& nota) {
+    const QString texto = tipo == kAbonoNotaCrédito
+                              ? QStringLiteral("Nota de crédito ") + número + QStringLiteral(" por descuento.")
+                              : QStringLiteral("Sobrante del abono ") + TextoNúmero(principal) + QStringLiteral(" con referencia ") +
+                                    número + QStringLiteral(" en ") + banco;
+    return ConNota(texto, nota);
+}
+
+ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t tipo, std::int32_t cliente,
+                           std::int32_t usuario, const QDate& hoy) {
+    ResultadoAbono r;
+    const QString medio = NombreMedio(a.ElMedio);
+    const QString díaHoy = TextoDía(hoy);
+    const bool notaCrédito = tipo == kAbonoNotaCrédito;
+    Centavos resto = ACentavos(a.ElMonto) + ACentavos(a.ElMontoExento);
+
+    QVector<Parte> partes;
+    QString descripciónSobrante;
+    Centavos sobrante = 0;
+    {
+        QSqlDatabase db = Conexión(BD::Principal);
+        Transacción t(db);
+
+        if (notaCrédito) {
+            // The discount with its tax, plus the exempt discount.
+            resto = ACentavos(a.ElPorcImpuesto * a.ElMonto) + ACentavos(a.ElMonto) + ACentavos(a.ElMontoExento);
+            int primera = 0;
+            for (int f = 1; f < libro.Rows() && primera == 0; ++f)
+                if (libro.Marcado(f)) primera = f;
+            r.notaCrédito = Insertar(
+                db,
+                QStringLiteral("INSERT INTO NotaCréditoVenta (Usuario, Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, "
+                               "PorcentTerceros, MáquinaFiscal, DescuentoFactura, MontoEnLetrasNota, Imprimir, Impresa, "
+                               "FechaComprobanteLibro, FechaComprobante) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '-', 0, 0, '2000-01-01', '2000-01-01')"),
+                {usuario, libro.TextMatrix(primera, ColCxC::Código).toLongLong(), díaHoy, a.ElNúmero, a.ElBanco,
+                 a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, DeCentavos(ACentavos(a.ElMonto)), DeCentavos(ACentavos(a.ElMontoExento))});
+            // The note's control number is the one typed; the shared counter moves on by one.
+            Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
+        }
+
+        bool primeraFila = true;
+        for (int f = 1; f < libro.Rows(); ++f) {
+            if (!libro.Marcado(f)) continue;
+            const bool factura = libro.EsFactura(f);
+            const qint64 documento = libro.TextMatrix(f, ColCxC::Código).toLongLong();
+            if (primeraFila) {
+                primeraFila = false;
+                if (tipo == kAbonoRetenciónIVA && factura)
+                    Ejecutar(db,
+                             QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = ?, FechaComprobante = ?, "
+                                            "FechaComprobanteLibro = ?, Comprobante = ? WHERE Código = ?"),
+                             {a.ElPorcRetIVA, TextoDía(a.LaFechaRegistro), TextoDía(a.LaFechaDocumento), a.ElNúmero.mid(4), documento});
+                if (tipo == kAbonoRetenciónISLR && factura)
+                    Ejecutar(db,
+                             QStringLiteral("INSERT INTO RetenciónISLRVenta (Concepto, TipoDocumento, Fecha, Factura, Porcentaje, "
+                                            "BaseImponible, Sustraendo, TOTAL, Moneda, Número) VALUES (?, 1, ?, ?, ?, ?, ?, ?, 2, ?)"),
+                             {a.ElConceptoISLR, TextoDía(a.LaFechaDocumento), documento, DeCentavos(ACentavos(std::abs(a.ElPorcRetISLR))),
+                              DeCentavos(ACentavos(std::abs(a.LaBaseISLR))), DeCentavos(ACentavos(std::abs(a.ElSustraendo))),
+                              DeCentavos(ACentavos(std::abs(a.ElMontoISLR))), a.ElCompISLR});
+            }
+            const Centavos pendiente = libro.Pendiente(f);
+            if (resto <= 0 || pendiente <= 0) continue;
+            Parte p;
+            p.factura = factura;
+            p.documento = documento;
+            p.monto = std::min(resto, pendiente);
+            resto -= p.monto;
+            p.cheque = notaCrédito ? QStringLiteral("NC: ") + a.ElNúmero : a.ElNúmero;
+            p.banco = notaCrédito ? QStringLiteral("Descuento") : a.ElBanco;
+            const QVariant externo = notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong));
+            const QVariant descrip = TextoONulo(a.Nota);
+            if (factura)
+                p.código = Insertar(db,
+                                    QStringLiteral("INSERT INTO AbonosVenta (Venta, EquivalenteDollar, Fecha, Monto, Cheque, Banco, "
+                                                   "CódigoExterno, TipoMecanismo, AbonoPrincipal, Usuario, MontoDollar, Descrip) "
+                                                   "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                                    {documento, díaHoy, DeCentavos(p.monto), p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario,
+                                     descrip});
+            else
+                p.código = Insertar(db,
+                                    QStringLiteral("INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, CódigoExterno, "
+                                                   "TipoMecanismo, AbonoPrincipal, Usuario, MontoDollar, Descrip) "
+                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
+                                    {documento, díaHoy, DeCentavos(p.monto), p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario,
+                                     descrip});
+            if (r.principal == 0) {
+                // The first part carries its own code as the posting number.
+                r.principal = p.código;
+                Ejecutar(db,
+                         factura ? QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?")
+                                 : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
+                         {p.código, p.código});
+            }
+            // A document paid off by this part is marked paid in the same transaction.
+            if (libro.Monto(f, ColCxC::Debe) <= libro.Monto(f, ColCxC::Abonado) + p.monto)
+                Ejecutar(db,
+                         factura ? QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?")
+                                 : QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
+                         {díaHoy, documento});
+            partes.push_back(p);
+        }
+
+        if (resto > 1) {
+            sobrante = resto;
+            descripciónSobrante = DescripciónSobrante(tipo, r.principal, a.ElNúmero, a.ElBanco, a.Nota);
+            r.abonoPrevio = Insertar(db,
+                                     QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Abono, Fecha, Monto, Descripción, CódigoExterno, "
+                                                    "TipoMecanismo, Concepto, Usuario, MontoDollar) VALUES (?, 0, ?, ?, ?, ?, ?, 0, ?, 0)"),
+                                     {cliente, díaHoy, DeCentavos(sobrante), descripciónSobrante,
+                                      notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
+        }
+        t.Confirmar();
+    }
+    r.partes = int(partes.size());
+
+    // The ledger after the commit: the surplus at the end, each part under its document.
+    if (r.abonoPrevio > 0) {
+        if (notaCrédito)
+            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QStringLiteral("   NC: ") + a.ElNúmero, QStringLiteral(" Descuento"),
+                                  medio, !a.Nota.isEmpty(), sobrante, descripciónSobrante, r.notaCrédito);
+        else
+            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, medio,
+                                  !a.Nota.isEmpty(), sobrante, descripciónSobrante, 0);
+    }
+    for (const bool pasadaFacturas : {true, false}) {
+        for (const Parte& p : partes) {
+            if (p.factura != pasadaFacturas) continue;
+            for (int d = 1; d < libro.Rows(); ++d) {
+                if (!libro.EsDocumento(d) || libro.EsFactura(d) != p.factura ||
+                    libro.TextMatrix(d, ColCxC::Código).toLongLong() != p.documento)
+                    continue;
+                int abonos = 0;
+                while (d + 1 + abonos < libro.Rows() && libro.EsAbono(d + 1 + abonos)) ++abonos;
+                const int n = d + 1 + abonos;
+                libro.InsertoFila(n);
+                libro.SetTextMatrix(n, ColCxC::Código, QString::number(p.código));
+                libro.SetTextMatrix(n, ColCxC::Cliente, QString::number(cliente));
+                libro.SetTextMatrix(n, ColCxC::Clase, kFilaAbono);
+                libro.SetTextMatrix(n, ColCxC::Pagado, QStringLiteral("1"));
+                libro.SetTextMatrix(n, ColCxC::Marca, QStringLiteral("0"));
+                libro.SetTextMatrix(n, ColCxC::Fecha, TextoFecha(hoy));
+                libro.SetTextMatrix(n, ColCxC::Referencia,
+                                    notaCrédito ? QStringLiteral("   NC: ") + a.ElNúmero : QStringLiteral("    ") + p.cheque);
+                libro.SetPicture(n, ColCxC::Referencia, ImagenCxC::Documento);
+                libro.SetTextMatrix(n, ColCxC::Banco, QLatin1Char(' ') + p.banco);
+                libro.SetTextMatrix(n, ColCxC::Medio, medio);
+                if (!a.Nota.isEmpty()) libro.SetPicture(n, ColCxC::Nota, ImagenCxC::Nota);
+                libro.SetTextMatrix(n, ColCxC::Cod, QString::number(p.código));
+                libro.SetTextMatrix(n, ColCxC::Haber, TextoMonto(p.monto));
+                libro.SetTextMatrix(n, ColCxC::Abonado, QStringLiteral("0,00"));
+                libro.SetTextMatrix(n, ColCxC::Enlace, libro.TextMatrix(d, ColCxC::Enlace));
+                libro.SetPicture(n, ColCxC::Imprimir, ImagenCxC::Impresora);
+                libro.SetPicture(n, ColCxC::Hoy, ImagenCxC::CruzHoy);
+                if (notaCrédito) libro.SetTextMatrix(n, ColCxC::Externo, QString::number(r.notaCrédito));
+
+                const Centavos abonado = libro.Monto(d, ColCxC::Abonado) + p.monto;
+                libro.SetTextMatrix(d, ColCxC::Abonado, TextoMonto(abonado));
+                libro.PintoFila(n, libro.TextMatrix(d, ColCxC::Color).toLongLong());
+                if (libro.Monto(d, ColCxC::Debe) <= abonado) {
+                    libro.SetPicture(d, ColCxC::Estado, ImagenCxC::Gris);
+                    libro.SetTextMatrix(d, ColCxC::Pagado, QStringLiteral("1"));
+                    for (int g = d; g <= n; ++g) libro.PintoLetrasFila(g, ElijoColorLetras(true));
+                } else {
+                    libro.SetPicture(d, ColCxC::Estado, ImagenCxC::Vacía);
+                }
+                libro.SetTextMatrix(d, ColCxC::Marca, QStringLiteral("0"));
+                break;
+            }
+        }
+    }
+    libro.CalculoSaldo();
+    return r;
+}
+
+qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t cliente, std::int32_t usuario, const QDate& hoy) {
+    const Centavos monto = ACentavos(a.ElMonto);
+    qint64 código = 0;
+    QString descripción;
+    {
+        QSqlDatabase db = Conexión(BD::Principal);
+        // The description names the new code, so the row and its description are written together.
+        Transacción t(db);
+        código = Insertar(db,
+                          QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Abono, Fecha, Monto, TipoMecanismo, Concepto, Usuario, "
+                                         "MontoDollar) VALUES (?, 0, ?, ?, ?, 0, ?, 0)"),
+                          {cliente, TextoDía(hoy), DeCentavos(monto), a.ElMedio, usuario});
+        descripción = DescripciónAbonoPrevio(código, a.ElNúmero, a.ElBanco, a.Nota);
+        Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {descripción, código});
+        t.Confirmar();
+    }
+    AgregoFilaAbonoPrevio(libro, código, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, NombreMedio(a.ElMedio),
+                          !a.Nota.isEmpty(), monto, descripción, 0);
+    return código;
+}

@@ -1,0 +1,80 @@
+#include "receivables/SeleccionLibro.h"
+
+namespace {
+
+void Marco(LibroCuentas& libro, int fila, bool marcar) {
+    libro.SetPicture(fila, ColCxC::Estado, marcar ? ImagenCxC::Marcada : ImagenCxC::Vacía);
+    libro.SetTextMatrix(fila, ColCxC::Marca, marcar ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+}  // namespace
+
+bool AlternoMarca(LibroCuentas& libro, int fila) {
+    if (fila < 1 || fila >= libro.Rows() || !libro.Abierto(fila)) return false;
+    Marco(libro, fila, libro.TextMatrix(fila, ColCxC::Marca) == QLatin1String("0"));
+    return true;
+}
+
+void MarcoTodos(LibroCuentas& libro) {
+    enum { Indeciso, Marcando, Desmarcando } modo = Indeciso;
+    for (int f = 1; f < libro.Rows(); ++f) {
+        if (!libro.Abierto(f)) continue;
+        if (libro.TextMatrix(f, ColCxC::Marca) == QLatin1String("0") && modo != Desmarcando) {
+            Marco(libro, f, true);
+            modo = Marcando;
+        } else {
+            Marco(libro, f, false);
+            modo = Desmarcando;
+        }
+    }
+}
+
+ResumenSelección ResumoSelección(const LibroCuentas& libro) {
+    ResumenSelección r;
+    QString enlace = QStringLiteral("0");
+    for (int f = 1; f < libro.Rows(); ++f) {
+        if (libro.Marcado(f)) {
+            if (libro.TextMatrix(f, ColCxC::Letra) == QLatin1String("D")) ++r.notasDébito;
+            ++r.seleccionados;
+            enlace = libro.TextMatrix(f, ColCxC::Enlace);
+            if (libro.TextMatrix(f, ColCxC::Local) == QLatin1String("1")) r.local = true;
+            r.deudaSeleccionada += libro.Pendiente(f);
+            r.abonado += libro.Monto(f, ColCxC::Abonado);
+            r.documento = libro.TextMatrix(f, ColCxC::Documento);
+            r.base += libro.Monto(f, ColCxC::Base);
+            r.impuesto += libro.Monto(f, ColCxC::Impuesto);
+            r.exento += libro.Monto(f, ColCxC::Exento);
+            r.tasa = TasaDeLibro(libro.TextMatrix(f, ColCxC::Tasa));
+        }
+        if (libro.Abierto(f)) {
+            r.deudaCliente += libro.Pendiente(f);
+            if (libro.TextMatrix(f, ColCxC::Marca) == QLatin1String("0")) ++r.abiertosNoSeleccionados;
+        }
+        if (enlace != QLatin1String("0") && libro.TextMatrix(f, ColCxC::Enlace) == enlace) {
+            const QString referencia = libro.TextMatrix(f, ColCxC::Referencia);
+            auto tiene = [&](const char* t) { return referencia.contains(QLatin1String(t), Qt::CaseInsensitive); };
+            if (tiene("CR: ")) ++r.retencionesIVA;
+            if (tiene("ISLR") && tiene("Ret")) ++r.retencionesISLR;
+            if (tiene("Municipal") && tiene("Ret")) ++r.retencionesMunicipales;
+        }
+    }
+    return r;
+}
+
+PreparaciónAbono PreparoDiálogoAbono(const ResumenSelección& r) {
+    PreparaciónAbono p;
+    const bool varias = r.seleccionados > 1;
+    p.retenidoIVA = TextoMonto(ACentavos(0.75 * DeCentavos(r.impuesto)));
+    p.baseISLR = TextoMonto(r.base);
+    p.pestaña[1] = !(r.impuesto == 0 || r.retencionesIVA > 0 || varias);
+    p.pestaña[2] = !(r.retencionesISLR > 0 || varias);
+    p.pestaña[3] = !(r.retencionesMunicipales > 0 || varias);
+    p.pestaña[4] = !(varias || r.local || r.notasDébito > 0);
+    if (r.seleccionados == 1 || !r.local) {
+        if (r.base == 0) p.descuentoBase = false;
+        if (r.exento == 0) p.descuentoExento = false;
+    }
+    p.monto = TextoMonto(r.deudaSeleccionada);
+    p.facturaSeleccionada = r.seleccionados < 2 ? r.documento : QStringLiteral("Varias");
+    return p;
+}

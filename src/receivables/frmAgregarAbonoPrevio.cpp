@@ -1,0 +1,72 @@
+#include "receivables/frmAgregarAbonoPrevio.h"
+
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "receivables/CajasTexto.h"
+#include "receivables/EntradaAbonos.h"
+#include "receivables/LibroCuentas.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+frmAgregarAbonoPrevio::frmAgregarAbonoPrevio(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmAgregarAbonoPrevio"));
+    setWindowTitle(QStringLiteral("Agregando Abono Previo..."));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    for (int i = 0; i < 3; ++i) {
+        auto* l = new QLineEdit(this);
+        l->setObjectName(QStringLiteral("T(%1)").arg(i));
+        t_[i] = l;
+    }
+    t_[3] = new CajaNota(this, 200);
+    t_[3]->setObjectName(QStringLiteral("T(3)"));
+    auto* monto = static_cast<QLineEdit*>(t_[0]);
+    monto->setAlignment(Qt::AlignRight);
+    QFont negrita = monto->font();
+    negrita.setBold(true);
+    monto->setFont(negrita);
+    FiltroTeclas(monto, TeclasCaja::Monto);
+    static_cast<QLineEdit*>(t_[2])->setMaxLength(20);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->addItems(TextosMedios());
+    Combo2->setCurrentIndex(-1);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+
+    auto* g = new QGridLayout(this);
+    const char* rótulos[] = {"Monto", "Número", "Banco", "Medio", "Nota"};
+    QWidget* campos[] = {t_[0], t_[1], t_[2], Combo2, t_[3]};
+    for (int f = 0; f < 5; ++f) {
+        g->addWidget(new QLabel(QString::fromUtf8(rótulos[f]), this), f, 0, Qt::AlignTop);
+        g->addWidget(campos[f], f, 1);
+    }
+    g->addWidget(Aceptar, 5, 1, Qt::AlignRight);
+    QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    adjustSize();
+    // Centred on its owner.
+    if (parent) move(parent->window()->geometry().center() - rect().center());
+}
+
+QString frmAgregarAbonoPrevio::Texto(int i) const { return TextoDeCaja(t_[i]); }
+
+void frmAgregarAbonoPrevio::FijoTexto(int i, const QString& texto) { FijoTextoDeCaja(t_[i], texto); }
+
+void frmAgregarAbonoPrevio::Aceptar_Click() {
+    const std::array<QString, 4> T{Texto(0), Texto(1), Texto(2), Texto(3)};
+    if (const auto r = ValidoAbonoPrevio(T, Combo2->currentIndex())) {
+        MsgBox(r->mensaje);
+        if (r->caja >= 0) t_[r->caja]->setFocus();
+        return;
+    }
+    const AbonoEnCurso a = ResultadosAbonoPrevio(T, Combo2->currentIndex());
+    ElMonto = a.ElMonto;
+    ElNúmero = a.ElNúmero;
+    ElBanco = a.ElBanco;
+    ElMedio = a.ElMedio;
+    Nota = a.Nota;
+    Listo = true;
+    accept();
+}

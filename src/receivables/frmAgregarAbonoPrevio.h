@@ -1,0 +1,36 @@
+#pragma once
+// "Agregando Abono Previo...": the modal dialog where a payment received
+// without documents is entered. A confirmed entry sets Listo and the results
+// and closes the dialog; nothing is written here.
+#include "platform/Ventana.h"
+
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QPushButton;
+
+class frmAgregarAbonoPrevio : public Ventana {
+public:
+    explicit frmAgregarAbonoPrevio(QWidget* parent = nullptr);
+
+    // ---- Results.
+    bool Listo = false;
+    double ElMonto = 0;
+    QString ElNúmero;
+    QString ElBanco;
+    std::int32_t ElMedio = 0;
+    QString Nota;
+
+    // ---- Controls: amount T(0), number T(1), bank T(2), note T(3).
+    QWidget* T(int i) const { return t_[i]; }
+    QString Texto(int i) const;
+    void FijoTexto(int i, const QString& texto);
+    QComboBox* Combo2;
+    QPushButton* Aceptar;
+
+    void Aceptar_Click();
+
+private:
+    std::array<QWidget*, 4> t_{};
+};

@@ -1,0 +1,664 @@
+#include "receivables/frmCuentasPorCobrar.h"
+
+#include "core/BaseDatos.h"
+#include "core/ImpresionIndicador.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "core/frmMostrarItems.h"
+#include "platform/Colores.h"
+#include "platform/Espera.h"
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+#include "platform/Modal.h"
+#include "platform/PanelTapa.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/FichasLibro.h"
+#include "receivables/ImpresionCobranza.h"
+#include "receivables/PosteoAbonos.h"
+#include "receivables/SeleccionLibro.h"
+#include "receivables/frmAgregarAbonoPrevio.h"
+#include "receivables/frmRegistroAbono.h"
+#include "receivables/frmRegistroAbonoAsignacion.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+QRect Lugar(int x, int y, int ancho, int alto) {
+    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
+}
+
+const char* kPropiedadFondo = "BackColor";
+const char* kPropiedadLetra = "ForeColor";
+
+// The text of a failure for the user: the database's description, or the exception's.
+QString Descripción(const std::exception& e) {
+    if (auto* bd = dynamic_cast<const ErrorBD*>(&e)) return bd->Descripción();
+    return QString::fromUtf8(e.what());
+}
+
+AjustesCorrida Ajustes(const QString& plantilla, const QString& fórmula = QString()) {
+    AjustesCorrida a;
+    a.plantilla = plantilla;
+    a.fórmula = fórmula;
+    return a;
+}
+
+}  // namespace
+
+frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
+    : Ventana(parent),
+      ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco, Figura::CasillaMarcada, Figura::CasillaVacía,
+                  Figura::DocumentoLocal, Figura::CasillaGris, Figura::Nota, Figura::FlechaRoja, Figura::Documento}),
+      anillo_(this) {
+    setObjectName(QStringLiteral("frmCuentasPorCobrar"));
+    setWindowTitle(QStringLiteral("Cuentas por Cobrar"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    setFont(letra);
+    setFixedSize(PixelesDeTwips(15300), PixelesDeTwips(9600));
+
+    Frame1 = new QFrame(this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::NoFrame);
+    Frame1->setAutoFillBackground(true);
+    QPalette gris = Frame1->palette();
+    gris.setColor(QPalette::Window, QColor(224, 224, 224));
+    Frame1->setPalette(gris);
+    Frame1->setGeometry(Lugar(120, 60, 7000, 420));
+    Option4 = new QRadioButton(QStringLiteral("Cliente"), Frame1);
+    Option4->setObjectName(QStringLiteral("Option4"));
+    Option4->setGeometry(Lugar(60, 60, 900, 300));
+    Option4->setChecked(true);
+    Option3 = new QRadioButton(QStringLiteral("Todos"), Frame1);
+    Option3->setObjectName(QStringLiteral("Option3"));
+    Option3->setGeometry(Lugar(60, 60, 900, 300));
+    Option3->setVisible(false);
+    Cliente = new QLineEdit(Frame1);
+    Cliente->setObjectName(QStringLiteral("Cliente"));
+    Cliente->setReadOnly(true);
+    Cliente->setGeometry(Lugar(1000, 50, 5900, 315));
+    Cliente->installEventFilter(this);
+
+    Check1 = new QCheckBox(QStringLiteral("Incluir Cobradas"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1->setGeometry(Lugar(7300, 140, 1800, 255));
+    Label1 = new QLabel(QStringLiteral("Desde"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(Lugar(9500, 140, 555, 255));
+    FF = new SelectorFecha(this);
+    FF->setObjectName(QStringLiteral("FF"));
+    FF->setGeometry(Lugar(10100, 110, 1455, 315));
+    Label3 = new QLabel(QStringLiteral("Hasta"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(Lugar(11900, 140, 555, 255));
+    FFF = new SelectorFecha(this);
+    FFF->setObjectName(QStringLiteral("FFF"));
+    FFF->setGeometry(Lugar(12500, 110, 1455, 315));
+
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setGeometry(Lugar(120, 600, 15000, 8300));
+    Command2 = new QPushButton(QStringLiteral("*"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setToolTip(QStringLiteral("Marcar o desmarcar todas las facturas pendientes"));
+    Command2->setGeometry(Lugar(135, 615, 250, 240));
+    Command1 = new QPushButton(QStringLiteral("+"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("Registrar un abono"));
+    Command1->setGeometry(Lugar(120 + 15000 - 320, 615, 300, 240));
+    Tapa = new PanelTapa(this);
+    Tapa->setGeometry(Grid1->geometry());
+
+    Check2 = new QCheckBox(QStringLiteral("Local"), this);
+    Check2->setObjectName(QStringLiteral("Check2"));
+    Check2->setGeometry(Lugar(120, 9060, 900, 255));
+    Check2->setVisible(false);
+    Option1 = new QRadioButton(QStringLiteral("CNA Activado"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(Lugar(11300, 8980, 1850, 375));
+    Option2 = new QRadioButton(QStringLiteral("CNA Desactivado"), this);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(Lugar(13200, 8980, 1900, 375));
+    Option2->setChecked(true);
+    // Two groups of options: the view (in Frame1) and the CNA condition.
+    auto* vista = new QButtonGroup(this);
+    vista->addButton(Option4);
+    vista->addButton(Option3);
+    auto* cna = new QButtonGroup(this);
+    cna->addButton(Option1);
+    cna->addButton(Option2);
+    PintoOpción(Option1, kFondoOpciónInicial, kLetraOpciónInicial);
+    PintoOpción(Option2, kFondoOpciónInicial, kLetraOpciónInicial);
+
+    QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
+    QObject::connect(Check2, &QCheckBox::toggled, this, [this] { Check2_Click(); });
+    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    QObject::connect(Command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
+    QObject::connect(Grid1, &Grilla::Click, this, [this] {
+        if (Grid1->MouseRow() >= 1) Grid1_Click(Grid1->Row(), Grid1->Col());
+    });
+    for (QRadioButton* o : {Option1, Option2})
+        QObject::connect(o, &QRadioButton::toggled, this, [this](bool activa) {
+            if (activa) OpciónCNA_Click();
+        });
+    QObject::connect(Option4, &QRadioButton::toggled, this, [this](bool activa) {
+        if (activa) Option4_Click();
+    });
+
+    // Load: the dates, the grid's layout, the window at the top left.
+    FF->SetValue(QDate(2001, 1, 1));
+    FFF->SetValue(Hoy());
+    Grid1->SetCols(ColCxC::kColumnas);
+    Grid1->SetFixedRows(1);
+    Grid1->SetRows(1);
+    for (int c = 0; c < ColCxC::kColumnas; ++c) {
+        Grid1->SetTextMatrix(0, c, TítulosLibro()[c]);
+        Grid1->SetColWidth(c, AnchosLibro()[c]);
+    }
+    for (int c : {ColCxC::Debe, ColCxC::Haber, ColCxC::Saldo}) Grid1->SetColAlignment(c, flexAlignRightCenter);
+    move(PixelesDeTwips(10), PixelesDeTwips(10));
+}
+
+frmCuentasPorCobrar::~frmCuentasPorCobrar() = default;
+
+void frmCuentasPorCobrar::PrimeraActivación() {
+    if (auto* marco = qobject_cast<QMdiSubWindow*>(parentWidget())) marco->move(PixelesDeTwips(10), PixelesDeTwips(10));
+    if (Sesión.PuedeFacturarLocal) Check2->setVisible(true);
+}
+
+void frmCuentasPorCobrar::closeEvent(QCloseEvent* e) {
+    anillo_.QuitoControlesReporte();
+    Ventana::closeEvent(e);
+}
+
+bool frmCuentasPorCobrar::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease && isEnabled()) {
+        Cliente_Click();
+        return true;
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+// ------------------------------------------------------------------ the grid
+
+void frmCuentasPorCobrar::MuestroLibro() {
+    Grid1->SetRedraw(false);
+    Grid1->SetRows(Libro.Rows());
+    for (int f = 1; f < Libro.Rows(); ++f) {
+        const qint64 fondo = Libro.BackColor(f);
+        const qint64 letra = Libro.ForeColor(f) == kLetraPredeterminada ? Grid1->ForeColor() : Libro.ForeColor(f);
+        for (int c = 0; c < ColCxC::kColumnas; ++c) {
+            Grid1->SetTextMatrix(f, c, Libro.TextMatrix(f, c));
+            const int imagen = Libro.Picture(f, c);
+            Grid1->SetCellPicture(f, c, imagen > 0 ? ImageList1(imagen) : QPixmap());
+            Grid1->SetCellBackColor(f, c, fondo);
+            Grid1->SetCellForeColor(f, c, letra);
+        }
+    }
+    Grid1->SetRedraw(true);
+}
+
+void frmCuentasPorCobrar::LlenoCuentas() {
+    if (ClienteActual < 1) {
+        Libro.BandaAlterna = false;
+        return;
+    }
+    setEnabled(false);
+    Tapa->Mostrar(Grid1);
+    const OpcionesLibro o{ClienteActual, Check1->isChecked(), Check2->isChecked() && Sesión.PuedeFacturarLocal, Hoy()};
+    try {
+        MontoCuentasPorCobrar(Libro, o, [this](int hechos, int total) {
+            Tapa->Barra->setMaximum(std::max(total, 1));
+            Tapa->Barra->setValue(hechos);
+            QCoreApplication::processEvents();
+        });
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo cargar la cuenta del cliente. Por favor verifique.") + QChar(13) + Descripción(e));
+    }
+    MuestroLibro();
+    Tapa->hide();
+    setEnabled(true);
+}
+
+// ------------------------------------------------------------------ client and options
+
+void frmCuentasPorCobrar::Cliente_Click() {
+    Libro.SetRows(1);
+    MuestroLibro();
+    Cliente->clear();
+    ClienteActual = 0;
+    setEnabled(false);
+    frmBuscador b(this);
+    b.Qwery = QStringLiteral("Select Código, NombreRif, CASE WHEN Inactivo THEN 'CNA' ELSE '' END as CNA "
+                             "From [Consulta Clientes Completo] Where Código>0");
+    b.Orden = QStringLiteral(" Order by Nombre;");
+    b.CampoBusqueda = QStringLiteral("NombreRif");
+    b.CampoIdentificador = QStringLiteral("NombreRif");
+    b.NombreCampoAdic01 = QStringLiteral("CNA");
+    b.CampoAdic01.clear();
+    b.NombreAnt.clear();
+    b.CodigoAnt = 0;
+    b.setWindowTitle(QStringLiteral("Buscando Cliente..."));
+    MostrarModal(b);
+    if (b.Codigo <= 0) {
+        Option2->setChecked(true);
+    } else {
+        (b.CampoAdic01 == QLatin1String("CNA") ? Option1 : Option2)->setChecked(true);
+        ClienteActual = b.Codigo;
+        Cliente->setText(b.Nombre);
+        LlenoCuentas();
+    }
+    PintoOpcionesCNA();
+    setEnabled(true);
+}
+
+void frmCuentasPorCobrar::Check1_Click() {
+    if (YaActivada()) LlenoCuentas();
+}
+
+void frmCuentasPorCobrar::Check2_Click() {
+    if (!YaActivada()) return;
+    LlenoCuentas();
+    PintoOpcionesCNA();
+}
+
+void frmCuentasPorCobrar::OpciónCNA_Click() {
+    if (isEnabled() && ClienteActual > 0) {
+        try {
+            FijoCondiciónCNA(ClienteActual, Option1->isChecked());
+        } catch (const std::exception& e) {
+            MsgBox(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13) + Descripción(e));
+        }
+    }
+    PintoOpcionesCNA();
+}
+
+void frmCuentasPorCobrar::Option4_Click() {
+    Libro.SetRows(1);
+    MuestroLibro();
+    Cliente->clear();
+    ClienteActual = 0;
+    Cliente->setEnabled(true);
+    Check1->setEnabled(true);
+    Check1->setChecked(false);
+    Option1->setVisible(true);
+    Option2->setVisible(true);
+    Command1->setVisible(true);
+    Command2->setVisible(true);
+}
+
+void frmCuentasPorCobrar::PintoOpción(QRadioButton* o, qint64 fondo, qint64 letra) {
+    o->setProperty(kPropiedadFondo, fondo);
+    o->setProperty(kPropiedadLetra, letra);
+    o->setStyleSheet(QStringLiteral("QRadioButton { background-color: %1; color: %2; border: 1px solid #808080; padding: 2px; }")
+                         .arg(ColorBGR(fondo).name(), ColorBGR(letra).name()));
+}
+
+void frmCuentasPorCobrar::PintoOpcionesCNA() {
+    if (Option1->isChecked())
+        PintoOpción(Option1, kFondoCNAActivado, kLetraCNAActivado);
+    else
+        PintoOpción(Option1, kFondoOpciónApagada, kLetraOpciónApagada);
+    if (Option2->isChecked())
+        PintoOpción(Option2, kFondoCNADesactivado, kLetraCNADesactivado);
+    else
+        PintoOpción(Option2, kFondoOpciónApagada, kLetraOpciónApagada);
+}
+
+qint64 frmCuentasPorCobrar::ColorFondo(const QRadioButton* o) { return o->property(kPropiedadFondo).toLongLong(); }
+
+qint64 frmCuentasPorCobrar::ColorLetra(const QRadioButton* o) { return o->property(kPropiedadLetra).toLongLong(); }
+
+// ------------------------------------------------------------------ marks and clicks
+
+void frmCuentasPorCobrar::Command2_Click() {
+    if (Libro.Rows() < 2) return;
+    setEnabled(false);
+    MarcoTodos(Libro);
+    MuestroLibro();
+    setEnabled(true);
+}
+
+void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
+    if (Libro.Rows() < 2 || f < 1 || f >= Libro.Rows()) return;
+    const bool documento = Libro.EsDocumento(f);
+    const bool abono = Libro.EsAbono(f);
+    const bool previo = Libro.EsAbonoPrevio(f);
+    const bool factura = documento && Libro.EsFactura(f);
+    const bool notaDébito = documento && Libro.TextMatrix(f, ColCxC::Letra) == QLatin1String("D");
+    switch (c) {
+    case ColCxC::Estado:
+        if (Libro.Abierto(f)) {
+            AlternoMarca(Libro, f);
+            MuestroLibro();
+        } else if (previo && Libro.TextMatrix(f, ColCxC::Documento) == QLatin1String(" Pendiente")) {
+            AsignoAbonoPrevio(f);
+        }
+        break;
+    case ColCxC::Documento:
+        if (factura) {
+            ReimprimoFactura(f);
+        } else if (notaDébito) {
+            setEnabled(false);
+            ImprimoNotaDébitoVisor(Libro.TextMatrix(f, ColCxC::Código).toLongLong());
+            setEnabled(true);
+        }
+        break;
+    case ColCxC::Pedido:
+        if (factura) {
+            setEnabled(false);
+            ImprimoComprobantePedido(f);
+            setEnabled(true);
+        }
+        break;
+    case ColCxC::Referencia:
+        if (abono && Libro.Picture(f, c) > 0) MuestroFicha(kFichaPago, f);
+        break;
+    case ColCxC::Nota:
+        if (Libro.Picture(f, c) == 0) break;
+        if (previo)
+            MuestroFicha(kFichaAbonoPrevio, f);
+        else if (factura)
+            MuestroFicha(kFichaFactura, f);
+        else if (abono)
+            MuestroFicha(kFichaAbono, f);
+        break;
+    case ColCxC::Imprimir:
+        if (abono) {
+            // A part that stands for a credit note prints the note; any other
+            // part (a prior payment's part too) prints the payment's receipt.
+            const QString externo = Libro.TextMatrix(f, ColCxC::Externo);
+            if (!externo.isEmpty() && Libro.TextMatrix(f, ColCxC::Medio) == NombreMedio(kMedioNotaCrédito))
+                ImprimoNotaCrédito(externo.toLongLong());
+            else
+                ImprimoReciboAbono(f);
+        } else if (previo) {
+            ImprimoReciboAbonoPrevio(f);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ------------------------------------------------------------------ "+"
+
+void frmCuentasPorCobrar::Command1_Click() {
+    if (!Sesión.PuedeCobrar) {
+        MsgBox(kSinPermisoCobrar);
+        return;
+    }
+    EnCurso.Reinicio(Hoy());
+    ResumenSelección r;
+    if (Libro.Rows() > 1) {
+        setEnabled(false);
+        r = ResumoSelección(Libro);
+    }
+    if (!r.Algo()) {
+        if (!Cliente->text().isEmpty() && ClienteActual > 0) {
+            frmAgregarAbonoPrevio d(this);
+            MostrarModal(d);
+            if (d.Listo) {
+                EnCurso.Nota = d.Nota;
+                EnCurso.ElMonto = d.ElMonto;
+                EnCurso.ElNúmero = d.ElNúmero;
+                EnCurso.ElBanco = d.ElBanco;
+                EnCurso.ElMedio = d.ElMedio;
+                GuardoAbonoPrevio();
+            }
+        }
+        setEnabled(true);
+        return;
+    }
+    EnCurso.ElPorcImpuesto = r.tasa;
+    const PreparaciónAbono p = PreparoDiálogoAbono(r);
+    frmRegistroAbono d(this);
+    d.CantidadRetencionesIVA = r.retencionesIVA;
+    d.VerCantidadRetencionesIVA->setText(QString::number(r.retencionesIVA));
+    d.CantidadRetencionesISLR = r.retencionesISLR;
+    d.VerCantidadRetencionesISLR->setText(QString::number(r.retencionesISLR));
+    d.CantidadRetencionesMUN = r.retencionesMunicipales;
+    d.VerCantidadRetencionesMun->setText(QString::number(r.retencionesMunicipales));
+    d.CuentaNotasDebSelect = r.notasDébito;
+    d.MontoTotalBase = DeCentavos(r.base);
+    d.MontoTotalImpuesto = DeCentavos(r.impuesto);
+    d.MontoTotalExento = DeCentavos(r.exento);
+    d.VerMontoBaseTotal->setText(TextoMonto(r.base));
+    d.VerMontoExentoAumulado->setText(TextoMonto(r.exento));
+    d.VerMontoImpuestoAcumulado->setText(TextoMonto(r.impuesto));
+    d.ElTipo = d.ElPorcRetIVA = d.ElConceptoISLR = 0;
+    d.ElPorcRetISLR = d.LaBaseISLR = d.ElSustraendo = d.ElMontoISLR = d.ElMontoExento = 0;
+    d.ElCompISLR.clear();
+    d.FijoTexto(6, p.retenidoIVA);
+    d.FijoTexto(8, p.baseISLR);
+    for (int t = 1; t <= 4; ++t) d.SSTab1->setTabEnabled(t, p.pestaña[t]);
+    d.T(17)->setEnabled(p.descuentoBase);
+    d.T(18)->setEnabled(p.descuentoExento);
+    d.CuentaFactNoSelect = r.abiertosNoSeleccionados;
+    d.CuentaFactSelect = r.seleccionados;
+    d.MontoDeudaTotal = DeCentavos(r.deudaCliente);
+    d.MontoSeleccionado = DeCentavos(r.deudaSeleccionada);
+    d.MontoTotalAbonado = DeCentavos(r.abonado);
+    d.VerFacturasNoSeleccionadas->setText(QString::number(r.abiertosNoSeleccionados));
+    d.VerFacturasSeleccionadas->setText(QString::number(r.seleccionados));
+    d.VerMontoTotalDeudaCliente->setText(TextoMonto(r.deudaCliente));
+    d.VerMontoTotalDeudaSeleccionada->setText(TextoMonto(r.deudaSeleccionada));
+    d.VerMontoTotalAbonado->setText(TextoMonto(r.abonado));
+    d.FijoTexto(0, p.monto);
+    d.LaFechaRegistro = EnCurso.LaFechaRegistro;
+    d.LaFechaDocumento = EnCurso.LaFechaDocumento;
+    d.VerFacturaSeleccionada->setText(p.facturaSeleccionada);
+    d.Listo = false;
+    MostrarModal(d);
+    if (d.Listo) {
+        EnCurso.Nota = d.Nota;
+        EnCurso.ElMonto = d.ElMonto;
+        EnCurso.ElMontoExento = d.ElMontoExento;
+        EnCurso.ElNúmero = d.ElNúmero;
+        EnCurso.ElBanco = d.ElBanco;
+        EnCurso.ElMedio = d.ElMedio;
+        EnCurso.LaFechaRegistro = d.LaFechaRegistro;
+        EnCurso.LaFechaDocumento = d.LaFechaDocumento;
+        EnCurso.ElPorcRetIVA = d.ElPorcRetIVA;
+        EnCurso.ElPorcRetISLR = d.ElPorcRetISLR;
+        EnCurso.ElConceptoISLR = d.ElConceptoISLR;
+        EnCurso.LaBaseISLR = d.LaBaseISLR;
+        EnCurso.ElSustraendo = d.ElSustraendo;
+        EnCurso.ElMontoISLR = d.ElMontoISLR;
+        EnCurso.ElCompISLR = d.ElCompISLR;
+        EnCurso.ElTipo = d.ElTipo;
+        GuardoAbono();
+    } else {
+        Tapa->hide();
+    }
+    setEnabled(true);
+}
+
+void frmCuentasPorCobrar::GuardoAbono() {
+    Tapa->Mostrar(Grid1);
+    try {
+        ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
+    }
+    MuestroLibro();
+    Tapa->hide();
+}
+
+void frmCuentasPorCobrar::GuardoAbonoPrevio() {
+    try {
+        ::GuardoAbonoPrevio(Libro, EnCurso, ClienteActual, Sesión.UsuarioActual, Hoy());
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.") + QChar(13) + Descripción(e));
+    }
+    MuestroLibro();
+}
+
+// ------------------------------------------------------------------ assignment and cards
+
+void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
+    // Assigning books payment parts: it takes the right to collect.
+    if (!Sesión.PuedeCobrar) {
+        MsgBox(kSinPermisoCobrar);
+        return;
+    }
+    frmRegistroAbonoAsignación d(this);
+    d.MontoEncabezado();
+    d.ElAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Código).toInt();
+    d.ElCliente = Libro.TextMatrix(fila, ColCxC::Cliente).toInt();
+    d.LaDescripción = Libro.TextMatrix(fila, ColCxC::Descripción);
+    const PropuestaAsignación p = MontoAsignación(Libro, fila);
+    for (const FilaAsignación& a : p.filas) {
+        d.AgregoFila(a);
+        QCoreApplication::processEvents();
+    }
+    d.MontoResta = DeCentavos(p.resta);
+    d.FechaAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Fecha);
+    d.Listo = false;
+    if (!p.AlgoAsignado()) {
+        MsgBox(QStringLiteral("No se encontraron facturas pendientes. Por favor verifique."));
+        return;
+    }
+    MostrarModal(d);
+    if (d.Listo) LlenoCuentas();
+}
+
+void frmCuentasPorCobrar::MuestroFicha(int tipo, int fila) {
+    Ficha f;
+    try {
+        f = ArmoFicha(tipo, Libro, fila);
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo leer la ficha. Por favor verifique.") + QChar(13) + Descripción(e));
+        return;
+    }
+    frmMostrarItems v(this);
+    v.setWindowTitle(f.título);
+    v.Grid1->SetCols(4);
+    v.Grid1->SetRows(int(f.filas.size()) + 1);
+    v.Grid1->SetTextMatrix(0, 2, QStringLiteral("Propiedad"));
+    v.Grid1->SetTextMatrix(0, 3, QString());
+    v.Grid1->SetColWidth(2, 2000);
+    v.Grid1->SetColWidth(3, 8500);
+    for (int i = 0; i < f.filas.size(); ++i) {
+        v.Grid1->SetTextMatrix(i + 1, 2, f.filas[i].first);
+        v.Grid1->SetTextMatrix(i + 1, 3, f.filas[i].second);
+    }
+    if (f.filaNegrita > 0) {
+        v.Grid1->SetRow(f.filaNegrita);
+        v.Grid1->SetCol(3);
+        v.Grid1->SetCellFontBold(true);
+    }
+    MostrarModal(v);
+}
+
+// ------------------------------------------------------------------ prints
+
+void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
+    setEnabled(false);
+    QVariantMap factura;
+    factura.insert(QStringLiteral("Código"), Libro.TextMatrix(fila, ColCxC::Código).toLongLong());
+    factura.insert(QStringLiteral("ModeloFactura"), Libro.TextMatrix(fila, ColCxC::Modelo).toLongLong());
+    // A local-series document prints as a ticket, any other as the invoice viewer.
+    factura.insert(QStringLiteral("Local"), Libro.TextMatrix(fila, ColCxC::Local) == QLatin1String("1"));
+    LlamarOperación(QStringLiteral("ReimprimoFactura"), this, {factura});
+    setEnabled(true);
+}
+
+void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
+    if (Libro.Rows() <= 1) {
+        MsgBox(QStringLiteral("Seleccione una factura."));
+        return;
+    }
+    setEnabled(false);
+    try {
+        const qint64 código = Libro.TextMatrix(fila, ColCxC::Cod).toLongLong();
+        const int documento = Libro.DocumentoDe(fila);
+        const std::optional<ReciboAbono> r =
+            documento > 0 && !Libro.EsFactura(documento) ? ReciboDeAbonoNota(código) : ReciboDeAbono(código);
+        if (!r) {
+            MsgBox(QStringLiteral("Seleccione una factura."));
+        } else {
+            const AjustesCorrida a = Ajustes(kPlantillaReciboAbono, kSelecciónReciboAbono);
+            ImprimoConIndicador(r->porPrincipal ? Indicador::AbonoPrincipal : Indicador::Abono, r->clave, 0, 200,
+                                [&] { anillo_.Recibo(a, r->usuario, 200); });
+        }
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
+    }
+    setEnabled(true);
+}
+
+void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
+    setEnabled(false);
+    try {
+        if (const auto d = DatosReciboAbonoPrevio(Libro.TextMatrix(fila, ColCxC::Cod).toLongLong(), ClienteActual)) {
+            Espero(50);
+            PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
+                                     Libro.TextMatrix(fila, ColCxC::Medio));
+            anillo_.Recibo(Ajustes(kPlantillaReciboAbonoPrevio), d->usuario, 200);
+        }
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
+    }
+    setEnabled(true);
+}
+
+void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
+    const QString número = Libro.TextMatrix(fila, ColCxC::Pedido);
+    if (número.trimmed().isEmpty()) return;
+    try {
+        const std::int32_t pedido = PedidoDeNúmero(número);
+        AjustesCorrida a = Ajustes(kPlantillaPedido);
+        a.título = QStringLiteral("Comprobante de Pedido ") + número;
+        a.controlesVentana = false;
+        ControlReporte* c = anillo_.NuevoControl(a);
+        if (!PreparoImpresionPedido(pedido)) return;
+        c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=") + TextoNúmero(static_cast<qint64>(pedido)) +
+                              QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kPlantillaPedido + QLatin1Char('\'');
+        const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
+        if (!r.Bien())
+            MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
+                   c->ReportFileName);
+    } catch (const std::exception& e) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
+    }
+}
+
+void frmCuentasPorCobrar::ImprimoNotaCrédito(qint64 código) {
+    if (Libro.Rows() <= 1) {
+        MsgBox(QStringLiteral("Seleccione una factura."));
+        return;
+    }
+    setEnabled(false);
+    anillo_.VistaPreviaConIndicador(Ajustes(kPlantillaNotaCrédito, kSelecciónNotaCrédito), Indicador::NotaCrédito, código, 200, 200);
+    setEnabled(true);
+}
+
+void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
+    if (Libro.Rows() <= 1) {
+        MsgBox(QStringLiteral("Seleccione una Nota de Débito."));
+        return;
+    }
+    setEnabled(false);
+    AjustesCorrida a = Ajustes(kPlantillaNotaDébito, kSelecciónNotaDébito);
+    a.controlesVentana = false;
+    anillo_.VistaPreviaConIndicador(a, Indicador::NotaDébito, código, 100, 200);
+    setEnabled(true);
+}

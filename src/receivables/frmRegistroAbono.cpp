@@ -1,0 +1,299 @@
+#include "receivables/frmRegistroAbono.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
+#include "receivables/CajasTexto.h"
+#include "receivables/LibroCuentas.h"
+
+#include <QComboBox>
+#include <algorithm>
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSizePolicy>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Boxes of several lines, and the key class of every box.
+constexpr int kNotas[] = {3, 5, 11, 16, 21};
+constexpr int kMontos[] = {0, 7, 8, 9, 12, 15, 17, 18};
+constexpr int kDígitos[] = {19, 20};
+
+bool EsNota(int i) { return std::find(std::begin(kNotas), std::end(kNotas), i) != std::end(kNotas); }
+
+QLabel* ValorResumen(QWidget* padre, const char* nombre, const QString& inicial) {
+    auto* l = new QLabel(inicial, padre);
+    l->setObjectName(QString::fromUtf8(nombre));
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setStyleSheet(QStringLiteral("color: #000080;"));
+    l->setMinimumWidth(110);
+    return l;
+}
+
+QLabel* Rótulo(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
+
+}  // namespace
+
+frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmRegistroAbono"));
+    setWindowTitle(QStringLiteral("Registrando Abono"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* raíz = new QVBoxLayout(this);
+
+    // ---- Summary panel: caption, a leader of dots, the value.
+    Picture1 = new QFrame(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setFrameShape(QFrame::StyledPanel);
+    auto* resumen = new QGridLayout(Picture1);
+    resumen->setVerticalSpacing(1);
+    int filaResumen = 0;
+    auto fila = [&](const QString& rótulo, QLabel*& valor, const char* nombre, const QString& inicial) {
+        auto* r = new QLabel(rótulo + QLatin1Char(' ') + QString(120, QLatin1Char('.')), Picture1);
+        r->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        valor = ValorResumen(Picture1, nombre, inicial);
+        resumen->addWidget(r, filaResumen, 0);
+        resumen->addWidget(valor, filaResumen, 1);
+        ++filaResumen;
+    };
+    const QString cero = QStringLiteral("0,00");
+    const QString ninguno = QStringLiteral("0");
+    fila(QStringLiteral("Deuda Total del Cliente:"), VerMontoTotalDeudaCliente, "VerMontoTotalDeudaCliente", cero);
+    fila(QStringLiteral("Deuda Seleccionada:"), VerMontoTotalDeudaSeleccionada, "VerMontoTotalDeudaSeleccionada", cero);
+    fila(QStringLiteral("Abonos a lo Seleccionado:"), VerMontoTotalAbonado, "VerMontoTotalAbonado", cero);
+    fila(QStringLiteral("Cantidad de Facturas Pendientes Seleccionadas:"), VerFacturasSeleccionadas, "VerFacturasSeleccionadas", ninguno);
+    fila(QStringLiteral("Cantidad de Facturas Pendientes No Seleccionadas:"), VerFacturasNoSeleccionadas, "VerFacturasNoSeleccionadas", ninguno);
+    fila(QStringLiteral("Factura Seleccionada:"), VerFacturaSeleccionada, "VerFacturaSeleccionada", QString());
+    fila(QStringLiteral("Retenciones de IVA encontradas:"), VerCantidadRetencionesIVA, "VerCantidadRetencionesIVA", ninguno);
+    fila(QStringLiteral("Retenciones de ISLR encontradas:"), VerCantidadRetencionesISLR, "VerCantidadRetencionesISLR", ninguno);
+    fila(QStringLiteral("Retenciones de Municipales encontradas:"), VerCantidadRetencionesMun, "VerCantidadRetencionesMun", ninguno);
+    fila(QStringLiteral("Base Imponible Seleccionada:"), VerMontoBaseTotal, "VerMontoBaseTotal", cero);
+    fila(QStringLiteral("Monto Exento Seleccionado:"), VerMontoExentoAumulado, "VerMontoExentoAumulado", cero);
+    fila(QStringLiteral("Monto Impuesto Seleccionado:"), VerMontoImpuestoAcumulado, "VerMontoImpuestoAcumulado", cero);
+    raíz->addWidget(Picture1);
+
+    // ---- The boxes.
+    for (int i = 0; i < 22; ++i) {
+        QWidget* w = nullptr;
+        if (EsNota(i))
+            w = new CajaNota(this, 200);
+        else
+            w = new QLineEdit(this);
+        w->setObjectName(QStringLiteral("T(%1)").arg(i));
+        t_[i] = w;
+    }
+    for (int i : kMontos) {
+        FiltroTeclas(t_[i], TeclasCaja::Monto);
+        static_cast<QLineEdit*>(t_[i])->setAlignment(Qt::AlignRight);
+    }
+    for (int i : kDígitos) FiltroTeclas(t_[i], TeclasCaja::Dígitos);
+    for (int i : {0, 6, 12, 15, 17, 18, 20}) {
+        QFont negrita = t_[i]->font();
+        negrita.setBold(true);
+        t_[i]->setFont(negrita);
+    }
+    for (int i : {2, 13, 14}) static_cast<QLineEdit*>(t_[i])->setMaxLength(20);
+    static_cast<QLineEdit*>(t_[6])->setReadOnly(true);
+    static_cast<QLineEdit*>(t_[6])->setAlignment(Qt::AlignRight);
+    t_[0]->installEventFilter(this);
+
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItem(QStringLiteral("Ret IVA   75%"), 75);
+    Combo1->addItem(QStringLiteral("Ret IVA 100%"), 100);
+    Combo2 = new QComboBox(this);
+    Combo2->setObjectName(QStringLiteral("Combo2"));
+    Combo2->addItems(TextosMedios());
+    Combo2->setCurrentIndex(-1);
+    Combo3 = new QComboBox(this);
+    Combo3->setObjectName(QStringLiteral("Combo3"));
+    FechaRegIVA = new SelectorFecha(this);
+    FechaRegIVA->setObjectName(QStringLiteral("FechaRegIVA"));
+    FechaLibroIVA = new SelectorFecha(this);
+    FechaLibroIVA->setObjectName(QStringLiteral("FechaLibroIVA"));
+    FechaCompISLR = new SelectorFecha(this);
+    FechaCompISLR->setObjectName(QStringLiteral("FechaCompISLR"));
+
+    // ---- Tabs.
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto página = [&](const QString& título, std::initializer_list<std::pair<const char*, QWidget*>> campos) {
+        auto* p = new QWidget(SSTab1);
+        auto* g = new QGridLayout(p);
+        int f = 0;
+        for (const auto& [rótulo, w] : campos) {
+            g->addWidget(Rótulo(p, QString::fromUtf8(rótulo)), f, 0, Qt::AlignTop);
+            w->setParent(p);
+            g->addWidget(w, f, 1);
+            ++f;
+        }
+        g->setRowStretch(f, 1);
+        SSTab1->addTab(p, título);
+    };
+    página(QStringLiteral("Abono"), {{"Monto", t_[0]}, {"Número", t_[1]}, {"Banco", t_[2]}, {"Medio", Combo2}, {"Nota", t_[3]}});
+    página(QStringLiteral("Ret IVA"), {{"Tipo", Combo1},
+                                       {"Fecha Registro", FechaRegIVA},
+                                       {"Fecha Documento", FechaLibroIVA},
+                                       {"Num. Comprobante", t_[4]},
+                                       {"Monto Retenido", t_[6]},
+                                       {"Nota", t_[5]}});
+    página(QStringLiteral("Ret ISLR"), {{"Concepto", Combo3},
+                                        {"Porcentaje", t_[7]},
+                                        {"Monto Base", t_[8]},
+                                        {"Substraendo", t_[9]},
+                                        {"Retenido", t_[12]},
+                                        {"Comprobante", t_[10]},
+                                        {"Fecha Doc", FechaCompISLR},
+                                        {"Nota", t_[11]}});
+    página(QStringLiteral("Ret Municipal"), {{"Monto", t_[15]}, {"Número", t_[14]}, {"REF", t_[13]}, {"Nota", t_[16]}});
+    página(QStringLiteral("Nota Cred"), {{"Descuento Base", t_[17]},
+                                         {"Descuento Exento", t_[18]},
+                                         {"Número de Nota", t_[19]},
+                                         {"Número de Control", t_[20]},
+                                         {"Observación", t_[21]}});
+    raíz->addWidget(SSTab1);
+
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    raíz->addWidget(Aceptar, 0, Qt::AlignRight);
+
+    QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    QObject::connect(SSTab1, &QTabWidget::currentChanged, this, [this](int p) { SSTab1_Click(p); });
+    QObject::connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
+    QObject::connect(Combo3, &QComboBox::activated, this, [this] { Combo3_Click(); });
+
+    // Load: the first tab, today's dates, the IVA voucher pattern, the first IVA rate.
+    SSTab1->setCurrentIndex(0);
+    const QDate hoy = Hoy();
+    FechaRegIVA->SetValue(hoy);
+    FechaLibroIVA->SetValue(hoy);
+    FechaCompISLR->SetValue(hoy);
+    FijoTexto(4, PatrónComprobanteIVA(hoy));
+    FijoTexto(17, QStringLiteral("0,00"));
+    FijoTexto(18, QStringLiteral("0,00"));
+    Combo1->setCurrentIndex(0);
+    Combo1_Click();
+    adjustSize();
+    CentroEnPantalla();
+}
+
+QString frmRegistroAbono::Texto(int i) const { return TextoDeCaja(t_[i]); }
+
+void frmRegistroAbono::FijoTexto(int i, const QString& texto) { FijoTextoDeCaja(t_[i], texto); }
+
+void frmRegistroAbono::PrimeraActivación() {
+    if (SSTab1->isTabEnabled(2)) MontoConceptos();
+}
+
+void frmRegistroAbono::MontoConceptos() {
+    try {
+        for (const auto& c : ConceptosISLR()) Combo3->addItem(c.second, c.first);
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("No se pudieron leer los conceptos de retención. Por favor verifique.") + QChar(13) + e.Descripción());
+    }
+    Combo3->setCurrentIndex(-1);
+}
+
+void frmRegistroAbono::Combo1_Click() {
+    FijoTexto(6, RetenidoIVA(Combo1->currentData().toInt(), MontoTotalImpuesto));
+}
+
+void frmRegistroAbono::Combo3_Click() {
+    if (Texto(8).isEmpty() || Combo3->currentIndex() < 0) return;
+    try {
+        if (const auto p = PorcentajeConcepto(Combo3->currentData().toInt())) {
+            FijoTexto(7, QString::number(*p, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+            FijoTexto(9, QStringLiteral("0,00"));
+            FijoTexto(12, RetenidoISLR(*p, Texto(8)));
+        }
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("No se pudo leer el concepto de retención. Por favor verifique.") + QChar(13) + e.Descripción());
+    }
+}
+
+void frmRegistroAbono::SSTab1_Click(int pestaña) {
+    if (pestaña == 4) PropongoNúmerosNota();
+}
+
+void frmRegistroAbono::PropongoNúmerosNota() {
+    try {
+        const auto n = ::PropongoNúmerosNota();
+        FijoTexto(19, QString::number(n.first));
+        FijoTexto(20, QString::number(n.second));
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("No se pudieron proponer los números de la nota. Por favor verifique.") + QChar(13) + e.Descripción());
+    }
+}
+
+void frmRegistroAbono::T0_LostFocus() {
+    const QString t = Texto(0);
+    if (t.isEmpty()) return;
+    if (const auto v = LeoMonto(t)) FijoTexto(0, FormatoMonto(*v));
+}
+
+bool frmRegistroAbono::eventFilter(QObject* objeto, QEvent* evento) {
+    if (objeto == t_[0] && evento->type() == QEvent::FocusOut) T0_LostFocus();
+    return Ventana::eventFilter(objeto, evento);
+}
+
+CamposAbono frmRegistroAbono::Campos() const {
+    CamposAbono c;
+    c.pestaña = SSTab1->currentIndex();
+    for (int i = 0; i < 22; ++i) c.T[i] = Texto(i);
+    c.medio = Combo2->currentIndex();
+    c.porcentajeIVA = Combo1->currentData().toInt();
+    c.textoIVA = Combo1->currentText();
+    c.conceptoISLR = Combo3->currentIndex() < 0 ? -1 : Combo3->currentData().toInt();
+    c.fechaRegistroIVA = FechaRegIVA->Value();
+    c.fechaLibroIVA = FechaLibroIVA->Value();
+    c.fechaComprobanteISLR = FechaCompISLR->Value();
+    return c;
+}
+
+void frmRegistroAbono::Aceptar_Click() {
+    Nota.clear();
+    const CamposAbono c = Campos();
+    const LímitesAbono l{MontoSeleccionado, CuentaFactNoSelect, MontoTotalImpuesto, MontoTotalBase, MontoTotalExento};
+    if (const auto r = ValidoAbono(c, l)) {
+        MsgBox(r->mensaje);
+        if (r->caja >= 0) t_[r->caja]->setFocus();
+        return;
+    }
+    if (!Pregunta(PreguntaAbono(c.pestaña))) return;
+    AbonoEnCurso inicial;
+    inicial.LaFechaRegistro = LaFechaRegistro;
+    inicial.LaFechaDocumento = LaFechaDocumento;
+    inicial.ElPorcRetIVA = ElPorcRetIVA;
+    inicial.ElPorcRetISLR = ElPorcRetISLR;
+    inicial.ElConceptoISLR = ElConceptoISLR;
+    inicial.LaBaseISLR = LaBaseISLR;
+    inicial.ElSustraendo = ElSustraendo;
+    inicial.ElMontoISLR = ElMontoISLR;
+    inicial.ElCompISLR = ElCompISLR;
+    const AbonoEnCurso a = ResultadosAbono(c, l, inicial, Hoy());
+    ElTipo = a.ElTipo;
+    ElMonto = a.ElMonto;
+    ElMontoExento = a.ElMontoExento;
+    ElNúmero = a.ElNúmero;
+    ElBanco = a.ElBanco;
+    ElMedio = a.ElMedio;
+    Nota = a.Nota;
+    LaFechaRegistro = a.LaFechaRegistro;
+    LaFechaDocumento = a.LaFechaDocumento;
+    ElPorcRetIVA = a.ElPorcRetIVA;
+    ElPorcRetISLR = a.ElPorcRetISLR;
+    ElConceptoISLR = a.ElConceptoISLR;
+    LaBaseISLR = a.LaBaseISLR;
+    ElSustraendo = a.ElSustraendo;
+    ElMontoISLR = a.ElMontoISLR;
+    ElCompISLR = a.ElCompISLR;
+    Listo = true;
+    accept();
+}

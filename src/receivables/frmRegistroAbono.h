@@ -1,0 +1,102 @@
+#pragma once
+// "Registrando Abono": the modal dialog where one payment, IVA, ISLR or
+// municipal retention, or credit note for a discount is entered over the
+// documents selected in the ledger. The caller sets the inputs and prepares
+// the summary, the pre-filled boxes and the disabled tabs; a confirmed entry
+// sets Listo and the results and closes the dialog.
+#include "platform/Ventana.h"
+#include "receivables/EntradaAbonos.h"
+
+#include <QDate>
+#include <array>
+#include <cstdint>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QTabWidget;
+class SelectorFecha;
+
+class frmRegistroAbono : public Ventana {
+public:
+    explicit frmRegistroAbono(QWidget* parent = nullptr);
+
+    // ---- Members (names of the dialog's contract).
+    bool Listo = false;
+    double ElMonto = 0;
+    double ElMontoExento = 0;
+    QString ElNúmero;
+    QString ElBanco;
+    std::int32_t ElMedio = 0;
+    std::int32_t CuentaFactSelect = 0;
+    std::int32_t CuentaFactNoSelect = 0;
+    double MontoSeleccionado = 0;
+    double MontoDeudaTotal = 0;
+    double MontoTotalAbonado = 0;
+    std::int32_t CantidadRetencionesIVA = 0;
+    std::int32_t CantidadRetencionesISLR = 0;
+    std::int32_t CantidadRetencionesMUN = 0;
+    QDate LaFechaRegistro;
+    QDate LaFechaDocumento;
+    double MontoTotalBase = 0;
+    double MontoTotalImpuesto = 0;
+    double MontoTotalExento = 0;
+    std::int32_t CuentaNotasDebSelect = 0;
+    QString Nota;
+    std::int32_t ElTipo = 0;
+    std::int32_t ElPorcRetIVA = 0;
+    double ElPorcRetISLR = 0;
+    std::int32_t ElConceptoISLR = 0;
+    double LaBaseISLR = 0;
+    double ElSustraendo = 0;
+    double ElMontoISLR = 0;
+    QString ElCompISLR;
+
+    // ---- Controls.
+    QFrame* Picture1;  // summary panel
+    QLabel* VerMontoTotalDeudaCliente;
+    QLabel* VerMontoTotalDeudaSeleccionada;
+    QLabel* VerMontoTotalAbonado;
+    QLabel* VerFacturasSeleccionadas;
+    QLabel* VerFacturasNoSeleccionadas;
+    QLabel* VerFacturaSeleccionada;
+    QLabel* VerCantidadRetencionesIVA;
+    QLabel* VerCantidadRetencionesISLR;
+    QLabel* VerCantidadRetencionesMun;
+    QLabel* VerMontoBaseTotal;
+    QLabel* VerMontoExentoAumulado;
+    QLabel* VerMontoImpuestoAcumulado;
+    QTabWidget* SSTab1;
+    QComboBox* Combo1;  // IVA rate
+    QComboBox* Combo2;  // payment medium
+    QComboBox* Combo3;  // ISLR concept
+    SelectorFecha* FechaRegIVA;
+    SelectorFecha* FechaLibroIVA;
+    SelectorFecha* FechaCompISLR;
+    QPushButton* Aceptar;
+
+    // The box T(i), 0 to 21 (a one-line box, or a note box for 3, 5, 11, 16, 21).
+    QWidget* T(int i) const { return t_[i]; }
+    QString Texto(int i) const;
+    void FijoTexto(int i, const QString& texto);
+
+    // ---- Handlers (public so that tests run them).
+    void Aceptar_Click();
+    void SSTab1_Click(int pestaña);
+    void Combo1_Click();
+    void Combo3_Click();
+    void T0_LostFocus();
+    // Fills the ISLR concept list.
+    void MontoConceptos();
+    // Proposes the credit-note number and control number.
+    void PropongoNúmerosNota();
+
+protected:
+    void PrimeraActivación() override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
+
+private:
+    CamposAbono Campos() const;
+    std::array<QWidget*, 22> t_{};
+};

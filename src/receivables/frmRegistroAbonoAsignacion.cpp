@@ -1,0 +1,72 @@
+#include "receivables/frmRegistroAbonoAsignacion.h"
+
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "platform/Grilla.h"
+#include "platform/Imagenes.h"
+#include "platform/Mensajes.h"
+#include "platform/Reloj.h"
+
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmRegistroAbonoAsignación::frmRegistroAbonoAsignación(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmRegistroAbonoAsignación"));
+    setWindowTitle(QStringLiteral("Asignación de Abono Previo"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    Grid1 = new Grilla(this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->SetSelectionMode(flexSelectionByRow);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    auto* raíz = new QVBoxLayout(this);
+    raíz->addWidget(Grid1);
+    raíz->addWidget(Aceptar, 0, Qt::AlignRight);
+    QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    MontoEncabezado();
+    resize(PixelesDeTwips(10400), PixelesDeTwips(4200));
+    CentroEnPantalla();
+}
+
+void frmRegistroAbonoAsignación::MontoEncabezado() {
+    Grid1->SetCols(ColAsig::kColumnas);
+    Grid1->SetFixedRows(1);
+    Grid1->SetRows(1);
+    for (int c = 0; c < ColAsig::kColumnas; ++c) {
+        Grid1->SetTextMatrix(0, c, TítulosAsignación()[c]);
+        Grid1->SetColWidth(c, AnchosAsignación()[c]);
+    }
+    for (int c = ColAsig::Monto; c <= ColAsig::Saldo; ++c) Grid1->SetColAlignment(c, flexAlignRightCenter);
+    clases_.clear();
+}
+
+void frmRegistroAbonoAsignación::AgregoFila(const FilaAsignación& fila) {
+    const int r = Grid1->Rows();
+    Grid1->SetRows(r + 1);
+    for (int c = 0; c < ColAsig::kColumnas; ++c) Grid1->SetTextMatrix(r, c, fila.celdas[c]);
+    while (clases_.size() < r - 1) clases_ << QStringLiteral("F");
+    clases_ << fila.clase;
+}
+
+QVector<FilaAsignación> frmRegistroAbonoAsignación::Filas() const {
+    QVector<FilaAsignación> r;
+    for (int f = 1; f < Grid1->Rows(); ++f) {
+        FilaAsignación a;
+        for (int c = 0; c < ColAsig::kColumnas; ++c) a.celdas[c] = Grid1->TextMatrix(f, c);
+        a.clase = clases_.value(f - 1, QStringLiteral("F"));
+        r.push_back(a);
+    }
+    return r;
+}
+
+void frmRegistroAbonoAsignación::Aceptar_Click() {
+    if (!Pregunta(QStringLiteral("¿Está seguro de querer asignar el abono previo seleccionado?"))) return;
+    try {
+        const DatosAsignación d{ElCliente, ElAbonoPrevio, MontoResta, LaDescripción, FechaAbonoPrevio};
+        if (AsignoAbonoPrevio(d, Filas(), Sesión.UsuarioActual, Hoy()) == 0) return;
+    } catch (const ErrorBD& e) {
+        MsgBox(QStringLiteral("Ocurrió un error asignando el abono previo. Por favor verifique.") + QChar(13) + e.Descripción());
+        return;
+    }
+    Listo = true;
+    accept();
+}

@@ -1,0 +1,138 @@
+// The entry dialogs as the user meets them: the ISLR concepts and their
+// computation, the IVA rate choice, the confirmation question and the
+// refusals that leave the dialog open.
+#include "core/BaseDatos.h"
+#include "platform/Reloj.h"
+#include "receivables/frmAgregarAbonoPrevio.h"
+#include "receivables/frmRegistroAbono.h"
+#include "support/Apoyo.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QtTest>
+
+class PruebaDialogos : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+    std::unique_ptr<MensajesGuionados> msg;
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(QDateTime(QDate(2016, 3, 9), QTime(9, 0)));
+        msg = std::make_unique<MensajesGuionados>();
+        QSqlDatabase db = Conexión(BD::Principal);
+        Ejecutar(db, QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (4, 'SERVICIOS', 2), (9, 'FLETES', 3)"));
+    }
+    void cleanup() {
+        msg.reset();
+        reloj.reset();
+        carpeta.reset();
+    }
+
+    void retencionISLR() {
+        frmRegistroAbono d;
+        d.MontoTotalBase = 1000;
+        d.FijoTexto(8, QStringLiteral("1.000,00"));
+        d.Activar();
+        QCOMPARE(d.Combo3->count(), 2);
+        QCOMPARE(d.Combo3->itemText(0), QStringLiteral("FLETES"));
+        d.SSTab1->setCurrentIndex(2);
+        // Confirmed with the boxes typed by hand and no concept chosen: refused.
+        d.FijoTexto(7, QStringLiteral("3"));
+        d.FijoTexto(9, QStringLiteral("0,00"));
+        d.FijoTexto(12, QStringLiteral("30,00"));
+        d.FijoTexto(10, QStringLiteral("881"));
+        d.Aceptar_Click();
+        QCOMPARE(msg->mensajes.size(), 1);
+        QVERIFY(!d.Listo);
+        // Choosing a concept computes the retention from the base box.
+        d.Combo3->setCurrentIndex(0);
+        d.Combo3_Click();
+        QCOMPARE(d.Texto(7), QStringLiteral("3"));
+        QCOMPARE(d.Texto(9), QStringLiteral("0,00"));
+        QCOMPARE(d.Texto(12), QStringLiteral("30,00"));
+        msg->Responder({vbYes});
+        d.Aceptar_Click();
+        QVERIFY(d.Listo);
+        QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?")});
+        QCOMPARE(d.ElTipo, 3);
+        QCOMPARE(d.ElConceptoISLR, 9);
+        QCOMPARE(d.ElMontoISLR, 30.0);
+        QCOMPARE(d.ElBanco, QStringLiteral("3%"));
+        QCOMPARE(d.ElMedio, 5);
+        QCOMPARE(d.LaFechaRegistro, QDate(2016, 3, 9));
+    }
+
+    void conceptoSinBase() {
+        frmRegistroAbono d;
+        d.Activar();
+        d.Combo3->setCurrentIndex(1);
+        d.Combo3_Click();
+        QVERIFY(d.Texto(7).isEmpty());
+        QVERIFY(d.Texto(12).isEmpty());
+        // A disabled ISLR tab leaves the list empty.
+        frmRegistroAbono e;
+        e.SSTab1->setTabEnabled(2, false);
+        e.Activar();
+        QCOMPARE(e.Combo3->count(), 0);
+    }
+
+    void retencionIVA() {
+        frmRegistroAbono d;
+        d.MontoTotalImpuesto = 160.05;
+        d.LaFechaRegistro = d.LaFechaDocumento = QDate(2016, 3, 9);
+        d.Activar();
+        QCOMPARE(d.Texto(4), QStringLiteral("2016-03-00000000"));
+        d.SSTab1->setCurrentIndex(1);
+        d.Combo1->setCurrentIndex(1);
+        d.Combo1_Click();
+        QCOMPARE(d.Texto(6), QStringLiteral("160,05"));
+        // No: the dialog stays open with everything as typed.
+        d.Aceptar_Click();
+        QVERIFY(!d.Listo);
+        msg->Responder({vbYes});
+        d.Aceptar_Click();
+        QVERIFY(d.Listo);
+        QCOMPARE(d.ElMonto, 160.05);
+        QCOMPARE(d.ElNúmero, QStringLiteral("CR: 2016-03-00000000"));
+        QCOMPARE(d.ElBanco, QStringLiteral("Ret IVA 100%"));
+        QCOMPARE(d.ElPorcRetIVA, 100);
+    }
+
+    void montoSeReformatea() {
+        frmRegistroAbono d;
+        d.FijoTexto(0, QStringLiteral("1234,5"));
+        d.T0_LostFocus();
+        QCOMPARE(d.Texto(0), QStringLiteral("1.234,50"));
+        d.FijoTexto(0, QStringLiteral("1,2,3"));
+        d.T0_LostFocus();
+        QCOMPARE(d.Texto(0), QStringLiteral("1,2,3"));
+    }
+
+    void abonoPrevio() {
+        frmAgregarAbonoPrevio d;
+        QTest::keyClicks(d.T(0), QStringLiteral("1a.500,5-"));
+        QCOMPARE(d.Texto(0), QStringLiteral("1.500,5"));
+        d.FijoTexto(1, QStringLiteral("12"));
+        d.FijoTexto(2, QStringLiteral("BANCO"));
+        d.Combo2->setCurrentIndex(4);
+        d.Aceptar_Click();
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("Por favor indique todos los datos.")});
+        QVERIFY(!d.Listo);
+        d.FijoTexto(3, QString(250, QLatin1Char('n')));
+        QCOMPARE(d.Texto(3).size(), 200);
+        d.Aceptar_Click();
+        QVERIFY(d.Listo);
+        QVERIFY(msg->preguntas.isEmpty());
+        QCOMPARE(d.ElMonto, 1500.5);
+        QCOMPARE(d.ElMedio, 4);
+        QCOMPARE(d.Nota.size(), 200);
+    }
+};
+
+QTEST_MAIN(PruebaDialogos)
+#include "test_dialogos.moc"

@@ -1,0 +1,518 @@
+// The receivables window driven as a user would: the client pick with its
+// CNA condition, the "+" button through its dialogs, the assignment of a
+// prior payment, the cards, and the prints of the ledger's cells.
+#include "core/BaseDatos.h"
+#include "core/Registro.h"
+#include "core/Sesion.h"
+#include "core/frmBuscador.h"
+#include "core/frmMostrarItems.h"
+#include "platform/Grilla.h"
+#include "platform/PanelTapa.h"
+#include "invoicing/RegistroFacturacion.h"
+#include "receivables/RegistroCuentasPorCobrar.h"
+#include "receivables/frmAgregarAbonoPrevio.h"
+#include "receivables/frmCuentasPorCobrar.h"
+#include "receivables/frmRegistroAbono.h"
+#include "receivables/frmRegistroAbonoAsignacion.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 3, 5);
+
+QSqlDatabase P() { return Conexión(BD::Principal); }
+
+bool Inactivo(int cliente) { return Valor(P(), QStringLiteral("SELECT Inactivo FROM Clientes WHERE Código = ?"), {cliente}).toBool(); }
+
+// Answers the modal windows: the client pick by code (0 cancels), the
+// other dialogs through a handler of the test.
+class Guion {
+public:
+    Guion()
+        : modal_([this](QDialog& d) -> int {
+              títulos << d.windowTitle();
+              if (auto* b = dynamic_cast<frmBuscador*>(&d)) return Buscador(*b);
+              return diálogo ? diálogo(d) : int(QDialog::Rejected);
+          }) {}
+    std::deque<int> clientes;
+    QStringList títulos;
+    QStringList consultas;
+    std::function<int(QDialog&)> diálogo;
+
+private:
+    int Buscador(frmBuscador& b) {
+        consultas << b.Qwery;
+        const int código = clientes.empty() ? 0 : clientes.front();
+        if (!clientes.empty()) clientes.pop_front();
+        if (código <= 0) {
+            b.Salir_Click();
+            return QDialog::Rejected;
+        }
+        b.LlenoLista(código);
+        if (b.FilasListadas() > 0) b.ResaltoFila(0);
+        b.Aceptar_Click();
+        return QDialog::Accepted;
+    }
+    ModalGuionado modal_;
+};
+
+int FilaDe(const frmCuentasPorCobrar& w, const QString& clase, qint64 código) {
+    for (int f = 1; f < w.Libro.Rows(); ++f)
+        if (w.Libro.TextMatrix(f, ColCxC::Clase) == clase && w.Libro.TextMatrix(f, ColCxC::Código).toLongLong() == código) return f;
+    return -1;
+}
+
+}  // namespace
+
+class PruebaFrmCuentas : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<CarpetaPrueba> carpeta;
+    std::unique_ptr<RelojFijo> reloj;
+    std::unique_ptr<MensajesGuionados> msg;
+    std::unique_ptr<ReportesGrabados> reportes;
+    std::unique_ptr<Guion> guion;
+    std::unique_ptr<frmCuentasPorCobrar> w;
+    int usuario = 0;
+
+    // A window opened and activated, with the client picked.
+    void Abro(int cliente = 0) {
+        w = std::make_unique<frmCuentasPorCobrar>();
+        w->show();
+        w->Activar();
+        if (cliente > 0) {
+            guion->clientes.push_back(cliente);
+            w->Cliente_Click();
+        }
+    }
+
+private slots:
+    void init() {
+        carpeta = std::make_unique<CarpetaPrueba>();
+        reloj = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
+        msg = std::make_unique<MensajesGuionados>();
+        reportes = std::make_unique<ReportesGrabados>();
+        guion = std::make_unique<Guion>();
+        CopioPlantillas();
+        usuario = AgregarUsuario({.nombre = QStringLiteral("CAJERA UNO")});
+        Sesión.UsuarioActual = usuario;
+        Sesión.PuedeCobrar = true;
+    }
+    void cleanup() {
+        w.reset();
+        guion.reset();
+        reportes.reset();
+        msg.reset();
+        reloj.reset();
+        carpeta.reset();
+        LimpiarRegistro();
+    }
+
+    void eligeClienteYCondicionCNA() {
+        const int a = AgregarCliente({.nombre = QStringLiteral("GRANJA LA PAZ"), .inactivo = true});
+        const int b = AgregarCliente({.nombre = QStringLiteral("AVÍCOLA EL SOL")});
+        AgregarFactura({.cliente = a});
+        Abro(a);
+        QCOMPARE(guion->títulos.value(0), QStringLiteral("Buscando Cliente..."));
+        QVERIFY(guion->consultas.value(0).contains(QStringLiteral("[Consulta Clientes Completo]")));
+        QCOMPARE(w->ClienteActual, a);
+        QCOMPARE(w->Cliente->text(), QStringLiteral("GRANJA LA PAZ (J-12345678-9)"));
+        QVERIFY(w->Option1->isChecked());
+        QVERIFY(!w->Option2->isChecked());
+        QVERIFY(w->Option4->isChecked());
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoCNAActivado);
+        QCOMPARE(frmCuentasPorCobrar::ColorLetra(w->Option1), kLetraCNAActivado);
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option2), kFondoOpciónApagada);
+        QCOMPARE(w->Grid1->Rows(), 2);
+        QVERIFY(w->isEnabled());
+        QVERIFY(Inactivo(a));
+
+        // The user clears the condition of the loaded client.
+        w->Option2->click();
+        QVERIFY(!Inactivo(a));
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option2), kFondoCNADesactivado);
+        QCOMPARE(frmCuentasPorCobrar::ColorLetra(w->Option2), kLetraCNADesactivado);
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoOpciónApagada);
+        w->Option1->click();
+        QVERIFY(Inactivo(a));
+        QVERIFY(!Inactivo(b));
+
+        // A cancelled pick empties the ledger and shows "CNA Desactivado", writing nothing.
+        guion->clientes.push_back(0);
+        w->Cliente_Click();
+        QCOMPARE(w->Grid1->Rows(), 1);
+        QVERIFY(w->Cliente->text().isEmpty());
+        QCOMPARE(w->ClienteActual, 0);
+        QVERIFY(w->Option2->isChecked());
+        QVERIFY(Inactivo(a));
+        // Without a client the options only change colour.
+        w->Option1->click();
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoCNAActivado);
+        QVERIFY(!Inactivo(b));
+        QVERIFY(Inactivo(a));
+        // "Incluir Cobradas" without a client changes nothing.
+        w->Check1->setChecked(true);
+        QCOMPARE(w->Grid1->Rows(), 1);
+    }
+
+    void localPorDerecho_data() {
+        QTest::addColumn<bool>("derecho");
+        QTest::newRow("con derecho") << true;
+        QTest::newRow("sin derecho") << false;
+    }
+    void localPorDerecho() {
+        QFETCH(bool, derecho);
+        Sesión.PuedeFacturarLocal = derecho;
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c, .local = true});
+        Abro(c);
+        QCOMPARE(!w->Check2->isHidden(), derecho);
+        QCOMPARE(w->Grid1->Rows(), 1);
+        w->Check2->setChecked(true);
+        QCOMPARE(w->Grid1->Rows(), derecho ? 2 : 1);
+    }
+
+    void sinDerechoACobrar() {
+        Sesión.PuedeCobrar = false;
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        const int previo = AgregarAbonoPrevio(c, 100);
+        Abro(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        int diálogos = 0;
+        guion->diálogo = [&](QDialog&) {
+            ++diálogos;
+            return int(QDialog::Rejected);
+        };
+        w->Command1_Click();
+        QCOMPARE(msg->mensajes, QStringList{kSinPermisoCobrar});
+        // Assigning a prior payment books payments too.
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        QCOMPARE(msg->mensajes.size(), 2);
+        QCOMPARE(msg->mensajes.last(), kSinPermisoCobrar);
+        QCOMPARE(diálogos, 0);
+        QVERIFY(w->isEnabled());
+    }
+
+    void abonoPrevioDesdeMas() {
+        // Without a client, "+" does nothing.
+        Abro();
+        int diálogos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            ++diálogos;
+            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
+            if (!p || diálogos > 1) return int(QDialog::Rejected);
+            p->FijoTexto(0, QStringLiteral("500,00"));
+            p->FijoTexto(1, QStringLiteral("12345"));
+            p->FijoTexto(2, QStringLiteral("B"));
+            p->FijoTexto(3, QStringLiteral("x"));
+            p->Combo2->setCurrentIndex(1);
+            p->Aceptar_Click();
+            return p->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(diálogos, 0);
+
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        guion->clientes.push_back(c);
+        w->Cliente_Click();
+        w->Command1_Click();
+        QCOMPARE(diálogos, 1);
+        QCOMPARE(w->Grid1->Rows(), 3);
+        QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Haber), QStringLiteral("500,00"));
+        QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Medio), QStringLiteral("Cheque"));
+        QCOMPARE(w->Grid1->CellPicture(2, ColCxC::Estado).cacheKey(), w->ImageList1(ImagenCxC::Flecha).cacheKey());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Usuario FROM AbonoPrevioVenta")).toInt(), usuario);
+        // Closed without confirming: nothing.
+        w->Command1_Click();
+        QCOMPARE(diálogos, 2);
+        QCOMPARE(w->Grid1->Rows(), 3);
+        QVERIFY(w->isEnabled());
+    }
+
+    void pagoDesdeMas() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .control = 88});
+        AgregarFactura({.cliente = c});
+        Ejecutar(P(), QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = 90"));
+        Abro(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Marca), QStringLiteral("1"));
+        QCOMPARE(w->Grid1->CellPicture(1, ColCxC::Estado).cacheKey(), w->ImageList1(ImagenCxC::Marcada).cacheKey());
+        bool visto = false;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            visto = true;
+            r->Activar();
+            [&] {
+                QCOMPARE(r->Texto(0), QStringLiteral("1.160,00"));
+                QCOMPARE(r->Texto(6), QStringLiteral("120,00"));
+                QCOMPARE(r->Texto(8), QStringLiteral("1.000,00"));
+                for (int t = 0; t < 5; ++t) QVERIFY(r->SSTab1->isTabEnabled(t));
+                QVERIFY(r->T(17)->isEnabled());
+                QVERIFY(!r->T(18)->isEnabled());
+                QCOMPARE(r->VerFacturaSeleccionada->text(), QStringLiteral("   F 000077-000088"));
+                QCOMPARE(r->VerMontoTotalDeudaCliente->text(), QStringLiteral("2.320,00"));
+                QCOMPARE(r->VerFacturasNoSeleccionadas->text(), QStringLiteral("1"));
+                QCOMPARE(r->MontoSeleccionado, 1160.0);
+                QCOMPARE(r->Texto(4), QStringLiteral("2024-03-00000000"));
+                // The credit-note tab proposes its numbers; its boxes take digits only.
+                r->SSTab1->setCurrentIndex(4);
+                QCOMPARE(r->Texto(19), QStringLiteral("1"));
+                QCOMPARE(r->Texto(20), QStringLiteral("91"));
+                r->FijoTexto(19, QString());
+                QTest::keyClicks(r->T(19), QStringLiteral("12,5.a"));
+                QCOMPARE(r->Texto(19), QStringLiteral("125"));
+                r->SSTab1->setCurrentIndex(0);
+                QTest::keyClicks(r->T(0), QStringLiteral("x"));
+                QCOMPARE(r->Texto(0), QStringLiteral("1.160,00"));
+            }();
+            r->FijoTexto(1, QStringLiteral("4471"));
+            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
+            r->Combo2->setCurrentIndex(7);
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            return r->result();
+        };
+        w->Command1_Click();
+        QVERIFY(visto);
+        QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?")});
+        QCOMPARE(msg->títulosPreguntas, QStringList{QStringLiteral("Atención...")});
+        QCOMPARE(w->EnCurso.ElTipo, 1);
+        QCOMPARE(w->Grid1->Rows(), 4);
+        QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Haber), QStringLiteral("1.160,00"));
+        QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Medio), QStringLiteral("Transferencia"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Pagado), QStringLiteral("1"));
+        QCOMPARE(w->Grid1->CellPicture(1, ColCxC::Estado).cacheKey(), w->ImageList1(ImagenCxC::Gris).cacheKey());
+        QCOMPARE(w->Grid1->CellForeColor(2, ColCxC::Haber), kLetraPagado);
+        QCOMPARE(w->Grid1->TextMatrix(3, ColCxC::Saldo), QStringLiteral("1.160,00"));
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        QVERIFY(w->isEnabled());
+        QVERIFY(w->Tapa->isHidden());
+    }
+
+    void asignacionDesdeElLibro() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        const int previo = AgregarAbonoPrevio(c, 500, QDate(2024, 3, 2));
+        Abro(c);
+        bool visto = false;
+        guion->diálogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            if (!a) return int(QDialog::Rejected);
+            visto = true;
+            [&] {
+                QCOMPARE(a->windowTitle(), QStringLiteral("Asignación de Abono Previo"));
+                QCOMPARE(a->Grid1->Rows(), 2);
+                QCOMPARE(a->Grid1->TextMatrix(0, ColAsig::Aporte), QStringLiteral("Aporte Abono Previo"));
+                QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Código), QString::number(f));
+                QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Aporte), QStringLiteral("500,00"));
+                QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Saldo), QStringLiteral("660,00"));
+                QCOMPARE(a->MontoResta, 0.0);
+                QCOMPARE(a->ElAbonoPrevio, previo);
+                QCOMPARE(a->ElCliente, c);
+                QCOMPARE(a->FechaAbonoPrevio, QStringLiteral("02/03/2024"));
+                QCOMPARE(a->LaDescripción, QStringLiteral("Abono previo de prueba"));
+            }();
+            // No first: nothing written, the dialog stays; Yes books.
+            a->Aceptar_Click();
+            msg->Responder({vbYes});
+            a->Aceptar_Click();
+            return a->result();
+        };
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        QVERIFY(visto);
+        QCOMPARE(msg->preguntas.size(), 2);
+        QCOMPARE(msg->preguntas[0], QStringLiteral("¿Está seguro de querer asignar el abono previo seleccionado?"));
+        // The ledger was reloaded: the prior payment is gone, its part is under the invoice.
+        QCOMPARE(FilaDe(*w, kFilaAbonoPrevio, previo), -1);
+        QCOMPARE(w->Grid1->Rows(), 3);
+        QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Referencia), QStringLiteral("    Abono Previo:  %1").arg(previo));
+        QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Saldo), QStringLiteral("660,00"));
+    }
+
+    void asignacionSinFacturas() {
+        const int c = AgregarCliente();
+        AgregarNotaDébito({.venta = AgregarFactura({.cliente = c, .cancelada = true})});
+        const int previo = AgregarAbonoPrevio(c, 500);
+        Abro(c);
+        int diálogos = 0;
+        guion->diálogo = [&](QDialog&) {
+            ++diálogos;
+            return int(QDialog::Rejected);
+        };
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        QCOMPARE(diálogos, 0);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("No se encontraron facturas pendientes. Por favor verifique.")});
+    }
+
+    void fichas() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Observación = 'urgente' WHERE Código = ?"), {f});
+        AgregarAbono({.venta = f, .monto = 10});
+        Abro(c);
+        QStringList vistas;
+        guion->diálogo = [&](QDialog& d) {
+            if (auto* v = dynamic_cast<frmMostrarItems*>(&d)) {
+                vistas << v->windowTitle() + QLatin1Char('|') + v->Grid1->TextMatrix(0, 2) + QLatin1Char('|') +
+                              v->Grid1->TextMatrix(1, 2) + QLatin1Char('|') + v->Grid1->TextMatrix(1, 3) + QLatin1Char('|') +
+                              QString::number(v->Grid1->Rows()) + QLatin1Char('|') + QString::number(v->Grid1->ColWidth(3));
+            }
+            return int(QDialog::Rejected);
+        };
+        w->Grid1_Click(1, ColCxC::Nota);
+        w->Grid1_Click(2, ColCxC::Nota);  // a part without a remark: nothing
+        w->Grid1_Click(2, ColCxC::Referencia);
+        QCOMPARE(vistas, (QStringList{QStringLiteral("Ficha de Facturas...|Propiedad|Nota| urgente|4|8500"),
+                                      QStringLiteral("Ficha de Abonos...|Propiedad|Fecha| 05/03/2024|5|8500")}));
+    }
+
+    void marcarTodos() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        AgregarFactura({.cliente = c});
+        Abro(c);
+        w->Command2_Click();
+        QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Marca) + w->Grid1->TextMatrix(2, ColCxC::Marca), QStringLiteral("11"));
+        w->Command2_Click();
+        QCOMPARE(w->Grid1->TextMatrix(1, ColCxC::Marca) + w->Grid1->TextMatrix(2, ColCxC::Marca), QStringLiteral("00"));
+        QVERIFY(w->isEnabled());
+    }
+
+    void impresiones() {
+        const int c = AgregarCliente({.nombre = QStringLiteral("HACIENDA EL ROBLE")});
+        AgregarPedido({.cliente = c, .número = 12});
+        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .númeroPedido = QStringLiteral("00000012")});
+        const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2)});
+        const int n = AgregarNotaDébito({.venta = f2, .fecha = QDate(2024, 3, 3)});
+        const int a1 = AgregarAbono({.venta = f1, .monto = 100});
+        AgregarAbono({.venta = f2, .monto = 50, .abonoPrincipal = a1});
+        const int nc = int(Insertar(P(), QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Número, Monto) VALUES (?, '15', 20)"), {f2}));
+        const int parteNC = AgregarAbono({.venta = f2, .monto = 23.2, .tipoMecanismo = 6});
+        const int partePrevio = AgregarAbono({.venta = f2, .monto = 5, .tipoMecanismo = 10});
+        Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET CódigoExterno = ? WHERE Código = ?"), {nc, parteNC});
+        Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET CódigoExterno = 99 WHERE Código = ?"), {partePrevio});
+        const int previo = AgregarAbonoPrevio(c, 70);
+        Abro(c);
+
+        QVariantList llamada;
+        bool deshabilitada = false;
+        RegistrarOperación(QStringLiteral("ReimprimoFactura"), [&](QWidget* llamador, const QVariantList& a) {
+            llamada = a;
+            deshabilitada = llamador && !llamador->isEnabled();
+            return QVariant();
+        });
+        w->Grid1_Click(FilaDe(*w, kFilaDocumento, f1), ColCxC::Documento);
+        QCOMPARE(llamada.size(), 1);
+        QCOMPARE(llamada[0].toMap().value(QStringLiteral("Código")).toInt(), f1);
+        QCOMPARE(llamada[0].toMap().value(QStringLiteral("ModeloFactura")).toInt(), f1);
+        QCOMPARE(llamada[0].toMap().value(QStringLiteral("Local")), QVariant(false));
+        QVERIFY(deshabilitada);
+        QVERIFY(w->isEnabled());
+
+        struct Caso {
+            int fila;
+            int columna;
+            QString archivo;
+            int acción;
+            int filas;
+        };
+        int filaNota = -1;
+        for (int r = 1; r < w->Libro.Rows(); ++r)
+            if (w->Libro.EsDocumento(r) && w->Libro.TextMatrix(r, ColCxC::Letra) == QLatin1String("D")) filaNota = r;
+        const QVector<Caso> casos{
+            {filaNota, ColCxC::Documento, QStringLiteral("repnotadebvisor.rpt"), 7, 1},
+            {FilaDe(*w, kFilaAbono, a1), ColCxC::Imprimir, QStringLiteral("repreciboabonvent.rpt"), 1, 2},
+            {FilaDe(*w, kFilaAbono, parteNC), ColCxC::Imprimir, QStringLiteral("repnotacred2.rpt"), 7, 1},
+            {FilaDe(*w, kFilaAbono, partePrevio), ColCxC::Imprimir, QStringLiteral("repreciboabonvent.rpt"), 1, 1},
+            {FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Imprimir, QStringLiteral("reprecabonoprevio.rpt"), 1, 1},
+            {FilaDe(*w, kFilaDocumento, f1), ColCxC::Pedido, QStringLiteral("repmodpedidospedido.rpt"), 7, 1},
+        };
+        for (const Caso& k : casos) {
+            const int antes = int(reportes->corridas.size());
+            w->Grid1_Click(k.fila, k.columna);
+            QCOMPARE(msg->mensajes, QStringList());
+            QCOMPARE(int(reportes->corridas.size()), antes + 1);
+            const CorridaReporte& r = reportes->Última();
+            QCOMPARE(r.archivo, k.archivo);
+            QCOMPARE(r.acción, k.acción);
+            QCOMPARE(r.filas, k.filas);
+            QCOMPARE(r.resultado.número, 0);
+            QVERIFY(w->isEnabled());
+        }
+        // The receipt names the user who booked the payment, the voucher its order number.
+        const CorridaReporte& recibo = reportes->corridas[1];
+        QCOMPARE(recibo.fórmulas.value(0).second, QStringLiteral("CAJERA UNO"));
+        QVERIFY(recibo.textos.join(QLatin1Char(' ')).contains(QStringLiteral("HACIENDA EL ROBLE")));
+        QCOMPARE(reportes->Última().título, QStringLiteral("Comprobante de Pedido 00000012"));
+        QVERIFY(!reportes->corridas[0].controlesVentana);
+        const QString nd = reportes->corridas[0].textos.join(QLatin1Char('|'));
+        QVERIFY(nd.contains(QStringLiteral("NOTA DE DÉBITO|Nº %1").arg(n, 8, 10, QLatin1Char('0'))));
+        QVERIFY(nd.contains(QStringLiteral("Total nota|116,00")));
+        const QString nota = reportes->corridas[2].textos.join(QLatin1Char('|'));
+        QVERIFY(nota.contains(QStringLiteral("NOTA DE CRÉDITO|Nº 00000015")));
+        QVERIFY(nota.contains(QStringLiteral("Impuesto|3,20|Total nota|23,20")));
+        QVERIFY(recibo.textos.join(QLatin1Char('|')).contains(QStringLiteral("Total pagado|150,00|Registrado por:|CAJERA UNO")));
+        // No flag stays set.
+        for (const char* t : {"AbonosVenta", "NotaDébitoVenta", "NotaCréditoVenta"})
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM %1 WHERE Indicador <> 0").arg(QString::fromUtf8(t))).toInt(), 0);
+        // The prior payment's receipt staged its one row.
+        const auto u = Fila(P(), QStringLiteral("SELECT Cuenta, CampoTexto04, Doble01 FROM UsosMúltiples"));
+        QCOMPARE(u->value(0).toInt(), previo);
+        QCOMPARE(u->value(1).toString(), QStringLiteral("Efectivo"));
+        QCOMPARE(u->value(2).toDouble(), 70.0);
+        QCOMPARE(w->Anillo().ContadorCr, 6);
+        // An invoice without an order number prints no voucher.
+        const int antes = int(reportes->corridas.size());
+        w->Grid1_Click(FilaDe(*w, kFilaDocumento, f2), ColCxC::Pedido);
+        QCOMPARE(int(reportes->corridas.size()), antes);
+    }
+
+    // With the invoicing subsystem registered, the document cell re-prints the
+    // invoice group: the viewer for the general series, the ticket for the local one.
+    void reimpresionDeFacturas() {
+        RegistrarFacturación();
+        Sesión.PuedeFacturarLocal = true;
+        const int c = AgregarCliente();
+        const int general = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        const int local = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .local = true});
+        Abro(c);
+        w->Check2->setChecked(true);
+        w->Grid1_Click(FilaDe(*w, kFilaDocumento, general), ColCxC::Documento);
+        w->Grid1_Click(FilaDe(*w, kFilaDocumento, local), ColCxC::Documento);
+        QCOMPARE(reportes->corridas.size(), 2);
+        QCOMPARE(reportes->corridas[0].archivo, QStringLiteral("repfactu2visor.rpt"));
+        QCOMPARE(reportes->corridas[1].archivo, QStringLiteral("repfactTIKET.rpt"));
+        QCOMPARE(reportes->corridas[0].filas, 1);
+        QVERIFY(w->isEnabled());
+    }
+
+    void unaVentanaPorCorrida() {
+        RegistrarCuentasPorCobrar();
+        auto* v1 = LlamarOperación(QStringLiteral("mnuOperCxC")).value<QWidget*>();
+        auto* v2 = LlamarOperación(QStringLiteral("mnuOperCxC")).value<QWidget*>();
+        QVERIFY(v1);
+        QCOMPARE(v1, v2);
+        QVERIFY(dynamic_cast<frmCuentasPorCobrar*>(v1));
+        QCOMPARE(v1->windowTitle(), QStringLiteral("Cuentas por Cobrar"));
+        v1->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!VentanaCompartida(QStringLiteral("frmCuentasPorCobrar")));
+    }
+};
+
+QTEST_MAIN(PruebaFrmCuentas)
+#include "test_frmcuentas.moc"

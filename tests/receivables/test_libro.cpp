@@ -1,0 +1,276 @@
+// The ledger of one client loaded from fixture files: filters, amounts,
+// payment rows, prior payments, bands and the running balance.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/LibroCuentas.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 3, 5);
+
+QSqlDatabase P() { return Conexión(BD::Principal); }
+
+LibroCuentas Cargo(int cliente, bool cobradas = false, bool local = false) {
+    LibroCuentas l;
+    MontoCuentasPorCobrar(l, {cliente, cobradas, local, kHoy});
+    return l;
+}
+
+// The document rows' labels (column 8), in grid order.
+QStringList Documentos(const LibroCuentas& l) {
+    QStringList r;
+    for (int f = 1; f < l.Rows(); ++f)
+        if (l.EsDocumento(f)) r << l.TextMatrix(f, ColCxC::Documento);
+    return r;
+}
+
+int FilaDe(const LibroCuentas& l, const QString& clase, qint64 código) {
+    for (int f = 1; f < l.Rows(); ++f)
+        if (l.TextMatrix(f, ColCxC::Clase) == clase && l.TextMatrix(f, ColCxC::Código).toLongLong() == código) return f;
+    return -1;
+}
+
+// An invoice of an exempt product: its total is exactly kilos × price.
+int FacturaExenta(int cliente, double total, const QDate& fecha, int número = 0) {
+    const int producto = AgregarProducto({.exento = true});
+    return AgregarFactura({.cliente = cliente, .fecha = fecha, .factura = número, .líneas = {{.producto = producto, .kilos = total, .precio = 1}}});
+}
+
+}  // namespace
+
+class PruebaLibro : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        carpeta_ = std::make_unique<CarpetaPrueba>();
+        reloj_ = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
+    }
+    void cleanup() {
+        reloj_.reset();
+        carpeta_.reset();
+    }
+
+    void filtros() {
+        const int c = AgregarCliente();
+        const int abierta = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 20, .control = 40});
+        const int pagada = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 1), .factura = 10, .control = 30, .cancelada = true});
+        AgregarAbono({.venta = pagada, .monto = 1160, .fecha = QDate(2024, 2, 10)});
+        const int local = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 15), .factura = 5, .control = 6, .local = true});
+        const int nota = AgregarNotaDébito({.venta = abierta, .monto = 100, .fecha = QDate(2024, 2, 20), .número = QStringLiteral("7"),
+                                            .control = QStringLiteral("41")});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 1, 1), .anulada = true});
+        AgregarFactura({.cliente = AgregarCliente()});  // another client's
+
+        LibroCuentas l = Cargo(c);
+        QCOMPARE(Documentos(l), (QStringList{QStringLiteral("   D 000007-000041"), QStringLiteral("   F 000020-000040")}));
+        QCOMPARE(l.Rows(), 3);
+
+        l = Cargo(c, true);
+        QCOMPARE(Documentos(l), (QStringList{QStringLiteral("   F 000010-000030"), QStringLiteral("   D 000007-000041"),
+                                             QStringLiteral("   F 000020-000040")}));
+        const int fp = FilaDe(l, kFilaDocumento, pagada);
+        QCOMPARE(l.TextMatrix(fp, ColCxC::Pagado), QStringLiteral("1"));
+        QCOMPARE(l.Picture(fp, ColCxC::Estado), int(ImagenCxC::Gris));
+        QCOMPARE(l.ForeColor(fp), kLetraPagado);
+        QVERIFY(l.EsAbono(fp + 1));
+        QCOMPARE(l.ForeColor(fp + 1), kLetraPagado);
+        QCOMPARE(l.TextMatrix(fp, ColCxC::Abonado), QStringLiteral("1.160,00"));
+        const int fa = FilaDe(l, kFilaDocumento, abierta);
+        QCOMPARE(l.ForeColor(fa), kLetraAbierto);
+        QCOMPARE(l.Picture(fa, ColCxC::Estado), int(ImagenCxC::Vacía));
+
+        l = Cargo(c, false, true);
+        const int fl = FilaDe(l, kFilaDocumento, local);
+        QVERIFY(fl > 0);
+        QCOMPARE(l.TextMatrix(fl, ColCxC::Local), QStringLiteral("1"));
+        QCOMPARE(l.TextMatrix(FilaDe(l, kFilaDocumento, abierta), ColCxC::Local), QString());
+        // A debit note is never marked local.
+        QVERIFY(l.TextMatrix(FilaDe(l, kFilaDocumento, nota), ColCxC::Local).isEmpty());
+    }
+
+    void montosYSaldo() {
+        const int c = AgregarCliente();
+        const int f = FacturaExenta(c, 300, QDate(2024, 3, 1));
+        AgregarAbono({.venta = f, .monto = 100, .fecha = QDate(2024, 3, 2)});
+        AgregarAbono({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 3), .cheque = QStringLiteral("778"), .banco = QStringLiteral("MERCANTIL")});
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(l.Rows(), 4);
+        QCOMPARE(l.TextMatrix(1, ColCxC::Debe), QStringLiteral("300,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Abonado), QStringLiteral("150,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Exento), QStringLiteral("300,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Base), QStringLiteral("0,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Saldo), QStringLiteral("300,00"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Saldo), QStringLiteral("200,00"));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Saldo), QStringLiteral("150,00"));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Referencia), QStringLiteral("    778"));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Banco), QStringLiteral(" MERCANTIL"));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Medio), QStringLiteral("Efectivo"));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Enlace), l.TextMatrix(1, ColCxC::Enlace));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Debe), QString());
+        QCOMPARE(l.TextMatrix(1, ColCxC::Vence), QStringLiteral("01/03/2024"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Medio), QStringLiteral("CONTADO"));
+        // A document and its payments share one band.
+        QCOMPARE(l.BackColor(2), l.BackColor(1));
+        for (int r = 1; r < l.Rows(); ++r) QCOMPARE(l.TextMatrix(r, ColCxC::Color), QString::number(l.BackColor(r)));
+    }
+
+    void facturaGravada() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c, .númeroPedido = QStringLiteral("00000012")});
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(l.TextMatrix(1, ColCxC::Debe), QStringLiteral("1.160,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Base), QStringLiteral("1.000,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Impuesto), QStringLiteral("160,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Exento), QStringLiteral("0,00"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Tasa), QStringLiteral("0,16"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Pedido), QStringLiteral("00000012"));
+        QCOMPARE(l.Picture(1, ColCxC::Pedido), int(ImagenCxC::Documento));
+    }
+
+    void notaDebito() {
+        const int c = AgregarCliente();
+        Ejecutar(P(), QStringLiteral("UPDATE Formas_Pago SET DuraciónDías = 15"));
+        const int f = AgregarFactura({.cliente = c, .factura = 345, .cancelada = true});
+        const int n = AgregarNotaDébito({.venta = f, .monto = 100, .exento = 10, .fecha = QDate(2024, 3, 1)});
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(l.Rows(), 2);
+        const int r = FilaDe(l, kFilaDocumento, n);
+        QCOMPARE(l.TextMatrix(r, ColCxC::Debe), QStringLiteral("126,00"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Impuesto), QStringLiteral("0,00"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Base), QStringLiteral("100,00"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Exento), QStringLiteral("10,00"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Pedido), QStringLiteral("00000345"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Medio), QStringLiteral("CONTADO"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Vence), QStringLiteral("16/03/2024"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Letra), QStringLiteral("D"));
+        QCOMPARE(l.TextMatrix(r, ColCxC::Modelo), QStringLiteral("0"));
+    }
+
+    void facturasOmitidasYDivididas() {
+        const int c = AgregarCliente();
+        const int sinLíneas = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 1});
+        Ejecutar(P(), QStringLiteral("DELETE FROM VentasDetalles WHERE Venta = ?"), {sinLíneas});
+        AgregarAbono({.venta = sinLíneas, .monto = 5});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 2, .líneas = {{.precio = 0}}});
+        const int primera = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 3), .factura = 3, .control = 9});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 3), .factura = 3, .control = 9, .alícuota = 11, .modelo = primera,
+                        .líneas = {{.kilos = 500, .precio = 2}}});
+        const int sinForma = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 4), .factura = 4, .formaPago = 99});
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(Documentos(l), (QStringList{QStringLiteral("   F 000003-000009"), QStringLiteral("   F 000003-000009"),
+                                             QStringLiteral("   F 000004-000003")}));
+        QCOMPARE(l.Rows(), 4);
+        QCOMPARE(l.TextMatrix(1, ColCxC::Modelo), QString::number(primera));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Modelo), QString::number(primera));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Debe), QStringLiteral("1.160,00"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Debe), QStringLiteral("1.080,00"));
+        // Two skipped invoices flipped the band twice before the first shown one.
+        QCOMPARE(l.BackColor(1), kBandaClara);
+        QCOMPARE(l.BackColor(2), kBandaMelocotón);
+        const int r = FilaDe(l, kFilaDocumento, sinForma);
+        QVERIFY(l.TextMatrix(r, ColCxC::Vence).isEmpty());
+        QVERIFY(l.TextMatrix(r, ColCxC::Medio).isEmpty());
+    }
+
+    void abonosPrevios() {
+        const int c = AgregarCliente();
+        const int a = AgregarAbonoPrevio(c, 250, QDate(2024, 3, 5));
+        const int b = AgregarAbonoPrevio(c, 100, QDate(2024, 3, 1));
+        AgregarAbonoPrevio(c, 999, QDate(2024, 3, 1), 77);  // assigned: not listed
+        Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ?, TipoMecanismo = 1 WHERE Código = ?"),
+                 {QStringLiteral("Registro del abono  %1 con referencia 4471 en Banco Uno").arg(a), a});
+        Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = 'Resto del abono Código  31', CódigoExterno = 3 WHERE Código = ?"), {b});
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(l.Rows(), 3);
+        QCOMPARE(l.TextMatrix(1, ColCxC::Código), QString::number(b));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Referencia), QStringLiteral(" Resto A. Previo"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Banco), QStringLiteral(" Código  31"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Externo), QStringLiteral("3"));
+        QCOMPARE(l.TextMatrix(1, ColCxC::Saldo), QStringLiteral("-100,00"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Referencia), QStringLiteral(" 4471"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Banco), QStringLiteral(" Banco Uno"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Medio), QStringLiteral("Cheque"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Documento), QStringLiteral(" Pendiente"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Saldo), QStringLiteral("-350,00"));
+        QCOMPARE(l.Picture(2, ColCxC::Estado), int(ImagenCxC::Flecha));
+        QCOMPARE(l.Picture(2, ColCxC::Hoy), int(ImagenCxC::CruzHoy));
+        QCOMPARE(l.Picture(1, ColCxC::Hoy), 0);
+        QCOMPARE(l.ForeColor(1), kLetraPredeterminada);
+        QVERIFY(l.BackColor(1) != l.BackColor(2));
+    }
+
+    void referenciaYBanco_data() {
+        QTest::addColumn<QString>("descripción");
+        QTest::addColumn<QString>("referencia");
+        QTest::addColumn<QString>("banco");
+        QTest::newRow("registrado") << "Registro del abono  5 con referencia 4471 en Banco Uno" << " 4471" << " Banco Uno";
+        QTest::newRow("mayúsculas") << "Sobrante del abono  9 con REFERENCIA 12 en B" << " 12" << " B";
+        QTest::newRow("dos palabras") << "Registro del abono  5 con referencia 44 71 en B" << " 44" << " en B";
+        QTest::newRow("resto") << "Resto del abono Código  31" << " Resto A. Previo" << " Código  31";
+        QTest::newRow("resto corto") << "Resto del" << " Resto A. Previo" << "";
+        QTest::newRow("sin blanco") << "con referencia" << "" << "";
+        QTest::newRow("nota de crédito") << "Nota de crédito 15 por descuento." << "" << " Nota de crédito 15 por descuento.";
+    }
+    void referenciaYBanco() {
+        QFETCH(QString, descripción);
+        QFETCH(QString, referencia);
+        QFETCH(QString, banco);
+        const auto r = ReferenciaYBanco(descripción);
+        QCOMPARE(r.first, referencia);
+        QCOMPARE(r.second, banco);
+    }
+
+    void mismoCodigoEnDosTablas() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        const int n = AgregarNotaDébito({.venta = f, .fecha = QDate(2024, 3, 2)});
+        QCOMPARE(f, n);
+        const int abono = AgregarAbono({.venta = f, .monto = 10, .fecha = kHoy});
+        Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET CódigoExterno = 12 WHERE Código = ?"), {abono});
+        AgregarAbono({.nota = n, .monto = 20, .fecha = QDate(2024, 3, 3)});
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(l.Rows(), 5);
+        QCOMPARE(l.TextMatrix(1, ColCxC::Letra), QStringLiteral("F"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Haber), QStringLiteral("10,00"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Externo), QStringLiteral("12"));
+        QCOMPARE(l.Picture(2, ColCxC::Hoy), int(ImagenCxC::CruzHoy));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Letra), QStringLiteral("D"));
+        QCOMPARE(l.TextMatrix(4, ColCxC::Haber), QStringLiteral("20,00"));
+        QVERIFY(l.TextMatrix(4, ColCxC::Externo).isEmpty());
+    }
+
+    void sinClienteNiDatos() {
+        LibroCuentas l;
+        l.AgregoFila();
+        l.BandaAlterna = true;
+        QVERIFY(!MontoCuentasPorCobrar(l, {0, false, false, kHoy}));
+        QCOMPARE(l.Rows(), 2);
+        QVERIFY(!l.BandaAlterna);
+        QVERIFY(MontoCuentasPorCobrar(l, {AgregarCliente(), false, false, kHoy}));
+        QCOMPARE(l.Rows(), 1);
+        QCOMPARE(l.TextMatrix(0, ColCxC::Saldo), QStringLiteral("Saldo"));
+    }
+
+    void fallaDejaSoloElEncabezado() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});
+        Ejecutar(P(), QStringLiteral("DROP VIEW \"Consulta NotaDébitoVenta\""));
+        LibroCuentas l;
+        l.AgregoFila();
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, MontoCuentasPorCobrar(l, {c, false, false, kHoy}));
+        QCOMPARE(l.Rows(), 1);
+    }
+
+private:
+    std::unique_ptr<CarpetaPrueba> carpeta_;
+    std::unique_ptr<RelojFijo> reloj_;
+};
+
+QTEST_GUILESS_MAIN(PruebaLibro)
+#include "test_libro.moc"

@@ -1,0 +1,415 @@
+// Posting of payments, retentions and credit notes over the selected
+// documents, and the recording of prior payments: the rows written, the
+// ledger changed in place, and the complete rollback on failure.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/PosteoAbonos.h"
+#include "receivables/SeleccionLibro.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 3, 5);
+constexpr int kUsuario = 7;
+
+QSqlDatabase P() { return Conexión(BD::Principal); }
+
+qint64 Cuenta(const QString& tabla) { return Valor(P(), QStringLiteral("SELECT count(*) FROM ") + tabla).toLongLong(); }
+
+int FacturaExenta(int cliente, double total, const QDate& fecha) {
+    const int producto = AgregarProducto({.exento = true});
+    return AgregarFactura({.cliente = cliente, .fecha = fecha, .líneas = {{.producto = producto, .kilos = total, .precio = 1}}});
+}
+
+LibroCuentas Cargo(int cliente, bool cobradas = false) {
+    LibroCuentas l;
+    MontoCuentasPorCobrar(l, {cliente, cobradas, false, kHoy});
+    return l;
+}
+
+int FilaDoc(const LibroCuentas& l, qint64 código, const char* letra = "F") {
+    for (int f = 1; f < l.Rows(); ++f)
+        if (l.EsDocumento(f) && l.TextMatrix(f, ColCxC::Código).toLongLong() == código &&
+            l.TextMatrix(f, ColCxC::Letra) == QLatin1String(letra))
+            return f;
+    return -1;
+}
+
+AbonoEnCurso Pago(double monto, const QString& número = QStringLiteral("12345"), const QString& banco = QStringLiteral("BANESCO"),
+                  int medio = 1) {
+    AbonoEnCurso a;
+    a.Reinicio(kHoy);
+    a.ElMonto = monto;
+    a.ElNúmero = número;
+    a.ElBanco = banco;
+    a.ElMedio = medio;
+    a.ElTipo = kAbonoPago;
+    return a;
+}
+
+// Every text of the ledger, row by row.
+QStringList Textos(const LibroCuentas& l) {
+    QStringList r;
+    for (int f = 0; f < l.Rows(); ++f) {
+        QStringList fila;
+        for (int c = 0; c < ColCxC::kColumnas; ++c) fila << l.TextMatrix(f, c) + QLatin1Char('/') + QString::number(l.Picture(f, c));
+        r << fila.join(QLatin1Char('|')) + QString::number(l.BackColor(f)) + QString::number(l.ForeColor(f));
+    }
+    return r;
+}
+
+// Kind, key, amounts, paid flag and balance of every row.
+QStringList Esencial(const LibroCuentas& l) {
+    QStringList r;
+    for (int f = 1; f < l.Rows(); ++f) {
+        QStringList fila;
+        for (int c : {ColCxC::Clase, ColCxC::Código, ColCxC::Letra, ColCxC::Pagado, ColCxC::Debe, ColCxC::Haber, ColCxC::Abonado,
+                      ColCxC::Saldo, ColCxC::Enlace, ColCxC::Referencia})
+            fila << l.TextMatrix(f, c);
+        r << fila.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+}  // namespace
+
+class PruebaPosteo : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        carpeta_ = std::make_unique<CarpetaPrueba>();
+        reloj_ = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
+    }
+    void cleanup() {
+        reloj_.reset();
+        carpeta_.reset();
+    }
+
+    // Amount to spread against the pending 300 + 200 of two invoices.
+    void reparto_data() {
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<QString>("parte1");
+        QTest::addColumn<QString>("parte2");  // empty: no part
+        QTest::addColumn<bool>("pagada1");
+        QTest::addColumn<bool>("pagada2");
+        QTest::addColumn<double>("sobrante");  // 0: no prior payment
+        QTest::newRow("exacto") << 500.0 << "300,00" << "200,00" << true << true << 0.0;
+        QTest::newRow("menor que la primera") << 120.0 << "120,00" << "" << false << false << 0.0;
+        QTest::newRow("cubre la primera") << 300.0 << "300,00" << "" << true << false << 0.0;
+        QTest::newRow("sobrante") << 650.5 << "300,00" << "200,00" << true << true << 150.5;
+        QTest::newRow("sobrante de un céntimo") << 500.01 << "300,00" << "200,00" << true << true << 0.0;
+        QTest::newRow("sobrante de dos céntimos") << 500.02 << "300,00" << "200,00" << true << true << 0.02;
+    }
+    void reparto() {
+        QFETCH(double, monto);
+        QFETCH(QString, parte1);
+        QFETCH(QString, parte2);
+        QFETCH(bool, pagada1);
+        QFETCH(bool, pagada2);
+        QFETCH(double, sobrante);
+        const int c = AgregarCliente();
+        const int f1 = FacturaExenta(c, 400, QDate(2024, 3, 1));
+        AgregarAbono({.venta = f1, .monto = 100, .fecha = QDate(2024, 3, 2)});
+        const int f2 = FacturaExenta(c, 200, QDate(2024, 3, 3));
+        LibroCuentas l = Cargo(c);
+        MarcoTodos(l);
+
+        const ResultadoAbono r = GuardoAbono(l, Pago(monto), kAbonoPago, c, kUsuario, kHoy);
+
+        // The database.
+        const auto partes = Filas(P(), QStringLiteral("SELECT Venta, Monto, AbonoPrincipal, Cheque, Banco, TipoMecanismo, Usuario, Fecha, "
+                                                      "CódigoExterno, Descrip, Código FROM AbonosVenta WHERE Código > 1 ORDER BY Código"));
+        QCOMPARE(partes.size(), parte2.isEmpty() ? 1 : 2);
+        QCOMPARE(partes[0].value(0).toInt(), f1);
+        QCOMPARE(partes[0].value(2).toLongLong(), partes[0].value(10).toLongLong());
+        QCOMPARE(r.principal, partes[0].value(10).toLongLong());
+        QCOMPARE(partes[0].value(3).toString(), QStringLiteral("12345"));
+        QCOMPARE(partes[0].value(4).toString(), QStringLiteral("BANESCO"));
+        QCOMPARE(partes[0].value(5).toInt(), 1);
+        QCOMPARE(partes[0].value(6).toInt(), kUsuario);
+        QCOMPARE(partes[0].value(7).toString(), QStringLiteral("2024-03-05"));
+        QVERIFY(partes[0].value(8).isNull());
+        QVERIFY(partes[0].value(9).isNull());
+        if (!parte2.isEmpty()) {
+            QCOMPARE(partes[1].value(0).toInt(), f2);
+            QCOMPARE(partes[1].value(2).toLongLong(), r.principal);
+        }
+        auto cancelada = [](int v) { return Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {v}).toBool(); };
+        QCOMPARE(cancelada(f1), pagada1);
+        QCOMPARE(cancelada(f2), pagada2);
+        if (pagada1)
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT FechaCancelación FROM Ventas WHERE Código = ?"), {f1}).toString(),
+                     QStringLiteral("2024-03-05"));
+        const auto previo = Fila(P(), QStringLiteral("SELECT Monto, Descripción, Abono, Cliente, TipoMecanismo, Fecha FROM AbonoPrevioVenta"));
+        QCOMPARE(previo.has_value(), sobrante > 0);
+
+        // The ledger: invoice 1 with its old payment and the new part under it.
+        const int d1 = FilaDoc(l, f1);
+        QCOMPARE(l.TextMatrix(d1 + 1, ColCxC::Haber), QStringLiteral("100,00"));
+        QCOMPARE(l.TextMatrix(d1 + 2, ColCxC::Haber), parte1);
+        QCOMPARE(l.TextMatrix(d1 + 2, ColCxC::Clase), kFilaAbono);
+        QCOMPARE(l.TextMatrix(d1 + 2, ColCxC::Referencia), QStringLiteral("    12345"));
+        QCOMPARE(l.TextMatrix(d1 + 2, ColCxC::Banco), QStringLiteral(" BANESCO"));
+        QCOMPARE(l.TextMatrix(d1 + 2, ColCxC::Medio), QStringLiteral("Cheque"));
+        QCOMPARE(l.TextMatrix(d1 + 2, ColCxC::Enlace), QString::number(f1));
+        QCOMPARE(l.BackColor(d1 + 2), l.BackColor(d1));
+        QCOMPARE(l.TextMatrix(d1, ColCxC::Marca), QStringLiteral("0"));
+        QCOMPARE(l.TextMatrix(d1, ColCxC::Pagado), pagada1 ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(l.Picture(d1, ColCxC::Estado), int(pagada1 ? ImagenCxC::Gris : ImagenCxC::Vacía));
+        QCOMPARE(l.ForeColor(d1 + 1), pagada1 ? kLetraPagado : kLetraAbierto);
+        const int d2 = FilaDoc(l, f2);
+        QCOMPARE(l.TextMatrix(d2, ColCxC::Marca), parte2.isEmpty() ? QStringLiteral("1") : QStringLiteral("0"));
+        QCOMPARE(l.Picture(d2, ColCxC::Estado), int(parte2.isEmpty() ? ImagenCxC::Marcada : pagada2 ? ImagenCxC::Gris : ImagenCxC::Vacía));
+        if (!parte2.isEmpty()) QCOMPARE(l.TextMatrix(d2 + 1, ColCxC::Haber), parte2);
+        const int última = l.Rows() - 1;
+        if (sobrante > 0) {
+            QCOMPARE(previo->value(0).toDouble(), sobrante);
+            QCOMPARE(previo->value(1).toString(),
+                     QStringLiteral("Sobrante del abono  %1 con referencia 12345 en BANESCO").arg(r.principal));
+            QCOMPARE(previo->value(2).toInt(), 0);
+            QCOMPARE(previo->value(3).toInt(), c);
+            QCOMPARE(previo->value(4).toInt(), 1);
+            QVERIFY(l.EsAbonoPrevio(última));
+            QCOMPARE(l.TextMatrix(última, ColCxC::Haber), TextoMonto(ACentavos(sobrante)));
+            QCOMPARE(l.TextMatrix(última, ColCxC::Documento), QStringLiteral(" Pendiente"));
+            QCOMPARE(l.TextMatrix(última, ColCxC::Referencia), QStringLiteral(" 12345"));
+            QCOMPARE(l.TextMatrix(última, ColCxC::Código), QString::number(r.abonoPrevio));
+            QCOMPARE(l.TextMatrix(última, ColCxC::Descripción), previo->value(1).toString());
+        } else {
+            QVERIFY(!l.EsAbonoPrevio(última));
+        }
+        // The balance is recomputed: the last row shows what the client owes now.
+        QCOMPARE(l.TextMatrix(última, ColCxC::Saldo), TextoMonto(50000 - ACentavos(std::min(monto, 500.0)) - ACentavos(sobrante)));
+        // A reload shows the same rows, amounts and balances.
+        QCOMPARE(Esencial(Cargo(c, true)), Esencial(l));
+    }
+
+    void facturaYNotaConElMismoCodigo() {
+        const int c = AgregarCliente();
+        const int f = FacturaExenta(c, 100, QDate(2024, 3, 1));
+        const int n = AgregarNotaDébito({.venta = f, .monto = 100, .exento = 10, .fecha = QDate(2024, 3, 2)});
+        QCOMPARE(f, n);
+        LibroCuentas l = Cargo(c);
+        MarcoTodos(l);
+        AbonoEnCurso a = Pago(226);
+        a.Nota = QStringLiteral("pago en taquilla");
+        const ResultadoAbono r = GuardoAbono(l, a, kAbonoPago, c, kUsuario, kHoy);
+        QCOMPARE(r.partes, 2);
+        const auto pn = Fila(P(), QStringLiteral("SELECT Nota, Monto, AbonoPrincipal, Descrip FROM AbonoNotaDébitoVenta"));
+        QVERIFY(pn);
+        QCOMPARE(pn->value(0).toInt(), n);
+        QCOMPARE(pn->value(1).toDouble(), 126.0);
+        QCOMPARE(pn->value(2).toLongLong(), r.principal);
+        QCOMPARE(pn->value(3).toString(), QStringLiteral("pago en taquilla"));
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM NotaDébitoVenta WHERE Código = ?"), {n}).toBool());
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        // Each part under the document of its own kind.
+        const int df = FilaDoc(l, f, "F");
+        const int dn = FilaDoc(l, n, "D");
+        QCOMPARE(l.TextMatrix(df + 1, ColCxC::Haber), QStringLiteral("100,00"));
+        QCOMPARE(l.TextMatrix(dn + 1, ColCxC::Haber), QStringLiteral("126,00"));
+        QCOMPARE(l.Picture(dn + 1, ColCxC::Nota), int(ImagenCxC::Nota));
+        QCOMPARE(l.TextMatrix(dn, ColCxC::Pagado), QStringLiteral("1"));
+    }
+
+    void notaDeCredito() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .líneas = {{.kilos = 100, .precio = 1}}});
+        Ejecutar(P(), QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = 50"));
+        LibroCuentas l = Cargo(c);
+        QCOMPARE(l.TextMatrix(1, ColCxC::Debe), QStringLiteral("116,00"));
+        AlternoMarca(l, 1);
+        AbonoEnCurso a = Pago(100, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCrédito);
+        a.ElMontoExento = 10;
+        a.ElPorcImpuesto = ResumoSelección(l).tasa;
+        QCOMPARE(a.ElPorcImpuesto, 0.16);
+        const ResultadoAbono r = GuardoAbono(l, a, kAbonoNotaCrédito, c, kUsuario, kHoy);
+
+        const auto nc = Fila(P(), QStringLiteral("SELECT Código, Usuario, Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, "
+                                                 "MontoEnLetrasNota, FechaComprobante, FechaComprobanteLibro FROM NotaCréditoVenta"));
+        QVERIFY(nc);
+        QCOMPARE(nc->value(0).toLongLong(), r.notaCrédito);
+        QCOMPARE(nc->value(2).toInt(), f);
+        QCOMPARE(nc->value(4).toString(), QStringLiteral("15"));
+        QCOMPARE(nc->value(5).toString(), QStringLiteral("51"));
+        QCOMPARE(nc->value(6).toString(), QStringLiteral("-"));
+        QCOMPARE(nc->value(7).toDouble(), 100.0);
+        QCOMPARE(nc->value(8).toDouble(), 10.0);
+        QCOMPARE(nc->value(9).toString(), QStringLiteral("-"));
+        QCOMPARE(nc->value(10).toString(), QStringLiteral("2000-01-01"));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración")).toInt(), 51);
+        // 126 spread: 116 on the invoice, 10 left as a prior payment.
+        const auto parte = Fila(P(), QStringLiteral("SELECT Monto, Cheque, Banco, CódigoExterno, TipoMecanismo FROM AbonosVenta"));
+        QCOMPARE(parte->value(0).toDouble(), 116.0);
+        QCOMPARE(parte->value(1).toString(), QStringLiteral("NC: 15"));
+        QCOMPARE(parte->value(2).toString(), QStringLiteral("Descuento"));
+        QCOMPARE(parte->value(3).toLongLong(), r.notaCrédito);
+        QCOMPARE(parte->value(4).toInt(), kMedioNotaCrédito);
+        const auto previo = Fila(P(), QStringLiteral("SELECT Monto, Descripción, CódigoExterno FROM AbonoPrevioVenta"));
+        QCOMPARE(previo->value(0).toDouble(), 10.0);
+        QCOMPARE(previo->value(1).toString(), QStringLiteral("Nota de crédito 15 por descuento."));
+        QCOMPARE(previo->value(2).toLongLong(), r.notaCrédito);
+        QCOMPARE(l.TextMatrix(2, ColCxC::Referencia), QStringLiteral("   NC: 15"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Banco), QStringLiteral(" Descuento"));
+        QCOMPARE(l.TextMatrix(2, ColCxC::Externo), QString::number(r.notaCrédito));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Referencia), QStringLiteral("   NC: 15"));
+        QCOMPARE(l.TextMatrix(3, ColCxC::Externo), QString::number(r.notaCrédito));
+    }
+
+    void retenciones() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        LibroCuentas l = Cargo(c);
+        AlternoMarca(l, 1);
+        AbonoEnCurso iva = Pago(120, QStringLiteral("CR: 2024-03-00000077"), QStringLiteral("Ret IVA   75%"), kMedioRetención);
+        iva.ElPorcRetIVA = 75;
+        iva.LaFechaRegistro = QDate(2024, 3, 4);
+        iva.LaFechaDocumento = QDate(2024, 3, 3);
+        GuardoAbono(l, iva, kAbonoRetenciónIVA, c, kUsuario, kHoy);
+        const auto v = Fila(P(), QStringLiteral("SELECT IVARetenido, PorcRetIVA, FechaComprobante, FechaComprobanteLibro, Comprobante "
+                                                "FROM Ventas WHERE Código = ?"),
+                            {f});
+        QVERIFY(v->value(0).toBool());
+        QCOMPARE(v->value(1).toInt(), 75);
+        QCOMPARE(v->value(2).toString(), QStringLiteral("2024-03-04"));
+        QCOMPARE(v->value(3).toString(), QStringLiteral("2024-03-03"));
+        QCOMPARE(v->value(4).toString(), QStringLiteral("2024-03-00000077"));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Cheque FROM AbonosVenta")).toString(), QStringLiteral("CR: 2024-03-00000077"));
+        // The ledger now counts one IVA retention on the invoice.
+        AlternoMarca(l, 1);
+        QCOMPARE(ResumoSelección(l).retencionesIVA, 1);
+
+        AbonoEnCurso islr = Pago(30, QStringLiteral("Ret ISLR: 881"), QStringLiteral("3%"), kMedioRetención);
+        islr.ElConceptoISLR = 4;
+        islr.ElPorcRetISLR = 3;
+        islr.LaBaseISLR = 1000;
+        islr.ElSustraendo = -2.5;
+        islr.ElMontoISLR = 30;
+        islr.ElCompISLR = QStringLiteral("881'x");
+        islr.LaFechaDocumento = QDate(2024, 3, 2);
+        GuardoAbono(l, islr, kAbonoRetenciónISLR, c, kUsuario, kHoy);
+        const auto rows = Filas(P(), QStringLiteral("SELECT Concepto, TipoDocumento, Fecha, Factura, Porcentaje, BaseImponible, Sustraendo, "
+                                                    "TOTAL, Moneda, Número FROM RetenciónISLRVenta"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].value(0).toInt(), 4);
+        QCOMPARE(rows[0].value(1).toInt(), 1);
+        QCOMPARE(rows[0].value(2).toString(), QStringLiteral("2024-03-02"));
+        QCOMPARE(rows[0].value(3).toInt(), f);
+        QCOMPARE(rows[0].value(5).toDouble(), 1000.0);
+        QCOMPARE(rows[0].value(6).toDouble(), 2.5);
+        QCOMPARE(rows[0].value(8).toInt(), 2);
+        QCOMPARE(rows[0].value(9).toString(), QStringLiteral("881'x"));
+        AlternoMarca(l, 1);
+        QCOMPARE(ResumoSelección(l).retencionesISLR, 1);
+    }
+
+    // A failure anywhere before the commit leaves nothing of the posting.
+    void fallaDeshaceTodo_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::newRow("segunda parte") << "AbonosVenta";
+        QTest::newRow("parte de la nota de débito") << "AbonoNotaDébitoVenta";
+        QTest::newRow("sobrante") << "AbonoPrevioVenta";
+        QTest::newRow("documento pagado") << "NotaDébitoVenta";
+    }
+    void fallaDeshaceTodo() {
+        QFETCH(QString, tabla);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        AgregarNotaDébito({.venta = f, .monto = 100, .fecha = QDate(2024, 3, 2)});
+        const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 3)});
+        Q_UNUSED(f2);
+        LibroCuentas l = Cargo(c);
+        MarcoTodos(l);
+        const QStringList antes = Textos(l);
+        const QString disparador = tabla == QLatin1String("AbonosVenta")
+                                       ? InyectarFalla(RutaDe(BD::Principal), tabla, QStringLiteral("INSERT"), QStringLiteral("NEW.Venta <> %1").arg(f))
+                                   : tabla == QStringLiteral("NotaDébitoVenta")
+                                       ? InyectarFalla(RutaDe(BD::Principal), tabla, QStringLiteral("UPDATE"))
+                                       : InyectarFalla(RutaDe(BD::Principal), tabla);
+        const AbonoEnCurso a = Pago(5000);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAbono(l, a, kAbonoPago, c, kUsuario, kHoy));
+        QCOMPARE(Textos(l), antes);
+        QCOMPARE(Cuenta(QStringLiteral("AbonosVenta")), 0);
+        QCOMPARE(Cuenta(QStringLiteral("AbonoNotaDébitoVenta")), 0);
+        QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Cancelada <> 0")).toInt(), 0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM NotaDébitoVenta WHERE Cancelada <> 0")).toInt(), 0);
+        QuitarFalla(RutaDe(BD::Principal), disparador);
+    }
+
+    void fallaDeLaNotaDeCredito() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        LibroCuentas l = Cargo(c);
+        AlternoMarca(l, 1);
+        const QStringList antes = Textos(l);
+        InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonosVenta"));
+        AbonoEnCurso a = Pago(100, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCrédito);
+        a.ElPorcImpuesto = 0.16;
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAbono(l, a, kAbonoNotaCrédito, c, kUsuario, kHoy));
+        QCOMPARE(Textos(l), antes);
+        QCOMPARE(Cuenta(QStringLiteral("NotaCréditoVenta")), 0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración")).toInt(), 1);
+    }
+
+    void abonoPrevio() {
+        const int c = AgregarCliente();
+        FacturaExenta(c, 100, QDate(2024, 3, 1));
+        LibroCuentas l = Cargo(c);
+        const int filas = l.Rows();
+        AbonoEnCurso a = Pago(500, QStringLiteral("12345"), QStringLiteral("B"), 1);
+        a.Nota = QStringLiteral("x");
+        const qint64 código = GuardoAbonoPrevio(l, a, c, kUsuario, kHoy);
+        const auto r = Fila(P(), QStringLiteral("SELECT Cliente, Abono, Fecha, Monto, Descripción, TipoMecanismo, Concepto, Usuario, "
+                                                "MontoDollar, CódigoExterno FROM AbonoPrevioVenta WHERE Código = ?"),
+                            {código});
+        QCOMPARE(r->value(0).toInt(), c);
+        QCOMPARE(r->value(1).toInt(), 0);
+        QCOMPARE(r->value(2).toString(), QStringLiteral("2024-03-05"));
+        QCOMPARE(r->value(3).toDouble(), 500.0);
+        QCOMPARE(r->value(4).toString(), QStringLiteral("Registro del abono  %1 con referencia 12345 en B \rx").arg(código));
+        QCOMPARE(r->value(5).toInt(), 1);
+        QCOMPARE(r->value(7).toInt(), kUsuario);
+        QVERIFY(r->value(9).isNull());
+        QCOMPARE(l.Rows(), filas + 1);
+        const int f = l.Rows() - 1;
+        QCOMPARE(l.TextMatrix(f, ColCxC::Haber), QStringLiteral("500,00"));
+        QCOMPARE(l.TextMatrix(f, ColCxC::Documento), QStringLiteral(" Pendiente"));
+        QCOMPARE(l.TextMatrix(f, ColCxC::Referencia), QStringLiteral(" 12345"));
+        QCOMPARE(l.TextMatrix(f, ColCxC::Banco), QStringLiteral(" B"));
+        QCOMPARE(l.TextMatrix(f, ColCxC::Medio), QStringLiteral("Cheque"));
+        QCOMPARE(l.TextMatrix(f, ColCxC::Saldo), QString());
+        QCOMPARE(l.TextMatrix(f, ColCxC::Descripción), r->value(4).toString());
+        QCOMPARE(l.Picture(f, ColCxC::Nota), int(ImagenCxC::Nota));
+        QCOMPARE(l.Picture(f, ColCxC::Estado), int(ImagenCxC::Flecha));
+        QCOMPARE(l.Picture(f, ColCxC::Imprimir), int(ImagenCxC::Impresora));
+        QCOMPARE(l.Picture(f, ColCxC::Hoy), int(ImagenCxC::CruzHoy));
+        // The next one takes the other band.
+        GuardoAbonoPrevio(l, Pago(0), c, kUsuario, kHoy);
+        QVERIFY(l.BackColor(f) != l.BackColor(f + 1));
+        QCOMPARE(l.TextMatrix(f + 1, ColCxC::Haber), QStringLiteral("0,00"));
+        // After a reload it comes back with its balance.
+        const LibroCuentas otra = Cargo(c);
+        QCOMPARE(otra.TextMatrix(2, ColCxC::Código), QString::number(código));
+        QCOMPARE(otra.TextMatrix(2, ColCxC::Saldo), QStringLiteral("-400,00"));
+        QCOMPARE(otra.TextMatrix(2, ColCxC::Referencia), QStringLiteral(" 12345"));
+
+        InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"), QStringLiteral("UPDATE"));
+        const QStringList antes = Textos(l);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAbonoPrevio(l, a, c, kUsuario, kHoy));
+        QCOMPARE(Textos(l), antes);
+        QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 2);
+    }
+
+private:
+    std::unique_ptr<CarpetaPrueba> carpeta_;
+    std::unique_ptr<RelojFijo> reloj_;
+};
+
+QTEST_GUILESS_MAIN(PruebaPosteo)
+#include "test_posteo.moc"

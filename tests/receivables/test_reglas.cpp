@@ -1,0 +1,555 @@
+// The rules of the ledger without its window: marks, the summary of "+" and
+// the tabs it allows, the entry dialogs' checks and results, the proposal and
+// booking of a prior payment's assignment, and the cards.
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "receivables/Asignacion.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/EntradaAbonos.h"
+#include "receivables/FichasLibro.h"
+#include "receivables/LibroCuentas.h"
+#include "receivables/SeleccionLibro.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+
+#include <QtTest>
+
+namespace {
+
+const QDate kHoy(2024, 3, 5);
+
+QSqlDatabase P() { return Conexión(BD::Principal); }
+
+struct Doc {
+    qint64 código = 1;
+    QString letra = QStringLiteral("F");
+    double debe = 1160;
+    double abonado = 0;
+    double base = 1000;
+    double impuesto = 160;
+    double exento = 0;
+    bool pagado = false;
+    bool local = false;
+    QString tasa = QStringLiteral("0,16");
+};
+
+// A document row as the load writes it.
+int AgregoDoc(LibroCuentas& l, const Doc& d) {
+    const int f = l.AgregoFila();
+    l.SetTextMatrix(f, ColCxC::Código, QString::number(d.código));
+    l.SetTextMatrix(f, ColCxC::Clase, kFilaDocumento);
+    l.SetTextMatrix(f, ColCxC::Pagado, d.pagado ? QStringLiteral("1") : QStringLiteral("0"));
+    l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
+    l.SetPicture(f, ColCxC::Estado, d.pagado ? ImagenCxC::Gris : ImagenCxC::Vacía);
+    l.SetTextMatrix(f, ColCxC::Fecha, QStringLiteral("01/03/2024"));
+    l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   %1 %2-000001").arg(d.letra).arg(d.código, 6, 10, QLatin1Char('0')));
+    l.SetTextMatrix(f, ColCxC::Debe, TextoMonto(ACentavos(d.debe)));
+    l.SetTextMatrix(f, ColCxC::Abonado, TextoMonto(ACentavos(d.abonado)));
+    l.SetTextMatrix(f, ColCxC::Base, TextoMonto(ACentavos(d.base)));
+    l.SetTextMatrix(f, ColCxC::Impuesto, TextoMonto(ACentavos(d.impuesto)));
+    l.SetTextMatrix(f, ColCxC::Exento, TextoMonto(ACentavos(d.exento)));
+    l.SetTextMatrix(f, ColCxC::Enlace, QString::number(d.código));
+    if (d.local) l.SetTextMatrix(f, ColCxC::Local, QStringLiteral("1"));
+    l.SetTextMatrix(f, ColCxC::Tasa, d.tasa);
+    l.SetTextMatrix(f, ColCxC::Letra, d.letra);
+    return f;
+}
+
+int AgregoParte(LibroCuentas& l, qint64 enlace, const QString& referencia, double monto = 10) {
+    const int f = l.AgregoFila();
+    l.SetTextMatrix(f, ColCxC::Clase, kFilaAbono);
+    l.SetTextMatrix(f, ColCxC::Pagado, QStringLiteral("1"));
+    l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
+    l.SetTextMatrix(f, ColCxC::Referencia, QStringLiteral("    ") + referencia);
+    l.SetTextMatrix(f, ColCxC::Haber, TextoMonto(ACentavos(monto)));
+    l.SetTextMatrix(f, ColCxC::Enlace, QString::number(enlace));
+    return f;
+}
+
+int AgregoPrevio(LibroCuentas& l, double monto) {
+    const int f = l.AgregoFila();
+    l.SetTextMatrix(f, ColCxC::Clase, kFilaAbonoPrevio);
+    l.SetTextMatrix(f, ColCxC::Pagado, QStringLiteral("1"));
+    l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
+    l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral(" Pendiente"));
+    l.SetTextMatrix(f, ColCxC::Haber, TextoMonto(ACentavos(monto)));
+    return f;
+}
+
+QString Marcas(const LibroCuentas& l) {
+    QString r;
+    for (int f = 1; f < l.Rows(); ++f) r += l.TextMatrix(f, ColCxC::Marca);
+    return r;
+}
+
+void FijoMarcas(LibroCuentas& l, const QString& marcas) {
+    for (int f = 1; f < l.Rows(); ++f) l.SetTextMatrix(f, ColCxC::Marca, marcas.mid(f - 1, 1));
+}
+
+// A payment tab with amount, number, bank and medium typed.
+CamposAbono Pago(const QString& monto) {
+    CamposAbono c;
+    c.pestaña = 0;
+    c.T[0] = monto;
+    c.T[1] = QStringLiteral("123");
+    c.T[2] = QStringLiteral("BANCO");
+    c.medio = 0;
+    return c;
+}
+
+}  // namespace
+
+class PruebaReglas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        carpeta_ = std::make_unique<CarpetaPrueba>();
+        reloj_ = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
+    }
+    void cleanup() {
+        reloj_.reset();
+        carpeta_.reset();
+    }
+
+    // ------------------------------------------------------------------ marks
+
+    // Rows: open, paid, part, open, prior payment, open.
+    void marcarTodos_data() {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("después");
+        QTest::newRow("ninguna marcada") << "000000" << "100101";
+        QTest::newRow("todas marcadas") << "100101" << "000000";
+        QTest::newRow("la primera marcada") << "100000" << "000000";
+        QTest::newRow("una posterior marcada") << "000100" << "100000";
+        QTest::newRow("la última marcada") << "000001" << "100100";
+    }
+    void marcarTodos() {
+        QFETCH(QString, antes);
+        QFETCH(QString, después);
+        LibroCuentas l;
+        AgregoDoc(l, {.código = 1});
+        AgregoDoc(l, {.código = 2, .pagado = true});
+        AgregoParte(l, 2, QStringLiteral("x"));
+        AgregoDoc(l, {.código = 3});
+        AgregoPrevio(l, 10);
+        AgregoDoc(l, {.código = 4});
+        FijoMarcas(l, antes);
+        MarcoTodos(l);
+        QCOMPARE(Marcas(l), después);
+        for (int f : {1, 4, 6})
+            QCOMPARE(l.Picture(f, ColCxC::Estado), int(l.Marcado(f) ? ImagenCxC::Marcada : ImagenCxC::Vacía));
+        QCOMPARE(l.Picture(2, ColCxC::Estado), int(ImagenCxC::Gris));
+    }
+
+    void alternoSoloDocumentosAbiertos() {
+        LibroCuentas l;
+        AgregoDoc(l, {.código = 1});
+        AgregoDoc(l, {.código = 2, .pagado = true});
+        AgregoParte(l, 2, QStringLiteral("x"));
+        AgregoPrevio(l, 10);
+        QVERIFY(AlternoMarca(l, 1));
+        QCOMPARE(Marcas(l), QStringLiteral("1000"));
+        QCOMPARE(l.Picture(1, ColCxC::Estado), int(ImagenCxC::Marcada));
+        for (int f : {2, 3, 4}) QVERIFY(!AlternoMarca(l, f));
+        QCOMPARE(Marcas(l), QStringLiteral("1000"));
+        QVERIFY(AlternoMarca(l, 1));
+        QCOMPARE(l.Picture(1, ColCxC::Estado), int(ImagenCxC::Vacía));
+    }
+
+    // ------------------------------------------------------------------ summary of "+"
+
+    void unaFacturaSeleccionada() {
+        LibroCuentas l;
+        AgregoDoc(l, {.código = 1});
+        AgregoDoc(l, {.código = 2, .debe = 300, .abonado = 100});
+        AlternoMarca(l, 1);
+        const ResumenSelección r = ResumoSelección(l);
+        QCOMPARE(r.seleccionados, 1);
+        QCOMPARE(r.deudaSeleccionada, Centavos(116000));
+        QCOMPARE(r.deudaCliente, Centavos(116000 + 20000));
+        QCOMPARE(r.abiertosNoSeleccionados, 1);
+        QCOMPARE(r.tasa, 0.16);
+        const PreparaciónAbono p = PreparoDiálogoAbono(r);
+        QCOMPARE(p.monto, QStringLiteral("1.160,00"));
+        QCOMPARE(p.retenidoIVA, QStringLiteral("120,00"));
+        QCOMPARE(p.baseISLR, QStringLiteral("1.000,00"));
+        QCOMPARE(p.pestaña, (std::array<bool, 5>{true, true, true, true, true}));
+        QVERIFY(p.descuentoBase);
+        QVERIFY(!p.descuentoExento);
+        QCOMPARE(p.facturaSeleccionada, QStringLiteral("   F 000001-000001"));
+    }
+
+    // What the selection's payment rows disable.
+    void pestanas_data() {
+        QTest::addColumn<QStringList>("referencias");
+        QTest::addColumn<QString>("caso");  // "", "dos", "nota", "local"
+        QTest::addColumn<QString>("habilitadas");
+        QTest::addColumn<QString>("cuentas");  // IVA, ISLR, municipal
+        QTest::newRow("limpia") << QStringList{} << "" << "11111" << "000";
+        QTest::newRow("con retención de IVA") << QStringList{QStringLiteral("CR: 2024-03-00000001")} << "" << "10111" << "100";
+        QTest::newRow("islr en minúsculas") << QStringList{QStringLiteral("ret islr: 5")} << "" << "11011" << "010";
+        QTest::newRow("municipal") << QStringList{QStringLiteral("Ret Municipal: 9")} << "" << "11101" << "001";
+        QTest::newRow("otras referencias") << QStringList{QStringLiteral("0001"), QStringLiteral("NC: 4")} << "" << "11111" << "000";
+        QTest::newRow("dos documentos") << QStringList{} << "dos" << "10000" << "000";
+        QTest::newRow("nota de débito") << QStringList{} << "nota" << "10110" << "000";
+        QTest::newRow("factura local") << QStringList{} << "local" << "11110" << "000";
+    }
+    void pestanas() {
+        QFETCH(QStringList, referencias);
+        QFETCH(QString, caso);
+        QFETCH(QString, habilitadas);
+        QFETCH(QString, cuentas);
+        LibroCuentas l;
+        Doc d;
+        if (caso == QLatin1String("nota")) {
+            d.letra = QStringLiteral("D");
+            d.impuesto = 0;
+        }
+        d.local = caso == QLatin1String("local");
+        const int f = AgregoDoc(l, d);
+        for (const QString& r : referencias) AgregoParte(l, 1, r);
+        AlternoMarca(l, f);
+        if (caso == QLatin1String("dos")) AlternoMarca(l, AgregoDoc(l, {.código = 2}));
+        const ResumenSelección r = ResumoSelección(l);
+        const PreparaciónAbono p = PreparoDiálogoAbono(r);
+        QString h;
+        for (bool b : p.pestaña) h += b ? QLatin1Char('1') : QLatin1Char('0');
+        QCOMPARE(h, habilitadas);
+        QCOMPARE(QStringLiteral("%1%2%3").arg(r.retencionesIVA).arg(r.retencionesISLR).arg(r.retencionesMunicipales), cuentas);
+        if (caso == QLatin1String("dos")) {
+            QCOMPARE(p.facturaSeleccionada, QStringLiteral("Varias"));
+            QCOMPARE(r.seleccionados, 2);
+            QCOMPARE(r.deudaSeleccionada, Centavos(232000));
+            QCOMPARE(r.base, Centavos(200000));
+        }
+    }
+
+    // ------------------------------------------------------------------ entry dialogs
+
+    void validoAbono_data() {
+        QTest::addColumn<int>("pestaña");
+        QTest::addColumn<QStringList>("cajas");  // "i=texto"
+        QTest::addColumn<int>("noSeleccionadas");
+        QTest::addColumn<QString>("mensaje");  // empty: accepted
+        QTest::addColumn<int>("caja");
+        const QString superior = QStringLiteral(
+            "El monto a abonar es superior al monto de las facturas seleccionadas, pero el cliente aun tiene facturas por cobrar "
+            "no seleccionadas.\rPor favor seleccione facturas suficientes o seleccione todas para que el sistema abone en las necesarias.");
+        QTest::newRow("igual") << 0 << QStringList{QStringLiteral("0=1.160,00")} << 1 << "" << -1;
+        QTest::newRow("un céntimo más") << 0 << QStringList{QStringLiteral("0=1.160,01")} << 1 << superior << -1;
+        QTest::newRow("un céntimo más sin otras") << 0 << QStringList{QStringLiteral("0=1.160,01")} << 0 << "" << -1;
+        QTest::newRow("cero") << 0 << QStringList{QStringLiteral("0=0,00")} << 1 << "" << -1;
+        QTest::newRow("sin banco") << 0 << QStringList{QStringLiteral("2=")} << 0 << "Por favor indique todos los campos." << 2;
+        QTest::newRow("sin medio") << 0 << QStringList{QStringLiteral("medio")} << 0 << "Por favor seleccione el medio de pago." << -1;
+        QTest::newRow("dos comas") << 0 << QStringList{QStringLiteral("0=1,2,3")} << 0 << "Por favor indique un monto válido." << 0;
+        QTest::newRow("iva sin comprobante") << 1 << QStringList{QStringLiteral("4=")} << 0 << "Por favor indique el número de Comprobante." << 4;
+        QTest::newRow("islr sin comprobante") << 2 << QStringList{} << 0 << "Por favor indique el número de Comprobante." << 10;
+        QTest::newRow("islr sin retenido") << 2 << QStringList{QStringLiteral("10=7"), QStringLiteral("7=3"), QStringLiteral("8=1.000,00"),
+                                                               QStringLiteral("9=0,00")}
+                                           << 0 << "Por favor rellene todos los campos." << 12;
+        QTest::newRow("municipal sin número") << 3 << QStringList{QStringLiteral("13=R"), QStringLiteral("14=")} << 0 << "Por favor indique todos los campos." << 14;
+        QTest::newRow("nota en cero") << 4 << QStringList{QStringLiteral("17=0,00"), QStringLiteral("18=0,00")} << 0
+                                      << "Debe indicar el monto del descuento." << -1;
+        QTest::newRow("nota sobre ambos") << 4 << QStringList{QStringLiteral("17=1.000,01"), QStringLiteral("18=0,01")} << 0
+                                          << "El monto de Base Imponible de la Nota de Crédito no puede ser mayor al de la factura." << 17;
+        QTest::newRow("nota exento") << 4 << QStringList{QStringLiteral("17=10,00"), QStringLiteral("18=0,01")} << 0
+                                     << "El monto exento de la Nota de Crédito no puede ser mayor al de la factura." << 18;
+        QTest::newRow("nota bien") << 4 << QStringList{QStringLiteral("17=1.000,00"), QStringLiteral("18=0,00")} << 0 << "" << -1;
+    }
+    void validoAbono() {
+        QFETCH(int, pestaña);
+        QFETCH(QStringList, cajas);
+        QFETCH(int, noSeleccionadas);
+        QFETCH(QString, mensaje);
+        QFETCH(int, caja);
+        CamposAbono c = Pago(QStringLiteral("1,00"));
+        c.pestaña = pestaña;
+        c.T[13] = c.T[14] = c.T[15] = QStringLiteral("1");
+        c.T[19] = c.T[20] = QStringLiteral("5");
+        for (const QString& x : cajas) {
+            if (x == QLatin1String("medio")) {
+                c.medio = -1;
+                continue;
+            }
+            const int i = x.section(QLatin1Char('='), 0, 0).toInt();
+            c.T[i] = x.section(QLatin1Char('='), 1);
+        }
+        const LímitesAbono l{1160, noSeleccionadas, 160, 1000, 0};
+        const auto r = ValidoAbono(c, l);
+        QCOMPARE(r ? r->mensaje : QString(), mensaje);
+        if (r) QCOMPARE(r->caja, caja);
+    }
+
+    void resultados() {
+        const LímitesAbono l{1160, 0, 160.05, 1000, 0};
+        AbonoEnCurso inicial;
+        inicial.Reinicio(kHoy);
+        CamposAbono c;
+        c.pestaña = 1;
+        c.porcentajeIVA = 100;
+        c.textoIVA = QStringLiteral("Ret IVA 100%");
+        c.T[4] = PatrónComprobanteIVA(QDate(2016, 3, 9));
+        c.fechaRegistroIVA = QDate(2024, 3, 1);
+        c.fechaLibroIVA = QDate(2024, 3, 2);
+        AbonoEnCurso a = ResultadosAbono(c, l, inicial, kHoy);
+        QCOMPARE(a.ElTipo, 2);
+        QCOMPARE(a.ElMonto, 160.05);
+        QCOMPARE(a.ElNúmero, QStringLiteral("CR: 2016-03-00000000"));
+        QCOMPARE(a.ElBanco, QStringLiteral("Ret IVA 100%"));
+        QCOMPARE(a.ElMedio, 5);
+        QCOMPARE(a.ElPorcRetIVA, 100);
+        QCOMPARE(a.LaFechaRegistro, QDate(2024, 3, 1));
+        QCOMPARE(RetenidoIVA(75, 160.05), QStringLiteral("120,04"));
+
+        c = CamposAbono{};
+        c.pestaña = 2;
+        c.T[7] = QStringLiteral("3");
+        c.T[8] = QStringLiteral("1.000,00");
+        c.T[9] = QStringLiteral("0,00");
+        c.T[12] = RetenidoISLR(3, c.T[8]);
+        QCOMPARE(c.T[12], QStringLiteral("30,00"));
+        c.T[10] = QStringLiteral("881");
+        c.conceptoISLR = 4;
+        c.fechaComprobanteISLR = QDate(2024, 2, 28);
+        c.T[11] = QStringLiteral("nota");
+        a = ResultadosAbono(c, l, inicial, kHoy);
+        QCOMPARE(a.ElTipo, 3);
+        QCOMPARE(a.ElMonto, 30.0);
+        QCOMPARE(a.ElMontoISLR, 30.0);
+        QCOMPARE(a.ElNúmero, QStringLiteral("Ret ISLR: 881"));
+        QCOMPARE(a.ElBanco, QStringLiteral("3%"));
+        QCOMPARE(a.ElConceptoISLR, 4);
+        QCOMPARE(a.LaBaseISLR, 1000.0);
+        QCOMPARE(a.ElCompISLR, QStringLiteral("881"));
+        QCOMPARE(a.LaFechaDocumento, QDate(2024, 2, 28));
+        QCOMPARE(a.Nota, QStringLiteral("nota"));
+
+        c = CamposAbono{};
+        c.pestaña = 4;
+        c.T[17] = QStringLiteral("100,00");
+        c.T[18] = QStringLiteral("10,00");
+        c.T[19] = QStringLiteral("15");
+        c.T[20] = QStringLiteral("51");
+        a = ResultadosAbono(c, l, inicial, kHoy);
+        QCOMPARE(a.ElTipo, 5);
+        QCOMPARE(a.ElMonto, 100.0);
+        QCOMPARE(a.ElMontoExento, 10.0);
+        QCOMPARE(a.ElNúmero, QStringLiteral("15"));
+        QCOMPARE(a.ElBanco, QStringLiteral("51"));
+        QCOMPARE(a.ElMedio, 6);
+        QCOMPARE(a.Nota, QString());
+    }
+
+    void numerosDeNota() {
+        QCOMPARE(PropongoNúmerosNota(), (QPair<qint64, qint64>(1, 1)));
+        Ejecutar(P(), QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = 40, BrincoNC = 3"));
+        Ejecutar(P(), QStringLiteral("INSERT INTO NotaCréditoVenta (Código) VALUES (12)"));
+        QCOMPARE(PropongoNúmerosNota(), (QPair<qint64, qint64>(10, 41)));
+    }
+
+    void abonoPrevioDialogo() {
+        QCOMPARE(ValidoAbonoPrevio({QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QString()}, 0)->mensaje,
+                 QStringLiteral("Por favor indique todos los datos."));
+        QCOMPARE(ValidoAbonoPrevio({QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n")}, -1)->mensaje,
+                 QStringLiteral("Por favor indique todos los datos."));
+        QVERIFY(!ValidoAbonoPrevio({QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n")}, 3));
+        const AbonoEnCurso a = ResultadosAbonoPrevio({QStringLiteral("1.500,50"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n")}, 3);
+        QCOMPARE(a.ElMonto, 1500.5);
+        QCOMPARE(a.ElMedio, 3);
+    }
+
+    // ------------------------------------------------------------------ assignment
+
+    void propuesta_data() {
+        QTest::addColumn<double>("previo");
+        QTest::addColumn<QStringList>("aportes");  // "aporte/saldo" per row
+        QTest::addColumn<double>("resta");
+        QTest::newRow("500 sobre 300 y 400") << 500.0 << QStringList{"300,00/0,00", "200,00/200,00"} << 0.0;
+        QTest::newRow("1000 sobre 300 y 400") << 1000.0 << QStringList{"300,00/0,00", "400,00/0,00"} << 300.0;
+        QTest::newRow("igual a la primera") << 300.0 << QStringList{"300,00/0,00", "0,00/400,00"} << 0.0;
+        QTest::newRow("menor que la primera") << 120.0 << QStringList{"120,00/180,00", "0,00/400,00"} << 0.0;
+    }
+    void propuesta() {
+        QFETCH(double, previo);
+        QFETCH(QStringList, aportes);
+        QFETCH(double, resta);
+        LibroCuentas l;
+        AgregoDoc(l, {.código = 1, .debe = 400, .abonado = 100});
+        AgregoParte(l, 1, QStringLiteral("x"), 100);
+        AgregoDoc(l, {.código = 2, .letra = QStringLiteral("D"), .debe = 50});
+        AgregoDoc(l, {.código = 3, .debe = 50, .pagado = true});
+        AgregoDoc(l, {.código = 4, .debe = 400});
+        const int p = AgregoPrevio(l, previo);
+        const PropuestaAsignación r = MontoAsignación(l, p);
+        QCOMPARE(r.filas.size(), 2);
+        QCOMPARE(r.filas[0].celdas[ColAsig::Código], QStringLiteral("1"));
+        QCOMPARE(r.filas[0].celdas[ColAsig::Monto], QStringLiteral("400,00"));
+        QCOMPARE(r.filas[0].celdas[ColAsig::Abonado], QStringLiteral("100,00"));
+        QCOMPARE(r.filas[0].celdas[ColAsig::Deuda], QStringLiteral("300,00"));
+        QCOMPARE(r.filas[0].celdas[ColAsig::Factura], QStringLiteral("   F 000001-000001"));
+        QCOMPARE(r.filas[1].celdas[ColAsig::Código], QStringLiteral("4"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(r.filas[i].celdas[ColAsig::Aporte] + QLatin1Char('/') + r.filas[i].celdas[ColAsig::Saldo], aportes[i]);
+        QCOMPARE(r.resta, ACentavos(resta));
+    }
+
+    void propuestaSinFacturas() {
+        LibroCuentas l;
+        AgregoDoc(l, {.código = 2, .letra = QStringLiteral("D")});
+        const int p = AgregoPrevio(l, 100);
+        QVERIFY(MontoAsignación(l, p).filas.isEmpty());
+        // An invoice paid beyond its total takes nothing and leaves the amount whole.
+        LibroCuentas m;
+        AgregoDoc(m, {.código = 1, .debe = 100, .abonado = 150});
+        AgregoDoc(m, {.código = 2, .debe = 80});
+        const PropuestaAsignación r = MontoAsignación(m, AgregoPrevio(m, 100));
+        QCOMPARE(r.filas[0].celdas[ColAsig::Aporte], QStringLiteral("0,00"));
+        QCOMPARE(r.filas[1].celdas[ColAsig::Aporte], QStringLiteral("80,00"));
+        QCOMPARE(r.resta, Centavos(2000));
+    }
+
+    void asignacion() {
+        Sesión.UsuarioActual = 3;
+        const int c = AgregarCliente();
+        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2)});
+        const int n = AgregarNotaDébito({.venta = f1, .monto = 100, .fecha = QDate(2024, 3, 3)});
+        const int previo = AgregarAbonoPrevio(c, 3000, QDate(2024, 2, 20));
+        QVector<FilaAsignación> filas(3);
+        auto fila = [&](int i, qint64 código, const char* clase, const char* aporte, const char* saldo) {
+            filas[i].celdas[ColAsig::Código] = QString::number(código);
+            filas[i].clase = QString::fromLatin1(clase);
+            filas[i].celdas[ColAsig::Aporte] = QString::fromLatin1(aporte);
+            filas[i].celdas[ColAsig::Saldo] = QString::fromLatin1(saldo);
+        };
+        fila(0, f1, "F", "0,00", "1.160,00");
+        fila(1, n, "D", "116,00", "0,00");
+        fila(2, f2, "F", "1.000,00", "160,00");
+        const DatosAsignación d{c, previo, 1884, QString(300, QLatin1Char('x')), QStringLiteral("20/02/2024")};
+        const qint64 principal = AsignoAbonoPrevio(d, filas, 3, kHoy);
+
+        const auto pn = Fila(P(), QStringLiteral("SELECT Código, Nota, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, Descrip, "
+                                                 "AbonoPrincipal, Usuario, Fecha FROM AbonoNotaDébitoVenta"));
+        QCOMPARE(pn->value(0).toLongLong(), principal);
+        QCOMPARE(pn->value(1).toInt(), n);
+        QCOMPARE(pn->value(2).toDouble(), 116.0);
+        QCOMPARE(pn->value(3).toString(), QStringLiteral("Abono Previo:  %1").arg(previo));
+        QCOMPARE(pn->value(4).toString(), QStringLiteral("Código  %1").arg(previo));
+        QCOMPARE(pn->value(5).toInt(), 10);
+        QCOMPARE(pn->value(6).toInt(), previo);
+        QCOMPARE(pn->value(7).toString().size(), 255);
+        QCOMPARE(pn->value(8).toLongLong(), principal);
+        QCOMPARE(pn->value(9).toInt(), 3);
+        QCOMPARE(pn->value(10).toString(), QStringLiteral("2024-03-05"));
+        const auto pf = Filas(P(), QStringLiteral("SELECT Venta, Monto, AbonoPrincipal FROM AbonosVenta"));
+        QCOMPARE(pf.size(), 1);
+        QCOMPARE(pf[0].value(0).toInt(), f2);
+        QCOMPARE(pf[0].value(1).toDouble(), 1000.0);
+        QCOMPARE(pf[0].value(2).toLongLong(), principal);
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM NotaDébitoVenta WHERE Código = ?"), {n}).toBool());
+        QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f2}).toBool());
+        QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f1}).toBool());
+        const auto a = Fila(P(), QStringLiteral("SELECT Abono, FechaAsignación FROM AbonoPrevioVenta WHERE Código = ?"), {previo});
+        QCOMPARE(a->value(0).toLongLong(), principal);
+        QCOMPARE(a->value(1).toString(), QStringLiteral("2024-03-05"));
+        const auto resto = Fila(P(), QStringLiteral("SELECT Cliente, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario "
+                                                    "FROM AbonoPrevioVenta WHERE Código <> ?"),
+                                {previo});
+        QCOMPARE(resto->value(0).toInt(), c);
+        QCOMPARE(resto->value(1).toInt(), 0);
+        QCOMPARE(resto->value(2).toString(), QStringLiteral("2024-02-20"));
+        QCOMPARE(resto->value(3).toDouble(), 1884.0);
+        QCOMPARE(resto->value(4).toString(), QStringLiteral("Resto del abono Código  %1").arg(previo));
+        QCOMPARE(resto->value(5).toInt(), 10);
+
+        // The ledger now lists the remainder, and the parts under their documents.
+        LibroCuentas l;
+        MontoCuentasPorCobrar(l, {c, false, false, kHoy});
+        const int último = l.Rows() - 1;
+        QCOMPARE(l.TextMatrix(último, ColCxC::Referencia), QStringLiteral(" Resto A. Previo"));
+        QCOMPARE(l.TextMatrix(último, ColCxC::Banco), QStringLiteral(" Código  %1").arg(previo));
+    }
+
+    void asignacionFallidaNoDejaNada() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c});
+        const int previo = AgregarAbonoPrevio(c, 2000);
+        QVector<FilaAsignación> filas(1);
+        filas[0].celdas[ColAsig::Código] = QString::number(f);
+        filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
+        filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
+        InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"), QStringLiteral("INSERT"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, AsignoAbonoPrevio({c, previo, 840, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+        QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas")).toBool());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toInt(), 0);
+        // Nothing to assign: nothing is written, no remainder doubles the prior payment.
+        filas[0].celdas[ColAsig::Aporte] = QStringLiteral("0,00");
+        QCOMPARE(AsignoAbonoPrevio({c, previo, 2000, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy), 0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
+    }
+
+    // ------------------------------------------------------------------ cards
+
+    void fichaDePago() {
+        const int c = AgregarCliente();
+        const int f1 = AgregarFactura({.cliente = c, .factura = 123});
+        const int f2 = AgregarFactura({.cliente = c, .factura = 124});
+        const int f3 = AgregarFactura({.cliente = c, .factura = 125});
+        const int n = AgregarNotaDébito({.venta = f3, .número = QStringLiteral("9")});
+        const int a1 = AgregarAbono({.venta = f1, .monto = 150, .fecha = QDate(2024, 3, 4), .cheque = QStringLiteral("77"),
+                                     .banco = QStringLiteral("PROVINCIAL")});
+        const int a2 = AgregarAbono({.venta = f2, .monto = 50, .abonoPrincipal = a1});
+        AgregarAbono({.nota = n, .monto = 25, .abonoPrincipal = a1});
+        const int solo = AgregarAbono({.venta = f3, .monto = 10});
+        const int viejo1 = AgregarAbono({.venta = f3, .monto = 1, .abonoPrincipal = -1});
+        AgregarAbono({.venta = f3, .monto = 2, .abonoPrincipal = -1});
+        Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = 0 WHERE AbonoPrincipal = -1"));
+        LibroCuentas l;
+        MontoCuentasPorCobrar(l, {c, false, false, kHoy});
+        auto filaDe = [&](int código) {
+            for (int f = 1; f < l.Rows(); ++f)
+                if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::Código).toInt() == código && l.EsFactura(l.DocumentoDe(f))) return f;
+            return -1;
+        };
+        Ficha k = ArmoFicha(kFichaPago, l, filaDe(a2));
+        QCOMPARE(k.título, QStringLiteral("Ficha de Abonos..."));
+        QCOMPARE(k.filas.size(), 7);
+        QCOMPARE(k.filas[3].second, QStringLiteral(" Factura 00000124    50,00"));
+        QCOMPARE(k.filas[4].second, QStringLiteral(" Factura 00000123    150,00"));
+        QCOMPARE(k.filas[5].second, QStringLiteral(" Nota de Débito 00000009    25,00"));
+        QCOMPARE(k.filas[6].first, QStringLiteral("Total Pago"));
+        QCOMPARE(k.filas[6].second, QString(30, QLatin1Char(' ')) + QStringLiteral("225,00"));
+        QCOMPARE(k.filaNegrita, 7);
+        k = ArmoFicha(kFichaPago, l, filaDe(a1));
+        QCOMPARE(k.filas[0], (QPair<QString, QString>(QStringLiteral("Fecha"), QStringLiteral(" 04/03/2024"))));
+        QCOMPARE(k.filas[1].second, QStringLiteral(" 77"));
+        QCOMPARE(k.filas[2].second, QStringLiteral(" PROVINCIAL"));
+        // One part alone, and older parts without a payment number: no total.
+        QCOMPARE(ArmoFicha(kFichaPago, l, filaDe(solo)).filas.size(), 4);
+        QCOMPARE(ArmoFicha(kFichaPago, l, filaDe(viejo1)).filas.size(), 4);
+    }
+
+    void fichasDeNota() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c});
+        Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Observación = 'entregar en galpón 2' WHERE Código = ?"), {f});
+        LibroCuentas l;
+        MontoCuentasPorCobrar(l, {c, false, false, kHoy});
+        Ficha k = ArmoFicha(kFichaFactura, l, 1);
+        QCOMPARE(k.título, QStringLiteral("Ficha de Facturas..."));
+        QCOMPARE(k.filas.size(), 3);
+        QCOMPARE(k.filas[0], (QPair<QString, QString>(QStringLiteral("Nota"), QStringLiteral(" entregar en galpón 2"))));
+        QCOMPARE(k.filas[1], (QPair<QString, QString>()));
+        Ejecutar(P(), QStringLiteral("DELETE FROM Ventas"));
+        QCOMPARE(ArmoFicha(kFichaFactura, l, 1).filas[0].second, QStringLiteral(" "));
+    }
+
+private:
+    std::unique_ptr<CarpetaPrueba> carpeta_;
+    std::unique_ptr<RelojFijo> reloj_;
+};
+
+QTEST_GUILESS_MAIN(PruebaReglas)
+#include "test_reglas.moc"
