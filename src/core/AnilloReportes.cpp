@@ -21,8 +21,16 @@ AnilloReportes::AnilloReportes(QWidget* ventana) : ventana_(ventana) {}
 AnilloReportes::~AnilloReportes() { QuitoControlesReporte(); }
 
 void AnilloReportes::Quito(const QString& nombre) {
-    for (ControlReporte* c : ControlesReporte(ventana_))
-        if (c->objectName() == nombre) delete c;
+    for (auto it = propios_.begin(); it != propios_.end();) {
+        if (!*it) {
+            it = propios_.erase(it);
+        } else if ((*it)->objectName() == nombre) {
+            delete it->data();
+            it = propios_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 ControlReporte* AnilloReportes::CreoControlReporte() {
@@ -35,6 +43,7 @@ ControlReporte* AnilloReportes::CreoControlReporte() {
     if (VueltaCr) Quito(nombre);
     auto* c = new ControlReporte(ventana_.data());
     c->setObjectName(nombre);
+    propios_.append(c);
     último_ = c;
     return c;
 }

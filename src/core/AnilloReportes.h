@@ -6,6 +6,7 @@
 #include "core/ImpresionIndicador.h"
 #include "platform/MotorReportes.h"
 
+#include <QList>
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -77,6 +78,9 @@ private:
 
     QPointer<QWidget> ventana_;
     QPointer<ControlReporte> último_;
+    // The controls this ring made: another ring on the same window uses the
+    // same names, and each removes only its own.
+    QList<QPointer<ControlReporte>> propios_;
 };
 
 // The name of a ring control: "Cr" followed by the number (Cr1 ... Cr11).

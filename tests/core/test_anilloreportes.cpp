@@ -120,6 +120,22 @@ private slots:
         QVERIFY(ControlesReporte(&ventana).isEmpty());
     }
 
+    void dosAnillosUnaVentana() {
+        // Two rings on one window use the same names; each removes only its own.
+        Carpeta k;
+        ReportesGrabados g;
+        QWidget ventana;
+        AnilloReportes a1(&ventana);
+        QPointer<ControlReporte> deA1 = a1.VistaPrevia(kCorrida);
+        {
+            AnilloReportes a2(&ventana);
+            for (int i = 0; i < 12; ++i) a2.VistaPrevia(kCorrida);  // wraps onto Cr1
+            QVERIFY(!deA1.isNull());
+        }
+        QVERIFY(!deA1.isNull());
+        QCOMPARE(Nombres(&ventana), QStringList{QStringLiteral("Cr1")});
+    }
+
     void dosVentanas() {
         Carpeta k;
         ReportesGrabados g;
