@@ -23,11 +23,11 @@ inline const QString kSelecciónNotaDébito = QStringLiteral("{Consulta NotaDéb
 QString NombreUsuario(qint64 usuario);
 
 // The payment a receipt prints: the invoice parts that share the clicked
-// part's `AbonoPrincipal`, or the part alone when it has none.
+// payment part's `AbonoPrincipal`, or that payment part alone when it has none.
 struct ReciboAbono {
     bool porPrincipal = false;  // flag by AbonoPrincipal (else by Código)
-    qint64 clave = 0;           // that AbonoPrincipal, or the part's Código
-    QString usuario;            // name of the user who booked the part
+    qint64 clave = 0;           // that AbonoPrincipal, or the payment part's Código
+    QString usuario;            // name of the user who booked the payment part
 };
 // For a part of an invoice (`AbonosVenta`). Nothing when it is not there.
 std::optional<ReciboAbono> ReciboDeAbono(qint64 código);

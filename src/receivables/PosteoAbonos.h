@@ -19,7 +19,7 @@ struct ResultadoAbono {
 // Spreads the entry over the selected open documents in ledger order, each
 // receiving at most what it still owes; what is left above 0.01 becomes a
 // pending prior payment. The credit note and its counter step (type 5), the
-// IVA marks (type 2), the ISLR voucher (type 3), the parts, the documents
+// IVA marks (type 2), the ISLR voucher (type 3), the payment parts, the documents
 // they pay off and the surplus are one transaction. Afterwards each new part
 // shows under its document, a paid-off document shows paid, the selection of
 // the documents that got a part is cleared, and the balance is recomputed.

@@ -463,7 +463,7 @@ private slots:
         QCOMPARE(resto->value(4).toString(), QStringLiteral("Resto del abono Código  %1").arg(previo));
         QCOMPARE(resto->value(5).toInt(), 10);
 
-        // The ledger now lists the remainder, and the parts under their documents.
+        // The ledger now lists the remainder, and the payment parts under their documents.
         LibroCuentas l;
         MontoCuentasPorCobrar(l, {c, false, false, kHoy});
         const int último = l.Rows() - 1;
