@@ -41,8 +41,26 @@ int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+// An ASCII text seen as its folded form without copying it (ASCII folds to lower case).
+struct TextoAscii {
+    const unsigned char* d;
+    int n;
+    int size() const { return n; }
+    QChar operator[](int i) const {
+        const unsigned char c = d[i];
+        return QChar(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+};
+
+bool EsAscii(const unsigned char* t, int n) {
+    for (int i = 0; i < n; ++i)
+        if (t[i] >= 0x80) return false;
+    return true;
+}
+
 // LIKE over folded texts: "%" any run, "_" one character, escape makes the next literal.
-bool Coincide(const QString& patrón, int ip, const QString& texto, int it, QChar escape, bool conEscape) {
+template <class Texto>
+bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar escape, bool conEscape) {
     while (ip < patrón.size()) {
         QChar p = patrón[ip];
         if (conEscape && p == escape) {
@@ -73,8 +91,16 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_null(ctx);
         return;
     }
-    QString patrón = Plegado(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
-    QString texto = Plegado(sqlite3_value_text(argv[1]), sqlite3_value_bytes(argv[1]));
+    // The pattern is the same on every row of a statement: fold it once.
+    QString patrón;
+    if (auto* guardado = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0))) {
+        patrón = *guardado;
+    } else {
+        patrón = Plegado(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
+        sqlite3_set_auxdata(ctx, 0, new QString(patrón), [](void* p) { delete static_cast<QString*>(p); });
+    }
+    const unsigned char* crudo = sqlite3_value_text(argv[1]);
+    const int bytes = sqlite3_value_bytes(argv[1]);
     QChar escape;
     bool conEscape = false;
     if (argc == 3) {
@@ -86,7 +112,9 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         escape = e[0];
         conEscape = true;
     }
-    sqlite3_result_int(ctx, Coincide(patrón, 0, texto, 0, escape, conEscape) ? 1 : 0);
+    const bool sí = EsAscii(crudo, bytes) ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
+                                           : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
+    sqlite3_result_int(ctx, sí ? 1 : 0);
 }
 
 QString DescripciónError(const QSqlError& e) {
