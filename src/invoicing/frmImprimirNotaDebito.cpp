@@ -2,6 +2,7 @@
 
 #include "core/AnilloReportes.h"
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "invoicing/ImpresionFacturas.h"
@@ -16,31 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-
-namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    if (centrada) l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromUtf8(nombre));
-    b->setToolTip(ayuda);
-    b->setAutoDefault(false);
-    b->setGeometry(lugar);
-    return b;
-}
-
-}  // namespace
 
 frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmImprimirNotaDébito"));

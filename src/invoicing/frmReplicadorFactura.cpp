@@ -1,6 +1,7 @@
 #include "invoicing/frmReplicadorFactura.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "invoicing/ImpresionFacturas.h"
@@ -21,27 +22,6 @@
 #include <QPushButton>
 
 namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    if (centrada) l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromUtf8(nombre));
-    b->setToolTip(ayuda);
-    b->setAutoDefault(false);
-    b->setGeometry(lugar);
-    return b;
-}
 
 // The flag of one invoice row, through the editable view.
 void MarcoFila(qint64 código, bool marca) {

@@ -5,10 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
-
-QRect Lugar(int izquierda, int arriba, int ancho, int alto) {
-    return QRect(PixelesDeTwips(izquierda), PixelesDeTwips(arriba), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
+#include <QRadioButton>
 
 void AplicoEstiloMaestro(QWidget* ventana, int ancho, int alto) {
     ventana->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
@@ -40,4 +37,12 @@ QLabel* NuevaEtiqueta(QWidget* padre, const QString& nombre, const QString& text
     l->setGeometry(lugar);
     if (conBorde) l->setFrameStyle(QFrame::Box | QFrame::Plain);
     return l;
+}
+
+QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
+    auto* o = new QRadioButton(texto, padre);
+    o->setObjectName(QString::fromUtf8(nombre));
+    o->setGeometry(lugar);
+    o->setEnabled(false);
+    return o;
 }

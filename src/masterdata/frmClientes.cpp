@@ -50,14 +50,6 @@ ComboEnlazado* NuevoBuscado(QWidget* padre, const char* nombre, ControlDatos* fu
     return c;
 }
 
-QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(QString::fromUtf8(nombre));
-    o->setGeometry(lugar);
-    o->setEnabled(false);
-    return o;
-}
-
 QDate FechaDe(const QVariant& v) {
     const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
     return d.isValid() ? d : Hoy();
@@ -287,15 +279,6 @@ frmClientes::frmClientes(QWidget* parent)
     if (Data1->RecordCount() < 1) RefrescoRegistro();
 }
 
-QVariant frmClientes::Campo(const QString& campo) const {
-    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return {};
-    try {
-        return Data1->Fields(campo);
-    } catch (const ErrorDatos&) {
-        return {};
-    }
-}
-
 void frmClientes::SeleccionoNivel(int posición) {
     if (posición < 0 || posición >= Combo1->count()) return;
     Combo1->setCurrentIndex(posición);
@@ -423,27 +406,11 @@ void frmClientes::EstadoControles(bool navegando) {
 }
 
 void frmClientes::Refrescar() {
-    Intento([this] {
-        const OrigenDatos o = OrigenClientes(BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
-        Data1->Refresh();
-    });
-    BuscarPalabra->Enfocar();
+    FiltroLista(OrigenClientes);
 }
 
 void frmClientes::Buscar_Enter() {
-    if (Data1->RecordCount() > 0) {
-        bool hallado = false;
-        Intento([&] {
-            Data1->MoveFirst();
-            hallado = Data1->FindFirst(QStringLiteral("COD_CLI"), Buscar->text());
-        });
-        if (hallado)
-            SeleccionoActual();
-        else
-            MsgBox(kNoEncontrado);
-    }
-    Buscar->Enfocar();
+    BuscoPorCódigo(Buscar, QStringLiteral("COD_CLI"));
 }
 
 void frmClientes::cmdAdd_Click() {

@@ -24,14 +24,6 @@ namespace {
 enum { kNombre = 1, kRif = 2, kNit = 3, kDirección = 5, kCodProv = 8, kAux01 = 9, kAux05 = 13, kCuenta = 14, kNombreReal = 15 };
 constexpr int kCampos = 15;
 
-QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(QString::fromUtf8(nombre));
-    o->setGeometry(lugar);
-    o->setEnabled(false);
-    return o;
-}
-
 }  // namespace
 
 frmProveedores::frmProveedores(QWidget* parent)
@@ -142,15 +134,6 @@ frmProveedores::frmProveedores(QWidget* parent)
     Intento([this] { Data1->Refresh(); });
 }
 
-QVariant frmProveedores::Campo(const QString& campo) const {
-    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return {};
-    try {
-        return Data1->Fields(campo);
-    } catch (const ErrorDatos&) {
-        return {};
-    }
-}
-
 void frmProveedores::RotuloDomicilio() {
     const bool natural = Option1->isChecked();
     Option3->setText(natural ? QStringLiteral("Residente") : QStringLiteral("Domiciliado"));
@@ -194,27 +177,11 @@ void frmProveedores::EstadoControles(bool navegando) {
 }
 
 void frmProveedores::Refrescar() {
-    Intento([this] {
-        const OrigenDatos o = OrigenProveedores(BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
-        Data1->Refresh();
-    });
-    BuscarPalabra->Enfocar();
+    FiltroLista(OrigenProveedores);
 }
 
 void frmProveedores::Buscar_Enter() {
-    if (Data1->RecordCount() > 0) {
-        bool hallado = false;
-        Intento([&] {
-            Data1->MoveFirst();
-            hallado = Data1->FindFirst(QStringLiteral("COD_PROV"), Buscar->text());
-        });
-        if (hallado)
-            SeleccionoActual();
-        else
-            MsgBox(kNoEncontrado);
-    }
-    Buscar->Enfocar();
+    BuscoPorCódigo(Buscar, QStringLiteral("COD_PROV"));
 }
 
 void frmProveedores::cmdAdd_Click() {

@@ -1,6 +1,7 @@
 #include "receivables/frmCuentasPorCobrar.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/ImpresionIndicador.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"
@@ -38,10 +39,6 @@
 #include <QTabWidget>
 
 namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
 
 const char* kPropiedadFondo = "BackColor";
 const char* kPropiedadLetra = "ForeColor";
