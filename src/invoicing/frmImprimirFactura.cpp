@@ -56,13 +56,9 @@ frmImprimirFactura::frmImprimirFactura(QWidget* parent) : Ventana(parent) {
     Command4 =
         BotónBlanco(this, "Command4", QStringLiteral("*"), QStringLiteral("Todos los registros"), Lugar(5040, 100, 255, 290));
     lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(7680, 150, 975, 255), true);
-    FF = new SelectorFecha(this);
-    FF->setObjectName(QStringLiteral("FF"));
-    FF->setGeometry(Lugar(8640, 120, 1455, 255));
+    FF = NuevaFecha(this, "FF", Lugar(8640, 120, 1455, 255));
     lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(10320, 150, 975, 255), true);
-    FFF = new SelectorFecha(this);
-    FFF->setObjectName(QStringLiteral("FFF"));
-    FFF->setGeometry(Lugar(11160, 120, 1455, 255));
+    FFF = NuevaFecha(this, "FFF", Lugar(11160, 120, 1455, 255));
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Facturas"), Lugar(120, 480, 9855, 255));
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));

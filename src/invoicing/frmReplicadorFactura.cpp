@@ -42,12 +42,8 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Facturas"), Lugar(120, 120, 8535, 255));
     lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(3600, 150, 975, 255), true);
     lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(6240, 150, 975, 255), true);
-    FF = new SelectorFecha(this);
-    FF->setObjectName(QStringLiteral("FF"));
-    FF->setGeometry(Lugar(4560, 120, 1455, 255));
-    FFF = new SelectorFecha(this);
-    FFF->setObjectName(QStringLiteral("FFF"));
-    FFF->setGeometry(Lugar(7200, 120, 1455, 255));
+    FF = NuevaFecha(this, "FF", Lugar(4560, 120, 1455, 255));
+    FFF = NuevaFecha(this, "FFF", Lugar(7200, 120, 1455, 255));
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->SetReadOnly(true);
