@@ -5,6 +5,7 @@
 #include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
+#include "invoicing/CargaLista.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
 #include "platform/ControlDatos.h"
@@ -73,14 +74,7 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
 frmImprimirNotaDébito::~frmImprimirNotaDébito() = default;
 
 void frmImprimirNotaDébito::MontoNotas() {
-    const ConsultaLista c = ConsultaNotasDébito(FF->Value(), FFF->Value());
-    Data1->SetRecordSource(c.sql, c.valores);
-    try {
-        Data1->Refresh();
-    } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()));
-    }
-    DBList1->ReFill();
+    CargoLista(Data1, DBList1, ConsultaNotasDébito(FF->Value(), FFF->Value()));
 }
 
 bool frmImprimirNotaDébito::Elijo() {

@@ -4,6 +4,7 @@
 #include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
+#include "invoicing/CargaLista.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
 #include "invoicing/ReplicacionFacturas.h"
@@ -107,14 +108,7 @@ void frmReplicadorFactura::PrimeraActivación() {
 }
 
 void frmReplicadorFactura::MontoFacturas() {
-    const ConsultaLista c = ConsultaVentasPeríodo(FF->Value(), FFF->Value());
-    Data1->SetRecordSource(c.sql, c.valores);
-    try {
-        Data1->Refresh();
-    } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()));
-    }
-    DBList1->ReFill();
+    CargoLista(Data1, DBList1, ConsultaVentasPeríodo(FF->Value(), FFF->Value()));
 }
 
 void frmReplicadorFactura::DBList1_Click() {
