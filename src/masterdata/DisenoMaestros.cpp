@@ -1,8 +1,12 @@
 #include "masterdata/DisenoMaestros.h"
 
+#include "masterdata/Clientes.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,4 +49,28 @@ QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& te
     o->setGeometry(lugar);
     o->setEnabled(false);
     return o;
+}
+
+QComboBox* NuevoTipoContribuyente(QWidget* padre, const char* nombre, const QRect& lugar) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->addItems(TiposContribuyente());
+    c->setCurrentIndex(-1);
+    c->setGeometry(lugar);
+    c->setEnabled(false);
+    return c;
+}
+
+QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& título, const QRect& lugar) {
+    auto* g = new QGroupBox(título, padre);
+    g->setObjectName(QString::fromUtf8(nombre));
+    g->setGeometry(lugar);
+    return g;
+}
+
+void AgrupoOpciones(std::initializer_list<QGroupBox*> marcos) {
+    for (QGroupBox* g : marcos) {
+        auto* grupo = new QButtonGroup(g);
+        for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
+    }
 }

@@ -5,7 +5,10 @@
 
 #include <QRect>
 #include <QString>
+#include <initializer_list>
 
+class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -19,3 +22,9 @@ QPushButton* NuevoBotón(QWidget* padre, const char* nombre, const QString& text
 QLabel* NuevaEtiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& lugar, bool conBorde = false);
 // An option button named `nombre` at a place (twips), disabled until an edit begins.
 QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar);
+// The contributor-type list (TiposContribuyente), nothing chosen, disabled until an edit begins.
+QComboBox* NuevoTipoContribuyente(QWidget* padre, const char* nombre, const QRect& lugar);
+// A titled frame named `nombre`.
+QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& título, const QRect& lugar);
+// The option buttons in each frame exclude one another.
+void AgrupoOpciones(std::initializer_list<QGroupBox*> marcos);

@@ -12,7 +12,6 @@
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -160,27 +159,15 @@ frmClientes::frmClientes(QWidget* parent)
     DBCombo4 = NuevoBuscado(ventas, "DBCombo4", Data6, Lugar(2100, y, 4080, 315));
     y += 390;
     etiquetaVentas("Label7", "Contribuyente:");
-    Combo2 = new QComboBox(ventas);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->addItems(TiposContribuyente());
-    Combo2->setCurrentIndex(-1);
-    Combo2->setGeometry(Lugar(2100, y, 4080, 315));
-    Combo2->setEnabled(false);
+    Combo2 = NuevoTipoContribuyente(ventas, "Combo2", Lugar(2100, y, 4080, 315));
     y += 450;
-    auto* persona = new QGroupBox(QStringLiteral("Persona"), ventas);
-    persona->setObjectName(QStringLiteral("Frame1"));
-    persona->setGeometry(Lugar(120, y, 2955, 615));
+    auto* persona = NuevoMarco(ventas, "Frame1", QStringLiteral("Persona"), Lugar(120, y, 2955, 615));
     Option4 = NuevaOpción(persona, "Option4", QStringLiteral("Natural"), Lugar(120, 270, 1215, 255));
     Option3 = NuevaOpción(persona, "Option3", QStringLiteral("Jurídica"), Lugar(1500, 270, 1215, 255));
-    auto* domicilio = new QGroupBox(QStringLiteral("Domicilio"), ventas);
-    domicilio->setObjectName(QStringLiteral("Frame2"));
-    domicilio->setGeometry(Lugar(3225, y, 2955, 615));
+    auto* domicilio = NuevoMarco(ventas, "Frame2", QStringLiteral("Domicilio"), Lugar(3225, y, 2955, 615));
     Option5 = NuevaOpción(domicilio, "Option5", QStringLiteral("Residente"), Lugar(120, 270, 1335, 255));
     Option6 = NuevaOpción(domicilio, "Option6", QStringLiteral("No Residente"), Lugar(1500, 270, 1395, 255));
-    for (QGroupBox* g : {persona, domicilio}) {
-        auto* grupo = new QButtonGroup(g);
-        for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
-    }
+    AgrupoOpciones({persona, domicilio});
     y += 735;
     for (int i = kDescuento1; i <= kDescuento3; ++i) {
         NuevaEtiqueta(ventas, QStringLiteral("Label%1").arg(i - kDescuento1 + 8),
