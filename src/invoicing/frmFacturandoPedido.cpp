@@ -1,6 +1,7 @@
 #include "invoicing/frmFacturandoPedido.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Grilla.h"
 #include "platform/Imagenes.h"
@@ -14,10 +15,6 @@
 #include <limits>
 
 namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
 
 // A key that types a character other than a digit or Backspace is dropped.
 bool TeclaRechazada(const QKeyEvent* e) {

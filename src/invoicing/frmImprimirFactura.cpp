@@ -2,6 +2,7 @@
 
 #include "core/AnilloReportes.h"
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "invoicing/BuscadorClientes.h"
@@ -24,26 +25,11 @@
 
 namespace {
 
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromUtf8(nombre));
-    b->setToolTip(ayuda);
-    b->setAutoDefault(false);
-    b->setGeometry(lugar);
+// The white button of this window.
+QPushButton* BotónBlanco(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
+    auto* b = Botón(padre, nombre, texto, ayuda, lugar);
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: white; }"));
     return b;
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    if (centrada) l->setAlignment(Qt::AlignCenter);
-    return l;
 }
 
 QString NúmeroPlano(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
@@ -67,26 +53,23 @@ frmImprimirFactura::frmImprimirFactura(QWidget* parent) : Ventana(parent) {
     ElCliente->setObjectName(QStringLiteral("ElCliente"));
     ElCliente->setReadOnly(true);
     ElCliente->setGeometry(Lugar(405, 100, 4620, 285));
-    Command4 = Botón(this, "Command4", QStringLiteral("*"), QStringLiteral("Todos los registros"), Lugar(5040, 100, 255, 290));
+    Command4 =
+        BotónBlanco(this, "Command4", QStringLiteral("*"), QStringLiteral("Todos los registros"), Lugar(5040, 100, 255, 290));
     lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(7680, 150, 975, 255), true);
-    FF = new SelectorFecha(this);
-    FF->setObjectName(QStringLiteral("FF"));
-    FF->setGeometry(Lugar(8640, 120, 1455, 255));
+    FF = NuevaFecha(this, "FF", Lugar(8640, 120, 1455, 255));
     lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(10320, 150, 975, 255), true);
-    FFF = new SelectorFecha(this);
-    FFF->setObjectName(QStringLiteral("FFF"));
-    FFF->setGeometry(Lugar(11160, 120, 1455, 255));
+    FFF = NuevaFecha(this, "FFF", Lugar(11160, 120, 1455, 255));
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Facturas"), Lugar(120, 480, 9855, 255));
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(Lugar(120, 720, 12495, 4815));
     Grid1->SetSelectionMode(flexSelectionByRow);
-    Command8 = Botón(this, "Command8", QStringLiteral("Cambiar Control"), QString(), Lugar(120, 6240, 1815, 255));
+    Command8 = BotónBlanco(this, "Command8", QStringLiteral("Cambiar Control"), QString(), Lugar(120, 6240, 1815, 255));
     Command8->setVisible(false);
-    Command1 = Botón(this, "Command1", QStringLiteral("Imprimir"), QStringLiteral("Haga click aquí para imprimir el documento seleccionado"),
-                     Lugar(10560, 6240, 975, 300));
-    cmdCerrar = Botón(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
-                      Lugar(11640, 6240, 975, 300));
+    Command1 = BotónBlanco(this, "Command1", QStringLiteral("Imprimir"), QStringLiteral("Haga click aquí para imprimir el documento seleccionado"),
+                           Lugar(10560, 6240, 975, 300));
+    cmdCerrar = BotónBlanco(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
+                            Lugar(11640, 6240, 975, 300));
     Option1 = new QRadioButton(QStringLiteral("solo facturas generales"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("solo facturas locales"), this);

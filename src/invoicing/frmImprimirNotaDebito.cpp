@@ -2,8 +2,10 @@
 
 #include "core/AnilloReportes.h"
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
+#include "invoicing/CargaLista.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
 #include "platform/ControlDatos.h"
@@ -17,31 +19,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    if (centrada) l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromUtf8(nombre));
-    b->setToolTip(ayuda);
-    b->setAutoDefault(false);
-    b->setGeometry(lugar);
-    return b;
-}
-
-}  // namespace
-
 frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmImprimirNotaDébito"));
     setWindowTitle(QStringLiteral(" Impresión de Notas de Débito"));
@@ -52,12 +29,8 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Notas de Débito"), Lugar(120, 120, 8535, 255));
     lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(3720, 150, 975, 255), true);
     lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(6360, 150, 975, 255), true);
-    FF = new SelectorFecha(this);
-    FF->setObjectName(QStringLiteral("FF"));
-    FF->setGeometry(Lugar(4680, 120, 1455, 255));
-    FFF = new SelectorFecha(this);
-    FFF->setObjectName(QStringLiteral("FFF"));
-    FFF->setGeometry(Lugar(7200, 120, 1455, 255));
+    FF = NuevaFecha(this, "FF", Lugar(4680, 120, 1455, 255));
+    FFF = NuevaFecha(this, "FFF", Lugar(7200, 120, 1455, 255));
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->SetReadOnly(true);
@@ -101,14 +74,7 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
 frmImprimirNotaDébito::~frmImprimirNotaDébito() = default;
 
 void frmImprimirNotaDébito::MontoNotas() {
-    const ConsultaLista c = ConsultaNotasDébito(FF->Value(), FFF->Value());
-    Data1->SetRecordSource(c.sql, c.valores);
-    try {
-        Data1->Refresh();
-    } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()));
-    }
-    DBList1->ReFill();
+    CargoLista(Data1, DBList1, ConsultaNotasDébito(FF->Value(), FFF->Value()));
 }
 
 bool frmImprimirNotaDébito::Elijo() {

@@ -1,6 +1,7 @@
 #include "invoicing/frmNotaDebito.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "platform/Grilla.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
@@ -13,10 +14,6 @@
 #include <QPushButton>
 
 namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
 
 QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto, QRect lugar) {
     auto* l = new QLabel(QString::fromUtf8(texto), padre);

@@ -1,8 +1,10 @@
 #include "invoicing/frmReplicadorFactura.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
+#include "invoicing/CargaLista.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
 #include "invoicing/ReplicacionFacturas.h"
@@ -21,27 +23,6 @@
 #include <QPushButton>
 
 namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar, bool centrada = false) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    if (centrada) l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
-QPushButton* Botón(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda, QRect lugar) {
-    auto* b = new QPushButton(texto, padre);
-    b->setObjectName(QString::fromUtf8(nombre));
-    b->setToolTip(ayuda);
-    b->setAutoDefault(false);
-    b->setGeometry(lugar);
-    return b;
-}
 
 // The flag of one invoice row, through the editable view.
 void MarcoFila(qint64 código, bool marca) {
@@ -62,12 +43,8 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Facturas"), Lugar(120, 120, 8535, 255));
     lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(3600, 150, 975, 255), true);
     lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(6240, 150, 975, 255), true);
-    FF = new SelectorFecha(this);
-    FF->setObjectName(QStringLiteral("FF"));
-    FF->setGeometry(Lugar(4560, 120, 1455, 255));
-    FFF = new SelectorFecha(this);
-    FFF->setObjectName(QStringLiteral("FFF"));
-    FFF->setGeometry(Lugar(7200, 120, 1455, 255));
+    FF = NuevaFecha(this, "FF", Lugar(4560, 120, 1455, 255));
+    FFF = NuevaFecha(this, "FFF", Lugar(7200, 120, 1455, 255));
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->SetReadOnly(true);
@@ -131,14 +108,7 @@ void frmReplicadorFactura::PrimeraActivación() {
 }
 
 void frmReplicadorFactura::MontoFacturas() {
-    const ConsultaLista c = ConsultaVentasPeríodo(FF->Value(), FFF->Value());
-    Data1->SetRecordSource(c.sql, c.valores);
-    try {
-        Data1->Refresh();
-    } catch (const std::exception& e) {
-        MsgBox(QString::fromUtf8(e.what()));
-    }
-    DBList1->ReFill();
+    CargoLista(Data1, DBList1, ConsultaVentasPeríodo(FF->Value(), FFF->Value()));
 }
 
 void frmReplicadorFactura::DBList1_Click() {

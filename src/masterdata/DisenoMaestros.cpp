@@ -1,14 +1,15 @@
 #include "masterdata/DisenoMaestros.h"
 
+#include "masterdata/Clientes.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-
-QRect Lugar(int izquierda, int arriba, int ancho, int alto) {
-    return QRect(PixelesDeTwips(izquierda), PixelesDeTwips(arriba), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
+#include <QRadioButton>
 
 void AplicoEstiloMaestro(QWidget* ventana, int ancho, int alto) {
     ventana->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
@@ -40,4 +41,36 @@ QLabel* NuevaEtiqueta(QWidget* padre, const QString& nombre, const QString& text
     l->setGeometry(lugar);
     if (conBorde) l->setFrameStyle(QFrame::Box | QFrame::Plain);
     return l;
+}
+
+QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
+    auto* o = new QRadioButton(texto, padre);
+    o->setObjectName(QString::fromUtf8(nombre));
+    o->setGeometry(lugar);
+    o->setEnabled(false);
+    return o;
+}
+
+QComboBox* NuevoTipoContribuyente(QWidget* padre, const char* nombre, const QRect& lugar) {
+    auto* c = new QComboBox(padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->addItems(TiposContribuyente());
+    c->setCurrentIndex(-1);
+    c->setGeometry(lugar);
+    c->setEnabled(false);
+    return c;
+}
+
+QGroupBox* NuevoMarco(QWidget* padre, const char* nombre, const QString& título, const QRect& lugar) {
+    auto* g = new QGroupBox(título, padre);
+    g->setObjectName(QString::fromUtf8(nombre));
+    g->setGeometry(lugar);
+    return g;
+}
+
+void AgrupoOpciones(std::initializer_list<QGroupBox*> marcos) {
+    for (QGroupBox* g : marcos) {
+        auto* grupo = new QButtonGroup(g);
+        for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
+    }
 }

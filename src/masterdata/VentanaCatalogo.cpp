@@ -272,3 +272,36 @@ void VentanaCatalogo::closeEvent(QCloseEvent* e) {
     }
     Ventana::closeEvent(e);
 }
+
+void VentanaCatalogo::FiltroLista(const std::function<OrigenDatos(const QString&)>& origen) {
+    Intento([&] {
+        const OrigenDatos o = origen(BuscarPalabra->text());
+        Data1->SetRecordSource(o.sql, o.valores);
+        Data1->Refresh();
+    });
+    BuscarPalabra->Enfocar();
+}
+
+void VentanaCatalogo::BuscoPorCódigo(CajaBuscar* buscar, const QString& campo) {
+    if (Data1->RecordCount() > 0) {
+        bool hallado = false;
+        Intento([&] {
+            Data1->MoveFirst();
+            hallado = Data1->FindFirst(campo, buscar->text());
+        });
+        if (hallado)
+            SeleccionoActual();
+        else
+            MsgBox(kNoEncontrado);
+    }
+    buscar->Enfocar();
+}
+
+QVariant VentanaCatalogo::Campo(const QString& campo) const {
+    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return {};
+    try {
+        return Data1->Fields(campo);
+    } catch (const ErrorDatos&) {
+        return {};
+    }
+}

@@ -26,6 +26,7 @@
 #include <QVector>
 
 class CajaBuscar;
+struct OrigenDatos;
 class CajaEnlazada;
 class CajaEnlazadaMultilinea;
 class ControlDatos;
@@ -95,6 +96,14 @@ protected:
     // Runs a step of the data control; a failure is told and the window goes on.
     bool Intento(const std::function<void()>& paso);
     void PosicionEnPrincipal(int izquierda, int arriba);
+    // Reads the list again with the rows `origen` gives for the filter text,
+    // and gives the focus back to the filter box.
+    void FiltroLista(const std::function<OrigenDatos(const QString&)>& origen);
+    // Enter in a code finder: the first row whose `campo` is the finder's
+    // text becomes current, or "not found" is told.
+    void BuscoPorCódigo(CajaBuscar* buscar, const QString& campo);
+    // A field of the current row (or of the row being edited); empty when there is none.
+    QVariant Campo(const QString& campo) const;
 
     void PrimeraActivación() override;
     bool TeclaPrevia(QKeyEvent* e) override;

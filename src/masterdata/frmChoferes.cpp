@@ -53,12 +53,7 @@ frmChoferes::frmChoferes(QWidget* parent)
 }
 
 void frmChoferes::Refrescar() {
-    Intento([this] {
-        const OrigenDatos o = OrigenChoferes(Tabla, BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
-        Data1->Refresh();
-    });
-    BuscarPalabra->Enfocar();
+    FiltroLista([this](const QString& texto) { return OrigenChoferes(Tabla, texto); });
 }
 
 frmGenérico::frmGenérico(QWidget* parent)
@@ -68,10 +63,5 @@ frmGenérico::frmGenérico(QWidget* parent)
 }
 
 void frmGenérico::Refrescar() {
-    Intento([this] {
-        const OrigenDatos o = OrigenGenérico(Tabla, BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
-        Data1->Refresh();
-    });
-    BuscarPalabra->Enfocar();
+    FiltroLista([this](const QString& texto) { return OrigenGenérico(Tabla, texto); });
 }

@@ -12,7 +12,6 @@
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -48,14 +47,6 @@ ComboEnlazado* NuevoBuscado(QWidget* padre, const char* nombre, ControlDatos* fu
     c->setGeometry(lugar);
     c->setEnabled(false);
     return c;
-}
-
-QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(QString::fromUtf8(nombre));
-    o->setGeometry(lugar);
-    o->setEnabled(false);
-    return o;
 }
 
 QDate FechaDe(const QVariant& v) {
@@ -168,27 +159,15 @@ frmClientes::frmClientes(QWidget* parent)
     DBCombo4 = NuevoBuscado(ventas, "DBCombo4", Data6, Lugar(2100, y, 4080, 315));
     y += 390;
     etiquetaVentas("Label7", "Contribuyente:");
-    Combo2 = new QComboBox(ventas);
-    Combo2->setObjectName(QStringLiteral("Combo2"));
-    Combo2->addItems(TiposContribuyente());
-    Combo2->setCurrentIndex(-1);
-    Combo2->setGeometry(Lugar(2100, y, 4080, 315));
-    Combo2->setEnabled(false);
+    Combo2 = NuevoTipoContribuyente(ventas, "Combo2", Lugar(2100, y, 4080, 315));
     y += 450;
-    auto* persona = new QGroupBox(QStringLiteral("Persona"), ventas);
-    persona->setObjectName(QStringLiteral("Frame1"));
-    persona->setGeometry(Lugar(120, y, 2955, 615));
+    auto* persona = NuevoMarco(ventas, "Frame1", QStringLiteral("Persona"), Lugar(120, y, 2955, 615));
     Option4 = NuevaOpción(persona, "Option4", QStringLiteral("Natural"), Lugar(120, 270, 1215, 255));
     Option3 = NuevaOpción(persona, "Option3", QStringLiteral("Jurídica"), Lugar(1500, 270, 1215, 255));
-    auto* domicilio = new QGroupBox(QStringLiteral("Domicilio"), ventas);
-    domicilio->setObjectName(QStringLiteral("Frame2"));
-    domicilio->setGeometry(Lugar(3225, y, 2955, 615));
+    auto* domicilio = NuevoMarco(ventas, "Frame2", QStringLiteral("Domicilio"), Lugar(3225, y, 2955, 615));
     Option5 = NuevaOpción(domicilio, "Option5", QStringLiteral("Residente"), Lugar(120, 270, 1335, 255));
     Option6 = NuevaOpción(domicilio, "Option6", QStringLiteral("No Residente"), Lugar(1500, 270, 1395, 255));
-    for (QGroupBox* g : {persona, domicilio}) {
-        auto* grupo = new QButtonGroup(g);
-        for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
-    }
+    AgrupoOpciones({persona, domicilio});
     y += 735;
     for (int i = kDescuento1; i <= kDescuento3; ++i) {
         NuevaEtiqueta(ventas, QStringLiteral("Label%1").arg(i - kDescuento1 + 8),
@@ -285,15 +264,6 @@ frmClientes::frmClientes(QWidget* parent)
     // An empty list leaves the code box as it was: the unbound controls still
     // take the values of "no client".
     if (Data1->RecordCount() < 1) RefrescoRegistro();
-}
-
-QVariant frmClientes::Campo(const QString& campo) const {
-    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return {};
-    try {
-        return Data1->Fields(campo);
-    } catch (const ErrorDatos&) {
-        return {};
-    }
 }
 
 void frmClientes::SeleccionoNivel(int posición) {
@@ -423,27 +393,11 @@ void frmClientes::EstadoControles(bool navegando) {
 }
 
 void frmClientes::Refrescar() {
-    Intento([this] {
-        const OrigenDatos o = OrigenClientes(BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
-        Data1->Refresh();
-    });
-    BuscarPalabra->Enfocar();
+    FiltroLista(OrigenClientes);
 }
 
 void frmClientes::Buscar_Enter() {
-    if (Data1->RecordCount() > 0) {
-        bool hallado = false;
-        Intento([&] {
-            Data1->MoveFirst();
-            hallado = Data1->FindFirst(QStringLiteral("COD_CLI"), Buscar->text());
-        });
-        if (hallado)
-            SeleccionoActual();
-        else
-            MsgBox(kNoEncontrado);
-    }
-    Buscar->Enfocar();
+    BuscoPorCódigo(Buscar, QStringLiteral("COD_CLI"));
 }
 
 void frmClientes::cmdAdd_Click() {

@@ -67,7 +67,6 @@ protected:
     void PrimeraActivación() override;
 
 private:
-    QVariant Campo(const QString& campo) const;
     // Combo1 shows a level (0 to 4) and its box holds the level's number.
     void SeleccionoNivel(int posición);
     // The combo's row becomes current in its data control and its code goes into the box.

@@ -11,7 +11,6 @@
 #include "platform/ControlDatos.h"
 #include "platform/Mensajes.h"
 
-#include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -23,14 +22,6 @@ namespace {
 
 enum { kNombre = 1, kRif = 2, kNit = 3, kDirección = 5, kCodProv = 8, kAux01 = 9, kAux05 = 13, kCuenta = 14, kNombreReal = 15 };
 constexpr int kCampos = 15;
-
-QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, const QRect& lugar) {
-    auto* o = new QRadioButton(texto, padre);
-    o->setObjectName(QString::fromUtf8(nombre));
-    o->setGeometry(lugar);
-    o->setEnabled(false);
-    return o;
-}
 
 }  // namespace
 
@@ -92,27 +83,15 @@ frmProveedores::frmProveedores(QWidget* parent)
     Buscar->setGeometry(Lugar(1500, y - 390, 2160, 285));
     Buscar->AlEnter = [this] { Buscar_Enter(); };
     NuevaEtiqueta(general, QStringLiteral("Label2"), QStringLiteral("Contribuyente:"), Lugar(120, y, 1335, 255));
-    Combo1 = new QComboBox(general);
-    Combo1->setObjectName(QStringLiteral("Combo1"));
-    Combo1->addItems(TiposContribuyente());
-    Combo1->setCurrentIndex(-1);
-    Combo1->setGeometry(Lugar(1500, y, 2880, 315));
-    Combo1->setEnabled(false);
+    Combo1 = NuevoTipoContribuyente(general, "Combo1", Lugar(1500, y, 2880, 315));
     y += 450;
-    auto* persona = new QGroupBox(QStringLiteral("Persona"), general);
-    persona->setObjectName(QStringLiteral("Frame1"));
-    persona->setGeometry(Lugar(120, y, 3180, 615));
+    auto* persona = NuevoMarco(general, "Frame1", QStringLiteral("Persona"), Lugar(120, y, 3180, 615));
     Option1 = NuevaOpción(persona, "Option1", QStringLiteral("Natural"), Lugar(120, 270, 1335, 255));
     Option2 = NuevaOpción(persona, "Option2", QStringLiteral("Jurídica"), Lugar(1620, 270, 1335, 255));
-    auto* domicilio = new QGroupBox(QStringLiteral("Domicilio"), general);
-    domicilio->setObjectName(QStringLiteral("Frame2"));
-    domicilio->setGeometry(Lugar(3480, y, 3180, 615));
+    auto* domicilio = NuevoMarco(general, "Frame2", QStringLiteral("Domicilio"), Lugar(3480, y, 3180, 615));
     Option3 = NuevaOpción(domicilio, "Option3", QStringLiteral("Domiciliado"), Lugar(120, 270, 1395, 255));
     Option4 = NuevaOpción(domicilio, "Option4", QStringLiteral("No Domiciliado"), Lugar(1560, 270, 1515, 255));
-    for (QGroupBox* g : {persona, domicilio}) {
-        auto* grupo = new QButtonGroup(g);
-        for (QRadioButton* o : g->findChildren<QRadioButton*>()) grupo->addButton(o);
-    }
+    AgrupoOpciones({persona, domicilio});
     y += 735;
     Etiqueta(kDirección, QStringLiteral("Dirección:"), Lugar(120, y, 1335, 255), false, general);
     NuevaCajaMultilinea(kDirección, QStringLiteral("Dirección"), general)->setGeometry(Lugar(1500, y, 5160, 1800));
@@ -140,15 +119,6 @@ frmProveedores::frmProveedores(QWidget* parent)
 
     SSTab1->setCurrentIndex(0);
     Intento([this] { Data1->Refresh(); });
-}
-
-QVariant frmProveedores::Campo(const QString& campo) const {
-    if (!Data1->HayActual() && Data1->EditMode() == dbEditNone) return {};
-    try {
-        return Data1->Fields(campo);
-    } catch (const ErrorDatos&) {
-        return {};
-    }
 }
 
 void frmProveedores::RotuloDomicilio() {
@@ -194,27 +164,11 @@ void frmProveedores::EstadoControles(bool navegando) {
 }
 
 void frmProveedores::Refrescar() {
-    Intento([this] {
-        const OrigenDatos o = OrigenProveedores(BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
-        Data1->Refresh();
-    });
-    BuscarPalabra->Enfocar();
+    FiltroLista(OrigenProveedores);
 }
 
 void frmProveedores::Buscar_Enter() {
-    if (Data1->RecordCount() > 0) {
-        bool hallado = false;
-        Intento([&] {
-            Data1->MoveFirst();
-            hallado = Data1->FindFirst(QStringLiteral("COD_PROV"), Buscar->text());
-        });
-        if (hallado)
-            SeleccionoActual();
-        else
-            MsgBox(kNoEncontrado);
-    }
-    Buscar->Enfocar();
+    BuscoPorCódigo(Buscar, QStringLiteral("COD_PROV"));
 }
 
 void frmProveedores::cmdAdd_Click() {

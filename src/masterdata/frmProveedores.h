@@ -43,7 +43,6 @@ protected:
     void PrimeraActivación() override;
 
 private:
-    QVariant Campo(const QString& campo) const;
     void RotuloDomicilio();
     // Browse state (true) or edit state (false) of the controls the editor does not switch.
     void EstadoControles(bool navegando);

@@ -42,10 +42,5 @@ frmVehiculos::frmVehiculos(QWidget* parent)
 }
 
 void frmVehiculos::Refrescar() {
-    Intento([this] {
-        const OrigenDatos o = OrigenVehículos(BuscarPalabra->text());
-        Data1->SetRecordSource(o.sql, o.valores);
-        Data1->Refresh();
-    });
-    BuscarPalabra->Enfocar();
+    FiltroLista(OrigenVehículos);
 }

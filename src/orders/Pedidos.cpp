@@ -65,13 +65,21 @@ BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas) {
     return b;
 }
 
+NúmerosFila LeoNúmerosFila(const FilaPedido& f) {
+    QString error;
+    const auto producto = LeoEnteroCelda(f.Producto, &error);
+    if (!producto) throw ErrorBD(error);
+    const auto sacos = LeoEnteroCelda(f.Sacos, &error);
+    if (!sacos) throw ErrorBD(error);
+    bool ok = false;
+    const double kilos = LeoNúmeroCelda(f.Kilos, &ok);
+    if (!ok) throw ErrorBD(QStringLiteral("No coinciden los tipos (\"%1\").").arg(f.Kilos));
+    return {*producto, *sacos, kilos};
+}
+
 namespace {
 
-struct Línea {
-    std::int32_t producto;
-    std::int32_t sacos;
-    double kilos;
-};
+using Línea = NúmerosFila;
 
 // The lines of the rows that hold a product, in grid order. A cell that is
 // not a number makes the save fail with the conversion's reason.
@@ -79,15 +87,7 @@ QVector<Línea> Líneas(const QVector<FilaPedido>& filas) {
     QVector<Línea> líneas;
     for (const FilaPedido& f : filas) {
         if (f.Producto.trimmed().isEmpty()) continue;
-        QString error;
-        const auto producto = LeoEnteroCelda(f.Producto, &error);
-        if (!producto) throw ErrorBD(error);
-        const auto sacos = LeoEnteroCelda(f.Sacos, &error);
-        if (!sacos) throw ErrorBD(error);
-        bool ok = false;
-        const double kilos = LeoNúmeroCelda(f.Kilos, &ok);
-        if (!ok) throw ErrorBD(QStringLiteral("No coinciden los tipos (\"%1\").").arg(f.Kilos));
-        líneas.push_back({*producto, *sacos, kilos});
+        líneas.push_back(LeoNúmerosFila(f));
     }
     return líneas;
 }

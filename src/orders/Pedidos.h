@@ -41,6 +41,16 @@ struct FilaPedido {
     QString Kilos;
 };
 
+// A grid row read as numbers.
+struct NúmerosFila {
+    std::int32_t producto = 0;
+    std::int32_t sacos = 0;
+    double kilos = 0;
+};
+// Reads the product, sacks and kilograms of a row, in that order; a cell that
+// is not a number throws ErrorBD with the conversion's reason.
+NúmerosFila LeoNúmerosFila(const FilaPedido& f);
+
 struct BanderasPedido {
     bool TieneGranel = false;  // a row whose sacks read 0
     bool TieneSacos = false;   // a row whose sacks are above 0

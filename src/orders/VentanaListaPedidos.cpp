@@ -1,6 +1,7 @@
 #include "orders/VentanaListaPedidos.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
@@ -12,28 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-
-namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    return l;
-}
-
-SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre, QRect lugar) {
-    auto* f = new SelectorFecha(padre);
-    f->setObjectName(QString::fromUtf8(nombre));
-    f->setGeometry(lugar);
-    return f;
-}
-
-}  // namespace
 
 VentanaListaPedidos::VentanaListaPedidos(const QString& nombre, const QStringList& títulos, const QList<int>& anchos,
                                          QWidget* parent)

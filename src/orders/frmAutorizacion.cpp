@@ -1,6 +1,7 @@
 #include "orders/frmAutorizacion.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/frmBuscador.h"
 #include "orders/AutorizacionDiferencia.h"
 #include "orders/ListasPedidosFecha.h"
@@ -15,14 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlRecord>
-
-namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-}  // namespace
 
 frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmAutorización"));

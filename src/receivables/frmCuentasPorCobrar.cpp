@@ -1,6 +1,7 @@
 #include "receivables/frmCuentasPorCobrar.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/ImpresionIndicador.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"
@@ -38,10 +39,6 @@
 #include <QTabWidget>
 
 namespace {
-
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
 
 const char* kPropiedadFondo = "BackColor";
 const char* kPropiedadLetra = "ForeColor";
@@ -102,15 +99,11 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Label1 = new QLabel(QStringLiteral("Desde"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(Lugar(9500, 140, 555, 255));
-    FF = new SelectorFecha(this);
-    FF->setObjectName(QStringLiteral("FF"));
-    FF->setGeometry(Lugar(10100, 110, 1455, 315));
+    FF = NuevaFecha(this, "FF", Lugar(10100, 110, 1455, 315));
     Label3 = new QLabel(QStringLiteral("Hasta"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(Lugar(11900, 140, 555, 255));
-    FFF = new SelectorFecha(this);
-    FFF->setObjectName(QStringLiteral("FFF"));
-    FFF->setGeometry(Lugar(12500, 110, 1455, 315));
+    FFF = NuevaFecha(this, "FFF", Lugar(12500, 110, 1455, 315));
 
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));

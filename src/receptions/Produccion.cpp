@@ -25,18 +25,12 @@ QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto.trimmed().isEmpty()) continue;
+        const NúmerosFila leída = LeoNúmerosFila(f);
         LíneaLeída l;
         l.fila = i + 1;
-        QString error;
-        const auto producto = LeoEnteroCelda(f.Producto, &error);
-        if (!producto) throw ErrorBD(error);
-        const auto sacos = LeoEnteroCelda(f.Sacos, &error);
-        if (!sacos) throw ErrorBD(error);
-        bool ok = false;
-        l.kilos = LeoNúmeroCelda(f.Kilos, &ok);
-        if (!ok) throw ErrorBD(QStringLiteral("No coinciden los tipos (\"%1\").").arg(f.Kilos));
-        l.producto = *producto;
-        l.sacos = *sacos;
+        l.producto = leída.producto;
+        l.sacos = leída.sacos;
+        l.kilos = leída.kilos;
         r.push_back(l);
     }
     return r;

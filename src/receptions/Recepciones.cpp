@@ -257,6 +257,18 @@ void FijoGuía(qint64 recepción, const QString& texto) {
     t.Confirmar();
 }
 
+ÍtemRecepción ÍtemDeFila(const QSqlRecord& f) {
+    ÍtemRecepción i;
+    i.código = f.value(0).toLongLong();
+    i.producto = f.value(1).toLongLong();
+    i.sacos = f.value(2).toLongLong();
+    i.kilos = f.value(3).toDouble();
+    i.hallado = !f.value(4).isNull();
+    i.codProd = f.value(5).toString();
+    i.nombre = f.value(6).toString();
+    return i;
+}
+
 QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
     QSqlDatabase db = ConexiónConjunta();
     const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
@@ -266,14 +278,7 @@ QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
         {recepción});
     QVector<ÍtemRecepción> r;
     for (const QSqlRecord& f : filas) {
-        ÍtemRecepción i;
-        i.código = f.value(0).toLongLong();
-        i.producto = f.value(1).toLongLong();
-        i.sacos = f.value(2).toLongLong();
-        i.kilos = f.value(3).toDouble();
-        i.hallado = !f.value(4).isNull();
-        i.codProd = f.value(5).toString();
-        i.nombre = f.value(6).toString();
+        ÍtemRecepción i = ÍtemDeFila(f);
         i.tamañoLote = f.value(7).isNull() ? QString() : NúmeroPlano(f.value(7).toDouble());
         r.push_back(i);
     }

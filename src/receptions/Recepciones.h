@@ -12,6 +12,8 @@
 #include <QVector>
 #include <cstdint>
 
+class QSqlRecord;
+
 // The 34 columns of the register's grid.
 namespace ColRecep {
 enum : int {
@@ -121,6 +123,9 @@ struct ÍtemRecepción {
     QString nombre;
     QString tamañoLote;
 };
+// An item from a detail row whose first seven columns are the detail's key,
+// product, sacks, kilos, the product's key (null: not found), COD_PROD and name.
+ÍtemRecepción ÍtemDeFila(const QSqlRecord& f);
 QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción);
 
 // ---- Weighings.

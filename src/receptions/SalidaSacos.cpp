@@ -28,15 +28,7 @@ QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción) {
         {recepción});
     QVector<ÍtemRecepción> r;
     for (const QSqlRecord& f : filas) {
-        ÍtemRecepción i;
-        i.código = f.value(0).toLongLong();
-        i.producto = f.value(1).toLongLong();
-        i.sacos = f.value(2).toLongLong();
-        i.kilos = f.value(3).toDouble();
-        i.hallado = !f.value(4).isNull();
-        i.codProd = f.value(5).toString();
-        i.nombre = f.value(6).toString();
-        r.push_back(i);
+        r.push_back(ÍtemDeFila(f));
     }
     return r;
 }

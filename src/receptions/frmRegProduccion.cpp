@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "receptions/BotonNuevo.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
 #include "weighing/Pesaje.h"
@@ -65,13 +66,7 @@ frmRegProducción::frmRegProducción(QWidget* parent)
     Label2->setObjectName(QStringLiteral("Label2"));
     FFF = new SelectorFecha(this);
     FFF->setObjectName(QStringLiteral("FFF"));
-    Command1 = new QPushButton(QStringLiteral("+"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    Command1->setToolTip(QStringLiteral("Registrar producción"));
-    Command1->setAutoDefault(false);
-    QPalette azul = Command1->palette();
-    azul.setColor(QPalette::Button, ColorBGR(0xFFECC5));
-    Command1->setPalette(azul);
+    Command1 = BotónNuevo(this, QStringLiteral("Registrar producción"));
     Casilla = new QLineEdit(this);
     Casilla->setObjectName(QStringLiteral("Casilla"));
     Casilla->hide();

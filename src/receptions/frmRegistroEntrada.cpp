@@ -14,6 +14,7 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "receptions/BotonNuevo.h"
 #include "receptions/Recepciones.h"
 #include "receptions/SalidaSacos.h"
 #include "weighing/Pesaje.h"
@@ -139,14 +140,8 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
         p.setColor(QPalette::Base, ColorBGR(14737632));
         f->setPalette(p);
     }
-    Command1 = new QPushButton(QStringLiteral("+"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1 = BotónNuevo(this, QStringLiteral("Nueva recepción"));
     Command1->setGeometry(PixelesDeTwips(14600), PixelesDeTwips(420), PixelesDeTwips(255) + 2, PixelesDeTwips(255) + 2);
-    Command1->setToolTip(QStringLiteral("Nueva recepción"));
-    Command1->setAutoDefault(false);
-    QPalette azul = Command1->palette();
-    azul.setColor(QPalette::Button, ColorBGR(0xFFECC5));
-    Command1->setPalette(azul);
     Casilla = new QLineEdit(this);
     Casilla->setObjectName(QStringLiteral("Casilla"));
     Casilla->setFrame(false);

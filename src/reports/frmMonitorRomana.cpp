@@ -1,6 +1,7 @@
 #include "reports/frmMonitorRomana.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
@@ -28,21 +29,9 @@
 
 namespace {
 
-QRect Lugar(int x, int y, int ancho, int alto) {
-    return QRect(PixelesDeTwips(x), PixelesDeTwips(y), PixelesDeTwips(ancho), PixelesDeTwips(alto));
-}
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    return l;
-}
-
-SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre, QRect lugar) {
-    auto* f = new SelectorFecha(padre);
-    f->setObjectName(QString::fromUtf8(nombre));
-    f->setGeometry(lugar);
+// A date picker in the window's letter on a grey field.
+SelectorFecha* NuevaFechaGris(QWidget* padre, const char* nombre, QRect lugar) {
+    auto* f = NuevaFecha(padre, nombre, lugar);
     QFont letra(QStringLiteral("Arial"));
     letra.setPointSizeF(8.25);
     f->setFont(letra);
@@ -92,9 +81,9 @@ frmMonitorRomana::frmMonitorRomana(QWidget* parent)
     Check1->setGeometry(Lugar(9480, 120, 855, 255));
     Check1->setVisible(false);
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Desde"), Lugar(10560, 120, 615, 255));
-    FF = NuevaFecha(this, "FF", Lugar(11160, 120, 1575, 255));
+    FF = NuevaFechaGris(this, "FF", Lugar(11160, 120, 1575, 255));
     Label2 = Etiqueta(this, "Label2", QStringLiteral("Hasta"), Lugar(13080, 120, 615, 255));
-    FFF = NuevaFecha(this, "FFF", Lugar(13680, 120, 1335, 255));
+    FFF = NuevaFechaGris(this, "FFF", Lugar(13680, 120, 1335, 255));
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
     Grid1->setGeometry(Lugar(120, 480, 14895, 9375));

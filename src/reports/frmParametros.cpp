@@ -1,6 +1,7 @@
 #include "reports/frmParametros.h"
 
 #include "core/BaseDatos.h"
+#include "core/DisenoVentanas.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "core/frmDataGrid.h"
@@ -23,20 +24,6 @@
 #include <QRadioButton>
 
 namespace {
-
-QLabel* Etiqueta(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
-    auto* l = new QLabel(texto, padre);
-    l->setObjectName(QString::fromUtf8(nombre));
-    l->setGeometry(lugar);
-    return l;
-}
-
-SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre, QRect lugar) {
-    auto* f = new SelectorFecha(padre);
-    f->setObjectName(QString::fromUtf8(nombre));
-    f->setGeometry(lugar);
-    return f;
-}
 
 QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
     auto* o = new QRadioButton(texto, padre);
