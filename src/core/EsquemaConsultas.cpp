@@ -202,12 +202,15 @@ SELECT a.Código, a.Cliente, a.Abono, a.Fecha, a.FechaAsignación, a.Monto, a.De
 FROM AbonoPrevioVenta a
 LEFT JOIN Clientes c ON c.Código = a.Cliente)");
 
-    // Payment receipt: the invoice parts with the invoice, the client and the
-    // medium's name; the receipt shows the flagged parts of one payment.
+    // Payment receipt: the parts of the payments, invoice parts (with the
+    // invoice) and debit-note parts (with the note, its number in `Factura`,
+    // `Venta` 0 and `Nota` its code), with the client and the medium's name.
+    // The receipt shows the parts of one `AbonoPrincipal`; a part booked
+    // alone prints by its flag (invoice parts only).
     vista("Reporte Recibo Abono", R"(
 CREATE VIEW "Reporte Recibo Abono" AS
-SELECT a.Código, a.AbonoPrincipal, a.Venta, a.Fecha, a.Monto, a.Cheque, a.Banco, a.TipoMecanismo, a.Descrip, a.Usuario,
-       a.Indicador,
+SELECT a.Código, a.AbonoPrincipal, a.Venta, 0 AS Nota, a.Fecha, a.Monto, a.Cheque, a.Banco, a.TipoMecanismo, a.Descrip,
+       a.Usuario, a.Indicador,
        CASE a.TipoMecanismo WHEN 0 THEN 'Efectivo' WHEN 1 THEN 'Cheque' WHEN 2 THEN 'T.Débito' WHEN 3 THEN 'T.Crédito'
             WHEN 4 THEN 'Depósito' WHEN 5 THEN 'Retención' WHEN 6 THEN 'Nota de Crédito' WHEN 7 THEN 'Transferencia'
             WHEN 8 THEN 'C.Tiket' WHEN 9 THEN 'Otros' WHEN 10 THEN 'Abono Previo' WHEN 11 THEN 'Impuesto Municipal'
@@ -216,6 +219,19 @@ SELECT a.Código, a.AbonoPrincipal, a.Venta, a.Fecha, a.Monto, a.Cheque, a.Banco
        v.Cliente, c.Nombre AS NombreCliente, c.RIF, c.Dirección
 FROM AbonosVenta a
 LEFT JOIN Ventas v ON v.Código = a.Venta
+LEFT JOIN Clientes c ON c.Código = v.Cliente
+UNION ALL
+SELECT a.Código, a.AbonoPrincipal, 0, a.Nota, a.Fecha, a.Monto, a.Cheque, a.Banco, a.TipoMecanismo, a.Descrip,
+       a.Usuario, 0,
+       CASE a.TipoMecanismo WHEN 0 THEN 'Efectivo' WHEN 1 THEN 'Cheque' WHEN 2 THEN 'T.Débito' WHEN 3 THEN 'T.Crédito'
+            WHEN 4 THEN 'Depósito' WHEN 5 THEN 'Retención' WHEN 6 THEN 'Nota de Crédito' WHEN 7 THEN 'Transferencia'
+            WHEN 8 THEN 'C.Tiket' WHEN 9 THEN 'Otros' WHEN 10 THEN 'Abono Previo' WHEN 11 THEN 'Impuesto Municipal'
+            WHEN 12 THEN 'Cambio USD' ELSE '' END,
+       n.Número, n.Control, n.Fecha, v.Local,
+       v.Cliente, c.Nombre, c.RIF, c.Dirección
+FROM AbonoNotaDébitoVenta a
+LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota
+LEFT JOIN Ventas v ON v.Código = n.Venta
 LEFT JOIN Clientes c ON c.Código = v.Cliente)");
 
     // Credit note with the invoice it discounts, the client and its totals

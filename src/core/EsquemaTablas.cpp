@@ -143,6 +143,8 @@ CREATE TABLE PedidoCliente (
 ))"));
     otra(M, 7, S("CREATE INDEX PedidoCliente_Fecha ON PedidoCliente (Fecha)"));
     otra(M, 7, S("CREATE INDEX PedidoCliente_Número ON PedidoCliente (Número)"));
+    // One active order per number of each series.
+    otra(M, 7, S("CREATE UNIQUE INDEX PedidoCliente_NúmeroActivo ON PedidoCliente (Local, Número) WHERE Anulado = 0"));
     otra(M, 7, S("CREATE INDEX PedidoCliente_Cliente ON PedidoCliente (Cliente)"));
 
     tabla(M, 7, QStringLiteral("PedidoClienteDetalle"), S(R"(

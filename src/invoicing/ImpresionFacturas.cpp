@@ -12,6 +12,8 @@
 #include <QSqlRecord>
 #include <cmath>
 
+using namespace PlantillaFacturacion;
+
 namespace {
 
 bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }

@@ -11,7 +11,8 @@
 class AnilloReportes;
 class ControlReporte;
 
-// Templates.
+// Templates of the invoicing prints.
+namespace PlantillaFacturacion {
 inline const QString kPlantillaFactura1 = QStringLiteral("repfactu.rpt");
 inline const QString kPlantillaFactura2 = QStringLiteral("repfactu2.rpt");
 inline const QString kPlantillaFactura3 = QStringLiteral("repfactu3.rpt");
@@ -20,6 +21,7 @@ inline const QString kPlantillaFacturaVisor = QStringLiteral("repfactu2visor.rpt
 inline const QString kPlantillaTicket = QStringLiteral("repfactTIKET.rpt");
 inline const QString kPlantillaTicketAuxiliar = QStringLiteral("repfactTIKETaux.rpt");
 inline const QString kPlantillaNotaDébito = QStringLiteral("repnotadeb.rpt");
+}  // namespace PlantillaFacturacion
 
 // The failure of a print before its runs (a line break and the description follow).
 inline const QString kFallaImpresiónFactura =

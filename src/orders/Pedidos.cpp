@@ -111,6 +111,12 @@ void MuestroFalla(const QString& descripción) { MsgBox(kFallaPedido + QLatin1Ch
 
 }  // namespace
 
+Numeracion::Serie SeriePedidos(bool local, bool conjunta) {
+    const QString esquema = conjunta ? QStringLiteral("modulo.") : QString();
+    return {esquema + QStringLiteral("ConfiguraciónMódulo"), local ? QStringLiteral("NúmeroPedidoLocal") : QStringLiteral("NúmeroPedido"),
+            esquema + QStringLiteral("PedidoCliente"), QStringLiteral("Número"), local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
+}
+
 bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
@@ -123,26 +129,9 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado) {
                                         {datos.Cliente});
         const qint64 elVendedor = vendedor.isNull() ? 1 : vendedor.toLongLong();
 
-        qint64 número = 0;
-        if (datos.Local) {
-            const auto fila = Fila(db, QStringLiteral("Select NúmeroPedidoLocal from modulo.ConfiguraciónMódulo"));
-            if (!fila) throw ErrorBD(QStringLiteral("No hay ningún registro actual (ConfiguraciónMódulo)."));
-            número = fila->value(0).toLongLong() + 1;
-        } else {
-            // The number shown, unless another order took it meanwhile: then
-            // the next free number after the counter.
-            auto tomado = [&](qint64 n) {
-                return Valor(db, QStringLiteral("Select count(*) from modulo.PedidoCliente Where Número=? and Local=0"),
-                             {n}, 0)
-                           .toLongLong() > 0;
-            };
-            número = datos.NúmeroMostrado;
-            if (tomado(número)) {
-                número = Valor(db, QStringLiteral("Select NúmeroPedido from modulo.ConfiguraciónMódulo"), {}, 0)
-                             .toLongLong() + 1;
-                while (tomado(número)) ++número;
-            }
-        }
+        // The number shown (general series), unless another order took it
+        // meanwhile; else the next free number of the series after its counter.
+        const qint64 número = Numeracion::TomoNúmeroLibre(db, SeriePedidos(datos.Local, true), datos.Local ? 0 : datos.NúmeroMostrado);
 
         QString campos = QStringLiteral(
             "Cliente, Fecha, ElaboradoEl, Número, Local, Usuario, TotalBs, TotalDollar, TicketRomana, Venta, "
@@ -168,14 +157,6 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado) {
 
         EscriboLíneas(db, QStringLiteral("modulo."), código, líneas);
 
-        if (datos.Local) {
-            Ejecutar(db, QStringLiteral("Update modulo.ConfiguraciónMódulo set NúmeroPedidoLocal=NúmeroPedidoLocal+1"));
-        } else {
-            // One step; when the number had to move past the counter, the
-            // counter follows it so the next proposal is free.
-            Ejecutar(db, QStringLiteral("Update modulo.ConfiguraciónMódulo set NúmeroPedido=max(NúmeroPedido+1, ?)"),
-                     {datos.NúmeroMostrado == número ? qint64(0) : número});
-        }
         t.Confirmar();
         if (creado) *creado = {código, número};
         return true;
@@ -183,6 +164,12 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado) {
         MuestroFalla(e.Descripción());
         return false;
     }
+}
+
+QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& creado) {
+    if (datos.Local || datos.NúmeroMostrado <= 0 || creado.Número == datos.NúmeroMostrado) return kPedidoRealizado;
+    return kPedidoRealizado + QChar(13) + QStringLiteral("El número ") + QString::number(datos.NúmeroMostrado) +
+           QStringLiteral(" ya estaba tomado: el pedido se guardó con el número ") + QString::number(creado.Número) + QLatin1Char('.');
 }
 
 bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos) {

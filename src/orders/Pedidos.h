@@ -2,6 +2,7 @@
 // Orders without widgets: the rules of the order grid (line kinds, kilograms
 // from sacks, reading the cells) and the two saves of the order window, each
 // in one transaction.
+#include "core/Numeracion.h"
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -79,6 +80,10 @@ struct PedidoCreado {
 // failure message with the error's description and returns false.
 bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr);
 
+// The message after a creation: kPedidoRealizado, and the number saved
+// when it is not the general-series number the window showed.
+QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& creado);
+
 // Saves the order `pedido` from the data (client, date, remark, lines; the
 // number and the series are not touched): the former client and date are
 // kept in ClienteAnterior and FechaAnterior and every line is written again.
@@ -86,6 +91,11 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr);
 // invoiced or annulled, or has a scale ticket. On failure rolls back, shows
 // the failure message with the error's description and returns false.
 bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos);
+
+// The order series (general, or local with `local`) for the next free
+// number. `conjunta`: on the joined connection, where the module file's
+// tables are named "modulo.".
+Numeracion::Serie SeriePedidos(bool local, bool conjunta);
 
 // The last general order number (ConfiguraciónMódulo.NúmeroPedido), 0 when
 // the table has no row.

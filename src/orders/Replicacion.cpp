@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "orders/CampoSiNo.h"
+#include "orders/Pedidos.h"
 
 #include <QSqlRecord>
 
@@ -43,12 +44,8 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
         Sí(*pedido, "Facturado") || tickets)
         throw ErrorBD(QStringLiteral("El pedido ya no puede replicarse: está anulado, pesado o facturado, o tiene tickets de romana."));
 
-    // The counter of the chosen series, advanced inside this transaction.
-    const QString contador = esLocal ? QStringLiteral("NúmeroPedidoLocal") : QStringLiteral("NúmeroPedido");
-    if (Ejecutar(db, QStringLiteral("UPDATE \"ConfiguraciónMódulo\" SET %1 = COALESCE(%1, 0) + 1").arg(Nombre(contador))) < 1)
-        throw ErrorBD(QStringLiteral("No se encuentra la configuración del módulo."));
-    const qint64 número =
-        Valor(db, QStringLiteral("SELECT %1 FROM \"ConfiguraciónMódulo\" LIMIT 1").arg(Nombre(contador)), {}, 0).toLongLong();
+    // The next free number of the chosen series, taken inside this transaction.
+    const qint64 número = Numeracion::TomoNúmeroLibre(db, SeriePedidos(esLocal, false));
 
     // The header: every column of the source row but the key.
     const Copia cabecera = ColumnasCopia(db, QStringLiteral("PedidoCliente"), {QStringLiteral("Número"), QStringLiteral("Local")});

@@ -392,7 +392,7 @@ void frmPedidos::CompletoFila() {
     const int última = Grid1->Rows() - 1;
     if (Grid1->Row() == última) {
         if (!devolución) {
-            Grid1->AddItem(QString());
+            Grid1->AgregoFila({});
             Grid1->SetRow(Grid1->Rows() - 1);
         }
     } else if (!ModoEdición && !devolución) {
@@ -513,7 +513,13 @@ ContenidoPedido frmPedidos::Contenido() const {
     return c;
 }
 
-bool frmPedidos::CreoPedido() { return ::CreoPedido(Contenido()); }
+bool frmPedidos::CreoPedido() {
+    const ContenidoPedido c = Contenido();
+    PedidoCreado creado;
+    if (!::CreoPedido(c, &creado)) return false;
+    mensajeCreado_ = MensajePedidoCreado(c, creado);
+    return true;
+}
 
 bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) { return ::GuardoPedidoEditado(Pedido, Contenido()); }
 
@@ -556,7 +562,7 @@ void frmPedidos::Aceptar_Click() {
                 Observacion->clear();
                 Cliente->clear();
                 ElCliente = 0;
-                MsgBox(kPedidoRealizado);
+                MsgBox(mensajeCreado_);
                 Pedido->setText(QString::number(LeoNúmeroPedido() + 1));
             }
             HagoSuma();

@@ -131,6 +131,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
+    QString mensajeCreado_;  // the success message of the last creation
     bool ValidoTecla(QKeyEvent* e) const;   // false: the key is dropped
     void LimpioGrid();
     qint64 LeoNúmeroPedido() const;

@@ -596,12 +596,13 @@ QRect Grilla::RectCeldaEn(const QWidget* destino) const {
 
 // ---- Rows ----
 
-void Grilla::AddItem(const QString& item, int index) {
+void Grilla::AddItem(const QString& item, int index) { AgregoFila(item.split(QLatin1Char('\t')), index); }
+
+void Grilla::AgregoFila(const QStringList& partes, int index) {
     ModeloGrilla& m = *modelo_;
     if (index < 0 || index > Rows()) index = Rows();
     if (index < m.fijas) index = m.fijas;
     std::vector<Celda> fila(size_t(m.cols));
-    const QStringList partes = item.split(QLatin1Char('\t'));
     for (int c = 0; c < partes.size() && c < m.cols; ++c) fila[size_t(c)].texto = partes[c];
     sincronizando_ = true;
     m.beginInsertRows(QModelIndex(), index - m.fijas, index - m.fijas);

@@ -132,10 +132,13 @@ public:
     QRect RectCeldaEn(const QWidget* destino) const;
 
     // ---- Rows. AddItem adds a row at the end, or before row `index`, with
-    // the texts of `item` separated by tabs from column 0 on. RemoveItem
+    // the texts of `item` separated by tabs from column 0 on. AgregoFila
+    // does the same with one text per cell, split nowhere: a text holding a
+    // tab stays in its cell (rows filled from stored texts use it). RemoveItem
     // removes a data row. Clear empties every cell (texts, pictures and
     // formats) and keeps the shape.
     void AddItem(const QString& item, int index = -1);
+    void AgregoFila(const QStringList& celdas, int index = -1);
     void RemoveItem(int index);
     void Clear();
 

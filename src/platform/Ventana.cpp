@@ -1,5 +1,7 @@
 #include "platform/Ventana.h"
 
+#include "platform/TextoCajas.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
@@ -13,7 +15,10 @@ Ventana::Ventana(QWidget* parent) : QDialog(parent) {
 void Ventana::Activar() {
     if (activada_) return;
     activada_ = true;
+    // Typed and pasted texts reach the program without control characters.
+    TextoCajas::LimpioCajas(this);
     PrimeraActivación();
+    TextoCajas::LimpioCajas(this);
 }
 
 void Ventana::showEvent(QShowEvent* e) {

@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "platform/Reloj.h"
+#include "receivables/PosteoAbonos.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +91,12 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
                                {documento, díaHoy, DeCentavos(aporte), QStringLiteral("Abono Previo: ") + código,
                                 QStringLiteral("Código ") + código, kMedioAbonoPrevio, d.ElAbonoPrevio, descrip, principal, usuario});
         if (principal == 0) {
-            principal = parte;
+            // The first part takes the payment number, which the next parts carry.
+            principal = NúmeroPago(db, parte);
             Ejecutar(db,
                      factura ? QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?")
                              : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
-                     {parte, parte});
+                     {principal, parte});
         }
         if (CentavosDe(f.celdas[ColAsig::Saldo]) == 0)
             Ejecutar(db,

@@ -9,30 +9,23 @@ QString NombreUsuario(qint64 usuario) {
     return Valor(Conexión(BD::Principal), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {usuario}, QString()).toString();
 }
 
-std::optional<ReciboAbono> ReciboDeAbono(qint64 código) {
-    const auto f = Fila(Conexión(BD::Principal), QStringLiteral("SELECT Código, Usuario, AbonoPrincipal FROM AbonosVenta WHERE Código = ?"),
-                        {código});
-    if (!f) return std::nullopt;
-    ReciboAbono r;
-    r.usuario = NombreUsuario(f->value(1).toLongLong());
-    const qint64 principal = f->value(2).toLongLong();
-    r.porPrincipal = principal != 0;
-    r.clave = r.porPrincipal ? principal : código;
-    return r;
+QString ReciboAbono::Selección() const {
+    return porPrincipal ? QStringLiteral("{Reporte Recibo Abono.AbonoPrincipal}=") + QString::number(clave)
+                        : QStringLiteral("{Reporte Recibo Abono.Indicador}=true");
 }
 
-std::optional<ReciboAbono> ReciboDeAbonoNota(qint64 código) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    const auto f = Fila(db, QStringLiteral("SELECT Usuario, AbonoPrincipal FROM AbonoNotaDébitoVenta WHERE Código = ?"), {código});
+std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota) {
+    const auto f = Fila(Conexión(BD::Principal),
+                        deNota ? QStringLiteral("SELECT Usuario, AbonoPrincipal FROM AbonoNotaDébitoVenta WHERE Código = ?")
+                               : QStringLiteral("SELECT Usuario, AbonoPrincipal FROM AbonosVenta WHERE Código = ?"),
+                        {código});
     if (!f) return std::nullopt;
     const qint64 principal = f->value(1).toLongLong();
-    if (principal == 0) return std::nullopt;
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE AbonoPrincipal = ?"), {principal}, 0).toLongLong() == 0)
-        return std::nullopt;
+    if (principal == 0 && deNota) return std::nullopt;
     ReciboAbono r;
     r.usuario = NombreUsuario(f->value(0).toLongLong());
-    r.porPrincipal = true;
-    r.clave = principal;
+    r.porPrincipal = principal != 0;
+    r.clave = r.porPrincipal ? principal : código;
     return r;
 }
 

@@ -7,33 +7,36 @@
 #include <cstdint>
 #include <optional>
 
-// Templates of the ledger's prints.
+// Templates and selections of the ledger's prints. The order sheet and the
+// prior-payment receipt are staged under their template's name by the core
+// (kEtiquetaPedido, kEtiquetaAbonoPrevio).
+namespace PlantillaCobranza {
 inline const QString kPlantillaReciboAbono = QStringLiteral("repreciboabonvent.rpt");
-inline const QString kPlantillaReciboAbonoPrevio = QStringLiteral("reprecabonoprevio.rpt");
 inline const QString kPlantillaNotaCrédito = QStringLiteral("repnotacred2.rpt");
 inline const QString kPlantillaNotaDébito = QStringLiteral("repnotadebvisor.rpt");
-inline const QString kPlantillaPedido = QStringLiteral("repmodpedidospedido.rpt");
 
 // The selections of the flag prints: the templates show the flagged rows.
-inline const QString kSelecciónReciboAbono = QStringLiteral("{Reporte Recibo Abono.Indicador}=true");
 inline const QString kSelecciónNotaCrédito = QStringLiteral("{Reporte Nota Crédito.Indicador}=true");
 inline const QString kSelecciónNotaDébito = QStringLiteral("{Consulta NotaDébitoVenta.Indicador}=true");
+}  // namespace PlantillaCobranza
 
 // The `Nombre` of a user of the main file's directory; empty when missing.
 QString NombreUsuario(qint64 usuario);
 
-// The payment a receipt prints: the invoice parts that share the clicked
-// payment part's `AbonoPrincipal`, or that payment part alone when it has none.
+// The payment a receipt prints: every part, of invoices and of debit notes,
+// that shares the clicked part's `AbonoPrincipal`; a part booked alone
+// (`AbonoPrincipal` 0) prints by its flag, an invoice part only.
 struct ReciboAbono {
-    bool porPrincipal = false;  // flag by AbonoPrincipal (else by Código)
+    bool porPrincipal = false;  // select by AbonoPrincipal (else flag the invoice part by Código)
     qint64 clave = 0;           // that AbonoPrincipal, or the payment part's Código
     QString usuario;            // name of the user who booked the payment part
+    // The receipt template's selection: the payment's parts, or the flagged part.
+    QString Selección() const;
 };
-// For a part of an invoice (`AbonosVenta`). Nothing when it is not there.
-std::optional<ReciboAbono> ReciboDeAbono(qint64 código);
-// For a part of a debit note (`AbonoNotaDébitoVenta`): the invoice parts of
-// the same payment, when the payment has any.
-std::optional<ReciboAbono> ReciboDeAbonoNota(qint64 código);
+// For a part of an invoice (`AbonosVenta`) or, with `deNota`, of a debit
+// note (`AbonoNotaDébitoVenta`). Nothing when it is not there, or when it is
+// a debit-note part booked alone.
+std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota);
 
 // The receipt of a prior payment: its row and the client's.
 struct ReciboAbonoPrevio {

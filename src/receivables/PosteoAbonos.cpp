@@ -59,6 +59,22 @@ struct Parte {
 
 }  // namespace
 
+qint64 NúmeroPago(QSqlDatabase db, qint64 primeraParte) {
+    const bool usado =
+        Valor(db,
+              QStringLiteral("SELECT EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?) OR "
+                             "EXISTS (SELECT 1 FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?)"),
+              {primeraParte, primeraParte}, 0)
+            .toLongLong() != 0;
+    if (!usado) return primeraParte;
+    return Valor(db,
+                 QStringLiteral("SELECT max(ifnull((SELECT max(AbonoPrincipal) FROM AbonosVenta), 0), "
+                                "ifnull((SELECT max(AbonoPrincipal) FROM AbonoNotaDébitoVenta), 0))"),
+                 {}, 0)
+               .toLongLong() +
+           1;
+}
+
 QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota) {
     return ConNota(QStringLiteral("Registro del abono ") + TextoNúmero(código) + QStringLiteral(" con referencia ") + número +
                        QStringLiteral(" en ") + banco,
@@ -152,12 +168,12 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                                     {documento, díaHoy, DeCentavos(p.monto), p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario,
                                      descrip});
             if (r.principal == 0) {
-                // The first part carries its own code as the posting number.
-                r.principal = p.código;
+                // The first part takes the payment number, which the next parts carry.
+                r.principal = NúmeroPago(db, p.código);
                 Ejecutar(db,
                          factura ? QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?")
                                  : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
-                         {p.código, p.código});
+                         {r.principal, p.código});
             }
             // A document paid off by this part is marked paid in the same transaction.
             if (libro.Monto(f, ColCxC::Debe) <= libro.Monto(f, ColCxC::Abonado) + p.monto)

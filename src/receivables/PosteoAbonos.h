@@ -7,10 +7,11 @@
 #include "receivables/LibroCuentas.h"
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <cstdint>
 
 struct ResultadoAbono {
-    qint64 principal = 0;    // the posting number: `Código` of the first part (0: no part)
+    qint64 principal = 0;    // the payment number (AbonoPrincipal) of its parts (0: no part)
     qint64 notaCrédito = 0;  // the credit note written (type 5)
     qint64 abonoPrevio = 0;  // the prior payment holding a surplus (0: none)
     int partes = 0;          // payment parts written
@@ -32,6 +33,13 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t cliente, std::int32_t usuario,
                          const QDate& hoy);
+
+// The number of a new payment (`AbonoPrincipal`), one series for the parts
+// of invoices (`AbonosVenta`) and of debit notes (`AbonoNotaDébitoVenta`):
+// the `Código` of its first part when no part of either table carries that
+// number yet, else one above the highest payment number of both. Called
+// inside the transaction that writes the payment, after its first part.
+qint64 NúmeroPago(QSqlDatabase db, qint64 primeraParte);
 
 // The descriptions these bookings store.
 QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota);

@@ -38,6 +38,8 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+using namespace PlantillaCobranza;
+
 namespace {
 
 const char* kPropiedadFondo = "BackColor";
@@ -583,14 +585,15 @@ void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
     try {
         const qint64 código = Libro.TextMatrix(fila, ColCxC::Cod).toLongLong();
         const int documento = Libro.DocumentoDe(fila);
-        const std::optional<ReciboAbono> r =
-            documento > 0 && !Libro.EsFactura(documento) ? ReciboDeAbonoNota(código) : ReciboDeAbono(código);
+        const std::optional<ReciboAbono> r = ReciboDeParte(código, documento > 0 && !Libro.EsFactura(documento));
         if (!r) {
             MsgBox(QStringLiteral("Seleccione una factura."));
         } else {
-            const AjustesCorrida a = Ajustes(kPlantillaReciboAbono, kSelecciónReciboAbono);
-            ImprimoConIndicador(r->porPrincipal ? Indicador::AbonoPrincipal : Indicador::Abono, r->clave, 0, 200,
-                                [&] { anillo_.Recibo(a, r->usuario, 200); });
+            const AjustesCorrida a = Ajustes(kPlantillaReciboAbono, r->Selección());
+            if (r->porPrincipal)
+                anillo_.Recibo(a, r->usuario, 200);
+            else
+                ImprimoConIndicador(Indicador::Abono, r->clave, 0, 200, [&] { anillo_.Recibo(a, r->usuario, 200); });
         }
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
@@ -605,7 +608,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
             Espero(50);
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
                                      Libro.TextMatrix(fila, ColCxC::Medio));
-            anillo_.Recibo(Ajustes(kPlantillaReciboAbonoPrevio), d->usuario, 200);
+            anillo_.Recibo(Ajustes(kEtiquetaAbonoPrevio), d->usuario, 200);
         }
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
@@ -618,13 +621,13 @@ void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
     if (número.trimmed().isEmpty()) return;
     try {
         const std::int32_t pedido = PedidoDeNúmero(número);
-        AjustesCorrida a = Ajustes(kPlantillaPedido);
+        AjustesCorrida a = Ajustes(kEtiquetaPedido);
         a.título = QStringLiteral("Comprobante de Pedido ") + número;
         a.controlesVentana = false;
         ControlReporte* c = anillo_.NuevoControl(a);
         if (!PreparoImpresionPedido(pedido)) return;
         c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=") + TextoNúmero(static_cast<qint64>(pedido)) +
-                              QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kPlantillaPedido + QLatin1Char('\'');
+                              QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido + QLatin1Char('\'');
         const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
         if (!r.Bien())
             MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +

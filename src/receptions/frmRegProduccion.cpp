@@ -145,7 +145,7 @@ void frmRegProducción::MontoProducción() {
     }
     Grid1->SetRedraw(false);
     for (const FilaProducción& f : filas) {
-        Grid1->AddItem(f.celdas.join(QLatin1Char('\t')));
+        Grid1->AgregoFila(f.celdas);
         const int r = Grid1->Rows() - 1;
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.eliminar) Grid1->SetCellPicture(r, ColProd::Eliminar, ImageList1(2));

@@ -271,7 +271,7 @@ void frmRegistroEntrada::MontoRecepciones() {
     }
     Grid1->SetRedraw(false);
     for (const FilaRegistro& f : filas) {
-        Grid1->AddItem(f.celdas.join(QLatin1Char('\t')));
+        Grid1->AgregoFila(f.celdas);
         const int r = Grid1->Rows() - 1;
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.reimprimir) ImagenCelda(r, ColRecep::Reimprimir, 1);
@@ -310,7 +310,7 @@ void frmRegistroEntrada::Command1_Click() {
     // The delete picture goes to the new reception, the newest.
     if (Grid1->Rows() > 1 && ImageList1.Índice(Grid1->CellPicture(1, ColRecep::Eliminar)) == 2)
         ImagenCelda(1, ColRecep::Eliminar, 3);
-    Grid1->AddItem(CeldasNuevaRecepción(r, Hoy()).join(QLatin1Char('\t')), 1);
+    Grid1->AgregoFila(CeldasNuevaRecepción(r, Hoy()), 1);
     Grid1->SetRowHeight(1, kAltoFila);
     Grid1->SetRow(1);
     Grid1->SetCol(ColRecep::Eliminar);
@@ -461,7 +461,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
                 t[ColPedido::Lote] = i.tamañoLote;
                 t[ColPedido::Sacos] = QString::number(i.sacos);
                 t[ColPedido::Kilos] = NúmeroPlano(i.kilos);
-                g->AddItem(t.join(QLatin1Char('\t')), 1);
+                g->AgregoFila(t, 1);
                 g->SetCellPicture(1, ColPedido::Quitar, marca);
             }
             sacos += i.sacos;
@@ -512,7 +512,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         total[3] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");
         total[4] = QString::number(sacos);
         total[5] = NúmeroPlano(kilos);
-        v.Grid1->AddItem(total.join(QLatin1Char('\t')));
+        v.Grid1->AgregoFila(total);
         v.Grid1->SetCol(0);
         MostrarModal(v);
     }

@@ -35,6 +35,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+using namespace PlantillaFacturacion;
+
 namespace {
 
 const QDate kHoy(2024, 3, 12);

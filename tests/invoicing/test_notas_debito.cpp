@@ -22,6 +22,8 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+using namespace PlantillaFacturacion;
+
 namespace {
 
 const QDate kHoy(2024, 3, 12);
@@ -200,7 +202,8 @@ private slots:
         QCOMPARE(Contador(), contador + 1);
         QCOMPARE(e.g.corridas.size(), 1);
         const CorridaReporte& k = e.g.Última();
-        QCOMPARE(k.archivo, kPlantillaNotaDébito);
+        // The invoicing template (with its tax line), not the ledger's viewer "repnotadebvisor.rpt".
+        QCOMPARE(k.archivo, QStringLiteral("repnotadeb.rpt"));
         QCOMPARE(k.acción, 7);
         QCOMPARE(k.filas, 1);
         QCOMPARE(e.g.marcadas.last(), QList<int>{n.value("Código").toInt()});

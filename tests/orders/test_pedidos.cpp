@@ -203,6 +203,47 @@ private slots:
         QCOMPARE(LeoNúmeroPedido() + 1, 16);
     }
 
+    // The settings window wrote back an older counter: each series takes
+    // the next number no order of it holds (an annulled one included), the
+    // counter follows, and the message names the number saved when it is
+    // not the general-series number shown.
+    void contadorAtrasado_data() {
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<qint64>("mostrado");
+        QTest::addColumn<qint64>("guardado");
+        QTest::addColumn<QString>("mensaje");
+        const QString listo = QStringLiteral("Listo. Pedido realizado con éxito.");
+        QTest::newRow("general, shown number taken")
+            << false << qint64(3) << qint64(5) << listo + QStringLiteral("\rEl número 3 ya estaba tomado: el pedido se guardó con el número 5.");
+        QTest::newRow("general, shown number free") << false << qint64(6) << qint64(6) << listo;
+        QTest::newRow("local") << true << qint64(3) << qint64(5) << listo;
+    }
+    void contadorAtrasado() {
+        QFETCH(bool, local);
+        QFETCH(qint64, mostrado);
+        QFETCH(qint64, guardado);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        for (const int serie : {0, 1}) {
+            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (3, ?)"), {serie});
+            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local, Anulado) values (4, ?, 1)"), {serie});
+        }
+        FijoContadores(2, 2);
+        ContenidoPedido d;
+        d.Fecha = QDate(2024, 3, 4);
+        d.Local = local;
+        d.NúmeroMostrado = mostrado;
+        d.Filas = {{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("700")}};
+        PedidoCreado creado;
+        QVERIFY(CreoPedido(d, &creado));
+        QCOMPARE(creado.Número, guardado);
+        QCOMPARE(Contador(local ? "NúmeroPedidoLocal" : "NúmeroPedido"), guardado);
+        QCOMPARE(Contador(local ? "NúmeroPedido" : "NúmeroPedidoLocal"), 2);
+        QCOMPARE(MensajePedidoCreado(d, creado), mensaje);
+        QCOMPARE(m.mensajes, QStringList());
+    }
+
     void fallaEnLineasNoDejaNada() {
         CarpetaPrueba c;
         MensajesGuionados m;

@@ -90,6 +90,48 @@ private slots:
         QCOMPARE(Contador("NúmeroPedido"), general + 2);
     }
 
+    // The settings window wrote back an older counter: the copy takes the
+    // next number no order of its series holds, and the counter follows it.
+    void contadorAtrasadoTomaNumeroLibre_data() {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("general") << false;
+        QTest::newRow("local") << true;
+    }
+    void contadorAtrasadoTomaNumeroLibre() {
+        QFETCH(bool, local);
+        CarpetaPrueba c;
+        const char* campo = local ? "NúmeroPedidoLocal" : "NúmeroPedido";
+        for (int n : {5, 6, 8}) AgregarPedido({.número = n, .local = local, .anulado = n == 6});
+        const int origen = AgregarPedido({.número = 30, .local = !local});
+        Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = 4").arg(QString::fromUtf8(campo)));
+        for (const qint64 esperado : {7, 9}) {
+            const qint64 copia = ReplicarPedido(origen, local, false);
+            QCOMPARE(Pedido(copia).value("Número").toLongLong(), esperado);
+            QCOMPARE(Pedido(copia).value("Local").toBool(), local);
+            QCOMPARE(Contador(campo), esperado);
+        }
+        QCOMPARE(Valor(M(), QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM PedidoCliente WHERE Anulado = 0 "
+                                           "GROUP BY Local, Número HAVING count(*) > 1)"))
+                     .toInt(),
+                 0);
+    }
+
+    // Two active orders of one series cannot share a number; an annulled
+    // one, or one of the other series, can.
+    void unNumeroActivoPorSerie() {
+        CarpetaPrueba c;
+        AgregarPedido({.número = 12});
+        AgregarPedido({.número = 12, .local = true});
+        AgregarPedido({.número = 12, .anulado = true});
+        bool rechazado = false;
+        try {
+            Insertar(M(), QStringLiteral("INSERT INTO PedidoCliente (Número, Local) VALUES (12, 0)"));
+        } catch (const ErrorBD&) {
+            rechazado = true;
+        }
+        QVERIFY(rechazado);
+    }
+
     void pedidoSinLineas() {
         CarpetaPrueba c;
         const int origen = AgregarPedido();

@@ -11,6 +11,9 @@
 #include "invoicing/RegistroFacturacion.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receivables/frmAgregarAbonoPrevio.h"
+#include "receivables/FichasLibro.h"
+#include "receivables/PosteoAbonos.h"
+#include "receivables/SeleccionLibro.h"
 #include "receivables/frmCuentasPorCobrar.h"
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
@@ -70,6 +73,43 @@ int FilaDe(const frmCuentasPorCobrar& w, const QString& clase, qint64 código) {
     for (int f = 1; f < w.Libro.Rows(); ++f)
         if (w.Libro.TextMatrix(f, ColCxC::Clase) == clase && w.Libro.TextMatrix(f, ColCxC::Código).toLongLong() == código) return f;
     return -1;
+}
+
+// The ledger row of a payment part, of a debit note or of an invoice (the
+// two tables number their parts apart, so a code alone may name two rows).
+int FilaParte(const frmCuentasPorCobrar& w, qint64 código, bool deNota) {
+    for (int f = 1; f < w.Libro.Rows(); ++f)
+        if (w.Libro.EsAbono(f) && w.Libro.TextMatrix(f, ColCxC::Código).toLongLong() == código &&
+            w.Libro.EsFactura(w.Libro.DocumentoDe(f)) != deNota)
+            return f;
+    return -1;
+}
+
+int FilaDocumento(const frmCuentasPorCobrar& w, qint64 código, const char* letra) {
+    for (int f = 1; f < w.Libro.Rows(); ++f)
+        if (w.Libro.EsDocumento(f) && w.Libro.TextMatrix(f, ColCxC::Código).toLongLong() == código &&
+            w.Libro.TextMatrix(f, ColCxC::Letra) == QLatin1String(letra))
+            return f;
+    return -1;
+}
+
+AbonoEnCurso Pago(double monto, const QString& referencia) {
+    AbonoEnCurso a;
+    a.Reinicio(kHoy);
+    a.ElMonto = monto;
+    a.ElNúmero = referencia;
+    a.ElBanco = QStringLiteral("BANESCO");
+    a.ElMedio = 1;
+    a.ElTipo = kAbonoPago;
+    return a;
+}
+
+// The "Monto Abono" rows and the "Total Pago" of a payment card.
+QStringList Montos(const Ficha& f) {
+    QStringList r;
+    for (const auto& [nombre, valor] : f.filas)
+        if (nombre == QLatin1String("Monto Abono") || nombre == QLatin1String("Total Pago")) r << nombre + QLatin1Char(':') + valor.simplified();
+    return r;
 }
 
 }  // namespace
@@ -378,6 +418,87 @@ private slots:
         w->Grid1_Click(2, ColCxC::Referencia);
         QCOMPARE(vistas, (QStringList{QStringLiteral("Ficha de Facturas...|Propiedad|Nota| urgente|4|8500"),
                                       QStringLiteral("Ficha de Abonos...|Propiedad|Fecha| 05/03/2024|5|8500")}));
+    }
+
+    // A payment on a debit note and then one on an invoice of another client,
+    // each the first part of its table (both parts have Código 1): two payment
+    // numbers, and each card and receipt shows its own payment only. The
+    // debit-note payment prints its receipt.
+    void pagosDeTablasDistintas() {
+        const int cn = AgregarCliente({.nombre = QStringLiteral("GRANJA LA CEIBA")});
+        const int fn = AgregarFactura({.cliente = cn, .fecha = QDate(2024, 3, 1), .factura = 301});
+        const int n = AgregarNotaDébito({.venta = fn, .fecha = QDate(2024, 3, 2)});
+        const int cf = AgregarCliente({.nombre = QStringLiteral("AVICOLA EL SAMAN")});
+        const int ff = AgregarFactura({.cliente = cf, .fecha = QDate(2024, 3, 1), .factura = 302});
+
+        Abro(cn);
+        QVERIFY(AlternoMarca(w->Libro, FilaDocumento(*w, n, "D")));
+        const ResultadoAbono rn = GuardoAbono(w->Libro, Pago(116, QStringLiteral("7001")), kAbonoPago, cn, usuario, kHoy);
+        QCOMPARE(rn.partes, 1);
+        const int filaN = FilaParte(*w, 1, true);
+        QVERIFY(filaN > 0);
+        QCOMPARE(Montos(ArmoFicha(kFichaPago, w->Libro, filaN)), QStringList{QStringLiteral("Monto Abono:Nota de Débito %1 116,00").arg(
+                                                                   n, 8, 10, QLatin1Char('0'))});
+        w->Grid1_Click(filaN, ColCxC::Imprimir);
+        QCOMPARE(msg->mensajes, QStringList());
+        QCOMPARE(reportes->Última().archivo, QStringLiteral("repreciboabonvent.rpt"));
+        QCOMPARE(reportes->Última().filas, 1);
+        QString recibo = reportes->Última().textos.join(QLatin1Char('|'));
+        QVERIFY2(recibo.contains(QStringLiteral("GRANJA LA CEIBA")) && !recibo.contains(QStringLiteral("AVICOLA")), qPrintable(recibo));
+        QVERIFY2(recibo.contains(QStringLiteral("Total pagado|116,00")), qPrintable(recibo));
+
+        Abro(cf);
+        QVERIFY(AlternoMarca(w->Libro, FilaDocumento(*w, ff, "F")));
+        const ResultadoAbono rf = GuardoAbono(w->Libro, Pago(1160, QStringLiteral("7002")), kAbonoPago, cf, usuario, kHoy);
+        QCOMPARE(rf.partes, 1);
+        QVERIFY(rf.principal != rn.principal);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT AbonoPrincipal FROM AbonoNotaDébitoVenta")).toLongLong(), rn.principal);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT AbonoPrincipal FROM AbonosVenta")).toLongLong(), rf.principal);
+        const int filaF = FilaParte(*w, 1, false);
+        QVERIFY(filaF > 0);
+        QCOMPARE(Montos(ArmoFicha(kFichaPago, w->Libro, filaF)), QStringList{QStringLiteral("Monto Abono:Factura 00000302 1.160,00")});
+        w->Grid1_Click(filaF, ColCxC::Imprimir);
+        QCOMPARE(msg->mensajes, QStringList());
+        QCOMPARE(reportes->Última().filas, 1);
+        recibo = reportes->Última().textos.join(QLatin1Char('|'));
+        QVERIFY2(recibo.contains(QStringLiteral("AVICOLA EL SAMAN")) && !recibo.contains(QStringLiteral("CEIBA")), qPrintable(recibo));
+        QVERIFY2(recibo.contains(QStringLiteral("Total pagado|1.160,00")), qPrintable(recibo));
+    }
+
+    // One payment over two invoices and a debit note: its card and its
+    // receipt, from any of its parts, show the three parts and their sum.
+    void pagoSobreFacturasYNota() {
+        const int c = AgregarCliente({.nombre = QStringLiteral("HACIENDA LOS PINOS")});
+        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 401});
+        const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 402});
+        const int n = AgregarNotaDébito({.venta = f1, .fecha = QDate(2024, 3, 3)});
+        // An older payment of another client holds the number the new first part would take.
+        AgregarAbono({.nota = AgregarNotaDébito(), .monto = 5});
+        Abro(c);
+        MarcoTodos(w->Libro);
+        const ResultadoAbono r = GuardoAbono(w->Libro, Pago(2436, QStringLiteral("8800")), kAbonoPago, c, usuario, kHoy);
+        QCOMPARE(r.partes, 3);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Reporte Recibo Abono\" WHERE AbonoPrincipal = ?"), {r.principal}).toInt(), 3);
+        const QString nota = QStringLiteral("Monto Abono:Nota de Débito %1 116,00").arg(n, 8, 10, QLatin1Char('0'));
+        const QStringList todas{QStringLiteral("Monto Abono:Factura 00000401 1.160,00"), QStringLiteral("Monto Abono:Factura 00000402 1.160,00"),
+                                nota, QStringLiteral("Total Pago:2.436,00")};
+        const qint64 parteNota = Valor(P(), QStringLiteral("SELECT Código FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?"), {r.principal}).toLongLong();
+        const qint64 parteFactura = Valor(P(), QStringLiteral("SELECT min(Código) FROM AbonosVenta WHERE AbonoPrincipal = ?"), {r.principal}).toLongLong();
+        for (const auto& [código, deNota] : {std::pair{parteNota, true}, std::pair{parteFactura, false}}) {
+            const int fila = FilaParte(*w, código, deNota);
+            QVERIFY(fila > 0);
+            QStringList montos = Montos(ArmoFicha(kFichaPago, w->Libro, fila));
+            QCOMPARE(montos.size(), 4);
+            QCOMPARE(QSet<QString>(montos.cbegin(), montos.cend()), QSet<QString>(todas.cbegin(), todas.cend()));
+            w->Grid1_Click(fila, ColCxC::Imprimir);
+            QCOMPARE(msg->mensajes, QStringList());
+            QCOMPARE(reportes->Última().filas, 3);
+            const QString recibo = reportes->Última().textos.join(QLatin1Char('|'));
+            for (const QString& s : {QStringLiteral("00000401"), QStringLiteral("00000402"), QStringLiteral("116,00"),
+                                     QStringLiteral("Total pagado|2.436,00"), QStringLiteral("Nº %1").arg(r.principal, 8, 10, QLatin1Char('0'))})
+                QVERIFY2(recibo.contains(s), qPrintable(s + QLatin1Char(' ') + recibo));
+        }
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Indicador <> 0")).toInt(), 0);
     }
 
     void marcarTodos() {

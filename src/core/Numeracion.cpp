@@ -1,0 +1,46 @@
+#include "core/Numeracion.h"
+
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+
+#include <algorithm>
+
+namespace Numeracion {
+
+namespace {
+
+// "schema.Tabla" or "Tabla", each part quoted.
+QString Calificado(const QString& nombre) {
+    const qsizetype punto = nombre.indexOf(QLatin1Char('.'));
+    if (punto < 0) return Nombre(nombre);
+    return Nombre(nombre.left(punto)) + QLatin1Char('.') + Nombre(nombre.mid(punto + 1));
+}
+
+}  // namespace
+
+bool NúmeroUsado(QSqlDatabase db, const Serie& s, qint64 número) {
+    QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?").arg(Calificado(s.tabla), Nombre(s.campo));
+    if (!s.condición.isEmpty()) sql += QStringLiteral(" AND (") + s.condición + QLatin1Char(')');
+    sql += QLatin1Char(')');
+    return Valor(db, sql, {número}, 0).toLongLong() != 0;
+}
+
+qint64 TomoNúmeroLibre(QSqlDatabase db, const Serie& s, qint64 propuesto) {
+    const QString tablaContador = Calificado(s.tablaContador);
+    const QString contador = Nombre(s.contador);
+    // A write first, so the transaction holds the write lock from here on
+    // and no other workstation reads the same counter meanwhile.
+    if (Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = %2").arg(tablaContador, contador)) < 1)
+        throw ErrorBD(QStringLiteral("No se encuentra la configuración (%1).").arg(s.tablaContador));
+    const qint64 actual =
+        Valor(db, QStringLiteral("SELECT ifnull(%2, 0) FROM %1 LIMIT 1").arg(tablaContador, contador), {}, 0).toLongLong();
+    qint64 número = propuesto;
+    if (número <= 0 || NúmeroUsado(db, s, número)) {
+        número = actual + 1;
+        while (NúmeroUsado(db, s, número)) ++número;
+    }
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = ?").arg(tablaContador, contador), {std::max(actual + 1, número)});
+    return número;
+}
+
+}  // namespace Numeracion

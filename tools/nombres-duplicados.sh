@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Fails when one name is defined twice across the program's static libraries:
+#  - a strong definition (function, variable) in two object files;
+#  - a strong definition and an inline (weak or unique) one of the same name;
+#  - inline definitions of one name written in two different source files
+#    (two headers each with their own `inline` of that name: the linker keeps
+#    one of them, whichever comes first).
+# Inline definitions of one header included by many files are one definition
+# and pass. Usage: nombres-duplicados.sh LIB.a [LIB.a ...]
+set -euo pipefail
+if [ "$#" -eq 0 ]; then
+    echo "uso: $0 BIBLIOTECA.a ..." >&2
+    exit 2
+fi
+for biblioteca in "$@"; do
+    # "archivo.o:" heads each member; then "dirección tipo nombre<TAB>fuente:línea".
+    nm -l --defined-only "$biblioteca" | awk -v lib="$(basename "$biblioteca")" '
+        /^$/ { next }
+        /:$/ { objeto = substr($0, 1, length($0) - 1); next }
+        {
+            tipo = $2; nombre = $3
+            if (tipo !~ /^[TDBRWVu]$/) next
+            if (nombre ~ /^_ZGV/) next          # guard variables follow their variable
+            fuente = ""
+            n = index($0, "\t")
+            if (n > 0) {
+                fuente = substr($0, n + 1)
+                sub(/:[0-9]+$/, "", fuente)
+                # One source file read from two build folders is still one file.
+                # (the part after the last "/src/").
+                while ((p = index(fuente, "/src/")) > 0) fuente = substr(fuente, p + 5)
+            }
+            clase = (tipo ~ /^[WVu]$/) ? "inline" : "fuerte"
+            printf "%s\t%s\t%s\t%s:%s\n", nombre, clase, fuente, lib, objeto
+        }'
+done | sort -t $'\t' -k1,1 | awk -F '\t' '
+    function cierro() {
+        if (actual == "") return
+        malo = (fuertes > 1) || (fuertes > 0 && inlines > 0) || (nfuentes > 1 && !sistema)
+        if (malo) { print actual; printf "%s", detalle; ++errores }
+    }
+    $1 != actual {
+        cierro()
+        actual = $1; fuertes = 0; inlines = 0; nfuentes = 0; sistema = 0; detalle = ""
+        delete vistas
+    }
+    {
+        if ($2 == "fuerte") ++fuertes; else ++inlines
+        # Inline code of the system headers (Qt, the standard library) may be
+        # placed by the debug lines in the file that used it: its sources are
+        # not compared.
+        if ($3 ~ /^\//) sistema = 1
+        if ($2 == "inline" && $3 != "" && !($3 in vistas)) { vistas[$3] = 1; ++nfuentes }
+        if ($2 == "fuerte" || !(($3 "|" $4) in vistas)) { detalle = detalle "    " $2 " en " $4 (($3 != "") ? " (" $3 ")" : "") "\n" }
+        vistas[$3 "|" $4] = 1
+    }
+    END {
+        cierro()
+        if (errores > 0) { printf "%d nombres con más de una definición\n", errores; exit 1 }
+        print "ningún nombre con dos definiciones"
+    }' | c++filt
