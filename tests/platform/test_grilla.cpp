@@ -139,6 +139,26 @@ private slots:
         QCOMPARE(g.Rows(), 3);
     }
 
+    // A row given cell by cell keeps every text in its cell, tabs and line
+    // breaks included; missing cells stay empty, extra ones are dropped.
+    void filaCeldaPorCelda() {
+        Grilla g;
+        g.SetCols(3);
+        g.SetRows(1);
+        g.AgregoFila({QStringLiteral("a\tb"), QStringLiteral("\t"), QStringLiteral("7")});
+        g.AgregoFila({QStringLiteral("x\ny")});
+        g.AgregoFila({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}, 1);
+        g.AgregoFila({});
+        QCOMPARE(g.Rows(), 5);
+        QCOMPARE(g.TextMatrix(1, 2), QStringLiteral("3"));
+        QCOMPARE(g.TextMatrix(2, 0), QStringLiteral("a\tb"));
+        QCOMPARE(g.TextMatrix(2, 1), QStringLiteral("\t"));
+        QCOMPARE(g.TextMatrix(2, 2), QStringLiteral("7"));
+        QCOMPARE(g.TextMatrix(3, 0), QStringLiteral("x\ny"));
+        QCOMPARE(g.TextMatrix(3, 1), QString());
+        QCOMPARE(g.TextMatrix(4, 0) + g.TextMatrix(4, 1) + g.TextMatrix(4, 2), QString());
+    }
+
     void agregarYQuitarFilas() {
         Grilla g;
         g.SetCols(3);

@@ -269,6 +269,41 @@ private slots:
         QCOMPARE(r.w.Grid1->TextMatrix(0, ColRecep::Romana), QStringLiteral("Romana"));
     }
 
+    // Stored texts holding tabs or line breaks (a guide pasted from a
+    // spreadsheet, a supplier name written by another program) stay in
+    // their cells: every row keeps its own reception's key and links.
+    void textosConTabuladores_data() {
+        QTest::addColumn<QString>("guía");
+        QTest::addColumn<QString>("proveedor");
+        QTest::newRow("one tab each") << "G-1\t7" << "AGRO\tSUR";
+        QTest::newRow("many tabs") << "\t\t\t\t\t\t\t\t" << "A\tB\tC\tD\tE\tF";
+        QTest::newRow("leading and trailing") << "\tG" << "AGRO SUR\t";
+        QTest::newRow("line breaks") << "G-1\r\n7" << "AGRO\nSUR";
+        QTest::newRow("tab only") << "\t" << "\t";
+    }
+    void textosConTabuladores() {
+        QFETCH(QString, guía);
+        QFETCH(QString, proveedor);
+        Maestros m;
+        Ejecutar(P(), QStringLiteral("UPDATE Proveedores SET Nombre = ? WHERE Código = ?"), {proveedor, m.proveedor});
+        const int a = Completa(1, m, 20000);
+        const int b = Completa(1, m);
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ? WHERE Código = ?"), {guía, a});
+        Registro r(1);
+        QCOMPARE(r.w.Grid1->Rows(), 3);
+        for (const int código : {a, b}) {
+            const int f = r.Fila(código);
+            QVERIFY(f > 0);
+            QCOMPARE(r.Celda(f, ColRecep::Proveedor).toInt(), m.proveedor);
+            QCOMPARE(r.Celda(f, ColRecep::Producto).toInt(), m.materia);
+            QCOMPARE(r.Celda(f, ColRecep::Chofer).toInt(), m.chofer);
+            QCOMPARE(r.Celda(f, ColRecep::Lugar).toInt(), m.lugar);
+            QCOMPARE(r.Celda(f, ColRecep::NombreProveedor).trimmed(), proveedor.trimmed());
+        }
+        QCOMPARE(r.Celda(r.Fila(a), ColRecep::Guía).trimmed(), guía.trimmed());
+        QCOMPARE(r.Celda(r.Fila(b), ColRecep::Guía).trimmed(), QString());
+    }
+
     // ---------------------------------------------------------------- data entry
 
     void picks() {
