@@ -1,6 +1,7 @@
 #include "invoicing/Facturacion.h"
 
 #include "core/BaseDatos.h"
+#include "core/Numeracion.h"
 #include "core/Sesion.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Reloj.h"
@@ -48,6 +49,31 @@ bool LaToma(int pasada, const std::optional<Producto>& p, bool marcaGrupo) {
 
 }  // namespace
 
+QString DocumentoConControl(QSqlDatabase db, qint64 control, qint64 excepto) {
+    const QString factura =
+        Valor(db,
+              QStringLiteral("SELECT 'la factura ' || printf('%08d', Factura) FROM Ventas WHERE Control = ? AND Local = 0 AND Anulada = 0 "
+                             "AND Código <> ? AND NOT (ModeloFactura > 0 AND ModeloFactura = "
+                             "ifnull((SELECT ModeloFactura FROM Ventas WHERE Código = ?), -1)) ORDER BY Código LIMIT 1"),
+              {control, excepto, excepto}, QString())
+            .toString();
+    if (!factura.isEmpty()) return factura;
+    return Valor(db,
+                 QStringLiteral("SELECT 'la nota de débito ' || ifnull(Número, Código) FROM NotaDébitoVenta "
+                                "WHERE CAST(Control AS INTEGER) = ? AND Anulada = 0 ORDER BY Código LIMIT 1"),
+                 {control}, QString())
+        .toString();
+}
+
+QString PreguntaControlUsado(qint64 control, const QString& documento) {
+    return QStringLiteral("El número de control ") + QString::number(control) + QStringLiteral(" ya lo tiene ") + documento +
+           QLatin1Char('.') + QChar(13) + QStringLiteral("¿Desea usarlo de todos modos?");
+}
+
+QString AvisoControlUsado(qint64 control, const QString& documento) {
+    return QStringLiteral("El número de control ") + QString::number(control) + QStringLiteral(" ya lo tiene ") + documento + QLatin1Char('.');
+}
+
 bool EsNotaEntrega(const QString& númeroPedido) { return númeroPedido.startsWith(QLatin1Char('-')); }
 
 ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos) {
@@ -73,20 +99,24 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         return r;
     }
 
-    // Counters of the series, read and advanced here.
+    // Numbers of the series, taken here: the next free document number and,
+    // for a delivery note, the next free control number; an invoice keeps
+    // the control number confirmed.
+    const auto serie = [local](const char* contador, const char* campo) {
+        return Numeracion::Serie{QStringLiteral("main.Configuración"), QString::fromUtf8(contador), QStringLiteral("main.Ventas"),
+                                 QString::fromUtf8(campo), local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
+    };
     if (local) {
-        r.factura = ajustes->value(QStringLiteral("NúmeroLocalFactura")).toLongLong() + 1;
-        r.control = ajustes->value(QStringLiteral("NúmeroLocalFacturaControl")).toLongLong() + 1;
-        Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroLocalFactura = ?, NúmeroLocalFacturaControl = ?"),
-                 {r.factura, r.control});
+        r.factura = Numeracion::TomoNúmeroLibre(db, serie("NúmeroLocalFactura", "Factura"));
+        r.control = Numeracion::TomoNúmeroLibre(db, serie("NúmeroLocalFacturaControl", "Control"));
     } else {
-        r.factura = ajustes->value(QStringLiteral("NúmeroGeneralFactura")).toLongLong() + 1;
-        const qint64 siguiente = ajustes->value(QStringLiteral("NúmeroGeneralFacturaControl")).toLongLong() + 1;
-        // The proposal accepted as shown stands for "the next control number":
-        // another document that took it meanwhile moves it on.
-        r.control = datos.control == datos.controlPropuesto ? siguiente : datos.control;
-        Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFactura = ?, NúmeroGeneralFacturaControl = ?"),
-                 {r.factura, r.control});
+        r.factura = Numeracion::TomoNúmeroLibre(db, serie("NúmeroGeneralFactura", "Factura"));
+        r.control = datos.control;
+        if (!datos.controlRepetido) {
+            const QString otro = DocumentoConControl(db, r.control);
+            if (!otro.isEmpty()) throw ErrorBD(AvisoControlUsado(r.control, otro));
+        }
+        Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ?"), {r.control});
     }
     const qint64 iva = ajustes->value(QStringLiteral("IVAdefecto")).toLongLong();
     const double tasa = ajustes->value(QStringLiteral("TasaMonedaEspecial")).toDouble();

@@ -3,6 +3,7 @@
 // general series or a delivery note of the local series, written in one
 // transaction over the main and the module file (counters, one or two
 // `Ventas` rows with their lines, the order's invoice links).
+#include <QSqlDatabase>
 #include <QString>
 #include <QVector>
 #include <cstdint>
@@ -26,6 +27,7 @@ struct DatosFacturación {
     qint64 control = 0;           // the control number confirmed
     qint64 controlPropuesto = -1; // the proposal the dialog showed (counter + 1 when it opened)
     qint64 formaPago = 1;         // Formas_Pago.Código
+    bool controlRepetido = false; // the user accepted a control number another document holds
 };
 
 struct ResultadoFacturación {
@@ -39,13 +41,25 @@ struct ResultadoFacturación {
 // An order number beginning with "-" is of the local series: a delivery note.
 bool EsNotaEntrega(const QString& númeroPedido);
 
+// Control numbers of the general series: the document other than the
+// document of row `excepto` (0: none) that already holds `control`
+// ("la factura 00000120", "la nota de débito 0045"); empty when none.
+// Annulled documents and delivery notes do not count.
+QString DocumentoConControl(QSqlDatabase db, qint64 control, qint64 excepto = 0);
+// The question before saving a control number that `documento` holds.
+QString PreguntaControlUsado(qint64 control, const QString& documento);
+// The refusal when the number was taken after the question was answered.
+QString AvisoControlUsado(qint64 control, const QString& documento);
+
 // Writes the document of the order. The order is read again inside the
 // transaction: one that is missing, annulled, already invoiced, not weighed
 // or of the other series is refused (ErrorBD, nothing written); one whose
 // stored weight difference needs authorization comes back `bloqueado`.
-// An invoice takes the control number confirmed; when that was the
-// proposal unchanged and the counter moved on since, it takes the counter
-// plus one. Throws ErrorBD after the rollback on any failure.
+// The document takes the next free number of its series; an invoice takes
+// the control number confirmed, as shown (a control number another
+// document holds is refused unless `controlRepetido`), a delivery note the
+// next free control number of its series. Throws ErrorBD after the
+// rollback on any failure.
 ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos);
 
 // ---- The data dialog's proposals.

@@ -1,6 +1,7 @@
 #include "invoicing/ListaFacturas.h"
 
 #include "core/BaseDatos.h"
+#include "invoicing/Facturacion.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
@@ -63,12 +64,16 @@ ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta) {
             Rango(desde, hasta)};
 }
 
-void CambioControl(qint64 código, qint64 nuevo) {
+void CambioControl(qint64 código, qint64 nuevo, bool repetidoAceptado) {
     QSqlDatabase db = Principal();
     Transacción t(db);
     const auto fila = Fila(db, QStringLiteral("SELECT ModeloFactura, Anulada FROM Ventas WHERE Código = ?"), {código});
     if (!fila) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     if (!fila->value(1).isNull() && fila->value(1).toLongLong() != 0) throw ErrorBD(QStringLiteral("La factura fue anulada."));
+    if (!repetidoAceptado) {
+        const QString otro = DocumentoConControl(db, nuevo, código);
+        if (!otro.isEmpty()) throw ErrorBD(AvisoControlUsado(nuevo, otro));
+    }
     Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = ? WHERE NúmeroGeneralFacturaControl < ?"),
              {nuevo, nuevo});
     const qint64 modelo = fila->value(0).toLongLong();

@@ -52,5 +52,6 @@ ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta);
 // Gives the document of the `Ventas` row `código` the control number `nuevo`
 // on all its rows and raises the general control counter to it when it is
 // below, in one transaction. A row that no longer exists or was annulled is
-// refused (ErrorBD) and nothing is changed.
-void CambioControl(qint64 código, qint64 nuevo);
+// refused (ErrorBD) and nothing is changed, and so is a number another
+// document holds, unless `repetidoAceptado` (the user was asked).
+void CambioControl(qint64 código, qint64 nuevo, bool repetidoAceptado = false);

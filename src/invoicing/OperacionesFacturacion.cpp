@@ -73,6 +73,17 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
         datos.control = dialogo.NúmeroGeneralFacturaControl;
         datos.controlPropuesto = dialogo.ControlPropuesto;
         datos.formaPago = dialogo.FormaPago;
+        // A control number another document holds is used only when the user says so.
+        try {
+            const QString otro = DocumentoConControl(Conexión(BD::Principal), datos.control);
+            if (!otro.isEmpty()) {
+                if (!Pregunta(PreguntaControlUsado(datos.control, otro))) return r;
+                datos.controlRepetido = true;
+            }
+        } catch (const ErrorBD& e) {
+            MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+            return r;
+        }
     }
 
     auto habilito = [picker](bool b) {

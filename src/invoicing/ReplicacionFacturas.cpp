@@ -1,11 +1,14 @@
 #include "invoicing/ReplicacionFacturas.h"
 
 #include "core/BaseDatos.h"
+#include "core/Numeracion.h"
 #include "core/Sesion.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,49 +44,61 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio) {
     if (!fuente) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     if (fuente->value(QStringLiteral("Anulada")).toLongLong() != 0) throw ErrorBD(QStringLiteral("La factura fue anulada."));
 
-    // The next pair of its series, read and advanced here.
+    // Every live row of the document (a split invoice has two, sharing
+    // ModeloFactura), in code order: they move together.
+    QVector<QSqlRecord> filas;
+    const qint64 modelo = fuente->value(QStringLiteral("ModeloFactura")).toLongLong();
+    if (modelo > 0)
+        filas = Filas(db, QStringLiteral("SELECT * FROM Ventas WHERE ModeloFactura = ? AND Anulada = 0 ORDER BY Código"), {modelo});
+    if (std::none_of(filas.cbegin(), filas.cend(), [código](const QSqlRecord& f) { return f.value(0).toLongLong() == código; }))
+        filas = {*fuente};
+
+    // The next free pair of its series, taken here.
     const bool local = fuente->value(QStringLiteral("Local")).toLongLong() != 0;
     const QString número = local ? QStringLiteral("NúmeroLocalFactura") : QStringLiteral("NúmeroGeneralFactura");
-    const QString control = número + QStringLiteral("Control");
-    const auto ajustes = Fila(db, QStringLiteral("SELECT %1, %2 FROM Configuración LIMIT 1").arg(número, control));
-    if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
+    const QString condición = local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0");
     ResultadoReplicaciónFactura r;
-    r.factura = ajustes->value(0).toLongLong() + 1;
-    r.control = ajustes->value(1).toLongLong() + 1;
-    Ejecutar(db, QStringLiteral("UPDATE Configuración SET %1 = %1 + 1, %2 = %2 + 1").arg(número, control));
+    r.factura = Numeracion::TomoNúmeroLibre(db, {QStringLiteral("Configuración"), número, QStringLiteral("Ventas"), QStringLiteral("Factura"), condición});
+    r.control = Numeracion::TomoNúmeroLibre(
+        db, {QStringLiteral("Configuración"), número + QStringLiteral("Control"), QStringLiteral("Ventas"), QStringLiteral("Control"), condición});
 
     QStringList campos = {QStringLiteral("Fecha"), QStringLiteral("Factura"), QStringLiteral("Control"), QStringLiteral("Local"),
                           QStringLiteral("Cancelada"), QStringLiteral("Anulada"), QStringLiteral("PagadaEmpleado"),
                           QStringLiteral("ReciboComisión"), QStringLiteral("PagadaEmpleadoComisProd"),
                           QStringLiteral("ReciboComisiónComisProd"), QStringLiteral("CódigoSincronización"), QStringLiteral("Impresa"),
                           QStringLiteral("Imprimir")};
-    QVariantList valores = {TextoDía(Hoy()), r.factura, r.control, local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    for (const char* c : kCopiadosVenta) {
-        campos << QString::fromUtf8(c);
-        valores << fuente->value(QString::fromUtf8(c));
-    }
-    r.copia = Insertar(db, QStringLiteral("INSERT INTO Ventas (%1) VALUES (%2)").arg(campos.join(QStringLiteral(", ")), Marcas(campos.size())),
-                       valores);
-    // The copy is a document of its own, so the prints that select by
-    // ModeloFactura find it and never the rows of another.
-    Ejecutar(db, QStringLiteral("UPDATE Ventas SET ModeloFactura = Código WHERE Código = ?"), {r.copia});
-
-    if (intercambio) {
-        Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 0 WHERE Código = ?"),
-                 {r.factura, r.control, código});
-        Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 1 WHERE Código = ?"),
-                 {fuente->value(QStringLiteral("Factura")), fuente->value(QStringLiteral("Control")), r.copia});
-    }
+    for (const char* c : kCopiadosVenta) campos << QString::fromUtf8(c);
+    const QString insertoVenta =
+        QStringLiteral("INSERT INTO Ventas (%1) VALUES (%2)").arg(campos.join(QStringLiteral(", ")), Marcas(campos.size()));
 
     QStringList camposLínea = {QStringLiteral("Venta"), QStringLiteral("PorcentTerceros"), QStringLiteral("PrecioDollar")};
     for (const char* c : kCopiadosLínea) camposLínea << QString::fromUtf8(c);
     const QString insertoLínea = QStringLiteral("INSERT INTO VentasDetalles (%1) VALUES (%2)")
                                      .arg(camposLínea.join(QStringLiteral(", ")), Marcas(camposLínea.size()));
-    for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {código})) {
-        QVariantList v = {r.copia, CeroSiVacío(l.value(QStringLiteral("PorcentTerceros"))),
-                          CeroSiVacío(l.value(QStringLiteral("PrecioDollar")))};
-        for (const char* c : kCopiadosLínea) v << l.value(QString::fromUtf8(c));
-        Ejecutar(db, insertoLínea, v);
+
+    for (const QSqlRecord& fila : filas) {
+        const qint64 origen = fila.value(QStringLiteral("Código")).toLongLong();
+        QVariantList valores = {TextoDía(Hoy()), r.factura, r.control, local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (const char* c : kCopiadosVenta) valores << fila.value(QString::fromUtf8(c));
+        const qint64 copia = Insertar(db, insertoVenta, valores);
+        if (r.copia == 0) r.copia = copia;
+        // The copies are one document of their own, so the prints that
+        // select by ModeloFactura find them and never the rows of another.
+        Ejecutar(db, QStringLiteral("UPDATE Ventas SET ModeloFactura = ? WHERE Código = ?"), {r.copia, copia});
+
+        if (intercambio) {
+            Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 0 WHERE Código = ?"),
+                     {r.factura, r.control, origen});
+            Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 1 WHERE Código = ?"),
+                     {fila.value(QStringLiteral("Factura")), fila.value(QStringLiteral("Control")), copia});
+        }
+
+        for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {origen})) {
+            QVariantList v = {copia, CeroSiVacío(l.value(QStringLiteral("PorcentTerceros"))),
+                              CeroSiVacío(l.value(QStringLiteral("PrecioDollar")))};
+            for (const char* c : kCopiadosLínea) v << l.value(QString::fromUtf8(c));
+            Ejecutar(db, insertoLínea, v);
+        }
     }
     t.Confirmar();
     Sesión.ÚltimoCódigo = static_cast<std::int32_t>(r.copia);

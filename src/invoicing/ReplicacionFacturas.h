@@ -1,6 +1,7 @@
 #pragma once
-// Invoice replication, without widgets: a copy of one `Ventas` row with its
-// lines under the next number and control number of its series, and, with
+// Invoice replication, without widgets: a copy of a document (its one or
+// two `Ventas` rows, with their lines) under the next free number and
+// control number of its series, and, with
 // the swap, the two rows exchange numbers so that the source (with its
 // links) lives on under the new number and the copy keeps the old one,
 // annulled. Everything in one transaction.
@@ -10,12 +11,13 @@
 inline const QString kFallaReplicaciónFactura = QStringLiteral("No se pudo replicar la factura. Por favor verifique:");
 
 struct ResultadoReplicaciónFactura {
-    qint64 copia = 0;        // Código of the new row (also left in Sesión.ÚltimoCódigo)
+    qint64 copia = 0;        // Código of the first new row (also left in Sesión.ÚltimoCódigo)
     qint64 factura = 0;      // the new number
     qint64 control = 0;      // the new control number
 };
 
-// Replicates the row `código`. The source is read again inside the
-// transaction: a missing or annulled row is refused. The copy is its own
-// document (ModeloFactura = its Código). Throws ErrorBD after the rollback.
+// Replicates the document of row `código`: every live row sharing its
+// ModeloFactura moves together. The source is read again inside the
+// transaction: a missing or annulled row is refused. The copies are one
+// document of their own (ModeloFactura = the first copy's Código). Throws ErrorBD after the rollback.
 ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio);

@@ -6,6 +6,7 @@
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "invoicing/BuscadorClientes.h"
+#include "invoicing/Facturacion.h"
 #include "invoicing/NotasDebito.h"
 #include "invoicing/frmFacturandoPedido.h"
 #include "invoicing/frmNotaDebito.h"
@@ -277,7 +278,11 @@ void frmImprimirFactura::Command8_Click() {
     MostrarModal(dialogo);
     if (!dialogo.Listo) return;
     try {
-        CambioControl(código, dialogo.NúmeroGeneralFacturaControl);
+        // A number another document holds is used only when the user says so.
+        const qint64 nuevo = dialogo.NúmeroGeneralFacturaControl;
+        const QString otro = DocumentoConControl(Conexión(BD::Principal), nuevo, código);
+        if (!otro.isEmpty() && !Pregunta(PreguntaControlUsado(nuevo, otro))) return;
+        CambioControl(código, nuevo, !otro.isEmpty());
     } catch (const ErrorBD& x) {
         MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripción());
         return;

@@ -216,7 +216,8 @@ private slots:
     }
 
     // The control number typed is the one used, also below the counter; the
-    // proposal accepted as shown follows a counter that moved meanwhile.
+    // proposal accepted as shown is used as shown (it matches the form),
+    // also when the counter moved meanwhile.
     void numeroDeControl_data() {
         QTest::addColumn<int>("contador");
         QTest::addColumn<int>("propuesto");
@@ -224,7 +225,7 @@ private slots:
         QTest::addColumn<int>("usado");
         QTest::newRow("escrito por debajo") << 500 << 501 << 480 << 480;
         QTest::newRow("propuesta tal cual") << 500 << 501 << 501 << 501;
-        QTest::newRow("propuesta ya tomada") << 503 << 501 << 501 << 504;
+        QTest::newRow("contador movido mientras") << 503 << 501 << 501 << 501;
         QTest::newRow("escrito igual a la siguiente") << 503 << 501 << 504 << 504;
     }
     void numeroDeControl() {
@@ -241,6 +242,61 @@ private slots:
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), usado);
         frmFacturandoPedido siguiente;
         QCOMPARE(siguiente.T0->text(), QString::number(usado + 1));
+    }
+
+    // A control number another live document of the general series holds
+    // (an invoice, a debit note) is asked about, naming that document,
+    // before anything is saved: No saves nothing, Yes saves it as typed.
+    // An annulled document or a delivery note does not hold it.
+    void controlUsado_data() {
+        QTest::addColumn<QString>("dueño");
+        QTest::addColumn<QString>("pregunta");  // empty: no question
+        QTest::newRow("invoice") << "factura" << "El número de control 480 ya lo tiene la factura 00000077.\r¿Desea usarlo de todos modos?";
+        QTest::newRow("debit note") << "nota" << "El número de control 480 ya lo tiene la nota de débito 0045.\r¿Desea usarlo de todos modos?";
+        QTest::newRow("annulled invoice") << "anulada" << "";
+        QTest::newRow("delivery note") << "entrega" << "";
+    }
+    void controlUsado() {
+        QFETCH(QString, dueño);
+        QFETCH(QString, pregunta);
+        Entorno e;
+        FijoConfig("NúmeroGeneralFactura", 90);
+        FijoConfig("NúmeroGeneralFacturaControl", 500);
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        if (dueño == QLatin1String("nota"))
+            AgregarNotaDébito({.venta = AgregarFactura({.factura = 76, .control = 470}), .número = QStringLiteral("0045"),
+                               .control = QStringLiteral("480")});
+        else
+            AgregarFactura({.factura = 77, .control = 480, .local = dueño == QLatin1String("entrega"), .anulada = dueño == QLatin1String("anulada")});
+        const int antes = Ventas().size();
+        Datos datos{QStringLiteral("480")};
+        ModalGuionado guion(std::ref(datos));
+        QWidget picker;
+        if (!pregunta.isEmpty()) {
+            e.m.Responder({vbNo});
+            QVERIFY(!FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
+            QCOMPARE(e.m.preguntas, QStringList{pregunta});
+            QCOMPARE(Ventas().size(), antes);
+            QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 500);
+            QCOMPARE(Pedido(o).value("Facturado").toInt(), 0);
+            e.m.Limpiar();
+            e.m.Responder({vbYes});
+        }
+        e.m.Responder({vbNo});  // the print offered at the end
+        QVERIFY(FacturoPedido(&picker, Argumentos(o)).value("DocumentoCreado").toBool());
+        QCOMPARE(e.m.preguntas.size(), pregunta.isEmpty() ? 1 : 2);
+        if (!pregunta.isEmpty()) QCOMPARE(e.m.preguntas[0], pregunta);
+        QCOMPARE(Ventas().last().value("Control").toInt(), 480);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 480);
+        // Taken between the question and the save: refused with the holder named.
+        bool rechazado = false;
+        try {
+            CreoDocumento(Fila(PedidoPesado({Granel(AgregarProducto(), 1000)})), {.control = 480, .formaPago = 1});
+        } catch (const ErrorBD& x) {
+            rechazado = x.Descripción() == QStringLiteral("El número de control 480 ya lo tiene la factura %1.")
+                                               .arg(dueño == QLatin1String("factura") ? QStringLiteral("00000077") : QStringLiteral("00000091"));
+        }
+        QVERIFY(rechazado);
     }
 
     // A delivery note: the local pair of counters, payment form 1, no data

@@ -441,6 +441,31 @@ private slots:
         QVERIFY(e.m.mensajes[0].startsWith(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:")));
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 520);
         QCOMPARE(DeVenta(a, "Control").toInt(), 520);
+
+        // A number another document holds is asked about, naming it: No
+        // changes nothing, Yes gives it to the whole document. The
+        // document's own number asks nothing.
+        AgregarFactura({.fecha = kHoy, .factura = 44, .control = 560});
+        const QString pregunta = QStringLiteral("El número de control 560 ya lo tiene la factura 00000044.") + QChar(13) +
+                                 QStringLiteral("¿Desea usarlo de todos modos?");
+        número = 520;
+        e.m.Limpiar();
+        QVERIFY(Elijo(w, a));
+        w.Command8_Click();
+        QCOMPARE(e.m.preguntas, QStringList());
+        número = 560;
+        for (const int respuesta : {vbNo, vbYes}) {
+            e.m.Limpiar();
+            e.m.Responder({respuesta});
+            QVERIFY(Elijo(w, a));
+            w.Command8_Click();
+            QCOMPARE(e.m.preguntas, QStringList{pregunta});
+            QCOMPARE(e.m.mensajes, QStringList());
+            const int esperado = respuesta == vbYes ? 560 : 520;
+            QCOMPARE(DeVenta(a, "Control").toInt(), esperado);
+            QCOMPARE(DeVenta(b, "Control").toInt(), esperado);
+            QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), esperado);
+        }
     }
 
     // The re-prints other windows run by name: the viewer for an invoice,

@@ -163,17 +163,61 @@ private slots:
         QCOMPARE(Venta(v).value("Anulada").toInt(), 0);
     }
 
-    // Only the chosen row of a split document is copied.
-    void soloLaFilaElegida() {
+    // A split document moves as one, from either of its rows: both rows get
+    // the new number and control, both copies keep the old ones (annulled,
+    // with the swap) as one document, each with its own lines.
+    void documentoDividido_data() {
+        QTest::addColumn<bool>("desdeLaSegunda");
+        QTest::addColumn<bool>("intercambio");
+        QTest::newRow("first row, swap") << false << true;
+        QTest::newRow("second row, swap") << true << true;
+        QTest::newRow("second row, no swap") << true << false;
+    }
+    void documentoDividido() {
+        QFETCH(bool, desdeLaSegunda);
+        QFETCH(bool, intercambio);
         Entorno e;
-        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .alícuota = 11});
-        const int b = AgregarFactura({.fecha = kHoy, .factura = 50, .modelo = a});
-        const ResultadoReplicaciónFactura r = ReplicoFactura(b, true);
-        QCOMPARE(Líneas(r.copia).size(), 1);
-        QCOMPARE(Líneas(r.copia)[0].value("Producto"), Líneas(b)[0].value("Producto"));
-        QCOMPARE(Venta(a).value("Factura").toInt(), 50);
-        QCOMPARE(Venta(b).value("Factura").toLongLong(), r.factura);
-        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 3);
+        FijoConfig("NúmeroGeneralFactura", 60);
+        FijoConfig("NúmeroGeneralFacturaControl", 700);
+        const int a = AgregarFactura({.fecha = kHoy, .factura = 50, .control = 650, .alícuota = 11});
+        const int b = AgregarFactura({.fecha = kHoy, .factura = 50, .control = 650, .modelo = a});
+        const int otra = AgregarFactura({.fecha = kHoy, .factura = 51, .control = 651});
+        const ResultadoReplicaciónFactura r = ReplicoFactura(desdeLaSegunda ? b : a, intercambio);
+        QCOMPARE(r.factura, 61);
+        QCOMPARE(r.control, 701);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 5);
+        const auto copias = Filas(Pri(), QStringLiteral("SELECT Código FROM Ventas WHERE ModeloFactura = ? ORDER BY Código"), {r.copia});
+        QCOMPARE(copias.size(), 2);
+        const qint64 ca = copias[0].value(0).toLongLong(), cb = copias[1].value(0).toLongLong();
+        QCOMPARE(ca, r.copia);
+        for (const auto& [fuente, copia] : {std::pair<qint64, qint64>{a, ca}, std::pair<qint64, qint64>{b, cb}}) {
+            QCOMPARE(Líneas(copia).size(), Líneas(fuente).size());
+            QCOMPARE(Líneas(copia)[0].value("Producto"), Líneas(fuente)[0].value("Producto"));
+            QCOMPARE(Venta(fuente).value("Factura").toLongLong(), intercambio ? r.factura : 50);
+            QCOMPARE(Venta(fuente).value("Control").toLongLong(), intercambio ? r.control : 650);
+            QCOMPARE(Venta(fuente).value("Anulada").toInt(), 0);
+            QCOMPARE(Venta(fuente).value("ModeloFactura").toLongLong(), a);
+            QCOMPARE(Venta(copia).value("Factura").toLongLong(), intercambio ? 50 : r.factura);
+            QCOMPARE(Venta(copia).value("Control").toLongLong(), intercambio ? 650 : r.control);
+            QCOMPARE(Venta(copia).value("Anulada").toInt(), intercambio ? 1 : 0);
+        }
+        // The old number stays live only on the source, and only without the swap.
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Factura = 50 AND Anulada = 0")).toInt(), intercambio ? 0 : 2);
+        QCOMPARE(Venta(otra).value("Factura").toInt(), 51);
+    }
+
+    // The counter set back below numbers in use: the copy takes the next free ones.
+    void contadorAtrasado() {
+        Entorno e;
+        const int v = Fuente(false, kHoy);
+        AgregarFactura({.fecha = kHoy, .factura = 121, .control = 901});
+        FijoConfig("NúmeroGeneralFactura", 119);
+        FijoConfig("NúmeroGeneralFacturaControl", 899);
+        const ResultadoReplicaciónFactura r = ReplicoFactura(v, true);
+        QCOMPARE(r.factura, 122);
+        QCOMPARE(r.control, 902);
+        QCOMPARE(Config("NúmeroGeneralFactura"), 122);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl"), 902);
     }
 
     // A failure part-way leaves nothing: counters, copy, swap and lines.
