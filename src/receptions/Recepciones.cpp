@@ -2,6 +2,7 @@
 #include "receptions/Recepciones.h"
 
 #include "core/BaseDatos.h"
+#include "core/Numeracion.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -163,8 +164,8 @@ RecepciónCreada CreoRecepción(int tipo) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
     RecepciónCreada r;
-    r.número = LeoContador(db, QString(), QStringLiteral("NúmeroRecepción")) + 1;
-    FijoContador(db, QString(), QStringLiteral("NúmeroRecepción"), r.número);
+    r.número = Numeracion::TomoNúmeroLibre(
+        db, {QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("NúmeroRecepción"), QStringLiteral("Recepciones"), QStringLiteral("Número"), {}});
     r.código = Insertar(db, QStringLiteral(
         "INSERT INTO Recepciones (\"Número\", Fecha, Proveedor, Producto, Entrada, PesoInicial, PesoFinal, TicketRomana, "
         "Anulado, Chofer, \"Vehículo\", Tipo, Unidades, Lugar, PesoExt, Usuario) "
@@ -313,8 +314,8 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
     const QString día = TextoDía(momento.date());
 
     SalidaRecepción s;
-    s.número = LeoContador(db, mod, QStringLiteral("NúmeroTicketRomana")) + 1;
-    FijoContador(db, mod, QStringLiteral("NúmeroTicketRomana"), s.número);
+    s.número = Numeracion::TomoNúmeroLibre(db, {mod + QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("NúmeroTicketRomana"),
+                                                mod + QStringLiteral("TicketRomana"), QStringLiteral("Número"), QStringLiteral("Local = 0")});
     s.ticket = Insertar(db, QStringLiteral(
         "INSERT INTO modulo.TicketRomana (\"Número\", Fecha, Proveedor, Chofer, Vehiculo, Producto, PesoInicial, PesoFinal, "
         "HoraEntrada, HoraSalida, Usuario, \"Recepción\", \"RecepciónDetalle\", Pedido, PedidoDetalle) "

@@ -1,6 +1,7 @@
 #include "weighing/OperacionesPesaje.h"
 
 #include "core/BaseDatos.h"
+#include "core/Numeracion.h"
 #include "core/Sesion.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
@@ -43,15 +44,16 @@ const QString kSinTicket = QStringLiteral("No se encontró el ticket.");
 TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    const QString campo = CampoTicket(e.esLocal);
     TicketGranel r;
-    r.número = LeoContador(db, QString(), campo) + 1;
+    // The next free ticket number of the order's series (the counter follows it).
+    r.número = Numeracion::TomoNúmeroLibre(
+        db, {QStringLiteral("ConfiguraciónMódulo"), e.esLocal ? QStringLiteral("NúmeroTicketRomanaLocal") : QStringLiteral("NúmeroTicketRomana"),
+             QStringLiteral("TicketRomana"), QStringLiteral("Número"), e.esLocal ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")});
     r.código = Insertar(db, QStringLiteral(
         "INSERT INTO TicketRomana (\"Número\", Fecha, Cliente, Chofer, Vehiculo, Producto, Operador, PesoInicial, PesoFinal, "
         "HoraEntrada, HoraSalida, Usuario, Pedido, PedidoDetalle, Local) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {r.número, TextoDía(momento.date()), e.cliente, e.chofer, e.vehiculo, l.producto, e.operador, l.pesoAnterior, l.peso,
          TextoMomento(e.horaFinal), TextoMomento(momento), Sesión.UsuarioActual, e.pedido, l.línea, e.esLocal ? 1 : 0});
-    FijoContador(db, QString(), campo, r.número);
     r.contador = e.contadorItemPesado + 1;
     ActualizoFila(db, QStringLiteral("UPDATE PedidoCliente SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ? "
                                      "WHERE \"Código\" = ?"),
@@ -105,10 +107,11 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         // The weighing control number is given once per order, by the first part confirmed.
         r.controlPesado = fila->value(QStringLiteral("NúmeroControlPesado")).toLongLong();
         if (r.controlPesado == 0) {
-            const QString campo = e.esLocal ? QStringLiteral("\"NúmeroControlPesadoLocal\"")
-                                            : QStringLiteral("\"NúmeroControlPesado\"");
-            r.controlPesado = LeoContador(db, mod, campo) + 1;
-            FijoContador(db, mod, campo, r.controlPesado);
+            r.controlPesado = Numeracion::TomoNúmeroLibre(
+                db, {QStringLiteral("modulo.ConfiguraciónMódulo"),
+                     e.esLocal ? QStringLiteral("NúmeroControlPesadoLocal") : QStringLiteral("NúmeroControlPesado"),
+                     QStringLiteral("modulo.PedidoCliente"), QStringLiteral("NúmeroControlPesado"),
+                     e.esLocal ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")});
         }
         // The other part's flag as stored before this save.
         const bool completo = d.esGranel ? (!Sí(*fila, "TieneSacos") || Sí(*fila, "PesadoSacos"))
@@ -129,13 +132,16 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
     }
 
     if (sacos) {
-        const QString campo = CampoTicket(e.esLocal);
         const QString día = TextoDía(d.momento.date());
         const QString momento = TextoMomento(d.momento);
         const qint64 base = e.contadorItemPesado;
         for (int i = 1; i <= d.filas.size(); ++i) {
             const FilaCarga& f = d.filas[i - 1];
-            const qint64 número = LeoContador(db, mod, campo) + 1;
+            const qint64 número = Numeracion::TomoNúmeroLibre(
+                db, {mod + QStringLiteral("ConfiguraciónMódulo"),
+                     e.esLocal ? QStringLiteral("NúmeroTicketRomanaLocal") : QStringLiteral("NúmeroTicketRomana"),
+                     mod + QStringLiteral("TicketRomana"), QStringLiteral("Número"),
+                     e.esLocal ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")});
             const qint64 ticket = Insertar(db, QStringLiteral(
                 "INSERT INTO modulo.TicketRomana (\"Número\", Fecha, Cliente, Proveedor, Pedido, PedidoDetalle, \"Recepción\", "
                 "\"RecepciónDetalle\", Chofer, Vehiculo, PesoInicial, PesoFinal, HoraEntrada, HoraSalida, Usuario, Operador, "
@@ -143,7 +149,6 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
                 {número, día, pedido ? e.cliente : 0, pedido ? 0 : e.cliente, pedido ? e.pedido : 0, pedido ? f.línea : 0,
                  pedido ? 0 : e.pedido, pedido ? 0 : f.línea, e.chofer, e.vehiculo, f.entrada, f.salida,
                  TextoMomento(e.horaFinal), momento, Sesión.UsuarioActual, e.operador, f.producto, e.esLocal ? 1 : 0});
-            FijoContador(db, mod, campo, número);
             r.númeroTicket = número;
             r.tickets << ticket;
             r.contador = base + i;
