@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+using CampoSiNo::Sí;
+
 namespace {
 
 // Status conditions per mode, over the order table aliased P. Yes/No fields

@@ -8,6 +8,8 @@
 #include <QSqlRecord>
 #include <optional>
 
+using CampoSiNo::Sí;
+
 namespace {
 
 QDate FechaDeFila(const QStringList& fila) {

@@ -7,6 +7,8 @@
 
 #include <QSqlRecord>
 
+using CampoSiNo::Sí;
+
 namespace {
 
 // The table's columns except its key, quoted, and the same list with the

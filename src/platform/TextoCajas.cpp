@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QValidator>
 
 namespace TextoCajas {
 
@@ -14,21 +13,8 @@ const char* const kMarca = "halvendaSinControles";
 
 bool Control(char16_t u) { return u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029; }
 
-// The box's own validator sees the text cleaned first, then has its say.
-class ValidadorSinControles : public QValidator {
-public:
-    explicit ValidadorSinControles(QObject* padre) : QValidator(padre) {}
-    State validate(QString& texto, int& posición) const override {
-        const QString limpio = SinControles(texto);
-        if (limpio != texto) {
-            posición = qMax(0, posición - int(texto.left(posición).size() - SinControles(texto.left(posición)).size()));
-            texto = limpio;
-        }
-        return Acceptable;
-    }
-};
-
-// A box that already has a validator is cleaned after each edit.
+// A one-line box is cleaned after each edit of the user (typing, pasting,
+// dropping); text the program puts in it (a raw scale reading) is left alone.
 void LimpioAlEditar(QLineEdit* caja) {
     QObject::connect(caja, &QLineEdit::textEdited, caja, [caja](const QString& texto) {
         const QString limpio = SinControles(texto);
@@ -84,10 +70,7 @@ void LimpioCajas(QWidget* raíz) {
     for (QLineEdit* caja : raíz->findChildren<QLineEdit*>()) {
         // The inner box of a date or number spinner keeps its own rules.
         if (qobject_cast<QAbstractSpinBox*>(caja->parentWidget()) || !Marco(caja)) continue;
-        if (caja->validator())
-            LimpioAlEditar(caja);
-        else
-            caja->setValidator(new ValidadorSinControles(caja));
+        LimpioAlEditar(caja);
     }
     for (QPlainTextEdit* caja : raíz->findChildren<QPlainTextEdit*>())
         if (Marco(caja)) LimpioVariasLíneas(caja);

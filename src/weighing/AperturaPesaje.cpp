@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <optional>
 
+using CampoSiNo::Sí;
+
 namespace {
 
 QVariant Campo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)); }

@@ -8,6 +8,8 @@
 
 #include <QSqlRecord>
 
+using CampoSiNo::Sí;
+
 QString MensajeAutorizacion::Pregunta(const QString& pedido) {
     return QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido ") + pedido +
            QStringLiteral("?");

@@ -11,6 +11,8 @@
 #include <QSqlRecord>
 #include <cmath>
 
+using CampoSiNo::Sí;
+
 namespace {
 
 QString CampoTicket(bool local) {
