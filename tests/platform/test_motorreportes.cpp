@@ -139,6 +139,18 @@ private slots:
         QTest::newRow("fecha") << QVariant(QStringLiteral("2024-03-05")) << "dd/MM/yyyy" << "05/03/2024";
         QTest::newRow("momento") << QVariant(QStringLiteral("2024-03-05 14:07:09")) << "dd/MM/yyyy HH:mm" << "05/03/2024 14:07";
         QTest::newRow("hora") << QVariant(QStringLiteral("14:07:09")) << "HH:mm" << "14:07";
+        // Optional decimals ("#") show what a value stores and drop zeros.
+        QTest::newRow("kg con medio") << QVariant(15499.5) << "#,##0.###" << "15.499,5";
+        QTest::newRow("kg entero") << QVariant(15500.0) << "#,##0.###" << "15.500";
+        QTest::newRow("kg tres decimales") << QVariant(37.125) << "#,##0.###" << "37,125";
+        QTest::newRow("kg redondeado al tercer decimal") << QVariant(0.0004) << "#,##0.###" << "0";
+        QTest::newRow("diferencia negativa") << QVariant(-45.5) << "#,##0.###" << "-45,5";
+        QTest::newRow("diferencia casi cero") << QVariant(-0.0001) << "#,##0.###" << "0";
+        QTest::newRow("precio de tres decimales") << QVariant(1.085) << "#,##0.00#" << "1,085";
+        QTest::newRow("precio de dos decimales") << QVariant(2.37) << "#,##0.00#" << "2,37";
+        QTest::newRow("precio entero") << QVariant(3.0) << "#,##0.00#" << "3,00";
+        QTest::newRow("precio alto") << QVariant(123456.5) << "#,##0.00#" << "123.456,50";
+        QTest::newRow("sin miles") << QVariant(1234.25) << "0.0#" << "1234,25";
         QTest::newRow("nulo") << QVariant() << "#,##0.00" << "";
         QTest::newRow("texto con formato numérico") << QVariant(QStringLiteral("VARIOS")) << "#,##0" << "VARIOS";
     }
@@ -189,6 +201,22 @@ private slots:
         const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
         QVERIFY2(r.Bien(), qPrintable(r.descripción));
         QCOMPARE(Códigos(control), codigos);
+    }
+
+    void formatosValidos_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("dos fijos") << "#,##0.00" << true;
+        QTest::newRow("opcionales") << "#,##0.###" << true;
+        QTest::newRow("fijos y opcionales") << "#,##0.00#" << true;
+        QTest::newRow("coma sin decimales") << "#,##0." << false;
+        QTest::newRow("opcional antes que fijo") << "#,##0.#0" << false;
+        QTest::newRow("sin dígito entero") << "#,##.00" << false;
+    }
+    void formatosValidos() {
+        QFETCH(QString, formato);
+        QFETCH(bool, valido);
+        QCOMPARE(FormatoVálido(formato), valido);
     }
 
     void fallas_data() {
