@@ -1,6 +1,7 @@
 #include "platform/ComposicionReporte.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -33,7 +34,8 @@ QFont Fuente(const FuenteReporte& f) {
 // screen's resolution a little narrower than the box, so the printer's own
 // line breaks never need more lines than measured.
 double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
-    if (texto.isEmpty() || ancho <= 0) return 0;
+    // Fonts need the GUI application; without one (a console tool) rows keep their height.
+    if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
     const QFontMetricsF medidas(Fuente(fuente));
     const double puntos = medidas.fontDpi() / 25.4;
     const QRectF caja = medidas.boundingRect(QRectF(0, 0, ancho * 0.95 * puntos, 1e6), Qt::TextWordWrap, texto);
