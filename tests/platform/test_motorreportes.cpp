@@ -68,6 +68,14 @@ public:
     QTemporaryDir dir;
 };
 
+// A detail whose name column wraps, with a rule on the row's lower edge.
+const QByteArray kAjusta = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
+  "detalle": {"alto": 6,
+    "columnas": [{"título": "Nombre", "campo": "Nombre", "ancho": 40, "ajustar": true},
+                 {"título": "Monto", "campo": "Monto", "ancho": 25, "formato": "#,##0.00"}],
+    "elementos": [{"tipo": "línea", "x": 0, "y": 6, "ancho": 65}]}})";
+
 const QByteArray kListado = R"({
   "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
   "fórmulas": {"FormulaNombreUsuario": ""},
@@ -297,6 +305,34 @@ private slots:
                                            QStringLiteral("10,00"), QStringLiteral("Total A")}));
         // The group footer comes before the next group's header.
         QVERIFY(a < t.indexOf(QStringLiteral("Grupo B")));
+    }
+
+    // A wrapping column: a long text keeps every word on a taller row, the
+    // rows after it move down, and the rule on the row's lower edge follows.
+    void columnaQueAjusta() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("UPDATE Prueba SET Nombre = 'ALIMENTO CONCENTRADO PARA GANADO LECHERO DE ALTA PRODUCCIÓN' WHERE Código = 2"));
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("ajusta.rpt"), kAjusta);
+        Grabadora g;
+        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
+        const PáginaReporte& p = control.Trabajo()->páginas.first();
+        auto caja = [&p](const QString& texto) {
+            for (const TrazoReporte& t : p.trazos)
+                if (t.texto == texto) return t.caja;
+            return QRectF();
+        };
+        QVector<double> reglas;
+        for (const TrazoReporte& t : p.trazos)
+            if (t.tipo == TrazoReporte::Línea) reglas << t.caja.top();
+        const QRectF corto = caja(QStringLiteral("ÁVILA")), largo = caja(QStringLiteral("ALIMENTO CONCENTRADO PARA GANADO LECHERO DE ALTA PRODUCCIÓN"));
+        const QRectF siguiente = caja(QStringLiteral("PEÑA"));
+        QCOMPARE(corto.height(), 6.0);
+        QVERIFY2(largo.height() > 9, qPrintable(QString::number(largo.height())));
+        QCOMPARE(siguiente.top(), largo.bottom());
+        QCOMPARE(caja(QStringLiteral("10,00")).height(), largo.height());  // its amount is centred on the same row
+        QVERIFY(reglas.contains(largo.bottom()));
+        QVERIFY(reglas.contains(corto.bottom()));
     }
 
     // Many rows: page header and column titles on every page, the report
