@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <stdexcept>
 
@@ -100,6 +101,10 @@ QStringList EstadosFaltantes(const QString& carpeta, const QDate& hoy) {
 
 Muestra CrearMuestra(const QString& carpeta, const QDateTime& hasta) {
     if (!QDir().mkpath(carpeta)) throw std::runtime_error("No se pudo crear la carpeta " + carpeta.toStdString());
+    // Files already there are someone's: refused before anything is written or removed.
+    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
+        if (QFileInfo::exists(Ruta(carpeta, bd)))
+            throw std::runtime_error("La carpeta ya tiene " + NombreArchivo(bd).toStdString() + ".");
     Muestra m;
     m.oficinista = {kOficinista, Contraseña()};
     m.supervisor = {kSupervisor, Contraseña()};
