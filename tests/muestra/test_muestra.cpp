@@ -2,7 +2,8 @@
 // folder, logged into with the account it prints, and one order taken from
 // entry to invoice against the scale simulator, through the operations the
 // windows call (order save, load authorization, bulk line, sacks
-// confirmation, invoice), with every weight read from the simulated scale.
+// confirmation, invoice), with every weight read from the simulated scale
+// through the scale-reading dialog, as the weighing windows read it.
 #include "Muestra.h"
 
 #include "core/Acceso.h"
@@ -12,16 +13,17 @@
 #include "invoicing/Facturacion.h"
 #include "orders/Pedidos.h"
 #include "platform/Espera.h"
-#include "platform/PuertoSerie.h"
 #include "platform/Reloj.h"
 #include "support/Apoyo.h"
 #include "support/RomanaSimulada.h"
 #include "weighing/AperturaPesaje.h"
 #include "weighing/AutorizacionCarga.h"
 #include "weighing/LecturaRomana.h"
+#include "weighing/frmTomaPesoRomana.h"
 #include "weighing/OperacionesPesaje.h"
 #include "weighing/Pesaje.h"
 
+#include <QPushButton>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -35,16 +37,19 @@ const QDateTime kHasta(QDate(2026, 3, 11), QTime(11, 0));
 QSqlDatabase P() { return Conexión(BD::Principal); }
 QSqlDatabase M() { return Conexión(BD::Módulo); }
 
-// The scale as the reading dialog reads it: the settings row, then the
-// method it names.
-double LeoRomana() {
-    const ConfiguraciónRomana c = CargoPuertoRomana();
-    if (c.método != QLatin1String("1")) throw std::runtime_error("the sample's scale is not on method 1");
-    PuertoSerie puerto;
-    QString paso;
-    const std::optional<double> peso = PesoDeTexto(LeoRomanaMetodo1(puerto, c, paso));
-    if (!peso) throw std::runtime_error("the scale sent no weight");
-    return *peso;
+// A weight as every weighing window takes it: the scale-reading dialog of
+// the case, on the sample's scale settings, read and accepted. -1 when the
+// dialog accepted none.
+double LeoRomana(int caso, double anterior = 0, double pedido = 0) {
+    frmTomaPesoRomana r;
+    r.ElCaso = caso;
+    r.PesoAnterior = anterior;
+    r.PesoPedido = pedido;
+    r.show();
+    r.Activar();
+    r.Command1->click();
+    r.Aceptar->click();
+    return r.Listo ? r.ElPeso : -1;
 }
 
 // The sample folder with the session pointed at it; connections closed and
@@ -156,7 +161,8 @@ private slots:
         // ---- Load authorization: the empty truck from the scale.
         RomanaSimulada romana(1, QStringLiteral("10480"));
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
-        const double tara = LeoRomana();
+        QCOMPARE(CargoPuertoRomana().método, QStringLiteral("1"));
+        const double tara = LeoRomana(1);
         QCOMPARE(tara, 10480.0);
         QCOMPARE(RevisoCamposAutorización(QString::number(tara), QString::number(chofer), QString::number(vehículo)), QString());
         QCOMPARE(GuardoAutorización({creado.Código, pedido.Cliente, QString::number(chofer), QString::number(vehículo), tara,
@@ -170,8 +176,8 @@ private slots:
         QCOMPARE(g.filas.size(), 1);
         QCOMPARE(g.pesoFinal, 10480.0);
         QVERIFY(romana.Arrancar(1, QStringLiteral("15490")));
-        const double cargado = LeoRomana();
-        QCOMPARE(int(RevisoCaso(2, cargado, g.pesoFinal, 5000).tipo), int(DecisiónCaso::Acepta));
+        const double cargado = LeoRomana(2, g.pesoFinal, 5000);
+        QCOMPARE(cargado, 15490.0);
         EstadoPesaje e{g.pedido, g.cliente, g.elChofer.toLongLong(), g.elVehiculo.toLongLong(), 0, g.esLocal, g.horaFinal,
                        g.contadorItemPesado};
         const QStringList& celdas = g.filas[0].celdas;
@@ -192,8 +198,8 @@ private slots:
         QCOMPARE(s.pesoEsperado, 15490 + 100 * std::nearbyint(lote));
         const QString medido = QString::number(qint64(s.pesoEsperado) + 20);
         QVERIFY(romana.Arrancar(1, medido));
-        const double final_ = LeoRomana();
-        QCOMPARE(int(RevisoCaso(6, final_, s.pesoFinal, s.pesoEsperado).tipo), int(DecisiónCaso::Acepta));
+        const double final_ = LeoRomana(3);
+        QCOMPARE(final_, s.pesoEsperado + 20);
         QCOMPARE(int(RevisoTolerancia(final_, s.pesoEsperado)), int(Tolerancia::Dentro));
         DatosConfirmación carga;
         carga.estado = {s.pedido, s.cliente, s.elChofer.toLongLong(), s.elVehiculo.toLongLong(), 0, s.esLocal, s.horaFinal,
