@@ -4,6 +4,18 @@
 
 double LeoPeso(const QString& texto, bool* ok) { return LeoNúmero(texto, ok); }
 
+double KilosEntre(double a, double b) {
+    qint64 gramosA = 0, gramosB = 0;
+    AUnidades(a, 3, &gramosA, Mitad::APar);
+    AUnidades(b, 3, &gramosB, Mitad::APar);
+    // A weight's grams fit in far fewer than 63 bits (the boxes take up to 10^6 kg).
+    const qint64 gramos = gramosA > gramosB ? gramosA - gramosB : gramosB - gramosA;
+    qint64 kilos = gramos / 1000;
+    const qint64 resto = gramos % 1000;
+    if (resto > 500 || (resto == 500 && kilos % 2 == 1)) ++kilos;
+    return static_cast<double>(kilos);
+}
+
 QString NúmeroTicket(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }
 
 Tolerancia RevisoTolerancia(double medido, double esperado) {

@@ -189,6 +189,52 @@ private slots:
         QCOMPARE(Esencial(Cargo(c, true)), Esencial(l));
     }
 
+    // Amounts in the millions keep their cents through the ledger, the
+    // posting and the remainder: an invoice paid exactly is marked paid.
+    void millones_data() {
+        QTest::addColumn<double>("factura");
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<bool>("pagada");
+        QTest::addColumn<QString>("debe");
+        QTest::addColumn<QString>("parte");
+        QTest::addColumn<QString>("sobrante");  // empty: none
+        QTest::addColumn<QString>("saldo");
+        QTest::newRow("6.000.000,00 exacto") << 6000000.0 << 6000000.0 << true << "6.000.000,00" << "6.000.000,00" << "" << "0,00";
+        QTest::newRow("un céntimo menos") << 6000000.0 << 5999999.99 << false << "6.000.000,00" << "5.999.999,99" << "" << "0,01";
+        QTest::newRow("sobrante con céntimos") << 7284.0 << 50017284.05 << true << "7.284,00" << "7.284,00" << "50.010.000,05"
+                                               << "-50.010.000,05";
+        QTest::newRow("123.456.789,12 exacto") << 123456789.12 << 123456789.12 << true << "123.456.789,12" << "123.456.789,12" << ""
+                                               << "0,00";
+        QTest::newRow("máximo") << 99999999999.99 << 99999999999.99 << true << "99.999.999.999,99" << "99.999.999.999,99" << ""
+                                << "0,00";
+    }
+    void millones() {
+        QFETCH(double, factura);
+        QFETCH(double, monto);
+        QFETCH(bool, pagada);
+        QFETCH(QString, debe);
+        QFETCH(QString, parte);
+        QFETCH(QString, sobrante);
+        QFETCH(QString, saldo);
+        const int c = AgregarCliente();
+        const int f = FacturaExenta(c, factura, QDate(2024, 3, 1));
+        LibroCuentas l = Cargo(c);
+        const int d = FilaDoc(l, f);
+        QCOMPARE(l.TextMatrix(d, ColCxC::Debe), debe);
+        MarcoTodos(l);
+        GuardoAbono(l, Pago(monto), kAbonoPago, c, kUsuario, kHoy);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool(), pagada);
+        QCOMPARE(TextoMonto(ACentavos(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ?"), {f}).toDouble())), parte);
+        QCOMPARE(l.TextMatrix(d + 1, ColCxC::Haber), parte);
+        const auto previo = Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta"));
+        QCOMPARE(previo.isNull() ? QString() : TextoMonto(ACentavos(previo.toDouble())), sobrante);
+        QCOMPARE(l.TextMatrix(l.Rows() - 1, ColCxC::Saldo), saldo);
+        // Loaded twice, the ledger shows the same cents as the one the posting changed.
+        const QStringList una = Esencial(Cargo(c, true));
+        QCOMPARE(Esencial(Cargo(c, true)), una);
+        QCOMPARE(una, Esencial(l));
+    }
+
     void facturaYNotaConElMismoCodigo() {
         const int c = AgregarCliente();
         const int f = FacturaExenta(c, 100, QDate(2024, 3, 1));
