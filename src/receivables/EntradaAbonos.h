@@ -3,6 +3,7 @@
 // the checks of the payment dialog's tabs and of the prior-payment dialog,
 // the results each confirmed tab gives, the ISLR concepts and the proposed
 // credit-note numbers.
+#include "platform/Numeros.h"
 #include "receivables/AbonoEnCurso.h"
 
 #include <QDate>
@@ -68,5 +69,6 @@ QPair<qint64, qint64> PropongoNúmerosNota();
 std::optional<RechazoAbono> ValidoAbonoPrevio(const std::array<QString, 4>& T, int medio);
 AbonoEnCurso ResultadosAbonoPrevio(const std::array<QString, 4>& T, int medio);
 
-// Amount text read back in the plant's format; nothing when it is not a number.
-std::optional<double> LeoMonto(const QString& texto);
+// An amount box's text read in the plant's format, in cents; nothing when
+// the box reader refuses it.
+std::optional<Centavos> LeoMonto(const QString& texto);

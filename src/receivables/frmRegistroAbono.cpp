@@ -235,7 +235,7 @@ void frmRegistroAbono::PropongoNúmerosNota() {
 void frmRegistroAbono::T0_LostFocus() {
     const QString t = Texto(0);
     if (t.isEmpty()) return;
-    if (const auto v = LeoMonto(t)) FijoTexto(0, FormatoMonto(*v));
+    if (const auto v = LeoMonto(t)) FijoTexto(0, FormatoCentavos(*v));
 }
 
 bool frmRegistroAbono::eventFilter(QObject* objeto, QEvent* evento) {
