@@ -116,6 +116,14 @@ QString PreguntaAbono(int pestaña) {
                         : QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?");
 }
 
+QString PreguntaAbono(const AbonoEnCurso& a) {
+    const int pestaña = a.ElTipo - 1;
+    if (pestaña == 4)
+        return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Descuento Base: ") + FormatoMonto(a.ElMonto) + QChar(13) +
+               QStringLiteral("Descuento Exento: ") + FormatoMonto(a.ElMontoExento);
+    return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Monto: ") + FormatoMonto(a.ElMonto);
+}
+
 QString PatrónComprobanteIVA(const QDate& hoy) { return hoy.toString(QStringLiteral("yyyy-MM-")) + QStringLiteral("00000000"); }
 
 namespace {

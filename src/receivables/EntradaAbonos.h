@@ -45,6 +45,9 @@ struct RechazoAbono {
 std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbono& l);
 // The confirmation question of the tab.
 QString PreguntaAbono(int pestaña);
+// The question as asked: the tab's question and, on the next lines, the
+// amounts of the results as they were read.
+QString PreguntaAbono(const AbonoEnCurso& resultados);
 // The results of a confirmed tab: ElTipo, ElMonto, ElMontoExento, ElNúmero,
 // ElBanco, ElMedio, Nota, the dates and the IVA and ISLR values. Values a
 // tab does not give keep those of `inicial` (the caller's).

@@ -266,7 +266,6 @@ void frmRegistroAbono::Aceptar_Click() {
         if (r->caja >= 0) t_[r->caja]->setFocus();
         return;
     }
-    if (!Pregunta(PreguntaAbono(c.pestaña))) return;
     AbonoEnCurso inicial;
     inicial.LaFechaRegistro = LaFechaRegistro;
     inicial.LaFechaDocumento = LaFechaDocumento;
@@ -278,6 +277,7 @@ void frmRegistroAbono::Aceptar_Click() {
     inicial.ElMontoISLR = ElMontoISLR;
     inicial.ElCompISLR = ElCompISLR;
     const AbonoEnCurso a = ResultadosAbono(c, l, inicial, Hoy());
+    if (!Pregunta(PreguntaAbono(a))) return;
     ElTipo = a.ElTipo;
     ElMonto = a.ElMonto;
     ElMontoExento = a.ElMontoExento;
