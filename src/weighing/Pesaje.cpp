@@ -2,7 +2,12 @@
 
 #include "platform/Numeros.h"
 
-double LeoPeso(const QString& texto, bool* ok) { return LeoNúmero(texto, ok); }
+double LeoPeso(const QString& texto, bool* ok) {
+    // A weight is whole grams: "12345,5" is 12345500 g exactly, whatever the binary value spells.
+    const double v = LeoNúmero(texto, ok);
+    qint64 gramos = 0;
+    return AUnidades(v, 3, &gramos, Mitad::APar) ? static_cast<double>(gramos) / 1000.0 : v;
+}
 
 double KilosEntre(double a, double b) {
     qint64 gramosA = 0, gramosB = 0;
