@@ -2,7 +2,6 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QPointer>
 #include <QValidator>
 
 namespace filtro_cajas {
@@ -12,14 +11,15 @@ namespace {
 // Judges every edit of a line box, whatever brought it (key, paste, drop).
 class Caracteres : public QValidator {
 public:
-    Caracteres(QLineEdit* caja, QString admitidos) : QValidator(caja), caja_(caja), admitidos_(std::move(admitidos)) {}
+    Caracteres(QLineEdit* caja, QString admitidos) : QValidator(caja), anterior_(caja->text()), admitidos_(std::move(admitidos)) {
+        // The box's text before each edit (while an edit is judged, the box already holds the new text).
+        connect(caja, &QLineEdit::textChanged, this, [this](const QString& t) { anterior_ = t; });
+    }
 
     // An edit may not bring in a character the box does not take. A text the
     // program put there with such characters (a proposed "-4") can still be
     // edited and have them deleted.
-    State validate(QString& texto, int&) const override {
-        return Ajenos(texto) <= (caja_ ? Ajenos(caja_->text()) : 0) ? Acceptable : Invalid;
-    }
+    State validate(QString& texto, int&) const override { return Ajenos(texto) <= Ajenos(anterior_) ? Acceptable : Invalid; }
 
 private:
     qsizetype Ajenos(const QString& t) const {
@@ -28,7 +28,7 @@ private:
         return n;
     }
 
-    QPointer<QLineEdit> caja_;
+    QString anterior_;
     QString admitidos_;
 };
 
