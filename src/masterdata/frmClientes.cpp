@@ -487,8 +487,8 @@ void frmClientes::cmdUpdate_Click() {
         if (Texto(i).trimmed().isEmpty()) FijoTexto(i, QStringLiteral("-"));
     if (Texto(kFacturasCrédito).isEmpty()) FijoTexto(kFacturasCrédito, QStringLiteral("0"));
     // The number boxes through the box reader: no sign, the plant's format,
-    // a range per box. The box keeps the value as read, in the form the
-    // record takes without a second reading ("1234.5").
+    // a range per box. The box keeps the value as read without thousands
+    // dots ("1234,50"), the one form both the record and the reader take alike.
     {
         std::vector<std::pair<int, ReglaCaja>> números;
         for (int i = kDescuento1; i <= kDescuento3; ++i)
@@ -496,14 +496,16 @@ void frmClientes::cmdUpdate_Click() {
         números.push_back({kCrédito, CajaMonto(QStringLiteral("Crédito"))});
         números.push_back({kFacturasCrédito, ReglaCaja{QStringLiteral("Cantidad Límite de facturas a Crédito"), 0, 999'999'999, false, true}});
         for (const auto& [caja, regla] : números) {
-            if (Texto(caja).isEmpty()) continue;
+            // A box still showing the record's value was not typed into: the stored value stays.
+            const auto* enlazada = dynamic_cast<const CajaEnlazada*>(txtFields[caja]);
+            if (Texto(caja).isEmpty() || (enlazada && !enlazada->DataChanged())) continue;
             const LecturaCaja l = LeoCaja(Texto(caja), regla);
             if (!l.Ok()) {
                 MsgBox(l.mensaje);
                 txtFields[caja]->setFocus();
                 return;
             }
-            FijoTexto(caja, FormatoUnidades(l.valor, regla.decimales).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.')));
+            FijoTexto(caja, FormatoUnidades(l.valor, regla.decimales).remove(QLatin1Char('.')));
         }
     }
     const bool escrito = Intento([this] {

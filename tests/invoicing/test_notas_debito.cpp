@@ -191,8 +191,8 @@ private slots:
         QFETCH(QString, base);
         QFETCH(QString, mensaje);
         Entorno e;
-        FijoConfig("NúmeroGeneralFacturaControl", 300);
         AgregarFactura({.fecha = kHoy, .factura = 77});
+        FijoConfig("NúmeroGeneralFacturaControl", 300);
         frmImprimirFactura w;
         w.Funcion = 3;
         w.Activar();

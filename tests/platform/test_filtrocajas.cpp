@@ -22,6 +22,9 @@ struct Ventana {
     int rechazos = 0;
     explicit Ventana(const QString& admitidos) {
         auto* l = new QVBoxLayout(&w);
+        antes->setObjectName(QStringLiteral("antes"));
+        monto->setObjectName(QStringLiteral("monto"));
+        después->setObjectName(QStringLiteral("después"));
         for (QLineEdit* c : {antes, monto, después}) l->addWidget(c);
         filtro_cajas::Instalar(monto, admitidos, [this] { ++rechazos; });
         w.show();
@@ -82,7 +85,7 @@ private slots:
         QCOMPARE(v.monto->text(), final);
         QCOMPARE(v.monto->selectedText(), seleccionado);
         QWidget* esperado = foco == QLatin1String("antes") ? v.antes : foco == QLatin1String("después") ? v.después : v.monto;
-        QCOMPARE(QApplication::focusWidget(), esperado);
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), esperado->objectName());
     }
 
     // Pasted and dropped text: the same check as typed text, whole or not at all.
