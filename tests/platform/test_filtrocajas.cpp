@@ -84,7 +84,7 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), escrito);
         QCOMPARE(v.monto->text(), final);
         QCOMPARE(v.monto->selectedText(), seleccionado);
-        QWidget* esperado = foco == QLatin1String("antes") ? v.antes : foco == QLatin1String("después") ? v.después : v.monto;
+        QWidget* esperado = foco == QStringLiteral("antes") ? v.antes : foco == QStringLiteral("después") ? v.después : v.monto;
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), esperado->objectName());
     }
 
