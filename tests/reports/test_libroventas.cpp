@@ -11,6 +11,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+#include "platform/Numeros.h"
+
 #include <QtTest>
 
 namespace {
@@ -118,6 +120,26 @@ private slots:
         QCOMPARE(f[3][1].toString(), QStringLiteral("NC"));
         QCOMPARE(f[3][2].toString(), QStringLiteral("77"));
         QCOMPARE(f[3][15].toString(), QStringLiteral("Afecta Fact: 501"));
+    }
+
+    // Amounts in the millions keep their cents: base, tax rounded once on the
+    // cent, exempt part and total.
+    void millones() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({});
+        const int gravado = AgregarProducto({});
+        const int exento = AgregarProducto({.exento = true});
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .alícuota = 16,
+                        .líneas = {{.producto = gravado, .kilos = 1, .precio = 50017284.05},
+                                   {.producto = exento, .kilos = 1, .precio = 123456789.12}}});
+        const QVector<QVariantList> f = FilasLibroVentas(kDesde, kHasta);
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(ACentavos(f[0][10].toDouble()), Centavos(5001728405));
+        QCOMPARE(ACentavos(f[0][9].toDouble()), Centavos(800276545));
+        QCOMPARE(ACentavos(f[0][11].toDouble()), Centavos(800276545));
+        QCOMPARE(ACentavos(f[0][7].toDouble()), Centavos(12345678912));
+        QCOMPARE(ACentavos(f[0][12].toDouble()), Centavos(18147683862));
     }
 
     void libroEnArchivo() {
