@@ -4,6 +4,7 @@
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/HojaCalculo.h"
+#include "platform/Numeros.h"
 #include "reports/LibroVentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -11,7 +12,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
-#include "platform/Numeros.h"
 
 #include <QtTest>
 
