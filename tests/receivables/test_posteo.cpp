@@ -10,6 +10,7 @@
 #include "support/Semillas.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -233,6 +234,40 @@ private slots:
         const QStringList una = Esencial(Cargo(c, true));
         QCOMPARE(Esencial(Cargo(c, true)), una);
         QCOMPARE(una, Esencial(l));
+    }
+
+    // Negative, zero and huge amounts are refused before any write, by the
+    // posting itself whatever the dialog let through.
+    void montosRechazados_data() {
+        QTest::addColumn<double>("monto");
+        QTest::newRow("negativo") << -500.0;
+        QTest::newRow("cero") << 0.0;
+        QTest::newRow("sobre el máximo") << 100000000000.0;
+        QTest::newRow("desbordado") << 9.3e16;
+        QTest::newRow("infinito") << std::numeric_limits<double>::infinity();
+    }
+    void montosRechazados() {
+        QFETCH(double, monto);
+        const int c = AgregarCliente();
+        FacturaExenta(c, 400, QDate(2024, 3, 1));
+        LibroCuentas l = Cargo(c);
+        MarcoTodos(l);
+        const QStringList antes = Esencial(l);
+        const qint64 abonos = Cuenta(QStringLiteral("AbonosVenta")), previos = Cuenta(QStringLiteral("AbonoPrevioVenta"));
+        for (bool previo : {false, true}) {
+            try {
+                if (previo)
+                    GuardoAbonoPrevio(l, Pago(monto), c, kUsuario, kHoy);
+                else
+                    GuardoAbono(l, Pago(monto), kAbonoPago, c, kUsuario, kHoy);
+                QFAIL("guardado");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Descripción(), kMontoAbonoInválido);
+            }
+        }
+        QCOMPARE(Cuenta(QStringLiteral("AbonosVenta")), abonos);
+        QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), previos);
+        QCOMPARE(Esencial(l), antes);
     }
 
     void facturaYNotaConElMismoCodigo() {
