@@ -55,6 +55,8 @@ private:
 
 bool EscribeTexto(const QKeyEvent& e) {
     if (e.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    // Enter types a carriage return that no number box takes (as these boxes always did).
+    if (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter) return true;
     const QString t = e.text();
     if (t.isEmpty()) return false;
     for (QChar c : t)

@@ -18,7 +18,8 @@ inline const QString kMonto = QStringLiteral("0123456789,.");
 inline const QString kDígitos = QStringLiteral("0123456789");
 
 // Whether a key press types text that the filter judges: false for keys that
-// type nothing or a control character, and for shortcuts.
+// type nothing or a control character (Enter excepted: it is judged, and
+// refused), and for shortcuts.
 bool EscribeTexto(const QKeyEvent& e);
 // Whether every character of a text is among the admitted ones.
 bool TextoAdmitido(const QString& texto, const QString& admitidos);

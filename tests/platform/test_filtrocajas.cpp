@@ -65,6 +65,7 @@ private slots:
                                              << L{QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Backspace), QKeySequence(Qt::Key_End)}
                                              << "4" << "134" << "" << "monto";
         QTest::newRow("letras y signos fuera") << "" << monto << L{} << "a1.2-3,5x+e" << "1.23,5" << "" << "monto";
+        QTest::newRow("Enter no entra") << "12" << monto << L{QKeySequence(Qt::Key_Return)} << "" << "12" << "" << "monto";
         QTest::newRow("dígitos sin coma") << "" << dígitos << L{} << "1a2,3.4" << "1234" << "" << "monto";
     }
     void teclas() {

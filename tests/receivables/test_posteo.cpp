@@ -471,9 +471,9 @@ private slots:
         QCOMPARE(l.Picture(f, ColCxC::Imprimir), int(ImagenCxC::Impresora));
         QCOMPARE(l.Picture(f, ColCxC::Hoy), int(ImagenCxC::CruzHoy));
         // The next one takes the other band.
-        GuardoAbonoPrevio(l, Pago(0), c, kUsuario, kHoy);
+        GuardoAbonoPrevio(l, Pago(0.01), c, kUsuario, kHoy);
         QVERIFY(l.BackColor(f) != l.BackColor(f + 1));
-        QCOMPARE(l.TextMatrix(f + 1, ColCxC::Haber), QStringLiteral("0,00"));
+        QCOMPARE(l.TextMatrix(f + 1, ColCxC::Haber), QStringLiteral("0,01"));
         // After a reload it comes back with its balance.
         const LibroCuentas otra = Cargo(c);
         QCOMPARE(otra.TextMatrix(2, ColCxC::Código), QString::number(código));
