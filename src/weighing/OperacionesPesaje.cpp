@@ -38,11 +38,43 @@ const QString kSinItem = QStringLiteral("No se encontró el item de la recepció
 const QString kSinRecepción = QStringLiteral("No se encontró la recepción.");
 const QString kSinTicket = QStringLiteral("No se encontró el ticket.");
 
+// The order re-read inside the caller's transaction: refused when it is gone,
+// no longer authorized, annulled or invoiced.
+QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1PedidoCliente WHERE \"Código\" = ?").arg(esquema), {pedido});
+    if (!fila) throw PesajeCambiado(MensajePesaje::NoExiste);
+    if (!Sí(*fila, "Autorizado") || Sí(*fila, "Anulado") || Sí(*fila, "Facturado"))
+        throw PesajeCambiado(MensajePesaje::NoPesable);
+    return *fila;
+}
+
+// The line still belongs to the order and has no ticket.
+void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea) {
+    const auto fila = Fila(db, QStringLiteral("SELECT Pedido FROM PedidoClienteDetalle WHERE \"Código\" = ?"), {línea});
+    if (!fila || fila->value(0).toLongLong() != pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE PedidoDetalle = ? AND Pedido = ?"), {línea, pedido}, 0)
+            .toLongLong() > 0)
+        throw PesajeCambiado(MensajePesaje::ItemYaPesado);
+}
+
+// The reception of a sacks exit: still there, not annulled, of sacks, weighed
+// in and not yet weighed out.
+void RecepciónAbierta(QSqlDatabase db, qint64 recepción) {
+    const auto fila = Fila(db, QStringLiteral("SELECT Tipo, Anulado, FechaInicial, FechaFinal FROM modulo.Recepciones "
+                                              "WHERE \"Código\" = ?"),
+                           {recepción});
+    auto vacío = [&](int i) { return fila->value(i).isNull() || fila->value(i).toString().trimmed().isEmpty(); };
+    if (!fila || fila->value(0).toLongLong() != 3 || Sí(*fila, "Anulado") || vacío(2) || !vacío(3))
+        throw PesajeCambiado(MensajePesaje::RecepciónCambiada);
+}
+
 }  // namespace
 
 TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
+    PedidoPesable(db, QString(), e.pedido);
+    LíneaSinPesar(db, e.pedido, l.línea);
     const QString campo = CampoTicket(e.esLocal);
     TicketGranel r;
     r.número = LeoContador(db, QString(), campo) + 1;
@@ -100,10 +132,11 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
     r.contador = e.contadorItemPesado;
 
     if (pedido) {
-        const auto fila = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE \"Código\" = ?"), {e.pedido});
-        if (!fila) throw ErrorBD(kSinPedido);
+        const QSqlRecord fila = PedidoPesable(db, mod, e.pedido);
+        // The part being confirmed was confirmed meanwhile by another window.
+        if (Sí(fila, d.esGranel ? "PesadoGranel" : "PesadoSacos")) throw PesajeCambiado(MensajePesaje::NoPesable);
         // The weighing control number is given once per order, by the first part confirmed.
-        r.controlPesado = fila->value(QStringLiteral("NúmeroControlPesado")).toLongLong();
+        r.controlPesado = fila.value(QStringLiteral("NúmeroControlPesado")).toLongLong();
         if (r.controlPesado == 0) {
             const QString campo = e.esLocal ? QStringLiteral("\"NúmeroControlPesadoLocal\"")
                                             : QStringLiteral("\"NúmeroControlPesado\"");
@@ -111,8 +144,8 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
             FijoContador(db, mod, campo, r.controlPesado);
         }
         // The other part's flag as stored before this save.
-        const bool completo = d.esGranel ? (!Sí(*fila, "TieneSacos") || Sí(*fila, "PesadoSacos"))
-                                         : (!Sí(*fila, "TieneGranel") || Sí(*fila, "PesadoGranel"));
+        const bool completo = d.esGranel ? (!Sí(fila, "TieneSacos") || Sí(fila, "PesadoSacos"))
+                                         : (!Sí(fila, "TieneGranel") || Sí(fila, "PesadoGranel"));
         r.pedidoFuePesado = completo;
         r.pesadoParcial = !completo;
         QString sql = QStringLiteral("UPDATE modulo.PedidoCliente SET \"NúmeroControlPesado\" = ?, %1 = 1")
@@ -133,6 +166,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         const QString día = TextoDía(d.momento.date());
         const QString momento = TextoMomento(d.momento);
         const qint64 base = e.contadorItemPesado;
+        if (!pedido) RecepciónAbierta(db, e.pedido);
         for (int i = 1; i <= d.filas.size(); ++i) {
             const FilaCarga& f = d.filas[i - 1];
             const qint64 número = LeoContador(db, mod, campo) + 1;
