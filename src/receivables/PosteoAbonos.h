@@ -14,6 +14,10 @@ struct ResultadoAbono {
     qint64 notaCrédito = 0;  // the credit note written (type 5)
     qint64 abonoPrevio = 0;  // the prior payment holding a surplus (0: none)
     int partes = 0;          // payment parts written
+    // A document had received payments elsewhere since the ledger was read:
+    // its part was capped at what it still owes and the ledger was left as
+    // it was, to be read again.
+    bool recortado = false;
 };
 
 // Spreads the entry over the selected open documents in ledger order, each
@@ -23,6 +27,9 @@ struct ResultadoAbono {
 // they pay off and the surplus are one transaction. Afterwards each new part
 // shows under its document, a paid-off document shows paid, the selection of
 // the documents that got a part is cleared, and the balance is recomputed.
+// Each selected document is read again inside the transaction: one gone,
+// annulled or already paid off is refused (CuentaCambiada, nothing written);
+// what it still owes is its amount less the parts stored now.
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy);

@@ -591,7 +591,7 @@ private slots:
         Ejecutar(M(), cambio);
         const auto antes = Filas(M(), QStringLiteral("SELECT * FROM PedidoCliente"));
         try {
-            if (operación == QLatin1String("línea"))
+            if (operación == QStringLiteral("línea"))
                 PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
             else
                 ConfirmoCarga({.función = 1, .esGranel = operación == QLatin1String("granel"), .estado = e,
