@@ -13,6 +13,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -522,6 +523,33 @@ private slots:
         QCOMPARE(a->value(1).toString(), QStringLiteral("2024-03-05"));
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta WHERE Abono = 0")).toInt(), 1);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta WHERE Abono = 0")).toDouble(), 840.0);
+    }
+
+    // Another workstation, on its own connection to the main file, assigns
+    // the prior payment after this ledger read it: this assignment is refused.
+    void asignacionDesdeOtraConexion() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c});
+        const int previo = AgregarAbonoPrevio(c, 300);
+        QVector<FilaAsignación> filas(1);
+        filas[0].celdas[ColAsig::Código] = QString::number(f);
+        filas[0].celdas[ColAsig::Aporte] = QStringLiteral("300,00");
+        filas[0].celdas[ColAsig::Saldo] = QStringLiteral("860,00");
+        {
+            QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otra estación"));
+            otra.setDatabaseName(RutaDe(BD::Principal));
+            QVERIFY(otra.open());
+            QSqlQuery q(otra);
+            QVERIFY(q.exec(QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = 999 WHERE Código = %1").arg(previo)));
+            q.finish();
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otra estación"));
+        QVERIFY_THROWS_EXCEPTION(CuentaCambiada,
+                                 AsignoAbonoPrevio({c, previo, 0, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+        QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toInt(), 999);
     }
 
     // ------------------------------------------------------------------ cards
