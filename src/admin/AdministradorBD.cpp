@@ -41,7 +41,6 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
         niega = Es(a1, "Usuarios");
         break;
     case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_VIEW:
         niega = Protegida(*g, a1);
         break;
     case SQLITE_ALTER_TABLE:

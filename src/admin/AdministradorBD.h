@@ -51,8 +51,9 @@ QString CuerpoVista(const QString& sqlCreación);
 // Refused as well: more than one statement, and a statement that returns
 // rows (only action statements are run). Unless `editorUsuarios` (the user
 // also holds the users-editor right), the statement may not write a rights
-// table `Usuarios` nor change the schema of a table or saved query the
-// program relies on (drop, alter, indexes, triggers, a writable schema).
+// table `Usuarios` nor change the schema of a table the program relies on
+// (drop, alter, indexes, triggers on its tables or saved queries, a
+// writable schema). Saved queries themselves stay the tool's to edit.
 // Throws ErrorBD.
 void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios = false);
 
