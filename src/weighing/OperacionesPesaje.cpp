@@ -39,12 +39,17 @@ const QString kSinRecepción = QStringLiteral("No se encontró la recepción.");
 const QString kSinTicket = QStringLiteral("No se encontró el ticket.");
 
 // The order re-read inside the caller's transaction: refused when it is gone,
-// no longer authorized, annulled or invoiced.
-QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, qint64 pedido) {
-    const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1PedidoCliente WHERE \"Código\" = ?").arg(esquema), {pedido});
+// no longer authorized, annulled or invoiced, or, for a write that numbers
+// lines from the window's count (`conContador`), when another window weighed
+// a line of it since this one read it (the count, and with it the truck's
+// running weight, moved on).
+QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, const EstadoPesaje& e, bool conContador) {
+    const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1PedidoCliente WHERE \"Código\" = ?").arg(esquema), {e.pedido});
     if (!fila) throw PesajeCambiado(MensajePesaje::NoExiste);
     if (!Sí(*fila, "Autorizado") || Sí(*fila, "Anulado") || Sí(*fila, "Facturado"))
         throw PesajeCambiado(MensajePesaje::NoPesable);
+    if (conContador && fila->value(QStringLiteral("ContadorItemPesado")).toLongLong() != e.contadorItemPesado)
+        throw PesajeCambiado(MensajePesaje::PedidoPesadoAfuera);
     return *fila;
 }
 
@@ -73,8 +78,8 @@ void RecepciónAbierta(QSqlDatabase db, qint64 recepción) {
 TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    PedidoPesable(db, QString(), e.pedido);
     LíneaSinPesar(db, e.pedido, l.línea);
+    PedidoPesable(db, QString(), e, true);
     const QString campo = CampoTicket(e.esLocal);
     TicketGranel r;
     r.número = LeoContador(db, QString(), campo) + 1;
@@ -132,7 +137,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
     r.contador = e.contadorItemPesado;
 
     if (pedido) {
-        const QSqlRecord fila = PedidoPesable(db, mod, e.pedido);
+        const QSqlRecord fila = PedidoPesable(db, mod, e, sacos);
         // The part being confirmed was confirmed meanwhile by another window.
         if (Sí(fila, d.esGranel ? "PesadoGranel" : "PesadoSacos")) throw PesajeCambiado(MensajePesaje::NoPesable);
         // The weighing control number is given once per order, by the first part confirmed.

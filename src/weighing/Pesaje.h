@@ -55,6 +55,8 @@ inline const QString PesarTodos = QStringLiteral("Debe pesar todos los items.");
 // A write refused because another window or workstation changed what this one read.
 inline const QString ItemYaPesado =
     QStringLiteral("Este item ya fue pesado desde otra estación. La ventana se actualizará. Por favor verifique.");
+inline const QString PedidoPesadoAfuera =
+    QStringLiteral("Este pedido fue pesado desde otra estación. La ventana se actualizará. Por favor verifique.");
 inline const QString RecepciónCambiada = QStringLiteral(
     "La recepción fue modificada o anulada desde otra estación. No podrá registrarse el pesaje.");
 inline const QString TomarPeso = QStringLiteral("Por favor tomar el peso del vehículo");

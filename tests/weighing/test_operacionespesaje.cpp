@@ -559,6 +559,26 @@ private slots:
                  122);
     }
 
+    // The second window weighs another line from the truck weight it read
+    // before the first window's ticket: refused, since its running weight and
+    // its count of weighed lines are stale.
+    void otraLineaDosVentanas() {
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
+        const QVector<int> l = LíneasDePedido(p);
+        const EstadoPesaje una = Estado(p), otra = Estado(p);
+        PesoLíneaGranel(una, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
+        try {
+            PesoLíneaGranel(otra, {l[1], Producto(l[1]), 10000, 13000}, kMomento);
+            QFAIL("a ticket from a stale truck weight was written");
+        } catch (const PesajeCambiado& e) {
+            QCOMPARE(e.Descripción(), MensajePesaje::PedidoPesadoAfuera);
+        }
+        QCOMPARE(Tickets(), 1);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 121);
+        QCOMPARE(Posición(l[1]), 0);
+        QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
+    }
+
     // The order changed after the window read it: a bulk line, a sacks
     // confirmation and a bulk confirmation are refused and write nothing.
     void pedidoCambiado_data() {
