@@ -1,10 +1,12 @@
 #include "admin/AdministradorBD.h"
 
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "platform/ConsultaSQLite.h"
 
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QUrl>
@@ -12,11 +14,60 @@
 
 namespace {
 
+// What a typed statement may touch when the user lacks the users-editor right.
+struct Guardia {
+    QSet<QString> protegidas;  // lower-case names of the program's tables and saved queries
+    bool rechazó = false;      // a step of the statement was refused by the guard
+};
+
+bool Es(const char* nombre, const char* otro) { return nombre && qstricmp(nombre, otro) == 0; }
+
+bool Protegida(const Guardia& g, const char* nombre) {
+    return nombre && g.protegidas.contains(QString::fromUtf8(nombre).toLower());
+}
+
 // Every statement of the tool's connection passes here as it is compiled:
-// whatever would open another file is refused.
-int Autorizador(void*, int acción, const char*, const char*, const char*, const char*) {
+// whatever would open another file is refused; with a guard, so is writing a
+// rights table or changing the schema of what the program relies on.
+int Autorizador(void* datos, int acción, const char* a1, const char* a2, const char*, const char*) {
     if (acción == SQLITE_ATTACH || acción == SQLITE_DETACH) return SQLITE_DENY;
-    return SQLITE_OK;
+    auto* g = static_cast<Guardia*>(datos);
+    if (!g) return SQLITE_OK;
+    bool niega = false;
+    switch (acción) {
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        niega = Es(a1, "Usuarios");
+        break;
+    case SQLITE_DROP_TABLE:
+        niega = Protegida(*g, a1);
+        break;
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_DROP_TRIGGER:
+        niega = Protegida(*g, a2);
+        break;
+    case SQLITE_PRAGMA:
+        niega = Es(a1, "writable_schema") && a2;
+        break;
+    default:
+        break;
+    }
+    if (!niega) return SQLITE_OK;
+    g->rechazó = true;
+    return SQLITE_DENY;
+}
+
+QSet<QString> TablasDelPrograma() {
+    QSet<QString> r;
+    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+        for (const QString& t : TablasDe(bd)) r.insert(t.toLower());
+        for (const QString& c : ConsultasDe(bd)) r.insert(c.toLower());
+    }
+    return r;
 }
 
 // The tool's own connection to one file, for one command: opened read-write
@@ -226,14 +277,21 @@ void CreoConsultaNueva(const QString& ruta, const QString& nombre) {
     Ejecutar(c.Base(), QStringLiteral("CREATE VIEW ") + Nombre(nombre) + QStringLiteral(" AS ") + kTextoConsultaNueva);
 }
 
-void EjecutoSentencia(const QString& ruta, const QString& sql) {
+void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios) {
+    Guardia guardia;  // outlives the connection that points at it
     ConexiónHerramienta c(ruta);
     sqlite3* h = c.Manejador();
+    if (!editorUsuarios) {
+        guardia.protegidas = TablasDelPrograma();
+        sqlite3_set_authorizer(h, Autorizador, &guardia);
+    }
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* resto = nullptr;
-    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto) != SQLITE_OK)
+    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto) != SQLITE_OK) {
+        if (guardia.rechazó) throw ErrorBD(kSentenciaProtegida, sqlite3_errcode(h));
         throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    }
     struct Final {
         sqlite3_stmt* st;
         ~Final() { sqlite3_finalize(st); }
@@ -257,5 +315,15 @@ void EjecutoSentencia(const QString& ruta, const QString& sql) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    if (rc != SQLITE_DONE) {
+        // A statement compiled again while it runs is authorized again.
+        if (guardia.rechazó) throw ErrorBD(kSentenciaProtegida, sqlite3_errcode(h));
+        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+    }
+}
+
+bool PuedeEditarUsuarios(std::int32_t usuario) {
+    const auto f = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT mnuSegUsu, Inhabilitado FROM Usuarios WHERE Usuario = ?"),
+                        {usuario});
+    return f && f->value(0).toLongLong() != 0 && f->value(1).toLongLong() == 0;
 }

@@ -5,6 +5,7 @@
 // tool's own connection, locked to that one file.
 #include <QString>
 #include <QVector>
+#include <cstdint>
 
 // A node of the tool's tree under its group: its key and its text.
 struct ObjetoBase {
@@ -48,5 +49,20 @@ QString CuerpoVista(const QString& sqlCreación);
 // connection cannot reach another file: ATTACH and DETACH are refused (so is
 // VACUUM INTO, which attaches its target), and no extension can be loaded.
 // Refused as well: more than one statement, and a statement that returns
-// rows (only action statements are run). Throws ErrorBD.
-void EjecutoSentencia(const QString& ruta, const QString& sql);
+// rows (only action statements are run). Unless `editorUsuarios` (the user
+// also holds the users-editor right), the statement may not write a rights
+// table `Usuarios` nor change the schema of a table the program relies on
+// (drop, alter, indexes, triggers on its tables or saved queries, a
+// writable schema). Saved queries themselves stay the tool's to edit.
+// Throws ErrorBD.
+void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios = false);
+
+// The refusal of a statement that needs the users-editor right.
+inline const QString kSentenciaProtegida = QStringLiteral(
+    "La instrucción modifica la tabla de usuarios o la estructura de una tabla del sistema. Solo puede ejecutarla un "
+    "usuario con acceso a la Gestión de Usuarios.");
+
+// Whether the user holds the users-editor right (`mnuSegUsu`) in the module
+// file's rights table, read now; a disabled user or one without a row does
+// not. Throws ErrorBD.
+bool PuedeEditarUsuarios(std::int32_t usuario);

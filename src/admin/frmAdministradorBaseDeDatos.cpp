@@ -318,7 +318,7 @@ void frmAdministradorBaseDeDatos::Command6_Click() {
 void frmAdministradorBaseDeDatos::Command7_Click() {
     if (QUERY->text().isEmpty()) return;
     try {
-        EjecutoSentencia(LaBD, QUERY->text());
+        EjecutoSentencia(LaBD, QUERY->text(), PuedeEditarUsuarios(Sesión.UsuarioActual));
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("Error aplicando qwery.") + QChar(13) + e.Descripción());
         return;

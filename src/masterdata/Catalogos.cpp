@@ -92,3 +92,44 @@ OrigenDatos OrigenProveedores(const QString& texto) {
                    QStringLiteral("Dirección")},
                   texto, kPorNombre);
 }
+
+namespace {
+
+// A record that names a catalogue row, checked in this order before the row
+// is deleted: the catalogue table, the table and field that name it, and the
+// words of the refusal.
+struct Referencia {
+    const char* catálogo;
+    const char* tabla;
+    const char* campo;
+    const char* existe;  // "uno o varios pedidos registrados"
+    const char* aEste;   // "a este chofer"
+};
+
+const Referencia kReferencias[] = {
+    {"Choferes", "PedidoCliente", "Chofer", "uno o varios pedidos registrados", "a este chofer"},
+    {"Choferes", "TicketRomana", "Chofer", "uno o varios tickets de romana registrados", "a este chofer"},
+    {"Choferes", "Recepciones", "Chofer", "una o varias recepciones registradas", "a este chofer"},
+    {"Operador", "TicketRomana", "Operador", "uno o varios tickets de romana registrados", "a este operador"},
+    {"Operador", "Producción", "Operador", "una o varias producciones registradas", "a este operador"},
+    {"Vehículos", "PedidoCliente", "Vehiculo", "uno o varios pedidos registrados", "a este vehículo"},
+    {"Vehículos", "TicketRomana", "Vehiculo", "uno o varios tickets de romana registrados", "a este vehículo"},
+    {"Vehículos", "Recepciones", "Vehículo", "una o varias recepciones registradas", "a este vehículo"},
+    {"Lugares", "Recepciones", "Lugar", "una o varias recepciones registradas", "a este lugar"},
+    {"Lugares", "Producción", "Lugar", "una o varias producciones registradas", "a este lugar"},
+    {"Máquinas", "Producción", "Máquina", "una o varias producciones registradas", "a esta máquina"},
+};
+
+}  // namespace
+
+QString ReferenciaCatálogo(const QString& tabla, qint64 código) {
+    for (const Referencia& r : kReferencias) {
+        if (tabla != QString::fromUtf8(r.catálogo)) continue;
+        const QString sql = QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) + QStringLiteral(" WHERE ") +
+                            Nombre(QString::fromUtf8(r.campo)) + QStringLiteral(" = ? LIMIT 1");
+        if (Fila(Conexión(BD::Módulo), sql, {código}))
+            return QStringLiteral("Existe ") + QString::fromUtf8(r.existe) + QLatin1Char(' ') + QString::fromUtf8(r.aEste) +
+                   QStringLiteral(" por lo que no podrá eliminarse. Por favor verifique.");
+    }
+    return {};
+}

@@ -46,3 +46,10 @@ OrigenDatos OrigenVehículos(const QString& texto);
 OrigenDatos OrigenClientes(const QString& texto);
 // Suppliers of goods by name; a search text is looked for in Nombre, COD_PROV, RIF, Nit and Dirección.
 OrigenDatos OrigenProveedores(const QString& texto);
+
+// The message of the first record (orders, scale tickets, receptions,
+// production) that names the driver, operator, vehicle, place or machine
+// `código` of `tabla` ("Choferes", "Operador", "Vehículos", "Lugares",
+// "Máquinas"), read from the module database as it is now; empty when none
+// does, or for another table. Throws ErrorBD.
+QString ReferenciaCatálogo(const QString& tabla, qint64 código);

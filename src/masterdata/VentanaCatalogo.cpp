@@ -227,6 +227,15 @@ void VentanaCatalogo::TrasGuardar() {
 }
 
 void VentanaCatalogo::cmdDelete_Click() {
+    const QString tabla = TablaReferida();
+    if (!tabla.isEmpty() && Data1->RecordCount() > 0 && Data1->HayActual()) {
+        QString referencia;
+        if (!Intento([&] { referencia = ReferenciaCatálogo(tabla, Campo(QStringLiteral("Código")).toLongLong()); })) return;
+        if (!referencia.isEmpty()) {
+            MsgBox(referencia);
+            return;
+        }
+    }
     EliminoRegistro(Edición);
     DBList1->ReFill();
 }

@@ -104,6 +104,9 @@ protected:
     void BuscoPorCódigo(CajaBuscar* buscar, const QString& campo);
     // A field of the current row (or of the row being edited); empty when there is none.
     QVariant Campo(const QString& campo) const;
+    // The module table whose rows orders, tickets, receptions or production
+    // name: a row they name is not deleted. Empty: no such check.
+    virtual QString TablaReferida() const { return {}; }
 
     void PrimeraActivación() override;
     bool TeclaPrevia(QKeyEvent* e) override;

@@ -12,6 +12,7 @@ public:
 
     // The table edited: "Choferes" or "Operador".
     QString Tabla;
+    QString TablaReferida() const override { return Tabla; }
     // Lists the rows whose name or identity number holds the filter text
     // (every row without a search text), by name.
     void Refrescar() override;
@@ -23,6 +24,7 @@ public:
 
     // The table edited: "Lugares" or "Máquinas".
     QString Tabla;
+    QString TablaReferida() const override { return Tabla; }
     // Lists the rows whose name holds the filter text, by name.
     void Refrescar() override;
 };

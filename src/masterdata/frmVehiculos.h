@@ -11,4 +11,5 @@ public:
     // Lists the vehicles whose plates, kind, make or model hold the filter
     // text (every vehicle without a search text), by plates.
     void Refrescar() override;
+    QString TablaReferida() const override { return QStringLiteral("Vehículos"); }
 };

@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "platform/Reloj.h"
+#include "receivables/CuentaCambiada.h"
 #include "receivables/PosteoAbonos.h"
 
 #include <algorithm>
@@ -104,8 +105,12 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
                              : QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
                      {díaHoy, documento});
     }
-    Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ?"),
-             {principal, díaHoy, d.ElAbonoPrevio});
+    // Only a prior payment still pending is assigned: one assigned meanwhile
+    // from another ledger changes no row, and everything written above is
+    // rolled back.
+    if (Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ? AND Abono = 0"),
+                 {principal, díaHoy, d.ElAbonoPrevio}) != 1)
+        throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio);
     const Centavos resta = ACentavos(std::fabs(d.MontoResta));
     if (d.MontoResta > 0 && resta > 0)
         Ejecutar(db,

@@ -57,6 +57,7 @@ struct DatosAsignación {
 // kind), the documents left owing nothing marked paid, the prior payment
 // marked assigned, and the rest as a new pending prior payment. Returns the
 // `AbonoPrincipal` of the payment parts; with no payment part to write nothing is written and
-// 0 is returned. Throws ErrorBD (nothing written).
+// 0 is returned. A prior payment no longer pending (assigned meanwhile
+// elsewhere) is refused with CuentaCambiada. Throws ErrorBD (nothing written).
 qint64 AsignoAbonoPrevio(const DatosAsignación& datos, const QVector<FilaAsignación>& filas, std::int32_t usuario,
                          const QDate& hoy);

@@ -2,7 +2,9 @@
 
 #include "core/BaseDatos.h"
 #include "platform/Reloj.h"
+#include "receivables/CuentaCambiada.h"
 
+#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
@@ -56,6 +58,25 @@ struct Parte {
     QString cheque;
     QString banco;
 };
+
+// The parts stored now against a selected document, read inside the
+// posting's transaction. A document gone, annulled or already paid off
+// since the ledger was read is refused.
+Centavos AbonadoGuardado(QSqlDatabase db, bool factura, qint64 documento) {
+    const auto fila = Fila(db,
+                           factura ? QStringLiteral("SELECT Anulada, Cancelada FROM Ventas WHERE Código = ?")
+                                   : QStringLiteral("SELECT Anulada, Cancelada FROM NotaDébitoVenta WHERE Código = ?"),
+                           {documento});
+    if (!fila || fila->value(0).toLongLong() != 0 || fila->value(1).toLongLong() != 0)
+        throw CuentaCambiada(MensajeCuentaCambiada::Documento);
+    Centavos abonado = 0;
+    for (const QSqlRecord& a : Filas(db,
+                                     factura ? QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ?")
+                                             : QStringLiteral("SELECT Monto FROM AbonoNotaDébitoVenta WHERE Nota = ?"),
+                                     {documento}))
+        abonado += ACentavos(a.value(0).toDouble());
+    return abonado;
+}
 
 }  // namespace
 
@@ -154,7 +175,9 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                               DeCentavos(ACentavos(std::abs(a.LaBaseISLR))), DeCentavos(ACentavos(std::abs(a.ElSustraendo))),
                               DeCentavos(ACentavos(std::abs(a.ElMontoISLR))), a.ElCompISLR});
             }
-            const Centavos pendiente = libro.Pendiente(f);
+            const Centavos abonado = AbonadoGuardado(db, factura, documento);
+            const Centavos pendiente = libro.Monto(f, ColCxC::Debe) - abonado;
+            if (abonado != libro.Monto(f, ColCxC::Abonado)) r.recortado = true;
             if (resto <= 0 || pendiente <= 0) continue;
             Parte p;
             p.factura = factura;
@@ -188,7 +211,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                          {r.principal, p.código});
             }
             // A document paid off by this part is marked paid in the same transaction.
-            if (libro.Monto(f, ColCxC::Debe) <= libro.Monto(f, ColCxC::Abonado) + p.monto)
+            if (libro.Monto(f, ColCxC::Debe) <= abonado + p.monto)
                 Ejecutar(db,
                          factura ? QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?")
                                  : QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
@@ -209,6 +232,8 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         t.Confirmar();
     }
     r.partes = int(partes.size());
+    // The ledger no longer matches the files: the caller reads it again.
+    if (r.recortado) return r;
 
     // The ledger after the commit: the surplus at the end, each part under its document.
     if (r.abonoPrevio > 0) {

@@ -15,6 +15,10 @@ struct ResultadoAbono {
     qint64 notaCrédito = 0;  // the credit note written (type 5)
     qint64 abonoPrevio = 0;  // the prior payment holding a surplus (0: none)
     int partes = 0;          // payment parts written
+    // A document had received payments elsewhere since the ledger was read:
+    // its part was capped at what it still owes and the ledger was left as
+    // it was, to be read again.
+    bool recortado = false;
 };
 
 // The refusal of an amount that is negative, zero or above the largest amount.
@@ -27,6 +31,9 @@ inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono n
 // they pay off and the surplus are one transaction. Afterwards each new part
 // shows under its document, a paid-off document shows paid, the selection of
 // the documents that got a part is cleared, and the balance is recomputed.
+// Each selected document is read again inside the transaction: one gone,
+// annulled or already paid off is refused (CuentaCambiada, nothing written);
+// what it still owes is its amount less the parts stored now.
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy);

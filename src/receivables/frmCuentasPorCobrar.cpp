@@ -17,6 +17,7 @@
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 #include "receivables/CargaLibro.h"
+#include "receivables/CuentaCambiada.h"
 #include "receivables/FichasLibro.h"
 #include "receivables/ImpresionCobranza.h"
 #include "receivables/PosteoAbonos.h"
@@ -489,7 +490,14 @@ void frmCuentasPorCobrar::Command1_Click() {
 void frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
     try {
-        ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
+        if (::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy()).recortado) {
+            MsgBox(MensajeCuentaCambiada::Recortado);
+            LlenoCuentas();
+        }
+    } catch (const CuentaCambiada& e) {
+        // Refused: the account changed elsewhere; the ledger shows it as it is now.
+        MsgBox(e.Descripción());
+        LlenoCuentas();
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
     }
@@ -532,7 +540,7 @@ void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
         return;
     }
     MostrarModal(d);
-    if (d.Listo) LlenoCuentas();
+    if (d.Listo || d.Cambiada) LlenoCuentas();
 }
 
 void frmCuentasPorCobrar::MuestroFicha(int tipo, int fila) {

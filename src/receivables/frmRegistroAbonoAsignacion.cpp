@@ -6,6 +6,7 @@
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
+#include "receivables/CuentaCambiada.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -63,6 +64,11 @@ void frmRegistroAbonoAsignación::Aceptar_Click() {
     try {
         const DatosAsignación d{ElCliente, ElAbonoPrevio, MontoResta, LaDescripción, FechaAbonoPrevio};
         if (AsignoAbonoPrevio(d, Filas(), Sesión.UsuarioActual, Hoy()) == 0) return;
+    } catch (const CuentaCambiada& e) {
+        MsgBox(e.Descripción());
+        Cambiada = true;
+        reject();
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("Ocurrió un error asignando el abono previo. Por favor verifique.") + QChar(13) + e.Descripción());
         return;

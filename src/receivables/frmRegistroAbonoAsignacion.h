@@ -19,6 +19,9 @@ public:
     std::int32_t ElAbonoPrevio = 0;
     double MontoResta = 0;
     bool Listo = false;
+    // The booking was refused: the prior payment was assigned elsewhere
+    // meanwhile; the dialog closed and the ledger reloads.
+    bool Cambiada = false;
     QString LaDescripción;
     QString FechaAbonoPrevio;
 

@@ -132,5 +132,6 @@ ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, const QStringList& fila) {
     r.número = w.NúmeroTicketRomana;
     r.códigoTicket = w.CódigoTicketRomana;
     r.pesoSalida = w.CantidadPesada;
+    r.cambiada = w.CambióAfuera;
     return r;
 }

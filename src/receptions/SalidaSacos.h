@@ -34,6 +34,7 @@ struct ResultadoSalidaSacos {
     qint64 número = 0;          // NúmeroTicketRomana: the last ticket's number
     qint64 códigoTicket = 0;    // its Código
     double pesoSalida = 0;      // CantidadPesada
+    bool cambiada = false;      // refused: the reception changed elsewhere (the list is stale)
 };
 // Reads the items, fills a new window, shows it modally and returns what it
 // did. A refusal or a failure while reading is shown here and opens nothing.

@@ -643,7 +643,7 @@ void frmRegistroEntrada::PesoSalida(int fila) {
     PintoFila(fila, kColorPesando);
     if (Funcion == 3) {
         PesoSalidaSacos(fila);
-        PintoFila(fila, kColorBlanco);
+        if (fila < Grid1->Rows()) PintoFila(fila, kColorBlanco);
         return;
     }
     frmTomaPesoRomana romana(this);
@@ -676,6 +676,11 @@ void frmRegistroEntrada::PesoSalida(int fila) {
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
     const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Celdas(fila));
+    if (r.cambiada) {
+        // Refused: another station changed the reception; the list shows it as it is now.
+        MontoRecepciones();
+        return;
+    }
     if (!r.pesada) return;
     if (r.tickets >= 2) {
         Grid1->SetTextMatrix(fila, ColRecep::Romana, MensajeRecepcion::Varios);

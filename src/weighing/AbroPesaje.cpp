@@ -70,6 +70,21 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.Montando = false;
     w.setEnabled(true);
     w.EsLocal = p.esLocal;
+    // After a refused write the order is read again: the window shows it as
+    // it is now, or closes when it can no longer be weighed.
+    if (!w.Recargar) {
+        frmPesarCarga* v = &w;
+        w.Recargar = [v, esGranel, fila] {
+            try {
+                const PesajeAbierto otra = LeoPesajePedido(esGranel, fila);
+                if (!otra.error.isEmpty()) return false;
+                LlenoPesajePedido(*v, esGranel, fila, otra);
+                return true;
+            } catch (const ErrorBD&) {
+                return false;
+            }
+        };
+    }
     if (w.EsLocal) w.setWindowTitle(w.windowTitle() + QStringLiteral(" (Local)"));
 }
 

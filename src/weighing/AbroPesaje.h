@@ -11,7 +11,8 @@ class frmPesarCarga;
 
 // Fills a new window (EsGranel set, not yet loaded) with what was read, as the
 // opener does before showing it: members, boxes, labels and grid rows with
-// their marker pictures.
+// their marker pictures, and how the window reads the order again after a
+// refused write (Recargar).
 void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& fila, const PesajeAbierto& p);
 
 // The picker's operation "AbroPesaje". Argument keys (the picker's row):

@@ -41,11 +41,48 @@ const QString kSinItem = QStringLiteral("No se encontró el item de la recepció
 const QString kSinRecepción = QStringLiteral("No se encontró la recepción.");
 const QString kSinTicket = QStringLiteral("No se encontró el ticket.");
 
+// The order re-read inside the caller's transaction: refused when it is gone,
+// no longer authorized, annulled or invoiced, or, for a write that numbers
+// lines from the window's count (`conContador`), when another window weighed
+// a line of it since this one read it (the count, and with it the truck's
+// running weight, moved on).
+QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, const EstadoPesaje& e, bool conContador) {
+    const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1PedidoCliente WHERE \"Código\" = ?").arg(esquema), {e.pedido});
+    if (!fila) throw PesajeCambiado(MensajePesaje::NoExiste);
+    if (!Sí(*fila, "Autorizado") || Sí(*fila, "Anulado") || Sí(*fila, "Facturado"))
+        throw PesajeCambiado(MensajePesaje::NoPesable);
+    if (conContador && fila->value(QStringLiteral("ContadorItemPesado")).toLongLong() != e.contadorItemPesado)
+        throw PesajeCambiado(MensajePesaje::PedidoPesadoAfuera);
+    return *fila;
+}
+
+// The line still belongs to the order and has no ticket.
+void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea) {
+    const auto fila = Fila(db, QStringLiteral("SELECT Pedido FROM PedidoClienteDetalle WHERE \"Código\" = ?"), {línea});
+    if (!fila || fila->value(0).toLongLong() != pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE PedidoDetalle = ? AND Pedido = ?"), {línea, pedido}, 0)
+            .toLongLong() > 0)
+        throw PesajeCambiado(MensajePesaje::ItemYaPesado);
+}
+
+// The reception of a sacks exit: still there, not annulled, of sacks, weighed
+// in and not yet weighed out.
+void RecepciónAbierta(QSqlDatabase db, qint64 recepción) {
+    const auto fila = Fila(db, QStringLiteral("SELECT Tipo, Anulado, FechaInicial, FechaFinal FROM modulo.Recepciones "
+                                              "WHERE \"Código\" = ?"),
+                           {recepción});
+    auto vacío = [&](int i) { return fila->value(i).isNull() || fila->value(i).toString().trimmed().isEmpty(); };
+    if (!fila || fila->value(0).toLongLong() != 3 || Sí(*fila, "Anulado") || vacío(2) || !vacío(3))
+        throw PesajeCambiado(MensajePesaje::RecepciónCambiada);
+}
+
 }  // namespace
 
 TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
+    LíneaSinPesar(db, e.pedido, l.línea);
+    PedidoPesable(db, QString(), e, true);
     TicketGranel r;
     // The next free ticket number of the order's series (the counter follows it).
     r.número = Numeracion::TomoNúmeroLibre(
@@ -104,10 +141,11 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
     r.contador = e.contadorItemPesado;
 
     if (pedido) {
-        const auto fila = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE \"Código\" = ?"), {e.pedido});
-        if (!fila) throw ErrorBD(kSinPedido);
+        const QSqlRecord fila = PedidoPesable(db, mod, e, sacos);
+        // The part being confirmed was confirmed meanwhile by another window.
+        if (Sí(fila, d.esGranel ? "PesadoGranel" : "PesadoSacos")) throw PesajeCambiado(MensajePesaje::NoPesable);
         // The weighing control number is given once per order, by the first part confirmed.
-        r.controlPesado = fila->value(QStringLiteral("NúmeroControlPesado")).toLongLong();
+        r.controlPesado = fila.value(QStringLiteral("NúmeroControlPesado")).toLongLong();
         if (r.controlPesado == 0) {
             r.controlPesado = Numeracion::TomoNúmeroLibre(
                 db, {QStringLiteral("modulo.ConfiguraciónMódulo"),
@@ -116,8 +154,8 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
                      e.esLocal ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")});
         }
         // The other part's flag as stored before this save.
-        const bool completo = d.esGranel ? (!Sí(*fila, "TieneSacos") || Sí(*fila, "PesadoSacos"))
-                                         : (!Sí(*fila, "TieneGranel") || Sí(*fila, "PesadoGranel"));
+        const bool completo = d.esGranel ? (!Sí(fila, "TieneSacos") || Sí(fila, "PesadoSacos"))
+                                         : (!Sí(fila, "TieneGranel") || Sí(fila, "PesadoGranel"));
         r.pedidoFuePesado = completo;
         r.pesadoParcial = !completo;
         QString sql = QStringLiteral("UPDATE modulo.PedidoCliente SET \"NúmeroControlPesado\" = ?, %1 = 1")
@@ -137,6 +175,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         const QString día = TextoDía(d.momento.date());
         const QString momento = TextoMomento(d.momento);
         const qint64 base = e.contadorItemPesado;
+        if (!pedido) RecepciónAbierta(db, e.pedido);
         for (int i = 1; i <= d.filas.size(); ++i) {
             const FilaCarga& f = d.filas[i - 1];
             const qint64 número = Numeracion::TomoNúmeroLibre(

@@ -4,10 +4,24 @@
 // load (order dispatch or the second weighing of a sacks reception). Each runs
 // in one transaction and either all of it is stored or nothing; a failure
 // throws ErrorBD after the rollback.
+//
+// Each write first re-reads, inside its transaction, what the window read
+// when it opened: the order still authorized, not annulled and not invoiced,
+// the line still without a ticket, the load not confirmed yet, the reception
+// still weighed in and open. When another window or workstation changed it,
+// the write throws PesajeCambiado with the message to show and writes nothing.
+#include "core/BaseDatos.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QVector>
 #include <optional>
+
+// A refused write: the order or reception is no longer as the window read it.
+class PesajeCambiado : public ErrorBD {
+public:
+    using ErrorBD::ErrorBD;
+};
 
 // The weighing window's state that the writes use.
 struct EstadoPesaje {

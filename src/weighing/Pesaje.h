@@ -57,6 +57,13 @@ inline const QString NoPesable = QStringLiteral("Este pedido no podrá registrar
 inline const QString NoEsÚltimo =
     QStringLiteral("El ticket seleccionado no es el último. No podrá ser revertida la operación. Por favor verifique.");
 inline const QString PesarTodos = QStringLiteral("Debe pesar todos los items.");
+// A write refused because another window or workstation changed what this one read.
+inline const QString ItemYaPesado =
+    QStringLiteral("Este item ya fue pesado desde otra estación. La ventana se actualizará. Por favor verifique.");
+inline const QString PedidoPesadoAfuera =
+    QStringLiteral("Este pedido fue pesado desde otra estación. La ventana se actualizará. Por favor verifique.");
+inline const QString RecepciónCambiada = QStringLiteral(
+    "La recepción fue modificada o anulada desde otra estación. No podrá registrarse el pesaje.");
 inline const QString TomarPeso = QStringLiteral("Por favor tomar el peso del vehículo");
 // Followed by character 13 and the error's description.
 inline const QString Falla = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");

@@ -284,6 +284,9 @@ bool frmPesarCarga::PesoLínea(int fila) {
                             {Grid1->TextMatrix(fila, ColPesaje::Línea).toLongLong(),
                              Grid1->TextMatrix(fila, ColPesaje::Producto).toLongLong(), pesoAntes, peso},
                             momento);
+    } catch (const PesajeCambiado& e) {
+        Rechazado(e.Descripción());
+        return false;
     } catch (const ErrorBD& e) {
         // Rolled back: the grid, the counters and the running weight stay as they were.
         setEnabled(true);
@@ -339,6 +342,18 @@ void frmPesarCarga::RevierteLínea(int fila) {
         Grid1->SetTextMatrix(fila, c, QString());
     Grid1->SetTextMatrix(fila, ColPesaje::Ticket, QStringLiteral("0"));
     SumoCargados(-neto);
+}
+
+void frmPesarCarga::Rechazado(const QString& mensaje) {
+    CambióAfuera = true;
+    setEnabled(true);
+    MsgBox(mensaje);
+    const QString título = windowTitle();
+    if (Recargar && Recargar()) {
+        setWindowTitle(título);
+        return;
+    }
+    reject();
 }
 
 void frmPesarCarga::SumoCargados(double kilos) {
@@ -440,6 +455,11 @@ void frmPesarCarga::Aceptar_Click() {
     ResultadoConfirmación r;
     try {
         r = ConfirmoCarga(d);
+    } catch (const PesajeCambiado& e) {
+        PedidoFuePesado = false;
+        PesadoParcial = false;
+        Rechazado(e.Descripción());
+        return;
     } catch (const ErrorBD& e) {
         // Rolled back in both files; the window keeps its counter and stays open.
         PedidoFuePesado = false;

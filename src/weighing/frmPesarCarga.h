@@ -16,6 +16,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 class Grilla;
 class QLabel;
@@ -54,6 +55,11 @@ public:
     bool PesadoParcial = false;        // out: one part of a mixed order confirmed, the other remains
     qint64 CuentaItemsYaPEsadosSacos = 0;  // in: sack lines weighed before the bulk pass
     bool NoImprimir = false;           // in/out: the order's weight-difference flag
+    // in: reads the order again and refills the window after a write was
+    // refused because the order changed elsewhere; false (or unset) when it
+    // can no longer be weighed here: the window then closes.
+    std::function<bool()> Recargar;
+    bool CambióAfuera = false;         // out: a write was refused because of a change elsewhere
 
     // ---- Controls.
     QLabel* Label1;   // "Pedido" (hidden)
@@ -118,6 +124,9 @@ private:
     // Returns true when the line was weighed and saved.
     bool PesoLínea(int fila);
     void RevierteLínea(int fila);
+    // A write refused because the order or reception changed elsewhere: the
+    // message, then the window refilled, or closed when it cannot go on.
+    void Rechazado(const QString& mensaje);
     void SumoCargados(double kilos);
     void MuevoFila(int origen, int destino);
     void LimpioFila(int fila);

@@ -13,6 +13,7 @@
 #include "platform/ControlDatos.h"
 #include "platform/GrillaDatos.h"
 #include "support/Apoyo.h"
+#include "support/Semillas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -439,6 +440,102 @@ private slots:
         h.f.Command7->click();
         QCOMPARE(h.m.mensajes, QStringList{"Listo."});
         QVERIFY(h.ClaveDe(QStringLiteral("Nueva")).isEmpty());
+    }
+
+    // What the tool runs without the users-editor right and what it needs
+    // the right for: writing a rights table `Usuarios` (module rights or main
+    // directory) or changing the schema of the program's tables. Each row
+    // reads a value that shows whether the statement ran.
+    void sentenciasProtegidas_data() {
+        QTest::addColumn<bool>("principal");   // the main file, else the module file
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("lectura");
+        QTest::addColumn<int>("antes");
+        QTest::addColumn<int>("después");
+        QTest::addColumn<bool>("protegida");
+        const QString supervisor = QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0");
+        const QString existe = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = '%1'");
+        QTest::newRow("UPDATE Usuarios") << false << "UPDATE Usuarios SET mnuSegUsu = 1" << supervisor << 0 << 1 << true;
+        QTest::newRow("update usuarios, otra grafía") << false << "update \"usuarios\" set mnuSegUsu = 1" << supervisor << 0 << 1 << true;
+        QTest::newRow("INSERT INTO Usuarios") << false << "INSERT INTO Usuarios (Usuario, mnuSegUsu) VALUES (99, 1)" << supervisor << 0 << 1
+                                            << true;
+        QTest::newRow("DELETE FROM Usuarios") << false << "DELETE FROM Usuarios" << "SELECT count(*) FROM Usuarios" << 1 << 0 << true;
+        QTest::newRow("DROP TABLE Usuarios") << false << "DROP TABLE Usuarios" << existe.arg("Usuarios") << 1 << 0 << true;
+        QTest::newRow("directorio de usuarios") << true << "UPDATE Usuarios SET Pasword = 'x'"
+                                               << "SELECT count(*) FROM Usuarios WHERE Pasword = 'x'" << 0 << 2 << true;
+        QTest::newRow("DROP TABLE Clientes") << true << "DROP TABLE Clientes" << existe.arg("Clientes") << 1 << 0 << true;
+        QTest::newRow("ALTER TABLE ADD") << false << "ALTER TABLE PedidoCliente ADD COLUMN Extra INTEGER"
+                                        << "SELECT count(*) FROM pragma_table_info('PedidoCliente') WHERE name = 'Extra'" << 0 << 1 << true;
+        QTest::newRow("ALTER TABLE RENAME") << false << "ALTER TABLE TicketRomana RENAME TO Tickets" << existe.arg("TicketRomana") << 1 << 0
+                                           << true;
+        QTest::newRow("DROP INDEX") << false << "DROP INDEX PedidoCliente_Fecha" << existe.arg("PedidoCliente_Fecha") << 1 << 0 << true;
+        QTest::newRow("CREATE TRIGGER") << false
+                                       << "CREATE TRIGGER t AFTER INSERT ON TicketRomana BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END"
+                                       << existe.arg("t") << 0 << 1 << true;
+        QTest::newRow("writable_schema") << false << "PRAGMA writable_schema = 1" << "SELECT 0" << 0 << 0 << true;
+        // Its other powers stay.
+        QTest::newRow("datos del programa") << false << "UPDATE ConfiguraciónMódulo SET NúmeroPedido = 77"
+                                           << "SELECT NúmeroPedido = 77 FROM ConfiguraciónMódulo" << 0 << 1 << false;
+        QTest::newRow("INSERT INTO Lugares") << false << "INSERT INTO Lugares (Nombre) VALUES ('PATIO')"
+                                            << "SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'" << 0 << 1 << false;
+        QTest::newRow("tabla propia") << false << "CREATE TABLE Propia (x INTEGER)" << existe.arg("Propia") << 0 << 1 << false;
+        QTest::newRow("consulta propia") << false << "CREATE VIEW Propia AS SELECT * FROM Usuarios" << existe.arg("Propia") << 0 << 1 << false;
+    }
+    void sentenciasProtegidas() {
+        QFETCH(bool, principal);
+        QFETCH(QString, sql);
+        QFETCH(QString, lectura);
+        QFETCH(int, antes);
+        QFETCH(int, después);
+        QFETCH(bool, protegida);
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        const BD bd = principal ? BD::Principal : BD::Módulo;
+        const QString ruta = RutaDe(bd);
+        auto leo = [&] { return Valor(Conexión(bd), lectura).toInt(); };
+        QCOMPARE(leo(), antes);
+        if (protegida) {
+            try {
+                EjecutoSentencia(ruta, sql);
+                QFAIL("the statement ran without the right");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Descripción(), kSentenciaProtegida);
+            }
+            QCOMPARE(leo(), antes);
+            EjecutoSentencia(ruta, sql, true);
+        } else {
+            EjecutoSentencia(ruta, sql);
+        }
+        CerrarConexiones();
+        QCOMPARE(leo(), después);
+    }
+
+    // The window asks the rights table for the users-editor right of the
+    // user logged in, each time it runs a statement.
+    void derechoDeLaVentana_data() {
+        QTest::addColumn<QStringList>("derechos");
+        QTest::addColumn<bool>("inhabilitado");
+        QTest::addColumn<bool>("corre");
+        QTest::newRow("sin mnuSegUsu") << QStringList{"mnuArchBaseDAtos"} << false << false;
+        QTest::newRow("con mnuSegUsu") << QStringList{"mnuArchBaseDAtos", "mnuSegUsu"} << false << true;
+        QTest::newRow("inhabilitado") << QStringList{"mnuArchBaseDAtos", "mnuSegUsu"} << true << false;
+    }
+    void derechoDeLaVentana() {
+        QFETCH(QStringList, derechos);
+        QFETCH(bool, inhabilitado);
+        QFETCH(bool, corre);
+        CarpetaPrueba c;
+        Sesión.UsuarioActual = AgregarUsuario({.derechos = derechos, .inhabilitado = inhabilitado});
+        QCOMPARE(PuedeEditarUsuarios(Sesión.UsuarioActual), corre);
+        Herramienta h;
+        h.f.QUERY->setText(QStringLiteral("UPDATE Usuarios SET PuedeCobrar = 1"));
+        h.f.Command7->click();
+        if (corre) {
+            QCOMPARE(h.m.mensajes, QStringList{"Listo."});
+        } else {
+            QCOMPARE(h.m.mensajes, QStringList{QStringLiteral("Error aplicando qwery.") + QChar(13) + kSentenciaProtegida});
+        }
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT PuedeCobrar FROM Usuarios")).toBool(), corre);
     }
 
     // The menu entry: a new tool each time, a child of the main window on the module file.

@@ -219,6 +219,84 @@ private slots:
         QCOMPARE(w->Texto(1), QStringLiteral("A"));
     }
 
+    // A driver, operator, vehicle, place or machine that an order, a scale
+    // ticket, a reception or a production record names is not deleted: the
+    // message says which, as the client deletion does. Once nothing names
+    // it, it is deleted as usual.
+    void eliminarReferido_data() {
+        QTest::addColumn<QString>("catálogo");
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("mensaje");
+        auto m = [](const char* existe, const char* aEste) {
+            return QStringLiteral("Existe %1 %2 por lo que no podrá eliminarse. Por favor verifique.")
+                .arg(QString::fromUtf8(existe), QString::fromUtf8(aEste));
+        };
+        const char* pedidos = "uno o varios pedidos registrados";
+        const char* tickets = "uno o varios tickets de romana registrados";
+        const char* recepciones = "una o varias recepciones registradas";
+        const char* producción = "una o varias producciones registradas";
+        QTest::newRow("chofer de un pedido") << "Choferes" << "PedidoCliente" << "Chofer" << m(pedidos, "a este chofer");
+        QTest::newRow("chofer de un ticket") << "Choferes" << "TicketRomana" << "Chofer" << m(tickets, "a este chofer");
+        QTest::newRow("chofer de una recepción") << "Choferes" << "Recepciones" << "Chofer" << m(recepciones, "a este chofer");
+        QTest::newRow("operador de un ticket") << "Operador" << "TicketRomana" << "Operador" << m(tickets, "a este operador");
+        QTest::newRow("operador de producción") << "Operador" << "Producción" << "Operador" << m(producción, "a este operador");
+        QTest::newRow("vehículo de un pedido") << "Vehículos" << "PedidoCliente" << "Vehiculo" << m(pedidos, "a este vehículo");
+        QTest::newRow("vehículo de un ticket") << "Vehículos" << "TicketRomana" << "Vehiculo" << m(tickets, "a este vehículo");
+        QTest::newRow("vehículo de una recepción") << "Vehículos" << "Recepciones" << "Vehículo" << m(recepciones, "a este vehículo");
+        QTest::newRow("lugar de una recepción") << "Lugares" << "Recepciones" << "Lugar" << m(recepciones, "a este lugar");
+        QTest::newRow("lugar de producción") << "Lugares" << "Producción" << "Lugar" << m(producción, "a este lugar");
+        QTest::newRow("máquina de producción") << "Máquinas" << "Producción" << "Máquina" << m(producción, "a esta máquina");
+    }
+    void eliminarReferido() {
+        QFETCH(QString, catálogo);
+        QFETCH(QString, tabla);
+        QFETCH(QString, campo);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        // Two rows: the first in the list is the one named.
+        auto agrego = [&](const QString& nombre) {
+            if (catálogo == QLatin1String("Choferes")) return AgregarChofer(nombre);
+            if (catálogo == QLatin1String("Operador")) return AgregarOperador(nombre);
+            if (catálogo == QLatin1String("Lugares")) return AgregarLugar(nombre);
+            if (catálogo == QStringLiteral("Máquinas")) return AgregarMáquina(nombre);
+            return AgregarVehículo({.placas = nombre});
+        };
+        const int nombrado = agrego(QStringLiteral("AAA"));
+        agrego(QStringLiteral("ZZZ"));
+        const qint64 referente = Insertar(Conexión(BD::Módulo),
+                                          QStringLiteral("INSERT INTO \"%1\" (\"%2\") VALUES (?)").arg(tabla, campo), {nombrado});
+        std::unique_ptr<VentanaCatalogo> w;
+        if (catálogo == QLatin1String("Choferes") || catálogo == QLatin1String("Operador")) {
+            w = Choferes(catálogo);
+        } else if (catálogo == QStringLiteral("Vehículos")) {
+            w = std::make_unique<frmVehiculos>();
+            w->Activar();
+        } else {
+            auto g = std::make_unique<frmGenérico>();
+            g->Tabla = catálogo;
+            g->Refrescar();
+            g->Activar();
+            w = std::move(g);
+        }
+        const QString cuenta = QStringLiteral("SELECT count(*) FROM \"%1\"").arg(catálogo);
+        QCOMPARE(w->Texto(0), QString::number(nombrado));
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{mensaje});
+        QVERIFY(mensajes.preguntas.isEmpty());
+        QCOMPARE(DatoMódulo(cuenta).toInt(), 2);
+        // Nothing names it any more: the usual question, and it goes.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM \"%1\" WHERE Código = ?").arg(tabla), {referente});
+        mensajes.Limpiar();
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEliminar});
+        QCOMPARE(DatoMódulo(cuenta).toInt(), 1);
+        QCOMPARE(DatoMódulo(QStringLiteral("SELECT count(*) FROM \"%1\" WHERE Código = ?").arg(catálogo), {nombrado}).toInt(), 0);
+    }
+
     // The editor's counts are those of the filtered result.
     void ultimoDelResultado() {
         CarpetaPrueba carpeta;

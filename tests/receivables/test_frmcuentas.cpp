@@ -9,6 +9,7 @@
 #include "platform/Grilla.h"
 #include "platform/PanelTapa.h"
 #include "invoicing/RegistroFacturacion.h"
+#include "receivables/CuentaCambiada.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/FichasLibro.h"
@@ -381,6 +382,85 @@ private slots:
         QCOMPARE(w->Grid1->Rows(), 3);
         QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Referencia), QStringLiteral("    Abono Previo:  %1").arg(previo));
         QCOMPARE(w->Grid1->TextMatrix(2, ColCxC::Saldo), QStringLiteral("660,00"));
+    }
+
+    // Two ledger windows on one client pay the same invoice. The second is
+    // refused with its message, books nothing and shows the account as the
+    // files hold it: the invoice paid off by the first window.
+    void pagoDosVentanas() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        Abro(c);
+        auto otra = std::make_unique<frmCuentasPorCobrar>();
+        otra->show();
+        otra->Activar();
+        guion->clientes.push_back(c);
+        otra->Cliente_Click();
+        w->Grid1_Click(1, ColCxC::Estado);
+        otra->Grid1_Click(1, ColCxC::Estado);
+        int cheque = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->Activar();
+            r->FijoTexto(1, QString::number(4471 + cheque++));
+            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
+            r->Combo2->setCurrentIndex(7);
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            return r->result();
+        };
+        w->Command1_Click();
+        QVERIFY(msg->mensajes.isEmpty());
+        msg->Limpiar();
+        otra->Command1_Click();
+        QCOMPARE(cheque, 2);
+        QCOMPARE(msg->mensajes, QStringList{MensajeCuentaCambiada::Documento});
+        const auto partes = Filas(P(), QStringLiteral("SELECT Monto, Cheque FROM AbonosVenta WHERE Venta = ?"), {f});
+        QCOMPARE(partes.size(), 1);
+        QCOMPARE(partes[0].value(1).toString(), QStringLiteral("4471"));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
+        // Paid documents are not listed: the reloaded ledger no longer shows the invoice.
+        QCOMPARE(FilaDe(*otra, kFilaDocumento, f), -1);
+        QCOMPARE(otra->Grid1->Rows(), 1);
+        QVERIFY(otra->isEnabled());
+        QVERIFY(otra->Tapa->isHidden());
+    }
+
+    // One prior payment assigned from two ledger windows: booked once; the
+    // second dialog tells why, closes, and its ledger no longer lists the
+    // prior payment as pending.
+    void asignacionDosVentanas() {
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        const int previo = AgregarAbonoPrevio(c, 300, QDate(2024, 3, 2));
+        Abro(c);
+        auto otra = std::make_unique<frmCuentasPorCobrar>();
+        otra->show();
+        otra->Activar();
+        guion->clientes.push_back(c);
+        otra->Cliente_Click();
+        QVector<bool> cambiada;
+        guion->diálogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            if (!a) return int(QDialog::Rejected);
+            msg->Responder({vbYes});
+            a->Aceptar_Click();
+            cambiada << a->Cambiada;
+            return a->result();
+        };
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        msg->Limpiar();
+        otra->Grid1_Click(FilaDe(*otra, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        QCOMPARE(cambiada, (QVector<bool>{false, true}));
+        QCOMPARE(msg->mensajes, QStringList{MensajeCuentaCambiada::AbonoPrevio});
+        const auto partes = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta"));
+        QCOMPARE(partes.size(), 1);
+        QCOMPARE(partes[0].value(1).toDouble(), 300.0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toLongLong(),
+                 partes[0].value(0).toLongLong());
+        QCOMPARE(FilaDe(*otra, kFilaAbonoPrevio, previo), -1);
+        QCOMPARE(otra->Grid1->TextMatrix(2, ColCxC::Referencia), QStringLiteral("    Abono Previo:  %1").arg(previo));
     }
 
     void asignacionSinFacturas() {

@@ -4,6 +4,7 @@
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receivables/CargaLibro.h"
+#include "receivables/CuentaCambiada.h"
 #include "receivables/PosteoAbonos.h"
 #include "receivables/SeleccionLibro.h"
 #include "support/Apoyo.h"
@@ -490,6 +491,72 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAbonoPrevio(l, a, c, kUsuario, kHoy));
         QCOMPARE(Textos(l), antes);
         QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 2);
+    }
+
+    // Two ledgers read the same open invoice of 1.000,00; meanwhile the
+    // files change under the second (the first ledger pays the invoice, it
+    // is annulled, or 400,00 are paid elsewhere). The second ledger's payment
+    // of 1.000,00 is refused with its message, or booked only up to what the
+    // invoice still owes with the rest as a pending prior payment.
+    void dosLibros_data() {
+        QTest::addColumn<QString>("otraEstación");
+        QTest::addColumn<bool>("rechazado");
+        QTest::addColumn<double>("parte");     // the second posting's part
+        QTest::addColumn<double>("sobrante");  // its pending prior payment
+        QTest::newRow("pagada por el otro libro") << "pago" << true << 0.0 << 0.0;
+        QTest::newRow("anulada") << "anulación" << true << 0.0 << 0.0;
+        QTest::newRow("cancelada por otro programa") << "cancelación" << true << 0.0 << 0.0;
+        QTest::newRow("abono parcial en otra estación") << "parcial" << false << 600.0 << 400.0;
+    }
+    void dosLibros() {
+        QFETCH(QString, otraEstación);
+        QFETCH(bool, rechazado);
+        QFETCH(double, parte);
+        QFETCH(double, sobrante);
+        const int c = AgregarCliente();
+        const int f = FacturaExenta(c, 1000, QDate(2024, 3, 1));
+        LibroCuentas uno = Cargo(c), otro = Cargo(c);
+        MarcoTodos(uno);
+        MarcoTodos(otro);
+        if (otraEstación == QLatin1String("pago"))
+            GuardoAbono(uno, Pago(1000), kAbonoPago, c, kUsuario, kHoy);
+        else if (otraEstación == QStringLiteral("anulación"))
+            Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {f});
+        else if (otraEstación == QStringLiteral("cancelación"))
+            Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Cancelada = 1 WHERE Código = ?"), {f});
+        else
+            AgregarAbono({.venta = f, .monto = 400, .fecha = kHoy});
+        const QStringList antesLibro = Textos(otro);
+        const auto antes = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));
+        const QVariant canceladaAntes = Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f});
+
+        if (rechazado) {
+            try {
+                GuardoAbono(otro, Pago(1000, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
+                QFAIL("the second posting was booked");
+            } catch (const CuentaCambiada& e) {
+                QCOMPARE(e.Descripción(), MensajeCuentaCambiada::Documento);
+            }
+            // The files hold exactly the first change; the stale ledger is untouched.
+            const auto después = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));
+            QCOMPARE(después.size(), antes.size());
+            QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 0);
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}), canceladaAntes);
+            QCOMPARE(Textos(otro), antesLibro);
+            return;
+        }
+        const ResultadoAbono r = GuardoAbono(otro, Pago(1000, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
+        QVERIFY(r.recortado);
+        QCOMPARE(r.partes, 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Cheque = '777'")).toDouble(), parte);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT sum(Monto) FROM AbonosVenta WHERE Venta = ?"), {f}).toDouble(), 1000.0);
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        const auto previo = Fila(P(), QStringLiteral("SELECT Monto, Abono FROM AbonoPrevioVenta"));
+        QVERIFY(previo.has_value());
+        QCOMPARE(previo->value(0).toDouble(), sobrante);
+        QCOMPARE(previo->value(1).toInt(), 0);
+        // The ledger is left for the caller to read again.
+        QCOMPARE(Textos(otro), antesLibro);
     }
 
 private:

@@ -5,6 +5,7 @@
 #include "core/Sesion.h"
 #include "receivables/Asignacion.h"
 #include "receivables/CargaLibro.h"
+#include "receivables/CuentaCambiada.h"
 #include "receivables/EntradaAbonos.h"
 #include "receivables/FichasLibro.h"
 #include "receivables/LibroCuentas.h"
@@ -12,6 +13,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -510,6 +512,66 @@ private slots:
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("0,00");
         QCOMPARE(AsignoAbonoPrevio({c, previo, 2000, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy), 0);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
+    }
+
+    // One prior payment assigned from two ledgers (the same proposal booked
+    // twice): it books once. The second is refused with its message and the
+    // files hold exactly the first booking: its part, the paid-off invoice,
+    // one remainder, and the prior payment pointing at the first part.
+    void asignacionDoble() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c});  // 1.160,00
+        const int previo = AgregarAbonoPrevio(c, 2000, QDate(2024, 3, 1));
+        QVector<FilaAsignación> filas(1);
+        filas[0].celdas[ColAsig::Código] = QString::number(f);
+        filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
+        filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
+        const DatosAsignación d{c, previo, 840, QString(), QStringLiteral("01/03/2024")};
+        const qint64 principal = AsignoAbonoPrevio(d, filas, 1, kHoy);
+        QVERIFY(principal > 0);
+        try {
+            AsignoAbonoPrevio(d, filas, 2, kHoy.addDays(1));
+            QFAIL("the prior payment was assigned twice");
+        } catch (const CuentaCambiada& e) {
+            QCOMPARE(e.Descripción(), MensajeCuentaCambiada::AbonoPrevio);
+        }
+        const auto partes = Filas(P(), QStringLiteral("SELECT Código, Venta, Monto, Usuario FROM AbonosVenta"));
+        QCOMPARE(partes.size(), 1);
+        QCOMPARE(partes[0].value(0).toLongLong(), principal);
+        QCOMPARE(partes[0].value(2).toDouble(), 1160.0);
+        QCOMPARE(partes[0].value(3).toInt(), 1);
+        const auto a = Fila(P(), QStringLiteral("SELECT Abono, FechaAsignación FROM AbonoPrevioVenta WHERE Código = ?"), {previo});
+        QCOMPARE(a->value(0).toLongLong(), principal);
+        QCOMPARE(a->value(1).toString(), QStringLiteral("2024-03-05"));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta WHERE Abono = 0")).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta WHERE Abono = 0")).toDouble(), 840.0);
+    }
+
+    // Another workstation, on its own connection to the main file, assigns
+    // the prior payment after this ledger read it: this assignment is refused.
+    void asignacionDesdeOtraConexion() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c});
+        const int previo = AgregarAbonoPrevio(c, 300);
+        QVector<FilaAsignación> filas(1);
+        filas[0].celdas[ColAsig::Código] = QString::number(f);
+        filas[0].celdas[ColAsig::Aporte] = QStringLiteral("300,00");
+        filas[0].celdas[ColAsig::Saldo] = QStringLiteral("860,00");
+        {
+            QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("otra estación"));
+            otra.setDatabaseName(RutaDe(BD::Principal));
+            QVERIFY(otra.open());
+            QSqlQuery q(otra);
+            QVERIFY(q.exec(QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = 999 WHERE Código = %1").arg(previo)));
+            q.finish();
+            otra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("otra estación"));
+        QVERIFY_THROWS_EXCEPTION(CuentaCambiada,
+                                 AsignoAbonoPrevio({c, previo, 0, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+        QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toInt(), 999);
     }
 
     // ------------------------------------------------------------------ cards

@@ -725,6 +725,49 @@ private slots:
         QCOMPARE(CampoRec(rec, "PesoFinal").toDouble(), 15020.0);
     }
 
+    // The reception is annulled, or weighed out, from another station while
+    // its exit window is open: the confirmation is refused with its message,
+    // writes nothing, the window closes and the register lists the
+    // receptions as the files hold them.
+    void salidaSacosCambiada_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("listada");
+        QTest::newRow("anulada") << QStringLiteral("UPDATE Recepciones SET Anulado = 1") << false;
+        QTest::newRow("pesada en otra estación")
+            << QStringLiteral("UPDATE Recepciones SET PesoFinal = 14000, FechaFinal = '2024-03-15 09:50:00'") << true;
+    }
+    void salidaSacosCambiada() {
+        QFETCH(QString, cambio);
+        QFETCH(bool, listada);
+        Maestros m;
+        FijoContador("NúmeroTicketRomana", 500);
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+                                          .pesoInicial = 20000});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 75, 3000)"),
+                 {rec, AgregarProducto({.tamañoLote = 40})});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 75 WHERE Código = ?"), {rec});
+        Registro r(3);
+        Guion g;
+        bool cerrada = false;
+        g.pesaje = [&](frmPesarCarga& w) {
+            w.Activar();
+            Ejecutar(M(), cambio);
+            w.PesoFinal->setText(QStringLiteral("17000"));
+            msg->Responder({vbYes});
+            w.Aceptar_Click();
+            cerrada = !w.isVisible() || w.result() == QDialog::Rejected;
+            return w.result();
+        };
+        r.Clic(1, ColRecep::Salida);
+        QVERIFY(cerrada);
+        QCOMPARE(msg->mensajes, QStringList{MensajePesaje::RecepciónCambiada});
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT NúmeroTicketRomana FROM ConfiguraciónMódulo")), 500);
+        QCOMPARE(r.Fila(rec) > 0, listada);
+        if (listada) QCOMPARE(r.Celda(r.Fila(rec), ColRecep::SaleKg), QStringLiteral("14000"));
+    }
+
     // Closed without confirming: nothing changes and it can be weighed again.
     void salidaSacosSinConfirmar() {
         Maestros m;

@@ -281,6 +281,81 @@ private slots:
         QCOMPARE(Contador("NúmeroTicketRomana"), 502);
     }
 
+    // Two windows open on one order weigh the same line. The second is
+    // refused with its message, reloads the order (the line now shows the
+    // first window's ticket) and stays open for the other line.
+    void mismaLineaDosVentanas() {
+        const int p = Autorizado({Granel(0, 5000), Granel(0, 3000)});
+        const QVector<int> l = LíneasDePedido(p);
+        auto una = Abierta(p, true);
+        auto otra = Abierta(p, true);
+        const QString título = otra->windowTitle();
+        {
+            RomanaTecleada romana({QStringLiteral("15000"), QStringLiteral("15000")});
+            DobleClic(*una, 1, 2);
+            DobleClic(*otra, 1, 2);
+        }
+        QCOMPARE(msg->mensajes, QStringList{MensajePesaje::ItemYaPesado});
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 1);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 501);
+        QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
+        QVERIFY(otra->isVisible());
+        QVERIFY(otra->isEnabled());
+        QCOMPARE(otra->windowTitle(), título);
+        QCOMPARE(otra->Grid1->Rows(), 3);
+        const int pesada = Columna(otra->Grid1, ColPesaje::Línea).indexOf(QString::number(l[0])) + 1;
+        const int abierta = Columna(otra->Grid1, ColPesaje::Línea).indexOf(QString::number(l[1])) + 1;
+        QVERIFY(pesada > 0 && abierta > 0);
+        QCOMPARE(otra->Grid1->TextMatrix(pesada, ColPesaje::Ticket), QStringLiteral("00000501"));
+        QCOMPARE(otra->Grid1->TextMatrix(pesada, ColPesaje::Salida), QStringLiteral("15000"));
+        QCOMPARE(otra->Grid1->TextMatrix(abierta, ColPesaje::Ticket), QStringLiteral("0"));
+        QCOMPARE(otra->PesoFinal->text(), QStringLiteral("15000"));
+        QCOMPARE(otra->ContadorItemPesado, 1);
+        // The reloaded window weighs the other line from the stored truck weight.
+        {
+            RomanaTecleada romana({QStringLiteral("18000")});
+            DobleClic(*otra, abierta, 2);
+            QCOMPARE(romana.anteriores.value(0), 15000.0);
+        }
+        QCOMPARE(Posición(l[1]), 2);
+        QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 2);
+    }
+
+    // The order was annulled, or its sacks confirmed, from elsewhere while
+    // the window was open: the write is refused with its message, nothing is
+    // stored, and the window closes since the order can no longer be weighed.
+    void pedidoCambiadoCierra_data() {
+        QTest::addColumn<bool>("granel");
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("línea, anulado") << true << QStringLiteral("UPDATE PedidoCliente SET Anulado = 1");
+        QTest::newRow("línea, facturado") << true << QStringLiteral("UPDATE PedidoCliente SET Facturado = 1");
+        QTest::newRow("sacos, anulado") << false << QStringLiteral("UPDATE PedidoCliente SET Anulado = 1");
+        QTest::newRow("sacos, ya confirmados") << false << QStringLiteral("UPDATE PedidoCliente SET PesadoSacos = 1, Pesado = 1");
+    }
+    void pedidoCambiadoCierra() {
+        QFETCH(bool, granel);
+        QFETCH(QString, cambio);
+        const int p = Autorizado({granel ? Granel(0, 5000) : Sacos(0, 100)});
+        auto w = Abierta(p, granel);
+        Ejecutar(M(), cambio);
+        if (granel) {
+            RomanaTecleada romana({QStringLiteral("15000")});
+            DobleClic(*w, 1, 2);
+        } else {
+            w->PesoFinal->setText(QStringLiteral("14000"));
+            msg->Responder({vbYes});
+            w->Aceptar_Click();
+        }
+        QCOMPARE(msg->mensajes.last(), MensajePesaje::NoPesable);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 500);
+        QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 0);
+        QVERIFY(!w->PedidoFuePesado);
+        QVERIFY(w->CambióAfuera);
+        QVERIFY(!w->isVisible());
+        QCOMPARE(w->result(), int(QDialog::Rejected));
+    }
+
     // A short load is asked about by the scale dialog; Yes saves it with a negative difference.
     void cargaCorta_data() {
         QTest::addColumn<int>("respuesta");

@@ -527,6 +527,164 @@ private slots:
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle WHERE Posición <> 0")), 0);
         QCOMPARE(Num(M(), QStringLiteral("SELECT PesoFinal FROM Recepciones WHERE Código = ?"), {rec}), 0);
     }
+
+    // ---- What another window or workstation changed meanwhile.
+
+    // Two windows read the same order; the first weighs the line. The second
+    // window's ticket for the same line is refused and the files hold exactly
+    // the first ticket, its number and the order's weights.
+    void mismaLineaDosVentanas() {
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
+        const QVector<int> l = LíneasDePedido(p);
+        const EstadoPesaje una = Estado(p), otra = Estado(p);
+        const TicketGranel t = PesoLíneaGranel(una, {l[0], Producto(l[0]), 10000, 15010}, kMomento);
+        try {
+            PesoLíneaGranel(otra, {l[0], Producto(l[0]), 10000, 15200}, kMomento.addSecs(60));
+            QFAIL("the second ticket of the line was written");
+        } catch (const PesajeCambiado& e) {
+            QCOMPARE(e.Descripción(), MensajePesaje::ItemYaPesado);
+        }
+        QCOMPARE(Tickets(), 1);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Código FROM TicketRomana")), t.código);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 121);
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), 15010.0);
+        QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 1);
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:05:00"));
+        QCOMPARE(Posición(l[0]), 1);
+        // The other line is still open to the second window.
+        QCOMPARE(PesoLíneaGranel({.pedido = p, .cliente = otra.cliente, .contadorItemPesado = 1}, {l[1], Producto(l[1]), 15010, 18000},
+                                 kMomento.addSecs(120))
+                     .número,
+                 122);
+    }
+
+    // The second window weighs another line from the truck weight it read
+    // before the first window's ticket: refused, since its running weight and
+    // its count of weighed lines are stale.
+    void otraLineaDosVentanas() {
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
+        const QVector<int> l = LíneasDePedido(p);
+        const EstadoPesaje una = Estado(p), otra = Estado(p);
+        PesoLíneaGranel(una, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
+        try {
+            PesoLíneaGranel(otra, {l[1], Producto(l[1]), 10000, 13000}, kMomento);
+            QFAIL("a ticket from a stale truck weight was written");
+        } catch (const PesajeCambiado& e) {
+            QCOMPARE(e.Descripción(), MensajePesaje::PedidoPesadoAfuera);
+        }
+        QCOMPARE(Tickets(), 1);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 121);
+        QCOMPARE(Posición(l[1]), 0);
+        QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
+    }
+
+    // The order changed after the window read it: a bulk line, a sacks
+    // confirmation and a bulk confirmation are refused and write nothing.
+    void pedidoCambiado_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("operación");  // "línea", "sacos" or "granel"
+        QTest::addColumn<QString>("mensaje");
+        const QString anulado = QStringLiteral("UPDATE PedidoCliente SET Anulado = 1");
+        const QString facturado = QStringLiteral("UPDATE PedidoCliente SET Facturado = 1");
+        const QString sinAutorizar = QStringLiteral("UPDATE PedidoCliente SET Autorizado = 0");
+        const QString borrado = QStringLiteral("DELETE FROM PedidoCliente");
+        for (const char* op : {"línea", "sacos", "granel"}) {
+            const QString o = QString::fromUtf8(op);
+            QTest::addRow("%s, anulado", op) << anulado << o << MensajePesaje::NoPesable;
+            QTest::addRow("%s, facturado", op) << facturado << o << MensajePesaje::NoPesable;
+            QTest::addRow("%s, sin autorizar", op) << sinAutorizar << o << MensajePesaje::NoPesable;
+            QTest::addRow("%s, eliminado", op) << borrado << o << MensajePesaje::NoExiste;
+        }
+        QTest::newRow("sacos, ya confirmados") << QStringLiteral("UPDATE PedidoCliente SET PesadoSacos = 1") << "sacos"
+                                               << MensajePesaje::NoPesable;
+        QTest::newRow("granel, ya confirmado") << QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1") << "granel"
+                                               << MensajePesaje::NoPesable;
+    }
+    void pedidoCambiado() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, operación);
+        QFETCH(QString, mensaje);
+        const int p = PedidoAutorizado({Granel(0, 5000), Sacos(0, 10)});
+        const QVector<int> l = LíneasDePedido(p);
+        const EstadoPesaje e = Estado(p);
+        Ejecutar(M(), cambio);
+        const auto antes = Filas(M(), QStringLiteral("SELECT * FROM PedidoCliente"));
+        try {
+            if (operación == QStringLiteral("línea"))
+                PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
+            else
+                ConfirmoCarga({.función = 1, .esGranel = operación == QLatin1String("granel"), .estado = e,
+                               .filas = {FilaCarga{l[1], 10000, 10400, Producto(l[1])}}, .momento = kMomento});
+            QFAIL("the write was not refused");
+        } catch (const PesajeCambiado& x) {
+            QCOMPARE(x.Descripción(), mensaje);
+        }
+        QCOMPARE(Tickets(), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 120);
+        QCOMPARE(Contador("NúmeroControlPesado"), 70);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle WHERE Posición <> 0")), 0);
+        const auto después = Filas(M(), QStringLiteral("SELECT * FROM PedidoCliente"));
+        QCOMPARE(después.size(), antes.size());
+        for (int i = 0; i < antes.size(); ++i)
+            for (int c = 0; c < antes[i].count(); ++c) QCOMPARE(después[i].value(c), antes[i].value(c));
+    }
+
+    // Two windows confirm the sacks of one order: the second is refused and
+    // the files hold the first confirmation's tickets only.
+    void sacosDosVentanas() {
+        const int p = PedidoAutorizado({Sacos(0, 10), Sacos(0, 5)});
+        const QVector<int> l = LíneasDePedido(p);
+        const EstadoPesaje e = Estado(p);
+        const DatosConfirmación d{.función = 1, .esGranel = false, .estado = e, .diferencia = 4, .pesoMedido = 10604,
+                                  .filas = {FilaCarga{l[0], 10000, 10400, Producto(l[0])},
+                                            FilaCarga{l[1], 10400, 10600, Producto(l[1])}},
+                                  .momento = kMomento};
+        const ResultadoConfirmación r = ConfirmoCarga(d);
+        DatosConfirmación segunda = d;
+        segunda.diferencia = 90;
+        segunda.momento = kMomento.addSecs(300);
+        QVERIFY_THROWS_EXCEPTION(PesajeCambiado, ConfirmoCarga(segunda));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Pedido = ?"), {p}), 2);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT max(Código) FROM TicketRomana")), r.tickets.last());
+        QCOMPARE(Contador("NúmeroTicketRomana"), 122);
+        QCOMPARE(Contador("NúmeroControlPesado"), 71);
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(o.value(QStringLiteral("Diferencia")).toDouble(), 4.0);
+        QCOMPARE(o.value(QStringLiteral("ContadorItemPesado")).toInt(), 2);
+        QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:05:00"));
+    }
+
+    // The sacks exit of a reception that is no longer open is refused: no
+    // ticket, stock entry, position or exit weight is written.
+    void recepcionCambiada_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("anulada") << QStringLiteral("UPDATE Recepciones SET Anulado = 1");
+        QTest::newRow("ya pesada la salida") << QStringLiteral("UPDATE Recepciones SET PesoFinal = 14000, FechaFinal = '2024-03-15 09:30:00'");
+        QTest::newRow("eliminada") << QStringLiteral("DELETE FROM Recepciones");
+        QTest::newRow("sin entrada") << QStringLiteral("UPDATE Recepciones SET FechaInicial = NULL");
+    }
+    void recepcionCambiada() {
+        QFETCH(QString, cambio);
+        const int rec = AgregarRecepción({.tipo = 3, .pesoInicial = 20000});
+        const QVector<qint64> ítems = ÍtemsRecepción(rec, {3000});
+        Ejecutar(M(), cambio);
+        const auto antes = Filas(M(), QStringLiteral("SELECT PesoFinal, FechaFinal FROM Recepciones"));
+        try {
+            ConfirmoCarga({.función = 2, .estado = {.pedido = rec}, .pesoMedido = 17000,
+                           .filas = {FilaCarga{ítems[0], 20000, 17000, 1}}, .momento = kMomento});
+            QFAIL("the exit was not refused");
+        } catch (const PesajeCambiado& e) {
+            QCOMPARE(e.Descripción(), MensajePesaje::RecepciónCambiada);
+        }
+        QCOMPARE(Tickets(), 0);
+        QCOMPARE(Entradas(), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 120);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Posición FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]}), 0);
+        const auto después = Filas(M(), QStringLiteral("SELECT PesoFinal, FechaFinal FROM Recepciones"));
+        QCOMPARE(después.size(), antes.size());
+        if (!antes.isEmpty()) QCOMPARE(después[0].value(1), antes[0].value(1));
+    }
 };
 
 QTEST_MAIN(PruebaOperacionesPesaje)
