@@ -3,6 +3,7 @@
 #include "platform/PlantillaReporte.h"
 
 #include <QByteArray>
+#include <QDate>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
     const QByteArray texto(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
