@@ -1,15 +1,27 @@
 #include "platform/Numeros.h"
 
 #include <cmath>
+#include <limits>
 
 namespace {
+
+// A scaled value moved up by a few units in its last place: the error of
+// storing a decimal value in binary and scaling it, and no more.
+double Ensanchado(double escalado) { return escalado + 8 * (std::nextafter(escalado, HUGE_VAL) - escalado); }
 
 // The decimal digits of |valor| rounded half away from zero.
 QString DígitosSinSigno(double valor, int decimales, qint64* parteEntera, QString* parteDecimal) {
     const double escala = std::pow(10.0, decimales);
-    // Round on a slightly widened value so 2.675 (stored as 2.67499...) rounds as written.
+    // Round on a value widened by a few units of its last place, so 2.675
+    // (stored as 2.67499...) rounds as written.
     double escalado = std::fabs(valor) * escala;
-    double redondo = std::floor(escalado + 0.5 + 1e-9 * std::max(1.0, escalado));
+    double redondo = std::floor(Ensanchado(escalado) + 0.5);
+    if (!(redondo < 9.0e18)) {
+        // Beyond 64 bits: the whole digits of the value, no decimals to round.
+        *parteEntera = std::numeric_limits<qint64>::max();
+        *parteDecimal = decimales > 0 ? QString(decimales, QLatin1Char('0')) : QString();
+        return QString::number(std::floor(std::fabs(valor)), 'f', 0);
+    }
     qint64 entero = static_cast<qint64>(redondo);
     qint64 ent = decimales > 0 ? entero / static_cast<qint64>(escala) : entero;
     qint64 dec = decimales > 0 ? entero % static_cast<qint64>(escala) : 0;
@@ -72,7 +84,7 @@ double RedondeoPar(double valor, int decimales) {
 double RedondeoComercial(double valor, int decimales) {
     const double escala = std::pow(10.0, decimales);
     double escalado = std::fabs(valor) * escala;
-    double r = std::floor(escalado + 0.5 + 1e-9 * std::max(1.0, escalado)) / escala;
+    double r = std::floor(Ensanchado(escalado) + 0.5) / escala;
     return valor < 0 ? -r : r;
 }
 

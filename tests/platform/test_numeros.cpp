@@ -24,6 +24,13 @@ private slots:
         QTest::newRow("cantidad redondea") << 1999.5 << 0 << "2.000";
         QTest::newRow("centavo medio") << 2.675 << 2 << "2,68";
         QTest::newRow("pequeño") << 999.0 << 0 << "999";
+        // Large amounts keep their cents: no rounding margin that grows with the value.
+        QTest::newRow("casi cien millones") << 99999999.99 << 2 << "99.999.999,99";
+        QTest::newRow("cinco millones y medio centavo menos") << 5000000.004 << 2 << "5.000.000,00";
+        QTest::newRow("diez mil millones") << 9999999999.99 << 2 << "9.999.999.999,99";
+        // Beyond 64 bits the whole digits are written, never a wrapped number.
+        QTest::newRow("enorme") << 1e20 << 2 << "100.000.000.000.000.000.000,00";
+        QTest::newRow("enorme negativo") << -1e20 << 0 << "-100.000.000.000.000.000.000";
     }
     void formato() {
         QFETCH(double, valor);
@@ -81,6 +88,9 @@ private slots:
         QCOMPARE(ACentavos(12.345), Centavos(1235));
         QCOMPARE(ACentavos(-0.005), Centavos(-1));
         QCOMPARE(ACentavos(0.1 + 0.2), Centavos(30));
+        QCOMPARE(ACentavos(99999999.99), Centavos(9999999999));
+        QCOMPARE(ACentavos(5000000.004), Centavos(500000000));
+        QCOMPARE(RedondeoComercial(1.005, 2), 1.01);
         QCOMPARE(DeCentavos(1235), 12.35);
     }
 
