@@ -1,7 +1,9 @@
+#include "orders/NumeroPlano.h"
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "support/Apoyo.h"
+#include "weighing/Pesaje.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -37,6 +39,29 @@ private slots:
         QFETCH(int, decimales);
         QFETCH(QString, texto);
         QCOMPARE(FormatoNúmero(valor, decimales), texto);
+    }
+
+    // The plain number text of a weight reads back as the same value, small
+    // and large values included (no exponent, no lost digits).
+    void plano_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 15230.0 << "15230";
+        QTest::newRow("decimal") << 12.5 << "12,5";
+        QTest::newRow("negativo") << -30.5 << "-30,5";
+        QTest::newRow("cero negativo") << -0.0 << "0";
+        QTest::newRow("muy pequeño") << 0.0000446 << "0,0000446";
+        QTest::newRow("diminuto") << 1.5e-12 << "0,0000000000015";
+        QTest::newRow("grande") << 1.5e16 << "15000000000000000";
+        QTest::newRow("quince cifras") << 0.123456789012345 << "0,123456789012345";
+    }
+    void plano() {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(NúmeroPlano(valor), texto);
+        bool ok = false;
+        QCOMPARE(LeoPeso(texto, &ok), valor);
+        QVERIFY(ok);
     }
 
     void formatoSinLocale() {
