@@ -111,22 +111,27 @@ TramaLeída NúmeroDeTrama(const QByteArray& trama) {
     if (t.size() >= 2 && t.right(2).toLower() == "kg") t = SinBlancos(t.chopped(2));
     if (!t.isEmpty() && (t[0] == '-' || t[0] == '+'))
         return Rechazo(QStringLiteral("La pesa envió un peso con signo: \"%1\".").arg(Muestra(trama)));
+    // Positions: whole digits [0, finEnteros), decimals [inicioDecimales, i).
     qsizetype i = 0;
-    QByteArray enteros, decimales;
-    while (i < t.size() && EsDígito(t[i])) enteros += t[i++];
+    while (i < t.size() && EsDígito(t[i])) ++i;
+    const qsizetype finEnteros = i;
+    qsizetype inicioDecimales = i;
     if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
-        ++i;
-        while (i < t.size() && EsDígito(t[i])) decimales += t[i++];
-        if (decimales.isEmpty()) return NoEsPeso(trama);
+        inicioDecimales = ++i;
+        while (i < t.size() && EsDígito(t[i])) ++i;
+        if (i == inicioDecimales) return NoEsPeso(trama);
     }
-    if (enteros.isEmpty() || i != t.size()) return NoEsPeso(trama);
-    while (enteros.size() > 1 && enteros[0] == '0') enteros.remove(0, 1);
-    if (enteros.size() > kDígitosEnteros || decimales.size() > kDígitosDecimales)
+    if (finEnteros == 0 || i != t.size()) return NoEsPeso(trama);
+    qsizetype primero = 0;  // leading zeros do not count
+    while (primero < finEnteros - 1 && t[primero] == '0') ++primero;
+    const qsizetype decimales = i - inicioDecimales;
+    if (finEnteros - primero > kDígitosEnteros || decimales > kDígitosDecimales)
         return Rechazo(QStringLiteral("La pesa envió un peso fuera de rango: \"%1\".").arg(Muestra(trama)));
     TramaLeída r;
     r.válida = true;
-    r.unidades = (enteros + decimales).toLongLong();
-    r.decimales = static_cast<int>(decimales.size());
+    for (qsizetype k = primero; k < finEnteros; ++k) r.unidades = r.unidades * 10 + (t[k] - '0');
+    for (qsizetype k = inicioDecimales; k < i; ++k) r.unidades = r.unidades * 10 + (t[k] - '0');
+    r.decimales = static_cast<int>(decimales);
     return r;
 }
 
