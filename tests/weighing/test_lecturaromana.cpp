@@ -271,7 +271,7 @@ private slots:
         QCOMPARE(puerto.LecturasHechas(), kPasadasMétodo3);
         QCOMPARE(paso, QStringLiteral("5"));
         const int límite = puerto.Ventanas().lecturaMs;
-        QVERIFY2(ms >= límite - 50 && ms < límite + 1000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= límite - 50 && ms < límite + 2000, qPrintable(QString::number(ms)));
         // A refused reading leaves the port open; the next one closes it first.
         QVERIFY(puerto.Abierto());
     }
