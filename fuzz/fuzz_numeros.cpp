@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
         if (Representable(número)) {
             const QString plano = NúmeroPlano(número);
             bool ok2 = false;
-            if (LeoPeso(plano, &ok2) != número || !ok2) Falla("weight text", texto, plano);
+            if (LeoNúmero(plano, &ok2) != número || !ok2) Falla("plain number text", texto, plano);
         }
     }
 

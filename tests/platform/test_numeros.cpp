@@ -42,8 +42,8 @@ private slots:
         QCOMPARE(FormatoNúmero(valor, decimales), texto);
     }
 
-    // The plain number text of a weight reads back as the same value, small
-    // and large values included (no exponent, no lost digits).
+    // The plain number text reads back as the same value, small and large
+    // values included (no exponent, no lost digits).
     void plano_data() {
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("texto");
@@ -61,7 +61,7 @@ private slots:
         QFETCH(QString, texto);
         QCOMPARE(NúmeroPlano(valor), texto);
         bool ok = false;
-        QCOMPARE(LeoPeso(texto, &ok), valor);
+        QCOMPARE(LeoNúmero(texto, &ok), valor);
         QVERIFY(ok);
     }
 
