@@ -8,14 +8,27 @@
 //
 // Usage: simulador-romana --dispositivo RUTA --metodo 1|2|3 --peso PESO
 //                         [--intervalo MS] [--registro ARCHIVO]
+//                         [--partida MS] [--goteo MS] [--estado TEXTO] [--silencio]
+// The weight is sent as written, so "-15230" plays a scale that sends a
+// sign and "15230.5" or "15230,5" one with a decimal mark. The options play
+// scales that misbehave:
+//   --partida MS   each frame leaves in two halves, the second MS later;
+//   --goteo MS     each character leaves alone, MS after the one before,
+//                  and (methods 2, 3) the frames follow with no pause, so a
+//                  reading always starts in the middle of a frame;
+//   --estado TEXTO a status text in place of the weight ("ERR 07"; for
+//                  method 1 the whole reply, e.g. "ok 77 ok");
+//   --silencio     nothing is ever sent.
 // It prints "listo" once the device is open. With --registro every character
 // it receives is appended to the file as it arrives. It ends when the other
 // end of the pair goes away, or on SIGTERM / Ctrl+C.
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <poll.h>
 #include <string>
@@ -30,7 +43,8 @@ constexpr char kDC1 = 17;
 void Uso() {
     std::fprintf(stderr,
                  "Uso: simulador-romana --dispositivo RUTA --metodo 1|2|3 --peso PESO "
-                 "[--intervalo MS] [--registro ARCHIVO]\n");
+                 "[--intervalo MS] [--registro ARCHIVO] [--partida MS] [--goteo MS] [--estado TEXTO] "
+                 "[--silencio]\n");
 }
 
 // Writes a whole frame, or none of it when the line cannot take it now (a
@@ -48,9 +62,15 @@ void EnvioTrama(int fd, const std::string& trama) {
 int main(int argc, char** argv) {
     std::string dispositivo, peso, registro;
     int método = 0;
-    long intervaloMs = 100;
+    long intervaloMs = 100, partidaMs = 0, goteoMs = 0;
+    std::string estado;
+    bool silencio = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--silencio") {
+            silencio = true;
+            continue;
+        }
         if (i + 1 >= argc) {
             Uso();
             return 2;
@@ -61,12 +81,16 @@ int main(int argc, char** argv) {
         else if (a == "--peso") peso = v;
         else if (a == "--intervalo") intervaloMs = std::atol(v.c_str());
         else if (a == "--registro") registro = v;
+        else if (a == "--partida") partidaMs = std::atol(v.c_str());
+        else if (a == "--goteo") goteoMs = std::atol(v.c_str());
+        else if (a == "--estado") estado = v;
         else {
             Uso();
             return 2;
         }
     }
-    if (dispositivo.empty() || peso.empty() || método < 1 || método > 3 || intervaloMs < 1) {
+    if (dispositivo.empty() || peso.empty() || método < 1 || método > 3 || intervaloMs < 1 || partidaMs < 0 ||
+        goteoMs < 0) {
         Uso();
         return 2;
     }
@@ -90,29 +114,58 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string relleno = peso;
+    // Method 1 pads the weight with zeros to six places, after any sign.
+    const bool signo = peso[0] == '-' || peso[0] == '+';
+    std::string relleno = peso.substr(signo ? 1 : 0);
     if (relleno.size() < 6) relleno.insert(0, 6 - relleno.size(), '0');
-    const std::string respuesta = "kg " + relleno + " kg";
-    const std::string trama = método == 2 ? "  " + peso + " kg\r\n" : peso + "\r";
+    if (signo) relleno.insert(0, 1, peso[0]);
+    const std::string respuesta = !estado.empty() ? estado : "kg " + relleno + " kg";
+    const std::string dato = !estado.empty() ? estado : peso;
+    const std::string trama = método == 2 ? "  " + dato + " kg\r\n" : dato + "\r";
+    // The pieces waiting to leave, each with the moment it is due.
+    using Reloj = std::chrono::steady_clock;
+    std::deque<std::pair<Reloj::time_point, std::string>> cola;
+    // Queues one frame from now: whole, in two halves, or a character at a time.
+    const auto Encolo = [&](const std::string& t) {
+        auto cuándo = Reloj::now();
+        if (goteoMs > 0) {
+            for (char c : t) {
+                cola.emplace_back(cuándo, std::string(1, c));
+                cuándo += std::chrono::milliseconds(goteoMs);
+            }
+        } else if (partidaMs > 0 && t.size() > 1) {
+            cola.emplace_back(cuándo, t.substr(0, t.size() / 2));
+            cola.emplace_back(cuándo + std::chrono::milliseconds(partidaMs), t.substr(t.size() / 2));
+        } else {
+            cola.emplace_back(cuándo, t);
+        }
+    };
 
     std::printf("listo\n");
     std::fflush(stdout);
 
-    using Reloj = std::chrono::steady_clock;
     auto próxima = Reloj::now();
     bool pedido = false;  // ENQ seen, waiting for DC1
     for (;;) {
-        int espera = -1;
-        if (método != 1) {
-            const auto ahora = Reloj::now();
-            if (ahora >= próxima) {
-                EnvioTrama(fd, trama);
-                próxima = ahora + std::chrono::milliseconds(intervaloMs);
-            }
-            espera = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(próxima - Reloj::now()).count());
-            if (espera < 0) espera = 0;
+        auto ahora = Reloj::now();
+        // Without request a frame starts every interval; a trickle sends the
+        // next frame as soon as the last one has left.
+        if (método != 1 && !silencio && ahora >= próxima && (goteoMs == 0 || cola.empty())) {
+            Encolo(trama);
+            próxima = ahora + std::chrono::milliseconds(intervaloMs);
         }
+        while (!cola.empty() && cola.front().first <= ahora) {
+            EnvioTrama(fd, cola.front().second);
+            cola.pop_front();
+        }
+        ahora = Reloj::now();
+        auto siguiente = Reloj::time_point::max();
+        if (!cola.empty()) siguiente = cola.front().first;
+        if (método != 1 && !silencio) siguiente = std::min(siguiente, próxima);
+        int espera = -1;
+        if (siguiente != Reloj::time_point::max())
+            espera = static_cast<int>(std::max<long long>(
+                0, std::chrono::duration_cast<std::chrono::milliseconds>(siguiente - ahora).count()));
         pollfd p{fd, POLLIN, 0};
         const int r = ::poll(&p, 1, espera);
         if (r < 0) {
@@ -133,7 +186,7 @@ int main(int argc, char** argv) {
         for (ssize_t i = 0; i < n; ++i) {
             if (datos[i] == kENQ) pedido = true;
             else if (datos[i] == kDC1 && pedido) {
-                EnvioTrama(fd, respuesta);
+                if (!silencio) Encolo(respuesta);
                 pedido = false;
             }
         }

@@ -1,11 +1,15 @@
 #include "orders/NumeroPlano.h"
 
+#include <QLocale>
+
 #include <cmath>
 
 QString NúmeroPlano(double valor) {
     if (!std::isfinite(valor)) return QStringLiteral("0");
     QString t = QString::number(valor, 'g', 15);
-    if (t.contains(QLatin1Char('e'))) t = QString::number(valor, 'f', 6);
+    // Very small or large values are written without an exponent, with the
+    // same fifteen significant digits.
+    if (t.contains(QLatin1Char('e'))) t = QString::number(t.toDouble(), 'f', QLocale::FloatingPointShortest);
     if (t.contains(QLatin1Char('.'))) {
         while (t.endsWith(QLatin1Char('0'))) t.chop(1);
         if (t.endsWith(QLatin1Char('.'))) t.chop(1);

@@ -148,6 +148,25 @@ public:
     }
 
 private:
+    // How deep parentheses and "not" may nest: a formula nested deeper is
+    // refused before the reading runs out of stack.
+    static constexpr int kProfundidadMáxima = 64;
+    class Nivel {
+    public:
+        explicit Nivel(Traductor& t) : t_(t) {
+            if (++t_.profundidad_ > kProfundidadMáxima) {
+                --t_.profundidad_;
+                Falla(QStringLiteral("demasiados niveles de paréntesis o \"not\""), t_.Actual().posición);
+            }
+        }
+        ~Nivel() { --t_.profundidad_; }
+        Nivel(const Nivel&) = delete;
+        Nivel& operator=(const Nivel&) = delete;
+
+    private:
+        Traductor& t_;
+    };
+
     const Símbolo& Actual() const { return s_[i_]; }
     bool EsPalabra(const char* p) const { return Actual().tipo == Tipo::Palabra && Actual().texto == QLatin1String(p); }
 
@@ -170,6 +189,7 @@ private:
     }
 
     QString No() {
+        const Nivel nivel(*this);
         if (EsPalabra("not")) {
             ++i_;
             return QStringLiteral("(NOT %1)").arg(No());
@@ -276,6 +296,7 @@ private:
             if (t.texto == QLatin1String("date")) return FechaFunción();
             Falla(QStringLiteral("palabra desconocida \"%1\"").arg(t.texto), t.posición);
         case Tipo::Abre: {
+            const Nivel nivel(*this);
             ++i_;
             Operando o = Operando1();
             if (Actual().tipo != Tipo::Cierra) Falla(QStringLiteral("falta \")\""), Actual().posición);
@@ -325,6 +346,7 @@ private:
     }
 
     const QVector<Símbolo>& s_;
+    int profundidad_ = 0;
     QString tabla_;
     QStringList columnas_;
     QVariantMap parámetros_;

@@ -12,8 +12,9 @@ namespace {
 constexpr int kCaracteresTrama = 32;
 // How long a scale may take to start its reply to a request.
 constexpr int kDemoraRespuestaMs = 200;
-// The longest pause between two frames of a scale that sends without request.
-constexpr int kPausaEntreTramasMs = 200;
+// The longest pause between two frames of a scale that sends without request
+// (about once a second).
+constexpr int kPausaEntreTramasMs = 1000;
 // Margin for written characters to leave the program.
 constexpr int kMargenEscrituraMs = 1000;
 
@@ -71,13 +72,9 @@ VentanasLectura VentanasDe(const AjustesSerie& a) {
     const int bits = 1 + a.bitsDatos + (a.paridad.toUpper() == QLatin1Char('N') ? 0 : 1) + a.bitsParada;
     v.carácterMs = bits * 1000.0 / std::max(1, a.baudios);
     v.tramaMs = static_cast<int>(std::ceil(kCaracteresTrama * v.carácterMs));
-    // A request is answered after a delay, and the reply must fit whole even
-    // when the scale sends it twice.
-    v.respuestaMs = kDemoraRespuestaMs + 2 * v.tramaMs;
-    // Reads of a stream start anywhere in a frame: a pause and two frames
-    // hold at least one whole frame.
-    v.flujoMs = kPausaEntreTramasMs + 2 * v.tramaMs;
-    v.líneaMs = kPausaEntreTramasMs + 2 * v.tramaMs;
+    // A reading may start just after a frame began: it waits for that frame
+    // to end, a pause, and one whole frame; a request's reply fits in that.
+    v.lecturaMs = kDemoraRespuestaMs + 2 * (kPausaEntreTramasMs + v.tramaMs);
     v.escrituraMs = kMargenEscrituraMs + v.tramaMs;
     return v;
 }

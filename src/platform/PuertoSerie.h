@@ -39,16 +39,17 @@ AjustesSerie LeoAjustesSerie(const QString& texto);
 // A number below 1 throws ErrorPuerto.
 QString DispositivoDePuerto(int número);
 
-// How long the readings of the scale protocol last, derived from the line
-// settings. A read only collects what the operating system holds, so a count
-// of reads alone lasts a few milliseconds; the counts are spread over these
-// windows so that a complete frame of the scale can arrive meanwhile.
+// How long a reading of the scale may last, derived from the line settings.
+// A read only collects what the operating system holds, so a count of reads
+// alone lasts a few milliseconds; the counts are spread over the reading
+// window, which ends earlier as soon as the scale's frame is complete.
 struct VentanasLectura {
     double carácterMs = 0;  // one character on the line (start, data, parity, stop bits)
     int tramaMs = 0;        // the longest frame of a scale
-    int respuestaMs = 0;    // request and reply: the reads after the request span this
-    int flujoMs = 0;        // continuous output: the reads span this
-    int líneaMs = 0;        // line up to a carriage return: the passes span at most this
+    // The bound of every reading method: a reply to a request, or, for a
+    // scale that sends about once a second without request, the end of the
+    // frame under way and one whole frame after it.
+    int lecturaMs = 0;
     int escrituraMs = 0;    // longest wait for written characters to leave
 };
 VentanasLectura VentanasDe(const AjustesSerie& ajustes);

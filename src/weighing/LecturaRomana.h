@@ -33,34 +33,59 @@ private:
 // The message of a failed reading.
 QString MensajeErrorPesa(const QString& descripción, const QString& paso);
 
-// Method 1: the weight between the first two "k" of a framed reply, as the
-// text of the number its digits make ("0" without digits). Nothing when the
-// frame markers are missing or out of order.
-std::optional<QString> PesoMétodo1(const QByteArray& buffer);
-// Method 2: the digits of the buffer in order, each "." as ",".
-QString PesoMétodo2(const QByteArray& buffer);
-// How many separate numbers (runs of digits and ".") the buffer holds: more
-// than one means several frames, or parts of frames, ran together.
-int NúmerosEnBuffer(const QByteArray& buffer);
-// Characters as the weight box shows them: one character per byte.
-QString TextoDeBytes(const QByteArray& bytes);
+// One reading of the scale parsed: the weight of one complete frame, or why
+// the reading was refused (the description of the error message). A weight
+// with decimals is kept exact: unidades counts tenths, hundredths... of a
+// kilogram as decimales says.
+struct TramaLeída {
+    bool válida = false;
+    qint64 unidades = 0;
+    int decimales = 0;
+    QString motivo;  // when not válida
 
-// The counts of reads of each method.
+    // The weight as the box shows it: "15230", "15230,5".
+    QString Texto() const;
+};
+
+// The parsing of a capture, one function per reading method. Each returns
+// one weight or a refusal, never part of a frame:
+//  1  the text between the first "k" (with the unit letter after it) and the
+//     next "k" holds blanks and one run of digits;
+//  2  the frames are the texts between line ends (CR or LF); the last one
+//     that began and ended inside the capture is one unsigned number (one
+//     "." or "," as decimal mark, the unit "kg" and blanks allowed); every
+//     complete frame must be such a number and all must agree;
+//  3  the lines end with CR; the last line that began after a CR of the
+//     capture and ended with the next one is such a number.
+// An empty capture is refused as a silent scale.
+TramaLeída TramaMétodo1(const QByteArray& captura);
+TramaLeída TramaMétodo2(const QByteArray& captura);
+TramaLeída TramaMétodo3(const QByteArray& captura);
+// True once the capture holds what its method needs, so the reading can end:
+// both markers (1), one complete frame (2) or line (3).
+bool CapturaCompleta(int método, const QByteArray& captura);
+
+// The descriptions of a refused reading.
+namespace MensajeLectura {
+inline const QString SinDatos = QStringLiteral("La pesa no envió datos...");
+}  // namespace MensajeLectura
+
+// The counts of reads of each method. They are spread over the reading
+// window of the line (VentanasLectura::lecturaMs) and end early once the
+// capture is complete.
 constexpr int kLecturasMétodo1 = 20001;  // one after the request, 20000 after the second
 constexpr int kLecturasMétodo2 = 20001;
 constexpr int kPasadasMétodo3 = 200;     // at most
 
 // The reading methods on a port. Each opens the port (steps "1" to "3"),
-// reads and leaves the step it reached in paso; a failure throws ErrorPuerto
-// or FallaLectura and leaves the port as it was at that moment.
-QString LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso);
-// números, when given, gets NúmerosEnBuffer of what was read.
-QString LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, int* números = nullptr);
-// Method 3 hands the text of every pass to alLeer (the box shows it as it
-// arrives; the dialog lets window events run there) and stops after the pass
-// that brought a carriage return.
-void LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
-                      const std::function<void(const QString&)>& alLeer);
+// reads and leaves the step it reached in paso; a port failure throws
+// ErrorPuerto, a refused capture FallaLectura at step "5", leaving the port
+// open as it was at that moment. On success the port is closed.
+TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso);
+TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso);
+// Method 3 calls alPasar after every pass (the dialog lets window events run there).
+TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
+                            const std::function<void()>& alPasar);
 
 // The weight in the box when it is one number in the plant's form: optional
 // sign, digits, at most one "," (blanks and line ends around it ignored).

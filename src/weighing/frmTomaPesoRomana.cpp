@@ -155,7 +155,6 @@ void frmTomaPesoRomana::Command1_Click() {
         MsgBox(QStringLiteral("No se pudo leer la configuración de la pesa.") + QChar(13) + errorConfiguración_);
         return;
     }
-    variasTramas_.clear();
     if (config_.método.isEmpty()) MsgBox(QStringLiteral("Por favor seleccione un Método en la configuración"));
     else if (config_.método == QLatin1String("1")) LeoRomanaMetodo1();
     else if (config_.método == QLatin1String("2")) LeoRomanaMetodo2();
@@ -163,40 +162,29 @@ void frmTomaPesoRomana::Command1_Click() {
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo1() {
-    MarcaLectura marca(leyendo_);
-    QString paso = QStringLiteral("1");
-    try {
-        Peso->setText(::LeoRomanaMetodo1(Comm1, config_, paso));
-    } catch (const ErrorPuerto& e) {
-        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
-    } catch (const FallaLectura& e) {
-        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
-    }
+    Leo([this](QString& paso) { return ::LeoRomanaMetodo1(Comm1, config_, paso); });
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo2() {
-    MarcaLectura marca(leyendo_);
-    QString paso = QStringLiteral("1");
-    try {
-        int números = 0;
-        Peso->setText(::LeoRomanaMetodo2(Comm1, config_, paso, &números));
-        if (números > 1) variasTramas_ = Peso->text();
-    } catch (const ErrorPuerto& e) {
-        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
-    }
+    Leo([this](QString& paso) { return ::LeoRomanaMetodo2(Comm1, config_, paso); });
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo3() {
+    Peso->clear();
+    // Window events run once per pass.
+    Leo([this](QString& paso) { return ::LeoRomanaMetodo3(Comm1, config_, paso, [] { QCoreApplication::processEvents(); }); });
+}
+
+void frmTomaPesoRomana::Leo(const std::function<TramaLeída(QString&)>& método) {
     MarcaLectura marca(leyendo_);
     QString paso = QStringLiteral("1");
-    Peso->clear();
     try {
-        ::LeoRomanaMetodo3(Comm1, config_, paso, [this](const QString& leído) {
-            // The box shows the text as it arrives; window events run once per pass.
-            if (!leído.isEmpty()) Peso->setText(Peso->text() + leído);
-            QCoreApplication::processEvents();
-        });
+        // The box shows only the weight of a whole frame; a refused reading
+        // leaves it as it was.
+        Peso->setText(método(paso).Texto());
     } catch (const ErrorPuerto& e) {
+        MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+    } catch (const FallaLectura& e) {
         MsgBox(MensajeErrorPesa(e.Descripción(), paso));
     }
 }
@@ -206,7 +194,7 @@ void frmTomaPesoRomana::Aceptar_Click() {
     if (Peso->text().isEmpty()) Peso->setText(QStringLiteral("0"));
     if (Peso->text() == QLatin1String("0")) return;
     const std::optional<double> peso = PesoDeTexto(Peso->text());
-    if (!peso || (!variasTramas_.isEmpty() && Peso->text() == variasTramas_)) {
+    if (!peso) {
         MsgBox(QStringLiteral("El peso indicado no es un número válido. Por favor verifique."));
         return;
     }

@@ -54,11 +54,10 @@ private:
     void LeoRomanaMetodo1();
     void LeoRomanaMetodo2();
     void LeoRomanaMetodo3();
+    // Runs a reading method and shows its weight, or its refusal.
+    void Leo(const std::function<TramaLeída(QString&)>& método);
 
     ConfiguraciónRomana config_;
     QString errorConfiguración_;  // why the settings could not be read, when they could not
-    // The text of a continuous-output reading that ran several numbers
-    // together: not a weight while the box still holds it.
-    QString variasTramas_;
     bool leyendo_ = false;
 };

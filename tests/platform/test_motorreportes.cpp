@@ -180,6 +180,8 @@ private slots:
         QTest::newRow("texto y número") << "{Prueba.Código}=3 and {Prueba.Grupo}='B'" << sin << QList<int>{3};
         QTest::newRow("or y paréntesis") << "({Prueba.Código}<2 or {Prueba.Código}>=12) and not {Prueba.Grupo}=\"C\"" << sin << QList<int>{1, 12};
         QTest::newRow("distinto") << "{Prueba.Grupo}<>'A'" << sin << QList<int>{3, 12, 13};
+        QTest::newRow("muchos paréntesis") << QString(30, QLatin1Char('(')) + "{Prueba.Código}=3" + QString(30, QLatin1Char(')'))
+                                            << sin << QList<int>{3};
         QTest::newRow("menor o igual") << "{Prueba.Monto}<=10" << sin << QList<int>{2, 12, 13};
         QTest::newRow("decimal negativo") << "{Prueba.Monto}>-5.5 and {Prueba.Monto}<0" << sin << QList<int>{12};
         QTest::newRow("lógico verdadero") << "{Prueba.Lógico}=true" << sin << QList<int>{1, 3};
@@ -241,6 +243,13 @@ private slots:
         QTest::newRow("texto sin cerrar") << "listado.rpt" << "{Prueba.Nombre}='abc" << "" << 20515 << "sin cerrar";
         QTest::newRow("comparación incompleta") << "listado.rpt" << "{Prueba.Código}=" << "" << 20515 << "termina";
         QTest::newRow("parámetro sin valor") << "listado.rpt" << "{Prueba.Nombre}={?Nadie}" << "" << 20515 << "Nadie";
+        // Nested deep enough to exhaust the stack of a reader without a limit.
+        QTest::newRow("paréntesis sin fin") << "listado.rpt" << QString(100000, QLatin1Char('(')) + "{Prueba.Código}=1" << ""
+                                             << 20515 << "niveles";
+        QTest::newRow("operando entre paréntesis sin fin")
+            << "listado.rpt" << "{Prueba.Código}=" + QString(100000, QLatin1Char('(')) + "1" << "" << 20515 << "niveles";
+        QTest::newRow("not sin fin") << "listado.rpt" << QString("not ").repeated(100000) + "{Prueba.Lógico}" << ""
+                                      << 20515 << "niveles";
         QTest::newRow("clave mal escrita") << "malescrita.rpt" << "" << "" << 20525 << "anchoo";
         QTest::newRow("campo que la tabla no tiene") << "otrocampo.rpt" << "" << "" << 20525 << "Inexistente";
         QTest::newRow("tabla que no existe") << "otratabla.rpt" << "" << "" << 20599 << "Nada";

@@ -1,7 +1,9 @@
+#include "orders/NumeroPlano.h"
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "support/Apoyo.h"
+#include "weighing/Pesaje.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -25,12 +27,42 @@ private slots:
         QTest::newRow("cantidad redondea") << 1999.5 << 0 << "2.000";
         QTest::newRow("centavo medio") << 2.675 << 2 << "2,68";
         QTest::newRow("pequeño") << 999.0 << 0 << "999";
+        // Large amounts keep their cents: no rounding margin that grows with the value.
+        QTest::newRow("casi cien millones") << 99999999.99 << 2 << "99.999.999,99";
+        QTest::newRow("cinco millones y medio centavo menos") << 5000000.004 << 2 << "5.000.000,00";
+        QTest::newRow("diez mil millones") << 9999999999.99 << 2 << "9.999.999.999,99";
+        // Beyond 64 bits the whole digits are written, never a wrapped number.
+        QTest::newRow("enorme") << 1e20 << 2 << "100.000.000.000.000.000.000,00";
+        QTest::newRow("enorme negativo") << -1e20 << 0 << "-100.000.000.000.000.000.000";
     }
     void formato() {
         QFETCH(double, valor);
         QFETCH(int, decimales);
         QFETCH(QString, texto);
         QCOMPARE(FormatoNúmero(valor, decimales), texto);
+    }
+
+    // The plain number text reads back as the same value, small and large
+    // values included (no exponent, no lost digits).
+    void plano_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("entero") << 15230.0 << "15230";
+        QTest::newRow("decimal") << 12.5 << "12,5";
+        QTest::newRow("negativo") << -30.5 << "-30,5";
+        QTest::newRow("cero negativo") << -0.0 << "0";
+        QTest::newRow("muy pequeño") << 0.0000446 << "0,0000446";
+        QTest::newRow("diminuto") << 1.5e-12 << "0,0000000000015";
+        QTest::newRow("grande") << 1.5e16 << "15000000000000000";
+        QTest::newRow("quince cifras") << 0.123456789012345 << "0,123456789012345";
+    }
+    void plano() {
+        QFETCH(double, valor);
+        QFETCH(QString, texto);
+        QCOMPARE(NúmeroPlano(valor), texto);
+        bool ok = false;
+        QCOMPARE(LeoNúmero(texto, &ok), valor);
+        QVERIFY(ok);
     }
 
     void formatoSinLocale() {
@@ -82,6 +114,9 @@ private slots:
         QCOMPARE(ACentavos(12.345), Centavos(1235));
         QCOMPARE(ACentavos(-0.005), Centavos(-1));
         QCOMPARE(ACentavos(0.1 + 0.2), Centavos(30));
+        QCOMPARE(ACentavos(99999999.99), Centavos(9999999999));
+        QCOMPARE(ACentavos(5000000.004), Centavos(500000000));
+        QCOMPARE(RedondeoComercial(1.005, 2), 1.01);
         QCOMPARE(DeCentavos(1235), 12.35);
     }
 

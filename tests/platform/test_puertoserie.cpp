@@ -86,16 +86,14 @@ private slots:
         QVERIFY(qAbs(v.carácterMs - 10000.0 / 9600) < 1e-9);
         const VentanasLectura v7 = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,E,7,2")));
         QVERIFY(qAbs(v7.carácterMs - 11000.0 / 9600) < 1e-9);
-        // Each window holds at least two whole frames, and a slower line gets longer windows.
+        // The window holds two whole frames of a scale that sends once a
+        // second, and a slower line gets a longer window.
         const VentanasLectura lenta = VentanasDe(LeoAjustesSerie(QStringLiteral("1200,N,8,1")));
         for (const VentanasLectura& w : {v, v7, lenta}) {
             QVERIFY(w.tramaMs >= 32 * w.carácterMs);
-            QVERIFY(w.respuestaMs >= 2 * w.tramaMs);
-            QVERIFY(w.flujoMs >= 2 * w.tramaMs);
-            QVERIFY(w.líneaMs >= 2 * w.tramaMs);
+            QVERIFY(w.lecturaMs >= 2 * (1000 + w.tramaMs));
         }
-        QVERIFY(lenta.respuestaMs > v.respuestaMs);
-        QVERIFY(lenta.flujoMs > v.flujoMs);
+        QVERIFY(lenta.lecturaMs > v.lecturaMs);
     }
 
     void reparto() {

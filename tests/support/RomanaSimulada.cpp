@@ -33,7 +33,7 @@ bool RomanaSimulada::HaySocat() { return !QStandardPaths::findExecutable(QString
 
 bool RomanaSimulada::EnCI() { return qgetenv("CI") == "true"; }
 
-RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs) {
+RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs, const QStringList& opciones) {
     habíaPuerto_ = qEnvironmentVariableIsSet("HALVENDA_PUERTO");
     puertoAnterior_ = qgetenv("HALVENDA_PUERTO");
     if (!dir_.isValid()) {
@@ -61,20 +61,22 @@ RomanaSimulada::RomanaSimulada(int método, const QString& peso, int intervaloMs
         QThread::msleep(10);
     }
     qputenv("HALVENDA_PUERTO", Programa().toLocal8Bit());
-    if (método != 0) Arrancar(método, peso, intervaloMs);
+    if (método != 0) Arrancar(método, peso, intervaloMs, opciones);
 }
 
-bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs) {
+bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs, const QStringList& opciones) {
     if (socat_.state() != QProcess::Running) {
         if (error_.isEmpty()) error_ = QStringLiteral("no pseudo-terminal pair");
         return false;
     }
     Terminar(simulador_);
     simulador_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    simulador_.start(BinarioSimulador(),
-                     {QStringLiteral("--dispositivo"), Simulador(), QStringLiteral("--metodo"), QString::number(método),
-                      QStringLiteral("--peso"), peso, QStringLiteral("--intervalo"), QString::number(intervaloMs),
-                      QStringLiteral("--registro"), dir_.filePath(QStringLiteral("recibido"))});
+    const QStringList argumentos{QStringLiteral("--dispositivo"), Simulador(),
+                                 QStringLiteral("--metodo"), QString::number(método),
+                                 QStringLiteral("--peso"), peso,
+                                 QStringLiteral("--intervalo"), QString::number(intervaloMs),
+                                 QStringLiteral("--registro"), dir_.filePath(QStringLiteral("recibido"))};
+    simulador_.start(BinarioSimulador(), argumentos + opciones);
     if (!simulador_.waitForStarted(5000)) {
         error_ = QStringLiteral("the simulator did not start (%1): %2").arg(BinarioSimulador(), simulador_.errorString());
         return false;

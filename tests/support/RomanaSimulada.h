@@ -5,13 +5,16 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
 class RomanaSimulada {
 public:
     // método 0 makes only the pair, with no simulator on it (Arrancar starts it later).
-    explicit RomanaSimulada(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100);
+    // opciones are more of the simulator's options ("--partida", "80", ...).
+    explicit RomanaSimulada(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100,
+                            const QStringList& opciones = {});
     ~RomanaSimulada();
     RomanaSimulada(const RomanaSimulada&) = delete;
     RomanaSimulada& operator=(const RomanaSimulada&) = delete;
@@ -22,7 +25,8 @@ public:
     QString Programa() const { return dir_.filePath(QStringLiteral("programa")); }
     QString Simulador() const { return dir_.filePath(QStringLiteral("simulador")); }
     // Starts the simulator on the pair; false (and Error()) when it did not start.
-    bool Arrancar(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100);
+    bool Arrancar(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100,
+                  const QStringList& opciones = {});
     // Every character the simulator has received.
     QByteArray Recibido() const;
 

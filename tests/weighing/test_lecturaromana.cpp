@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QtTest>
+#include <cmath>
 #include <thread>
 
 Q_DECLARE_METATYPE(DecisiónCaso::Tipo)
@@ -20,53 +22,112 @@ ConfiguraciónRomana Configuración(const QString& método) {
 class PruebaLecturaRomana : public QObject {
     Q_OBJECT
 private slots:
-    void metodo1Buffer_data() {
-        QTest::addColumn<QByteArray>("buffer");
-        QTest::addColumn<bool>("valido");
-        QTest::addColumn<QString>("peso");
-        QTest::newRow("trama con blancos") << QByteArray("kg 012345 kg") << true << "12345";
-        QTest::newRow("sin blancos pierde un dígito") << QByteArray("kg12345kg") << true << "1234";
-        QTest::newRow("decimales sin punto") << QByteArray("kg 12.5 kg") << true << "125";
-        QTest::newRow("signo fuera") << QByteArray("kg -500 kg") << true << "500";
-        QTest::newRow("ceros") << QByteArray("kg 000000 kg") << true << "0";
-        QTest::newRow("corte vacío") << QByteArray("kg k") << true << "0";
-        QTest::newRow("tramas seguidas: vale la primera") << QByteArray("xx kg 012345 kgkg 999 kg") << true << "12345";
-        QTest::newRow("ruido antes") << QByteArray("\x02\r\nkg 001200 kg\r\n") << true << "1200";
-        QTest::newRow("vacío") << QByteArray() << false << "";
-        QTest::newRow("sin k") << QByteArray("012345") << false << "";
-        QTest::newRow("una k") << QByteArray("kg 012345") << false << "";
-        QTest::newRow("k mayúsculas") << QByteArray("KG 012345 KG") << false << "";
-        QTest::newRow("k seguidas") << QByteArray("kk 12") << false << "";
-        QTest::newRow("k con una entre medio") << QByteArray("kgk 12") << false << "";
+    // Every method's parser on captures as a scale sends them, good and bad:
+    // a weight (its box text) or a refusal (a piece of its description).
+    void tramas_data() {
+        QTest::addColumn<int>("metodo");
+        QTest::addColumn<QByteArray>("captura");
+        QTest::addColumn<QString>("peso");     // empty: refused
+        QTest::addColumn<QString>("motivo");   // a piece of the refusal
+        const QString signo = QStringLiteral("con signo");
+        const QString noPeso = QStringLiteral("no es un peso");
+        const QString sinDatos = QStringLiteral("La pesa no envió datos...");
+        const QString rango = QStringLiteral("fuera de rango");
+        const auto fila = [](const char* nombre, int m, const QByteArray& c, const QString& peso, const QString& motivo = {}) {
+            QTest::newRow(nombre) << m << c << peso << motivo;
+        };
+        // Request and framed reply.
+        fila("1 trama", 1, "kg 012345 kg", "12345");
+        fila("1 sin blancos: todos los dígitos", 1, "kg12345kg", "12345");
+        fila("1 ruido alrededor", 1, "\x02\r\nkg 001200 kg\r\n", "1200");
+        fila("1 dos respuestas: la primera", 1, "xx kg 012345 kgkg 999 kg", "12345");
+        fila("1 ceros", 1, "kg 000000 kg", "0");
+        fila("1 signo", 1, "kg -015230 kg", "", signo);
+        fila("1 más", 1, "kg +015230 kg", "", signo);
+        fila("1 coma decimal", 1, "kg 15230,5 kg", "", noPeso);
+        fila("1 punto decimal", 1, "kg 15230.5 kg", "", noPeso);
+        fila("1 texto de estado", 1, "ok 77 ok", "", noPeso);
+        fila("1 blanco entre dígitos", 1, "kg 12 345 kg", "", noPeso);
+        fila("1 corte vacío", 1, "kg k", "", noPeso);
+        fila("1 carácter de control", 1, QByteArray("kg 12\x00" "45 kg", 11), "", noPeso);
+        fila("1 enorme", 1, "kg 123456789012345678901234 kg", "", rango);
+        fila("1 vacío", 1, "", "", sinDatos);
+        fila("1 sin k", 1, "012345", "", QStringLiteral("marcas"));
+        fila("1 una k", 1, "kg 012345", "", QStringLiteral("marcas"));
+        fila("1 mayúsculas", 1, "KG 012345 KG", "", QStringLiteral("marcas"));
+        fila("1 k seguidas", 1, "kk 12", "", QStringLiteral("marcas"));
+        // Continuous output: only frames that began and ended in the capture.
+        fila("2 trama entre fines de línea", 2, "\r\n  15230 kg\r\n", "15230");
+        fila("2 empieza a medias", 2, "30 kg\r\n  15230 kg\r\n", "15230");
+        fila("2 termina a medias", 2, "kg\r\n  15230 kg\r\n  152", "15230");
+        fila("2 iguales", 2, "0 kg\r\n  15230,0 kg\r\n  15230 kg\r\n", "15230");
+        fila("2 punto decimal", 2, "kg\r\n  15230.5 kg\r\n", "15230,5");
+        fila("2 coma decimal", 2, "kg\r\n  15230,5 kg\r\n", "15230,5");
+        fila("2 centésimas", 2, "\r\n0.05\r\n", "0,05");
+        fila("2 solo LF, sin unidad", 2, "\n015230\n", "15230");
+        fila("2 unidad en mayúsculas", 2, "\r15230KG \r", "15230");
+        fila("2 texto de estado", 2, "\r\nERR 07\r\n", "", noPeso);
+        fila("2 estado entre pesos", 2, "\r\n 15230 kg\r\nERR\r\n 15230 kg\r\n", "", noPeso);
+        fila("2 signo", 2, "\r\n  -15230 kg\r\n", "", signo);
+        fila("2 variando", 2, "\r\n  15230 kg\r\n  15240 kg\r\n", "", QStringLiteral("variando"));
+        fila("2 sin comienzo visto", 2, "  15230 kg\r\n", "", QStringLiteral("completa"));
+        fila("2 solo fines de línea", 2, "\r\n\r\n", "", QStringLiteral("completa"));
+        fila("2 miles y decimales", 2, "\r\n 1.523,0 kg\r\n", "", noPeso);
+        fila("2 marca sin decimales", 2, "\r\n 15230, kg\r\n", "", noPeso);
+        fila("2 exponente", 2, "\r\n 1e5\r\n", "", noPeso);
+        fila("2 dos unidades", 2, "\r\n 15230 kg kg\r\n", "", noPeso);
+        fila("2 carácter de control", 2, QByteArray("\r\n 152\x00" "30\r\n", 10), "", noPeso);
+        fila("2 enorme", 2, "\r\n 99999999999999999999999\r\n", "", rango);
+        fila("2 muchos decimales", 2, "\r\n 1,00001\r\n", "", rango);
+        fila("2 vacío", 2, "", "", sinDatos);
+        // Up to a carriage return: the text before the first one is dropped.
+        fila("3 línea", 3, "\r15230\r", "15230");
+        fila("3 empieza a medias", 3, "30\r15230\r", "15230");
+        fila("3 ceros delante", 3, "\r012345\r", "12345");
+        fila("3 LF tras el retorno", 3, "\r\n15230\r\n", "15230");
+        fila("3 la última", 3, "\r15230\r15240\r", "15240");
+        fila("3 coma decimal", 3, "\r15230,5\r", "15230,5");
+        fila("3 punto decimal", 3, "\r15230.5\r", "15230,5");
+        fila("3 signo", 3, "\r-15230\r", "", signo);
+        fila("3 texto de estado", 3, "\rERR 07\r", "", noPeso);
+        fila("3 sin retorno", 3, "152", "", QStringLiteral("completa"));
+        fila("3 un retorno", 3, "15230\r", "", QStringLiteral("completa"));
+        fila("3 líneas en blanco", 3, "\r\r  \r", "", QStringLiteral("completa"));
+        fila("3 vacío", 3, "", "", sinDatos);
     }
-    void metodo1Buffer() {
-        QFETCH(QByteArray, buffer);
-        QFETCH(bool, valido);
+    void tramas() {
+        QFETCH(int, metodo);
+        QFETCH(QByteArray, captura);
         QFETCH(QString, peso);
-        const std::optional<QString> r = PesoMétodo1(buffer);
-        QCOMPARE(r.has_value(), valido);
-        if (valido) QCOMPARE(*r, peso);
+        QFETCH(QString, motivo);
+        const TramaLeída t = metodo == 1 ? TramaMétodo1(captura) : metodo == 2 ? TramaMétodo2(captura) : TramaMétodo3(captura);
+        QCOMPARE(t.válida, !peso.isEmpty());
+        QCOMPARE(t.Texto(), peso);
+        if (peso.isEmpty()) QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
+        // A capture that gives a weight is complete, so a reading would have ended on it.
+        if (t.válida) QVERIFY(CapturaCompleta(metodo, captura));
+        // The weight text is one the box takes back as the same number.
+        if (t.válida) QCOMPARE(*PesoDeTexto(t.Texto()), double(t.unidades) / std::pow(10.0, t.decimales));
     }
 
-    void metodo2Buffer_data() {
-        QTest::addColumn<QByteArray>("buffer");
-        QTest::addColumn<QString>("peso");
-        QTest::addColumn<int>("numeros");
-        QTest::newRow("trama") << QByteArray("  12.5 kg") << "12,5" << 1;
-        QTest::newRow("dos tramas") << QByteArray("  12.5 kg  12.5 kg") << "12,512,5" << 2;
-        QTest::newRow("con fin de línea") << QByteArray("  15230 kg\r\n") << "15230" << 1;
-        QTest::newRow("enteros seguidos") << QByteArray("  15230 kg\r\n  15230 kg\r\n") << "1523015230" << 2;
-        QTest::newRow("trama partida") << QByteArray("30 kg\r\n  15230 kg\r\n") << "3015230" << 2;
-        QTest::newRow("puntos") << QByteArray("1.234.5") << "1,234,5" << 1;
-        QTest::newRow("sin dígitos") << QByteArray("kg\r\n") << "" << 0;
-        QTest::newRow("vacío") << QByteArray() << "" << 0;
+    void capturaCompleta_data() {
+        QTest::addColumn<int>("metodo");
+        QTest::addColumn<QByteArray>("captura");
+        QTest::addColumn<bool>("completa");
+        QTest::newRow("1 una marca") << 1 << QByteArray("kg 0123") << false;
+        QTest::newRow("1 dos marcas") << 1 << QByteArray("kg 012345 k") << true;
+        QTest::newRow("2 un fin de línea") << 2 << QByteArray("  15230 kg\r\n") << false;
+        QTest::newRow("2 trama a medias") << 2 << QByteArray("\r\n  152") << false;
+        QTest::newRow("2 trama entera") << 2 << QByteArray("\r\n  15230 kg\r") << true;
+        QTest::newRow("3 un retorno") << 3 << QByteArray("30\r152") << false;
+        QTest::newRow("3 dos retornos") << 3 << QByteArray("30\r15230\r") << true;
+        QTest::newRow("otro método") << 4 << QByteArray("\r15230\r") << false;
     }
-    void metodo2Buffer() {
-        QFETCH(QByteArray, buffer);
-        QFETCH(QString, peso);
-        QFETCH(int, numeros);
-        QCOMPARE(PesoMétodo2(buffer), peso);
-        QCOMPARE(NúmerosEnBuffer(buffer), numeros);
+    void capturaCompleta() {
+        QFETCH(int, metodo);
+        QFETCH(QByteArray, captura);
+        QFETCH(bool, completa);
+        QCOMPARE(CapturaCompleta(metodo, captura), completa);
     }
 
     void textoAceptado_data() {
@@ -163,26 +224,12 @@ private slots:
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
         PuertoSerie puerto;
         QString paso;
-        QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso), QStringLiteral("12345"));
+        QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso).Texto(), QStringLiteral("12345"));
         QCOMPARE(paso, QStringLiteral("5"));
         QVERIFY(!puerto.Abierto());
-        QCOMPARE(puerto.LecturasHechas(), kLecturasMétodo1);
+        // The reads end once the reply is whole.
+        QVERIFY(puerto.LecturasHechas() < kLecturasMétodo1);
         QCOMPARE(romana.Recibido(), QByteArray("\x05\x11"));
-    }
-
-    void metodo2() {
-        REQUIERE_SOCAT();
-        RomanaSimulada romana(2, QStringLiteral("12.5"));
-        QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
-        PuertoSerie puerto;
-        QString paso;
-        const QString peso = LeoRomanaMetodo2(puerto, Configuración(QStringLiteral("2")), paso);
-        // Every frame that arrived during the reads gives its digits.
-        QVERIFY2(QRegularExpression(QStringLiteral("^(12,5)+$")).match(peso).hasMatch(), qPrintable(peso));
-        QCOMPARE(paso, QStringLiteral("5"));
-        QVERIFY(!puerto.Abierto());
-        QCOMPARE(puerto.LecturasHechas(), kLecturasMétodo2);
-        QCOMPARE(romana.Recibido(), QByteArray());
     }
 
     void metodo3() {
@@ -191,14 +238,10 @@ private slots:
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
         PuertoSerie puerto;
         QString paso;
-        QString texto;
         int pasadas = 0;
-        LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&](const QString& leído) {
-            texto += leído;
-            ++pasadas;
-        });
-        // It stops at the pass that brought the carriage return, which stays.
-        QCOMPARE(texto, QStringLiteral("012345\r"));
+        const TramaLeída t = LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; });
+        QCOMPARE(t.Texto(), QStringLiteral("12345"));
+        // It stops at the pass that completed a line.
         QVERIFY(pasadas < kPasadasMétodo3);
         QCOMPARE(puerto.LecturasHechas(), pasadas);
         QCOMPARE(paso, QStringLiteral("5"));
@@ -206,17 +249,31 @@ private slots:
         QCOMPARE(romana.Recibido(), QByteArray());
     }
 
-    void metodo3SinRetorno() {
+    // A silent line: every pass runs, within the reading window, and the
+    // refusal says that nothing came.
+    void silencio() {
         REQUIERE_SOCAT();
         RomanaSimulada par(0);
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         PuertoSerie puerto;
         QString paso;
         int pasadas = 0;
-        LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&](const QString&) { ++pasadas; });
+        QElapsedTimer reloj;
+        reloj.start();
+        try {
+            LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; });
+            QFAIL("a silent scale gave a weight");
+        } catch (const FallaLectura& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("La pesa no envió datos..."));
+        }
+        const qint64 ms = reloj.elapsed();
         QCOMPARE(pasadas, kPasadasMétodo3);
         QCOMPARE(puerto.LecturasHechas(), kPasadasMétodo3);
-        QVERIFY(!puerto.Abierto());
+        QCOMPARE(paso, QStringLiteral("5"));
+        const int límite = puerto.Ventanas().lecturaMs;
+        QVERIFY2(ms >= límite - 50 && ms < límite + 2000, qPrintable(QString::number(ms)));
+        // A refused reading leaves the port open; the next one closes it first.
+        QVERIFY(puerto.Abierto());
     }
 
     void metodo1SinMarcas_data() {
@@ -276,7 +333,7 @@ private slots:
             try {
                 if (método == QLatin1String("1")) LeoRomanaMetodo1(p, c, alcanzado);
                 else if (método == QLatin1String("2")) LeoRomanaMetodo2(p, c, alcanzado);
-                else LeoRomanaMetodo3(p, c, alcanzado, [](const QString&) {});
+                else LeoRomanaMetodo3(p, c, alcanzado, [] {});
                 QFAIL("the reading did not fail");
             } catch (const ErrorPuerto& e) {
                 QCOMPARE(alcanzado, paso);

@@ -270,8 +270,8 @@ private slots:
         QTest::addColumn<double>("aceptado");
         QTest::addColumn<QByteArray>("recibido");
         QTest::newRow("1") << 1 << "12345" << "^12345$" << 12345.0 << QByteArray("\x05\x11");
-        QTest::newRow("2") << 2 << "15230" << "^(15230)+$" << 15230.0 << QByteArray();
-        QTest::newRow("3") << 3 << "012345" << "^012345\r$" << 12345.0 << QByteArray();
+        QTest::newRow("2") << 2 << "15230" << "^15230$" << 15230.0 << QByteArray();
+        QTest::newRow("3") << 3 << "012345" << "^12345$" << 12345.0 << QByteArray();
     }
     void lecturas() {
         REQUIERE_SOCAT();
@@ -292,29 +292,30 @@ private slots:
         QVERIFY(!d->Comm1.Abierto());
         QCOMPARE(romana.Recibido(), recibido);
         d->Aceptar->click();
-        if (metodo == 2 && d->Peso->text() != peso) {
-            // Several frames run together are not a weight.
-            QCOMPARE(msg.mensajes.size(), 1);
-            QVERIFY(d->isVisible());
-            QVERIFY(!d->Listo);
-        } else {
-            QVERIFY(d->Listo);
-            QCOMPARE(d->ElPeso, aceptado);
-        }
+        QVERIFY(d->Listo);
+        QCOMPARE(d->ElPeso, aceptado);
     }
 
-    void metodo2TramasSeguidas_data() {
+    // What a continuous-output scale sends while the reads run: the box
+    // shows one whole frame's weight, which is taken, or the refusal is shown
+    // and the box keeps what it held, which is no weight.
+    void metodo2Tramas_data() {
         QTest::addColumn<QByteArray>("tramas");
-        QTest::addColumn<bool>("acepta");
-        QTest::newRow("una trama") << QByteArray("  15230 kg\r\n") << true;
-        QTest::newRow("una trama con decimales") << QByteArray("  15230.5 kg\r\n") << true;
-        QTest::newRow("dos tramas") << QByteArray("  15230 kg\r\n  15230 kg\r\n") << false;
-        QTest::newRow("trama partida") << QByteArray("30 kg\r\n  15230 kg\r\n") << false;
+        QTest::addColumn<QString>("peso");    // empty: refused
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("una trama entera") << QByteArray("\r\n  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("con decimales") << QByteArray("\r\n  15230.5 kg\r\n") << "15230,5" << "";
+        QTest::newRow("trama partida al principio") << QByteArray("30 kg\r\n  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("comienzo no visto") << QByteArray("  15230 kg\r\n") << "" << "La pesa no envió una trama completa";
+        QTest::newRow("variando") << QByteArray("\r\n  15230 kg\r\n  15330 kg\r\n") << "" << "El peso está variando";
+        QTest::newRow("estado") << QByteArray("\r\nERR 07\r\n") << "" << "no es un peso";
+        QTest::newRow("signo") << QByteArray("\r\n  -15230 kg\r\n") << "" << "con signo";
     }
-    void metodo2TramasSeguidas() {
+    void metodo2Tramas() {
         REQUIERE_SOCAT();
         QFETCH(QByteArray, tramas);
-        QFETCH(bool, acepta);
+        QFETCH(QString, peso);
+        QFETCH(QString, motivo);
         MensajesGuionados msg;
         RomanaSimulada par(0);
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
@@ -329,18 +330,25 @@ private slots:
         });
         d->Command1->click();
         escala.join();
-        QCOMPARE(d->Peso->text(), PesoMétodo2(tramas));
-        d->Aceptar->click();
-        if (acepta) {
-            QVERIFY(msg.mensajes.isEmpty());
+        if (!peso.isEmpty()) {
+            QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+            QCOMPARE(d->Peso->text(), peso);
+            d->Aceptar->click();
             QVERIFY(d->Listo);
-            QCOMPARE(d->ElPeso, LeoNúmero(PesoMétodo2(tramas)));
+            QCOMPARE(d->ElPeso, *PesoDeTexto(peso));
             return;
         }
-        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("El peso indicado no es un número válido. Por favor verifique.")});
+        QCOMPARE(msg.mensajes.size(), 1);
+        QVERIFY2(msg.mensajes[0].startsWith(QStringLiteral("Error conectando con pesa: ") + kCR) &&
+                     msg.mensajes[0].contains(motivo) &&
+                     msg.mensajes[0].endsWith(kCR + QStringLiteral("5")),
+                 qPrintable(msg.mensajes[0]));
+        QCOMPARE(d->Peso->text(), QString());
+        d->Aceptar->click();
         QVERIFY(d->isVisible());
         QVERIFY(!d->Listo);
         // A weight typed over it by a user with the right is taken.
+        Sesión.PuedePesarManual = true;
         d->Peso->setText(QStringLiteral("15230"));
         d->Aceptar->click();
         QVERIFY(d->Listo);
@@ -450,8 +458,11 @@ private slots:
         QVERIFY(d->Listo);
         QCOMPARE(d->ElPeso, 0.0);
         QCOMPARE(d->Comm1.LecturasHechas(), 200);
-        QVERIFY(!d->Comm1.Abierto());
-        QVERIFY(msg.mensajes.isEmpty());
+        // The silent scale is refused with its message; the port stays open
+        // until the next reading or the dialog's end.
+        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("Error conectando con pesa: ") + kCR +
+                                           QStringLiteral("La pesa no envió datos...") + kCR + QStringLiteral("5")});
+        QVERIFY(d->Comm1.Abierto());
         // After the pass the buttons work again.
         d->Command2->click();
         QVERIFY(!d->isVisible());

@@ -1,0 +1,78 @@
+// Typed SQL in the database tool, on a scratch copy of a module file. The
+// tool runs one action statement on its own connection to that file; the
+// property: whatever it accepts or refuses, nothing is written beside the
+// file (in its folder, the working folder, or a path named in the
+// statements), no other file is attached and no extension is loaded.
+#include "admin/AdministradorBD.h"
+#include "core/BaseDatos.h"
+#include "core/Esquema.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+QTemporaryDir* g_origen = nullptr;   // the files made by the schema
+QTemporaryDir* g_trabajo = nullptr;  // the scratch copy alone; also the working folder
+QByteArray g_módulo;                 // the module file as made
+QString g_copia;
+bool g_sucia = true;                 // the copy may differ from g_módulo
+
+// A path the seed statements name outside the scratch folder.
+const char* const kFuera = "/tmp/halvenda-fuzz-fuera.dba";
+
+[[noreturn]] void Falla(const char* qué, const QString& sql) {
+    std::fprintf(stderr, "%s: %s\n", qué, qPrintable(sql));
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    static int argcApp = 1;
+    static char nombre[] = "fuzz_sentencia";
+    static char* argvApp[] = {nombre, nullptr};
+    new QCoreApplication(argcApp, argvApp);
+    g_origen = new QTemporaryDir;
+    g_trabajo = new QTemporaryDir;
+    CrearBases(g_origen->path());
+    QFile f(g_origen->filePath(QStringLiteral("dbMorlavia.dba")));
+    if (!f.open(QIODevice::ReadOnly)) Falla("no module file", f.fileName());
+    g_módulo = f.readAll();
+    g_copia = g_trabajo->filePath(QStringLiteral("dbMorlavia.dba"));
+    QDir::setCurrent(g_trabajo->path());
+    ::unlink(kFuera);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
+    const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
+    if (g_sucia) {
+        QFile f(g_copia);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(g_módulo) != g_módulo.size())
+            Falla("cannot write the scratch copy", sql);
+        g_sucia = false;
+    }
+    try {
+        EjecutoSentencia(g_copia, sql);
+    } catch (const ErrorBD&) {
+        // Refused by the tool or by the engine.
+    }
+    const QStringList hay = QDir(g_trabajo->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    if (hay != QStringList{QStringLiteral("dbMorlavia.dba")})
+        Falla(qPrintable(QStringLiteral("a file beside the module file: ") + hay.join(QLatin1Char(' '))), sql);
+    if (QFile::exists(QString::fromLatin1(kFuera))) Falla("a file written outside the folder", sql);
+    // The file is still a database; it is copied again when a statement
+    // changed it (its change counter, bytes 24 to 27 of the header, moved).
+    QFile f(g_copia);
+    if (!f.open(QIODevice::ReadOnly)) Falla("the module file is gone", sql);
+    const QByteArray cabecera = f.read(100);
+    if (!cabecera.startsWith("SQLite format 3")) Falla("the file is no database", sql);
+    g_sucia = f.size() != g_módulo.size() || cabecera.mid(24, 4) != g_módulo.mid(24, 4);
+    return 0;
+}
