@@ -138,6 +138,12 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
+    if (texto.size() == 1 && texto[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // Any other character has no place in a date: it is left out.
+        emit Tecla(código);
+        e->accept();
+        return;
+    }
     if (!tecleado_.isEmpty()) {
         if (código == 8) {
             emit Tecla(código);
