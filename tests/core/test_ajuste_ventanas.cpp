@@ -305,6 +305,66 @@ private slots:
         principal.close();
         Procesar();
     }
+
+    // Child windows open inside the main window at least at their design
+    // size; a fixed window keeps that size, cannot be resized and shows no
+    // maximise or minimise button.
+    void ventanasHijasASuTamano_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QSize>("diseño");
+        QTest::addColumn<bool>("fija");
+        QTest::newRow("buscador de pedidos") << "mnuOperEdicPed" << "frmBuscarPedido"
+                                             << QSize(PixelesDeTwips(14800), PixelesDeTwips(7000)) << false;
+        QTest::newRow("cuentas por cobrar") << "mnuOperCxC" << "frmCuentasPorCobrar"
+                                            << QSize(PixelesDeTwips(15300), PixelesDeTwips(9600)) << true;
+        QTest::newRow("reportes") << "mnuRepCuentasCxCresumen" << "frmParámetros" << QSize(470, 200) << true;
+        QTest::newRow("herramienta de base de datos") << "mnuArchBaseDAtos" << "frmAdministradorBaseDeDatos"
+                                                      << QSize(1008, 596) << true;
+    }
+    void ventanasHijasASuTamano() {
+        QFETCH(QString, entrada);
+        QFETCH(QString, ventana);
+        QFETCH(QSize, diseño);
+        QFETCH(bool, fija);
+        Entorno e;
+        ModalGuionado guion([](QDialog& d) {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Listo = true;
+                login->ElUsuario = 1;
+            }
+            return int(QDialog::Rejected);
+        });
+        frmMain principal;
+        principal.show();
+        Procesar();
+        TodosLosDerechos();
+        principal.Entrada(entrada)->setEnabled(true);
+        principal.Entrada(entrada)->trigger();
+        Procesar();
+        const QList<QMdiSubWindow*> marcos = principal.Área()->subWindowList();
+        QCOMPARE(marcos.size(), 1);
+        QMdiSubWindow* marco = marcos.first();
+        QWidget* w = marco->widget();
+        QCOMPARE(w->objectName(), ventana);
+        QVERIFY2(w->width() >= diseño.width() && w->height() >= diseño.height(),
+                 qPrintable(QStringLiteral("%1 × %2").arg(w->width()).arg(w->height())));
+        QVERIFY(marco->contentsRect().width() >= diseño.width());
+        QVERIFY(marco->contentsRect().height() >= diseño.height());
+        const Qt::WindowFlags f = marco->windowFlags();
+        if (fija) {
+            QCOMPARE(w->size(), diseño);
+            QVERIFY(!(f & Qt::WindowMaximizeButtonHint));
+            QVERIFY(!(f & Qt::WindowMinimizeButtonHint));
+            QCOMPARE(marco->minimumSize(), marco->maximumSize());
+            marco->resize(marco->size() + QSize(200, 200));
+            QCOMPARE(w->size(), diseño);
+        }
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        principal.close();
+        Procesar();
+    }
 };
 
 QTEST_MAIN(PruebaAjusteVentanas)
