@@ -8,6 +8,7 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
+#include "core/frmBuscador.h"
 #include "core/frmLogin.h"
 #include "invoicing/RegistroFacturacion.h"
 #include "masterdata/RegistroMaestros.h"
@@ -16,6 +17,7 @@
 #include "platform/Grilla.h"
 #include "platform/Letra.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
+#include "receivables/frmCuentasPorCobrar.h"
 #include "receptions/RegistroRecepciones.h"
 #include "reports/RegistroReportes.h"
 #include "support/Apoyo.h"
@@ -25,6 +27,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -35,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -93,12 +97,19 @@ void RevisoTabla(const QWidget* ventana, QTableView* t, QStringList& fallas) {
             const QModelIndex i = m->index(r, c);
             const QString x = m->data(i).toString();
             if (!EsValor(x)) continue;
-            QFont f = t->font();
-            const QVariant fc = m->data(i, Qt::FontRole);
-            if (fc.canConvert<QFont>()) f = fc.value<QFont>();
-            int falta = AnchoTexto(QFontMetrics(f), x) + margenCelda;
-            if (m->data(i, Qt::DecorationRole).isValid()) falta += t->iconSize().width() + 4;
-            if (falta > ancho)
+            // The width the view's own delegate asks for the cell (text,
+            // picture and margins), as it paints it.
+            QStyleOptionViewItem op;
+            op.initFrom(t);
+            op.widget = t;
+            op.font = t->font();
+            op.fontMetrics = QFontMetrics(op.font);
+            op.rect = QRect(0, 0, ancho, std::max(1, t->rowHeight(r)));
+            op.decorationPosition = QStyleOptionViewItem::Left;
+            op.showDecorationSelected = true;
+            const int falta = t->itemDelegateForIndex(i)->sizeHint(op, i).width();
+            // The grid line takes the last pixel of the column.
+            if (falta > ancho - (t->showGrid() ? 1 : 0))
                 fallas << QStringLiteral("%1 fila %2 columna %3 \"%4\": %5 px de %6").arg(Nombre(ventana, t)).arg(r).arg(c).arg(x).arg(ancho).arg(falta);
         }
     }
@@ -170,7 +181,7 @@ void Procesar() {
 // A day whose every part has two digits and the widest values the windows list.
 const QDateTime kAhora(QDate(2024, 12, 28), QTime(10, 30));
 
-void SiembroDatos() {
+int SiembroDatos() {
     const int cliente = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA EL LLANO")});
     const int producto = AgregarProducto({.nombre = QStringLiteral("ALIMENTO ENGORDE"), .precio = 150.55});
     const int sacos = AgregarProducto({.nombre = QStringLiteral("ALIMENTO SACOS"), .tamañoLote = 40, .precio = 88.25});
@@ -181,15 +192,20 @@ void SiembroDatos() {
                                       .pesado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 14850});
     AgregarPedido({.cliente = cliente, .número = 12345680, .local = true, .líneas = {Granel(producto, 38000)},
                    .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 14850});
-    AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 45000), Sacos(sacos, 600)},
-                   .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 14850, .guía = QStringLiteral("12345678")});
+    const int aMedias = AgregarPedido({.cliente = cliente, .número = 12345681,
+                                       .líneas = {Granel(producto, 45000), Granel(producto, 20000), Sacos(sacos, 600)},
+                                       .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 14850,
+                                       .guía = QStringLiteral("12345678")});
+    AgregarTicket({.pedido = aMedias, .pedidoDetalle = LíneasDePedido(aMedias).value(0), .chofer = chofer, .vehiculo = vehículo,
+                   .pesoInicial = 14850, .pesoFinal = 59850, .número = 87654322});
     AgregarTicket({.pedido = pesado, .pedidoDetalle = LíneasDePedido(pesado).value(0), .chofer = chofer, .vehiculo = vehículo,
                    .pesoInicial = 14850, .pesoFinal = 59850, .número = 87654321});
     const int factura = AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-40), .factura = 12345678, .control = 12345678,
                                         .líneas = {{.producto = producto, .kilos = 45000, .precio = 150.55}}});
     AgregarNotaDébito({.venta = factura, .monto = 1234567.89, .número = QStringLiteral("12345678")});
-    AgregarAbono({.venta = factura, .monto = 2345678.9, .fecha = kAhora.date().addDays(-10), .cheque = QStringLiteral("12345678")});
+    AgregarAbono({.venta = factura, .monto = 99999999.99, .fecha = kAhora.date().addDays(-10), .cheque = QStringLiteral("12345678")});
     AgregarRecepción({.tipo = 1, .número = 12345678, .pesoInicial = 45000, .pesoFinal = 14850});
+    return cliente;
 }
 
 struct Entorno {
@@ -206,8 +222,9 @@ struct Entorno {
         RegistrarReportes();
         RegistrarMaestros();
         RegistrarAdministración();
-        SiembroDatos();
+        cliente = SiembroDatos();
     }
+    int cliente = 0;
     ~Entorno() { LimpiarRegistro(); }
 };
 
@@ -258,6 +275,12 @@ private slots:
     void todasLasVentanasMuestranSusTextos() {
         Entorno e;
         QStringList fallas, vistas;
+        // HALVENDA_CAPTURAS names a folder: the windows of the README are saved there as they open.
+        const QString capturas = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        auto capturo = [&](QWidget* w, const QString& archivo) {
+            if (!capturas.isEmpty()) QVERIFY(w->grab().save(QDir(capturas).filePath(archivo)));
+        };
+        bool eligeCliente = false, pesajeCapturado = false;
         ModalGuionado guion([&](QDialog& d) {
             if (auto* login = dynamic_cast<frmLogin*>(&d)) {
                 login->Listo = true;
@@ -267,12 +290,21 @@ private slots:
             Procesar();
             vistas << d.objectName();
             fallas << Desajustes(&d);
+            if (d.objectName() == QLatin1String("frmPesarCarga") && !pesajeCapturado) {
+                capturo(&d, QStringLiteral("pesaje.png"));
+                pesajeCapturado = true;
+            }
             d.hide();
+            if (auto* b = dynamic_cast<frmBuscador*>(&d); b && eligeCliente) {
+                b->LlenoLista(e.cliente);
+                if (b->FilasListadas() > 0) b->ResaltoFila(0);
+                b->Aceptar_Click();
+                return int(QDialog::Accepted);
+            }
             return int(QDialog::Rejected);
         });
         frmMain principal;
-        principal.resize(1900, 1100);
-        principal.show();
+        principal.showMaximized();
         Procesar();
         TodosLosDerechos();
         for (const QString& n : principal.NombresEntradas()) {
@@ -281,6 +313,17 @@ private slots:
             a->setEnabled(true);
             a->trigger();
             Procesar();
+            if (n == QLatin1String("mnuOperEdicPed")) capturo(&principal, QStringLiteral("buscador-pedidos.png"));
+            // The ledger of the seeded client.
+            for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+                if (auto* cuentas = dynamic_cast<frmCuentasPorCobrar*>(marco->widget())) {
+                    eligeCliente = true;
+                    cuentas->Cliente_Click();
+                    eligeCliente = false;
+                    Procesar();
+                    QVERIFY(cuentas->Libro.Rows() > 1);
+                    capturo(&principal, QStringLiteral("cuentas-por-cobrar.png"));
+                }
             // The order picker opens the windows of its operation on its first row.
             for (QMdiSubWindow* marco : principal.Área()->subWindowList())
                 if (auto* lista = dynamic_cast<frmBuscarPedido*>(marco->widget()); lista && lista->Grid1->Rows() > 1) {
