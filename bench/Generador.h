@@ -14,6 +14,11 @@ struct OpcionesGenerador {
     std::uint64_t semilla = 20250630; // same seed and scale: the same files
     double escala = 1.0;              // 1: five years of a busy plant; 0.01 for a quick try
     QString contraseña;               // first account's password; empty: nobody can log in
+    // The period and size of the plant; left as they are, the five years up
+    // to ÚltimoDíaDatos() of a busy plant.
+    QDate primerDía, últimoDía;
+    int horaCorte = -1;               // the hour the last day stops; -1: HoraCorte()
+    bool pequeña = false;             // a small plant: a few dozen products, clients and people
 };
 
 // The last day of the data and the moment the data stops ("now" for the
