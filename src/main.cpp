@@ -7,6 +7,7 @@
 #include "invoicing/RegistroFacturacion.h"
 #include "masterdata/RegistroMaestros.h"
 #include "orders/RegistroPedidos.h"
+#include "platform/Letra.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receptions/RegistroRecepciones.h"
 #include "reports/RegistroReportes.h"
@@ -74,8 +75,12 @@ int main(int argc, char* argv[]) {
             return CrearBasesDesdeLínea(QCoreApplication::arguments());
         }
 
+    // Font sizes in points map to pixels at 96 per inch, as the twip layouts
+    // (15 twips per pixel) assume, whatever the screen reports.
+    QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvenda"));
+    FijarLetraPrograma();
 
     QTranslator qtEs;
     if (qtEs.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),

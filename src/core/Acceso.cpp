@@ -178,6 +178,7 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
         r.fin = FinPermisos::Falla;
         r.descripción = e.Descripción();
         r.campo = campoEnCurso;
+        r.archivo = EsFallaDeArchivo(e);
         return r;
     }
 }

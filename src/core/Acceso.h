@@ -63,6 +63,8 @@ struct ResultadoPermisos {
     QString descripción;
     // The field at which the set-up stopped, when a field was missing or empty.
     QString campo;
+    // The failure was of a file (missing, locked, damaged...), not of a field.
+    bool archivo = false;
 };
 
 // The session set-up of a user who logged in: sets UsuarioActual, withdraws

@@ -9,10 +9,48 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QVarLengthArray>
+#include <algorithm>
 #include <sqlite3.h>
 
 ErrorBD::ErrorBD(const QString& descripción, int número)
     : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
+
+QString MensajeFallaMotor(int código, const QString& ruta) {
+    const QString f = QLatin1Char('"') + ruta + QLatin1Char('"');
+    switch (código == kArchivoFaltante ? código : código & 0xFF) {
+    case kArchivoFaltante:
+        return QStringLiteral("No se encuentra el archivo de base de datos %1. Por favor verifique que esté en la "
+                              "carpeta del programa o restáurelo desde su copia de respaldo.").arg(f);
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("La base de datos %1 está siendo usada por otro programa. Por favor intente de nuevo en "
+                              "unos momentos.").arg(f);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("No se puede escribir en la base de datos %1: el archivo o su carpeta es de solo lectura. "
+                              "Por favor pida al Administrador del Sistema permiso de escritura sobre ellos.").arg(f);
+    case SQLITE_FULL:
+        return QStringLiteral("No se pudo escribir en la base de datos %1: el disco está lleno. Por favor libere "
+                              "espacio en el disco y repita la operación.").arg(f);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("La base de datos %1 está dañada. Por favor restáurela desde su copia de respaldo o "
+                              "consulte con el Administrador del Sistema.").arg(f);
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo %1 no es una base de datos. Por favor verifique que sea el archivo correcto o "
+                              "restáurelo desde su copia de respaldo.").arg(f);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se pudo abrir la base de datos %1. Por favor verifique que el archivo y su carpeta "
+                              "existan y que tenga permiso para leerlos.").arg(f);
+    case SQLITE_IOERR:
+        return QStringLiteral("Falló la lectura o escritura de la base de datos %1. Por favor verifique el disco o la "
+                              "red donde está el archivo y repita la operación.").arg(f);
+    default:
+        return {};
+    }
+}
+
+bool EsFallaDeArchivo(const ErrorBD& e) { return !MensajeFallaMotor(e.Número(), QString()).isEmpty(); }
 
 QString RutaDe(BD bd) {
     switch (bd) {
@@ -29,16 +67,82 @@ namespace {
 const QString kPrefijo = QStringLiteral("halvenda:");
 const QString kConjunta = QStringLiteral("halvenda-conjunta:");
 
+bool EsAsciiBytes(const unsigned char* t, int n) {
+    for (int i = 0; i < n; ++i)
+        if (t[i] >= 0x80) return false;
+    return true;
+}
+
 // Case folding for every letter (á/Á, ñ/Ñ), not only ASCII.
 QString Plegado(const unsigned char* texto, int bytes) {
     return QString::fromUtf8(reinterpret_cast<const char*>(texto), bytes).toCaseFolded();
 }
 
-int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
-    QString a = QString::fromUtf8(static_cast<const char*>(t1), n1).toCaseFolded();
-    QString b = QString::fromUtf8(static_cast<const char*>(t2), n2).toCaseFolded();
-    int c = QString::compare(a, b, Qt::CaseSensitive);
+// Spanish alphabetical order. The first key is the folded text without its
+// accents (Á sorts with A, Ü with U), where ñ is its own letter right after n;
+// texts equal there are ordered by their folded form, so two texts compare
+// equal only when they differ in case alone (PEÑA is not PENA, ÁVILA is not
+// AVILA). Weights are code units doubled, which leaves room for ñ after n.
+constexpr char32_t kPesoEñe = char32_t('n') * 2 + 1;
+
+using Pesos = QVarLengthArray<char32_t, 64>;
+
+void PesosPrimarios(const QString& plegado, Pesos& pesos) {
+    for (QChar c : plegado) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            pesos.append(char32_t(u) * 2);
+            continue;
+        }
+        if (u == 0x00F1) {  // ñ
+            pesos.append(kPesoEñe);
+            continue;
+        }
+        if (c.category() == QChar::Mark_NonSpacing) {
+            // A text stored decomposed: n followed by a combining tilde is ñ.
+            if (u == 0x0303 && !pesos.isEmpty() && pesos.back() == char32_t('n') * 2) pesos.back() = kPesoEñe;
+            continue;
+        }
+        QChar base = c;
+        while (base.decompositionTag() == QChar::Canonical) {
+            const QString d = base.decomposition();
+            if (d.isEmpty() || d[0] == base) break;
+            base = d[0];
+        }
+        pesos.append(char32_t(base.unicode()) * 2);
+    }
+}
+
+int CompararEspañol(const QString& a, const QString& b) {
+    const QString pa = a.toCaseFolded(), pb = b.toCaseFolded();
+    Pesos wa, wb;
+    PesosPrimarios(pa, wa);
+    PesosPrimarios(pb, wb);
+    const auto [ia, ib] = std::mismatch(wa.cbegin(), wa.cend(), wb.cbegin(), wb.cend());
+    if (ia != wa.cend() || ib != wb.cend()) {
+        if (ia == wa.cend()) return -1;
+        if (ib == wb.cend()) return 1;
+        return *ia < *ib ? -1 : 1;
+    }
+    const int c = QString::compare(pa, pb, Qt::CaseSensitive);
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
+    const auto* a = static_cast<const unsigned char*>(t1);
+    const auto* b = static_cast<const unsigned char*>(t2);
+    if (EsAsciiBytes(a, n1) && EsAsciiBytes(b, n2)) {
+        // Plain ASCII: letters compare in lower case, with no copy.
+        const int n = std::min(n1, n2);
+        for (int i = 0; i < n; ++i) {
+            const unsigned char x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
+            const unsigned char y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    }
+    return CompararEspañol(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
+                           QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
 }
 
 // An ASCII text seen as its folded form without copying it (ASCII folds to lower case).
@@ -52,11 +156,6 @@ struct TextoAscii {
     }
 };
 
-bool EsAscii(const unsigned char* t, int n) {
-    for (int i = 0; i < n; ++i)
-        if (t[i] >= 0x80) return false;
-    return true;
-}
 
 // LIKE over folded texts: "%" any run, "_" one character, escape makes the next literal.
 template <class Texto>
@@ -112,21 +211,35 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         escape = e[0];
         conEscape = true;
     }
-    const bool sí = EsAscii(crudo, bytes) ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
+    const bool sí = EsAsciiBytes(crudo, bytes) ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
                                            : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
     sqlite3_result_int(ctx, sí ? 1 : 0);
 }
 
-QString DescripciónError(const QSqlError& e) {
-    const QString código = e.nativeErrorCode();
-    if (código == QLatin1String("5") || código == QLatin1String("6"))
-        return QStringLiteral("La base de datos está siendo usada por otro programa. Por favor intente de nuevo en unos momentos.");
+// The file or files a connection works on, for the messages: the path of a
+// cached connection, both paths of the joint one, else the engine's own.
+QString ArchivosDe(const QSqlDatabase& db) {
+    const QString nombre = db.connectionName();
+    if (nombre.startsWith(kPrefijo)) return nombre.mid(kPrefijo.size());
+    if (nombre.startsWith(kConjunta)) return nombre.mid(kConjunta.size()).replace(QLatin1Char('|'), QStringLiteral("\" o \""));
+    QSqlDatabase copia = db;
+    if (sqlite3* h = ManejadorSQLite(copia))
+        if (const char* f = sqlite3_db_filename(h, "main"); f && *f) return QString::fromUtf8(f);
+    return db.databaseName();
+}
+
+QString DescripciónError(const QSqlError& e, const QString& archivo) {
+    const int código = e.nativeErrorCode().toInt();
+    const QString m = MensajeFallaMotor(código, archivo);
+    if (!m.isEmpty()) return m;
     QString d = e.databaseText();
     if (d.isEmpty()) d = e.text();
     return d;
 }
 
-[[noreturn]] void Lanzar(const QSqlError& e) { throw ErrorBD(DescripciónError(e), e.nativeErrorCode().toInt()); }
+[[noreturn]] void Lanzar(const QSqlError& e, const QSqlDatabase& db) {
+    throw ErrorBD(DescripciónError(e, ArchivosDe(db)), e.nativeErrorCode().toInt());
+}
 
 QString Uri(const QString& ruta) {
     return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(ruta, "/")) + QStringLiteral("?mode=rw");
@@ -134,10 +247,8 @@ QString Uri(const QString& ruta) {
 
 void ComprobarArchivo(const QString& ruta) {
     QFileInfo fi(ruta);
-    if (!fi.exists() || !fi.isFile())
-        throw ErrorBD(QStringLiteral("No se encuentra el archivo de base de datos \"%1\". Por favor verifique.").arg(ruta));
-    if (!fi.isReadable())
-        throw ErrorBD(QStringLiteral("No se puede leer el archivo de base de datos \"%1\". Por favor verifique.").arg(ruta));
+    if (!fi.exists() || !fi.isFile()) throw ErrorBD(MensajeFallaMotor(kArchivoFaltante, ruta), kArchivoFaltante);
+    if (!fi.isReadable()) throw ErrorBD(MensajeFallaMotor(SQLITE_CANTOPEN, ruta), SQLITE_CANTOPEN);
 }
 
 QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
@@ -146,10 +257,12 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
     db.setDatabaseName(Uri(ruta));
     if (!db.open()) {
-        QString d = QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, db.lastError().text());
+        const QSqlError e = db.lastError();
+        QString d = MensajeFallaMotor(e.nativeErrorCode().toInt(), ruta);
+        if (d.isEmpty()) d = QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.text());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
-        throw ErrorBD(d);
+        throw ErrorBD(d, e.nativeErrorCode().toInt());
     }
     try {
         PreparoConexión(db);
@@ -159,7 +272,8 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
-        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripción()));
+        if (EsFallaDeArchivo(e)) throw;
+        throw ErrorBD(QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.Descripción()), e.Número());
     }
     return db;
 }
@@ -237,9 +351,9 @@ namespace {
 QSqlQuery Sentencia(QSqlDatabase& db, const QString& sql, const QVariantList& valores) {
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.prepare(sql)) Lanzar(q.lastError());
+    if (!q.prepare(sql)) Lanzar(q.lastError(), db);
     for (const QVariant& v : valores) q.addBindValue(v);
-    if (!q.exec()) Lanzar(q.lastError());
+    if (!q.exec()) Lanzar(q.lastError(), db);
     return q;
 }
 
@@ -263,7 +377,7 @@ QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantLis
     QSqlQuery q = Sentencia(db, sql, valores);
     QVector<QSqlRecord> filas;
     while (q.next()) filas.push_back(q.record());
-    if (q.lastError().isValid()) Lanzar(q.lastError());
+    if (q.lastError().isValid()) Lanzar(q.lastError(), db);
     q.finish();
     return filas;
 }
@@ -272,7 +386,7 @@ std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVaria
     QSqlQuery q = Sentencia(db, sql, valores);
     std::optional<QSqlRecord> r;
     if (q.next()) r = q.record();
-    else if (q.lastError().isValid()) Lanzar(q.lastError());
+    else if (q.lastError().isValid()) Lanzar(q.lastError(), db);
     q.finish();
     return r;
 }
@@ -285,7 +399,7 @@ QVariant Valor(QSqlDatabase db, const QString& sql, const QVariantList& valores,
 
 void Preparar(QSqlDatabase db, const QString& sql) {
     QSqlQuery q(db);
-    if (!q.prepare(sql)) Lanzar(q.lastError());
+    if (!q.prepare(sql)) Lanzar(q.lastError(), db);
     q.finish();
 }
 

@@ -22,6 +22,17 @@ private:
     int número_;
 };
 
+// The failures of the engine or of a file that a user can meet (locked,
+// read-only, full disk, damaged file, not a database, missing or unreadable
+// file, input/output error), each with one message that names the file and
+// says what to do; empty for any other code. Codes are SQLite's result codes
+// (extended ones too); a missing file has its own code.
+inline constexpr int kArchivoFaltante = 1000;
+QString MensajeFallaMotor(int código, const QString& ruta);
+// True when the error is one of those failures (the file cannot be used),
+// not a fault of a statement or of the data.
+bool EsFallaDeArchivo(const ErrorBD& e);
+
 // The four files by role; their paths come from the session.
 enum class BD { Principal, Módulo, Auditoría, Temporal };
 QString RutaDe(BD bd);

@@ -76,7 +76,17 @@ QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget*) {
         ventana->show();
         return nullptr;
     }
-    QMdiSubWindow* marco = área->addSubWindow(ventana);
+    // The size the window was designed at (fixed, or given with resize):
+    // the frame is made to hold it whole, never smaller.
+    const bool fijo = ventana->minimumSize() == ventana->maximumSize() && !ventana->minimumSize().isEmpty();
+    const QSize diseño = fijo || ventana->testAttribute(Qt::WA_Resized) ? ventana->size() : QSize();
+    Qt::WindowFlags marcoFlags = Qt::SubWindow;
+    if (fijo) {
+        // A fixed window keeps a fixed frame, with only the buttons it asks for.
+        marcoFlags |= Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        marcoFlags |= ventana->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint);
+    }
+    QMdiSubWindow* marco = área->addSubWindow(ventana, marcoFlags);
     marco->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QMdiSubWindow> m(marco);
     // A window that ends itself (accept, reject, done) takes its frame with it.
@@ -86,6 +96,12 @@ QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget*) {
         });
     ventana->show();
     marco->show();
+    if (diseño.isValid()) {
+        const QMargins m = marco->contentsMargins();
+        const QSize total = diseño + QSize(m.left() + m.right(), m.top() + m.bottom());
+        if (fijo) marco->setFixedSize(total);
+        else marco->resize(total.expandedTo(marco->size()));
+    }
     área->setActiveSubWindow(marco);
     return marco;
 }

@@ -459,7 +459,12 @@ void frmMain::CargoPermisos(std::int32_t usuario) {
         // Nothing of a set-up that stopped part-way stays enabled.
         DeshabilitoMenus();
         MsgBox(r.descripción);
-        ForzoRevisionBD();
+        // A file that cannot be used is not mended by the revision: the
+        // program ends after the message.
+        if (r.archivo)
+            TerminarPrograma();
+        else
+            ForzoRevisionBD();
         break;
     }
 }

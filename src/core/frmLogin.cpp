@@ -3,6 +3,7 @@
 #include "core/Acceso.h"
 #include "core/BaseDatos.h"
 #include "core/Fondo.h"
+#include "core/Programa.h"
 #include "core/Sesion.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
@@ -67,6 +68,13 @@ void frmLogin::MontoUsuarios() {
         for (const UsuarioLista& u : usuarios) Combo1->addItem(u.nombre, u.código);
         Combo1->setCurrentIndex(usuarios.size() == 1 ? 0 : -1);
     } catch (const ErrorBD& e) {
+        if (EsFallaDeArchivo(e)) {
+            // Without the main file nobody can log in: the message, then the end.
+            MsgBox(e.Descripción());
+            TerminarPrograma();
+            reject();
+            return;
+        }
         MsgBox(QStringLiteral("No se pudo leer la lista de usuarios. Por favor verifique.") + QChar(13) + e.Descripción());
     }
 }

@@ -106,6 +106,11 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
     r.insert(QStringLiteral("DocumentoCreado"), true);
     r.insert(QStringLiteral("Venta"), hecho.primera);
     r.insert(QStringLiteral("VentaSecundaria"), hecho.segunda);
+    // The invoiced order leaves the picker's list before the print question.
+    if (auto* lista = dynamic_cast<frmBuscarPedido*>(picker)) {
+        lista->QuitoFilaActual();
+        r.insert(QStringLiteral("FilaQuitada"), true);
+    }
     if (!local &&
         Pregunta(QStringLiteral("Pedido ") + pedido.número + QStringLiteral(" facturado con éxito.") + QChar(13) +
                  QStringLiteral("¿Desea imprimir la factura?"))) {

@@ -125,10 +125,10 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     SSTab1->addTab(nacional, QStringLiteral("Nacional por Kilo"));
     SSTab1->addTab(importado, QStringLiteral("Importado por Kilo"));
 
-    Check3 = NuevaCasillaVerificación(nacional, "Check3", QStringLiteral("No mostrar importados"), Lugar(120, 60, 1935, 255));
+    Check3 = NuevaCasillaVerificación(nacional, "Check3", QStringLiteral("No mostrar importados"), Lugar(120, 60, 2040, 255));
     Option1 = new QRadioButton(QStringLiteral("Ganancia x Porcentaje"), nacional);
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(Lugar(5400, 60, 1935, 255));
+    Option1->setGeometry(Lugar(5400, 60, 2040, 255));
     Option2 = new QRadioButton(QStringLiteral("Ganancia / factor"), nacional);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option2->setGeometry(Lugar(7560, 60, 1575, 255));

@@ -38,8 +38,10 @@ frmProveedores::frmProveedores(QWidget* parent)
 
     NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1455, 285), true);
     BuscarPalabra->setGeometry(Lugar(1620, 120, 2655, 285));
-    Etiqueta(11, QStringLiteral(" Listado de proveedores de mercancías e insumos definidos"), Lugar(120, 480, 4155, 300), true);
-    DBList1->setGeometry(Lugar(120, 780, 4155, 6150));
+    // The caption is wider than the list: it takes two lines.
+    Etiqueta(11, QStringLiteral(" Listado de proveedores de mercancías e insumos definidos"), Lugar(120, 450, 4155, 420), true)
+        ->setWordWrap(true);
+    DBList1->setGeometry(Lugar(120, 900, 4155, 6030));
     Command1 = NuevoBotón(this, "Command1", QStringLiteral("Replicar"),
                           QStringLiteral("Haga click aquí para agregar un registro idéntico en las otras definiciones de proveedores"));
     Command1->setGeometry(Lugar(120, 7080, 975, 300));

@@ -284,7 +284,8 @@ void frmBuscarPedido::FacturoPedido() {
     a.insert(QStringLiteral("Diferencia"), f[ColBuscar::Diferencia]);
     const QVariantMap r = LlamarOperación(kOperFacturoPedido, this, {a}).toMap();
     setEnabled(true);
-    if (r.value(QStringLiteral("DocumentoCreado")).toBool()) QuitoFilaActual();
+    if (r.value(QStringLiteral("DocumentoCreado")).toBool() && !r.value(QStringLiteral("FilaQuitada")).toBool())
+        QuitoFilaActual();
 }
 
 // ---------------------------------------------------------------- replication

@@ -57,7 +57,9 @@
 //     Diferencia QString      row column 13
 //   The operation refuses a row marked "1", asks its questions, disables the
 //   picker while it writes and enables it again.
-//   Result: DocumentoCreado (bool); when true the row leaves the list.
+//   Result: DocumentoCreado (bool); when true the row leaves the list. The
+//   operation may take the row out itself, before its print question, and
+//   then says so with FilaQuitada (bool).
 #include "orders/ListaPedidos.h"
 #include "platform/Ventana.h"
 

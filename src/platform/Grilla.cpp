@@ -190,7 +190,9 @@ Grilla::Grilla(QWidget* parent) : QTableView(parent), modelo_(std::make_unique<M
 }
 
 Grilla::~Grilla() {
-    // The view lets go of the model before the model goes.
+    // The view lets go of the model before the model goes; the scrolling
+    // that causes is reported to nobody (the window is being destroyed).
+    blockSignals(true);
     setModel(nullptr);
 }
 

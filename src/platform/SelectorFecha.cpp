@@ -1,9 +1,14 @@
 #include "platform/SelectorFecha.h"
 
+#include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace {
 
@@ -20,6 +25,31 @@ int CódigoTecla(const QKeyEvent* e) {
     }
 }
 
+constexpr int kLargoMáximo = 10;  // "dd/MM/yyyy"
+
+bool EsTecleable(QChar c) { return c.isDigit() && c.unicode() < 0x80 ? true : c == QLatin1Char('/'); }
+
+// The date of a typed text, or an invalid date.
+QDate FechaTecleada(const QString& t) {
+    if (t.contains(QLatin1Char('/'))) {
+        const QStringList partes = t.split(QLatin1Char('/'));
+        if (partes.size() != 3 || partes[2].size() != 4 || partes[0].isEmpty() || partes[0].size() > 2 ||
+            partes[1].isEmpty() || partes[1].size() > 2)
+            return {};
+        return QDate::fromString(t, QStringLiteral("d/M/yyyy"));
+    }
+    if (t.size() != 8) return {};
+    return QDate::fromString(t, QStringLiteral("ddMMyyyy"));
+}
+
+// A refused text as the message quotes it: short, without control characters.
+QString Mostrable(const QString& t) {
+    QString r;
+    for (QChar c : t.left(kLargoMáximo * 2)) r += c.isPrint() ? c : QLatin1Char('?');
+    if (t.size() > kLargoMáximo * 2) r += QStringLiteral("...");
+    return r;
+}
+
 }  // namespace
 
 SelectorFecha::SelectorFecha(QWidget* parent) : QDateEdit(parent) {
@@ -27,6 +57,9 @@ SelectorFecha::SelectorFecha(QWidget* parent) : QDateEdit(parent) {
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setDate(Hoy());
     connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { emit Aviso(); });
+    // Dropped text would skip the check of typed text.
+    lineEdit()->setAcceptDrops(false);
+    setAcceptDrops(false);
 }
 
 void SelectorFecha::SetValue(const QDate& fecha) {
@@ -40,8 +73,101 @@ void SelectorFecha::SetValue(const QString& texto) {
 
 QString SelectorFecha::Texto() const { return date().toString(QStringLiteral("dd/MM/yyyy")); }
 
+bool SelectorFecha::TomarTexto(const QString& texto) {
+    tecleado_ = texto.trimmed();
+    if (tecleado_.isEmpty()) return false;
+    return TerminoTecleo();
+}
+
+void SelectorFecha::MuestroTecleado() {
+    QString mostrado = tecleado_;
+    if (!tecleado_.contains(QLatin1Char('/'))) {
+        // Digits alone fill the day, the month and the year in order.
+        if (mostrado.size() > 4) mostrado.insert(4, QLatin1Char('/'));
+        if (mostrado.size() > 2) mostrado.insert(2, QLatin1Char('/'));
+    }
+    const QSignalBlocker b(lineEdit());
+    lineEdit()->setText(mostrado);
+    lineEdit()->setCursorPosition(mostrado.size());
+}
+
+void SelectorFecha::MuestroFecha() {
+    const QSignalBlocker b(lineEdit());
+    lineEdit()->setText(date().toString(displayFormat()));
+}
+
+bool SelectorFecha::TerminoTecleo() {
+    if (tecleado_.isEmpty()) return true;
+    const QString t = tecleado_;
+    tecleado_.clear();
+    bool legible = t.size() <= kLargoMáximo;
+    for (QChar c : t) legible = legible && EsTecleable(c);
+    const QDate d = legible ? FechaTecleada(t) : QDate();
+    if (d.isValid() && d >= minimumDate() && d <= maximumDate()) {
+        setDate(d);
+        MuestroFecha();
+        return true;
+    }
+    MuestroFecha();
+    MsgBox(QStringLiteral("La fecha \"%1\" no es válida. Por favor indíquela como día, mes y año: dd/mm/aaaa.")
+               .arg(Mostrable(t)));
+    return false;
+}
+
+void SelectorFecha::focusOutEvent(QFocusEvent* e) {
+    TerminoTecleo();
+    QDateEdit::focusOutEvent(e);
+}
+
 void SelectorFecha::keyPressEvent(QKeyEvent* e) {
     const int código = CódigoTecla(e);
+    if (e->matches(QKeySequence::Paste)) {
+        emit Tecla(código);
+        if (const QClipboard* p = QGuiApplication::clipboard()) TomarTexto(p->text());
+        e->accept();
+        return;
+    }
+    const QString texto = e->text();
+    const bool tecleable = texto.size() == 1 && EsTecleable(texto[0]) &&
+                           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (tecleable) {
+        // The typed date is taken whole, not section by section.
+        emit Tecla(código);
+        if (tecleado_.size() < kLargoMáximo) tecleado_ += texto;
+        MuestroTecleado();
+        e->accept();
+        return;
+    }
+    if (texto.size() == 1 && texto[0].isPrint() && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // Any other character has no place in a date: it is left out.
+        emit Tecla(código);
+        e->accept();
+        return;
+    }
+    if (!tecleado_.isEmpty()) {
+        if (código == 8) {
+            emit Tecla(código);
+            tecleado_.chop(1);
+            if (tecleado_.isEmpty())
+                MuestroFecha();
+            else
+                MuestroTecleado();
+            e->accept();
+            return;
+        }
+        if (código == 27) {
+            emit Tecla(código);
+            tecleado_.clear();
+            MuestroFecha();
+            e->accept();
+            return;
+        }
+        // Any other key ends the typing first; a refused date keeps the key.
+        if (!TerminoTecleo()) {
+            e->accept();
+            return;
+        }
+    }
     if (código == 9) {  // reported by event()
         QDateEdit::keyPressEvent(e);
         return;
@@ -67,6 +193,11 @@ bool SelectorFecha::event(QEvent* e) {
     // Tab moves the focus before keyPressEvent would see it.
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) && !TerminoTecleo()) {
+            // A refused date keeps the focus in the box.
+            e->accept();
+            return true;
+        }
         if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier))) {
             emit Tecla(9);
             emit Salto();

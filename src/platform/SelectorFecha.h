@@ -15,6 +15,11 @@ public:
     void SetValue(const QString& texto);
     // The date as the windows write it in texts: "dd/MM/yyyy".
     QString Texto() const;
+    // Typed or pasted text: digits fill "dd/MM/yyyy" in order ("01012030"
+    // is 01/01/2030), or the text is day/month/year with "/" ("1/1/2030").
+    // An invalid or incomplete date is refused with a message and the date
+    // stays as it was; no other date is ever taken. Returns whether it was taken.
+    bool TomarTexto(const QString& texto);
 
 signals:
     // A key pressed in the picker, by its key code (Enter 13, Esc 27,
@@ -32,4 +37,14 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    // Digits and "/" typed since the box last showed a date; while it is not
+    // empty the box shows it instead of the date.
+    QString tecleado_;
+    void MuestroTecleado();
+    void MuestroFecha();
+    // Ends the typing: takes the typed date or refuses it. False when refused.
+    bool TerminoTecleo();
 };

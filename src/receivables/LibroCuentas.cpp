@@ -66,8 +66,12 @@ const QStringList& TítulosLibro() {
 }
 
 const QVector<int>& AnchosLibro() {
-    static const QVector<int> a{0,   0,    0,    0,    0,    250, 0, 900, 1500, 970, 900, 1100, 1200, 1100, 300, 0, 400, 0,
-                                1800, 1800, 1800, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0};
+    // Dates, documents (picture, series letter, eight-digit number and
+    // eight-digit control number), orders and references are as wide as
+    // their longest value; the amount columns give up what that takes and
+    // still hold "99.999.999,99".
+    static const QVector<int> a{0,   0,    0,    0,    0,    250, 0, 930, 2265, 1170, 930, 1380, 1200, 1100, 300, 0, 400, 0,
+                                1440, 1440, 1440, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0};
     return a;
 }
 

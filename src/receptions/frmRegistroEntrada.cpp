@@ -29,6 +29,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -44,7 +46,7 @@ struct Columna {
     int anchoAnulación;
 };
 const Columna kColumnas[ColRecep::kColumnas] = {
-    {"Num", 400, 400},      {"", 0, 0},            {"", 0, 0},           {"", 0, 0},
+    {"Num", 1000, 1000},    {"", 0, 0},            {"", 0, 0},           {"", 0, 0},
     {"Romana", 700, 700},   {"", 0, 0},            {"", 0, 0},           {"Fecha", 800, 800},
     {"Proveedor", 2000, 2000}, {"Chofer", 1400, 1400}, {"Vehiculo", 720, 720}, {"Producto", 2000, 2000},
     {"Ubicación", 1000, 800},  {"", 0, 0},          {"P. Ext", 650, 650}, {nullptr, 0, 0},
@@ -244,8 +246,11 @@ void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
         AcomodoControles();
         AjustoAnchos();
     }
+    // 7 points at the design width; wider, the letters grow with the columns
+    // up to 10 points, so that what fits at the design width fits at any width.
     QFont f = Grid1->font();
-    f.setPointSize(TwipsDePixeles(width()) == kAnchoDiseño ? 7 : 10);
+    const double factor = double(TwipsDePixeles(width())) / kAnchoDiseño;
+    f.setPointSizeF(TwipsDePixeles(width()) == kAnchoDiseño ? 7.0 : std::clamp(std::floor(7.0 * factor * 4) / 4, 7.0, 10.0));
     Grid1->setFont(f);
 }
 

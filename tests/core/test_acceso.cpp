@@ -24,7 +24,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QFile>
 #include <QtTest>
+#include <sqlite3.h>
 #include <deque>
 
 namespace {
@@ -514,6 +516,40 @@ private slots:
         QCOMPARE(m.mensajes, QStringList{kInhabilitado});
         QCOMPARE(Sesión.UsuarioActual, 5);
         QVERIFY(!Sesión.PuedeCobrar && !Sesión.PuedeVerLocalesMonitor && !Sesión.PuedeAnularPedidoPesado);
+        QVERIFY(Habilitadas(w).isEmpty());
+    }
+
+    // A file that cannot be used at start-up: its message, then the end of
+    // the program; the revision window is not offered.
+    void archivoInservibleTermina_data() {
+        QTest::addColumn<bool>("principal");
+        QTest::newRow("archivo principal dañado") << true;
+        QTest::newRow("archivo del módulo dañado") << false;
+    }
+    void archivoInservibleTermina() {
+        QFETCH(bool, principal);
+        CarpetaPrueba c;
+        AgregarUsuario({.nombre = "Eva", .contraseña = "x", .código = 4, .todos = true});
+        const QString ruta = principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo;
+        CerrarConexiones();
+        {
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(4096, 'x'));
+        }
+        bool terminado = false;
+        FijarTerminador([&terminado] { terminado = true; });
+        MensajesGuionados m;
+        Guion g;
+        if (principal)
+            g << CierroLogin();
+        else
+            g << Ingreso("Eva", "x");
+        frmMain w;
+        w.Activar();
+        QVERIFY(terminado);
+        QCOMPARE(m.mensajes, QStringList{MensajeFallaMotor(SQLITE_NOTADB, ruta)});
+        QCOMPARE(g.vistos, QStringList{"frmLogin"});
         QVERIFY(Habilitadas(w).isEmpty());
     }
 

@@ -2,10 +2,16 @@
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
+#include "platform/ConsultaSQLite.h"
 #include "support/Apoyo.h"
 
 #include <QFile>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -18,6 +24,29 @@ void ArchivoSimple(const QString& ruta, const QString& ddl) {
     }
     QSqlDatabase::removeDatabase(QStringLiteral("crear"));
 }
+
+// A file of one table spread over several pages.
+void ArchivoVariasPáginas(const QString& ruta) {
+    {
+        QSqlDatabase db = ConexiónNueva(ruta, QStringLiteral("crear"));
+        Ejecutar(db, QStringLiteral("CREATE TABLE T (Código INTEGER PRIMARY KEY, Texto TEXT)"));
+        Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                                    "INSERT INTO T (Texto) SELECT hex(zeroblob(50)) FROM n"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("crear"));
+}
+
+// Writes bytes over a file from a position.
+void Sobrescribo(const QString& ruta, qint64 desde, const QByteArray& bytes) {
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QVERIFY(f.seek(desde));
+    f.write(bytes);
+}
+
+// The engine failures a clerk can meet, made for real where a test can make them.
+enum class Falla { Faltante, NoEsBase, Dañada, SoloLectura, Bloqueada, DiscoLleno, EntradaSalida };
 
 }  // namespace
 
@@ -57,6 +86,172 @@ private slots:
         }
         // Without escaping "_" is a wildcard: both "a_b" and "axb" match.
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE 'A_B'")).toInt(), 2);
+    }
+
+    // Spanish alphabetical order: accents do not separate letters, Ñ is a
+    // letter of its own after N, case does not count.
+    void ordenEspanol_data() {
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("después");
+        QTest::newRow("Á va con la A") << "AGRO" << "ÁLVAREZ";
+        QTest::newRow("Á antes de B") << "ÁLVAREZ" << "BETO";
+        QTest::newRow("acento no separa") << "ÁVILA" << "AVILEZ";
+        QTest::newRow("Ñ después de N") << "NUÑEZ" << "ÑAME";
+        QTest::newRow("N antes de Ñ") << "NUNEZ" << "NUÑEZ";
+        QTest::newRow("Ñ antes de O") << "NUÑEZ" << "NUO";
+        QTest::newRow("Ñ antes de Z") << "ÑAME" << "zapata";
+        QTest::newRow("mayúsculas no cuentan") << "alba" << "BETO";
+        QTest::newRow("Ü va con la U") << "agüero" << "AGUIRRE";
+        QTest::newRow("sin acento antes que con") << "AVILA" << "ÁVILA";
+        QTest::newRow("vacío primero") << "" << "A";
+        QTest::newRow("prefijo primero") << "PEÑ" << "peña";
+        QTest::newRow("dígitos como texto") << "10" << "9";
+        QTest::newRow("tilde aparte es Ñ") << "NUNO" << QString::fromUtf8("NUN\u0303EZ");
+    }
+    void ordenEspanol() {
+        QFETCH(QString, antes);
+        QFETCH(QString, después);
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        // Inserted in the wrong order, read back by name.
+        Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?), (?)"), {después, antes});
+        const auto filas = Filas(db, QStringLiteral("SELECT Nombre FROM Clientes ORDER BY Nombre COLLATE NOCASE"));
+        QCOMPARE(filas.size(), 2);
+        QCOMPARE(filas[0].value(0).toString(), antes);
+        QCOMPARE(filas[1].value(0).toString(), después);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? < ? COLLATE NOCASE"), {antes, después}).toInt(), 1);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? = ? COLLATE NOCASE"), {antes, después}).toInt(), 0);
+    }
+
+    // A whole list: ÁLVAREZ between AGRO and BETO, ÑAME after NUÑEZ; equal
+    // texts are those that differ in case alone (PEÑA is not PENA).
+    void listaEnOrdenEspanol() {
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        for (const char* n : {"ZAPATA", "ñame", "BETO", "NUÑEZ", "ÁLVAREZ", "agro", "PENA", "Peña", "NUNEZ", "ávila"})
+            Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?)"), {QString::fromUtf8(n)});
+        QStringList orden;
+        for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Nombre FROM Clientes ORDER BY Nombre COLLATE NOCASE, Código")))
+            orden << f.value(0).toString();
+        QCOMPARE(orden, QString::fromUtf8("agro ÁLVAREZ ávila BETO NUNEZ NUÑEZ ñame PENA Peña ZAPATA").split(QLatin1Char(' ')));
+        struct Caso { const char* buscado; int filas; };
+        for (Caso caso : {Caso{"peña", 1}, Caso{"PENA", 1}, Caso{"ÑAME", 1}, Caso{"Ávila", 1}, Caso{"AVILA", 0}, Caso{"ALVAREZ", 0}})
+            QVERIFY2(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"),
+                           {QString::fromUtf8(caso.buscado)}).toInt() == caso.filas, caso.buscado);
+    }
+
+    // The files declare no collation of the program: any SQLite tool reads
+    // and checks them without it.
+    void archivosSinIntercalacionPropia() {
+        CarpetaPrueba c;
+        for (const QString& ruta : {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo, Sesión.RutaBDAuditoría, Sesión.RutaBDTemporal}) {
+            QSqlDatabase db = ConexiónNueva(ruta, QStringLiteral("ajena"));  // registers NOCASE: check the text too
+            const int conIntercalación = Valor(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%COLLATE%'")).toInt();
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("ajena"));
+            QVERIFY2(conIntercalación == 0, qPrintable(ruta));
+            sqlite3* h = nullptr;
+            QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            sqlite3_stmt* st = nullptr;
+            QCOMPARE(sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr), SQLITE_OK);
+            QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+            const QString resultado = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            sqlite3_finalize(st);
+            sqlite3_close(h);
+            QCOMPARE(resultado, QStringLiteral("ok"));
+        }
+    }
+
+    // Each failure of the engine or of a file that a clerk can meet gives its
+    // own Spanish message, which names the file and says what to do.
+    void fallasDelMotor_data() {
+        QTest::addColumn<int>("falla");
+        QTest::addColumn<QString>("frase");
+        QTest::newRow("archivo faltante") << int(Falla::Faltante) << "No se encuentra el archivo";
+        QTest::newRow("no es una base") << int(Falla::NoEsBase) << "no es una base de datos";
+        QTest::newRow("archivo dañado") << int(Falla::Dañada) << "está dañada";
+        QTest::newRow("solo lectura") << int(Falla::SoloLectura) << "de solo lectura";
+        QTest::newRow("bloqueada") << int(Falla::Bloqueada) << "usada por otro programa";
+        QTest::newRow("disco lleno") << int(Falla::DiscoLleno) << "el disco está lleno";
+        QTest::newRow("entrada y salida") << int(Falla::EntradaSalida) << "Falló la lectura o escritura";
+    }
+    void fallasDelMotor() {
+        QFETCH(int, falla);
+        QFETCH(QString, frase);
+        CarpetaPrueba c(false);
+        const QString ruta = Sesión.RutaBDPrincipal;
+        ArchivoVariasPáginas(ruta);
+        QString mensaje;
+        bool deArchivo = false;
+        auto registro = [&](const ErrorBD& e) {
+            mensaje = e.Descripción();
+            deArchivo = EsFallaDeArchivo(e);
+        };
+        try {
+            switch (Falla(falla)) {
+            case Falla::Faltante:
+                QFile::remove(ruta);
+                Conexión(BD::Principal);
+                break;
+            case Falla::NoEsBase:
+                Sobrescribo(ruta, 0, QByteArray(4096, 'x'));
+                Conexión(BD::Principal);
+                break;
+            case Falla::Dañada:
+                Sobrescribo(ruta, 4096, QByteArray(4096, '\xff'));
+                Valor(Conexión(BD::Principal), QStringLiteral("SELECT count(*) FROM T"));
+                break;
+            case Falla::SoloLectura: {
+                QSqlDatabase db = Conexión(BD::Principal);
+                Ejecutar(db, QStringLiteral("PRAGMA query_only = 1"));
+                Ejecutar(db, QStringLiteral("INSERT INTO T (Texto) VALUES ('y')"));
+                break;
+            }
+            case Falla::Bloqueada: {
+                // Another program holds the file; the wait for it is cut short.
+                QSqlDatabase db = Conexión(BD::Principal);
+                sqlite3_busy_timeout(ManejadorSQLite(db), 50);
+                sqlite3* otro = nullptr;
+                QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+                std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(otro, sqlite3_close);
+                QCOMPARE(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+                try {
+                    Ejecutar(db, QStringLiteral("INSERT INTO T (Texto) VALUES ('y')"));
+                } catch (const ErrorBD& e) {
+                    registro(e);
+                }
+                sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+                break;
+            }
+            case Falla::DiscoLleno: throw ErrorBD(MensajeFallaMotor(SQLITE_FULL, ruta), SQLITE_FULL);
+            case Falla::EntradaSalida: throw ErrorBD(MensajeFallaMotor(SQLITE_IOERR_WRITE, ruta), SQLITE_IOERR_WRITE);
+            }
+        } catch (const ErrorBD& e) {
+            registro(e);
+        }
+        QVERIFY2(mensaje.contains(frase), qPrintable(mensaje));
+        QVERIFY2(mensaje.contains(QLatin1Char('"') + ruta + QLatin1Char('"')), qPrintable(mensaje));
+        QVERIFY2(mensaje.contains(QStringLiteral("Por favor")), qPrintable(mensaje));
+        QVERIFY(deArchivo);
+        for (const char* inglés : {"database", "attempt", "malformed", "disk I/O", "locked"})
+            QVERIFY2(!mensaje.contains(QLatin1String(inglés)), qPrintable(mensaje));
+    }
+
+    // A statement's own fault keeps the engine's description and is not a
+    // failure of the file.
+    void fallaDeSentenciaNoEsDelArchivo() {
+        CarpetaPrueba c(false);
+        ArchivoVariasPáginas(Sesión.RutaBDPrincipal);
+        try {
+            Valor(Conexión(BD::Principal), QStringLiteral("SELECT NoExiste FROM T"));
+            QFAIL("no error");
+        } catch (const ErrorBD& e) {
+            QVERIFY(e.Descripción().contains(QStringLiteral("NoExiste")));
+            QVERIFY(!EsFallaDeArchivo(e));
+        }
     }
 
     void transaccionDosArchivos() {

@@ -441,8 +441,23 @@ private slots:
                 if (w.Grid1->TextMatrix(r, 0).toInt() == a) fila = r;
             w.Grid1->SetRow(fila);
             const QString número = w.Grid1->TextMatrix(fila, 2);
-            e.m.Responder({vbYes});
+            // The invoiced row has left the list when the print question comes.
+            class Cuenta : public MensajesGuionados {
+            public:
+                explicit Cuenta(frmBuscarPedido& w) : w_(w) {}
+                int Preguntar(const QString& t, const QString& título) override {
+                    filas << w_.FilasListadas();
+                    return MensajesGuionados::Preguntar(t, título);
+                }
+                QList<int> filas;
+            private:
+                frmBuscarPedido& w_;
+            } cuenta(w);
+            cuenta.Responder({vbYes});
             w.Grid1_DblClick();
+            QCOMPARE(cuenta.filas, QList<int>{1});
+            e.m.preguntas = cuenta.preguntas;
+            e.m.mensajes << cuenta.mensajes;
             QVERIFY(!deshabilitado);
             QCOMPARE(título, QStringLiteral("Facturando Pedido"));
             QCOMPARE(forma, QStringLiteral("CONTADO"));

@@ -6,6 +6,9 @@
 #include "support/Semillas.h"
 
 #include <QSignalSpy>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -225,6 +228,74 @@ private slots:
         QCOMPARE(tecla.count(), 1);
         QCOMPARE(tecla.at(0).at(0).toInt(), 13);
         QCOMPARE(tecla2.count(), 1);
+    }
+
+    // Typed or pasted dates: digits fill dd/MM/yyyy in order, or day/month/
+    // year come with "/"; anything else is refused with a message and the
+    // date stays as it was. Never another date.
+    void fechaTecleada_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<QDate>("esperada");  // invalid: refused, the date unchanged
+        QTest::addColumn<bool>("mensaje");
+        const QDate no;
+        QTest::newRow("ocho dígitos") << "01012030" << false << QDate(2030, 1, 1) << false;
+        QTest::newRow("con barras") << "1/1/2030" << false << QDate(2030, 1, 1) << false;
+        QTest::newRow("completa") << "31/12/2024" << false << QDate(2024, 12, 31) << false;
+        QTest::newRow("29 de febrero bisiesto") << "29022024" << false << QDate(2024, 2, 29) << false;
+        QTest::newRow("29 de febrero no bisiesto") << "29022023" << false << no << true;
+        QTest::newRow("31 de abril") << "31042030" << false << no << true;
+        QTest::newRow("mes 13") << "01132030" << false << no << true;
+        QTest::newRow("ceros") << "00000000" << false << no << true;
+        QTest::newRow("parcial") << "0101" << false << no << true;
+        QTest::newRow("año de dos cifras") << "010130" << false << no << true;
+        QTest::newRow("demasiados dígitos") << "010120301234" << false << no << true;
+        QTest::newRow("barras de más") << "1/1/20/30" << false << no << true;
+        QTest::newRow("año corto con barras") << "1/1/30" << false << no << true;
+        QTest::newRow("puntos") << "1.1.2030" << false << no << true;
+        QTest::newRow("letras solas") << "abc" << false << no << false;
+        QTest::newRow("pegada") << "01012030" << true << QDate(2030, 1, 1) << false;
+        QTest::newRow("pegada con barras") << " 5/3/2025 " << true << QDate(2025, 3, 5) << false;
+        QTest::newRow("pegada con signo") << "-01012030" << true << no << true;
+        QTest::newRow("pegada decimal") << "01.01.2030" << true << no << true;
+        QTest::newRow("pegada con control") << QStringLiteral("0101\t2030") << true << no << true;
+        QTest::newRow("pegada enorme") << QString(5000, QLatin1Char('9')) << true << no << true;
+        QTest::newRow("pegada vacía") << "" << true << no << false;
+    }
+    void fechaTecleada() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(QDate, esperada);
+        QFETCH(bool, mensaje);
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 25), QTime(10, 0)));
+        MensajesGuionados m;
+        SelectorFecha s;
+        s.show();
+        s.setFocus();
+        QSignalSpy tecla(&s, &SelectorFecha::Tecla);
+        if (pegado) {
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(&s, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(&s, texto);
+        }
+        QTest::keyClick(&s, Qt::Key_Return);
+        const QDate resultado = esperada.isValid() ? esperada : QDate(2024, 3, 25);
+        QCOMPARE(s.Value(), resultado);
+        QCOMPARE(s.Texto(), resultado.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(s.findChild<QLineEdit*>()->text(), resultado.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(m.mensajes.size(), mensaje ? 1 : 0);
+        // Enter reaches the window only with a date it can take.
+        int enters = 0;
+        for (const QList<QVariant>& a : tecla) enters += a.at(0).toInt() == 13;
+        QCOMPARE(enters, mensaje && !pegado ? 0 : 1);
+        // Tab out of the box takes the typed date as Enter does.
+        if (!pegado && esperada.isValid()) {
+            s.SetValue(QDate(2024, 3, 25));
+            QTest::keyClicks(&s, texto);
+            QTest::keyClick(&s, Qt::Key_Tab);
+            QCOMPARE(s.Value(), esperada);
+        }
     }
 };
 

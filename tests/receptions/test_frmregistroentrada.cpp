@@ -215,17 +215,22 @@ private slots:
     }
 
     // Narrower than the design width snaps back; at exactly that width the
-    // grid's letters are 7 points, else 10.
+    // grid's letters are 7 points; wider, they grow with the columns (in
+    // quarter points) up to 10, so a value that fits at the design width
+    // is never cut.
     void disposicion() {
         Registro r(1);
         r.w.setWindowState(Qt::WindowNoState);
         r.w.resize(600, 300);
         QCOMPARE(r.w.width(), PixelesDeTwips(15090));
-        QCOMPARE(r.w.Grid1->font().pointSize(), 7);
+        QCOMPARE(r.w.Grid1->font().pointSizeF(), 7.0);
+        r.w.resize(2000, 700);
+        QCOMPARE(r.w.Grid1->font().pointSizeF(), 10.0);
         r.w.resize(1300, 700);
-        QCOMPARE(r.w.Grid1->font().pointSize(), 10);
+        QCOMPARE(r.w.Grid1->font().pointSizeF(), 9.0);
         QCOMPARE(r.w.Grid1->width(), 1300 - PixelesDeTwips(300));
-        QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Número), 400);
+        // Wide enough for an eight-digit number at 10 points.
+        QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Número), 1000);
         QCOMPARE(r.w.Grid1->ColWidth(ColRecep::Reimprimir), 300);
         QVERIFY(r.w.Grid1->ColWidth(ColRecep::NombreProveedor) > 2000);
     }
