@@ -114,7 +114,7 @@ SqlDesnudo& SqlDesnudo::Principal() {
 
 namespace {
 
-sqlite3_stmt* Preparo(sqlite3* db, const std::string& sql, std::initializer_list<ValorSQL> valores) {
+sqlite3_stmt* Preparo(sqlite3* db, const std::string& sql, const std::vector<ValorSQL>& valores) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
         FallaBanco(QStringLiteral("SQL: %1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromStdString(sql)));
@@ -136,6 +136,10 @@ volatile long long g_sumidero = 0;
 }  // namespace
 
 long long SqlDesnudo::Leer(const std::string& sql, std::initializer_list<ValorSQL> valores) {
+    return Leer(sql, std::vector<ValorSQL>(valores));
+}
+
+long long SqlDesnudo::Leer(const std::string& sql, const std::vector<ValorSQL>& valores) {
     sqlite3_stmt* st = Preparo(db_, sql, valores);
     long long filas = 0, suma = 0;
     int r;
@@ -171,7 +175,7 @@ long long SqlDesnudo::Ejecutar(const std::string& sql, std::initializer_list<Val
         }
         return sqlite3_changes(db_);
     }
-    sqlite3_stmt* st = Preparo(db_, sql, valores);
+    sqlite3_stmt* st = Preparo(db_, sql, std::vector<ValorSQL>(valores));
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -181,7 +185,7 @@ long long SqlDesnudo::Ejecutar(const std::string& sql, std::initializer_list<Val
 }
 
 std::string SqlDesnudo::Texto(const std::string& sql, std::initializer_list<ValorSQL> valores) {
-    sqlite3_stmt* st = Preparo(db_, sql, valores);
+    sqlite3_stmt* st = Preparo(db_, sql, std::vector<ValorSQL>(valores));
     std::string t;
     if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
         t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -190,7 +194,7 @@ std::string SqlDesnudo::Texto(const std::string& sql, std::initializer_list<Valo
 }
 
 long long SqlDesnudo::Número(const std::string& sql, std::initializer_list<ValorSQL> valores) {
-    sqlite3_stmt* st = Preparo(db_, sql, valores);
+    sqlite3_stmt* st = Preparo(db_, sql, std::vector<ValorSQL>(valores));
     long long n = 0;
     if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);

@@ -56,6 +56,7 @@ public:
     static SqlDesnudo& Principal();
     // Reads every row and column; returns the rows.
     long long Leer(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
+    long long Leer(const std::string& sql, const std::vector<ValorSQL>& valores);
     // Runs a statement (or several joined by ";" without values); returns the changed rows.
     long long Ejecutar(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
     // The first column of the first row as a number (0 when none) or as a text.

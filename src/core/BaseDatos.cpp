@@ -1,4 +1,5 @@
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 
 #include "core/Sesion.h"
 #include "platform/ConsultaSQLite.h"
@@ -266,6 +267,14 @@ QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantLis
     if (q.lastError().isValid()) Lanzar(q.lastError());
     q.finish();
     return filas;
+}
+
+void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                  const std::function<void(const QSqlQuery&)>& porFila) {
+    QSqlQuery q = Sentencia(db, sql, valores);
+    while (q.next()) porFila(q);
+    if (q.lastError().isValid()) Lanzar(q.lastError());
+    q.finish();
 }
 
 std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
