@@ -102,7 +102,7 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
         "(SELECT Nombre FROM modulo.\"Máquinas\" WHERE p.\"Máquina\" > 0 AND \"Código\" = p.\"Máquina\") AS xMáquina, "
         "(SELECT Nombre FROM modulo.Operador WHERE p.Operador > 0 AND \"Código\" = p.Operador) AS xOperador, "
         "(SELECT Nombre FROM modulo.Lugares WHERE p.Lugar > 0 AND \"Código\" = p.Lugar) AS xLugar, "
-        "(SELECT Nombre FROM main.\"Consulta Productos\" WHERE p.Producto > 0 AND \"Código\" = p.Producto) AS xProducto "
+        "(SELECT Nombre FROM main.Productos WHERE p.Producto > 0 AND \"Código\" = p.Producto) AS xProducto "
         "FROM modulo.\"Producción\" p WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
         {TextoDía(desde), TextoDía(hasta.addDays(1))});
     QVector<FilaProducción> r;

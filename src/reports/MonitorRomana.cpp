@@ -111,9 +111,18 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     const QString fin = TextoDía(filtro.hasta.addDays(1));
     const QString local = filtro.local ? QString() : QStringLiteral(" AND Local = 0");
 
-    const auto proveedores = Lista(principal, QStringLiteral("SELECT Código, Nombre FROM Proveedores"));
-    const auto clientes = Lista(principal, QStringLiteral("SELECT Código, Nombre FROM Clientes"));
-    const auto productos = Lista(principal, QStringLiteral("SELECT Código, Nombre FROM Productos"));
+    // Of the masters, only the rows the period's tickets name are read (by
+    // the date index of the tickets and each master's key), not whole tables.
+    QSqlDatabase conjunta = ConexiónConjunta();
+    auto DeTickets = [&](const QString& columnas, const QString& tabla, const QString& campoTicket) {
+        return Lista(conjunta,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE Código IN (SELECT %3 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)")
+                         .arg(columnas, tabla, campoTicket),
+                     {inicio, fin});
+    };
+    const auto proveedores = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Proveedores"), QStringLiteral("Proveedor"));
+    const auto clientes = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Clientes"), QStringLiteral("Cliente"));
+    const auto productos = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Productos"), QStringLiteral("Producto"));
     // Every invoice from the start on, with no upper bound.
     const auto facturas =
         Lista(principal, QStringLiteral("SELECT Código, Factura, Control, ModeloFactura FROM Ventas WHERE Fecha >= ?"), {inicio});
@@ -124,8 +133,9 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                                {inicio, fin});
     const auto recepciones = Lista(módulo, QStringLiteral("SELECT Código, Número, GuiaTraslado FROM Recepciones WHERE Fecha >= ? AND Fecha < ?"),
                                    {inicio, fin});
-    const auto choferes = Lista(módulo, QStringLiteral("SELECT Código, Nombre FROM Choferes"));
-    const auto vehículos = Lista(módulo, QStringLiteral("SELECT Código, Marca, Modelo, Color, Capacidad FROM Vehículos"));
+    const auto choferes = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("modulo.Choferes"), QStringLiteral("Chofer"));
+    const auto vehículos =
+        DeTickets(QStringLiteral("Código, Marca, Modelo, Color, Capacidad"), QStringLiteral("modulo.\"Vehículos\""), QStringLiteral("Vehiculo"));
     const QVector<QSqlRecord> tickets =
         Filas(módulo,
               QStringLiteral("SELECT * FROM TicketRomana WHERE Fecha >= ? AND Fecha < ?%1 AND PesoFinal <> 0 ORDER BY Código DESC").arg(local),
