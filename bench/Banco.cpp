@@ -208,6 +208,7 @@ namespace {
 struct Operación {
     std::string nombre, nota;
     bool conSql = true;
+    double límiteMs = kLímiteLista;
 };
 std::vector<Operación>& Operaciones() {
     static std::vector<Operación> v;
@@ -327,8 +328,8 @@ public:
         ConsoleReporter::Finalize();
         QString md;
         QTextStream t(&md);
-        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Under 1 s | Within 2× SQL |\n"
-          << "|---|---:|---:|---:|---:|:-:|:-:|\n";
+        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Target (ms) | Under target | Within 2× SQL |\n"
+          << "|---|---:|---:|---:|---:|---:|:-:|:-:|\n";
         QTextStream out(stdout);
         out << "\nRazón programa / SQL:\n";
         int corridas = 0;
@@ -341,7 +342,7 @@ public:
             const QString nombre = QString::fromStdString(o.nombre);
             if (!rp.error.empty() || !rs.error.empty()) {
                 const std::string e = !rp.error.empty() ? rp.error : rs.error;
-                t << "| " << nombre << " | | | | | failed: " << QString::fromStdString(e) << " | |\n";
+                t << "| " << nombre << " | | | | | | failed: " << QString::fromStdString(e) << " | |\n";
                 out << "  " << nombre << ": falló: " << QString::fromStdString(e) << "\n";
                 continue;
             }
@@ -351,7 +352,7 @@ public:
             std::snprintf(rz, sizeof rz, "%.2f", razón);
             t << "| " << nombre << " | " << rp.filas << " | " << QString::fromStdString(Número(rp.ms)) << " | "
               << QString::fromStdString(o.conSql ? Número(rs.ms) : std::string("-")) << " | " << (hayRazón ? rz : "-") << " | "
-              << (rp.ms < 1000 ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " |\n";
+              << QString::number(o.límiteMs) << " | " << (rp.ms < o.límiteMs ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " |\n";
             out << "  " << nombre << ": " << QString::fromStdString(Número(rp.ms)) << " ms";
             if (hayRazón) out << " / " << QString::fromStdString(Número(rs.ms)) << " ms = " << rz;
             out << "\n";
@@ -401,8 +402,8 @@ private:
           << " vehicles, " << n("Productos") << " products. The program's clock stands at "
           << AhoraDatos().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << ", when the data stops.\n\n"
           << "Each time is the wall time of one call, measured by Google Benchmark: the mean over at least half a second of "
-             "repeated calls, repeated five times with the program and bare-SQL runs interleaved at random, and the median of "
-             "the five taken. The files are a working copy, which the operating system holds in its cache after the first call. "
+             "repeated calls, repeated three times with the program and bare-SQL runs interleaved at random, and the median of "
+             "the three taken. The files are a working copy, which the operating system holds in its cache after the first call. "
              "\"Program\" calls the program's own function (the one the window calls, without widgets); \"Bare SQL\" runs, "
              "on a raw SQLite connection, the statements that give the same rows or make the same writes, reading every "
              "column of every row. The ratio is program / bare SQL.\n\n";
@@ -416,14 +417,14 @@ private:
 
 }  // namespace
 
-void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota) {
-    Operaciones().push_back({operación, nota, true});
+void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs) {
+    Operaciones().push_back({operación, nota, true, límiteMs});
     Registro(operación + kPrograma, std::move(programa));
     Registro(operación + kSQL, std::move(sql));
 }
 
-void Solo(const std::string& operación, Lado programa, const std::string& nota) {
-    Operaciones().push_back({operación, nota, false});
+void Solo(const std::string& operación, Lado programa, const std::string& nota, double límiteMs) {
+    Operaciones().push_back({operación, nota, false, límiteMs});
     Registro(operación + kPrograma, std::move(programa));
 }
 

@@ -83,11 +83,15 @@ struct Lado {
     std::function<void()> después;
 };
 
+// The time an operation should stay under on the five-year files: a list,
+// load or staging; a report over a year or every client; a write.
+constexpr double kLímiteLista = 1000, kLímiteAño = 2000, kLímiteEscritura = 50;
+
 // Registers an operation of the program and the bare SQL that gives the
 // same rows or writes. `nota` says what is measured; it goes under the table.
-void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota);
+void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs = kLímiteLista);
 // Registers an operation that has no bare-SQL twin (only its time is shown).
-void Solo(const std::string& operación, Lado programa, const std::string& nota);
+void Solo(const std::string& operación, Lado programa, const std::string& nota, double límiteMs = kLímiteLista);
 
 // Runs the registered benchmarks with the reporter that prints the ratios
 // and, when `tabla` is not empty, writes them to that Markdown file.

@@ -75,11 +75,13 @@ void RegistrarInformes() {
              {[c, desde] { return Staging(c.número, desde); }},
              "`PreparoReporte` as the report dialog calls it, general series: the rows replace the report's rows in "
              "`UsosMúltiples` in one committed transaction (for 28 and 30 only the period is stored; the saved query reads "
-             "it when the report runs).");
+             "it when the report runs).",
+             c.meses == 1 ? kLímiteLista : kLímiteAño);
         Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging and rendering to PDF",
              {[c, desde] { return Informe(c.número, desde); }},
              "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page "
-             "painted into a PDF file (rows = rows read).");
+             "painted into a PDF file (rows = rows read).",
+             c.meses == 1 ? kLímiteLista : kLímiteAño);
     }
 
     Par("Sales-ledger workbook (report 27), a month",

@@ -269,6 +269,18 @@ QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantLis
     return filas;
 }
 
+SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : q_(std::make_unique<QSqlQuery>(db)) {
+    if (!q_->prepare(sql)) Lanzar(q_->lastError());
+}
+
+SentenciaRepetida::~SentenciaRepetida() = default;
+
+void SentenciaRepetida::Correr(const QVariantList& valores) {
+    for (int i = 0; i < valores.size(); ++i) q_->bindValue(i, valores[i]);
+    if (!q_->exec()) Lanzar(q_->lastError());
+    q_->finish();
+}
+
 void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
                   const std::function<void(const QSqlQuery&)>& porFila) {
     QSqlQuery q = Sentencia(db, sql, valores);

@@ -1,9 +1,11 @@
 #pragma once
-// Reading a long list without a record per row.
+// Long lists and long stagings: rows read without a record per row, and one
+// statement prepared once for many rows.
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 
 class QSqlQuery;
 
@@ -12,3 +14,15 @@ class QSqlQuery;
 // lists stay cheap. Throws ErrorBD as the other statements of BaseDatos.h.
 void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
                   const std::function<void(const QSqlQuery&)>& porFila);
+
+// A statement prepared once and run for many lists of values (the rows of a
+// staging). Throws ErrorBD as Ejecutar does.
+class SentenciaRepetida {
+public:
+    SentenciaRepetida(QSqlDatabase db, const QString& sql);
+    ~SentenciaRepetida();
+    void Correr(const QVariantList& valores);
+
+private:
+    std::unique_ptr<QSqlQuery> q_;
+};
