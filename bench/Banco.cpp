@@ -283,22 +283,39 @@ Measured when these benchmarks were written; the table above is from the latest 
     mode 1 over a year went on from 2.6 ms to 1.7 ms, mode 4 from 2.0 ms to 0.5 ms;
   - opening the dispatch weighing reads the code and name of the order's products, not the whole product table:
     1.5 ms to 0.3 ms.
-- **The order lists stay at 2 to 3 times their bare SQL.** The SQL is not the difference; the program spends about
-  7 µs a row more than the bare reader: Qt's SQLite driver copies each row into a `QSqlRecord` of `QVariant`s
-  (`Filas` in `core/BaseDatos.cpp`), the stored day text goes through `QDate::fromString` (`DíaDeTexto`), and each
-  cell is formatted as text. That is a millisecond or two for a day's orders and 50 to 80 ms for the status list's
-  31 days. Reaching 2× would take the data layer handing out values without building a record per row, and a direct
-  reader of the "YYYY-MM-DD" texts (alone 13 % of the status list).
+- **Records per row.** Qt's SQLite driver copies each row into a `QSqlRecord` of `QVariant`s (`Filas` in
+  `core/BaseDatos.cpp`), and lists then look columns up by name: several µs a row over the bare reader. Lists now
+  being converted read through `RecorroFilas` (`core/RecorridoFilas.h`), by column position without a record per row:
+  the invoice print list, the production register, the scale monitor's tickets. The order lists, the reception
+  register and the receivables ledger still build records; that is most of what keeps them above 2×.
+- **Dates are read digit by digit.** `DíaDeTexto` and `MomentoDeTexto` read "yyyy-MM-dd[ HH:mm:ss]" directly (any
+  other shape still goes to Qt's parser); `QDate::fromString` had been 13 % of the order-status list.
+- **The grid viewer pages by the key.** A source whose rows come in the order of the table's integer key (no sort,
+  no ORDER BY) reads each page by the key of the page beside it, or counts from the nearer end, instead of
+  LIMIT/OFFSET from the start: the last screen of 743,000 tickets went from about 15× to under 2×. A sorted source
+  still pages by OFFSET (it would need the sort key of each page's last row).
+- **A view on the right of a LEFT JOIN is materialized whole.** "Consulta NotaDébitoVenta" joined the invoice
+  through "Consulta VentasAct", so every read of a debit note materialized all 330,000 invoices (5 to 10 s for the
+  debit-note list, and part of every ledger load). The view now joins `Ventas`, `Clientes` and `Vendedor` directly:
+  the same rows and values (checked row by row on the five-year files), about 250 times faster.
+- **The scale monitor read whole master tables** (10,000 clients, drivers and vehicles) on every refresh; it now
+  reads only the rows its period's tickets name. A day's refresh went from about 110× to a few times its bare SQL.
+- **Report stagings are row by row.** Each staged row is built in C++ from records of the period's documents and
+  lookup tables read whole; the writer now reuses one prepared INSERT per column set instead of preparing one per
+  row, and the receivables detail reads the payments of all its documents in one statement per kind instead of one
+  per document. The period stagings over a year (orders, dispatch) and the all-client receivables stagings are
+  still far above their targets: each should become one INSERT ... SELECT (a set operation), which was not done.
+- **Saved queries that are slow in themselves.** The sales-ledger workbook's "Parte LibroVenta Todo KALDREMO" takes
+  seconds in bare SQL alone; its plan needs the same look as the debit-note view.
 - **The pick dialog's search** (3 to 4×) uses the program's own LIKE, case-blind for every letter: it folds the
   pattern and each name into new strings on every row, about 1.3 µs a row (13 ms over 10,000 clients). Keeping the
   folded pattern between rows (`sqlite3_set_auxdata`) and comparing ASCII names without converting them would bring
   it near SQLite's built-in LIKE.
-- **The grid viewer's last screen** (about 15×) is LIMIT/OFFSET paging: the last page of 743,000 tickets makes SQLite
-  step over every row before it (30 ms; opening is 3 ms). A plain table shown whole could page by its key
-  (`WHERE rowid > last LIMIT 256`); a sorted or filtered source would need the sort key of each page's last row.
-- **Rendering the order sheet** adds about 10 ms of page layout and PDF painting, which has no SQL twin.
+- **Rendering** a one-page document adds about 10 ms of page layout and PDF painting, which has no SQL twin.
 - **Writes** (staging, a bulk-line ticket) are one committed transaction each, and the commit's syncs to disk
   (journal mode DELETE) are most of their time on both sides: their ratios sit around 1, and vary with the disk.
+- **Not measured yet:** invoicing an order, a payment posting over ten documents, the assignment preview and
+  booking, the users editor's list. The invoice review window has no loading logic of its own to measure.
 )";
 
 class ReporteBanco : public benchmark::ConsoleReporter {
