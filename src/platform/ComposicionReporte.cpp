@@ -1,6 +1,7 @@
 #include "platform/ComposicionReporte.h"
 
 #include <QFont>
+#include <QGuiApplication>
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -17,7 +18,29 @@ struct Colocación {
     int fila = -1;    // the row whose fields the band shows (-1: none)
     int desde = 0;    // rows summed by "suma", "promedio" and "cuenta"
     int hasta = 0;
+    double alto = 0;  // a detail row's height (more than the template's when a column wraps)
 };
+
+QFont Fuente(const FuenteReporte& f) {
+    QFont q(f.familia);
+    q.setPointSizeF(f.tamaño);
+    q.setBold(f.negrita);
+    q.setItalic(f.cursiva);
+    q.setUnderline(f.subrayado);
+    return q;
+}
+
+// The height in mm a text needs wrapped at a width in mm. Measured on the
+// screen's resolution a little narrower than the box, so the printer's own
+// line breaks never need more lines than measured.
+double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
+    // Fonts need the GUI application; without one (a console tool) rows keep their height.
+    if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+    const QFontMetricsF medidas(Fuente(fuente));
+    const double puntos = medidas.fontDpi() / 25.4;
+    const QRectF caja = medidas.boundingRect(QRectF(0, 0, ancho * 0.95 * puntos, 1e6), Qt::TextWordWrap, texto);
+    return caja.height() / puntos;
+}
 
 class Compositor {
 public:
@@ -94,12 +117,28 @@ private:
                 const BandaReporte& b = p_.grupos[g].encabezado;
                 if (b.existe) Pongo({Colocación::Banda, &b, 0, 0, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
             }
-            if (p_.detalle.existe) Pongo({Colocación::Detalle, nullptr, 0, 0, i, i, i + 1}, p_.detalle.alto);
+            if (p_.detalle.existe) {
+                const double alto = AltoFila(i);
+                Colocación c{Colocación::Detalle, nullptr, 0, 0, i, i, i + 1};
+                c.alto = alto;
+                Pongo(c, alto);
+            }
         }
         if (n > 0)
             for (int g = niveles - 1; g >= 0; --g) Pie(g, inicio[g], n);
         if (p_.pieReporte.existe) Pongo({Colocación::Banda, &p_.pieReporte, 0, 0, n - 1, 0, n}, p_.pieReporte.alto);
         FijoBandasDePágina();
+    }
+
+    // A detail row's height: the template's, or what its wrapped columns need.
+    double AltoFila(int fila) const {
+        double alto = p_.detalle.alto;
+        for (const ColumnaReporte& col : p_.detalle.columnas) {
+            if (!col.ajustar || col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, fila)) continue;
+            const QString texto = FormateoValor(Valor(fila, col.campo), col.formato);
+            alto = std::max(alto, AltoAjustado(texto, p_.detalle.fuente, col.ancho - 1.6) + 1.5);
+        }
+        return alto;
     }
 
     bool MismoGrupo(int g, int a, int b) const {
@@ -188,6 +227,7 @@ private:
                 else if (nombre == QStringLiteral("Páginas")) r += QString::number(páginas_);
                 else if (nombre == QLatin1String("Fecha")) r += d_.momento.date().toString(formato.isEmpty() ? QStringLiteral("dd/MM/yyyy") : formato);
                 else if (nombre == QLatin1String("Hora")) r += d_.momento.time().toString(formato.isEmpty() ? QStringLiteral("HH:mm") : formato);
+                else r += d_.empresa.value(nombre);
             } else {
                 r += FormateoValor(Valor(fila, nombre), formato);
             }
@@ -259,16 +299,24 @@ private:
             break;
         }
         case Colocación::Detalle: {
+            const double alto = std::max(c.alto, d.alto);
             for (const ColumnaReporte& col : d.columnas) {
                 if (col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, c.fila)) continue;
                 TrazoReporte t;
-                t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), d.alto);
+                t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), alto);
                 t.texto = FormateoValor(Valor(c.fila, col.campo), col.formato);
                 t.fuente = d.fuente;
                 t.alineación = col.alineación;
+                if (col.ajustar) {
+                    t.ajustar = true;
+                    t.alineación |= Qt::AlignVCenter;
+                }
                 pg.trazos << t;
             }
-            for (const ElementoReporte& e : d.elementos) Elemento(e, x0, c.y, c, pg);
+            // What sits on the row's lower edge (its rule) moves down with a grown row.
+            const double extra = alto - d.alto;
+            for (const ElementoReporte& e : d.elementos)
+                Elemento(e, x0, c.y + (extra > 0 && e.caja.top() >= d.alto - 1e-6 ? extra : 0), c, pg);
             break;
         }
         default:
@@ -287,15 +335,6 @@ private:
     bool vacía_ = true;
     QVector<Colocación> colocaciones_;
 };
-
-QFont Fuente(const FuenteReporte& f) {
-    QFont q(f.familia);
-    q.setPointSizeF(f.tamaño);
-    q.setBold(f.negrita);
-    q.setItalic(f.cursiva);
-    q.setUnderline(f.subrayado);
-    return q;
-}
 
 }  // namespace
 
@@ -337,7 +376,9 @@ void PintoPágina(QPainter& pintor, const PáginaReporte& página) {
             // A small inner margin keeps texts off the box's border.
             const QRectF dentro = t.borde ? r.adjusted(0.8 * fx, 0, -0.8 * fx, 0) : r;
             int banderas = static_cast<int>(t.alineación & Qt::AlignHorizontal_Mask);
-            banderas |= t.ajustar ? (Qt::AlignTop | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextDontClip);
+            // A wrapped text sits at the top of its box unless it asks for another place.
+            const int vertical = static_cast<int>(t.alineación & Qt::AlignVertical_Mask);
+            banderas |= t.ajustar ? ((vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextDontClip);
             QString texto = t.texto;
             // A single-line text wider than its box is cut with "…" instead
             // of running over the next column.

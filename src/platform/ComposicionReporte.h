@@ -32,6 +32,8 @@ struct PáginaReporte {
 struct DatosReporte {
     QVector<QSqlRecord> filas;
     QHash<QString, QString> fórmulas;
+    // The company heading of the program folder, by mark name ("Empresa", "RIF", ...).
+    QHash<QString, QString> empresa;
     QDateTime momento;  // printed by {#Fecha} and {#Hora}
 };
 

@@ -5,7 +5,10 @@
 #include "platform/Reloj.h"
 #include "platform/VistaPreviaReporte.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -51,6 +54,29 @@ QString ArchivoBaseReporte(const QString& base) {
     return {};
 }
 
+QHash<QString, QString> LeoEncabezadoEmpresa(const QString& carpeta) {
+    const QString ruta = carpeta + QLatin1Char('/') + kArchivoEmpresa;
+    QFile f(ruta);
+    QHash<QString, QString> r;
+    if (!f.exists()) return r;
+    auto inválido = [&ruta](const QString& qué) {
+        return ErrorPlantilla(FallaReporte::kPlantillaInválida, QStringLiteral("El encabezado \"%1\" no es válido: %2").arg(ruta, qué));
+    };
+    if (!f.open(QIODevice::ReadOnly)) throw inválido(f.errorString());
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(f.readAll(), &error);
+    if (error.error != QJsonParseError::NoError) throw inválido(error.errorString());
+    if (!doc.isObject()) throw inválido(QStringLiteral("debe ser un objeto JSON"));
+    const QJsonObject o = doc.object();
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!MarcasEmpresa().contains(it.key()))
+            throw inválido(QStringLiteral("clave desconocida \"%1\" (se esperan %2)").arg(it.key(), MarcasEmpresa().join(QStringLiteral(", "))));
+        if (!it.value().isString()) throw inválido(QStringLiteral("\"%1\" debe ser un texto").arg(it.key()));
+        r.insert(it.key(), it.value().toString());
+    }
+    return r;
+}
+
 SumideroReportes* FijarSumideroReportes(SumideroReportes* sumidero) {
     SumideroReportes* anterior = g_sumidero;
     g_sumidero = sumidero;
@@ -73,6 +99,11 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
         return Falla(e.Número(), e.Descripción());
     }
     const PlantillaReporte& p = trabajo->plantilla;
+    try {
+        trabajo->datos.empresa = LeoEncabezadoEmpresa(QFileInfo(ReportFileName).absolutePath());
+    } catch (const ErrorPlantilla& e) {
+        return Falla(e.Número(), e.Descripción());
+    }
 
     // Formula values: only names the template declares.
     for (int i = 0; i < p.fórmulas.size(); ++i) trabajo->datos.fórmulas.insert(p.fórmulas[i], p.valoresFórmulas[i]);

@@ -6,6 +6,7 @@
 // A failed run comes back with a number (FallaReporte) and a description.
 #include "platform/ComposicionReporte.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPair>
 #include <QPointer>
@@ -30,6 +31,15 @@ constexpr int kAcciónVistaPrevia = 7;
 // without one the engine opens the file read-only itself.
 // The file of each base a template may name ("principal" -> "Base de Datos.dba").
 QString ArchivoBaseReporte(const QString& base);
+
+// The company heading every template shows ({#Empresa}, {#RIF}, {#Actividad},
+// {#Dirección}, {#Teléfono}): one JSON file beside the templates,
+//   {"Empresa": "...", "RIF": "...", "Actividad": "...", "Dirección": "...", "Teléfono": "..."}
+// A missing file leaves those marks empty.
+inline const QString kArchivoEmpresa = QStringLiteral("empresa.json");
+// Reads the heading file of a folder. Throws ErrorPlantilla
+// (kPlantillaInválida) when the file is there but is not valid.
+QHash<QString, QString> LeoEncabezadoEmpresa(const QString& carpeta);
 
 // A run: its template, the rows read when it started and its pages.
 struct TrabajoReporte {

@@ -54,7 +54,8 @@ QStringList PlantillaReporte::Campos() const {
 namespace {
 
 const QRegularExpression& PatrónNúmero() {
-    static const QRegularExpression r(QStringLiteral("^([#,]*)(0+)(?:\\.(0+))?$"));
+    // "#,##0.00#": zeros are digits always shown, "#" decimals only when not zero.
+    static const QRegularExpression r(QStringLiteral("^([#,]*)(0+)(?:\\.(?=[0#])(0*)(#*))?$"));
     return r;
 }
 
@@ -66,10 +67,18 @@ const QRegularExpression& PatrónFecha() {
 QString NúmeroConFormato(double v, const QRegularExpressionMatch& m) {
     const bool miles = m.captured(1).contains(QLatin1Char(','));
     const int mínimo = m.captured(2).size();
-    const int decimales = m.captured(3).size();
+    const int fijos = m.captured(3).size();
+    const int decimales = fijos + m.captured(4).size();
     const double r = RedondeoComercial(v, decimales);
     QString t = miles ? FormatoNúmero(std::fabs(r), decimales)
                       : QString::number(std::fabs(r), 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(','));
+    // Optional decimals that are zero are dropped, and the comma with them.
+    if (decimales > fijos) {
+        int quitar = 0;
+        while (quitar < decimales - fijos && t[t.size() - 1 - quitar] == QLatin1Char('0')) ++quitar;
+        t.chop(quitar);
+        if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    }
     int entero = t.indexOf(QLatin1Char(','));
     if (entero < 0) entero = t.size();
     if (entero < mínimo) t.prepend(QString(mínimo - entero, QLatin1Char('0')));
@@ -78,6 +87,12 @@ QString NúmeroConFormato(double v, const QRegularExpressionMatch& m) {
 }
 
 }  // namespace
+
+const QStringList& MarcasEmpresa() {
+    static const QStringList marcas = {QStringLiteral("Empresa"), QStringLiteral("RIF"), QStringLiteral("Actividad"),
+                                       QStringLiteral("Dirección"), QStringLiteral("Teléfono")};
+    return marcas;
+}
 
 QVector<MarcaTexto> MarcasDe(const QString& texto) {
     static const QRegularExpression patrón(QStringLiteral("\\{([@#]?)([^{}:]+)(?::([^{}]*))?\\}"));
@@ -232,8 +247,9 @@ public:
         }
         for (const MarcaTexto& m : MarcasDe(e.texto)) {
             if (m.clase == QLatin1Char('#')) {
-                static const QStringList especiales = {QStringLiteral("Página"), QStringLiteral("Páginas"),
-                                                       QStringLiteral("Fecha"), QStringLiteral("Hora")};
+                static const QStringList especiales = QStringList{QStringLiteral("Página"), QStringLiteral("Páginas"),
+                                                                  QStringLiteral("Fecha"), QStringLiteral("Hora")}
+                                                      << MarcasEmpresa();
                 if (!especiales.contains(m.nombre))
                     Inválida(ruta_, QStringLiteral("marca desconocida \"{#%1}\" en %2").arg(m.nombre, dónde));
             } else if (m.clase == QLatin1Char('@')) {
@@ -370,7 +386,7 @@ public:
             for (int i = 0; i < ca.size(); ++i) {
                 const QString dc = QStringLiteral("la columna %1").arg(i + 1);
                 const QJsonObject co = Objeto(ca[i], dc);
-                Claves(co, dc, {"título", "campo", "x", "ancho", "formato", "alineación", "mostrarSi", "ocultarSi"});
+                Claves(co, dc, {"título", "campo", "x", "ancho", "formato", "alineación", "mostrarSi", "ocultarSi", "ajustar"});
                 ColumnaReporte c;
                 c.título = Texto(co, "título", dc);
                 // A column without a field only gives its title (detail elements fill it).
@@ -383,6 +399,7 @@ public:
                 c.alineación = Alineación(co, dc, numérico ? Qt::AlignRight : Qt::AlignLeft);
                 c.mostrarSi = Texto(co, "mostrarSi", dc);
                 c.ocultarSi = Texto(co, "ocultarSi", dc);
+                c.ajustar = Lógico(co, "ajustar", false, dc);
                 x = c.x + c.ancho;
                 d.columnas << c;
             }

@@ -22,14 +22,22 @@
 //               "alineación": "izquierda"|"centro"|"derecha", "fuente": {...},
 //               "mostrarSi": campo, "ocultarSi": campo, "borde": bool, "ajustar": bool,
 //               "grosor": mm, "relleno": "#rrggbb"}
-//   COLUMNA  = {"título", "campo", "ancho", "formato", "alineación", "mostrarSi", "ocultarSi"}
-//              (a column without "campo" only gives its title; detail elements fill it)
+//   COLUMNA  = {"título", "campo", "ancho", "formato", "alineación", "mostrarSi", "ocultarSi", "ajustar"}
+//              (a column without "campo" only gives its title; detail elements fill it;
+//              with "ajustar" a long text wraps and its row grows to hold it, the
+//              detail elements on the row's lower edge moving down with it)
 //
 // Bases: "principal", "módulo", "auditoría", "temporal". A "texto" may hold
 // {Campo} (the field of the band's row), {@Nombre} (a formula value),
-// {#Página}, {#Páginas}, {#Fecha} and {#Hora}. Formats: "#,##0.00", "#,##0"
-// (the plant's number format, any number of decimals), "00000000" (zero
-// padded, "-" kept in front), date and time patterns ("dd/MM/yyyy", "HH:mm").
+// {#Página}, {#Páginas}, {#Fecha}, {#Hora} and the company heading
+// {#Empresa}, {#RIF}, {#Actividad}, {#Dirección}, {#Teléfono}, read from the
+// heading file of the program folder (kArchivoEmpresa, MotorReportes.h) so
+// that a plant writes its name and address once for every template.
+// Formats: "#,##0.00", "#,##0" (the plant's number format: "0" decimals
+// always shown, "#" decimals only when they are not zero, so "#,##0.###"
+// prints 15.499,5 and 15.500 and "#,##0.00#" prints 2,37 and 1,085),
+// "00000000" (zero padded, "-" kept in front), date and time patterns
+// ("dd/MM/yyyy", "HH:mm").
 // Groups sort the rows by their fields before "orden"; a group footer's
 // "suma", "promedio" and "cuenta" cover the group, the report bands cover every
 // row, the page bands the rows of the page.
@@ -98,6 +106,7 @@ struct ColumnaReporte {
     Qt::Alignment alineación = Qt::AlignLeft;
     QString mostrarSi;
     QString ocultarSi;
+    bool ajustar = false;
 };
 
 struct DetalleReporte {
@@ -158,6 +167,8 @@ struct MarcaTexto {
     int fin = 0;
 };
 QVector<MarcaTexto> MarcasDe(const QString& texto);
+// The names of the company-heading marks ({#Empresa} ...).
+const QStringList& MarcasEmpresa();
 
 // Whether a format is one the engine knows ("" included).
 bool FormatoVálido(const QString& formato);

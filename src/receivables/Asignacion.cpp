@@ -107,9 +107,9 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     const Centavos resta = ACentavos(std::fabs(d.MontoResta));
     if (d.MontoResta > 0 && resta > 0)
         Ejecutar(db,
-                 QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario) "
-                                "VALUES (?, 0, ?, ?, ?, ?, ?)"),
-                 {d.ElCliente, TextoDía(FechaDeTexto(d.FechaAbonoPrevio)), DeCentavos(resta),
+                 QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario) "
+                                "VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, ?, ?)"),
+                 {d.ElCliente, d.ElCliente, TextoDía(FechaDeTexto(d.FechaAbonoPrevio)), DeCentavos(resta),
                   QStringLiteral("Resto del abono Código ") + código, kMedioAbonoPrevio, usuario});
     t.Confirmar();
     return principal;

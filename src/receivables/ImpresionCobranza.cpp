@@ -38,7 +38,10 @@ std::optional<ReciboAbono> ReciboDeAbonoNota(qint64 código) {
 
 std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 código, qint64 cliente) {
     QSqlDatabase db = Conexión(BD::Principal);
-    const auto a = Fila(db, QStringLiteral("SELECT Código, Nombre, Fecha, Monto, Descripción, Usuario FROM AbonoPrevioVenta WHERE Código = ?"),
+    // A prior payment recorded without its name shows its client's.
+    const auto a = Fila(db, QStringLiteral("SELECT a.Código, ifnull(nullif(trim(a.Nombre), ''), c.Nombre), a.Fecha, a.Monto, a.Descripción, "
+                                           "a.Usuario FROM AbonoPrevioVenta a LEFT JOIN Clientes c ON c.Código = a.Cliente "
+                                           "WHERE a.Código = ?"),
                         {código});
     if (!a) return std::nullopt;
     ReciboAbonoPrevio r;

@@ -172,9 +172,10 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             sobrante = resto;
             descripciónSobrante = DescripciónSobrante(tipo, r.principal, a.ElNúmero, a.ElBanco, a.Nota);
             r.abonoPrevio = Insertar(db,
-                                     QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Abono, Fecha, Monto, Descripción, CódigoExterno, "
-                                                    "TipoMecanismo, Concepto, Usuario, MontoDollar) VALUES (?, 0, ?, ?, ?, ?, ?, 0, ?, 0)"),
-                                     {cliente, díaHoy, DeCentavos(sobrante), descripciónSobrante,
+                                     QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, Descripción, CódigoExterno, "
+                                                    "TipoMecanismo, Concepto, Usuario, MontoDollar) "
+                                                    "VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, ?, ?, 0, ?, 0)"),
+                                     {cliente, cliente, díaHoy, DeCentavos(sobrante), descripciónSobrante,
                                       notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
         }
         t.Confirmar();
@@ -249,9 +250,9 @@ qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_
         // The description names the new code, so the row and its description are written together.
         Transacción t(db);
         código = Insertar(db,
-                          QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Abono, Fecha, Monto, TipoMecanismo, Concepto, Usuario, "
-                                         "MontoDollar) VALUES (?, 0, ?, ?, ?, 0, ?, 0)"),
-                          {cliente, TextoDía(hoy), DeCentavos(monto), a.ElMedio, usuario});
+                          QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, TipoMecanismo, Concepto, Usuario, "
+                                         "MontoDollar) VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, 0, ?, 0)"),
+                          {cliente, cliente, TextoDía(hoy), DeCentavos(monto), a.ElMedio, usuario});
         descripción = DescripciónAbonoPrevio(código, a.ElNúmero, a.ElBanco, a.Nota);
         Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {descripción, código});
         t.Confirmar();

@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Mensajes.h"
+#include "platform/PlantillaReporte.h"
 #include "platform/Reloj.h"
 #include "reports/LibroVentas.h"
 #include "reports/PreparoCuentasPorCobrar.h"
@@ -25,6 +26,17 @@ QString Elegido(const EntradaCatálogo& entrada, const ElecciónReporte& e) {
 }
 
 }  // namespace
+
+QPair<QDate, QDate> PeríodoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e) {
+    switch (entrada.clase) {
+    case ClaseReporte::Pedidos:
+    case ClaseReporte::Despacho:
+    case ClaseReporte::Recepciones: return {e.desde, e.hasta};
+    case ClaseReporte::CxCResumen: return {kInicioCuentas, Hoy()};
+    case ClaseReporte::CxCDetalle: return {kInicioCuentas, entrada.aLaFecha ? e.hasta : Hoy()};
+    default: return {};
+    }
+}
 
 void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta) {
     Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
@@ -87,6 +99,18 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo) {
         // The rows and the period of the run before stay: the report does not run.
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));
         return FinCorrida::Falla;
+    }
+    // The heading prints the period from these values, so a period without
+    // rows still shows its dates. Only a template that declares them gets them.
+    const auto [desde, hasta] = PeríodoReporte(*entrada, e);
+    if (desde.isValid()) {
+        try {
+            const PlantillaReporte p = CargoPlantilla(control->ReportFileName);
+            if (p.fórmulas.contains(QStringLiteral("Desde")) && p.fórmulas.contains(QStringLiteral("Hasta")))
+                control->Fórmulas = {{QStringLiteral("Desde"), TextoFechaDiálogo(desde)}, {QStringLiteral("Hasta"), TextoFechaDiálogo(hasta)}};
+        } catch (const ErrorPlantilla&) {
+            // The run below reports what is wrong with the template.
+        }
     }
     const ResultadoReporte r = control->Action(kAcciónVistaPrevia);
     if (!r.Bien())

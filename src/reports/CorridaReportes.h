@@ -7,6 +7,7 @@
 #include "reports/CatalogoReportes.h"
 
 #include <QDate>
+#include <QPair>
 #include <QString>
 #include <QVariantList>
 
@@ -39,6 +40,11 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo);
 // Prepares the rows or the stored period of a report (the staging call of
 // its catalogue row). Throws ErrorBD.
 void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito);
+
+// The period a staged report covers (what its heading prints): the dialog's
+// dates, or for the receivables reports 1 January 2000 to today (to the
+// chosen date for the balance at a date). Invalid dates for the other kinds.
+QPair<QDate, QDate> PeríodoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e);
 
 // Stores a report period in the main file's `Configuración`. Throws ErrorBD.
 void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta);

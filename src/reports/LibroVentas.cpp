@@ -43,6 +43,14 @@ QString Texto(const QVariant& v) {
     return v.toString();
 }
 
+// A document number as a whole number; a text that is not one stays as it is.
+QVariant NúmeroHoja(const QVariant& v) {
+    if (v.isNull()) return v;
+    bool ok = false;
+    const qint64 n = v.toString().trimmed().toLongLong(&ok);
+    return ok ? QVariant(n) : v;
+}
+
 }  // namespace
 
 QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta) {
@@ -65,9 +73,11 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta) {
         c[1] = factura ? QStringLiteral("F") : tipo;
         QString observación;
         if (factura) {
-            c[2] = númeroFactura;
+            c[2] = NúmeroHoja(númeroFactura);
         } else {
-            c[2] = r.value(QStringLiteral("Documento"));
+            // Note numbers are stored as text: written as numbers like the
+            // invoices', so the column sorts and filters as one.
+            c[2] = NúmeroHoja(r.value(QStringLiteral("Documento")));
             observación = QStringLiteral("Afecta Fact: ") + Texto(númeroFactura);
         }
         c[3] = r.value(QStringLiteral("Control"));

@@ -240,7 +240,8 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
             f.Fijo(QStringLiteral("Doble01"), 0.0);
             f.Fijo(QStringLiteral("Doble02"), monto);
             f.Fijo(QStringLiteral("Doble03"), 0.0);
-            f.Fijo(QStringLiteral("Doble04"), 0.0);
+            // Printed in the payment column, so the report shows what was received.
+            f.Fijo(QStringLiteral("Doble04"), monto);
             f.Fijo(QStringLiteral("Doble06"), 0.0);
             f.Fijo(QStringLiteral("Doble07"), monto);
             f.Fijo(QStringLiteral("EncabezadoTexto10"), hora);

@@ -5,6 +5,11 @@
 #include "core/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
+#include "receivables/AbonoEnCurso.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/ImpresionCobranza.h"
+#include "receivables/PosteoAbonos.h"
+#include "reports/PreparoCuentasPorCobrar.h"
 #include "platform/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
@@ -199,6 +204,11 @@ private slots:
         for (const QString& l : texto.split(QLatin1Char('\n')))
             if (l.contains(QStringLiteral("Totales ("))) total = l.simplified() == QStringLiteral("Totales (pesos en kg) 230 16.400 16.415");
         QVERIFY(total);
+        // A difference with a half kilogram prints it, as the authorization does.
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = -45.5 WHERE Código = ?"), {p.código});
+        PreparoTicketConsolidado(p.código);
+        const QString medio = Pdf(kEtiquetaConsolidado, Formula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado-medio"));
+        QVERIFY2(medio.contains(QStringLiteral("-45,5 kg")), qPrintable(medio));
     }
 
     void ticketDeRomana() {
@@ -243,6 +253,90 @@ private slots:
         for (const char* s : {"RECIBO DE ABONO", "Nº 00000057", "Fecha: 05/03/2024", "AGROPECUARIA LOS SAMANES, C.A.", "J-29876543-1",
                               "Bs. 12.500,50", "ABONO PREVIO / TRANSFERENCIA", "referencia 00123456", "ANA LUCÍA TORRES"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+    }
+
+    // The receipt of a prior payment names the client: the name recorded with
+    // it, or the client's for one stored without a name.
+    void reciboNombraAlCliente_data() {
+        QTest::addColumn<bool>("registrado");
+        QTest::newRow("registrado ahora") << true;
+        QTest::newRow("guardado sin nombre") << false;
+    }
+    void reciboNombraAlCliente() {
+        QFETCH(bool, registrado);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1")});
+        qint64 código = 0;
+        if (registrado) {
+            LibroCuentas libro;
+            MontoCuentasPorCobrar(libro, {cli, false, false, kAhora.date()});
+            AbonoEnCurso a;
+            a.Reinicio(kAhora.date());
+            a.ElMonto = 1250.5;
+            a.ElNúmero = QStringLiteral("00123456");
+            a.ElBanco = QStringLiteral("BANCO DE VENEZUELA");
+            a.ElMedio = 1;
+            a.ElTipo = kAbonoPago;
+            código = GuardoAbonoPrevio(libro, a, cli, 0, kAhora.date());
+        } else {
+            código = AgregarAbonoPrevio(cli, 1250.5, kAhora.date());
+            QVERIFY(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Nombre FROM AbonoPrevioVenta WHERE Código = ?"), {código}).isNull());
+        }
+        const auto d = DatosReciboAbonoPrevio(código, cli);
+        QVERIFY(d);
+        PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección, QStringLiteral("Cheque"));
+        const QString texto = Pdf(kEtiquetaAbonoPrevio, QString(), QStringLiteral("recibo-nombre"), nullptr,
+                                  {{QStringLiteral("FormulaNombreUsuario"), QStringLiteral("ANA")}});
+        bool nombrado = false;
+        for (const QString& l : texto.split(QLatin1Char('\n')))
+            nombrado = nombrado || l.simplified() == QStringLiteral("Recibimos de: AGROPECUARIA LOS SAMANES, C.A.");
+        QVERIFY2(nombrado, qPrintable(texto));
+        QVERIFY(texto.contains(QStringLiteral("Bs. 1.250,50")));
+    }
+
+    // The company heading lives in one file of the program folder: changing
+    // it there changes an invoice, a delivery-note ticket and a report.
+    void encabezadoEnUnSoloLugar() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA LA ESPERANZA")});
+        const int f = AgregarFactura({.cliente = cli, .fecha = kAhora.date(), .factura = 7});
+        PreparoCxCResumen(QStringLiteral("repmodpedidoscxcresumen.rpt"), false, 2);
+        const QString factura = QStringLiteral("{Reporte Factura.Código}=") + TextoNúmero(f);
+        auto corridas = [&](const QString& sufijo) {
+            return QStringList{Pdf(QStringLiteral("repfactu2.rpt"), factura, QStringLiteral("encabezado-factura") + sufijo),
+                               Pdf(QStringLiteral("repfactTIKET.rpt"), factura, QStringLiteral("encabezado-ticket") + sufijo),
+                               Pdf(QStringLiteral("repmodpedidoscxcresumen.rpt"), QString(), QStringLiteral("encabezado-reporte") + sufijo)};
+        };
+        for (const QString& t : corridas(QString())) QVERIFY2(t.contains(QStringLiteral("ALIMENTOS BALANCEADOS, C.A.")), qPrintable(t));
+
+        QFile archivo(Sesión.RutaPrograma + QLatin1Char('/') + kArchivoEmpresa);
+        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write(R"({"Empresa": "PLANTA EL SAMÁN, C.A.", "RIF": "J-40123456-7", "Actividad": "Alimentos para aves y cerdos",
+                          "Dirección": "Av. Bolívar 12, Tinaquillo", "Teléfono": "(0258) 555.12.34"})");
+        archivo.close();
+        const QStringList nuevas = corridas(QStringLiteral("-nuevo"));
+        for (const QString& t : nuevas) {
+            QVERIFY2(t.contains(QStringLiteral("PLANTA EL SAMÁN, C.A.")), qPrintable(t));
+            QVERIFY2(!t.contains(QStringLiteral("ALIMENTOS BALANCEADOS")), qPrintable(t));
+        }
+        for (const char* s : {"RIF: J-40123456-7", "Alimentos para aves y cerdos", "Av. Bolívar 12, Tinaquillo - Teléfono (0258) 555.12.34"})
+            QVERIFY2(nuevas[0].contains(QString::fromUtf8(s)), s);
+        QVERIFY(nuevas[1].contains(QStringLiteral("RIF: J-40123456-7")));
+
+        // A heading file the plant broke stops the run and says which file and why.
+        QVERIFY(archivo.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        archivo.write(R"({"Empresa": "PLANTA", "Rif": "J-1"})");
+        archivo.close();
+        ControlReporte control;
+        control.ReportFileName = Sesión.RutaPrograma + QStringLiteral("/repfactu2.rpt");
+        control.SelectionFormula = factura;
+        const ResultadoReporte r = control.GuardoPdf(Sesión.RutaPrograma + QStringLiteral("/roto.pdf"));
+        QCOMPARE(r.número, FallaReporte::kPlantillaInválida);
+        QVERIFY2(r.descripción.contains(kArchivoEmpresa) && r.descripción.contains(QStringLiteral("\"Rif\"")), qPrintable(r.descripción));
     }
 };
 

@@ -33,7 +33,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -102,6 +104,74 @@ void Muestra(ControlReporte* c, const QString& nombre) {
     SumideroReportes* sumidero = FijarSumideroReportes(nullptr);
     c->GuardoPdf(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".pdf"));
     FijarSumideroReportes(sumidero);
+}
+
+// ---- reading printed documents back ---------------------------------------
+
+// A number as printed ("15.499,5", "-1.085", "36.733,82") in units of
+// 1/10^decimales; nothing when the text is not one or has more decimals.
+std::optional<qint64> Impreso(const QString& texto, int decimales) {
+    static const QRegularExpression número(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*(,\\d+)?$"));
+    if (!número.match(texto).hasMatch()) return std::nullopt;
+    QString t = texto;
+    t.remove(QLatin1Char('.'));
+    const bool negativo = t.startsWith(QLatin1Char('-'));
+    if (negativo) t.remove(0, 1);
+    const QStringList partes = t.split(QLatin1Char(','));
+    QString fracción = partes.size() > 1 ? partes[1] : QString();
+    if (fracción.size() > decimales) return std::nullopt;
+    fracción = fracción.leftJustified(decimales, QLatin1Char('0'));
+    const qint64 v = (partes[0] + fracción).toLongLong();
+    return negativo ? -v : v;
+}
+
+// A printed document line: kilograms, price per kilogram and line total.
+struct LíneaImpresa {
+    QString texto;
+    qint64 milésimasKg = 0;
+    qint64 milésimasPrecio = 0;
+    qint64 centavos = 0;
+};
+
+// The lines that end in three numbers, the last one with two decimals (the
+// product lines of invoices, delivery notes and their tickets).
+QVector<LíneaImpresa> LíneasDeProducto(const QString& texto) {
+    QVector<LíneaImpresa> r;
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
+        const QStringList t = l.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (t.size() < 3 || !QRegularExpression(QStringLiteral(",\\d\\d$")).match(t.last()).hasMatch()) continue;
+        const auto kg = Impreso(t[t.size() - 3], 3), precio = Impreso(t[t.size() - 2], 3), total = Impreso(t.last(), 2);
+        if (kg && precio && total) r.push_back({l.simplified(), *kg, *precio, *total});
+    }
+    return r;
+}
+
+// The amounts of a document's footer, by kind, read from the end of their lines.
+struct PieImpreso {
+    QVector<qint64> bases, impuestos;
+    std::optional<qint64> subtotal, exento, total;
+    QStringList tasas;  // "IVA 16%" ...
+};
+
+PieImpreso PieDe(const QString& texto) {
+    static const QRegularExpression etiqueta(QStringLiteral(
+        "(Sub-Total|Monto exento|Aumento exento|Exento|Aumento de la base imponible|Base imponible(?: IVA [\\d,]+%)?|"
+        "(IVA [\\d,]+%)(?: sobre la base)?|TOTAL A PAGAR|TOTAL NOTA DE DÉBITO|Total nota|TOTAL)\\s+(-?[\\d.]+,\\d\\d)$"));
+    PieImpreso p;
+    for (const QString& l : texto.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = etiqueta.match(l.simplified());
+        if (!m.hasMatch()) continue;
+        const QString e = m.captured(1);
+        const qint64 monto = *Impreso(m.captured(3), 2);
+        if (e == QLatin1String("Sub-Total")) p.subtotal = monto;
+        else if (e.endsWith(QLatin1String("xento"))) p.exento = monto;
+        else if (e.contains(QLatin1String("ase imponible"))) p.bases << monto;
+        else if (!m.captured(2).isEmpty()) {
+            p.impuestos << monto;
+            p.tasas << m.captured(2);
+        } else p.total = monto;
+    }
+    return p;
 }
 
 class Entorno {
@@ -531,6 +601,91 @@ private slots:
         const QString textoNota = e.g.Última().textos.join(QLatin1Char('|'));
         for (const char* s : {"NOTA DE DÉBITO", "Nº 11", "00000001", "00000345", "1.000,00", "50,00", "IVA 8%", "80,00", "1.130,00"})
             QVERIFY2(textoNota.contains(QString::fromUtf8(s)), s);
+    }
+
+    // Every invoice, delivery-note and debit-note template over a document
+    // with half-kilogram weights and three-decimal prices, read back from
+    // the PDF: on each line the printed kilograms times the printed price
+    // give the printed total, and the footer adds up.
+    void documentosQueCuadran_data() {
+        QTest::addColumn<QString>("plantilla");
+        QTest::addColumn<bool>("nota");
+        for (const QString& p : {kPlantillaFactura1, kPlantillaFactura2, kPlantillaFactura3, kPlantillaFacturaAuxiliar,
+                                 kPlantillaFacturaVisor, kPlantillaTicket, kPlantillaTicketAuxiliar})
+            QTest::newRow(qPrintable(p)) << p << false;
+        QTest::newRow("repnotadeb.rpt") << kPlantillaNotaDébito << true;
+        QTest::newRow("repnotadebvisor.rpt") << QStringLiteral("repnotadebvisor.rpt") << true;
+    }
+    void documentosQueCuadran() {
+        QFETCH(QString, plantilla);
+        QFETCH(bool, nota);
+        Entorno e;
+        const QString nombreLargo = QStringLiteral("CONCENTRADO GANADO LECHERO ALTA PRODUCCIÓN 18%");
+        const int cli = AgregarCliente({.nombre = QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), .rif = QStringLiteral("J-29876543-1"),
+                                        .dirección = QStringLiteral("Carretera Tinaquillo - El Pao, Km 12, Edo. Cojedes")});
+        const int reducido = AgregarProducto({.nombre = QStringLiteral("MAIZ MOLIDO"), .marca01 = true});
+        const int exento = AgregarProducto({.nombre = QStringLiteral("SAL MINERAL"), .tamañoLote = 37.5, .exento = true});
+        const int general = AgregarProducto({.nombre = nombreLargo, .tamañoLote = 40});
+        const int a = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alícuota = 11,
+                                      .líneas = {{.producto = reducido, .kilos = 15499.5, .precio = 2.37},
+                                                 {.producto = exento, .kilos = 37.5, .sacos = 1, .precio = 1.085}}});
+        const int b = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alícuota = 16, .modelo = a,
+                                      .líneas = {{.producto = general, .kilos = 3000.5, .sacos = 75, .precio = 1.125}}});
+        ControlReporte c;
+        c.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
+        c.WindowTitle = plantilla;
+        if (nota) {
+            const int n = AgregarNotaDébito({.venta = b, .monto = 100, .exento = 10, .número = QStringLiteral("11")});
+            Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {n});
+            c.SelectionFormula = kFórmulaNotasMarcadas;
+        } else {
+            c.SelectionFormula = FórmulaFactura(a, b);
+        }
+        const QString texto = TextoPdf(c, CarpetaMuestras() + QStringLiteral("/cuadre-") + plantilla + QStringLiteral(".pdf"));
+        QVERIFY2(!texto.startsWith(QStringLiteral("FALLA")), qPrintable(texto));
+        const PieImpreso pie = PieDe(texto);
+        QVERIFY2(pie.total, qPrintable(texto));
+        if (nota) {
+            // 100,00 taxed at the invoice's 16 % and 10,00 exempt.
+            QCOMPARE(pie.bases, QVector<qint64>{10000});
+            QCOMPARE(pie.exento, std::optional<qint64>(1000));
+            QCOMPARE(pie.tasas, QStringList{QStringLiteral("IVA 16%")});
+            QCOMPARE(pie.impuestos, QVector<qint64>{1600});
+            QCOMPARE(pie.total, std::optional<qint64>(12600));
+            QVERIFY2(texto.contains(QStringLiteral("Carretera Tinaquillo - El Pao, Km 12, Edo. Cojedes")), qPrintable(texto));
+            return;
+        }
+        const QVector<LíneaImpresa> líneas = LíneasDeProducto(texto);
+        QCOMPARE(líneas.size(), 3);
+        for (const LíneaImpresa& l : líneas) {
+            // Thousandths times thousandths is millionths; to the cent, half away from zero.
+            const qint64 producto = l.milésimasKg * l.milésimasPrecio;
+            QCOMPARE((producto + 5000) / 10000, l.centavos);
+        }
+        const QString todas = texto.simplified();
+        for (const char* s : {"15.499,5", "2,37", "36.733,82", "37,5", "1,085", "40,69", "3.000,5", "1,125", "3.375,56"})
+            QVERIFY2(todas.contains(QString::fromUtf8(s)), s);
+        // The exempt line is marked, and the long name is printed whole
+        // (wrapped on two lines by some templates, never cut with "…").
+        QVERIFY(todas.contains(QStringLiteral("SAL MINERAL (E)")));
+        QVERIFY2(!texto.contains(QChar(0x2026)), qPrintable(texto));
+        int desde = 0;
+        for (const QString& palabra : nombreLargo.split(QLatin1Char(' '))) {
+            desde = todas.indexOf(palabra, desde);
+            QVERIFY2(desde >= 0, qPrintable(palabra));
+        }
+        // The footer: bases, exempt and taxes give the total.
+        QVERIFY(pie.subtotal && pie.exento);
+        qint64 impuestos = 0;
+        for (qint64 i : pie.impuestos) impuestos += i;
+        QCOMPARE(*pie.subtotal + impuestos, *pie.total);
+        QCOMPARE(*pie.exento, 4069);
+        if (!pie.bases.isEmpty()) {
+            qint64 bases = 0;
+            for (qint64 x : pie.bases) bases += x;
+            QCOMPARE(bases + *pie.exento + impuestos, *pie.total);
+        }
+        QCOMPARE(pie.tasas, (QStringList{QStringLiteral("IVA 8%"), QStringLiteral("IVA 16%")}));
     }
 
     // The three menu entries of the print window, the replicator and the

@@ -68,6 +68,14 @@ public:
     QTemporaryDir dir;
 };
 
+// A detail whose name column wraps, with a rule on the row's lower edge.
+const QByteArray kAjusta = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
+  "detalle": {"alto": 6,
+    "columnas": [{"título": "Nombre", "campo": "Nombre", "ancho": 40, "ajustar": true},
+                 {"título": "Monto", "campo": "Monto", "ancho": 25, "formato": "#,##0.00"}],
+    "elementos": [{"tipo": "línea", "x": 0, "y": 6, "ancho": 65}]}})";
+
 const QByteArray kListado = R"({
   "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
   "fórmulas": {"FormulaNombreUsuario": ""},
@@ -139,6 +147,18 @@ private slots:
         QTest::newRow("fecha") << QVariant(QStringLiteral("2024-03-05")) << "dd/MM/yyyy" << "05/03/2024";
         QTest::newRow("momento") << QVariant(QStringLiteral("2024-03-05 14:07:09")) << "dd/MM/yyyy HH:mm" << "05/03/2024 14:07";
         QTest::newRow("hora") << QVariant(QStringLiteral("14:07:09")) << "HH:mm" << "14:07";
+        // Optional decimals ("#") show what a value stores and drop zeros.
+        QTest::newRow("kg con medio") << QVariant(15499.5) << "#,##0.###" << "15.499,5";
+        QTest::newRow("kg entero") << QVariant(15500.0) << "#,##0.###" << "15.500";
+        QTest::newRow("kg tres decimales") << QVariant(37.125) << "#,##0.###" << "37,125";
+        QTest::newRow("kg redondeado al tercer decimal") << QVariant(0.0004) << "#,##0.###" << "0";
+        QTest::newRow("diferencia negativa") << QVariant(-45.5) << "#,##0.###" << "-45,5";
+        QTest::newRow("diferencia casi cero") << QVariant(-0.0001) << "#,##0.###" << "0";
+        QTest::newRow("precio de tres decimales") << QVariant(1.085) << "#,##0.00#" << "1,085";
+        QTest::newRow("precio de dos decimales") << QVariant(2.37) << "#,##0.00#" << "2,37";
+        QTest::newRow("precio entero") << QVariant(3.0) << "#,##0.00#" << "3,00";
+        QTest::newRow("precio alto") << QVariant(123456.5) << "#,##0.00#" << "123.456,50";
+        QTest::newRow("sin miles") << QVariant(1234.25) << "0.0#" << "1234,25";
         QTest::newRow("nulo") << QVariant() << "#,##0.00" << "";
         QTest::newRow("texto con formato numérico") << QVariant(QStringLiteral("VARIOS")) << "#,##0" << "VARIOS";
     }
@@ -189,6 +209,22 @@ private slots:
         const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
         QVERIFY2(r.Bien(), qPrintable(r.descripción));
         QCOMPARE(Códigos(control), codigos);
+    }
+
+    void formatosValidos_data() {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("dos fijos") << "#,##0.00" << true;
+        QTest::newRow("opcionales") << "#,##0.###" << true;
+        QTest::newRow("fijos y opcionales") << "#,##0.00#" << true;
+        QTest::newRow("coma sin decimales") << "#,##0." << false;
+        QTest::newRow("opcional antes que fijo") << "#,##0.#0" << false;
+        QTest::newRow("sin dígito entero") << "#,##.00" << false;
+    }
+    void formatosValidos() {
+        QFETCH(QString, formato);
+        QFETCH(bool, valido);
+        QCOMPARE(FormatoVálido(formato), valido);
     }
 
     void fallas_data() {
@@ -269,6 +305,34 @@ private slots:
                                            QStringLiteral("10,00"), QStringLiteral("Total A")}));
         // The group footer comes before the next group's header.
         QVERIFY(a < t.indexOf(QStringLiteral("Grupo B")));
+    }
+
+    // A wrapping column: a long text keeps every word on a taller row, the
+    // rows after it move down, and the rule on the row's lower edge follows.
+    void columnaQueAjusta() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("UPDATE Prueba SET Nombre = 'ALIMENTO CONCENTRADO PARA GANADO LECHERO DE ALTA PRODUCCIÓN' WHERE Código = 2"));
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("ajusta.rpt"), kAjusta);
+        Grabadora g;
+        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
+        const PáginaReporte& p = control.Trabajo()->páginas.first();
+        auto caja = [&p](const QString& texto) {
+            for (const TrazoReporte& t : p.trazos)
+                if (t.texto == texto) return t.caja;
+            return QRectF();
+        };
+        QVector<double> reglas;
+        for (const TrazoReporte& t : p.trazos)
+            if (t.tipo == TrazoReporte::Línea) reglas << t.caja.top();
+        const QRectF corto = caja(QStringLiteral("ÁVILA")), largo = caja(QStringLiteral("ALIMENTO CONCENTRADO PARA GANADO LECHERO DE ALTA PRODUCCIÓN"));
+        const QRectF siguiente = caja(QStringLiteral("PEÑA"));
+        QCOMPARE(corto.height(), 6.0);
+        QVERIFY2(largo.height() > 9, qPrintable(QString::number(largo.height())));
+        QCOMPARE(siguiente.top(), largo.bottom());
+        QCOMPARE(caja(QStringLiteral("10,00")).height(), largo.height());  // its amount is centred on the same row
+        QVERIFY(reglas.contains(largo.bottom()));
+        QVERIFY(reglas.contains(corto.bottom()));
     }
 
     // Many rows: page header and column titles on every page, the report

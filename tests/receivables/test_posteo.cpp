@@ -145,7 +145,8 @@ private slots:
         if (pagada1)
             QCOMPARE(Valor(P(), QStringLiteral("SELECT FechaCancelación FROM Ventas WHERE Código = ?"), {f1}).toString(),
                      QStringLiteral("2024-03-05"));
-        const auto previo = Fila(P(), QStringLiteral("SELECT Monto, Descripción, Abono, Cliente, TipoMecanismo, Fecha FROM AbonoPrevioVenta"));
+        const auto previo =
+            Fila(P(), QStringLiteral("SELECT Monto, Descripción, Abono, Cliente, TipoMecanismo, Fecha, Nombre FROM AbonoPrevioVenta"));
         QCOMPARE(previo.has_value(), sobrante > 0);
 
         // The ledger: invoice 1 with its old payment and the new part under it.
@@ -174,6 +175,7 @@ private slots:
             QCOMPARE(previo->value(2).toInt(), 0);
             QCOMPARE(previo->value(3).toInt(), c);
             QCOMPARE(previo->value(4).toInt(), 1);
+            QCOMPARE(previo->value(6).toString(), QStringLiteral("CLIENTE DE PRUEBA"));  // the receipt's "Recibimos de:"
             QVERIFY(l.EsAbonoPrevio(última));
             QCOMPARE(l.TextMatrix(última, ColCxC::Haber), TextoMonto(ACentavos(sobrante)));
             QCOMPARE(l.TextMatrix(última, ColCxC::Documento), QStringLiteral(" Pendiente"));
@@ -376,6 +378,9 @@ private slots:
         QCOMPARE(r->value(5).toInt(), 1);
         QCOMPARE(r->value(7).toInt(), kUsuario);
         QVERIFY(r->value(9).isNull());
+        // The client's name goes with it, for the receipt's "Recibimos de:".
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Nombre FROM AbonoPrevioVenta WHERE Código = ?"), {código}).toString(),
+                 QStringLiteral("CLIENTE DE PRUEBA"));
         QCOMPARE(l.Rows(), filas + 1);
         const int f = l.Rows() - 1;
         QCOMPARE(l.TextMatrix(f, ColCxC::Haber), QStringLiteral("500,00"));

@@ -453,7 +453,7 @@ private slots:
         const auto a = Fila(P(), QStringLiteral("SELECT Abono, FechaAsignación FROM AbonoPrevioVenta WHERE Código = ?"), {previo});
         QCOMPARE(a->value(0).toLongLong(), principal);
         QCOMPARE(a->value(1).toString(), QStringLiteral("2024-03-05"));
-        const auto resto = Fila(P(), QStringLiteral("SELECT Cliente, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario "
+        const auto resto = Fila(P(), QStringLiteral("SELECT Cliente, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario, Nombre "
                                                     "FROM AbonoPrevioVenta WHERE Código <> ?"),
                                 {previo});
         QCOMPARE(resto->value(0).toInt(), c);
@@ -462,6 +462,7 @@ private slots:
         QCOMPARE(resto->value(3).toDouble(), 1884.0);
         QCOMPARE(resto->value(4).toString(), QStringLiteral("Resto del abono Código  %1").arg(previo));
         QCOMPARE(resto->value(5).toInt(), 10);
+        QCOMPARE(resto->value(7).toString(), Valor(P(), QStringLiteral("SELECT Nombre FROM Clientes WHERE Código = ?"), {c}).toString());
 
         // The ledger now lists the remainder, and the payment parts under their documents.
         LibroCuentas l;

@@ -177,6 +177,51 @@ private slots:
         QCOMPARE(anillo.ContadorCr, 1);
     }
 
+    // Read back from the PDF: a period without documents still prints its
+    // dates, and a prior payment prints its amount in the payment column of
+    // the receivables detail (26, by client 29, balance at a date 31).
+    void reporteEnPdf_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<bool>("semana");
+        QTest::addColumn<QString>("periodo");
+        QTest::newRow("25 sin documentos") << 25 << false << "Del 01/01/2000 al 10/03/2024";
+        QTest::newRow("26 sin documentos") << 26 << false << "Del 01/01/2000 al 10/03/2024";
+        QTest::newRow("1 sin pedidos") << 1 << false << "Período: 01/03/2024 al 09/03/2024";
+        QTest::newRow("26 abono previo") << 26 << true << "Del 01/01/2000 al 10/03/2024";
+        QTest::newRow("29 abono previo") << 29 << true << "Del 01/01/2000 al 10/03/2024";
+        QTest::newRow("31 abono previo") << 31 << true << "Del 01/01/2000 al 09/03/2024";
+    }
+    void reporteEnPdf() {
+        QFETCH(int, numero);
+        QFETCH(bool, semana);
+        QFETCH(QString, periodo);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Semana s = semana ? SiembroSemana() : Semana{};
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        QCOMPARE(CorroReporte(Elección(numero, s), anillo), FinCorrida::Reporte);
+        const CorridaReporte k = r.Última();
+        QCOMPARE(k.filas > 0, semana);
+        // The same run, written as a PDF.
+        ControlReporte control;
+        control.ReportFileName = k.plantilla;
+        control.SelectionFormula = k.fórmula;
+        control.ParámetrosSelección = k.parámetros;
+        control.Fórmulas = k.fórmulas;
+        const QString texto =
+            TextoPdf(control, CarpetaMuestras() + QStringLiteral("/reporte-%1%2.pdf").arg(numero).arg(semana ? "" : "-vacio"));
+        QVERIFY2(texto.contains(periodo), qPrintable(texto));
+        if (!semana) return;
+        QString previo;
+        for (const QString& l : texto.split(QLatin1Char('\n')))
+            if (l.contains(QStringLiteral("Previo"))) previo = l.simplified();
+        QVERIFY2(previo.contains(QStringLiteral(" 150,00")), qPrintable(texto));
+    }
+
     // "Local" without the right: the message, and nothing else (no control).
     void localSinDerecho() {
         RelojFijo reloj(kAhora);

@@ -118,6 +118,9 @@ private slots:
         QCOMPARE(f[3][1].toString(), QStringLiteral("NC"));
         QCOMPARE(f[3][2].toString(), QStringLiteral("77"));
         QCOMPARE(f[3][15].toString(), QStringLiteral("Afecta Fact: 501"));
+        // Column C holds numbers for invoices and notes alike, so the sheet sorts it as one.
+        for (const QVariantList& fila : f)
+            QVERIFY2(fila[2].typeId() == QMetaType::LongLong, qPrintable(fila[1].toString() + QLatin1Char(' ') + fila[2].toString()));
     }
 
     void libroEnArchivo() {

@@ -127,7 +127,7 @@ private slots:
         const auto f = Preparadas(kDetalle);
         QCOMPARE(f.size(), 4);
         // Registro, Doble01, Doble04, Doble05, Doble06, Doble07 (-1: empty)
-        const double esperado[4][6] = {{1, 100, 30, 70, 100, 0}, {2, -1, 50, 20, 70, 0}, {3, 40, 0, -1, 60, -1}, {4, 0, 0, -1, 35, 25}};
+        const double esperado[4][6] = {{1, 100, 30, 70, 100, 0}, {2, -1, 50, 20, 70, 0}, {3, 40, 0, -1, 60, -1}, {4, 0, 25, -1, 35, 25}};
         const char* columnas[] = {"Registro", "Doble01", "Doble04", "Doble05", "Doble06", "Doble07"};
         for (int i = 0; i < 4; ++i)
             for (int k = 0; k < 6; ++k) {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <stdexcept>
 
 ReportesGrabados::ReportesGrabados() { anterior_ = FijarSumideroReportes(this); }
@@ -24,9 +25,23 @@ void ReportesGrabados::FallarPróximas(int n, int número, const QString& descri
     falla_ = {número, descripción};
 }
 
+QString TextoPdf(ControlReporte& control, const QString& ruta) {
+    const ResultadoReporte r = control.GuardoPdf(ruta);
+    if (!r.Bien()) return QStringLiteral("FALLA: ") + r.descripción;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return QStringLiteral("FALLA: pdftotext no terminó");
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+QString CarpetaMuestras() {
+    const QString muestras = qEnvironmentVariable("HALVENDA_MUESTRAS");
+    return muestras.isEmpty() ? Sesión.RutaPrograma : muestras;
+}
+
 void CopioPlantillas() {
     const QDir origen(CarpetaFuentes() + QStringLiteral("/templates"));
-    const QStringList archivos = origen.entryList({QStringLiteral("*.rpt")}, QDir::Files);
+    const QStringList archivos = origen.entryList({QStringLiteral("*.rpt"), kArchivoEmpresa}, QDir::Files);
     if (archivos.isEmpty()) throw std::runtime_error("no templates in the sources");
     for (const QString& a : archivos) {
         const QString destino = Sesión.RutaPrograma + QLatin1Char('/') + a;

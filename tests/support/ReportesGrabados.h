@@ -27,6 +27,15 @@ private:
     ResultadoReporte falla_;
 };
 
-// Copies the project's templates into the program folder of the current
-// test (CarpetaPrueba), as the build does beside the executable.
+// Writes a run of the control as a PDF file at `ruta` (whatever sink is
+// installed) and returns the text pdftotext -layout reads back from it;
+// a failed run gives its description with "FALLA:" in front.
+QString TextoPdf(ControlReporte& control, const QString& ruta);
+// The PDF folder of a test: HALVENDA_MUESTRAS when set (the pictures in docs/
+// are made from those files), else the program folder.
+QString CarpetaMuestras();
+
+// Copies the project's templates and the company heading file into the
+// program folder of the current test (CarpetaPrueba), as the build does
+// beside the executable.
 void CopioPlantillas();
