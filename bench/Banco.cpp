@@ -314,6 +314,23 @@ Measured when these benchmarks were written; the table above is from the latest 
 - **Rendering** a one-page document adds about 10 ms of page layout and PDF painting, which has no SQL twin.
 - **Writes** (staging, a bulk-line ticket) are one committed transaction each, and the commit's syncs to disk
   (journal mode DELETE) are most of their time on both sides: their ratios sit around 1, and vary with the disk.
+- **Why each miss misses** (the latest table; the machine ran at a load of 25 to 30 on 8 threads, so single times
+  jump by 2 to 4× between runs, small ones most):
+  - order lists, the order picker's month, the dispatch opening, the reception register, the production register,
+    the typical client's ledger, the price adjuster: records per row and texts formatted per cell on lists of a few
+    milliseconds; the fix is reading by position (`RecorroFilas`) as the invoice list now does;
+  - the pick dialog's search: the program's own case-blind LIKE (above);
+  - the grid viewer's last screen: counted from the end of 743,000 rows, 5 to 30 ms against a bare read of the last
+    page by the key; noise decides its ratio;
+  - the order sheet rendered to PDF: painting the page, which has no SQL twin;
+  - the biggest client's ledger with paid documents (2,900 rows): one totals and one payments statement per document;
+    it needs the documents' totals and payments read in one statement each, as the receivables detail now does;
+  - the scale monitor over a month: 12,000 tickets with the texts and pictures of 37 columns each;
+  - the client list whole (10,000 rows): the data control keeps a record of variants per row; under 200 ms when the
+    machine is quiet;
+  - report stagings and renderings over a month, a year or every client: row-by-row stagings (above), the
+    receivables reports' saved queries, and rendering thousands of rows into a PDF of hundreds of pages;
+  - the sales-ledger workbook: its saved query (above), at 1.1× its bare SQL.
 - **Not measured yet:** invoicing an order, a payment posting over ten documents, the assignment preview and
   booking, the users editor's list. The invoice review window has no loading logic of its own to measure.
 )";
