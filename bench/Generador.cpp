@@ -35,6 +35,8 @@ constexpr Momento kNinguno = -1;
 
 // ------------------------------------------------------------------ calendar
 
+const QDate kPrimerDía(2020, 7, 1);
+const QDate kÚltimoDía(2025, 6, 30);
 constexpr int kHoraCorte = 11;
 
 struct Calendario {
@@ -45,18 +47,18 @@ struct Calendario {
     std::vector<int> semana;         // 1 Monday .. 7 Sunday
     Momento corte = 0;
 
-    Calendario(const QDate& primerDía, const QDate& últimoDía) : primero(primerDía) {
-        días = static_cast<int>(primerDía.daysTo(últimoDía)) + 1;
+    Calendario(QDate desde, QDate hasta, int horaCorte) : primero(desde) {
+        días = static_cast<int>(primero.daysTo(hasta)) + 1;
         // Events may be planned past the end; they never happen, but their day
         // must have a name.
         const int total = días + 800;
         for (int i = 0; i < total; ++i) {
-            const QDate d = primerDía.addDays(i);
+            const QDate d = primero.addDays(i);
             texto.push_back(d.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
             lista.push_back(d.toString(QStringLiteral("dd/MM/yyyy")).toStdString());
             semana.push_back(d.dayOfWeek());
         }
-        corte = static_cast<Momento>(días - 1) * kDía + kHoraCorte * 3600;
+        corte = static_cast<Momento>(días - 1) * kDía + horaCorte * 3600;
     }
     static int Día(Momento t) { return static_cast<int>(t / kDía); }
     const std::string& Texto(Momento t) const { return texto[static_cast<std::size_t>(Día(t))]; }
@@ -285,8 +287,15 @@ constexpr int kIVA = 16;
 class Planta {
 public:
     Planta(const OpcionesGenerador& o)
-        : azar_(o.semilla), azarProducción_(o.semilla ^ 0x50524f44ULL), escala_(o.escala), tamaño_(o.tamaño),
-          cal_(o.tamaño.primerDía, o.tamaño.últimoDía), proveedores_(std::max(1, static_cast<int>(std::lround(o.tamaño.proveedores * o.escala)))) {}
+        : azar_(o.semilla), azarProducción_(o.semilla ^ 0x50524f44ULL), escala_(o.escala), tamaño_(o.tamaño), pequeña_(o.pequeña),
+          cal_(o.primerDía.isValid() ? o.primerDía : kPrimerDía, o.últimoDía.isValid() ? o.últimoDía : kÚltimoDía,
+               o.horaCorte >= 0 ? o.horaCorte : kHoraCorte),
+          proveedores_(std::max(1, static_cast<int>(std::lround(o.tamaño.proveedores * o.escala)))) {
+        if (pequeña_) {
+            proveedores_ = 12;
+            vendedores_ = 5;
+        }
+    }
 
     void Simular();
     void Escribir(const QString& carpeta, const QString& contraseña);
@@ -299,6 +308,7 @@ private:
     Azar azarProducción_;
     double escala_;
     TamañoPlanta tamaño_;
+    bool pequeña_;
     Calendario cal_;
 
     std::vector<Cliente> clientes_;
@@ -397,14 +407,16 @@ double Planta::Tasa(int día) const {
 
 void Planta::Maestros() {
     Azar& a = azar_;
-    const int nClientes = std::max(300, static_cast<int>(std::lround(tamaño_.clientes * escala_)));
-    const int nPersonas = std::max(300, static_cast<int>(std::lround(tamaño_.personas * escala_)));
+    const int nClientes = pequeña_ ? 40 : std::max(300, static_cast<int>(std::lround(tamaño_.clientes * escala_)));
+    const int nPersonas = pequeña_ ? 25 : std::max(300, static_cast<int>(std::lround(tamaño_.personas * escala_)));
+    // Raw materials, bulk feeds and sacked feeds, in that order of codes.
+    const int nMaterias = pequeña_ ? 6 : 150, nGranel = pequeña_ ? 14 : 300, nSacos = pequeña_ ? 20 : 550;
 
-    // Exchange rate: from 4 to 40 bolívares per dollar over the five years,
-    // one rate a week.
+    // Exchange rate: from 4 to 40 bolívares per dollar over the five years
+    // (a small plant's short period moves at the same pace), one rate a week.
     for (int d = 0; d < static_cast<int>(cal_.texto.size()); ++d)
         if (d == 0 || cal_.semana[static_cast<std::size_t>(d)] == 1)
-            tasas_.push_back({d, Redondeo2(4.0 * std::pow(10.0, static_cast<double>(d) / cal_.días) * a.Real(0.99, 1.01))});
+            tasas_.push_back({d, Redondeo2(4.0 * std::pow(10.0, static_cast<double>(d) / (pequeña_ ? 1826 : cal_.días)) * a.Real(0.99, 1.01))});
 
     std::set<std::string> usados;
     auto Único = [&](std::string n) {
@@ -415,11 +427,11 @@ void Planta::Maestros() {
     };
 
     // Products: 150 raw materials, 300 bulk feeds, 550 sacked feeds.
-    for (int c = 1; c <= 1000; ++c) {
+    for (int c = 1; c <= nMaterias + nGranel + nSacos; ++c) {
         Producto p;
         p.código = c;
         char cod[16];
-        if (c <= 150) {
+        if (c <= nMaterias) {
             std::snprintf(cod, sizeof cod, "MP%04d", c);
             p.categoría = 1;
             p.sub = CuántasEspecies() + 1;
@@ -428,7 +440,7 @@ void Planta::Maestros() {
             p.dólaresKilo = a.Real(0.25, 0.60);
             materias_.push_back(c);
         } else {
-            const bool sacos = c > 450;
+            const bool sacos = c > nMaterias + nGranel;
             std::snprintf(cod, sizeof cod, "%s%04d", sacos ? "PS" : "PG", c);
             static const int kilos[] = {40, 40, 40, 40, 40, 40, 30, 30, 25, 20};
             p.lote = sacos ? kilos[a.Entre(0, 9)] : 1;
@@ -437,6 +449,8 @@ void Planta::Maestros() {
             p.nombre = Único(n.nombre);
             p.sub = n.especie;
             p.marca01 = a.Prob(0.25);
+            // A small plant has every form in both VAT groups.
+            if (pequeña_) p.marca01 = c % 4 == 0;
             p.exento = a.Prob(0.06);
             p.inhabilitado = a.Prob(0.04);
             p.dólaresKilo = a.Real(0.42, 0.95) * (sacos ? 1.08 : 1.0);
@@ -497,7 +511,7 @@ void Planta::Maestros() {
         v.tara = std::round(a.Real(6000, 17000) / 10) * 10;
         vehículos_.push_back(v);
     }
-    for (int c = 0; c < 40; ++c) operadores_.push_back({NombrePersona(a), "V-" + std::to_string(a.Entre(6000000, 30000000)), Teléfono(a, true)});
+    for (int c = 0; c < (pequeña_ ? 6 : 40); ++c) operadores_.push_back({NombrePersona(a), "V-" + std::to_string(a.Entre(6000000, 30000000)), Teléfono(a, true)});
 }
 
 // ------------------------------------------------------------------ orders
@@ -1705,7 +1719,7 @@ void Planta::Escribir(const QString& carpeta, const QString& contraseña) {
 
 }  // namespace
 
-QDate ÚltimoDíaDatos() { return TamañoPlanta{}.últimoDía; }
+QDate ÚltimoDíaDatos() { return kÚltimoDía; }
 int HoraCorte() { return kHoraCorte; }
 
 std::vector<std::pair<std::string, long long>> GenerarDatos(const OpcionesGenerador& o) {
@@ -1713,7 +1727,7 @@ std::vector<std::pair<std::string, long long>> GenerarDatos(const OpcionesGenera
         if (QFileInfo::exists(QDir(o.carpeta).filePath(NombreArchivo(bd))))
             throw std::runtime_error("La carpeta ya tiene " + NombreArchivo(bd).toStdString() + ": los datos se generan en una carpeta nueva.");
     // The files record the day they were made: the last day of the data.
-    const QDateTime ahora(o.tamaño.últimoDía, QTime(kHoraCorte, 0));
+    const QDateTime ahora(o.últimoDía.isValid() ? o.últimoDía : kÚltimoDía, QTime(o.horaCorte >= 0 ? o.horaCorte : kHoraCorte, 0));
     FijarReloj([ahora] { return ahora; });
     try {
         CrearBases(o.carpeta);

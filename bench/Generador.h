@@ -9,9 +9,8 @@
 #include <utility>
 #include <vector>
 
-// The size of the simulated plant: its masters, how much work its days
-// bring, and the days it runs. The defaults are five years of a busy plant;
-// a month of a small plant is a few hundred clients over one month.
+// The size of the simulated plant: its masters and how much work its
+// period brings. The defaults are a busy plant over five years.
 struct TamañoPlanta {
     int clientes = 10000;
     int personas = 10000;           // drivers, and as many vehicles
@@ -19,8 +18,6 @@ struct TamañoPlanta {
     long long pedidos = 300000;     // orders entered over the whole period
     long long recepciones = 100000; // trucks of raw material over the whole period
     long long producciones = 60000; // bagging runs recorded over the whole period
-    QDate primerDía{2020, 7, 1};
-    QDate últimoDía{2025, 6, 30};   // the data stops at 11:00 of this day
 };
 
 struct OpcionesGenerador {
@@ -29,6 +26,11 @@ struct OpcionesGenerador {
     TamañoPlanta tamaño;
     double escala = 1.0;              // multiplies every count of `tamaño` (at least 300 clients and persons)
     QString contraseña;               // first account's password; empty: nobody can log in
+    // The period and size of the plant; left as they are, the five years up
+    // to ÚltimoDíaDatos() of a busy plant.
+    QDate primerDía, últimoDía;
+    int horaCorte = -1;               // the hour the last day stops; -1: HoraCorte()
+    bool pequeña = false;             // a small plant: a few dozen products, clients and people
 };
 
 // The last day of the default data and the hour the data stops ("now" for the

@@ -143,7 +143,7 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     fraReplicar->setObjectName(QStringLiteral("fraReplicar"));
     List2 = Lista(fraReplicar, "List2");
     List3 = Lista(fraReplicar, "List3");
-    Command3 = BotónImagen(fraReplicar, QStringLiteral("Command3"), Figura::FlechaRoja);
+    Command3 = BotónImagen(fraReplicar, QStringLiteral("Command3"), Figura::FlechaRoja, QStringLiteral("Replicar permisos"));
     auto* copia = new QGridLayout(fraReplicar);
     copia->addWidget(new QLabel(QStringLiteral("Usuario de Origen"), fraReplicar), 0, 0);
     copia->addWidget(new QLabel(QStringLiteral("Usuario de Destino"), fraReplicar), 0, 2);

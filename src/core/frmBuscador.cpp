@@ -62,6 +62,7 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
 
     Command1 = new QPushButton(QStringLiteral("+"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("Agregar"));
     Command1->setEnabled(false);
     Command1->setAutoDefault(false);
     Command1->setFixedWidth(32);

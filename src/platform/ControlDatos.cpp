@@ -57,25 +57,28 @@ ControlDatos::ControlDatos(QWidget* parent) : QWidget(parent) {
     auto* fila = new QHBoxLayout(this);
     fila->setContentsMargins(0, 0, 0, 0);
     fila->setSpacing(0);
-    auto botón = [&](const QString& texto, std::function<void()> acción) {
+    // Arrows only: the tooltip names the move.
+    auto botón = [&](const QString& texto, const QString& ayuda, std::function<void()> acción) {
         auto* b = new QToolButton(this);
         b->setText(texto);
+        b->setToolTip(ayuda);
+        b->setAccessibleName(ayuda);
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, [this, acción] { Propia(acción); });
         return b;
     };
-    fila->addWidget(botón(QStringLiteral("|◀"), [this] { MoveFirst(); }));
-    fila->addWidget(botón(QStringLiteral("◀"), [this] {
+    fila->addWidget(botón(QStringLiteral("|◀"), QStringLiteral("Primero"), [this] { MoveFirst(); }));
+    fila->addWidget(botón(QStringLiteral("◀"), QStringLiteral("Anterior"), [this] {
         MovePrevious();
         if (bof_) MoveFirst();
     }));
     rótulo_ = new QLabel(this);
     fila->addWidget(rótulo_, 1);
-    fila->addWidget(botón(QStringLiteral("▶"), [this] {
+    fila->addWidget(botón(QStringLiteral("▶"), QStringLiteral("Siguiente"), [this] {
         MoveNext();
         if (eof_) MoveLast();
     }));
-    fila->addWidget(botón(QStringLiteral("▶|"), [this] { MoveLast(); }));
+    fila->addWidget(botón(QStringLiteral("▶|"), QStringLiteral("Último"), [this] { MoveLast(); }));
 }
 
 ControlDatos::~ControlDatos() = default;

@@ -320,15 +320,34 @@ QIcon Icono(Figura figura) {
     return icono;
 }
 
+namespace {
+
+// The action a picture stands for on a button, when the picture alone says it.
+QString AcciónDeFigura(Figura figura) {
+    switch (figura) {
+    case Figura::Aceptar: return QStringLiteral("Aceptar");
+    case Figura::Salir: return QStringLiteral("Salir");
+    case Figura::Disquete: return QStringLiteral("Guardar");
+    case Figura::Formulario: return QStringLiteral("Editar");
+    case Figura::Impresora: return QStringLiteral("Imprimir");
+    case Figura::Lupa: return QStringLiteral("Buscar");
+    case Figura::Agregar: return QStringLiteral("Agregar");
+    default: return QString();
+    }
+}
+
+}  // namespace
+
 QPushButton* BotónImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda) {
     auto* b = new QPushButton(padre);
     b->setObjectName(nombre);
     b->setIcon(Icono(figura));
     b->setIconSize(QSize(32, 32));
     b->setAutoDefault(false);
-    if (!ayuda.isEmpty()) {
-        b->setToolTip(ayuda);
-        b->setAccessibleName(ayuda);
+    const QString acción = ayuda.isEmpty() ? AcciónDeFigura(figura) : ayuda;
+    if (!acción.isEmpty()) {
+        b->setToolTip(acción);
+        b->setAccessibleName(acción);
     }
     return b;
 }

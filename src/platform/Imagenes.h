@@ -51,7 +51,10 @@ QIcon Icono(Figura figura);
 class QPushButton;
 class QWidget;
 // A button that shows a picture (32 pixels) and no caption, under the name
-// its window gives it. A tooltip, when given, also names it for screen readers.
+// its window gives it. Its tooltip names the action, and names the button for
+// screen readers: the one given, else the action of the picture where the
+// picture says it (Aceptar, Salir, Guardar, Editar, Imprimir, Buscar,
+// Agregar); a picture that does not needs the action given.
 QPushButton* BotónImagen(QWidget* padre, const QString& nombre, Figura figura, const QString& ayuda = QString());
 
 // A numbered image list: pictures 1 to Count(), as grids and buttons take them.

@@ -48,12 +48,14 @@ frmTomaPesoRomana::frmTomaPesoRomana(QWidget* parent) : Ventana(parent) {
     Aceptar->setObjectName(QStringLiteral("Aceptar"));
     Aceptar->setIcon(Icono(Figura::Aceptar));
     Aceptar->setIconSize(QSize(32, 32));
+    Aceptar->setToolTip(QStringLiteral("Aceptar"));
     Aceptar->setDefault(true);
 
     Command2 = new QPushButton(this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setIcon(Icono(Figura::Salir));
     Command2->setIconSize(QSize(32, 32));
+    Command2->setToolTip(QStringLiteral("Salir"));
 
     auto* botones = new QHBoxLayout;
     botones->addWidget(Command1);
