@@ -9,8 +9,9 @@
 
 namespace {
 
-// Beyond this the cents of a rate no longer fit the "#,##0.00" format.
-constexpr double kTasaMáxima = 1e13;
+// The largest rate, in millionths: 99.999.999.999,999999.
+constexpr qint64 kTasaMáxima = 99'999'999'999'999'999;
+const QString kNombreCajaTasa = QStringLiteral("Tasa de Cambio USD");
 
 constexpr std::int32_t kAcciónCambiaTasa = 3;
 
@@ -22,12 +23,15 @@ std::optional<double> LeoTasa() {
     return v.toDouble();
 }
 
-std::optional<double> TasaDeTexto(const QString& texto) {
-    if (texto.isEmpty()) return std::nullopt;
-    bool ok = false;
-    const double v = LeoNúmero(texto, &ok);
-    if (!ok || std::fabs(v) >= kTasaMáxima) return std::nullopt;
-    return LeoNúmero(FormatoMonto(v));
+std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje) {
+    if (mensaje) mensaje->clear();
+    // Read to the millionth, then rounded to the cent half away from zero.
+    const LecturaCaja l = LeoCaja(texto, ReglaCaja{kNombreCajaTasa, 6, kTasaMáxima, false, true});
+    if (!l.Ok()) {
+        if (mensaje && l.falla != FallaCaja::Vacía) *mensaje = l.mensaje;
+        return std::nullopt;
+    }
+    return DeCentavos((l.valor + 5000) / 10000);
 }
 
 bool CarácterDeTasa(QChar c) {

@@ -11,11 +11,12 @@
 // Throws ErrorBD.
 std::optional<double> LeoTasa();
 
-// The rate a typed text stands for: a number in the plant's format
-// (thousands dots allowed, "," as decimal point) rounded to two decimals as
-// "#,##0.00" shows it. nullopt when the text is empty or not a number, or
-// too large to be shown to the cent.
-std::optional<double> TasaDeTexto(const QString& texto);
+// The rate a typed text stands for: a number in the plant's format read by
+// the box reader ("1.234,5", "36,125"), rounded to two decimals half away
+// from zero. nullopt when the text is empty (*mensaje left empty) or
+// refused ("36.5", "1,2,3", letters, a sign, beyond 99.999.999.999,99...),
+// with *mensaje naming the box.
+std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje = nullptr);
 
 // The characters the rate box lets through as they are typed: the digits,
 // "," and "." (Backspace is let through by the box itself).

@@ -91,9 +91,13 @@ bool frmCambiarTasaDollar::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 void frmCambiarTasaDollar::Aceptar_Click() {
-    // Empty or not a number: nothing happens.
-    const auto tasa = TasaDeTexto(T[0]->text());
-    if (!tasa) return;
+    // Empty: nothing happens. Not a number in the plant's format: the reader's refusal.
+    QString rechazo;
+    const auto tasa = TasaDeTexto(T[0]->text(), &rechazo);
+    if (!tasa) {
+        if (!rechazo.isEmpty()) MsgBox(rechazo);
+        return;
+    }
     try {
         CambioTasa(*tasa, Sesión.UsuarioActual);
     } catch (const ErrorBD& e) {

@@ -22,6 +22,10 @@ PropuestaNotaDébito Propuesta(QSqlDatabase db) {
 PropuestaNotaDébito ProponoNotaDébito() { return Propuesta(Conexión(BD::Principal)); }
 
 qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
+    // Nothing negative, nothing empty, nothing beyond what a money box takes:
+    // refused before anything is written.
+    if (n.monto < 0 || n.exento < 0 || n.monto > kMontoMáximo || n.exento > kMontoMáximo || n.monto + n.exento == 0)
+        throw ErrorBD(kMontoNotaInválido);
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
     const auto venta = Fila(db, QStringLiteral("SELECT Anulada FROM Ventas WHERE Código = ?"), {n.venta});

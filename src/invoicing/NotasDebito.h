@@ -9,6 +9,9 @@
 // The failure of the note's transaction (a line break and the description follow).
 inline const QString kFallaNotaDébito = QStringLiteral("No se pudo crear la nota. Por favor verifique:");
 
+// A note whose amounts are negative, both zero or above the largest amount.
+inline const QString kMontoNotaInválido = QStringLiteral("El monto de la nota no es válido.");
+
 struct PropuestaNotaDébito {
     QString número;   // the last NotaDébitoVenta.Código - BrincoND + 1
     QString control;  // NúmeroGeneralFacturaControl + 1
@@ -25,7 +28,8 @@ struct NotaDébitoNueva {
     PropuestaNotaDébito propuesta;  // what the dialog proposed when it opened
 };
 
-// Writes the note dated today and advances the general control counter by
+// Refuses amounts that are negative, both zero or above kMontoMáximo before
+// any write. Writes the note dated today and advances the general control counter by
 // one. The invoice is read again: a missing or annulled one is refused. A
 // number or control number left as proposed takes the proposal as it stands
 // now (another note or invoice may have taken it meanwhile); a typed one is

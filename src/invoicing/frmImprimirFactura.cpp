@@ -296,8 +296,8 @@ void frmImprimirFactura::CreoNotaDébito() {
     if (!dialogo.Listo) return;
     NotaDébitoNueva n;
     n.venta = dialogo.CódigoVenta;
-    n.monto = ACentavos(dialogo.ElMonto);
-    n.exento = ACentavos(dialogo.ElMontoExento);
+    n.monto = dialogo.CentavosMonto;
+    n.exento = dialogo.CentavosExento;
     n.número = dialogo.ElNúmero;
     n.control = dialogo.ElBanco;
     n.nota = dialogo.Nota;

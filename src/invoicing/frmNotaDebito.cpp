@@ -3,11 +3,11 @@
 #include "core/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "platform/Grilla.h"
+#include "platform/FiltroCajas.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,7 +37,6 @@ frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
         t->setObjectName(QString::fromUtf8(nombre));
         t->setGeometry(lugar);
         t->setContextMenuPolicy(Qt::NoContextMenu);
-        t->installEventFilter(this);
         return t;
     };
     Label36 = Etiqueta(this, "Label36", "Aumento Base", Lugar(120, 120, 1065, 210));
@@ -48,6 +47,10 @@ frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
     T19 = caja("T(19)", QString(), Lugar(1560, 840, 4455, 360));
     Label39 = Etiqueta(this, "Label39", "Número de Control", Lugar(120, 1200, 1335, 210));
     T20 = caja("T(20)", QString(), Lugar(1560, 1200, 4455, 360));
+    filtro_cajas::Instalar(T17, filtro_cajas::kMonto);
+    filtro_cajas::Instalar(T18, filtro_cajas::kMonto);
+    filtro_cajas::Instalar(T19, filtro_cajas::kDígitos);
+    filtro_cajas::Instalar(T20, filtro_cajas::kDígitos);
     Label40 = Etiqueta(this, "Label40", "Observación", Lugar(120, 1560, 930, 210));
     T21 = new QPlainTextEdit(this);
     T21->setObjectName(QStringLiteral("T(21)"));
@@ -83,23 +86,6 @@ void frmNotaDébito::MontoValoresIniciales() {
     T20->setText(Propuesta.control);
 }
 
-bool frmNotaDébito::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::KeyPress) {
-        const QString t = static_cast<QKeyEvent*>(evento)->text();
-        if (!t.isEmpty()) {
-            const QChar c = t.front();
-            const bool dígito = c >= QLatin1Char('0') && c <= QLatin1Char('9');
-            const bool borrar = c == QChar(8);
-            if (objeto == T17 || objeto == T18) {
-                if (!dígito && !borrar && c != QLatin1Char(',') && c != QLatin1Char('.')) return true;
-            } else if (objeto == T19 || objeto == T20) {
-                if (!dígito && !borrar) return true;
-            }
-        }
-    }
-    return Ventana::eventFilter(objeto, evento);
-}
-
 void frmNotaDébito::Aceptar_Click() {
     for (QLineEdit* caja : {T17, T18, T19, T20}) {
         if (!caja->text().isEmpty()) continue;
@@ -107,24 +93,31 @@ void frmNotaDébito::Aceptar_Click() {
         caja->setFocus();
         return;
     }
+    // Each amount through the box reader: the plant's format, no sign, at
+    // most 99.999.999.999,99; the refusal names the box.
     Centavos montos[2] = {0, 0};
-    QLineEdit* cajas[2] = {T17, T18};
+    const std::pair<QLineEdit*, QLabel*> cajas[2] = {{T17, Label36}, {T18, Label37}};
     for (int i = 0; i < 2; ++i) {
-        bool ok = false;
-        const double valor = LeoNúmero(cajas[i]->text(), &ok);
-        if (!ok) {
-            MsgBox(QStringLiteral("El monto indicado no es válido. Por favor verifique."));
-            cajas[i]->setFocus();
+        const LecturaCaja l = LeoCaja(cajas[i].first->text(), CajaMonto(cajas[i].second->text()));
+        if (!l.Ok()) {
+            MsgBox(l.mensaje);
+            cajas[i].first->setFocus();
             return;
         }
-        montos[i] = ACentavos(valor);
+        montos[i] = l.valor;
     }
     if (montos[0] + montos[1] == 0) {
         MsgBox(QStringLiteral("Debe indicar el monto del aumento."));
         return;
     }
-    if (!Pregunta(QStringLiteral("¿Está seguro de querer registrar la nota de débto?"))) return;
+    // The question shows the amounts as they were read.
+    if (!Pregunta(QStringLiteral("¿Está seguro de querer registrar la nota de débto?") + QChar(13) + Label36->text() +
+                  QStringLiteral(": ") + FormatoCentavos(montos[0]) + QChar(13) + Label37->text() + QStringLiteral(": ") +
+                  FormatoCentavos(montos[1])))
+        return;
     ElTipo = 6;
+    CentavosMonto = montos[0];
+    CentavosExento = montos[1];
     ElMonto = DeCentavos(montos[0]);
     ElMontoExento = DeCentavos(montos[1]);
     ElNúmero = T19->text();

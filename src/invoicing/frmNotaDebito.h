@@ -23,6 +23,9 @@ public:
     std::int32_t ElTipo = 0;    // 6 on confirmation
     double ElMonto = 0;         // taxable increase, in whole cents
     double ElMontoExento = 0;   // exempt increase, in whole cents
+    // The same two amounts as read, in cents: what the note stores.
+    Centavos CentavosMonto = 0;
+    Centavos CentavosExento = 0;
     QString ElNúmero;
     QString ElBanco;            // the control number
     QString Nota;
@@ -47,5 +50,4 @@ public:
 
 protected:
     void PrimeraActivación() override;
-    bool eventFilter(QObject* objeto, QEvent* evento) override;
 };

@@ -6,6 +6,7 @@
 #include "platform/Reloj.h"
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -36,6 +37,14 @@ QString TextoRegional(double x) {
     QString t = QString::number(x, 'g', 15);
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t;
+}
+
+// A typed cell through the box reader: the plant's format, no sign, at most
+// six decimals and 99.999.999.999,99; nothing when it is refused.
+std::optional<double> Entrada(const QString& texto) {
+    const LecturaCaja l = LeoCaja(texto, ReglaCaja{QStringLiteral("Precio"), 6, kMontoMáximo * 10'000, false, true});
+    if (!l.Ok()) return std::nullopt;
+    return static_cast<double>(l.valor) / 1e6;
 }
 
 // An amount as it is stored: rounded on the cent.
@@ -150,9 +159,9 @@ CambioCelda CambioNacional(const QStringList& fila, int k, const QString& entrad
     using namespace ColNacional;
     CambioCelda r;
     if (k != Costo && k != Ganancia && k != Precio && k != PrecioIVA) return r;
-    bool ok = false;
-    const double e = LeoNúmero(entrada, &ok);
-    if (!ok || e < 0) return r;
+    const auto leída = Entrada(entrada);
+    if (!leída) return r;
+    const double e = *leída;
     if (NúmeroParaSQL(e) == NúmeroParaSQL(Num(fila, k))) return r;
     const QString pf = CampoPrecioNivel(o.nivel);
     const double iva = Num(fila, IVA);
@@ -220,9 +229,9 @@ CambioCelda CambioImportado(const QStringList& fila, int k, const QString& entra
     using namespace ColImportado;
     CambioCelda r;
     if (k != CostoDólar && k != PrecioDólar) return r;
-    bool ok = false;
-    const double e = LeoNúmero(entrada, &ok);
-    if (!ok || e <= 0) return r;
+    const auto leída = Entrada(entrada);
+    if (!leída || *leída <= 0) return r;
+    const double e = *leída;
     if (NúmeroParaSQL(e) == NúmeroParaSQL(Num(fila, k))) return r;
     r.campos << qMakePair(k == CostoDólar ? kCampoCostoDólar : CampoDólarNivel(nivel), AlCentavo(e));
     r.marcas << k;

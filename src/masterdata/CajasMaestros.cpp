@@ -2,6 +2,7 @@
 
 #include "masterdata/Catalogos.h"
 #include "platform/Colores.h"
+#include "platform/FiltroCajas.h"
 #include "platform/Mensajes.h"
 
 #include <QFocusEvent>
@@ -27,9 +28,7 @@ public:
             return true;
         case FiltroTeclas::Dígitos:
         case FiltroTeclas::Descuento:
-            if (TeclaNumérica(*k, tipo_ == FiltroTeclas::Descuento ? QStringLiteral(",.") : QString())) return false;
-            MsgBox(kSoloNúmeros);
-            return true;
+            return false;  // filtro_cajas judges these
         }
         return false;
     }
@@ -98,7 +97,13 @@ void CajaBuscar::keyPressEvent(QKeyEvent* e) {
     QLineEdit::keyPressEvent(e);
 }
 
-void FiltroCaja(QWidget* caja, FiltroTeclas filtro) { caja->installEventFilter(new Filtro(caja, filtro)); }
+void FiltroCaja(QWidget* caja, FiltroTeclas filtro) {
+    switch (filtro) {
+    case FiltroTeclas::Apóstrofo: caja->installEventFilter(new Filtro(caja, filtro)); return;
+    case FiltroTeclas::Dígitos: filtro_cajas::Instalar(caja, filtro_cajas::kDígitos, [] { MsgBox(kSoloNúmeros); }); return;
+    case FiltroTeclas::Descuento: filtro_cajas::Instalar(caja, filtro_cajas::kMonto, [] { MsgBox(kSoloNúmeros); }); return;
+    }
+}
 
 bool TeclaNumérica(const QKeyEvent& e, const QString& extra) {
     switch (e.key()) {

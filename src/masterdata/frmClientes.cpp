@@ -9,6 +9,7 @@
 #include "masterdata/DisenoMaestros.h"
 #include "platform/ControlDatos.h"
 #include "platform/Mensajes.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 
@@ -485,6 +486,28 @@ void frmClientes::cmdUpdate_Click() {
     for (int i = kAux01; i <= kAux10; ++i)
         if (Texto(i).trimmed().isEmpty()) FijoTexto(i, QStringLiteral("-"));
     if (Texto(kFacturasCrédito).isEmpty()) FijoTexto(kFacturasCrédito, QStringLiteral("0"));
+    // The number boxes through the box reader: no sign, the plant's format,
+    // a range per box. The box keeps the value as read without thousands
+    // dots ("1234,50"), the one form both the record and the reader take alike.
+    {
+        std::vector<std::pair<int, ReglaCaja>> números;
+        for (int i = kDescuento1; i <= kDescuento3; ++i)
+            números.push_back({i, ReglaCaja{QStringLiteral("Descuento %1").arg(i - kDescuento1 + 1), 2, 100'00, false, true}});
+        números.push_back({kCrédito, CajaMonto(QStringLiteral("Crédito"))});
+        números.push_back({kFacturasCrédito, ReglaCaja{QStringLiteral("Cantidad Límite de facturas a Crédito"), 0, 999'999'999, false, true}});
+        for (const auto& [caja, regla] : números) {
+            // A box still showing the record's value was not typed into: the stored value stays.
+            const auto* enlazada = dynamic_cast<const CajaEnlazada*>(txtFields[caja]);
+            if (Texto(caja).isEmpty() || (enlazada && !enlazada->DataChanged())) continue;
+            const LecturaCaja l = LeoCaja(Texto(caja), regla);
+            if (!l.Ok()) {
+                MsgBox(l.mensaje);
+                txtFields[caja]->setFocus();
+                return;
+            }
+            FijoTexto(caja, FormatoUnidades(l.valor, regla.decimales).remove(QLatin1Char('.')));
+        }
+    }
     const bool escrito = Intento([this] {
         Data1->SetField(QStringLiteral("PrecioPorDefecto"), Combo1->currentIndex() + 1);
         if (Option4->isChecked() || Option3->isChecked())

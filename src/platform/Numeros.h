@@ -1,6 +1,11 @@
 #pragma once
 // Numbers on screen in the plant's format ("." thousands, "," decimals),
 // whatever the machine's locale, and the reader of the same form.
+//
+// Money is a whole count of cents, and a weight with decimals a whole count
+// of its smallest unit, from the box that reads it to the text that shows
+// it. A conversion from a binary floating value rounds the value as it is
+// written (its shortest decimal text, so 2.675 is 2.675), exactly once.
 #include <QString>
 #include <cstdint>
 
@@ -11,9 +16,11 @@ QString FormatoCantidad(double valor);
 // Any number of decimals with thousands separators: 2 is "#,##0.00", 0 is "#,##0".
 QString FormatoNúmero(double valor, int decimales);
 
-// Reads a number written in the plant's format ("1.234,50", "-12", "12,5").
-// Thousands dots are ignored; a "," is the decimal point. Blanks around it
-// are trimmed. Returns 0 and sets *ok false when the text is not a number.
+// Reads a number written in the plant's format ("1.234,50", "-12", "12,5")
+// by the program itself (grid cells, labels). Thousands dots are ignored; a
+// "," is the decimal point. Blanks around it are trimmed. Returns 0 and
+// sets *ok false when the text is not a number. What a person types goes
+// through LeoCaja instead.
 double LeoNúmero(const QString& texto, bool* ok = nullptr);
 
 // The plain number text of a number: one leading blank when it is not
@@ -27,12 +34,60 @@ double RedondeoPar(double valor, int decimales = 0);
 // Half-away-from-zero rounding to the given number of decimals.
 double RedondeoComercial(double valor, int decimales = 0);
 
+// How a value halfway between two units is rounded.
+enum class Mitad { LejosDeCero, APar };
+
+// A value as a whole count of 10^-decimales units, rounded once on its
+// shortest decimal text. False (and *unidades 0) when the value is not
+// finite or the count does not fit 64 bits.
+bool AUnidades(double valor, int decimales, qint64* unidades, Mitad mitad = Mitad::LejosDeCero);
+// A count of 10^-decimales units in the plant's format: (123456, 2) is "1.234,56".
+QString FormatoUnidades(qint64 unidades, int decimales);
+
 // Money in whole cents.
 using Centavos = std::int64_t;
-Centavos ACentavos(double monto);       // half away from zero on the cent
+Centavos ACentavos(double monto);       // half away from zero on the cent; 0 when it does not fit
 double DeCentavos(Centavos centavos);
+// "#,##0.00" of an amount in cents.
+QString FormatoCentavos(Centavos centavos);
 // An amount rounded to two decimals, half away from zero.
 double RedondeoMonto(double monto);
+
+// Largest amount a money box takes: 99.999.999.999,99.
+constexpr Centavos kMontoMáximo = 9'999'999'999'999;
+// Largest weight a weight box takes, in kilograms.
+constexpr qint64 kPesoMáximo = 999'999;
+
+// What one number box takes: its name (for the refusal), the decimals it
+// reads, its range in units of its last decimal, and whether a sign is taken.
+struct ReglaCaja {
+    QString nombre;
+    int decimales = 2;
+    qint64 máximo = kMontoMáximo;
+    bool negativo = false;
+    bool cero = true;
+};
+
+// Why a box's text was refused.
+enum class FallaCaja { Ninguna, Vacía, Formato, Signo, Decimales, Límite, Cero };
+
+struct LecturaCaja {
+    qint64 valor = 0;                    // in units of the box's last decimal
+    FallaCaja falla = FallaCaja::Vacía;
+    QString mensaje;                     // the refusal, naming the box; empty when read
+    bool Ok() const { return falla == FallaCaja::Ninguna; }
+};
+
+// The one reader of every number box. Takes "1.234.567,89", "1234567,89",
+// "1234567" (and "-" in front where the box takes a sign); refuses a "."
+// not followed by exactly three digits, a "." outside a thousands group,
+// two decimal marks, more decimals than the box takes, letters, exponents,
+// control characters, a sign the box does not take, and a value outside
+// the box's range.
+LecturaCaja LeoCaja(const QString& texto, const ReglaCaja& regla);
+// The rules of the usual boxes.
+ReglaCaja CajaMonto(const QString& nombre);                 // cents, 0 .. kMontoMáximo
+ReglaCaja CajaPeso(const QString& nombre, int decimales = 0);  // kilograms, 0 .. kPesoMáximo
 
 // A document number zero-padded to eight digits, with "-" in front for the
 // local series: 12 -> "00000012", local -> "-00000012".

@@ -1,28 +1,8 @@
 #include "receivables/CajasTexto.h"
 
-#include <QKeyEvent>
+#include "platform/FiltroCajas.h"
+
 #include <QLineEdit>
-
-namespace {
-
-class Filtro : public QObject {
-public:
-    Filtro(QObject* dueño, TeclasCaja clase) : QObject(dueño), clase_(clase) {}
-
-protected:
-    bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::KeyPress) {
-            const QString t = static_cast<QKeyEvent*>(evento)->text();
-            if (!t.isEmpty() && !TeclaAceptada(clase_, t.front())) return true;
-        }
-        return QObject::eventFilter(objeto, evento);
-    }
-
-private:
-    TeclasCaja clase_;
-};
-
-}  // namespace
 
 CajaNota::CajaNota(QWidget* padre, int máximo) : QPlainTextEdit(padre), máximo_(máximo) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -50,7 +30,7 @@ bool TeclaAceptada(TeclasCaja clase, QChar c) {
 
 void FiltroTeclas(QWidget* caja, TeclasCaja clase) {
     if (!caja || clase == TeclasCaja::Cualquiera) return;
-    caja->installEventFilter(new Filtro(caja, clase));
+    filtro_cajas::Instalar(caja, clase == TeclasCaja::Monto ? filtro_cajas::kMonto : filtro_cajas::kDígitos);
 }
 
 QString TextoDeCaja(const QWidget* caja) {

@@ -23,8 +23,10 @@ enum class TeclasCaja {
     Cualquiera, // nothing filtered
 };
 
-// Drops the typed characters the class does not take; other characters
-// (control characters included) are dropped too. Moving keys pass.
+// Drops the typed, pasted or dropped text that the class does not take.
+// Navigation and editing keys and shortcuts pass (Tab, Shift+Tab, arrows,
+// Home, End, Delete, Backspace, Ctrl+A/C/V/X/Z); typing over a selection
+// replaces it.
 void FiltroTeclas(QWidget* caja, TeclasCaja clase);
 // Whether a typed character passes a class (Backspace is character 8).
 bool TeclaAceptada(TeclasCaja clase, QChar c);

@@ -10,11 +10,40 @@ namespace {
 
 const QString kTodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
 const QString kComprobante = QStringLiteral("Por favor indique el número de Comprobante.");
-// A box whose text does not read as an amount (pasted text, two commas).
-const QString kMontoInválido = QStringLiteral("Por favor indique un monto válido.");
 
-Centavos Cent(const QString& t) { return ACentavos(LeoNúmero(t)); }
+// The amount boxes of the two dialogs, by box: the name the refusal gives
+// and its range (no sign; a payment, a retention and a prior payment are
+// never zero; a rate is at most 100).
+ReglaCaja Regla(int caja) {
+    ReglaCaja r = CajaMonto(QStringLiteral("Monto"));
+    switch (caja) {
+    case 0: r.cero = false; break;
+    case 7:
+        r.nombre = QStringLiteral("Porcentaje");
+        r.máximo = 100'00;
+        r.cero = false;
+        break;
+    case 8: r.nombre = QStringLiteral("Monto Base"); break;
+    case 9: r.nombre = QStringLiteral("Substraendo"); break;
+    case 12:
+        r.nombre = QStringLiteral("Retenido");
+        r.cero = false;
+        break;
+    case 15: r.cero = false; break;
+    case 17: r.nombre = QStringLiteral("Descuento Base"); break;
+    case 18: r.nombre = QStringLiteral("Descuento Exento"); break;
+    default: break;
+    }
+    return r;
+}
+
+// A box's amount in cents (0 when it does not read: the checks ran first).
+Centavos Cent(const QString& t, int caja) {
+    const LecturaCaja l = LeoCaja(t, Regla(caja));
+    return l.Ok() ? l.valor : 0;
+}
 Centavos Cent(double v) { return ACentavos(v); }
+double Monto(const QString& t, int caja) { return DeCentavos(Cent(t, caja)); }
 
 std::optional<RechazoAbono> Vacía(const CamposAbono& c, std::initializer_list<int> cajas, const QString& mensaje) {
     for (int i : cajas)
@@ -23,18 +52,19 @@ std::optional<RechazoAbono> Vacía(const CamposAbono& c, std::initializer_list<i
 }
 
 std::optional<RechazoAbono> NoNumérica(const CamposAbono& c, std::initializer_list<int> cajas) {
-    for (int i : cajas)
-        if (!LeoMonto(c.T[i])) return RechazoAbono{kMontoInválido, i};
+    for (int i : cajas) {
+        const LecturaCaja l = LeoCaja(c.T[i], Regla(i));
+        if (!l.Ok()) return RechazoAbono{l.mensaje, i};
+    }
     return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<double> LeoMonto(const QString& texto) {
-    bool ok = false;
-    const double v = LeoNúmero(texto, &ok);
-    if (!ok) return std::nullopt;
-    return v;
+std::optional<Centavos> LeoMonto(const QString& texto) {
+    const LecturaCaja l = LeoCaja(texto, CajaMonto(QStringLiteral("Monto")));
+    if (!l.Ok()) return std::nullopt;
+    return l.valor;
 }
 
 std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbono& l) {
@@ -43,7 +73,7 @@ std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbon
         if (auto r = Vacía(c, {0, 1, 2}, kTodosLosCampos)) return r;
         if (c.medio < 0) return RechazoAbono{QStringLiteral("Por favor seleccione el medio de pago.")};
         if (auto r = NoNumérica(c, {0})) return r;
-        if (Cent(c.T[0]) > Cent(l.MontoSeleccionado) && l.CuentaFactNoSelect > 0)
+        if (Cent(c.T[0], 0) > Cent(l.MontoSeleccionado) && l.CuentaFactNoSelect > 0)
             return RechazoAbono{QStringLiteral("El monto a abonar es superior al monto de las facturas seleccionadas, pero el cliente aun "
                                                "tiene facturas por cobrar no seleccionadas.") +
                                 QChar(13) +
@@ -66,8 +96,8 @@ std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbon
     case 4: {
         if (auto r = Vacía(c, {17, 18, 19, 20}, kTodosLosCampos)) return r;
         if (auto r = NoNumérica(c, {17, 18})) return r;
-        const Centavos base = Cent(c.T[17]);
-        const Centavos exento = Cent(c.T[18]);
+        const Centavos base = Cent(c.T[17], 17);
+        const Centavos exento = Cent(c.T[18], 18);
         if (base + exento == 0) return RechazoAbono{QStringLiteral("Debe indicar el monto del descuento.")};
         if (base > Cent(l.MontoTotalBase))
             return RechazoAbono{QStringLiteral("El monto de Base Imponible de la Nota de Crédito no puede ser mayor al de la factura."), 17};
@@ -86,11 +116,35 @@ QString PreguntaAbono(int pestaña) {
                         : QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?");
 }
 
+QString PreguntaAbono(const AbonoEnCurso& a) {
+    const int pestaña = a.ElTipo - 1;
+    if (pestaña == 4)
+        return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Descuento Base: ") + FormatoMonto(a.ElMonto) + QChar(13) +
+               QStringLiteral("Descuento Exento: ") + FormatoMonto(a.ElMontoExento);
+    return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Monto: ") + FormatoMonto(a.ElMonto);
+}
+
 QString PatrónComprobanteIVA(const QDate& hoy) { return hoy.toString(QStringLiteral("yyyy-MM-")) + QStringLiteral("00000000"); }
 
-QString RetenidoIVA(int porcentaje, double impuesto) { return FormatoMonto(porcentaje * impuesto / 100.0); }
+namespace {
 
-QString RetenidoISLR(double porcentaje, const QString& base) { return FormatoMonto(porcentaje * LeoNúmero(base) / 100.0); }
+// cents × rate (in hundredths of a percent) / 100 %, rounded half away from zero, in whole numbers.
+Centavos PorcentajeDe(Centavos monto, qint64 centésimasPorcentaje) {
+    const __int128 p = static_cast<__int128>(monto) * centésimasPorcentaje;
+    const __int128 r = (p < 0 ? -p : p) + 5000;
+    const Centavos c = static_cast<Centavos>(r / 10000);
+    return p < 0 ? -c : c;
+}
+
+}  // namespace
+
+QString RetenidoIVA(int porcentaje, double impuesto) { return FormatoCentavos(PorcentajeDe(ACentavos(impuesto), qint64(porcentaje) * 100)); }
+
+QString RetenidoISLR(double porcentaje, const QString& base) {
+    qint64 centésimas = 0;
+    AUnidades(porcentaje, 2, &centésimas);
+    return FormatoCentavos(PorcentajeDe(Cent(base, 8), centésimas));
+}
 
 AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const AbonoEnCurso& inicial, const QDate& hoy) {
     AbonoEnCurso a = inicial;
@@ -99,7 +153,7 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
     auto nota = [&](int caja) { a.Nota = c.T[caja]; };
     switch (c.pestaña) {
     case 0:
-        a.ElMonto = LeoNúmero(c.T[0]);
+        a.ElMonto = Monto(c.T[0], 0);
         a.ElNúmero = c.T[1];
         a.ElBanco = c.T[2];
         a.ElMedio = c.medio;
@@ -107,7 +161,7 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
         break;
     case 1:
         // The amount shown, read back: exactly two decimals.
-        a.ElMonto = LeoNúmero(RetenidoIVA(c.porcentajeIVA, l.MontoTotalImpuesto));
+        a.ElMonto = DeCentavos(Cent(RetenidoIVA(c.porcentajeIVA, l.MontoTotalImpuesto), 8));
         a.ElNúmero = QStringLiteral("CR: ") + c.T[4];
         a.ElBanco = c.textoIVA;
         a.ElMedio = kMedioRetención;
@@ -117,30 +171,30 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
         nota(5);
         break;
     case 2:
-        a.ElMonto = LeoNúmero(c.T[12]);
+        a.ElMonto = Monto(c.T[12], 12);
         a.ElMontoISLR = a.ElMonto;
         a.ElNúmero = QStringLiteral("Ret ISLR: ") + c.T[10];
         a.ElBanco = c.T[7] + QLatin1Char('%');
         a.ElMedio = kMedioRetención;
-        a.ElPorcRetISLR = LeoNúmero(c.T[7]);
+        a.ElPorcRetISLR = Monto(c.T[7], 7);
         a.ElConceptoISLR = c.conceptoISLR;
-        a.LaBaseISLR = LeoNúmero(c.T[8]);
-        a.ElSustraendo = LeoNúmero(c.T[9]);
+        a.LaBaseISLR = Monto(c.T[8], 8);
+        a.ElSustraendo = Monto(c.T[9], 9);
         a.ElCompISLR = c.T[10];
         a.LaFechaRegistro = hoy;
         a.LaFechaDocumento = c.fechaComprobanteISLR;
         nota(11);
         break;
     case 3:
-        a.ElMonto = LeoNúmero(c.T[15]);
+        a.ElMonto = Monto(c.T[15], 15);
         a.ElNúmero = QStringLiteral("Ret Municipal: ") + c.T[14];
         a.ElBanco = c.T[13];
         a.ElMedio = kMedioRetención;
         nota(16);
         break;
     case 4:
-        a.ElMonto = LeoNúmero(c.T[17]);
-        a.ElMontoExento = LeoNúmero(c.T[18]);
+        a.ElMonto = Monto(c.T[17], 17);
+        a.ElMontoExento = Monto(c.T[18], 18);
         a.ElNúmero = c.T[19];
         a.ElBanco = c.T[20];
         a.ElMedio = kMedioNotaCrédito;
@@ -178,13 +232,13 @@ std::optional<RechazoAbono> ValidoAbonoPrevio(const std::array<QString, 4>& T, i
     for (const QString& t : T)
         if (t.isEmpty()) return RechazoAbono{QStringLiteral("Por favor indique todos los datos.")};
     if (medio < 0) return RechazoAbono{QStringLiteral("Por favor indique todos los datos.")};
-    if (!LeoMonto(T[0])) return RechazoAbono{kMontoInválido, 0};
+    if (const LecturaCaja l = LeoCaja(T[0], Regla(0)); !l.Ok()) return RechazoAbono{l.mensaje, 0};
     return std::nullopt;
 }
 
 AbonoEnCurso ResultadosAbonoPrevio(const std::array<QString, 4>& T, int medio) {
     AbonoEnCurso a;
-    a.ElMonto = LeoNúmero(T[0]);
+    a.ElMonto = Monto(T[0], 0);
     a.ElNúmero = T[1];
     a.ElBanco = T[2];
     a.ElMedio = medio;

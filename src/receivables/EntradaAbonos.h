@@ -3,6 +3,7 @@
 // the checks of the payment dialog's tabs and of the prior-payment dialog,
 // the results each confirmed tab gives, the ISLR concepts and the proposed
 // credit-note numbers.
+#include "platform/Numeros.h"
 #include "receivables/AbonoEnCurso.h"
 
 #include <QDate>
@@ -44,6 +45,9 @@ struct RechazoAbono {
 std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbono& l);
 // The confirmation question of the tab.
 QString PreguntaAbono(int pestaña);
+// The question as asked: the tab's question and, on the next lines, the
+// amounts of the results as they were read.
+QString PreguntaAbono(const AbonoEnCurso& resultados);
 // The results of a confirmed tab: ElTipo, ElMonto, ElMontoExento, ElNúmero,
 // ElBanco, ElMedio, Nota, the dates and the IVA and ISLR values. Values a
 // tab does not give keep those of `inicial` (the caller's).
@@ -68,5 +72,6 @@ QPair<qint64, qint64> PropongoNúmerosNota();
 std::optional<RechazoAbono> ValidoAbonoPrevio(const std::array<QString, 4>& T, int medio);
 AbonoEnCurso ResultadosAbonoPrevio(const std::array<QString, 4>& T, int medio);
 
-// Amount text read back in the plant's format; nothing when it is not a number.
-std::optional<double> LeoMonto(const QString& texto);
+// An amount box's text read in the plant's format, in cents; nothing when
+// the box reader refuses it.
+std::optional<Centavos> LeoMonto(const QString& texto);

@@ -73,12 +73,24 @@ QString DescripciónSobrante(std::int32_t tipo, qint64 principal, const QString&
     return ConNota(texto, nota);
 }
 
+namespace {
+
+// A payment, retention, credit note or prior payment is never stored
+// negative, zero or beyond the largest amount: refused before any write.
+void RevisoMontos(Centavos monto, Centavos exento) {
+    if (monto < 0 || exento < 0 || monto > kMontoMáximo || exento > kMontoMáximo || monto + exento == 0)
+        throw ErrorBD(kMontoAbonoInválido);
+}
+
+}  // namespace
+
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy) {
     ResultadoAbono r;
     const QString medio = NombreMedio(a.ElMedio);
     const QString díaHoy = TextoDía(hoy);
     const bool notaCrédito = tipo == kAbonoNotaCrédito;
+    RevisoMontos(ACentavos(a.ElMonto), ACentavos(a.ElMontoExento));
     Centavos resto = ACentavos(a.ElMonto) + ACentavos(a.ElMontoExento);
 
     QVector<Parte> partes;
@@ -243,6 +255,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
 
 qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t cliente, std::int32_t usuario, const QDate& hoy) {
     const Centavos monto = ACentavos(a.ElMonto);
+    RevisoMontos(monto, 0);
     qint64 código = 0;
     QString descripción;
     {

@@ -16,6 +16,9 @@ struct ResultadoAbono {
     int partes = 0;          // payment parts written
 };
 
+// The refusal of an amount that is negative, zero or above the largest amount.
+inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono no es válido.");
+
 // Spreads the entry over the selected open documents in ledger order, each
 // receiving at most what it still owes; what is left above 0.01 becomes a
 // pending prior payment. The credit note and its counter step (type 5), the

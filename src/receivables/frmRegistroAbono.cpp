@@ -235,7 +235,7 @@ void frmRegistroAbono::PropongoNúmerosNota() {
 void frmRegistroAbono::T0_LostFocus() {
     const QString t = Texto(0);
     if (t.isEmpty()) return;
-    if (const auto v = LeoMonto(t)) FijoTexto(0, FormatoMonto(*v));
+    if (const auto v = LeoMonto(t)) FijoTexto(0, FormatoCentavos(*v));
 }
 
 bool frmRegistroAbono::eventFilter(QObject* objeto, QEvent* evento) {
@@ -266,7 +266,6 @@ void frmRegistroAbono::Aceptar_Click() {
         if (r->caja >= 0) t_[r->caja]->setFocus();
         return;
     }
-    if (!Pregunta(PreguntaAbono(c.pestaña))) return;
     AbonoEnCurso inicial;
     inicial.LaFechaRegistro = LaFechaRegistro;
     inicial.LaFechaDocumento = LaFechaDocumento;
@@ -278,6 +277,7 @@ void frmRegistroAbono::Aceptar_Click() {
     inicial.ElMontoISLR = ElMontoISLR;
     inicial.ElCompISLR = ElCompISLR;
     const AbonoEnCurso a = ResultadosAbono(c, l, inicial, Hoy());
+    if (!Pregunta(PreguntaAbono(a))) return;
     ElTipo = a.ElTipo;
     ElMonto = a.ElMonto;
     ElMontoExento = a.ElMontoExento;

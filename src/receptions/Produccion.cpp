@@ -8,6 +8,8 @@
 #include "receptions/Recepciones.h"
 #include "weighing/Pesaje.h"
 
+#include "platform/Numeros.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -32,7 +34,11 @@ QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
         l.fila = i + 1;
         l.producto = leída.producto;
         l.sacos = leída.sacos;
-        l.kilos = leída.kilos;
+        // Kilograms whole to the gram, from 0 to what a weight box takes.
+        qint64 gramos = 0;
+        if (!AUnidades(leída.kilos, 3, &gramos) || gramos < 0 || gramos > kPesoMáximo * 1000)
+            throw ErrorBD(QStringLiteral("\"Kilos\" debe estar entre 0 y %1 (\"%2\").").arg(FormatoUnidades(kPesoMáximo, 0), f.Kilos));
+        l.kilos = static_cast<double>(gramos) / 1000.0;
         r.push_back(l);
     }
     return r;

@@ -296,7 +296,7 @@ void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento)
     if (n != 1) throw ErrorBD(MensajeRecepcion::Cambiada);
 }
 
-double KilosNetos(double entrada, double salida) { return RedondeoPar(std::fabs(entrada - salida)); }
+double KilosNetos(double entrada, double salida) { return KilosEntre(entrada, salida); }
 
 SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento) {
     const QString mod = QStringLiteral("modulo.");

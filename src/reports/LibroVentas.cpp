@@ -31,6 +31,17 @@ namespace {
 // are recognised whatever the binary fraction of the stored rate.
 qint64 TasaEnCentésimas(double tasa) { return std::llround(tasa * 10000); }
 
+// The tax of a base in cents at a rate (a fraction), rounded half away from
+// zero on the cent, computed on whole numbers: the rate as written, to the millionth.
+Centavos ImpuestoDe(Centavos base, double tasa) {
+    qint64 millonésimas = 0;
+    AUnidades(tasa, 6, &millonésimas);
+    const __int128 p = static_cast<__int128>(base) * millonésimas;
+    const __int128 m = (p < 0 ? -p : p) + 500'000;
+    const Centavos c = static_cast<Centavos>(m / 1'000'000);
+    return p < 0 ? -c : c;
+}
+
 QString TextoFecha(const QVariant& fecha) {
     const QDate d = DíaDeTexto(fecha.toString());
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : fecha.toString();
@@ -65,10 +76,12 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta) {
         QVariantList c;
         for (int i = 0; i < 16; ++i) c << QVariant();
         const QVariant númeroFactura = r.value(QStringLiteral("Factura"));
-        const double subTotal = r.value(QStringLiteral("SubTotal")).toDouble();
-        const double base = r.value(QStringLiteral("SumaDeAporteImpuesto")).toDouble();
+        // Amounts in cents from the stored values to the cells.
+        const Centavos subTotal = ACentavos(r.value(QStringLiteral("SubTotal")).toDouble());
+        const Centavos base = ACentavos(r.value(QStringLiteral("SumaDeAporteImpuesto")).toDouble());
         const double tasa = r.value(QStringLiteral("PorcentImpuesto")).toDouble();
-        const double iva = RedondeoMonto(base * tasa);
+        const Centavos impuesto = ImpuestoDe(base, tasa);
+        const double iva = DeCentavos(impuesto);
         c[0] = QStringLiteral("  ") + TextoFecha(r.value(QStringLiteral("Fecha")));
         c[1] = factura ? QStringLiteral("F") : tipo;
         QString observación;
@@ -84,13 +97,13 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta) {
         c[4] = r.value(QStringLiteral("COD_CLI"));
         c[5] = r.value(QStringLiteral("NombreCliente"));
         c[6] = r.value(QStringLiteral("RIF"));
-        const double exento = RedondeoMonto(subTotal - base);
-        if (exento > 0) c[7] = exento;
+        const Centavos exento = subTotal - base;
+        if (exento > 0) c[7] = DeCentavos(exento);
         if (TasaEnCentésimas(tasa) == 800) c[8] = iva;
         if (TasaEnCentésimas(tasa) == 1600) c[9] = iva;
-        c[10] = base;
+        c[10] = DeCentavos(base);
         c[11] = iva;
-        c[12] = RedondeoMonto(subTotal + iva);
+        c[12] = DeCentavos(subTotal + impuesto);
         const QVariant porcentaje = r.value(QStringLiteral("PorcRetIva"));
         if (!porcentaje.isNull()) c[13] = porcentaje.toDouble();
         const QVariant retenido = r.value(QStringLiteral("IvaRetenido"));

@@ -157,7 +157,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
                 ActualizoFila(db, QStringLiteral("UPDATE modulo.RecepcionesDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
                               {r.contador, f.línea}, kSinItem);
                 // The stock entry of the item: its kilograms whole, halves to even.
-                const double kilos = RedondeoPar(std::fabs(f.salida - f.entrada));
+                const double kilos = KilosEntre(f.salida, f.entrada);
                 Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, \"Observación\", CantidadDecimal, "
                                             "\"Almacén\", RegistroAux01, Usuario) VALUES (?, ?, 0, ?, ?, 0, ?, ?)"),
                          {f.producto, día, NúmeroTicket(número), kilos, ticket, Sesión.UsuarioActual});

@@ -2,7 +2,24 @@
 
 #include "platform/Numeros.h"
 
-double LeoPeso(const QString& texto, bool* ok) { return LeoNúmero(texto, ok); }
+double LeoPeso(const QString& texto, bool* ok) {
+    // A weight is whole grams: "12345,5" is 12345500 g exactly, whatever the binary value spells.
+    const double v = LeoNúmero(texto, ok);
+    qint64 gramos = 0;
+    return AUnidades(v, 3, &gramos, Mitad::APar) ? static_cast<double>(gramos) / 1000.0 : v;
+}
+
+double KilosEntre(double a, double b) {
+    qint64 gramosA = 0, gramosB = 0;
+    AUnidades(a, 3, &gramosA, Mitad::APar);
+    AUnidades(b, 3, &gramosB, Mitad::APar);
+    // A weight's grams fit in far fewer than 63 bits (the boxes take up to 10^6 kg).
+    const qint64 gramos = gramosA > gramosB ? gramosA - gramosB : gramosB - gramosA;
+    qint64 kilos = gramos / 1000;
+    const qint64 resto = gramos % 1000;
+    if (resto > 500 || (resto == 500 && kilos % 2 == 1)) ++kilos;
+    return static_cast<double>(kilos);
+}
 
 QString NúmeroTicket(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }
 

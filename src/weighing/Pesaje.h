@@ -13,6 +13,11 @@
 // written).
 double LeoPeso(const QString& texto, bool* ok = nullptr);
 
+// The whole kilograms between two weights: the absolute difference of the
+// weights as written (to the gram, so 20000,1 − 10000,6 is exactly 9999,5),
+// rounded halves to the even neighbour (10000).
+double KilosEntre(double a, double b);
+
 // A ticket number as eight digits, without a "-" also in the local series.
 QString NúmeroTicket(qint64 número);
 

@@ -52,24 +52,35 @@ private slots:
         QTest::addColumn<QString>("texto");
         QTest::addColumn<bool>("vale");
         QTest::addColumn<double>("tasa");
-        QTest::newRow("vacío") << "" << false << 0.0;
-        QTest::newRow("letras") << "abc" << false << 0.0;
-        QTest::newRow("solo coma") << "," << false << 0.0;
-        QTest::newRow("dos comas") << "1,2,3" << false << 0.0;
-        QTest::newRow("cero") << "0" << true << 0.0;
-        QTest::newRow("con miles") << "1.234,5" << true << 1234.5;
-        QTest::newRow("tres decimales") << "36,125" << true << 36.13;
-        QTest::newRow("redondeo hacia abajo") << "36,124" << true << 36.12;
-        QTest::newRow("punto de miles") << "12.5" << true << 125.0;
-        QTest::newRow("demasiado grande") << "99999999999999999999" << false << 0.0;
+        QTest::addColumn<QString>("mensaje");
+        const QString malo = QStringLiteral("\"Tasa de Cambio USD\" no es un número válido. Escríbalo así: 1.234.567,891234.");
+        QTest::newRow("vacío") << "" << false << 0.0 << "";
+        QTest::newRow("letras") << "abc" << false << 0.0 << malo;
+        QTest::newRow("solo coma") << "," << false << 0.0 << malo;
+        QTest::newRow("dos comas") << "1,2,3" << false << 0.0 << malo;
+        QTest::newRow("cero") << "0" << true << 0.0 << "";
+        QTest::newRow("con miles") << "1.234,5" << true << 1234.5 << "";
+        QTest::newRow("tres decimales") << "36,125" << true << 36.13 << "";
+        QTest::newRow("redondeo hacia abajo") << "36,124" << true << 36.12 << "";
+        QTest::newRow("punto inglés") << "36.5" << false << 0.0 << malo;
+        QTest::newRow("punto inglés corto") << "12.5" << false << 0.0 << malo;
+        QTest::newRow("punto de miles") << "12.500" << true << 12500.0 << "";
+        QTest::newRow("negativo") << "-36" << false << 0.0 << "\"Tasa de Cambio USD\" no admite valores negativos.";
+        QTest::newRow("exponente") << "3e1" << false << 0.0 << malo;
+        QTest::newRow("demasiado grande") << "99999999999999999999" << false << 0.0
+                                          << "\"Tasa de Cambio USD\" no puede ser mayor que 99.999.999.999,999999.";
+        QTest::newRow("máximo") << "99.999.999.999,99" << true << 99999999999.99 << "";
     }
     void tasaDeTexto() {
         QFETCH(QString, texto);
         QFETCH(bool, vale);
         QFETCH(double, tasa);
-        const auto r = TasaDeTexto(texto);
+        QFETCH(QString, mensaje);
+        QString rechazo = QStringLiteral("?");
+        const auto r = TasaDeTexto(texto, &rechazo);
         QCOMPARE(r.has_value(), vale);
         if (vale) QCOMPARE(*r, tasa);
+        QCOMPARE(rechazo, mensaje);
     }
 
     // The rate, its history row and the audit record whose Registro is the history row.
@@ -147,13 +158,15 @@ private slots:
         QCOMPARE(d.f.windowTitle(), QStringLiteral("Cambiar Tasa de Dollar"));
         QCOMPARE(d.f.T[0]->text(), QStringLiteral("1.234,50"));
         QVERIFY(d.f.T[0]->alignment() & Qt::AlignRight);
-        // Empty or not a number: nothing.
-        for (const char* texto : {"", ",", "1,2,3"}) {
+        // Empty: nothing. Not a number in the plant's format: refused with a message naming the box.
+        for (const char* texto : {"", ",", "1,2,3", "36.5"}) {
             d.f.T[0]->setText(QString::fromLatin1(texto));
             d.f.Aceptar->click();
         }
         QVERIFY(!d.aceptado);
-        QVERIFY(d.m.mensajes.isEmpty());
+        QCOMPARE(d.m.mensajes.size(), 3);
+        for (const QString& m : d.m.mensajes) QVERIFY(m.startsWith(QStringLiteral("\"Tasa de Cambio USD\" no es un número válido.")));
+        d.m.Limpiar();
         QVERIFY(Historial().isEmpty());
         // The shown rate accepted unchanged is stored again, with its history and audit.
         d.f.T[0]->setText(QStringLiteral("1.234,50"));

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -140,17 +141,20 @@ private slots:
         d.T18->setText(QStringLiteral("1,2,3"));
         e.m.Limpiar();
         d.Aceptar_Click();
-        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("El monto indicado no es válido. Por favor verifique.")});
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("\"Aumenento Exento\" no es un número válido. Escríbalo así: 1.234.567,89.")});
         QVERIFY(e.m.preguntas.isEmpty());
 
-        // An exempt increase alone is accepted; No keeps the dialog with what was typed.
-        d.T18->setText(QStringLiteral("1.250,505"));
+        // An exempt increase alone is accepted; the question shows both
+        // amounts as read; No keeps the dialog with what was typed.
+        d.T18->setText(QStringLiteral("1250,5"));
         e.m.Limpiar();
         d.Aceptar_Click();
-        QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar la nota de débto?")});
+        QCOMPARE(e.m.preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar la nota de débto?") + QChar(13) +
+                                            QStringLiteral("Aumento Base: 0,00") + QChar(13) +
+                                            QStringLiteral("Aumenento Exento: 1.250,50")});
         QCOMPARE(e.m.títulosPreguntas, QStringList{QStringLiteral("Atención...")});
         QVERIFY(!d.Listo);
-        QCOMPARE(d.T18->text(), QStringLiteral("1.250,505"));
+        QCOMPARE(d.T18->text(), QStringLiteral("1250,5"));
         e.m.Responder({vbYes});
         d.T21->setPlainText(QString(250, QLatin1Char('x')));
         QCOMPARE(d.T21->toPlainText().size(), 200);
@@ -158,9 +162,84 @@ private slots:
         QVERIFY(d.Listo);
         QCOMPARE(d.ElTipo, 6);
         QCOMPARE(d.ElMonto, 0.0);
-        QCOMPARE(d.ElMontoExento, 1250.51);
+        QCOMPARE(d.ElMontoExento, 1250.5);
+        QCOMPARE(d.CentavosExento, Centavos(125050));
         QCOMPARE(d.ElNúmero, QStringLiteral("12"));
         QCOMPARE(d.Nota.size(), 200);
+    }
+
+    // Amounts a clerk types or pastes into "Aumento Base": each refused with
+    // its message naming the box, no question asked, no note written and the
+    // control counter unchanged.
+    void montosRechazados_data() {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("mensaje");
+        const QString malo = QStringLiteral("\"Aumento Base\" no es un número válido. Escríbalo así: 1.234.567,89.");
+        QTest::newRow("enorme") << "99999999999999999999"
+                                << "\"Aumento Base\" no puede ser mayor que 99.999.999.999,99.";
+        QTest::newRow("sobre el máximo") << "100.000.000.000" << "\"Aumento Base\" no puede ser mayor que 99.999.999.999,99.";
+        QTest::newRow("negativo") << "-500" << "\"Aumento Base\" no admite valores negativos.";
+        QTest::newRow("punto inglés") << "1234.56" << malo;
+        QTest::newRow("puntos sueltos") << "1.2.3,4" << malo;
+        QTest::newRow("dos comas") << "1,2,3" << malo;
+        QTest::newRow("exponente") << "1e5" << malo;
+        QTest::newRow("letras") << "doce" << malo;
+        QTest::newRow("control") << "12\r5" << malo;
+        QTest::newRow("tres decimales") << "1.250,505" << "\"Aumento Base\" admite a lo sumo 2 decimales.";
+    }
+    void montosRechazados() {
+        QFETCH(QString, base);
+        QFETCH(QString, mensaje);
+        Entorno e;
+        AgregarFactura({.fecha = kHoy, .factura = 77});
+        FijoConfig("NúmeroGeneralFacturaControl", 300);
+        frmImprimirFactura w;
+        w.Funcion = 3;
+        w.Activar();
+        Nota nota;
+        nota.base = base;
+        ModalGuionado guion(std::ref(nota));
+        w.Grid1->SetRow(1);
+        e.m.Responder({vbYes});
+        w.Command1_Click();
+        QCOMPARE(e.m.mensajes, QStringList{mensaje});
+        QVERIFY(e.m.preguntas.isEmpty());
+        QVERIFY(Notas().isEmpty());
+        QCOMPARE(Contador(), 300);
+        QVERIFY(e.g.corridas.isEmpty());
+    }
+
+    // The note's own guard: a huge, negative or empty amount is refused
+    // before any write, whatever the caller passes.
+    void notaFueraDeRango_data() {
+        QTest::addColumn<qint64>("monto");
+        QTest::addColumn<qint64>("exento");
+        QTest::newRow("sobre el máximo") << qint64(kMontoMáximo + 1) << qint64(0);
+        QTest::newRow("desbordado") << std::numeric_limits<qint64>::min() << qint64(0);
+        QTest::newRow("exento enorme") << qint64(0) << std::numeric_limits<qint64>::max();
+        QTest::newRow("negativo") << qint64(-100) << qint64(500);
+        QTest::newRow("cero") << qint64(0) << qint64(0);
+    }
+    void notaFueraDeRango() {
+        QFETCH(qint64, monto);
+        QFETCH(qint64, exento);
+        Entorno e;
+        const int f = AgregarFactura();
+        FijoConfig("NúmeroGeneralFacturaControl", 100);
+        const PropuestaNotaDébito p = ProponoNotaDébito();
+        try {
+            CreoNotaDébito({.venta = f, .monto = monto, .exento = exento, .número = p.número, .control = p.control, .propuesta = p});
+            QFAIL("the note was written");
+        } catch (const ErrorBD& error) {
+            QCOMPARE(error.Descripción(), kMontoNotaInválido);
+        }
+        QVERIFY(Notas().isEmpty());
+        QCOMPARE(Contador(), 100);
+        // The largest amount itself is taken and read back to the cent.
+        const qint64 c = CreoNotaDébito({.venta = f, .monto = kMontoMáximo, .número = p.número, .control = p.control, .propuesta = p});
+        QCOMPARE(ACentavos(Valor(Pri(), QStringLiteral("SELECT Monto FROM NotaDébitoVenta WHERE Código = ?"), {c}).toDouble()),
+                 kMontoMáximo);
+        QCOMPARE(Contador(), 101);
     }
 
     // From the print window in its third mode: the note on the row's

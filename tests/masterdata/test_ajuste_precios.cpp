@@ -210,6 +210,9 @@ private slots:
         QTest::newRow("no numérico") << base << 4 << "abc" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
         QTest::newRow("vacío") << base << 4 << "" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
         QTest::newRow("negativo") << base << 4 << "-0,5" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+        // Typed text outside the plant's format changes nothing (it is no longer read as another number).
+        for (const char* malo : {"12.50", "1.2.3,4", "1,2,3", "1e3", "99999999999999999999", "1\t5", "+5"})
+            QTest::newRow(malo) << base << 4 << malo << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
         QTest::newRow("margen de 100") << base << 6 << "100" << false << true << 0 << Campos{} << Celdas{} << QVector<int>{};
         QTest::newRow("margen mayor que 100") << base << 6 << "150" << false << true << 0 << Campos{} << Celdas{} << QVector<int>{};
         QTest::newRow("costo con margen de 100") << FilaDe("100,00", "100,00", "125,00") << 4 << "90" << false << true << 0 << Campos{}

@@ -226,6 +226,53 @@ private slots:
         QCOMPARE(CampoCliente(n, "RIF").toString(), QStringLiteral("V-1"));
     }
 
+    // The number boxes of the sales tab go through the box reader: a refusal
+    // names the box and writes nothing; what is taken is stored as read.
+    void limites_data() {
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("mensaje");  // empty: stored
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<double>("valor");
+        QTest::newRow("crédito con miles") << 30 << "1.234" << "" << "MontoLímiteCrédito" << 1234.0;
+        QTest::newRow("crédito con céntimos") << 30 << "1234,56" << "" << "MontoLímiteCrédito" << 1234.56;
+        QTest::newRow("crédito negativo") << 30 << "-500" << "\"Crédito\" no admite valores negativos." << "" << 0.0;
+        QTest::newRow("crédito con punto inglés") << 30 << "1234.56"
+                                                  << "\"Crédito\" no es un número válido. Escríbalo así: 1.234.567,89." << "" << 0.0;
+        QTest::newRow("crédito con exponente") << 30 << "1e9" << "\"Crédito\" no es un número válido. Escríbalo así: 1.234.567,89."
+                                               << "" << 0.0;
+        QTest::newRow("descuento") << 13 << "12,5" << "" << "PorcentDesc01" << 12.5;
+        QTest::newRow("descuento sobre 100") << 14 << "150" << "\"Descuento 2\" no puede ser mayor que 100,00." << "" << 0.0;
+        QTest::newRow("facturas con decimales") << 32 << "1,5" << "\"Cantidad Límite de facturas a Crédito\" no admite decimales."
+                                                << "" << 0.0;
+        QTest::newRow("facturas") << 32 << "12" << "" << "CantidadFacturasCredito" << 12.0;
+    }
+    void limites() {
+        QFETCH(int, caja);
+        QFETCH(QString, texto);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, campo);
+        QFETCH(double, valor);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        auto w = Abro();
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        w->FijoTexto(1, QStringLiteral("LIMITE"));
+        w->FijoTexto(2, QStringLiteral("J-9"));
+        w->FijoTexto(caja, texto);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        const int guardados = Valor(Principal(), QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = 'LIMITE'")).toInt();
+        if (!mensaje.isEmpty()) {
+            QCOMPARE(mensajes.mensajes, QStringList{mensaje});
+            QCOMPARE(guardados, 0);
+            QVERIFY(EstadoNavegación(*w, false));
+            return;
+        }
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(guardados, 1);
+        QCOMPARE(CampoCliente(QStringLiteral("LIMITE"), campo.toUtf8().constData()).toDouble(), valor);
+    }
+
     // The save's refusals, each leaving the edit open.
     void rechazos() {
         CarpetaPrueba carpeta;

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <clocale>
+#include <limits>
 
 class PruebaNumeros : public QObject {
     Q_OBJECT
@@ -82,6 +83,172 @@ private slots:
         QCOMPARE(ACentavos(-0.005), Centavos(-1));
         QCOMPARE(ACentavos(0.1 + 0.2), Centavos(30));
         QCOMPARE(DeCentavos(1235), 12.35);
+    }
+
+    // Amounts survive every conversion a window makes: to cents, to the
+    // "#,##0.00" text, that text read back by the program and by a box, and
+    // the REAL the database stores.
+    void montosIdaYVuelta_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<qint64>("centavos");
+        const QList<QPair<const char*, qint64>> casos = {
+            {"0,01", 1},
+            {"0,10", 10},
+            {"2,68", 268},
+            {"999,99", 99999},
+            {"5.000.000,00", 500000000},
+            {"6.000.000,00", 600000000},
+            {"50.017.284,05", 5001728405},
+            {"50.010.000,15", 5001000015},
+            {"123.456.789,12", 12345678912},
+            {"999.999.999,99", 99999999999},
+            {"10.000.000.000,01", 1000000000001},
+            {"99.999.999.999,99", 9999999999999},
+        };
+        for (const auto& [texto, c] : casos) QTest::newRow(texto) << QString::fromUtf8(texto) << c;
+    }
+    void montosIdaYVuelta() {
+        QFETCH(QString, texto);
+        QFETCH(qint64, centavos);
+        const double real = DeCentavos(centavos);
+        QCOMPARE(ACentavos(real), centavos);
+        QCOMPARE(ACentavos(-real), -centavos);
+        QCOMPARE(FormatoCentavos(centavos), texto);
+        QCOMPARE(FormatoMonto(real), texto);
+        QCOMPARE(ACentavos(LeoNúmero(texto)), centavos);
+        const LecturaCaja l = LeoCaja(texto, CajaMonto(QStringLiteral("Monto")));
+        QVERIFY2(l.Ok(), qPrintable(l.mensaje));
+        QCOMPARE(l.valor, centavos);
+        // Read back a hundred times through its own text: the cents never drift.
+        double v = real;
+        for (int i = 0; i < 100; ++i) v = LeoNúmero(FormatoMonto(v));
+        QCOMPARE(ACentavos(v), centavos);
+        // Sums of such amounts stay exact: the remainder of a payment.
+        QCOMPARE(ACentavos(real + 0.05) - ACentavos(0.05), centavos);
+        QCOMPARE(RedondeoMonto(real), real);
+    }
+
+    void unidades_data() {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<int>("mitad");
+        QTest::addColumn<qint64>("unidades");
+        QTest::addColumn<bool>("ok");
+        const int lejos = int(Mitad::LejosDeCero), par = int(Mitad::APar);
+        QTest::newRow("medio centavo escrito") << 2.675 << 2 << lejos << qint64(268) << true;
+        QTest::newRow("medio centavo par") << 2.665 << 2 << par << qint64(266) << true;
+        QTest::newRow("suma binaria") << 0.1 + 0.2 << 2 << lejos << qint64(30) << true;
+        QTest::newRow("apenas bajo la mitad") << 1.0049999 << 2 << lejos << qint64(100) << true;
+        QTest::newRow("millones medio") << 5000000.005 << 2 << lejos << qint64(500000001) << true;
+        QTest::newRow("millones sin guarda") << 5000000.004999 << 2 << lejos << qint64(500000000) << true;
+        QTest::newRow("kilos medio par") << 10000.5 << 0 << par << qint64(10000) << true;
+        QTest::newRow("kilos medio impar") << 10001.5 << 0 << par << qint64(10002) << true;
+        QTest::newRow("décimas") << 12345.5 << 1 << lejos << qint64(123455) << true;
+        QTest::newRow("negativo") << -0.005 << 2 << lejos << qint64(-1) << true;
+        QTest::newRow("diminuto") << 1e-300 << 2 << lejos << qint64(0) << true;
+        QTest::newRow("enorme") << 1e300 << 2 << lejos << qint64(0) << false;
+        QTest::newRow("límite de 64 bits") << 9.3e16 << 2 << lejos << qint64(0) << false;
+        QTest::newRow("infinito") << std::numeric_limits<double>::infinity() << 2 << lejos << qint64(0) << false;
+        QTest::newRow("no número") << std::numeric_limits<double>::quiet_NaN() << 0 << lejos << qint64(0) << false;
+    }
+    void unidades() {
+        QFETCH(double, valor);
+        QFETCH(int, decimales);
+        QFETCH(int, mitad);
+        QFETCH(qint64, unidades);
+        QFETCH(bool, ok);
+        qint64 u = 12345;
+        QCOMPARE(AUnidades(valor, decimales, &u, Mitad(mitad)), ok);
+        QCOMPARE(u, unidades);
+    }
+
+    void formatoUnidades() {
+        QCOMPARE(FormatoUnidades(123456, 2), QStringLiteral("1.234,56"));
+        QCOMPARE(FormatoUnidades(-5, 2), QStringLiteral("-0,05"));
+        QCOMPARE(FormatoUnidades(123455, 1), QStringLiteral("12.345,5"));
+        QCOMPARE(FormatoUnidades(1000000, 0), QStringLiteral("1.000.000"));
+        QCOMPARE(FormatoUnidades(std::numeric_limits<qint64>::min(), 2), QStringLiteral("-92.233.720.368.547.758,08"));
+        QCOMPARE(FormatoMonto(1e300).right(3), QStringLiteral(",00"));
+        QCOMPARE(ACentavos(1e300), Centavos(0));
+    }
+
+    // Texts a clerk types or pastes into a number box: each refusal names the box.
+    void lecturaCaja_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("decimales");
+        QTest::addColumn<bool>("signo");
+        QTest::addColumn<qint64>("valor");
+        QTest::addColumn<int>("falla");
+        QTest::addColumn<QString>("mensaje");
+        const int bien = int(FallaCaja::Ninguna), formato = int(FallaCaja::Formato), signo = int(FallaCaja::Signo),
+                  decs = int(FallaCaja::Decimales), límite = int(FallaCaja::Límite), vacía = int(FallaCaja::Vacía);
+        const QString malo = QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.");
+        const QString grande = QStringLiteral("\"Monto\" no puede ser mayor que 99.999.999.999,99.");
+        QTest::newRow("con puntos") << "1.234.567,89" << 2 << false << qint64(123456789) << bien << QString();
+        QTest::newRow("sin puntos") << "1234567,89" << 2 << false << qint64(123456789) << bien << QString();
+        QTest::newRow("entero") << "1234567" << 2 << false << qint64(123456700) << bien << QString();
+        QTest::newRow("un decimal") << "12,5" << 2 << false << qint64(1250) << bien << QString();
+        QTest::newRow("blancos") << "  500 " << 2 << false << qint64(50000) << bien << QString();
+        QTest::newRow("ceros delante") << "000.012,00" << 2 << false << qint64(1200) << bien << QString();
+        QTest::newRow("máximo") << "99.999.999.999,99" << 2 << false << qint64(9999999999999) << bien << QString();
+        QTest::newRow("negativo admitido") << "-10,5" << 2 << true << qint64(-1050) << bien << QString();
+        QTest::newRow("punto inglés") << "1234.56" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("puntos sueltos") << "1.2.3,4" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("grupo largo") << "1234.567" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("punto final") << "1.234." << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("punto y coma") << "1.,5" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("dos comas") << "12,3,4" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("coma sola") << "," << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("coma al final") << "12," << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("sin entero") << ",5" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("letras") << "12a" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("exponente") << "1e5" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("más") << "+5" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("dos signos") << "--5" << 2 << true << qint64(0) << formato
+                                    << QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.");
+        QTest::newRow("blanco dentro") << "1 234" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("tabulador") << "12\t5" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("fin de línea") << "500\n" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("nulo") << QString(QChar(0)) + "5" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("dígitos árabes") << QString(QChar(0x0661)) << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("infinito") << "inf" << 2 << false << qint64(0) << formato << malo;
+        QTest::newRow("pegado negativo") << "-500" << 2 << false << qint64(0) << signo
+                                         << QStringLiteral("\"Monto\" no admite valores negativos.");
+        QTest::newRow("tres decimales") << "12,345" << 2 << false << qint64(0) << decs
+                                        << QStringLiteral("\"Monto\" admite a lo sumo 2 decimales.");
+        QTest::newRow("enorme") << "99999999999999999999" << 2 << false << qint64(0) << límite << grande;
+        QTest::newRow("sobre el máximo") << "100.000.000.000,00" << 2 << false << qint64(0) << límite << grande;
+        QTest::newRow("vacía") << "" << 2 << false << qint64(0) << vacía << QStringLiteral("Indique un valor en \"Monto\".");
+        QTest::newRow("blancos solos") << "   " << 2 << false << qint64(0) << vacía << QStringLiteral("Indique un valor en \"Monto\".");
+        QTest::newRow("entero con coma") << "12,5" << 0 << false << qint64(0) << decs << QStringLiteral("\"Monto\" no admite decimales.");
+    }
+    void lecturaCaja() {
+        QFETCH(QString, texto);
+        QFETCH(int, decimales);
+        QFETCH(bool, signo);
+        QFETCH(qint64, valor);
+        QFETCH(int, falla);
+        QFETCH(QString, mensaje);
+        ReglaCaja r = CajaMonto(QStringLiteral("Monto"));
+        r.decimales = decimales;
+        r.negativo = signo;
+        const LecturaCaja l = LeoCaja(texto, r);
+        QCOMPARE(int(l.falla), falla);
+        QCOMPARE(l.valor, valor);
+        QCOMPARE(l.mensaje, mensaje);
+        QCOMPARE(l.Ok(), l.mensaje.isEmpty());
+    }
+
+    void lecturaCajaRangos() {
+        // A weight box: kilograms up to 999.999, and whole tenths where it takes a decimal.
+        QCOMPARE(LeoCaja(QStringLiteral("999.999"), CajaPeso(QStringLiteral("Peso"))).valor, qint64(999999));
+        QCOMPARE(LeoCaja(QStringLiteral("1.000.000"), CajaPeso(QStringLiteral("Peso"))).mensaje,
+                 QStringLiteral("\"Peso\" no puede ser mayor que 999.999."));
+        QCOMPARE(LeoCaja(QStringLiteral("12345,5"), CajaPeso(QStringLiteral("Peso"), 1)).valor, qint64(123455));
+        ReglaCaja nada = CajaMonto(QStringLiteral("Monto Base"));
+        nada.cero = false;
+        QCOMPARE(LeoCaja(QStringLiteral("0,00"), nada).mensaje, QStringLiteral("\"Monto Base\" debe ser mayor que cero."));
+        QCOMPARE(LeoCaja(QStringLiteral("-0"), CajaMonto(QStringLiteral("M"))).falla, FallaCaja::Signo);
     }
 
     void numeroDocumento() {

@@ -58,7 +58,7 @@ private slots:
         msg->Responder({vbYes});
         d.Aceptar_Click();
         QVERIFY(d.Listo);
-        QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?")});
+        QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?\rMonto: 30,00")});
         QCOMPARE(d.ElTipo, 3);
         QCOMPARE(d.ElConceptoISLR, 9);
         QCOMPARE(d.ElMontoISLR, 30.0);

@@ -288,7 +288,7 @@ private slots:
         };
         w->Command1_Click();
         QVERIFY(visto);
-        QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?")});
+        QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?\rMonto: 1.160,00")});
         QCOMPARE(msg->títulosPreguntas, QStringList{QStringLiteral("Atención...")});
         QCOMPARE(w->EnCurso.ElTipo, 1);
         QCOMPARE(w->Grid1->Rows(), 4);

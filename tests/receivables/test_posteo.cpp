@@ -10,6 +10,7 @@
 #include "support/Semillas.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -189,6 +190,86 @@ private slots:
         QCOMPARE(l.TextMatrix(última, ColCxC::Saldo), TextoMonto(50000 - ACentavos(std::min(monto, 500.0)) - ACentavos(sobrante)));
         // A reload shows the same rows, amounts and balances.
         QCOMPARE(Esencial(Cargo(c, true)), Esencial(l));
+    }
+
+    // Amounts in the millions keep their cents through the ledger, the
+    // posting and the remainder: an invoice paid exactly is marked paid.
+    void millones_data() {
+        QTest::addColumn<double>("factura");
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<bool>("pagada");
+        QTest::addColumn<QString>("debe");
+        QTest::addColumn<QString>("parte");
+        QTest::addColumn<QString>("sobrante");  // empty: none
+        QTest::addColumn<QString>("saldo");
+        QTest::newRow("6.000.000,00 exacto") << 6000000.0 << 6000000.0 << true << "6.000.000,00" << "6.000.000,00" << "" << "0,00";
+        QTest::newRow("un céntimo menos") << 6000000.0 << 5999999.99 << false << "6.000.000,00" << "5.999.999,99" << "" << "0,01";
+        QTest::newRow("sobrante con céntimos") << 7284.0 << 50017284.05 << true << "7.284,00" << "7.284,00" << "50.010.000,05"
+                                               << "-50.010.000,05";
+        QTest::newRow("123.456.789,12 exacto") << 123456789.12 << 123456789.12 << true << "123.456.789,12" << "123.456.789,12" << ""
+                                               << "0,00";
+        QTest::newRow("máximo") << 99999999999.99 << 99999999999.99 << true << "99.999.999.999,99" << "99.999.999.999,99" << ""
+                                << "0,00";
+    }
+    void millones() {
+        QFETCH(double, factura);
+        QFETCH(double, monto);
+        QFETCH(bool, pagada);
+        QFETCH(QString, debe);
+        QFETCH(QString, parte);
+        QFETCH(QString, sobrante);
+        QFETCH(QString, saldo);
+        const int c = AgregarCliente();
+        const int f = FacturaExenta(c, factura, QDate(2024, 3, 1));
+        LibroCuentas l = Cargo(c);
+        const int d = FilaDoc(l, f);
+        QCOMPARE(l.TextMatrix(d, ColCxC::Debe), debe);
+        MarcoTodos(l);
+        GuardoAbono(l, Pago(monto), kAbonoPago, c, kUsuario, kHoy);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool(), pagada);
+        QCOMPARE(TextoMonto(ACentavos(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ?"), {f}).toDouble())), parte);
+        QCOMPARE(l.TextMatrix(d + 1, ColCxC::Haber), parte);
+        const auto previo = Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta"));
+        QCOMPARE(previo.isNull() ? QString() : TextoMonto(ACentavos(previo.toDouble())), sobrante);
+        QCOMPARE(l.TextMatrix(l.Rows() - 1, ColCxC::Saldo), saldo);
+        // Loaded twice, the ledger shows the same cents as the one the posting changed.
+        const QStringList una = Esencial(Cargo(c, true));
+        QCOMPARE(Esencial(Cargo(c, true)), una);
+        QCOMPARE(una, Esencial(l));
+    }
+
+    // Negative, zero and huge amounts are refused before any write, by the
+    // posting itself whatever the dialog let through.
+    void montosRechazados_data() {
+        QTest::addColumn<double>("monto");
+        QTest::newRow("negativo") << -500.0;
+        QTest::newRow("cero") << 0.0;
+        QTest::newRow("sobre el máximo") << 100000000000.0;
+        QTest::newRow("desbordado") << 9.3e16;
+        QTest::newRow("infinito") << std::numeric_limits<double>::infinity();
+    }
+    void montosRechazados() {
+        QFETCH(double, monto);
+        const int c = AgregarCliente();
+        FacturaExenta(c, 400, QDate(2024, 3, 1));
+        LibroCuentas l = Cargo(c);
+        MarcoTodos(l);
+        const QStringList antes = Esencial(l);
+        const qint64 abonos = Cuenta(QStringLiteral("AbonosVenta")), previos = Cuenta(QStringLiteral("AbonoPrevioVenta"));
+        for (bool previo : {false, true}) {
+            try {
+                if (previo)
+                    GuardoAbonoPrevio(l, Pago(monto), c, kUsuario, kHoy);
+                else
+                    GuardoAbono(l, Pago(monto), kAbonoPago, c, kUsuario, kHoy);
+                QFAIL("guardado");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Descripción(), kMontoAbonoInválido);
+            }
+        }
+        QCOMPARE(Cuenta(QStringLiteral("AbonosVenta")), abonos);
+        QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), previos);
+        QCOMPARE(Esencial(l), antes);
     }
 
     void facturaYNotaConElMismoCodigo() {
@@ -395,9 +476,9 @@ private slots:
         QCOMPARE(l.Picture(f, ColCxC::Imprimir), int(ImagenCxC::Impresora));
         QCOMPARE(l.Picture(f, ColCxC::Hoy), int(ImagenCxC::CruzHoy));
         // The next one takes the other band.
-        GuardoAbonoPrevio(l, Pago(0), c, kUsuario, kHoy);
+        GuardoAbonoPrevio(l, Pago(0.01), c, kUsuario, kHoy);
         QVERIFY(l.BackColor(f) != l.BackColor(f + 1));
-        QCOMPARE(l.TextMatrix(f + 1, ColCxC::Haber), QStringLiteral("0,00"));
+        QCOMPARE(l.TextMatrix(f + 1, ColCxC::Haber), QStringLiteral("0,01"));
         // After a reload it comes back with its balance.
         const LibroCuentas otra = Cargo(c);
         QCOMPARE(otra.TextMatrix(2, ColCxC::Código), QString::number(código));

@@ -239,10 +239,27 @@ private slots:
         QTest::newRow("igual") << 0 << QStringList{QStringLiteral("0=1.160,00")} << 1 << "" << -1;
         QTest::newRow("un céntimo más") << 0 << QStringList{QStringLiteral("0=1.160,01")} << 1 << superior << -1;
         QTest::newRow("un céntimo más sin otras") << 0 << QStringList{QStringLiteral("0=1.160,01")} << 0 << "" << -1;
-        QTest::newRow("cero") << 0 << QStringList{QStringLiteral("0=0,00")} << 1 << "" << -1;
+        QTest::newRow("cero") << 0 << QStringList{QStringLiteral("0=0,00")} << 1 << "\"Monto\" debe ser mayor que cero." << 0;
         QTest::newRow("sin banco") << 0 << QStringList{QStringLiteral("2=")} << 0 << "Por favor indique todos los campos." << 2;
         QTest::newRow("sin medio") << 0 << QStringList{QStringLiteral("medio")} << 0 << "Por favor seleccione el medio de pago." << -1;
-        QTest::newRow("dos comas") << 0 << QStringList{QStringLiteral("0=1,2,3")} << 0 << "Por favor indique un monto válido." << 0;
+        // What a clerk types or pastes into an amount box, refused by the box reader with the box's name.
+        const QString malo = QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.");
+        QTest::newRow("dos comas") << 0 << QStringList{QStringLiteral("0=1,2,3")} << 0 << malo << 0;
+        QTest::newRow("punto inglés") << 0 << QStringList{QStringLiteral("0=1234.56")} << 0 << malo << 0;
+        QTest::newRow("puntos sueltos") << 0 << QStringList{QStringLiteral("0=1.2.3,4")} << 0 << malo << 0;
+        QTest::newRow("negativo pegado") << 0 << QStringList{QStringLiteral("0=-500")} << 0 << "\"Monto\" no admite valores negativos." << 0;
+        QTest::newRow("enorme") << 0 << QStringList{QStringLiteral("0=99999999999999999999")} << 0
+                                << "\"Monto\" no puede ser mayor que 99.999.999.999,99." << 0;
+        QTest::newRow("municipal negativo") << 3 << QStringList{QStringLiteral("13=R"), QStringLiteral("15=-1")} << 0
+                                            << "\"Monto\" no admite valores negativos." << 15;
+        QTest::newRow("islr porcentaje") << 2 << QStringList{QStringLiteral("10=7"), QStringLiteral("7=100,01"), QStringLiteral("8=1.000,00"),
+                                                             QStringLiteral("9=0,00"), QStringLiteral("12=30,00"), QStringLiteral("concepto")}
+                                         << 0 << "\"Porcentaje\" no puede ser mayor que 100,00." << 7;
+        QTest::newRow("islr retenido cero") << 2 << QStringList{QStringLiteral("10=7"), QStringLiteral("7=3"), QStringLiteral("8=1.000,00"),
+                                                                QStringLiteral("9=0,00"), QStringLiteral("12=0,00"), QStringLiteral("concepto")}
+                                            << 0 << "\"Retenido\" debe ser mayor que cero." << 12;
+        QTest::newRow("nota negativa") << 4 << QStringList{QStringLiteral("17=-10"), QStringLiteral("18=0,00")} << 0
+                                       << "\"Descuento Base\" no admite valores negativos." << 17;
         QTest::newRow("iva sin comprobante") << 1 << QStringList{QStringLiteral("4=")} << 0 << "Por favor indique el número de Comprobante." << 4;
         QTest::newRow("islr sin comprobante") << 2 << QStringList{} << 0 << "Por favor indique el número de Comprobante." << 10;
         QTest::newRow("islr sin retenido") << 2 << QStringList{QStringLiteral("10=7"), QStringLiteral("7=3"), QStringLiteral("8=1.000,00"),
@@ -270,6 +287,10 @@ private slots:
         for (const QString& x : cajas) {
             if (x == QLatin1String("medio")) {
                 c.medio = -1;
+                continue;
+            }
+            if (x == QLatin1String("concepto")) {
+                c.conceptoISLR = 4;
                 continue;
             }
             const int i = x.section(QLatin1Char('='), 0, 0).toInt();

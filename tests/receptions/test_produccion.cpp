@@ -93,6 +93,9 @@ private slots:
         QTest::addColumn<QString>("razón");
         QTest::newRow("sacos desbordados") << "99999999999" << "400" << false << false << "Desbordamiento";
         QTest::newRow("kilos vacíos") << "10" << "" << false << false << "No coinciden los tipos";
+        QTest::newRow("kilos enormes") << "10" << "1e300" << false << false << "\"Kilos\" debe estar entre 0 y 999.999";
+        QTest::newRow("kilos negativos") << "10" << "-40" << false << false << "\"Kilos\" debe estar entre 0 y 999.999";
+        QTest::newRow("kilos sobre el tope") << "10" << "1000000,5" << false << false << "\"Kilos\" debe estar entre 0 y 999.999";
         QTest::newRow("sin items") << "10" << "400" << true << false << "No hay items";
         QTest::newRow("falla al insertar") << "10" << "400" << false << true << "Falla de prueba";
     }

@@ -386,6 +386,16 @@ private slots:
         QTest::newRow("10000,5") << 20000.5 << 10000.0 << 10000.0;
         QTest::newRow("10001,5") << 20001.5 << 10000.0 << 10002.0;
         QTest::newRow("salida más pesada") << 5000.0 << 12000.0 << 7000.0;
+        QTest::newRow("enteros") << 30000.0 << 12500.0 << 17500.0;
+        QTest::newRow("iguales") << 15000.0 << 15000.0 << 0.0;
+        // Decimal weights: the difference as written, not as the binary value spells it.
+        QTest::newRow("20000,1 - 10000,6") << 20000.1 << 10000.6 << 10000.0;
+        QTest::newRow("20000,4 - 9999,9") << 20000.4 << 9999.9 << 10000.0;
+        QTest::newRow("10000,6 - 20000,1") << 10000.6 << 20000.1 << 10000.0;
+        QTest::newRow("20001,3 - 9999,8") << 20001.3 << 9999.8 << 10002.0;
+        QTest::newRow("apenas sobre la mitad") << 20000.51 << 10000.0 << 10001.0;
+        QTest::newRow("gramos") << 12345.678 << 2345.178 << 10000.0;
+        QTest::newRow("tope") << 999999.9 << 0.4 << 1000000.0;
     }
     void kilosNetos() {
         QFETCH(double, entrada);

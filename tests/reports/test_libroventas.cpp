@@ -4,6 +4,7 @@
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/HojaCalculo.h"
+#include "platform/Numeros.h"
 #include "reports/LibroVentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
+
 #include <QtTest>
 
 namespace {
@@ -121,6 +123,26 @@ private slots:
         // Column C holds numbers for invoices and notes alike, so the sheet sorts it as one.
         for (const QVariantList& fila : f)
             QVERIFY2(fila[2].typeId() == QMetaType::LongLong, qPrintable(fila[1].toString() + QLatin1Char(' ') + fila[2].toString()));
+    }
+
+    // Amounts in the millions keep their cents: base, tax rounded once on the
+    // cent, exempt part and total.
+    void millones() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({});
+        const int gravado = AgregarProducto({});
+        const int exento = AgregarProducto({.exento = true});
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .alícuota = 16,
+                        .líneas = {{.producto = gravado, .kilos = 1, .precio = 50017284.05},
+                                   {.producto = exento, .kilos = 1, .precio = 123456789.12}}});
+        const QVector<QVariantList> f = FilasLibroVentas(kDesde, kHasta);
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(ACentavos(f[0][10].toDouble()), Centavos(5001728405));
+        QCOMPARE(ACentavos(f[0][9].toDouble()), Centavos(800276545));
+        QCOMPARE(ACentavos(f[0][11].toDouble()), Centavos(800276545));
+        QCOMPARE(ACentavos(f[0][7].toDouble()), Centavos(12345678912));
+        QCOMPARE(ACentavos(f[0][12].toDouble()), Centavos(18147683862));
     }
 
     void libroEnArchivo() {
