@@ -114,7 +114,7 @@ SqlDesnudo& SqlDesnudo::Principal() {
 
 namespace {
 
-sqlite3_stmt* Preparo(sqlite3* db, const std::string& sql, std::initializer_list<ValorSQL> valores) {
+sqlite3_stmt* Preparo(sqlite3* db, const std::string& sql, const std::vector<ValorSQL>& valores) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK)
         FallaBanco(QStringLiteral("SQL: %1\n%2").arg(QString::fromUtf8(sqlite3_errmsg(db)), QString::fromStdString(sql)));
@@ -136,6 +136,10 @@ volatile long long g_sumidero = 0;
 }  // namespace
 
 long long SqlDesnudo::Leer(const std::string& sql, std::initializer_list<ValorSQL> valores) {
+    return Leer(sql, std::vector<ValorSQL>(valores));
+}
+
+long long SqlDesnudo::Leer(const std::string& sql, const std::vector<ValorSQL>& valores) {
     sqlite3_stmt* st = Preparo(db_, sql, valores);
     long long filas = 0, suma = 0;
     int r;
@@ -171,7 +175,7 @@ long long SqlDesnudo::Ejecutar(const std::string& sql, std::initializer_list<Val
         }
         return sqlite3_changes(db_);
     }
-    sqlite3_stmt* st = Preparo(db_, sql, valores);
+    sqlite3_stmt* st = Preparo(db_, sql, std::vector<ValorSQL>(valores));
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
     }
@@ -181,7 +185,7 @@ long long SqlDesnudo::Ejecutar(const std::string& sql, std::initializer_list<Val
 }
 
 std::string SqlDesnudo::Texto(const std::string& sql, std::initializer_list<ValorSQL> valores) {
-    sqlite3_stmt* st = Preparo(db_, sql, valores);
+    sqlite3_stmt* st = Preparo(db_, sql, std::vector<ValorSQL>(valores));
     std::string t;
     if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
         t = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
@@ -190,7 +194,7 @@ std::string SqlDesnudo::Texto(const std::string& sql, std::initializer_list<Valo
 }
 
 long long SqlDesnudo::Número(const std::string& sql, std::initializer_list<ValorSQL> valores) {
-    sqlite3_stmt* st = Preparo(db_, sql, valores);
+    sqlite3_stmt* st = Preparo(db_, sql, std::vector<ValorSQL>(valores));
     long long n = 0;
     if (sqlite3_step(st) == SQLITE_ROW) n = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
@@ -204,6 +208,7 @@ namespace {
 struct Operación {
     std::string nombre, nota;
     bool conSql = true;
+    double límiteMs = kLímiteLista;
 };
 std::vector<Operación>& Operaciones() {
     static std::vector<Operación> v;
@@ -278,22 +283,56 @@ Measured when these benchmarks were written; the table above is from the latest 
     mode 1 over a year went on from 2.6 ms to 1.7 ms, mode 4 from 2.0 ms to 0.5 ms;
   - opening the dispatch weighing reads the code and name of the order's products, not the whole product table:
     1.5 ms to 0.3 ms.
-- **The order lists stay at 2 to 3 times their bare SQL.** The SQL is not the difference; the program spends about
-  7 µs a row more than the bare reader: Qt's SQLite driver copies each row into a `QSqlRecord` of `QVariant`s
-  (`Filas` in `core/BaseDatos.cpp`), the stored day text goes through `QDate::fromString` (`DíaDeTexto`), and each
-  cell is formatted as text. That is a millisecond or two for a day's orders and 50 to 80 ms for the status list's
-  31 days. Reaching 2× would take the data layer handing out values without building a record per row, and a direct
-  reader of the "YYYY-MM-DD" texts (alone 13 % of the status list).
+- **Records per row.** Qt's SQLite driver copies each row into a `QSqlRecord` of `QVariant`s (`Filas` in
+  `core/BaseDatos.cpp`), and lists then look columns up by name: several µs a row over the bare reader. Lists now
+  being converted read through `RecorroFilas` (`core/RecorridoFilas.h`), by column position without a record per row:
+  the invoice print list, the production register, the scale monitor's tickets. The order lists, the reception
+  register and the receivables ledger still build records; that is most of what keeps them above 2×.
+- **Dates are read digit by digit.** `DíaDeTexto` and `MomentoDeTexto` read "yyyy-MM-dd[ HH:mm:ss]" directly (any
+  other shape still goes to Qt's parser); `QDate::fromString` had been 13 % of the order-status list.
+- **The grid viewer pages by the key.** A source whose rows come in the order of the table's integer key (no sort,
+  no ORDER BY) reads each page by the key of the page beside it, or counts from the nearer end, instead of
+  LIMIT/OFFSET from the start: the last screen of 743,000 tickets went from about 15× to under 2×. A sorted source
+  still pages by OFFSET (it would need the sort key of each page's last row).
+- **A view on the right of a LEFT JOIN is materialized whole.** "Consulta NotaDébitoVenta" joined the invoice
+  through "Consulta VentasAct", so every read of a debit note materialized all 330,000 invoices (5 to 10 s for the
+  debit-note list, and part of every ledger load). The view now joins `Ventas`, `Clientes` and `Vendedor` directly:
+  the same rows and values (checked row by row on the five-year files), about 250 times faster.
+- **The scale monitor read whole master tables** (10,000 clients, drivers and vehicles) on every refresh; it now
+  reads only the rows its period's tickets name. A day's refresh went from about 110× to a few times its bare SQL.
+- **Report stagings are row by row.** Each staged row is built in C++ from records of the period's documents and
+  lookup tables read whole; the writer now reuses one prepared INSERT per column set instead of preparing one per
+  row, and the receivables detail reads the payments of all its documents in one statement per kind instead of one
+  per document. The period stagings over a year (orders, dispatch) and the all-client receivables stagings are
+  still far above their targets: each should become one INSERT ... SELECT (a set operation), which was not done.
+- **Saved queries that are slow in themselves.** The sales-ledger workbook's "Parte LibroVenta Todo KALDREMO" takes
+  seconds in bare SQL alone; its plan needs the same look as the debit-note view.
 - **The pick dialog's search** (3 to 4×) uses the program's own LIKE, case-blind for every letter: it folds the
   pattern and each name into new strings on every row, about 1.3 µs a row (13 ms over 10,000 clients). Keeping the
   folded pattern between rows (`sqlite3_set_auxdata`) and comparing ASCII names without converting them would bring
   it near SQLite's built-in LIKE.
-- **The grid viewer's last screen** (about 15×) is LIMIT/OFFSET paging: the last page of 743,000 tickets makes SQLite
-  step over every row before it (30 ms; opening is 3 ms). A plain table shown whole could page by its key
-  (`WHERE rowid > last LIMIT 256`); a sorted or filtered source would need the sort key of each page's last row.
-- **Rendering the order sheet** adds about 10 ms of page layout and PDF painting, which has no SQL twin.
+- **Rendering** a one-page document adds about 10 ms of page layout and PDF painting, which has no SQL twin.
 - **Writes** (staging, a bulk-line ticket) are one committed transaction each, and the commit's syncs to disk
   (journal mode DELETE) are most of their time on both sides: their ratios sit around 1, and vary with the disk.
+- **Why each miss misses** (the latest table; the machine ran at a load of 25 to 30 on 8 threads, so single times
+  jump by 2 to 4× between runs, small ones most):
+  - order lists, the order picker's month, the dispatch opening, the reception register, the production register,
+    the typical client's ledger, the price adjuster: records per row and texts formatted per cell on lists of a few
+    milliseconds; the fix is reading by position (`RecorroFilas`) as the invoice list now does;
+  - the pick dialog's search: the program's own case-blind LIKE (above);
+  - the grid viewer's last screen: counted from the end of 743,000 rows, 5 to 30 ms against a bare read of the last
+    page by the key; noise decides its ratio;
+  - the order sheet rendered to PDF: painting the page, which has no SQL twin;
+  - the biggest client's ledger with paid documents (2,900 rows): one totals and one payments statement per document;
+    it needs the documents' totals and payments read in one statement each, as the receivables detail now does;
+  - the scale monitor over a month: 12,000 tickets with the texts and pictures of 37 columns each;
+  - the client list whole (10,000 rows): the data control keeps a record of variants per row; under 200 ms when the
+    machine is quiet;
+  - report stagings and renderings over a month, a year or every client: row-by-row stagings (above), the
+    receivables reports' saved queries, and rendering thousands of rows into a PDF of hundreds of pages;
+  - the sales-ledger workbook: its saved query (above), at 1.1× its bare SQL.
+- **Not measured yet:** invoicing an order, a payment posting over ten documents, the assignment preview and
+  booking, the users editor's list. The invoice review window has no loading logic of its own to measure.
 )";
 
 class ReporteBanco : public benchmark::ConsoleReporter {
@@ -323,8 +362,8 @@ public:
         ConsoleReporter::Finalize();
         QString md;
         QTextStream t(&md);
-        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Under 1 s | Within 2× SQL |\n"
-          << "|---|---:|---:|---:|---:|:-:|:-:|\n";
+        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Target (ms) | Under target | Within 2× SQL |\n"
+          << "|---|---:|---:|---:|---:|---:|:-:|:-:|\n";
         QTextStream out(stdout);
         out << "\nRazón programa / SQL:\n";
         int corridas = 0;
@@ -337,7 +376,7 @@ public:
             const QString nombre = QString::fromStdString(o.nombre);
             if (!rp.error.empty() || !rs.error.empty()) {
                 const std::string e = !rp.error.empty() ? rp.error : rs.error;
-                t << "| " << nombre << " | | | | | failed: " << QString::fromStdString(e) << " | |\n";
+                t << "| " << nombre << " | | | | | | failed: " << QString::fromStdString(e) << " | |\n";
                 out << "  " << nombre << ": falló: " << QString::fromStdString(e) << "\n";
                 continue;
             }
@@ -347,7 +386,7 @@ public:
             std::snprintf(rz, sizeof rz, "%.2f", razón);
             t << "| " << nombre << " | " << rp.filas << " | " << QString::fromStdString(Número(rp.ms)) << " | "
               << QString::fromStdString(o.conSql ? Número(rs.ms) : std::string("-")) << " | " << (hayRazón ? rz : "-") << " | "
-              << (rp.ms < 1000 ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " |\n";
+              << QString::number(o.límiteMs) << " | " << (rp.ms < o.límiteMs ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " |\n";
             out << "  " << nombre << ": " << QString::fromStdString(Número(rp.ms)) << " ms";
             if (hayRazón) out << " / " << QString::fromStdString(Número(rs.ms)) << " ms = " << rz;
             out << "\n";
@@ -393,12 +432,12 @@ private:
           << "Data (`build-bench/bench/generar-datos`, fixed seed): " << n("modulo.PedidoCliente") << " orders with "
           << n("modulo.PedidoClienteDetalle") << " lines, " << n("modulo.TicketRomana") << " scale tickets, " << n("modulo.Recepciones")
           << " receptions, " << n("Ventas") << " invoice rows with " << n("VentasDetalles") << " lines, " << n("AbonosVenta")
-          << " payment parts, " << n("Clientes") << " clients, " << n("modulo.Choferes") << " drivers, " << n("modulo.Vehículos")
+          << " payment parts, " << n("modulo.Producción") << " production records, " << n("Clientes") << " clients, " << n("modulo.Choferes") << " drivers, " << n("modulo.Vehículos")
           << " vehicles, " << n("Productos") << " products. The program's clock stands at "
           << AhoraDatos().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << ", when the data stops.\n\n"
           << "Each time is the wall time of one call, measured by Google Benchmark: the mean over at least half a second of "
-             "repeated calls, repeated five times with the program and bare-SQL runs interleaved at random, and the median of "
-             "the five taken. The files are a working copy, which the operating system holds in its cache after the first call. "
+             "repeated calls, repeated three times with the program and bare-SQL runs interleaved at random, and the median of "
+             "the three taken. The files are a working copy, which the operating system holds in its cache after the first call. "
              "\"Program\" calls the program's own function (the one the window calls, without widgets); \"Bare SQL\" runs, "
              "on a raw SQLite connection, the statements that give the same rows or make the same writes, reading every "
              "column of every row. The ratio is program / bare SQL.\n\n";
@@ -412,14 +451,14 @@ private:
 
 }  // namespace
 
-void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota) {
-    Operaciones().push_back({operación, nota, true});
+void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs) {
+    Operaciones().push_back({operación, nota, true, límiteMs});
     Registro(operación + kPrograma, std::move(programa));
     Registro(operación + kSQL, std::move(sql));
 }
 
-void Solo(const std::string& operación, Lado programa, const std::string& nota) {
-    Operaciones().push_back({operación, nota, false});
+void Solo(const std::string& operación, Lado programa, const std::string& nota, double límiteMs) {
+    Operaciones().push_back({operación, nota, false, límiteMs});
     Registro(operación + kPrograma, std::move(programa));
 }
 

@@ -56,6 +56,7 @@ public:
     static SqlDesnudo& Principal();
     // Reads every row and column; returns the rows.
     long long Leer(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
+    long long Leer(const std::string& sql, const std::vector<ValorSQL>& valores);
     // Runs a statement (or several joined by ";" without values); returns the changed rows.
     long long Ejecutar(const std::string& sql, std::initializer_list<ValorSQL> valores = {});
     // The first column of the first row as a number (0 when none) or as a text.
@@ -82,11 +83,15 @@ struct Lado {
     std::function<void()> después;
 };
 
+// The time an operation should stay under on the five-year files: a list,
+// load or staging; a report over a year or every client; a write.
+constexpr double kLímiteLista = 1000, kLímiteAño = 2000, kLímiteEscritura = 50;
+
 // Registers an operation of the program and the bare SQL that gives the
 // same rows or writes. `nota` says what is measured; it goes under the table.
-void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota);
+void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs = kLímiteLista);
 // Registers an operation that has no bare-SQL twin (only its time is shown).
-void Solo(const std::string& operación, Lado programa, const std::string& nota);
+void Solo(const std::string& operación, Lado programa, const std::string& nota, double límiteMs = kLímiteLista);
 
 // Runs the registered benchmarks with the reporter that prints the ratios
 // and, when `tabla` is not empty, writes them to that Markdown file.

@@ -74,7 +74,8 @@ void RegistrarDocumentos() {
         {[] { return PreparoDesnudo(PedidoDiezLíneas()); }},
         "`PreparoImpresionPedido` on an order with five bulk and five sack lines: its staged rows replace the template's "
         "rows in the module file's `UsosMúltiples`, in one committed transaction. The bare SQL does the same delete and one "
-        "INSERT ... SELECT in one transaction. Both commit to disk (journal mode DELETE), which is most of the time.");
+        "INSERT ... SELECT in one transaction. Both commit to disk (journal mode DELETE), which is most of the time.",
+        kLímiteEscritura);
 
     Par("Order sheet of a 10-line order: staging and rendering to PDF",
         {[] {

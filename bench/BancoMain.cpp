@@ -15,6 +15,8 @@ void RegistrarDocumentos();
 void RegistrarPedidos();
 void RegistrarSelector();
 void RegistrarPesaje();
+void RegistrarOficina();
+void RegistrarInformes();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -39,5 +41,7 @@ int main(int argc, char** argv) {
     RegistrarPesaje();
     RegistrarComunes();
     RegistrarDocumentos();
+    RegistrarOficina();
+    RegistrarInformes();
     return CorroBancos(n, resto.data(), tabla, datos);
 }

@@ -154,5 +154,6 @@ void RegistrarPesaje() {
         "`PesoLíneaGranel`: the ticket of one bulk line of that order, the ticket counter, the order's truck weight, time "
         "and count and the line's position, in one committed transaction (rows = records written). After each call, outside "
         "the time, `RevierteTicket` undoes it. The bare SQL makes the same reads and writes in one transaction; both commit "
-        "to disk, which is most of the time.");
+        "to disk, which is most of the time.",
+        kLímiteEscritura);
 }

@@ -64,6 +64,9 @@ const Comprobación kComprobaciones[] = {
     {"una recepción con ticket tiene su entrada de inventario",
      "SELECT count(*) FROM m.Recepciones r WHERE r.TicketRomana > 0 AND NOT EXISTS "
      "(SELECT 1 FROM Entrada e WHERE e.RegistroAux01 = r.TicketRomana)"},
+    {"una producción y su entrada de inventario se señalan una a la otra",
+     "SELECT count(*) FROM m.\"Producción\" x LEFT JOIN Entrada e ON e.Código = x.Entrada "
+     "WHERE e.Código IS NULL OR e.CódigoSincronización <> x.Código OR e.Cantidad <> x.Cantidad"},
     {"los tickets de recepción no llevan pedido y los de despacho no llevan recepción",
      "SELECT count(*) FROM m.TicketRomana WHERE (Recepción > 0 AND Pedido > 0) OR (Recepción = 0 AND Pedido = 0)"},
 };

@@ -247,6 +247,17 @@ struct Entrada {
     double kilos = 0;
     std::string observación;
     bool anulada = false;
+    // A production's entry: sacks, place and machine, when it was recorded
+    // and the production record it belongs to.
+    int sacos = 0, registroAux02 = 0, registroAux03 = 0, producción = 0;
+    Momento producido = kNinguno;
+};
+
+struct Producción {
+    int código = 0, entrada = 0, día = 0, usuario = 0, operador = 0, lugar = 0, máquina = 0, producto = 0, sacos = 0;
+    double kilos = 0;
+    Momento inicial = 0, final_ = 0;
+    std::string orden;
 };
 
 // ------------------------------------------------------------------ events
@@ -254,7 +265,7 @@ struct Entrada {
 enum class Tipo {
     PedidoNuevo, Anular, Autorizar, PesarGranel, ConfirmarGranel, ConfirmarSacos, AutorizarDiferencia, Facturar,
     AnularFactura, Pago, NotaDébitoNueva, PagoNotaDébito, RecepciónNueva, RecepciónEntrada, RecepciónSalida,
-    RecepciónAnular
+    RecepciónAnular, ProducciónNueva
 };
 
 struct Evento {
@@ -276,9 +287,10 @@ constexpr int kIVA = 16;
 class Planta {
 public:
     Planta(const OpcionesGenerador& o)
-        : azar_(o.semilla), escala_(o.escala), pequeña_(o.pequeña),
+        : azar_(o.semilla), azarProducción_(o.semilla ^ 0x50524f44ULL), escala_(o.escala), tamaño_(o.tamaño), pequeña_(o.pequeña),
           cal_(o.primerDía.isValid() ? o.primerDía : kPrimerDía, o.últimoDía.isValid() ? o.últimoDía : kÚltimoDía,
-               o.horaCorte >= 0 ? o.horaCorte : kHoraCorte) {
+               o.horaCorte >= 0 ? o.horaCorte : kHoraCorte),
+          proveedores_(std::max(1, static_cast<int>(std::lround(o.tamaño.proveedores * o.escala)))) {
         if (pequeña_) {
             proveedores_ = 12;
             vendedores_ = 5;
@@ -291,7 +303,11 @@ public:
 
 private:
     Azar azar_;
+    // Productions draw from their own stream, so the rest of the plant is the
+    // same with or without them.
+    Azar azarProducción_;
     double escala_;
+    TamañoPlanta tamaño_;
     bool pequeña_;
     Calendario cal_;
 
@@ -302,7 +318,7 @@ private:
     Ponderado alimentos_[2][2];
     std::vector<int> alimentosLista_[2][2];
     std::vector<int> materias_;
-    int proveedores_ = 300;
+    int proveedores_;
     std::vector<Persona> choferes_, operadores_;
     std::vector<Vehículo> vehículos_;
     int lugares_ = 15, máquinas_ = 8, vendedores_ = 20;
@@ -320,6 +336,7 @@ private:
     std::vector<Recepción> recepciones_;
     std::vector<ItemRecepción> items_;
     std::vector<Entrada> entradas_;
+    std::vector<Producción> producciones_;
     std::vector<std::pair<int, double>> tasas_;  // (day, rate) of each weekly rate
 
     // Counters of ConfiguraciónMódulo and Configuración.
@@ -362,6 +379,7 @@ private:
     void RecepciónEntrada(Momento t, int r);
     void RecepciónSalida(Momento t, int r);
     void RecepciónAnular(int r);
+    void ProducciónNueva(Momento t);
 
     int NuevoTicket(bool local) { return local ? ++nTicketLocal_ : ++nTicket_; }
     Momento MomentoPago(int cliente, int día) const {
@@ -389,8 +407,8 @@ double Planta::Tasa(int día) const {
 
 void Planta::Maestros() {
     Azar& a = azar_;
-    const int nClientes = pequeña_ ? 40 : std::max(300, static_cast<int>(std::lround(10000 * escala_)));
-    const int nPersonas = pequeña_ ? 25 : std::max(300, static_cast<int>(std::lround(10000 * escala_)));
+    const int nClientes = pequeña_ ? 40 : std::max(300, static_cast<int>(std::lround(tamaño_.clientes * escala_)));
+    const int nPersonas = pequeña_ ? 25 : std::max(300, static_cast<int>(std::lround(tamaño_.personas * escala_)));
     // Raw materials, bulk feeds and sacked feeds, in that order of codes.
     const int nMaterias = pequeña_ ? 6 : 150, nGranel = pequeña_ ? 14 : 300, nSacos = pequeña_ ? 20 : 550;
 
@@ -1211,6 +1229,45 @@ void Planta::RecepciónAnular(int i) {
     for (int e : r.entradas) entradas_[static_cast<std::size_t>(e)].anulada = true;
 }
 
+// ------------------------------------------------------------------ production
+
+// A bagging run ends: its sacks enter stock. The stock entry and the
+// production record point at each other, as the production register saves them.
+void Planta::ProducciónNueva(Momento t) {
+    Azar& a = azarProducción_;
+    const int m = a.Prob(0.25) ? 1 : 0;
+    const std::vector<int>& lista = alimentosLista_[1][m];
+    const Producto& p = productos_[static_cast<std::size_t>(lista[static_cast<std::size_t>(a.Entre(0, static_cast<std::int64_t>(lista.size()) - 1))] - 1)];
+    Producción x;
+    x.código = static_cast<int>(producciones_.size()) + 1;
+    x.día = Calendario::Día(t);
+    x.usuario = static_cast<int>(a.Entre(6, 8));
+    x.operador = static_cast<int>(a.Entre(1, static_cast<std::int64_t>(operadores_.size())));
+    x.lugar = static_cast<int>(a.Entre(7, lugares_));
+    x.máquina = static_cast<int>(a.Entre(1, máquinas_));
+    x.producto = p.código;
+    x.sacos = static_cast<int>(a.Entre(20, 600));
+    x.kilos = x.sacos * p.lote;
+    x.inicial = t - a.Entre(1800, 3 * 3600);
+    x.final_ = t;
+    x.orden = a.Prob(0.7) ? "OP-" + Ocho(x.código) : "-";
+    Entrada e;
+    e.código = static_cast<int>(entradas_.size()) + 1;
+    e.producto = p.código;
+    e.día = x.día;
+    e.sacos = x.sacos;
+    e.kilos = x.kilos;
+    e.registroAux01 = x.operador;
+    e.registroAux02 = x.lugar;
+    e.registroAux03 = x.máquina;
+    e.usuario = x.usuario;
+    e.producido = t;
+    e.producción = x.código;
+    x.entrada = e.código;
+    entradas_.push_back(e);
+    producciones_.push_back(x);
+}
+
 // ------------------------------------------------------------------ the run
 
 void Planta::Simular() {
@@ -1229,15 +1286,19 @@ void Planta::Simular() {
         peso[static_cast<std::size_t>(d)] = w;
         total += w;
     }
-    const double pedidos = 300000 * escala_, recepciones = 100000 * escala_;
-    double acumP = 0, acumR = 0;
-    long long hechosP = 0, hechosR = 0;
+    const double pedidos = static_cast<double>(tamaño_.pedidos) * escala_, recepciones = static_cast<double>(tamaño_.recepciones) * escala_,
+                 producciones = static_cast<double>(tamaño_.producciones) * escala_;
+    double acumP = 0, acumR = 0, acumX = 0;
+    long long hechosP = 0, hechosR = 0, hechosX = 0;
     for (int d = 0; d < cal_.días; ++d) {
         acumP += pedidos * peso[static_cast<std::size_t>(d)] / total;
         acumR += recepciones * peso[static_cast<std::size_t>(d)] / total;
+        acumX += producciones * peso[static_cast<std::size_t>(d)] / total;
         const Momento inicio = static_cast<Momento>(d) * kDía;
         for (; hechosP < static_cast<long long>(acumP); ++hechosP) Programar(inicio + 6 * 3600 + 1800 + a.Entre(0, 10 * 3600), Tipo::PedidoNuevo, 0);
         for (; hechosR < static_cast<long long>(acumR); ++hechosR) Programar(inicio + 5 * 3600 + a.Entre(0, 14 * 3600), Tipo::RecepciónNueva, 0);
+        for (; hechosX < static_cast<long long>(acumX); ++hechosX)
+            Programar(inicio + 9 * 3600 + azarProducción_.Entre(0, 9 * 3600), Tipo::ProducciónNueva, 0);
     }
 
     while (!cola_.empty()) {
@@ -1261,6 +1322,7 @@ void Planta::Simular() {
         case Tipo::RecepciónEntrada: RecepciónEntrada(e.t, e.a); break;
         case Tipo::RecepciónSalida: RecepciónSalida(e.t, e.a); break;
         case Tipo::RecepciónAnular: RecepciónAnular(e.a); break;
+        case Tipo::ProducciónNueva: ProducciónNueva(e.t); break;
         }
     }
 }
@@ -1538,11 +1600,12 @@ void Planta::Escribir(const QString& carpeta, const QString& contraseña) {
         }
         {
             Tabla t(m, "Entrada", {"Código", "Producto", "Fecha", "Cantidad", "CantidadDecimal", "Observación", "Almacén", "RegistroAux01",
-                                   "Usuario", "CampoTextoAux03"},
+                                   "RegistroAux02", "RegistroAux03", "Usuario", "FechaProducción", "CódigoSincronización", "CampoTextoAux03"},
                     filas);
             for (const Entrada& e : entradas_)
-                t.Fila({e.código, e.producto, cal_.texto[static_cast<std::size_t>(e.día)], 0, e.anulada ? 0.0 : e.kilos, e.observación, 0,
-                        e.registroAux01, e.usuario, e.anulada ? V("Anulado") : V()});
+                t.Fila({e.código, e.producto, cal_.texto[static_cast<std::size_t>(e.día)], e.sacos, e.anulada ? 0.0 : e.kilos,
+                        NuloSiVacío(e.observación), 0, e.registroAux01, e.registroAux02, e.registroAux03, e.usuario, Texto(e.producido),
+                        e.producción, e.anulada ? V("Anulado") : V()});
         }
         {
             char sql[512];
@@ -1627,6 +1690,14 @@ void Planta::Escribir(const QString& carpeta, const QString& contraseña) {
             for (int i = 1; i <= lugares_; ++i) l.Fila({i, (i <= 6 ? "SILO " : "GALPÓN ") + std::to_string(i <= 6 ? i : i - 6), "-"});
             Tabla q(m, "Máquinas", {"Código", "Nombre", "Observación"}, filas);
             for (int i = 1; i <= máquinas_; ++i) q.Fila({i, "ENSACADORA " + std::to_string(i), "-"});
+        }
+        {
+            Tabla t(m, "Producción", {"Código", "Usuario", "Fecha", "Entrada", "Orden", "MomentoInicial", "MomentoFinal", "Operador", "Lugar",
+                                      "Máquina", "Producto", "Cantidad", "CantidadDecimal", "Unidades"},
+                    filas);
+            for (const Producción& x : producciones_)
+                t.Fila({x.código, x.usuario, cal_.texto[static_cast<std::size_t>(x.día)], x.entrada, x.orden, cal_.TextoMomento(x.inicial),
+                        cal_.TextoMomento(x.final_), x.operador, x.lugar, x.máquina, x.producto, x.sacos, x.kilos, 0});
         }
         {
             Tabla t(m, "HistoricoTasasUSD", {"Código", "Usuario", "Tasa", "Momento"}, filas);

@@ -9,10 +9,22 @@
 #include <utility>
 #include <vector>
 
+// The size of the simulated plant: its masters and how much work its
+// period brings. The defaults are a busy plant over five years.
+struct TamañoPlanta {
+    int clientes = 10000;
+    int personas = 10000;           // drivers, and as many vehicles
+    int proveedores = 300;
+    long long pedidos = 300000;     // orders entered over the whole period
+    long long recepciones = 100000; // trucks of raw material over the whole period
+    long long producciones = 60000; // bagging runs recorded over the whole period
+};
+
 struct OpcionesGenerador {
     QString carpeta;                  // must not hold the four files yet
-    std::uint64_t semilla = 20250630; // same seed and scale: the same files
-    double escala = 1.0;              // 1: five years of a busy plant; 0.01 for a quick try
+    std::uint64_t semilla = 20250630; // same seed, size and scale: the same files
+    TamañoPlanta tamaño;
+    double escala = 1.0;              // multiplies every count of `tamaño` (at least 300 clients and persons)
     QString contraseña;               // first account's password; empty: nobody can log in
     // The period and size of the plant; left as they are, the five years up
     // to ÚltimoDíaDatos() of a busy plant.
@@ -21,7 +33,7 @@ struct OpcionesGenerador {
     bool pequeña = false;             // a small plant: a few dozen products, clients and people
 };
 
-// The last day of the data and the moment the data stops ("now" for the
+// The last day of the default data and the hour the data stops ("now" for the
 // benchmarks): orders of that morning are still in the pipeline.
 QDate ÚltimoDíaDatos();
 int HoraCorte();

@@ -1,4 +1,5 @@
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 
 #include "core/Sesion.h"
 #include "platform/ConsultaSQLite.h"
@@ -380,6 +381,26 @@ QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantLis
     if (q.lastError().isValid()) Lanzar(q.lastError(), db);
     q.finish();
     return filas;
+}
+
+SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : q_(std::make_unique<QSqlQuery>(db)) {
+    if (!q_->prepare(sql)) Lanzar(q_->lastError());
+}
+
+SentenciaRepetida::~SentenciaRepetida() = default;
+
+void SentenciaRepetida::Correr(const QVariantList& valores) {
+    for (int i = 0; i < valores.size(); ++i) q_->bindValue(i, valores[i]);
+    if (!q_->exec()) Lanzar(q_->lastError());
+    q_->finish();
+}
+
+void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                  const std::function<void(const QSqlQuery&)>& porFila) {
+    QSqlQuery q = Sentencia(db, sql, valores);
+    while (q.next()) porFila(q);
+    if (q.lastError().isValid()) Lanzar(q.lastError());
+    q.finish();
 }
 
 std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVariantList& valores) {

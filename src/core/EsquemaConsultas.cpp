@@ -118,25 +118,31 @@ FROM "Consulta VentasAct")");
                    QStringLiteral("Cancelada"), QStringLiteral("FechaCancelación"), QStringLiteral("Impresa"),
                    QStringLiteral("Imprimir"), QStringLiteral("Indicador"), QStringLiteral("Observación")});
 
+    // The invoice's columns come straight from its tables (as "Consulta
+    // VentasAct" gives them): a view on the right of a LEFT JOIN would be
+    // materialized whole, every invoice, for each read of a note.
     vista("Consulta NotaDébitoVenta", R"(
 CREATE VIEW "Consulta NotaDébitoVenta" AS
 SELECT n.Código, n.Venta, n.Número, n.Control, n.Monto, n.MontoExcento, n.Anulada, n.Cancelada,
        n.FechaCancelación, n.Observación, n.Fecha, n.Indicador, n.Impresa,
        julianday(n.Fecha) - julianday('1899-12-30') AS Simple,
-       a.Cliente, a.Factura,
-       ifnull(a.Local, 0) AS Local,
-       a.NombreCliente, a.NombreVendedor, a.RIF, a.COD_CLI,
-       ifnull(a.PorcentImpuesto, 0) AS PorcentImpuesto,
-       ifnull(a.Vista1, '') AS Vista1,
+       v.Cliente, v.Factura,
+       ifnull(v.Local, 0) AS Local,
+       c.Nombre AS NombreCliente, e.Nombre AS NombreVendedor, c.RIF, c.COD_CLI,
+       (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END) AS PorcentImpuesto,
+       CASE WHEN v.Código IS NULL THEN ''
+            ELSE CASE WHEN v.Local THEN '-' ELSE '' END || printf('%08d', ifnull(v.Factura, 0)) || '  ' || ifnull(c.Nombre, '')
+       END AS Vista1,
        round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0)
-             + round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2), 2) AS TotalNota,
-       round(ifnull(n.Monto, 0) * ifnull(a.PorcentImpuesto, 0), 2) AS ImpuestoNota,
-       round(ifnull(a.PorcentImpuesto, 0) * 100, 2) AS PorcentajeIVA,
-       a.Control AS ControlFactura, a.Fecha AS FechaFactura,
+             + round(ifnull(n.Monto, 0) * (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2), 2) AS TotalNota,
+       round(ifnull(n.Monto, 0) * (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2) AS ImpuestoNota,
+       round((CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END) * 100, 2) AS PorcentajeIVA,
+       v.Control AS ControlFactura, v.Fecha AS FechaFactura,
        c.Dirección, c.Teléfono
 FROM NotaDébitoVenta n
-LEFT JOIN "Consulta VentasAct" a ON a.Código = n.Venta
-LEFT JOIN Clientes c ON c.Código = a.Cliente)");
+LEFT JOIN Ventas v ON v.Código = n.Venta
+LEFT JOIN Clientes c ON c.Código = v.Cliente
+LEFT JOIN Vendedor e ON e.Código = v.Vendedor)");
 
     // ------------------------------------------------------------ clients, products, suppliers
 
@@ -393,7 +399,7 @@ SELECT a.Código, a.ModeloFactura, a.Factura, a.Control, a.Fecha, a.Local, a.Anu
        d.Renglón, d.Producto, p.COD_PROD, p.Nombre AS NombreProducto, d.Cantidad, d.CantidadDecimal, d.Precio,
        d.PrecioTotal, d.ExcentoImpuesto, d.Ordenar, d.NoMostrarEnFactura,
        t."Suma De PrecioTotal", t.TotalAporteImpuesto, t.Impuesto, t.PorcentImpuesto, t.TotalFactura,
-       round(t.PorcentImpuesto * 100, 2) AS PorcentajeIVA,
+       round((CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END) * 100, 2) AS PorcentajeIVA,
        s.SubTotalDocumento, s.ExentoDocumento, s.BaseReducida, s.IVAReducido, s.BaseGeneral, s.IVAGeneral,
        s.PorcentajeGeneral, s.TotalDocumento
 FROM "Consulta VentasAct" a

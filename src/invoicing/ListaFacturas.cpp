@@ -1,9 +1,11 @@
 #include "invoicing/ListaFacturas.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Reloj.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -29,7 +31,7 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
     sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
     valores << Rango(f.desde, f.hasta);
     QVector<RegistroFactura> r;
-    for (const QSqlRecord& x : Filas(Principal(), sql, valores)) {
+    RecorroFilas(Principal(), sql, valores, [&r](const QSqlQuery& x) {
         RegistroFactura g;
         g.código = x.value(0).toLongLong();
         g.fecha = DíaDeTexto(x.value(1).toString());
@@ -39,8 +41,8 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
         g.pedido = x.value(5);
         g.cliente = x.value(6).toLongLong();
         g.plantillaAuxiliar = !x.value(7).isNull() && x.value(7).toLongLong() != 0;
-        r.push_back(g);
-    }
+        r.push_back(std::move(g));
+    });
     return r;
 }
 

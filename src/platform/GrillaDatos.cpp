@@ -3,6 +3,7 @@
 #include "platform/Numeros.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QSqlError>
@@ -77,8 +78,63 @@ QString ModeloConsulta::Consulta(QVariantList& valores, const QString& columnas)
         QStringList claves;
         for (const auto& o : orden_) claves << QString::number(o.first + 1) + (o.second ? QStringLiteral(" DESC") : QString());
         s += QStringLiteral(" ORDER BY ") + claves.join(QStringLiteral(", "));
+    } else if (columnas == QLatin1String("*") && PáginasPorClave()) {
+        s += QStringLiteral(" ORDER BY ") + IdentificadorSQL(meta_.columnas[meta_.clave].nombre);
     }
     return s;
+}
+
+bool ModeloConsulta::PáginasPorClave() const {
+    return orden_.isEmpty() && meta_.clave >= 0 && meta_.clave < meta_.columnas.size() &&
+           meta_.columnas[meta_.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
+           !sql_.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+}
+
+QVector<QVector<QVariant>> ModeloConsulta::LeoPágina(int página) const {
+    QSqlDatabase db = AbroBase(ruta_);
+    QVariantList v;
+    QString sql;
+    bool alRevés = false;
+    const int primera = página * kPágina;
+    if (!PáginasPorClave()) {
+        sql = Consulta(v) + QStringLiteral(" LIMIT ? OFFSET ?");
+        v << kPágina << primera;
+    } else {
+        const QString clave = IdentificadorSQL(meta_.columnas[meta_.clave].nombre);
+        const QString fuente = QStringLiteral("SELECT * FROM (") + Consulta(v) + QLatin1Char(')');
+        const auto antes = páginas_.constFind(página - 1), después = páginas_.constFind(página + 1);
+        if (antes != páginas_.cend() && antes->size() == kPágina) {
+            // The page after one already read: the rows past its last key.
+            sql = fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" > ? ORDER BY ") + clave + QStringLiteral(" LIMIT ?");
+            v << antes->back().value(meta_.clave) << kPágina;
+        } else if (después != páginas_.cend() && !después->isEmpty()) {
+            // The page before one already read: the rows below its first key, read backwards.
+            sql = fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" < ? ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ?");
+            v << después->front().value(meta_.clave) << kPágina;
+            alRevés = true;
+        } else if (primera <= total_ / 2) {
+            sql = fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" LIMIT ? OFFSET ?");
+            v << kPágina << primera;
+        } else {
+            // Nearer the end: counted from the last row backwards.
+            const int n = std::min(kPágina, total_ - primera);
+            sql = fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ? OFFSET ?");
+            v << n << total_ - primera - n;
+            alRevés = true;
+        }
+    }
+    QVector<QVector<QVariant>> filas;
+    QSqlQuery q = Correr(db, sql, v);
+    const int n = meta_.columnas.size();
+    while (q.next()) {
+        QVector<QVariant> f;
+        f.reserve(n);
+        for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+        filas.push_back(std::move(f));
+    }
+    q.finish();
+    if (alRevés) std::reverse(filas.begin(), filas.end());
+    return filas;
 }
 
 void ModeloConsulta::Refresh() {
@@ -180,19 +236,7 @@ const QVector<QVariant>* ModeloConsulta::Fila(int fila) const {
     if (it == páginas_.end()) {
         QVector<QVector<QVariant>> filas;
         try {
-            QSqlDatabase db = AbroBase(ruta_);
-            QVariantList v;
-            QString sql = Consulta(v) + QStringLiteral(" LIMIT ? OFFSET ?");
-            v << kPágina << página * kPágina;
-            QSqlQuery q = Correr(db, sql, v);
-            const int n = meta_.columnas.size();
-            while (q.next()) {
-                QVector<QVariant> f;
-                f.reserve(n);
-                for (int i = 0; i < n; ++i) f.push_back(q.value(i));
-                filas.push_back(std::move(f));
-            }
-            q.finish();
+            filas = LeoPágina(página);
         } catch (const ErrorDatos& e) {
             qWarning("ModeloConsulta: %s", e.what());
         }

@@ -90,6 +90,12 @@ private:
         QVariant valor;
     };
     QString Consulta(QVariantList& valores, const QString& columnas = QStringLiteral("*")) const;
+    // Whether the rows are read in the order of the table's integer key (no
+    // sort of the user's, none in the source), so a page is found by the key
+    // of a page beside it, or counted from the nearer end, instead of making
+    // SQLite step over every row before it.
+    bool PáginasPorClave() const;
+    QVector<QVector<QVariant>> LeoPágina(int página) const;
     const QVector<QVariant>* Fila(int fila) const;
     QVariant Clave(int fila) const;
 

@@ -2,6 +2,7 @@
 #include "receptions/Produccion.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "core/Sesion.h"
 #include "platform/Reloj.h"
 #include "receptions/Recepciones.h"
@@ -9,6 +10,7 @@
 
 #include "platform/Numeros.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -103,49 +105,51 @@ int EscriboProducción(const DatosProducción& d) {
 
 QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexiónConjunta();
-    const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
-        "SELECT p.*, "
+    // Columns by position (read below by these numbers), no record per row.
+    enum { kCódigo, kMáquina, kProducto, kEntrada, kOperador, kLugar, kFecha, kInicial, kFinal, kCantidad, kKilos, kOrden,
+           kxMáquina, kxOperador, kxLugar, kxProducto };
+    QVector<FilaProducción> r;
+    auto hora = [](const QVariant& v) {
+        return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(MomentoDeTexto(v.toString()));
+    };
+    RecorroFilas(db, QStringLiteral(
+        "SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
+        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, "
         "(SELECT Nombre FROM modulo.\"Máquinas\" WHERE p.\"Máquina\" > 0 AND \"Código\" = p.\"Máquina\") AS xMáquina, "
         "(SELECT Nombre FROM modulo.Operador WHERE p.Operador > 0 AND \"Código\" = p.Operador) AS xOperador, "
         "(SELECT Nombre FROM modulo.Lugares WHERE p.Lugar > 0 AND \"Código\" = p.Lugar) AS xLugar, "
-        "(SELECT Nombre FROM main.\"Consulta Productos\" WHERE p.Producto > 0 AND \"Código\" = p.Producto) AS xProducto "
+        "(SELECT Nombre FROM main.Productos WHERE p.Producto > 0 AND \"Código\" = p.Producto) AS xProducto "
         "FROM modulo.\"Producción\" p WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
-        {TextoDía(desde), TextoDía(hasta.addDays(1))});
-    QVector<FilaProducción> r;
-    r.reserve(filas.size());
-    for (const QSqlRecord& f : filas) {
-        FilaProducción x;
-        QStringList& c = x.celdas;
-        for (int i = 0; i < ColProd::kColumnas; ++i) c << QString();
-        auto número = [&](const char* campo) { return QString::number(f.value(QString::fromUtf8(campo)).toLongLong()); };
-        auto hora = [&](const char* campo) {
-            const QVariant v = f.value(QString::fromUtf8(campo));
-            return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(MomentoDeTexto(v.toString()));
-        };
-        c[ColProd::Número] = número("Código");
-        c[ColProd::Máquina] = número("Máquina");
-        c[ColProd::Producto] = número("Producto");
-        c[ColProd::Entrada] = número("Entrada");
-        c[ColProd::Operador] = número("Operador");
-        c[ColProd::Lugar] = número("Lugar");
-        c[ColProd::Fecha] = DíaDeTexto(f.value(QStringLiteral("Fecha")).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-        c[ColProd::NombreMáquina] = f.value(QStringLiteral("xMáquina")).toString();
-        c[ColProd::NombreOperador] = f.value(QStringLiteral("xOperador")).toString();
-        c[ColProd::NombreLugar] = f.value(QStringLiteral("xLugar")).toString();
-        c[ColProd::NombreProducto] = f.value(QStringLiteral("xProducto")).toString();
-        c[ColProd::Inicio] = hora("MomentoInicial");
-        c[ColProd::Final] = hora("MomentoFinal");
-        const double kilos = f.value(QStringLiteral("CantidadDecimal")).toDouble();
-        if (kilos > 0) {
-            for (int col : {13, 15, int(ColProd::Peso)}) c[col] = NúmeroPlano(kilos);
-            x.eliminar = true;
-        }
-        c[ColProd::Sacos] = número("Cantidad");
-        c[ColProd::Orden] = f.value(QStringLiteral("Orden")).toString();
-        c[ColProd::Código] = número("Código");
-        c[20] = QStringLiteral("0");
-        r.push_back(std::move(x));
-    }
+        {TextoDía(desde), TextoDía(hasta.addDays(1))}, [&](const QSqlQuery& f) {
+            FilaProducción x;
+            QStringList& c = x.celdas;
+            c.reserve(ColProd::kColumnas);
+            for (int i = 0; i < ColProd::kColumnas; ++i) c << QString();
+            auto número = [&](int columna) { return QString::number(f.value(columna).toLongLong()); };
+            c[ColProd::Número] = número(kCódigo);
+            c[ColProd::Máquina] = número(kMáquina);
+            c[ColProd::Producto] = número(kProducto);
+            c[ColProd::Entrada] = número(kEntrada);
+            c[ColProd::Operador] = número(kOperador);
+            c[ColProd::Lugar] = número(kLugar);
+            c[ColProd::Fecha] = DíaDeTexto(f.value(kFecha).toString()).toString(QStringLiteral("dd/MM/yyyy"));
+            c[ColProd::NombreMáquina] = f.value(kxMáquina).toString();
+            c[ColProd::NombreOperador] = f.value(kxOperador).toString();
+            c[ColProd::NombreLugar] = f.value(kxLugar).toString();
+            c[ColProd::NombreProducto] = f.value(kxProducto).toString();
+            c[ColProd::Inicio] = hora(f.value(kInicial));
+            c[ColProd::Final] = hora(f.value(kFinal));
+            const double kilos = f.value(kKilos).toDouble();
+            if (kilos > 0) {
+                for (int col : {13, 15, int(ColProd::Peso)}) c[col] = NúmeroPlano(kilos);
+                x.eliminar = true;
+            }
+            c[ColProd::Sacos] = número(kCantidad);
+            c[ColProd::Orden] = f.value(kOrden).toString();
+            c[ColProd::Código] = número(kCódigo);
+            c[20] = QStringLiteral("0");
+            r.push_back(std::move(x));
+        });
     return r;
 }
 

@@ -67,7 +67,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
     QString sql = QStringLiteral(
         "SELECT r.*, "
         "(SELECT Nombre FROM main.\"Consulta Proveedores\" WHERE r.Proveedor > 0 AND \"Código\" = r.Proveedor) AS xProveedor, "
-        "(SELECT Nombre FROM main.\"Consulta Productos\" WHERE r.Producto > 0 AND \"Código\" = r.Producto) AS xProducto, "
+        "(SELECT Nombre FROM main.Productos WHERE r.Producto > 0 AND \"Código\" = r.Producto) AS xProducto, "
         "(SELECT Nombre FROM modulo.Choferes WHERE r.Chofer > 0 AND \"Código\" = r.Chofer) AS xChofer, "
         "(SELECT Placas FROM modulo.\"Vehículos\" WHERE r.\"Vehículo\" > 0 AND \"Código\" = r.\"Vehículo\") AS xPlacas, "
         "(SELECT Nombre FROM modulo.Lugares WHERE r.Lugar > 0 AND \"Código\" = r.Lugar) AS xLugar, "

@@ -1,11 +1,13 @@
 #include "reports/MonitorRomana.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -29,6 +31,16 @@ const QSqlRecord* Busco(const QHash<qint64, QSqlRecord>& lista, qint64 código) 
     auto it = lista.constFind(código);
     return it == lista.constEnd() ? nullptr : &*it;
 }
+
+// A streamed ticket row read by column name.
+struct ColumnasTicket {
+    const QSqlQuery& q;
+    const QHash<QString, int>& posiciones;
+    QVariant value(const QString& campo) const {
+        const auto it = posiciones.constFind(campo);
+        return it == posiciones.constEnd() ? QVariant() : q.value(*it);
+    }
+};
 
 // A weight as the lists show it: the plain number, no grouping.
 QString Peso(double kilos) { return NúmeroPlano(kilos); }
@@ -111,9 +123,18 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     const QString fin = TextoDía(filtro.hasta.addDays(1));
     const QString local = filtro.local ? QString() : QStringLiteral(" AND Local = 0");
 
-    const auto proveedores = Lista(principal, QStringLiteral("SELECT Código, Nombre FROM Proveedores"));
-    const auto clientes = Lista(principal, QStringLiteral("SELECT Código, Nombre FROM Clientes"));
-    const auto productos = Lista(principal, QStringLiteral("SELECT Código, Nombre FROM Productos"));
+    // Of the masters, only the rows the period's tickets name are read (by
+    // the date index of the tickets and each master's key), not whole tables.
+    QSqlDatabase conjunta = ConexiónConjunta();
+    auto DeTickets = [&](const QString& columnas, const QString& tabla, const QString& campoTicket) {
+        return Lista(conjunta,
+                     QStringLiteral("SELECT %1 FROM %2 WHERE Código IN (SELECT %3 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)")
+                         .arg(columnas, tabla, campoTicket),
+                     {inicio, fin});
+    };
+    const auto proveedores = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Proveedores"), QStringLiteral("Proveedor"));
+    const auto clientes = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Clientes"), QStringLiteral("Cliente"));
+    const auto productos = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Productos"), QStringLiteral("Producto"));
     // Every invoice from the start on, with no upper bound.
     const auto facturas =
         Lista(principal, QStringLiteral("SELECT Código, Factura, Control, ModeloFactura FROM Ventas WHERE Fecha >= ?"), {inicio});
@@ -124,17 +145,21 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                                {inicio, fin});
     const auto recepciones = Lista(módulo, QStringLiteral("SELECT Código, Número, GuiaTraslado FROM Recepciones WHERE Fecha >= ? AND Fecha < ?"),
                                    {inicio, fin});
-    const auto choferes = Lista(módulo, QStringLiteral("SELECT Código, Nombre FROM Choferes"));
-    const auto vehículos = Lista(módulo, QStringLiteral("SELECT Código, Marca, Modelo, Color, Capacidad FROM Vehículos"));
-    const QVector<QSqlRecord> tickets =
-        Filas(módulo,
-              QStringLiteral("SELECT * FROM TicketRomana WHERE Fecha >= ? AND Fecha < ?%1 AND PesoFinal <> 0 ORDER BY Código DESC").arg(local),
-              {inicio, fin});
-
+    const auto choferes = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("modulo.Choferes"), QStringLiteral("Chofer"));
+    const auto vehículos =
+        DeTickets(QStringLiteral("Código, Marca, Modelo, Color, Capacidad"), QStringLiteral("modulo.\"Vehículos\""), QStringLiteral("Vehiculo"));
     const QString palabra = filtro.palabra == kBuscarMonitor ? QString() : filtro.palabra;
     QVector<FilaMonitor> filas;
-    filas.reserve(tickets.size());
-    for (const QSqlRecord& t : tickets) {
+    // The tickets are streamed; their columns are found by name once.
+    QHash<QString, int> posiciones;
+    RecorroFilas(módulo,
+                 QStringLiteral("SELECT * FROM TicketRomana WHERE Fecha >= ? AND Fecha < ?%1 AND PesoFinal <> 0 ORDER BY Código DESC").arg(local),
+                 {inicio, fin}, [&](const QSqlQuery& q) {
+        if (posiciones.isEmpty()) {
+            const QSqlRecord r = q.record();
+            for (int i = 0; i < r.count(); ++i) posiciones.insert(r.fieldName(i), i);
+        }
+        const ColumnasTicket t{q, posiciones};
         FilaMonitor f;
         for (int i = 0; i < ColMonitor::kColumnas; ++i) f.textos << QString();
         auto& x = f.textos;
@@ -244,7 +269,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
             f.oculta = !está;
         }
         filas << f;
-    }
+    });
     return filas;
 }
 

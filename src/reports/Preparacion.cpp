@@ -2,10 +2,13 @@
 
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "core/RecorridoFilas.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <cmath>
+#include <map>
+#include <memory>
 
 void FilaUsos::Fijo(const QString& columna, const QVariant& valor) {
     for (auto& c : columnas_)
@@ -40,6 +43,7 @@ QString TablaCalificada(const QString& tabla) {
 void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas) {
     const QString t = TablaCalificada(tabla);
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ?").arg(t), {etiqueta});
+    std::map<QString, std::unique_ptr<SentenciaRepetida>> sentencias;
     for (const FilaUsos& f : filas) {
         QStringList nombres, marcas;
         QVariantList valores;
@@ -52,8 +56,12 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
         nombres << QStringLiteral("EncabezadoTexto11");
         marcas << QStringLiteral("?");
         valores << etiqueta;
-        Ejecutar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                 valores);
+        // Rows that set the same columns share one prepared INSERT.
+        const QString sql =
+            QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
+        auto it = sentencias.find(sql);
+        if (it == sentencias.end()) it = sentencias.emplace(sql, std::make_unique<SentenciaRepetida>(db, sql)).first;
+        it->second->Correr(valores);
     }
 }
 

@@ -29,6 +29,28 @@ QVector<QSqlRecord> DocumentosPeríodo(QSqlDatabase db, bool todas, int ámbito)
                          .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito)));
 }
 
+// The payment parts of every listed document, by document, each document's
+// in the order of its parts: one statement per kind of document instead of
+// one per document.
+QHash<qint64, QVector<QSqlRecord>> AbonosDocumentos(QSqlDatabase db, const QVector<QSqlRecord>& documentos, bool notas,
+                                                     bool aLaFecha, const QString& díaSiguiente) {
+    QStringList códigos;
+    for (const QSqlRecord& d : documentos)
+        if ((d.value(QStringLiteral("Tipo")).toString() == QStringLiteral("ND")) == notas)
+            códigos << QString::number(d.value(QStringLiteral("ElCódigo")).toLongLong());
+    QHash<qint64, QVector<QSqlRecord>> r;
+    if (códigos.isEmpty()) return r;
+    const QString campo = notas ? QStringLiteral("Nota") : QStringLiteral("Venta");
+    QVariantList valores;
+    if (aLaFecha) valores << díaSiguiente;
+    valores << QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']');
+    const QString sql = QStringLiteral("SELECT * FROM main.%1 WHERE %2%3 IN (SELECT value FROM json_each(?)) ORDER BY %3, Código, Fecha")
+                            .arg(notas ? QStringLiteral("AbonoNotaDébitoVenta") : QStringLiteral("AbonosVenta"),
+                                 aLaFecha ? QStringLiteral("Fecha < ? AND ") : QString(), campo);
+    for (const QSqlRecord& a : Filas(db, sql, valores)) r[a.value(campo).toLongLong()].push_back(a);
+    return r;
+}
+
 }  // namespace
 
 void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito) {
@@ -136,21 +158,13 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
         f.Fijo(QStringLiteral("Lógico"), lógico ? 1 : 0);
     };
 
+    const QHash<qint64, QVector<QSqlRecord>> abonosFacturas = AbonosDocumentos(db, documentos, false, aLaFecha, díaSiguiente);
+    const QHash<qint64, QVector<QSqlRecord>> abonosNotas = AbonosDocumentos(db, documentos, true, aLaFecha, díaSiguiente);
     for (const QSqlRecord& d : documentos) {
         const QString tipo = d.value(QStringLiteral("Tipo")).toString();
         const qint64 código = d.value(QStringLiteral("ElCódigo")).toLongLong();
         const bool nota = tipo == QStringLiteral("ND");
-        QVariantList valores{código};
-        QString filtroFecha;
-        if (aLaFecha) {
-            filtroFecha = QStringLiteral("Fecha < ? AND ");
-            valores.prepend(díaSiguiente);
-        }
-        const QVector<QSqlRecord> abonos =
-            Filas(db,
-                  nota ? QStringLiteral("SELECT * FROM main.AbonoNotaDébitoVenta WHERE %1Nota = ? ORDER BY Código, Fecha").arg(filtroFecha)
-                       : QStringLiteral("SELECT * FROM main.AbonosVenta WHERE %1Venta = ? ORDER BY Código, Fecha").arg(filtroFecha),
-                  valores);
+        const QVector<QSqlRecord> abonos = (nota ? abonosNotas : abonosFacturas).value(código);
         int siguiente = 0;
         do {
             FilaUsos f;

@@ -263,6 +263,62 @@ private slots:
         QCOMPARE(m->RecordCount(), 1);
     }
 
+    // Pages read in any order (forward, backward, from the end, jumping) give
+    // the same rows at the same positions as one plain read, with gaps in the
+    // keys, rows inserted out of key order, a filter and a sort of the user's.
+    void páginasPorClave_data() {
+        QTest::addColumn<QList<int>>("visitas");
+        QTest::addColumn<QString>("filtro");
+        QTest::addColumn<int>("ordenDesc");  // column sorted descending (amounts are all different), -1 none
+        QTest::newRow("adelante") << QList<int>{0, 1, 2, 3, 4, 5, 6, 7} << QString() << -1;
+        QTest::newRow("desde el final hacia atrás") << QList<int>{7, 6, 5, 4, 3, 2, 1, 0} << QString() << -1;
+        QTest::newRow("saltando") << QList<int>{5, 0, 6, 3, 2, 7, 1, 4} << QString() << -1;
+        QTest::newRow("con filtro, atrás") << QList<int>{4, 3, 2, 1, 0} << QStringLiteral("%1%") << -1;
+        QTest::newRow("con orden del usuario") << QList<int>{7, 0, 3} << QString() << 2;
+    }
+    void páginasPorClave() {
+        QFETCH(QList<int>, visitas);
+        QFETCH(QString, filtro);
+        QFETCH(int, ordenDesc);
+        CarpetaPrueba carpeta;
+        QSqlDatabase db = Conexión(BD::Temporal);
+        Ejecutar(db, QStringLiteral("CREATE TABLE Saltos (Código INTEGER PRIMARY KEY, Texto TEXT, Monto REAL)"));
+        // Keys 3, 6, 9 ... with the second half inserted first.
+        Ejecutar(db, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1900) "
+                                    "INSERT INTO Saltos SELECT i * 3, 'fila ' || i, (i * 7919) % 1901 FROM n ORDER BY i > 950 DESC, i"));
+        ModeloConsulta m;
+        m.AbrirOrigen(Sesión.RutaBDTemporal, QStringLiteral("SELECT * FROM Saltos"));
+        QString donde = QStringLiteral(" WHERE 1");
+        QVariantList valores;
+        if (!filtro.isEmpty()) {
+            m.Filtrar(1, QStringLiteral("LIKE"), filtro);
+            donde += QStringLiteral(" AND Texto LIKE ? ESCAPE '\\'");
+            valores << filtro;
+        }
+        QString orden = QStringLiteral(" ORDER BY Código");
+        if (ordenDesc >= 0) {
+            m.Ordenar(ordenDesc, true);
+            orden = QStringLiteral(" ORDER BY Monto DESC");
+        }
+        QStringList esperado;
+        QSqlQuery q = Correr(db, QStringLiteral("SELECT Código FROM Saltos") + donde + orden, valores);
+        while (q.next()) esperado << q.value(0).toString();
+        q.finish();
+        QCOMPARE(m.RecordCount(), esperado.size());
+        constexpr int kPágina = 256;
+        for (int p : visitas) {
+            const int desde = p * kPágina;
+            const int hasta = std::min<int>(esperado.size(), desde + kPágina);
+            QStringList leído, debido;
+            for (int f = desde; f < hasta; ++f) {
+                leído << m.Valor(f, 0).toString();
+                debido << esperado[f];
+            }
+            QVERIFY(!leído.isEmpty());
+            QCOMPARE(leído, debido);
+        }
+    }
+
     void mediaMillonDeFilas() {
         CarpetaPrueba carpeta;
         QSqlDatabase db = Conexión(BD::Temporal);

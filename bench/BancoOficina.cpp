@@ -1,0 +1,260 @@
+// The office's lists and loads beyond orders: the invoice print window's
+// list, the debit-note list, the receivables ledger, the scale monitor, the
+// reception and production registers, the master-data lists, the price
+// adjuster and the users editor. Each beside the statement that gives the
+// same rows on a raw connection.
+#include "Banco.h"
+
+#include "admin/DerechosUsuarios.h"
+#include "core/Sesion.h"
+#include "invoicing/ListaFacturas.h"
+#include "masterdata/AjustePrecios.h"
+#include "masterdata/Catalogos.h"
+#include "platform/ControlDatos.h"
+#include "platform/Reloj.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/LibroCuentas.h"
+#include "receptions/Produccion.h"
+#include "receptions/Recepciones.h"
+#include "reports/MonitorRomana.h"
+
+namespace {
+
+std::string Día(const QDate& d) { return TextoDía(d).toStdString(); }
+
+// The rows a data control reads for a list (the catalogue windows and the
+// invoicing lists load their lists through one).
+long long Control(const QString& ruta, const QString& sql, const QVariantList& valores) {
+    ControlDatos c;
+    c.SetDatabaseName(ruta);
+    c.SetRecordSource(sql, valores);
+    c.Refresh();
+    return c.RecordCount();
+}
+
+// The client with the most documents over the five years, and one in the middle.
+int ClienteMayor() {
+    static const int c = static_cast<int>(
+        SqlDesnudo::Principal().Número("SELECT Cliente FROM Ventas GROUP BY Cliente ORDER BY count(*) DESC LIMIT 1"));
+    return c;
+}
+int ClienteTípico() {
+    static const int c = static_cast<int>(SqlDesnudo::Principal().Número(
+        "SELECT Cliente FROM (SELECT Cliente, count(*) AS n FROM Ventas GROUP BY Cliente) ORDER BY n "
+        "LIMIT 1 OFFSET (SELECT count(DISTINCT Cliente) / 2 FROM Ventas)"));
+    return c;
+}
+
+long long Libro(int cliente, bool cobradas) {
+    LibroCuentas libro;
+    OpcionesLibro o;
+    o.cliente = cliente;
+    o.incluirCobradas = cobradas;
+    o.hoy = Hoy();
+    MontoCuentasPorCobrar(libro, o);
+    return libro.Rows() - 1;
+}
+
+// The ledger's rows in three statements: the documents with their totals,
+// the payment parts of those documents, the pending prior payments.
+long long LibroDesnudo(int cliente, bool cobradas) {
+    SqlDesnudo& s = SqlDesnudo::Principal();
+    const std::string c = cobradas ? "" : " AND v.Cancelada = 0";
+    const std::string n = cobradas ? "" : " AND n.Cancelada = 0";
+    long long filas = s.Leer(
+        "SELECT v.Código, v.Local, v.Cancelada, v.Fecha, v.Factura, v.Control, v.CampoTextoAdic01, v.FormaPago, v.ModeloFactura, "
+        "t.TotalFactura, t.TotalAporteImpuesto, t.Impuesto, t.\"Suma De PrecioTotal\", t.PorcentImpuesto "
+        "FROM Ventas v JOIN \"Consulta Ventas Productos Total Act\" t ON t.Código = v.Código "
+        "WHERE v.Anulada = 0 AND v.Local = 0 AND v.Cliente = ?" + c + " ORDER BY v.Fecha, v.Factura",
+        {cliente});
+    filas += s.Leer("SELECT n.Código, n.Fecha, n.Número, n.Control, n.Monto, n.MontoExcento, n.Cancelada FROM NotaDébitoVenta n "
+                    "JOIN Ventas v ON v.Código = n.Venta WHERE n.Anulada = 0 AND v.Cliente = ?" + n,
+                    {cliente});
+    filas += s.Leer("SELECT a.Venta, a.Código, a.Fecha, a.Cheque, a.Banco, a.TipoMecanismo, a.Descrip, a.Monto, a.CódigoExterno "
+                    "FROM Ventas v JOIN AbonosVenta a ON a.Venta = v.Código "
+                    "WHERE v.Anulada = 0 AND v.Local = 0 AND v.Cliente = ?" + c + " ORDER BY a.Venta, a.Fecha, a.Código",
+                    {cliente});
+    filas += s.Leer("SELECT a.Nota, a.Código, a.Fecha, a.Monto FROM NotaDébitoVenta n JOIN Ventas v ON v.Código = n.Venta "
+                    "JOIN AbonoNotaDébitoVenta a ON a.Nota = n.Código WHERE n.Anulada = 0 AND v.Cliente = ?" + n,
+                    {cliente});
+    filas += s.Leer("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno FROM AbonoPrevioVenta "
+                    "WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código",
+                    {cliente});
+    return filas;
+}
+
+long long Monitor(const QDate& desde, const QString& palabra) {
+    FiltroMonitor f;
+    f.desde = desde;
+    f.hasta = Hoy();
+    f.palabra = palabra;
+    long long n = 0;
+    for (const FilaMonitor& x : FilasMonitor(f)) n += !x.oculta;
+    return n;
+}
+
+long long MonitorDesnudo(const QDate& desde) {
+    return SqlDesnudo::Conjunta().Leer(
+        "SELECT t.*, ifnull(c.Nombre, p.Nombre), ch.Nombre, ve.Placas, pr.Nombre, pe.Número, pe.GuiaTraslado, pe.Diferencia, "
+        "pe.Venta, pe.VentaSecundaria, r.Número, r.GuiaTraslado "
+        "FROM modulo.TicketRomana t LEFT JOIN Clientes c ON t.Cliente > 0 AND c.Código = t.Cliente "
+        "LEFT JOIN Proveedores p ON t.Proveedor > 0 AND p.Código = t.Proveedor "
+        "LEFT JOIN modulo.Choferes ch ON ch.Código = t.Chofer LEFT JOIN modulo.Vehículos ve ON ve.Código = t.Vehiculo "
+        "LEFT JOIN Productos pr ON pr.Código = t.Producto LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.Código = t.Pedido "
+        "LEFT JOIN modulo.Recepciones r ON t.Recepción > 0 AND r.Código = t.Recepción "
+        "WHERE t.Fecha >= ? AND t.Fecha < ? AND t.Local = 0 AND t.PesoFinal > 0 ORDER BY t.HoraSalida DESC",
+        {Día(desde), Día(Hoy().addDays(1))});
+}
+
+long long Recepciones(int modo) {
+    long long n = 0;
+    for (const FilaRegistro& f : ListoRecepciones(modo, Hoy().addMonths(-1), Hoy())) n += !f.celdas.isEmpty();
+    return n;
+}
+
+long long RecepcionesDesnudo(int modo) {
+    const std::string condición = modo == 4 ? " AND r.TicketRomana > 0" : " AND r.Anulado = 0 AND r.Tipo = " + std::to_string(modo);
+    return SqlDesnudo::Conjunta().Leer(
+        "SELECT r.*, p.Nombre, pr.Nombre, ch.Nombre, ve.Placas, l.Nombre, t.Número FROM modulo.Recepciones r "
+        "LEFT JOIN Proveedores p ON p.Código = r.Proveedor LEFT JOIN Productos pr ON pr.Código = r.Producto "
+        "LEFT JOIN modulo.Choferes ch ON ch.Código = r.Chofer LEFT JOIN modulo.Vehículos ve ON ve.Código = r.Vehículo "
+        "LEFT JOIN modulo.Lugares l ON l.Código = r.Lugar LEFT JOIN modulo.TicketRomana t ON t.Código = r.TicketRomana "
+        "WHERE r.Fecha >= ? AND r.Fecha < ?" + condición + " ORDER BY r.Código DESC",
+        {Día(Hoy().addMonths(-1)), Día(Hoy().addDays(1))});
+}
+
+long long Producción(const QDate& desde) {
+    return ListoProducción(desde, Hoy()).size();
+}
+
+long long ProducciónDesnuda(const QDate& desde) {
+    return SqlDesnudo::Conjunta().Leer(
+        "SELECT p.*, m.Nombre, o.Nombre, l.Nombre, pr.Nombre FROM modulo.\"Producción\" p "
+        "LEFT JOIN modulo.\"Máquinas\" m ON m.Código = p.\"Máquina\" LEFT JOIN modulo.Operador o ON o.Código = p.Operador "
+        "LEFT JOIN modulo.Lugares l ON l.Código = p.Lugar LEFT JOIN Productos pr ON pr.Código = p.Producto "
+        "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.Código DESC",
+        {Día(desde), Día(Hoy().addDays(1))});
+}
+
+long long Origen(const QString& ruta, const OrigenDatos& o) { return Control(ruta, o.sql, o.valores); }
+
+}  // namespace
+
+void RegistrarOficina() {
+    // ---- invoicing
+    for (const auto& [nombre, desde] : {std::pair<const char*, QDate>{"today", Hoy()}, {"the last year", Hoy().addYears(-1)}}) {
+        const QDate d = desde;
+        Par(std::string("Invoice print list (frmImprimirFactura), ") + nombre,
+            {[d] {
+                FiltroFacturas f;
+                f.desde = d;
+                f.hasta = Hoy();
+                return static_cast<long long>(ListoFacturas(f).size());
+            }},
+            {[d] {
+                return SqlDesnudo::Principal().Leer(
+                    "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar FROM \"Consulta VentasAct\" "
+                    "WHERE Anulada = 0 AND Local = 0 AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código",
+                    {Día(d), Día(Hoy().addDays(1))});
+            }},
+            std::string("`ListoFacturas`, general series, no client, over ") + nombre +
+                ": the rows of the saved query the window lists. The bare SQL runs the same statement.");
+    }
+    Par("Debit-note list (frmImprimirNotaDebito), the last year",
+        {[] {
+            const ConsultaLista c = ConsultaNotasDébito(Hoy().addYears(-1), Hoy());
+            return Control(Sesión.RutaBDPrincipal, c.sql, c.valores);
+        }},
+        {[] {
+            const ConsultaLista c = ConsultaNotasDébito(Hoy().addYears(-1), Hoy());
+            return SqlDesnudo::Principal().Leer(c.sql.toStdString(), {Día(Hoy().addYears(-1)), Día(Hoy().addDays(1))});
+        }},
+        "`ConsultaNotasDébito` over the last year loaded into the window's data control (every column of every row). The "
+        "bare SQL runs the same statement.");
+
+    // ---- receivables
+    struct CasoLibro {
+        const char* nombre;
+        int (*cliente)();
+        bool cobradas;
+    };
+    for (const CasoLibro& k : {CasoLibro{"client with the most documents, open documents", ClienteMayor, false},
+                               CasoLibro{"client with the most documents, paid ones too", ClienteMayor, true},
+                               CasoLibro{"typical client, paid ones too", ClienteTípico, true}}) {
+        const CasoLibro caso = k;
+        Par(std::string("Receivables ledger (frmCuentasPorCobrar): ") + caso.nombre,
+            {[caso] { return Libro(caso.cliente(), caso.cobradas); }},
+            {[caso] { return LibroDesnudo(caso.cliente(), caso.cobradas); }},
+            "`MontoCuentasPorCobrar` of one client: documents, their totals and payment parts, pending prior payments and the "
+            "running balance; rows = ledger rows. The bare SQL reads the documents with their totals, the payment parts and "
+            "the prior payments in five statements.");
+    }
+
+    // ---- scale monitor
+    for (const auto& [nombre, días, palabra] :
+         {std::tuple<const char*, int, const char*>{"today", 0, ""}, {"the last month", 30, ""}, {"the last month, searching \"granel\"", 30, "granel"}}) {
+        const int d = días;
+        const QString p = QString::fromUtf8(palabra);
+        Par(std::string("Scale monitor (frmMonitorRomana): ") + nombre,
+            {[d, p] { return Monitor(Hoy().addDays(-d), p); }},
+            {[d] { return MonitorDesnudo(Hoy().addDays(-d)); }},
+            "`FilasMonitor`, general series: the tickets with an exit weight and every name and document they show; with a "
+            "word, the rows that do not hold it are hidden (rows = shown rows). The bare SQL reads the tickets with the same "
+            "names in one statement.");
+    }
+
+    // ---- receptions and production
+    for (int modo = 1; modo <= 4; ++modo)
+        Par("Reception register (frmRegistroEntrada), mode " + std::to_string(modo) + ", the last month",
+            {[modo] { return Recepciones(modo); }},
+            {[modo] { return RecepcionesDesnudo(modo); }},
+            "`ListoRecepciones` over the last month (modes 1 to 3 one type, not annulled; 4 every reception with a ticket). "
+            "The bare SQL reads the receptions with their names and ticket number in one statement.");
+    for (const auto& [nombre, desde] : {std::pair<const char*, QDate>{"the last month", Hoy().addMonths(-1)}, {"the last year", Hoy().addYears(-1)}}) {
+        const QDate d = desde;
+        Par(std::string("Production register (frmRegProduccion), ") + nombre,
+            {[d] { return Producción(d); }},
+            {[d] { return ProducciónDesnuda(d); }},
+            "`ListoProducción`: the production records with the names of machine, operator, place and product. The bare SQL "
+            "reads the same rows and names in one statement.");
+    }
+
+    // ---- master data
+    struct CasoMaestro {
+        const char* nombre;
+        OrigenDatos (*origen)(const QString&);
+        bool módulo;
+        const char* filtro;
+    };
+    for (const CasoMaestro& k : {CasoMaestro{"Client list (frmClientes)", OrigenClientes, false, ""},
+                                 CasoMaestro{"Client list (frmClientes), filter \"rodr\"", OrigenClientes, false, "rodr"},
+                                 CasoMaestro{"Supplier list (frmProveedores)", OrigenProveedores, false, ""},
+                                 CasoMaestro{"Vehicle list (frmVehiculos), filter \"ford\"", OrigenVehículos, true, "ford"}}) {
+        const CasoMaestro caso = k;
+        Par(caso.nombre,
+            {[caso] { return Origen(caso.módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal, caso.origen(QString::fromUtf8(caso.filtro))); }},
+            {[caso] {
+                const OrigenDatos o = caso.origen(QString::fromUtf8(caso.filtro));
+                SqlDesnudo& s = caso.módulo ? SqlDesnudo::Módulo() : SqlDesnudo::Principal();
+                std::vector<ValorSQL> v;
+                for (const QVariant& x : o.valores) v.emplace_back(x.toString());
+                return s.Leer(o.sql.toStdString(), v);
+            }},
+            "the window's list source (`OrigenClientes`, `OrigenProveedores`, `OrigenVehículos`) loaded into its data control; "
+            "the bare SQL runs the same statement.");
+    }
+    Par("Vehicle list (frmVehiculos), opening",
+        {[] { return Origen(Sesión.RutaBDMódulo, OrigenVehículosInicial()); }},
+        {[] { return SqlDesnudo::Módulo().Leer(OrigenVehículosInicial().sql.toStdString()); }},
+        "every vehicle as the window opens (`OrigenVehículosInicial`); the bare SQL runs the same statement.");
+    Par("Price adjuster (frmCambiadorPrecios): every product",
+        {[] { return static_cast<long long>(BuscoProductos(QString(), FiltroImportado::Todos, 1).productos.size()); }},
+        {[] {
+            return SqlDesnudo::Principal().Leer(
+                "SELECT * FROM Productos WHERE Inhabilitado = 0 AND TamañoLote > 0 ORDER BY Nombre");
+        }},
+        "`BuscoProductos` with no text: the enabled products and the exchange rate. The bare SQL reads the products.");
+    Solo("Users editor (frmUsuarios): one user's rights",
+         {[] { return static_cast<long long>(LeoPermisos(2).valores.size()); }},
+         "`LeoPermisos`: the 63 rights of one user (a single-row read).");
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Long lists and long stagings: rows read without a record per row, and one
+// statement prepared once for many rows.
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <functional>
+#include <memory>
+
+class QSqlQuery;
+
+// Streams the rows of a statement (values bound) to `porFila`, which reads
+// them by column position (q.value(i)); no record is built per row, so long
+// lists stay cheap. Throws ErrorBD as the other statements of BaseDatos.h.
+void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                  const std::function<void(const QSqlQuery&)>& porFila);
+
+// A statement prepared once and run for many lists of values (the rows of a
+// staging). Throws ErrorBD as Ejecutar does.
+class SentenciaRepetida {
+public:
+    SentenciaRepetida(QSqlDatabase db, const QString& sql);
+    ~SentenciaRepetida();
+    void Correr(const QVariantList& valores);
+
+private:
+    std::unique_ptr<QSqlQuery> q_;
+};
