@@ -383,15 +383,15 @@ QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantLis
     return filas;
 }
 
-SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : q_(std::make_unique<QSqlQuery>(db)) {
-    if (!q_->prepare(sql)) Lanzar(q_->lastError());
+SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : db_(db), q_(std::make_unique<QSqlQuery>(db)) {
+    if (!q_->prepare(sql)) Lanzar(q_->lastError(), db_);
 }
 
 SentenciaRepetida::~SentenciaRepetida() = default;
 
 void SentenciaRepetida::Correr(const QVariantList& valores) {
     for (int i = 0; i < valores.size(); ++i) q_->bindValue(i, valores[i]);
-    if (!q_->exec()) Lanzar(q_->lastError());
+    if (!q_->exec()) Lanzar(q_->lastError(), db_);
     q_->finish();
 }
 
@@ -399,7 +399,7 @@ void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valor
                   const std::function<void(const QSqlQuery&)>& porFila) {
     QSqlQuery q = Sentencia(db, sql, valores);
     while (q.next()) porFila(q);
-    if (q.lastError().isValid()) Lanzar(q.lastError());
+    if (q.lastError().isValid()) Lanzar(q.lastError(), db);
     q.finish();
 }
 

@@ -24,5 +24,6 @@ public:
     void Correr(const QVariantList& valores);
 
 private:
+    QSqlDatabase db_;
     std::unique_ptr<QSqlQuery> q_;
 };
