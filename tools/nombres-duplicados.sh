@@ -27,7 +27,7 @@ for biblioteca in "$@"; do
                 fuente = substr($0, n + 1)
                 sub(/:[0-9]+$/, "", fuente)
                 # One source file read from two build folders is still one file.
-                # (the part after the last "/src/").
+                # (the text after the last "/src/").
                 while ((p = index(fuente, "/src/")) > 0) fuente = substr(fuente, p + 5)
             }
             clase = (tipo ~ /^[WVu]$/) ? "inline" : "fuerte"

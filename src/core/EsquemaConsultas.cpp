@@ -208,10 +208,10 @@ SELECT a.Código, a.Cliente, a.Abono, a.Fecha, a.FechaAsignación, a.Monto, a.De
 FROM AbonoPrevioVenta a
 LEFT JOIN Clientes c ON c.Código = a.Cliente)");
 
-    // Payment receipt: the parts of the payments, invoice parts (with the
+    // Payment receipt: the lines of the payments, invoice parts (with the
     // invoice) and debit-note parts (with the note, its number in `Factura`,
     // `Venta` 0 and `Nota` its code), with the client and the medium's name.
-    // The receipt shows the parts of one `AbonoPrincipal`; a part booked
+    // The receipt shows the lines of one `AbonoPrincipal`; a part booked
     // alone prints by its flag (invoice parts only).
     vista("Reporte Recibo Abono", R"(
 CREATE VIEW "Reporte Recibo Abono" AS

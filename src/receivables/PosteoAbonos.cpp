@@ -59,7 +59,7 @@ struct Parte {
     QString banco;
 };
 
-// The parts stored now against a selected document, read inside the
+// The payment lines stored now against a selected document, read inside the
 // posting's transaction. A document gone, annulled or already paid off
 // since the ledger was read is refused.
 Centavos AbonadoGuardado(QSqlDatabase db, bool factura, qint64 documento) {

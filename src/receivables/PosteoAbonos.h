@@ -33,7 +33,7 @@ inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono n
 // the documents that got a part is cleared, and the balance is recomputed.
 // Each selected document is read again inside the transaction: one gone,
 // annulled or already paid off is refused (CuentaCambiada, nothing written);
-// what it still owes is its amount less the parts stored now.
+// what it still owes is its amount less the payment lines stored now.
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy);
@@ -44,7 +44,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::
 qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t cliente, std::int32_t usuario,
                          const QDate& hoy);
 
-// The number of a new payment (`AbonoPrincipal`), one series for the parts
+// The number of a new payment (`AbonoPrincipal`), one series for the lines
 // of invoices (`AbonosVenta`) and of debit notes (`AbonoNotaDébitoVenta`):
 // the `Código` of its first part when no part of either table carries that
 // number yet, else one above the highest payment number of both. Called

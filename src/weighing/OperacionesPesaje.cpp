@@ -142,7 +142,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
 
     if (pedido) {
         const QSqlRecord fila = PedidoPesable(db, mod, e, sacos);
-        // The part being confirmed was confirmed meanwhile by another window.
+        // The bulk or sacks half being confirmed was confirmed meanwhile by another window.
         if (Sí(fila, d.esGranel ? "PesadoGranel" : "PesadoSacos")) throw PesajeCambiado(MensajePesaje::NoPesable);
         // The weighing control number is given once per order, by the first part confirmed.
         r.controlPesado = fila.value(QStringLiteral("NúmeroControlPesado")).toLongLong();

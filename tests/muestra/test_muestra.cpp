@@ -169,7 +169,7 @@ private slots:
                                      kHasta.date(), QStringLiteral("GT-0001")}),
                  QString());
 
-        // ---- The bulk line: the loaded truck from the scale, its ticket, the part confirmed.
+        // ---- The bulk line: the loaded truck from the scale, its ticket, the bulk half confirmed.
         reloj.Avanzar(1200);
         const PesajeAbierto g = LeoPesajePedido(true, fila);
         QVERIFY2(g.error.isEmpty(), qPrintable(g.error));
