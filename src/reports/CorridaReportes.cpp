@@ -42,23 +42,23 @@ void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta) {
     Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
 }
 
-void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito) {
+void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance) {
     const QString reporte = Plantilla(entrada);
     switch (entrada.clase) {
     case ClaseReporte::Pedidos:
-        PreparoPedidosPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito);
+        PreparoPedidosPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance);
         break;
     case ClaseReporte::Despacho:
-        PreparoDespachoPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito);
+        PreparoDespachoPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance);
         break;
     case ClaseReporte::Recepciones:
-        PreparoRecepcionesPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito);
+        PreparoRecepcionesPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance);
         break;
     case ClaseReporte::CxCResumen:
-        PreparoCxCResumen(reporte, e.opción == kTodas, ámbito);
+        PreparoCxCResumen(reporte, e.opción == kTodas, ámbito, avance);
         break;
     case ClaseReporte::CxCDetalle:
-        PreparoCxCDetalle(reporte, e.opción == kTodas, ámbito, entrada.aLaFecha, e.hasta);
+        PreparoCxCDetalle(reporte, e.opción == kTodas, ámbito, entrada.aLaFecha, e.hasta, avance);
         break;
     case ClaseReporte::Período:
         GuardoPeríodoReporte(e.desde, e.hasta);
@@ -69,7 +69,7 @@ void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, 
     }
 }
 
-FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo) {
+FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceStaging& avance) {
     const EntradaCatálogo* entrada = EntradaReporte(e.número);
     if (e.opción == kLocal && !Sesión.PuedeImprimirLocales) {
         MsgBox(kSinDerechoLocal);
@@ -94,7 +94,7 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo) {
     control->WindowTitle = TítuloReporte(*entrada, elegido);
     control->SelectionFormula = FórmulaReporte(*entrada, ámbito, elegido);
     try {
-        PreparoReporte(*entrada, e, ámbito);
+        PreparoReporte(*entrada, e, ámbito, avance);
     } catch (const std::exception& ex) {
         // The rows and the period of the run before stay: the report does not run.
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));

@@ -5,6 +5,7 @@
 // the preview. Messages go through the message service.
 #include "core/AnilloReportes.h"
 #include "reports/CatalogoReportes.h"
+#include "reports/Preparacion.h"
 
 #include <QDate>
 #include <QPair>
@@ -34,12 +35,14 @@ enum class FinCorrida {
 inline const QString kSinDerechoLocal =
     QStringLiteral("No podrá imprimir usando esta opción. Por favor consulte con el Administrador del Sistema.");
 
-// Runs the report of `e` on a fresh control of `anillo`.
-FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo);
+// Runs the report of `e` on a fresh control of `anillo`. `avance`, when
+// given, is told how far the staging of the rows has come.
+FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceStaging& avance = {});
 
 // Prepares the rows or the stored period of a report (the staging call of
-// its catalogue row). Throws ErrorBD.
-void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito);
+// its catalogue row). `avance`, when given, is told of the rows written.
+// Throws ErrorBD.
+void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance = {});
 
 // The period a staged report covers (what its heading prints): the dialog's
 // dates, or for the receivables reports 1 January 2000 to today (to the

@@ -32,6 +32,9 @@ bool FilaUsos::Tiene(const QString& columna) const {
 }
 
 namespace {
+// Rows written between two reports of progress.
+constexpr int kLoteAvance = 200;
+
 // "modulo.UsosMúltiples" -> modulo."UsosMúltiples"
 QString TablaCalificada(const QString& tabla) {
     const int punto = tabla.indexOf(QLatin1Char('.'));
@@ -40,8 +43,12 @@ QString TablaCalificada(const QString& tabla) {
 }
 }  // namespace
 
-void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas) {
+void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas,
+                      const AvanceStaging& avance) {
     const QString t = TablaCalificada(tabla);
+    const int total = static_cast<int>(filas.size());
+    if (avance) avance(0, total);
+    int hechos = 0;
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ?").arg(t), {etiqueta});
     std::map<QString, std::unique_ptr<SentenciaRepetida>> sentencias;
     for (const FilaUsos& f : filas) {
@@ -62,7 +69,9 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
         auto it = sentencias.find(sql);
         if (it == sentencias.end()) it = sentencias.emplace(sql, std::make_unique<SentenciaRepetida>(db, sql)).first;
         it->second->Correr(valores);
+        if (avance && ++hechos % kLoteAvance == 0 && hechos < total) avance(hechos, total);
     }
+    if (avance) avance(total, total);
 }
 
 QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla) {

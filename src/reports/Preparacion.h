@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <functional>
+
 // One staged row: the columns it sets, in the order they were set. Column
 // names come only from the program's constants.
 class FilaUsos {
@@ -23,10 +25,16 @@ private:
     QVector<QPair<QString, QVariant>> columnas_;
 };
 
+// Told how far a staging has come: rows written so far and of how many. It
+// is called with 0 first, at every batch of rows, and with the total last.
+using AvanceStaging = std::function<void(int hechos, int total)>;
+
 // Deletes every row tagged `etiqueta` in `tabla` ("UsosMúltiples", or
 // "modulo.UsosMúltiples" on the joint connection) and writes `filas`, each
-// with the tag. The caller holds the transaction.
-void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas);
+// with the tag. The caller holds the transaction. `avance`, when given, is
+// told of the rows written (see AvanceStaging).
+void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas,
+                      const AvanceStaging& avance = {});
 
 // A whole table read once, by `Código` (a program constant names it).
 QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla);

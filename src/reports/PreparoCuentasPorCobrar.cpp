@@ -53,7 +53,7 @@ QHash<qint64, QVector<QSqlRecord>> AbonosDocumentos(QSqlDatabase db, const QVect
 
 }  // namespace
 
-void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito) {
+void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     const QDate hoy = Hoy();
@@ -103,11 +103,12 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito) {
             f.Fijo(QStringLiteral("EncabezadoTexto10"), hora);
             filas << f;
         }
-    EscriboFilasUsos(db, kTabla, reporte, filas);
+    EscriboFilasUsos(db, kTabla, reporte, filas, avance);
     t.Confirmar();
 }
 
-void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta) {
+void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta,
+                       const AvanceStaging& avance) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     GuardoPeríodo(db, aLaFecha ? hasta : Hoy());
@@ -266,6 +267,6 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
         }
     }
 
-    EscriboFilasUsos(db, kTabla, reporte, filas);
+    EscriboFilasUsos(db, kTabla, reporte, filas, avance);
     t.Confirmar();
 }

@@ -8,20 +8,23 @@
 //
 // Series: `ámbito` 2 the general series, 3 the local series, 1 both; unless
 // `todas` is true or `ámbito` is 3 the documents are kept to the general
-// series. Throws ErrorBD.
+// series. `avance`, when given, is told of the rows written. Throws ErrorBD.
 #include <QDate>
 #include <QString>
 
+#include "reports/Preparacion.h"
+
 // The summary: every document with an amount owed, in client order, then
 // every pending prior payment (not with `ámbito` 3) as a negative amount.
-void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito);
+void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance = {});
 
 // The detail: one row per payment of each open document (one when it has
 // none) with the client's running balance, then one row per prior payment
 // with the client's balance after it. `aLaFecha`: the documents open at
 // `hasta` with the payments received up to it; otherwise the documents open
 // today with every payment.
-void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta);
+void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta,
+                       const AvanceStaging& avance = {});
 
 // The first day of the receivables period.
 inline const QDate kInicioCuentas(2000, 1, 1);

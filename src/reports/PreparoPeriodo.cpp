@@ -133,17 +133,17 @@ void FijoLínea(FilaUsos& f, const QSqlRecord& l, const Búsquedas& b, bool conC
     if (conChoferVehículo) FijoChoferVehículo(f, b, l.value(QStringLiteral("Chofer")), l.value(QStringLiteral("Vehiculo")));
 }
 
-void Escribo(const QString& reporte, const QVector<FilaUsos>& filas) {
+void Escribo(const QString& reporte, const QVector<FilaUsos>& filas, const AvanceStaging& avance) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    EscriboFilasUsos(db, kTabla, reporte, filas);
+    EscriboFilasUsos(db, kTabla, reporte, filas, avance);
     t.Confirmar();
 }
 
 }  // namespace
 
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                           int conChoferVehículo, int ámbito) {
+                           int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
     QString condición = CondiciónPedidos(tipo);
     if (pendientes) condición += QStringLiteral(" AND p.Pesado = 0");
     const QVector<QSqlRecord> líneas = LíneasPedidos(desde, hasta, condición, ámbito);
@@ -159,11 +159,11 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
             filas << f;
         }
     }
-    Escribo(reporte, filas);
+    Escribo(reporte, filas, avance);
 }
 
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int,
-                            int conChoferVehículo, int ámbito) {
+                            int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
     // `Tipo` 1 and 2 act alike: the lines of the weighed orders of the period.
     const QVector<QSqlRecord> líneas = LíneasPedidos(desde, hasta, CondiciónPedidos(1), ámbito);
     QVector<FilaUsos> filas;
@@ -205,11 +205,11 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
             filas << f;
         }
     }
-    Escribo(reporte, filas);
+    Escribo(reporte, filas, avance);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
-                               int conChoferVehículo, int ámbito) {
+                               int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
     const QVector<QSqlRecord> recepciones =
         Filas(Conexión(BD::Módulo),
               QStringLiteral("SELECT r.*, d.Código AS CódigoPedidoDetalle "
@@ -259,5 +259,5 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
             filas << f;
         }
     }
-    Escribo(reporte, filas);
+    Escribo(reporte, filas, avance);
 }

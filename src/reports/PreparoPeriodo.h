@@ -8,25 +8,28 @@
 // Each routine replaces every row of its tag (`reporte`) in one transaction:
 // a run that fails leaves the rows of the run before it as they were.
 // Dates: both ends of the period are included. `ámbito`: 2 the general
-// series, 3 the local series, any other value both. Throws ErrorBD.
+// series, 3 the local series, any other value both. `avance`, when given, is
+// told of the rows written. Throws ErrorBD.
 #include <QDate>
 #include <QString>
+
+#include "reports/Preparacion.h"
 
 // One row per line of each order dated in the period. `tipo`: 0 every order
 // not annulled, 1 and 2 weighed orders, 3 weighed and invoiced orders;
 // `pendientes` keeps only the orders not yet weighed.
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                           int conChoferVehículo, int ámbito);
+                           int conChoferVehículo, int ámbito, const AvanceStaging& avance = {});
 
 // One row per dispatch ticket of the period (not annulled) whose order line
 // belongs to a weighed order dated in the period; `Cuenta` is the ticket's
 // ordinal among the tickets of the period. `pendientes` is not used.
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                            int conChoferVehículo, int ámbito);
+                            int conChoferVehículo, int ámbito, const AvanceStaging& avance = {});
 
 // One row per raw-material reception of the period (not annulled, with an
 // exit weight), or per item line of such a reception; with `tipo` 1 each row
 // carries its reception ticket, taken from the tickets of the period in the
 // chosen series. `pendientes` is not used.
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                               int conChoferVehículo, int ámbito);
+                               int conChoferVehículo, int ámbito, const AvanceStaging& avance = {});

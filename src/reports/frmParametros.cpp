@@ -10,6 +10,7 @@
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
+#include "platform/PanelTapa.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 #include "reports/CorridaReportes.h"
@@ -18,10 +19,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace {
 
@@ -79,6 +83,7 @@ frmParámetros::frmParámetros(QWidget* parent) : Ventana(parent), anillo_(this)
     setWindowTitle(QStringLiteral("Reportes"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(470, 200);
+    Tapa = new PanelTapa(this);
 
     Label4 = Etiqueta(this, "Label4", QStringLiteral("Desde"), QRect(12, 14, 60, 20));
     Desde = NuevaFecha(this, "Desde", QRect(76, 12, 120, 24));
@@ -255,7 +260,24 @@ void frmParámetros::Aceptar_Click() {
     e.pendientes = Check1->isChecked();
     e.vendedor = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     e.parte = Cliente->text();
-    if (CorroReporte(e, anillo_) == FinCorrida::Grilla) MuestroFacturas();
+    // The staging can take seconds over years of data: the panel covers the
+    // window with its bar and the window keeps painting between row batches.
+    const auto avance = [this](int hechos, int total) {
+        if (hechos < total) {
+            if (!Tapa->isVisible()) {
+                Tapa->setGeometry(rect());
+                Tapa->Mostrar(nullptr);
+            }
+            Tapa->Barra->setMaximum(std::max(total, 1));
+            Tapa->Barra->setValue(hechos);
+        } else {
+            Tapa->hide();
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    const FinCorrida fin = CorroReporte(e, anillo_, avance);
+    Tapa->hide();
+    if (fin == FinCorrida::Grilla) MuestroFacturas();
 }
 
 void frmParámetros::MuestroFacturas() {

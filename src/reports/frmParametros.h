@@ -10,6 +10,7 @@
 #include <cstdint>
 
 class ControlDatos;
+class PanelTapa;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -42,6 +43,7 @@ public:
     QLineEdit* Cliente;
     QPushButton* Aceptar;
     ControlDatos* Data2;     // the invoices of number 11
+    PanelTapa* Tapa;         // covers the window with a bar while a report stages
 
     // Fills the seller list (every seller of the main file, by name; each
     // item carries the seller's code). Nothing is preselected.

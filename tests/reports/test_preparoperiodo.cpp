@@ -2,6 +2,7 @@
 // raw-material receptions of a period, with their lookups turned into texts.
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "reports/Preparacion.h"
 #include "reports/PreparoPeriodo.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -43,6 +44,20 @@ int ItemRecepción(int recepción) {
     return int(Insertar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                               "VALUES (?, 0, 10, 400)"),
                         {recepción}));
+}
+
+// Checks a staging's progress reports: 0 first, rising, the total last, one
+// total throughout, and no batch longer than `lote` rows.
+void ComprueboAvance(const QVector<QPair<int, int>>& avisos, int total, int lote) {
+    QVERIFY(!avisos.isEmpty());
+    QCOMPARE(avisos.first(), qMakePair(0, total));
+    QCOMPARE(avisos.last(), qMakePair(total, total));
+    for (int i = 1; i < avisos.size(); ++i) {
+        QCOMPARE(avisos[i].second, total);
+        QVERIFY2(avisos[i].first > avisos[i - 1].first || (total == 0 && avisos[i].first == 0),
+                 qPrintable(QStringLiteral("aviso %1 no avanza").arg(i)));
+        QVERIFY(avisos[i].first - avisos[i - 1].first <= lote);
+    }
 }
 
 }  // namespace
@@ -147,6 +162,42 @@ private slots:
         QCOMPARE(Texto(f[0], "CampoTextoEsp03"), QStringLiteral("AB123CD"));
         QCOMPARE(Texto(f[0], "CampoTextoEsp07"), QStringLiteral("2019"));
         QCOMPARE(Texto(f[0], "CampoTextoEsp09"), QStringLiteral("28000"));
+    }
+
+    // The row writer reports its progress in batches, over any number of rows,
+    // and writes every row.
+    void avanceDelEscritor_data() {
+        QTest::addColumn<int>("filas");
+        for (int n : {0, 1, 199, 200, 201, 450}) QTest::newRow(qPrintable(QString::number(n))) << n;
+    }
+    void avanceDelEscritor() {
+        QFETCH(int, filas);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        QVector<FilaUsos> lista;
+        for (int i = 1; i <= filas; ++i) {
+            FilaUsos f;
+            f.Fijo(QStringLiteral("Cuenta"), i);
+            lista << f;
+        }
+        QVector<QPair<int, int>> avisos;
+        EscriboFilasUsos(Mod(), QStringLiteral("UsosMúltiples"), kPedidos, lista,
+                         [&](int hechos, int total) { avisos.push_back({hechos, total}); });
+        ComprueboAvance(avisos, filas, 200);
+        QCOMPARE(int(Preparadas(kPedidos).size()), filas);
+        // One report a batch, not one a row.
+        QVERIFY(avisos.size() <= filas / 200 + 2);
+    }
+
+    // A staging passes its progress on, ending at the rows it staged.
+    void avanceDeUnaPreparacion() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200), Granel(0, 300)}});
+        QVector<QPair<int, int>> avisos;
+        PreparoPedidosPeriodo(kDesde, kHasta, false, kPedidos, 0, 0, 1, [&](int hechos, int total) { avisos.push_back({hechos, total}); });
+        ComprueboAvance(avisos, 3, 200);
+        QCOMPARE(Preparadas(kPedidos).size(), 3);
     }
 
     // A period without rows deletes the earlier run's rows; other tags stay.
