@@ -46,6 +46,26 @@ QString SinBlancos(const QString& t) {
     return t.mid(i, j - i);
 }
 
+// The payment lines of every listed invoice (`notas` false) or debit note
+// (`notas` true), by document, each document's by date and code: one
+// statement per kind of document instead of one per document.
+QHash<qint64, QVector<QSqlRecord>> AbonosDocumentos(QSqlDatabase db, const QVector<QSqlRecord>& documentos, bool notas) {
+    const QString letra = notas ? QStringLiteral("D") : QStringLiteral("F");
+    QStringList códigos;
+    for (const QSqlRecord& d : documentos)
+        if (d.value(QStringLiteral("Tipo")).toString() == letra) códigos << QString::number(d.value(QStringLiteral("Código")).toLongLong());
+    QHash<qint64, QVector<QSqlRecord>> r;
+    if (códigos.isEmpty()) return r;
+    const QString sql =
+        notas ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Nota "
+                               "FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?)) ORDER BY Nota, Fecha, Código")
+              : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta "
+                               "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código");
+    for (const QSqlRecord& a : Filas(db, sql, {QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')}))
+        r[a.value(8).toLongLong()].push_back(a);
+    return r;
+}
+
 }  // namespace
 
 QString NúmeroRelleno(const QVariant& valor, int dígitos) {
@@ -99,6 +119,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             Filas(db, ConsultaDocumentos(o.incluirCobradas, o.local), {o.cliente, o.cliente});
         const int total = int(documentos.size());
         int hechos = 0;
+        const QHash<qint64, QVector<QSqlRecord>> abonosFacturas = AbonosDocumentos(db, documentos, false);
+        const QHash<qint64, QVector<QSqlRecord>> abonosNotas = AbonosDocumentos(db, documentos, true);
 
         for (const QSqlRecord& d : documentos) {
             ++hechos;
@@ -177,13 +199,9 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.PintoFila(f, ElijoColorFondo(libro.BandaAlterna));
             libro.PintoLetrasFila(f, ElijoColorLetras(cancelada));
 
-            const QString consultaAbonos =
-                factura ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno "
-                                         "FROM AbonosVenta WHERE Venta = ? ORDER BY Fecha, Código")
-                        : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno "
-                                         "FROM AbonoNotaDébitoVenta WHERE Nota = ? ORDER BY Fecha, Código");
             Centavos abonado = 0;
-            for (const QSqlRecord& a : Filas(db, consultaAbonos, {código})) {
+            const QVector<QSqlRecord> abonos = (factura ? abonosFacturas : abonosNotas).value(código);
+            for (const QSqlRecord& a : abonos) {
                 const int p = libro.AgregoFila();
                 const qint64 códigoAbono = a.value(0).toLongLong();
                 const QDate fechaAbono = Día(a.value(1));

@@ -245,6 +245,45 @@ private slots:
         QVERIFY(l.TextMatrix(4, ColCxC::Externo).isEmpty());
     }
 
+    // Payments of several documents, entered out of order and mixed with
+    // another client's: each document lists only its own, by date.
+    void abonosDeVariosDocumentos() {
+        const int c = AgregarCliente();
+        const int otro = AgregarCliente();
+        const int f1 = FacturaExenta(c, 100, QDate(2024, 3, 1), 1);
+        const int f2 = FacturaExenta(c, 200, QDate(2024, 3, 2), 2);
+        const int n = AgregarNotaDébito({.venta = f1, .monto = 50, .fecha = QDate(2024, 3, 3)});
+        const int ajena = FacturaExenta(otro, 300, QDate(2024, 3, 1), 3);
+        AgregarAbono({.venta = f2, .monto = 7, .fecha = QDate(2024, 3, 4)});
+        AgregarAbono({.venta = f1, .monto = 5, .fecha = QDate(2024, 3, 3)});
+        AgregarAbono({.venta = ajena, .monto = 11, .fecha = QDate(2024, 3, 2)});
+        AgregarAbono({.nota = n, .monto = 9, .fecha = QDate(2024, 3, 4)});
+        AgregarAbono({.venta = f1, .monto = 3, .fecha = QDate(2024, 3, 2)});
+        const LibroCuentas l = Cargo(c, true);
+        struct Esperada {
+            QString letra;  // a document's letter, empty for a payment
+            QString haber;
+        };
+        const QVector<Esperada> esperadas{{QStringLiteral("F"), {}},         {{}, QStringLiteral("3,00")}, {{}, QStringLiteral("5,00")},
+                                          {QStringLiteral("F"), {}},         {{}, QStringLiteral("7,00")}, {QStringLiteral("D"), {}},
+                                          {{}, QStringLiteral("9,00")}};
+        QCOMPARE(l.Rows(), int(esperadas.size()) + 1);
+        QString enlace;
+        for (int i = 0; i < esperadas.size(); ++i) {
+            const int r = i + 1;
+            if (!esperadas[i].letra.isEmpty()) {
+                QVERIFY(l.EsDocumento(r));
+                QCOMPARE(l.TextMatrix(r, ColCxC::Letra), esperadas[i].letra);
+                enlace = l.TextMatrix(r, ColCxC::Enlace);
+            } else {
+                QVERIFY(l.EsAbono(r));
+                QCOMPARE(l.TextMatrix(r, ColCxC::Haber), esperadas[i].haber);
+                QCOMPARE(l.TextMatrix(r, ColCxC::Enlace), enlace);
+            }
+        }
+        QCOMPARE(l.TextMatrix(FilaDe(l, kFilaDocumento, f1), ColCxC::Abonado), QStringLiteral("8,00"));
+    }
+
     void sinClienteNiDatos() {
         LibroCuentas l;
         l.AgregoFila();
