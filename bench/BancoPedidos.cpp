@@ -34,7 +34,7 @@ long long ListaDesnuda(const std::string& condición, const QDate& desde, const 
         "(SELECT sum(Cantidad) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código), "
         "(SELECT sum(CantidadDecimal) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) "
         "FROM modulo.PedidoCliente p LEFT JOIN Clientes c ON c.Código = p.Cliente "
-        "WHERE p.Fecha >= ? AND p.Fecha < ? AND p.Local = 0" + condición + " ORDER BY p.Código DESC";
+        "WHERE p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0" + condición + " ORDER BY p.Código DESC";
     return SqlDesnudo::Conjunta().Leer(sql, {TextoDía(desde), TextoDía(hasta.addDays(1)), TextoDía(Hoy().addDays(-4))});
 }
 

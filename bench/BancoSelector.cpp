@@ -26,7 +26,7 @@ long long ListaDesnuda(const std::string& condición, const QDate& desde) {
         "(SELECT sum(Cantidad) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código), "
         "(SELECT sum(CantidadDecimal) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) "
         "FROM modulo.PedidoCliente p LEFT JOIN Clientes c ON c.Código = p.Cliente "
-        "WHERE " + condición + " AND p.Fecha >= ? AND p.Fecha < ? AND p.Local = 0 ORDER BY p.Código DESC";
+        "WHERE " + condición + " AND p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0 ORDER BY p.Código DESC";
     // One lower bound: the later of the range start and the expiry day.
     return SqlDesnudo::Conjunta().Leer(sql, {TextoDía(std::max(desde, Hoy().addDays(-4))), TextoDía(Hoy().addDays(1))});
 }
