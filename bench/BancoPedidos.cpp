@@ -27,6 +27,8 @@ long long ListaEstado() {
 }
 
 // The same rows in one statement: the order, its client and its line totals.
+// "+p.Local" keeps SQLite on the date index, as the program does: the partial
+// index of active numbers per series would walk every active order.
 long long ListaDesnuda(const std::string& condición, const QDate& desde, const QDate& hasta) {
     const std::string sql =
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, p.NoImprimir, p.Diferencia, "

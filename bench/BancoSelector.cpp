@@ -19,6 +19,8 @@ long long ListaPicker(int funcion, const QDate& desde) {
 
 // The same rows in one statement: the mode's orders of the range that are not
 // expired, with their client and line totals.
+// "+p.Local" keeps SQLite on the date index, as the program does: the partial
+// index of active numbers per series would walk every active order.
 long long ListaDesnuda(const std::string& condición, const QDate& desde) {
     const std::string sql =
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.NoImprimir, p.Diferencia, p.GuiaTraslado, "

@@ -255,6 +255,26 @@ private slots:
         QCOMPARE(MarcaBloqueo(1, 31.0), QStringLiteral("1"));
     }
 
+    // The list's day text is written digit by digit; any day gives what
+    // QDate::toString gives, years outside four digits and invalid days included.
+    void díaDeLaLista_data() {
+        QTest::addColumn<QDate>("día");
+        QTest::newRow("un dígito") << QDate(2024, 5, 2);
+        QTest::newRow("fin de año") << QDate(2025, 12, 31);
+        QTest::newRow("bisiesto") << QDate(2024, 2, 29);
+        QTest::newRow("año mil") << QDate(1000, 1, 1);
+        QTest::newRow("año 999") << QDate(999, 12, 31);
+        QTest::newRow("año 9999") << QDate(9999, 12, 31);
+        QTest::newRow("año 10000") << QDate(10000, 1, 1);
+        QTest::newRow("año negativo") << QDate(-44, 3, 15);
+        QTest::newRow("inválido") << QDate();
+        QTest::newRow("30 de febrero") << QDate(2024, 2, 30);
+    }
+    void díaDeLaLista() {
+        QFETCH(QDate, día);
+        QCOMPARE(DíaLista(día), día.toString(QStringLiteral("dd/MM/yyyy")));
+    }
+
     void modoDesconocidoNoLista() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
