@@ -95,8 +95,9 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
                       "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
                       "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
                       // The line totals of each listed order, by the line table's order index.
-                      "(SELECT count(*) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS Líneas, "
-                      "(SELECT Sum(Cantidad) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
+                      // A NULL quantity adds 0, so the sacks total is NULL only for an
+                      // order without lines.
+                      "(SELECT Sum(ifnull(Cantidad, 0)) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
                       "(SELECT Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec "
                       "FROM %1.PedidoCliente P "
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
@@ -121,7 +122,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
 
     // Rows are read by column position, with no record built per row.
     enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
-           cDirección, cLíneas, cSacos, cKilos };
+           cDirección, cSacos, cKilos };
     bool hayTotales = false;
     RecorroFilas(db, sql, valores, [&](const QSqlQuery& p) {
         QStringList f;
@@ -142,10 +143,10 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
         f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(cNoImprimir), diferencia);
         if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(diferencia);
         f[ColBuscar::Guía] = p.value(cGuía).toString();
-        if (p.value(cLíneas).toLongLong() > 0) {
+        if (!p.isNull(cSacos)) {
             hayTotales = true;
-            const QVariant sacos = p.value(cSacos), kilos = p.value(cKilos);
-            f[ColBuscar::Sacos] = NúmeroPlano(sacos.isNull() ? QVariant(0) : sacos);
+            const QVariant kilos = p.value(cKilos);
+            f[ColBuscar::Sacos] = NúmeroPlano(p.value(cSacos));
             f[ColBuscar::Kilos] = NúmeroPlano(kilos.isNull() ? QVariant(0) : kilos);
         } else {
             f[ColBuscar::Sacos] = QStringLiteral("0");

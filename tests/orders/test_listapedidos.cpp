@@ -221,6 +221,30 @@ private slots:
         }
     }
 
+    // A line whose quantities are NULL still counts as a line: its order
+    // shows "0" and the totals columns are filled.
+    void líneaConCantidadesNulas() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int nulo = AgregarPedido({.líneas = {Sacos(saco, 12)}});
+        Ejecutar(Conexión(BD::Módulo),
+                 QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = NULL, CantidadDecimal = NULL WHERE Pedido = ?"), {nulo});
+        auto filas = Lista(1);
+        QCOMPARE(Códigos(filas), QList<int>{nulo});
+        QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("0"));
+        QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("0"));
+        // Mixed with a line that has quantities: the NULL adds nothing.
+        const int mixto = AgregarPedido({.líneas = {Sacos(saco, 3), Sacos(saco, 2)}});
+        Ejecutar(Conexión(BD::Módulo),
+                 QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = NULL WHERE Código = "
+                                "(SELECT max(Código) FROM PedidoClienteDetalle WHERE Pedido = ?)"), {mixto});
+        filas = Lista(1);
+        QCOMPARE(Códigos(filas), (QList<int>{mixto, nulo}));
+        QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("3"));
+        QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("200"));
+    }
+
     void marcaDeBloqueo_data() {
         QTest::addColumn<int>("noImprimir");
         QTest::addColumn<double>("diferencia");
