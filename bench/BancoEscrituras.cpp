@@ -2,6 +2,7 @@
 // documents of one client, and the assignment of a pending prior payment
 // (its proposal and its booking). Each write commits, and is undone after
 // each timed call, outside the time, so every call finds the same files.
+// What each case picks from the data is found once, before its first call.
 #include "Banco.h"
 
 #include "core/BaseDatos.h"
@@ -442,8 +443,8 @@ void DeshagoAsignación() {
 
 void RegistrarEscrituras() {
     Par("Invoicing (frmFacturandoPedido): invoicing a weighed order",
-        {[] { return Facturo(); }, {}, [] { DeshagoFactura(); }},
-        {[] { return FacturoDesnudo(); }, {}, [] { DeshagoFactura(); }},
+        {[] { return Facturo(); }, [] { PorFacturar(); }, [] { DeshagoFactura(); }},
+        {[] { return FacturoDesnudo(); }, [] { PorFacturar(); }, [] { DeshagoFactura(); }},
         "`CreoDocumento` for the weighed, not invoiced order of the general series with the most lines (the newest such), "
         "with the control number the data dialog proposes: the settings, the order read again, the next free invoice number "
         "and the control number checked against the other documents, the tickets, the lines with their products, the seller; "
@@ -454,7 +455,7 @@ void RegistrarEscrituras() {
 
     Par("Receivables (frmCuentasPorCobrar): a payment over ten documents",
         {[] { return PagoDiezDocumentos(); }, [] { MarcoDiez(); }, [] { DeshagoPago(); }},
-        {[] { return PagoDesnudo(); }, {}, [] { DeshagoPago(); }},
+        {[] { return PagoDesnudo(); }, [] { PagoDiez(); }, [] { DeshagoPago(); }},
         "`GuardoAbono`: a cheque paying off the first ten open documents of a client with ten to twenty open invoices, over "
         "the client's ledger as loaded (a copy per call, outside the time): each document read again with what it received, "
         "a payment part each, the payment number, the paid marks, in one committed transaction, then the ledger changed in "
@@ -464,16 +465,16 @@ void RegistrarEscrituras() {
         kLímiteEscritura);
 
     Par("Receivables (frmRegistroAbonoAsignación): assignment proposal",
-        {[] { return static_cast<long long>(Propuesta().filas.size()); }},
-        {[] { return PropuestaDesnuda(); }},
+        {[] { return static_cast<long long>(Propuesta().filas.size()); }, [] { PrevioMayor(); }},
+        {[] { return PropuestaDesnuda(); }, [] { PrevioMayor(); }},
         "`MontoAsignación` for the pending prior payment of the client with the most open invoices, over the client's ledger as "
         "loaded: it reads nothing from the files (rows = the client's open invoices). The bare SQL reads the same rows from the "
         "files: the open invoices with their totals and what they received.",
         kLímiteEscritura);
 
     Par("Receivables (frmRegistroAbonoAsignación): booking the assignment",
-        {[] { return Asigno(); }, {}, [] { DeshagoAsignación(); }},
-        {[] { return AsignoDesnudo(); }, {}, [] { DeshagoAsignación(); }},
+        {[] { return Asigno(); }, [] { PrevioMayor(); }, [] { DeshagoAsignación(); }},
+        {[] { return AsignoDesnudo(); }, [] { PrevioMayor(); }, [] { DeshagoAsignación(); }},
         "`AsignoAbonoPrevio` of that proposal: a payment part per invoice that takes something, the payment number, the paid "
         "marks, the prior payment marked assigned and the rest as a new prior payment, in one committed transaction (rows = "
         "records written). After each call, outside the time, all of it is undone. The bare SQL makes the same writes in one "
