@@ -132,15 +132,23 @@ int CompararEspañol(const QString& a, const QString& b) {
 int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
     const auto* a = static_cast<const unsigned char*>(t1);
     const auto* b = static_cast<const unsigned char*>(t2);
-    if (EsAsciiBytes(a, n1) && EsAsciiBytes(b, n2)) {
-        // Plain ASCII: letters compare in lower case, with no copy.
-        const int n = std::min(n1, n2);
-        for (int i = 0; i < n; ++i) {
-            const unsigned char x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-            const unsigned char y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-            if (x != y) return x < y ? -1 : 1;
-        }
-        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    // Most pairs part at an ASCII character: there the order is that of the two
+    // characters in lower case, with no copy. The bytes before weigh the same
+    // on both sides (equal bytes, or ASCII letters that differ in case alone),
+    // and no ASCII character's weight depends on what follows it (ñ written
+    // as n and a combining tilde weighs between n and o, so it stands towards
+    // any other ASCII character as n does). Other pairs take the full order.
+    auto bajo = [](unsigned char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    const int n = std::min(n1, n2);
+    int i = 0;
+    while (i < n && bajo(a[i]) == bajo(b[i])) ++i;
+    if (i < n) {
+        const unsigned char x = bajo(a[i]), y = bajo(b[i]);
+        if (x < 0x80 && y < 0x80) return x < y ? -1 : 1;
+    } else {
+        if (n1 == n2) return 0;
+        // One text ends: the other comes after it unless what follows is not ASCII (a mark weighs nothing).
+        if ((n1 < n2 ? b[n] : a[n]) < 0x80) return n1 < n2 ? -1 : 1;
     }
     return CompararEspañol(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
                            QString::fromUtf8(reinterpret_cast<const char*>(b), n2));

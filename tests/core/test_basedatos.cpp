@@ -107,6 +107,15 @@ private slots:
         QTest::newRow("prefijo primero") << "PEÑ" << "peña";
         QTest::newRow("dígitos como texto") << "10" << "9";
         QTest::newRow("tilde aparte es Ñ") << "NUNO" << QString::fromUtf8("NUN\u0303EZ");
+        QTest::newRow("tilde aparte antes de O") << QString::fromUtf8("NUN\u0303EZ") << "NUO";
+        QTest::newRow("tilde aparte después de M") << "NUMA" << QString::fromUtf8("nun\u0303");
+        QTest::newRow("tilde aparte al final") << "NUN" << QString::fromUtf8("NUN\u0303");
+        QTest::newRow("igual con acento, luego ASCII") << "Muñoz Ana" << "Muñoz beto";
+        QTest::newRow("mayúsculas, luego ASCII") << "PEREZ a" << "perez B";
+        QTest::newRow("mayúsculas, luego acento") << "PEREZ Á" << "perez b";
+        QTest::newRow("acaba antes de acento") << "JOS" << "josé";
+        QTest::newRow("acaba antes de ASCII") << "Peña" << "PEÑAS";
+        QTest::newRow("signo antes de letra") << "O'NEIL" << "oa";
     }
     void ordenEspanol() {
         QFETCH(QString, antes);
@@ -137,7 +146,8 @@ private slots:
             orden << f.value(0).toString();
         QCOMPARE(orden, QString::fromUtf8("agro ÁLVAREZ ávila BETO NUNEZ NUÑEZ ñame PENA Peña ZAPATA").split(QLatin1Char(' ')));
         struct Caso { const char* buscado; int filas; };
-        for (Caso caso : {Caso{"peña", 1}, Caso{"PENA", 1}, Caso{"ÑAME", 1}, Caso{"Ávila", 1}, Caso{"AVILA", 0}, Caso{"ALVAREZ", 0}})
+        for (Caso caso : {Caso{"peña", 1}, Caso{"PENA", 1}, Caso{"ÑAME", 1}, Caso{"Ávila", 1}, Caso{"AVILA", 0}, Caso{"ALVAREZ", 0},
+                          Caso{"zApAtA", 1}, Caso{"ZAPAT", 0}, Caso{"ZAPATAS", 0}})
             QVERIFY2(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"),
                            {QString::fromUtf8(caso.buscado)}).toInt() == caso.filas, caso.buscado);
     }
