@@ -316,6 +316,13 @@ private slots:
         QTest::newRow("controles") << "char(9, 10, 1, 127)" << nada;
         QTest::newRow("NUL dentro") << "'a' || char(0) || 'b'" << nada;
         QTest::newRow("UTF-8 roto") << "CAST(X'C328FF' AS TEXT)" << nada;
+        QTest::newRow("UTF-8 cortado") << "CAST(X'41E282' AS TEXT)" << nada;
+        QTest::newRow("UTF-8 demasiado largo") << "CAST(X'C0AFE080AF' AS TEXT)" << nada;
+        QTest::newRow("suplente suelto") << "CAST(X'EDA080' AS TEXT)" << nada;
+        QTest::newRow("U+FFFE y U+FFFF") << "CAST(X'EFBFBEEFBFBF' AS TEXT)" << nada;
+        QTest::newRow("sobre U+10FFFF") << "CAST(X'F4908080' AS TEXT)" << nada;
+        QTest::newRow("cuatro bytes") << "CAST(X'F09F9880F48FBFBF' AS TEXT)" << nada;
+        QTest::newRow("tres bytes") << "'€ ﻿ ࠀ'" << nada;
         QTest::newRow("blob") << "X'00FF10'" << nada;
         QTest::newRow("blob vacío") << "X''" << nada;
         QTest::newRow("ligado texto") << "?" << QVariant(QStringLiteral("ñ' or 1=1 --"));
