@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
+#include <vector>
 
 ErrorBD::ErrorBD(const QString& descripción, int número)
     : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
@@ -193,6 +194,45 @@ bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar 
     return it == texto.size();
 }
 
+// Whether a text's folded form has its ASCII characters exactly where its
+// bytes have them (ASCII in lower case): valid UTF-8 whose characters
+// outside ASCII all fold to characters outside ASCII. A few fold into ASCII
+// (the Kelvin sign to k, the long s to s): texts with those, with
+// characters beyond U+FFFF or with malformed bytes are folded in full.
+bool PliegueSinAscii(const unsigned char* t, int n) {
+    static const std::vector<bool> haciaAscii = [] {
+        std::vector<bool> v(0x10000, false);
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            for (QChar x : QString(QChar(char16_t(c))).toCaseFolded())
+                if (x.unicode() < 0x80) v[c] = true;
+        }
+        return v;
+    }();
+    for (int i = 0; i < n;) {
+        const unsigned c = t[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int k;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) k = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) k = 2, cp = c & 0x0F;
+        else return false;
+        if (n - i <= k) return false;
+        for (int j = 1; j <= k; ++j) {
+            const unsigned b = t[i + j];
+            if ((b & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (k == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+        if (haciaAscii[cp]) return false;
+        i += k + 1;
+    }
+    return true;
+}
+
 void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(patrón, texto [, escape])
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -220,8 +260,18 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         escape = e[0];
         conEscape = true;
     }
-    const bool sí = EsAsciiBytes(crudo, bytes) ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
-                                           : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
+    // The bytes stand for the folded text when it is ASCII, and when the
+    // pattern is ASCII without "_" and no character of the text folds into
+    // ASCII: then only the text's ASCII characters can meet the pattern's,
+    // and "%" spans bytes as it spans characters.
+    auto patrónAscii = [&] {
+        for (QChar c : patrón)
+            if (c.unicode() >= 0x80 || c == QLatin1Char('_')) return false;
+        return !conEscape || escape.unicode() < 0x80;
+    };
+    const bool sí = EsAsciiBytes(crudo, bytes) || (patrónAscii() && PliegueSinAscii(crudo, bytes))
+                        ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
+                        : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
     sqlite3_result_int(ctx, sí ? 1 : 0);
 }
 

@@ -74,18 +74,24 @@ private slots:
         CarpetaPrueba c(false);
         ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT)"));
         QSqlDatabase db = Conexión(BD::Principal);
-        for (const char* n : {"PEÑA", "ÁVILA", "o'hara", "50%", "a_b", "axb", "500"})
+        for (const char* n : {"PEÑA", "ÁVILA", "o'hara", "50%", "a_b", "axb", "500", "RODRÍGUEZ", "\u212AELVIN", "Eſte", "NUÑEZ"})
             Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?)"), {QString::fromUtf8(n)});
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"), {QStringLiteral("peña")}).toInt(), 1);
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"), {QStringLiteral("ávila")}).toInt(), 1);
         struct Caso { const char* texto; int filas; };
-        for (Caso caso : {Caso{"peña", 1}, Caso{"ávila", 1}, Caso{"50%", 1}, Caso{"a_b", 1}, Caso{"O'HARA", 1}, Caso{"%", 1}, Caso{"_", 1}, Caso{"", 7}}) {
+        for (Caso caso : {Caso{"peña", 1}, Caso{"ávila", 1}, Caso{"50%", 1}, Caso{"a_b", 1}, Caso{"O'HARA", 1}, Caso{"%", 1}, Caso{"_", 1}, Caso{"", 11},
+                          // Accented texts, and letters that fold into ASCII (Kelvin sign, long s).
+                          Caso{"rodr", 1}, Caso{"ríguez", 1}, Caso{"RÍGUEZ", 1}, Caso{"guez", 1}, Caso{"kel", 1},
+                          Caso{"KELVIN", 1}, Caso{"este", 1}, Caso{"ñez", 1}, Caso{"nez", 0}, Caso{"uñ", 1}, Caso{"z", 2}}) {
             const int n = Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE ? ESCAPE '\\'"),
                                 {PatrónContiene(QString::fromUtf8(caso.texto))}).toInt();
             QVERIFY2(n == caso.filas, caso.texto);
         }
         // Without escaping "_" is a wildcard: both "a_b" and "axb" match.
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE 'A_B'")).toInt(), 2);
+        // "_" is one character, however many bytes it takes.
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE '%u_ez'")).toInt(), 1);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE 'r_dr_guez'")).toInt(), 1);
     }
 
     // Spanish alphabetical order: accents do not separate letters, Ñ is a
