@@ -182,8 +182,20 @@ bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar 
         if (p == QLatin1Char('%')) {
             while (ip < patrón.size() && patrón[ip] == QLatin1Char('%')) ++ip;
             if (ip == patrón.size()) return true;
-            for (int k = it; k <= texto.size(); ++k)
+            // A literal next in the pattern can only start where the text has it.
+            QChar sigue;
+            bool literal = false;
+            if (conEscape && patrón[ip] == escape) {
+                literal = ip + 1 < patrón.size();
+                if (literal) sigue = patrón[ip + 1];
+            } else if (patrón[ip] != QLatin1Char('_')) {
+                literal = true;
+                sigue = patrón[ip];
+            }
+            for (int k = it; k <= texto.size(); ++k) {
+                if (literal && (k >= texto.size() || texto[k] != sigue)) continue;
                 if (Coincide(patrón, ip, texto, k, escape, conEscape)) return true;
+            }
             return false;
         }
         if (it >= texto.size()) return false;

@@ -94,6 +94,37 @@ private slots:
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE 'r_dr_guez'")).toInt(), 1);
     }
 
+    // LIKE with "%" before literals, escapes and "_": every start of the
+    // text that could match is tried, and only those.
+    void likeConComodines_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("patrón");
+        QTest::addColumn<bool>("coincide");
+        QTest::newRow("vuelve a empezar") << "RORODRIGO" << "%rodr%" << true;
+        QTest::newRow("al final") << "aaab" << "%ab" << true;
+        QTest::newRow("dos tramos") << "abab" << "%ab%ab" << true;
+        QTest::newRow("tres tramos en dos") << "abab" << "%ab%ab%ab" << false;
+        QTest::newRow("acentos") << "Ñoño" << "%OÑO" << true;
+        QTest::newRow("acentos y ASCII") << "Peñalver" << "%ALVER" << true;
+        QTest::newRow("escape tras %") << "x%y" << "%\\%y" << true;
+        QTest::newRow("escape tras %, falta") << "xy" << "%\\%y" << false;
+        QTest::newRow("escape al final") << "abc" << "%\\" << false;
+        QTest::newRow("uno tras %") << "ab" << "%_b" << true;
+        QTest::newRow("uno tras %, falta") << "b" << "%_b" << false;
+        QTest::newRow("uno es una letra") << "añb" << "%a_b" << true;
+        QTest::newRow("vacío") << "" << "%" << true;
+        QTest::newRow("vacío sin letra") << "" << "%a" << false;
+    }
+    void likeConComodines() {
+        QFETCH(QString, texto);
+        QFETCH(QString, patrón);
+        QFETCH(bool, coincide);
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón}).toInt(), coincide ? 1 : 0);
+    }
+
     // Spanish alphabetical order: accents do not separate letters, Ñ is a
     // letter of its own after N, case does not count.
     void ordenEspanol_data() {
