@@ -84,7 +84,7 @@ long long StagingDesnudo(int número, const QDate& desde) {
                            kValoresLínea +
                            ", ?, ? FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código" +
                            kJoinsLínea +
-                           " WHERE p.Anulado = 0 AND p.Local = 0 AND p.Fecha >= ? AND p.Fecha < ? "
+                           " WHERE p.Anulado = 0 AND +p.Local = 0 AND p.Fecha >= ? AND p.Fecha < ? "
                            "ORDER BY p.Número, p.Código, d.Código",
                        {código, inicio, final, hora, hora, etiqueta, inicio, después});
     } else if (número == 8) {
@@ -98,8 +98,8 @@ long long StagingDesnudo(int número, const QDate& desde) {
                            kValoresLínea +
                            ", ifnull(tk.PesoFinal, 0) - ifnull(tk.PesoInicial, 0), printf('%08d', abs(tk.Número)), "
                            "CASE WHEN fa.Código IS NOT NULL THEN printf('%08d', abs(fa.Factura)) END, ?, ? "
-                           "FROM tk JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle "
-                           "JOIN modulo.PedidoCliente p ON p.Código = d.Pedido" +
+                           "FROM tk CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle "
+                           "CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido" +
                            kJoinsLínea +
                            " LEFT JOIN Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta AND fa.Fecha >= ? "
                            "AND fa.Fecha < ? AND fa.Local = 0 "

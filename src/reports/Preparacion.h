@@ -1,7 +1,8 @@
 #pragma once
 // What the staging routines of the reports share: a staged row built in
 // memory, the replacement of a tag's rows in UsosMúltiples, lookup tables
-// read once per run, and the texts the rows hold.
+// read once per run, the texts the rows hold, and the same texts and a
+// progress count as SQL functions for stagings written by one statement.
 #include <QHash>
 #include <QPair>
 #include <QSqlDatabase>

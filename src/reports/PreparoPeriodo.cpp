@@ -137,7 +137,10 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
 
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
                            int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
-    QString condición = CondiciónPedidos(tipo) + CondiciónSerie(ámbito, QStringLiteral("p.Local"));
+    // "+p.Local": the series must not choose the orders' (Local, Número)
+    // index, which walks every order of the series; the period's dates
+    // select far fewer.
+    QString condición = CondiciónPedidos(tipo) + CondiciónSerie(ámbito, QStringLiteral("+p.Local"));
     if (pendientes) condición += QStringLiteral(" AND p.Pesado = 0");
     const QString líneas = QStringLiteral(" FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código");
     const QString dónde = QStringLiteral(" WHERE %1 AND p.Fecha >= ? AND p.Fecha < ?").arg(condición);
@@ -159,19 +162,23 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // `Cuenta` is the ticket's ordinal among all the tickets of the period,
     // those whose line is not listed too.
     const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
-    const QString tickets =
-        QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
-                       "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana "
-                       "WHERE Anulado = 0 AND Pedido > 0 AND Fecha >= ? AND Fecha < ?%1) ")
-            .arg(CondiciónSerie(ámbito));
-    const QString líneas = QStringLiteral(" FROM tk JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
-                                          " JOIN modulo.PedidoCliente p ON p.Código = d.Pedido");
+    // CROSS JOIN keeps the period's tickets outermost: each finds its line
+    // and order by key (left to itself SQLite walks every order of the series).
+    const QString líneas = QStringLiteral(" CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
+                                          " CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido");
+    const QString filtroTickets = QStringLiteral("tk.Anulado = 0 AND tk.Pedido > 0 AND tk.Fecha >= ? AND tk.Fecha < ?%1")
+                                      .arg(CondiciónSerie(ámbito, QStringLiteral("tk.Local")));
     const QString dónde = QStringLiteral(" WHERE %1%2 AND p.Fecha >= ? AND p.Fecha < ?")
                               .arg(CondiciónPedidos(1), CondiciónSerie(ámbito, QStringLiteral("p.Local")));
     // The invoice of the line, among the invoices of the period in the series.
     const QString factura = QStringLiteral(" LEFT JOIN main.Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta"
                                            " AND fa.Fecha >= ? AND fa.Fecha < ?%1")
                                 .arg(CondiciónSerie(ámbito, QStringLiteral("fa.Local")));
+    const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
+                                           "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
+                                .arg(filtroTickets);
+    const QString conteo = QStringLiteral("SELECT count(*) FROM modulo.TicketRomana tk") + líneas + dónde +
+                           QStringLiteral(" AND ") + filtroTickets;
     const bool conCV = conChoferVehículo == 1;
     const QString hora = HoraDeStaging();
 
@@ -182,8 +189,9 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     i.Columna("EncabezadoTexto08", "numero_documento(tk.Número)");
     i.Columna("EncabezadoTexto07", "CASE WHEN fa.Código IS NOT NULL THEN numero_documento(fa.Factura) END");
     i.Valor("CampoTextoEsp30", hora);
-    Escribo(reporte, tickets, período, i, líneas + JoinsLínea(conCV) + factura + dónde + QStringLiteral(" ORDER BY tk.Código"),
-            período + período, tickets + QStringLiteral("SELECT count(*)") + líneas + dónde, período + período, avance);
+    Escribo(reporte, tickets, período, i,
+            QStringLiteral(" FROM tk") + líneas + JoinsLínea(conCV) + factura + dónde + QStringLiteral(" ORDER BY tk.Código"),
+            período + período, conteo, período + período, avance);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
