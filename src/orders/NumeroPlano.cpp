@@ -6,6 +6,8 @@
 
 QString NúmeroPlano(double valor) {
     if (!std::isfinite(valor)) return QStringLiteral("0");
+    // Whole values of up to fifteen digits (most weights) are their integer.
+    if (std::fabs(valor) < 1e15 && valor == std::trunc(valor)) return QString::number(static_cast<qint64>(valor));
     QString t = QString::number(valor, 'g', 15);
     // Very small or large values are written without an exponent, with the
     // same fifteen significant digits.

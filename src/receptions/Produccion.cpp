@@ -109,22 +109,24 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     enum { kCódigo, kMáquina, kProducto, kEntrada, kOperador, kLugar, kFecha, kInicial, kFinal, kCantidad, kKilos, kOrden,
            kxMáquina, kxOperador, kxLugar, kxProducto };
     QVector<FilaProducción> r;
+    const QString cero = QStringLiteral("0");
     auto hora = [](const QVariant& v) {
-        return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(MomentoDeTexto(v.toString()));
+        return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v.toString()));
     };
+    // Names joined by their keys.
     RecorroFilas(db, QStringLiteral(
         "SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
-        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, "
-        "(SELECT Nombre FROM modulo.\"Máquinas\" WHERE p.\"Máquina\" > 0 AND \"Código\" = p.\"Máquina\") AS xMáquina, "
-        "(SELECT Nombre FROM modulo.Operador WHERE p.Operador > 0 AND \"Código\" = p.Operador) AS xOperador, "
-        "(SELECT Nombre FROM modulo.Lugares WHERE p.Lugar > 0 AND \"Código\" = p.Lugar) AS xLugar, "
-        "(SELECT Nombre FROM main.Productos WHERE p.Producto > 0 AND \"Código\" = p.Producto) AS xProducto "
-        "FROM modulo.\"Producción\" p WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
+        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, m.Nombre, o.Nombre, l.Nombre, pr.Nombre "
+        "FROM modulo.\"Producción\" p "
+        "LEFT JOIN modulo.\"Máquinas\" m ON p.\"Máquina\" > 0 AND m.\"Código\" = p.\"Máquina\" "
+        "LEFT JOIN modulo.Operador o ON p.Operador > 0 AND o.\"Código\" = p.Operador "
+        "LEFT JOIN modulo.Lugares l ON p.Lugar > 0 AND l.\"Código\" = p.Lugar "
+        "LEFT JOIN main.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
+        "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
         {TextoDía(desde), TextoDía(hasta.addDays(1))}, [&](const QSqlQuery& f) {
             FilaProducción x;
             QStringList& c = x.celdas;
-            c.reserve(ColProd::kColumnas);
-            for (int i = 0; i < ColProd::kColumnas; ++i) c << QString();
+            c = QStringList(ColProd::kColumnas);
             auto número = [&](int columna) { return QString::number(f.value(columna).toLongLong()); };
             c[ColProd::Número] = número(kCódigo);
             c[ColProd::Máquina] = número(kMáquina);
@@ -132,7 +134,7 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
             c[ColProd::Entrada] = número(kEntrada);
             c[ColProd::Operador] = número(kOperador);
             c[ColProd::Lugar] = número(kLugar);
-            c[ColProd::Fecha] = DíaDeTexto(f.value(kFecha).toString()).toString(QStringLiteral("dd/MM/yyyy"));
+            c[ColProd::Fecha] = TextoDíaLista(DíaDeTexto(f.value(kFecha).toString()));
             c[ColProd::NombreMáquina] = f.value(kxMáquina).toString();
             c[ColProd::NombreOperador] = f.value(kxOperador).toString();
             c[ColProd::NombreLugar] = f.value(kxLugar).toString();
@@ -141,13 +143,14 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
             c[ColProd::Final] = hora(f.value(kFinal));
             const double kilos = f.value(kKilos).toDouble();
             if (kilos > 0) {
-                for (int col : {13, 15, int(ColProd::Peso)}) c[col] = NúmeroPlano(kilos);
+                const QString peso = NúmeroPlano(kilos);
+                for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
                 x.eliminar = true;
             }
             c[ColProd::Sacos] = número(kCantidad);
             c[ColProd::Orden] = f.value(kOrden).toString();
             c[ColProd::Código] = número(kCódigo);
-            c[20] = QStringLiteral("0");
+            c[20] = cero;
             r.push_back(std::move(x));
         });
     return r;

@@ -55,6 +55,10 @@ private slots:
         QTest::newRow("diminuto") << 1.5e-12 << "0,0000000000015";
         QTest::newRow("grande") << 1.5e16 << "15000000000000000";
         QTest::newRow("quince cifras") << 0.123456789012345 << "0,123456789012345";
+        QTest::newRow("entero negativo") << -480.0 << "-480";
+        QTest::newRow("entero de quince cifras") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("entero de dieciséis cifras") << 1e15 << "1000000000000000";
+        QTest::newRow("casi entero") << 15230.000000001 << "15230,000000001";
     }
     void plano() {
         QFETCH(double, valor);
