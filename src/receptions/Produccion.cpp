@@ -110,6 +110,9 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
            kxMáquina, kxOperador, kxLugar, kxProducto };
     QVector<FilaProducción> r;
     const QString cero = QStringLiteral("0");
+    TextosRepetidos<qint64> números;
+    TextosRepetidos<double> pesos;
+    QString últimoDía, últimaFecha;
     auto hora = [](const QVariant& v) {
         return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v.toString()));
     };
@@ -127,14 +130,23 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
             FilaProducción x;
             QStringList& c = x.celdas;
             c = QStringList(ColProd::kColumnas);
-            auto número = [&](int columna) { return QString::number(f.value(columna).toLongLong()); };
-            c[ColProd::Número] = número(kCódigo);
+            auto número = [&](int columna) {
+                const qint64 n = f.value(columna).toLongLong();
+                return números.De(n, [n] { return QString::number(n); });
+            };
+            c[ColProd::Número] = c[ColProd::Código] = QString::number(f.value(kCódigo).toLongLong());
             c[ColProd::Máquina] = número(kMáquina);
             c[ColProd::Producto] = número(kProducto);
-            c[ColProd::Entrada] = número(kEntrada);
+            c[ColProd::Entrada] = QString::number(f.value(kEntrada).toLongLong());
             c[ColProd::Operador] = número(kOperador);
             c[ColProd::Lugar] = número(kLugar);
-            c[ColProd::Fecha] = TextoDíaLista(DíaDeTexto(f.value(kFecha).toString()));
+            // Rows come by day: the previous row's day text is reused.
+            const QString díaTexto = f.value(kFecha).toString();
+            if (díaTexto != últimoDía) {
+                últimoDía = díaTexto;
+                últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+            }
+            c[ColProd::Fecha] = últimaFecha;
             c[ColProd::NombreMáquina] = f.value(kxMáquina).toString();
             c[ColProd::NombreOperador] = f.value(kxOperador).toString();
             c[ColProd::NombreLugar] = f.value(kxLugar).toString();
@@ -143,13 +155,12 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
             c[ColProd::Final] = hora(f.value(kFinal));
             const double kilos = f.value(kKilos).toDouble();
             if (kilos > 0) {
-                const QString peso = NúmeroPlano(kilos);
+                const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
                 for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
                 x.eliminar = true;
             }
             c[ColProd::Sacos] = número(kCantidad);
             c[ColProd::Orden] = f.value(kOrden).toString();
-            c[ColProd::Código] = número(kCódigo);
             c[20] = cero;
             r.push_back(std::move(x));
         });

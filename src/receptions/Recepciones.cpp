@@ -119,13 +119,21 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
 
     QVector<FilaRegistro> r;
     const QString cero = QStringLiteral("0");
+    TextosRepetidos<qint64> números;
+    TextosRepetidos<double> pesos;
+    QString últimoDía, últimaFecha;
     RecorroFilas(db, sql, valores, [&](const QSqlQuery& f) {
         FilaRegistro x;
         x.celdas = QStringList(ColRecep::kColumnas);
         QStringList& c = x.celdas;
         auto entero = [&](int columna) { return f.value(columna).toLongLong(); };
-        auto número = [&](int columna) { return QString::number(entero(columna)); };
-        c[ColRecep::Número] = número(kNúmero);
+        // Codes and counts repeat down the list: their texts are shared.
+        auto número = [&](int columna) {
+            const qint64 n = entero(columna);
+            return números.De(n, [n] { return QString::number(n); });
+        };
+        auto peso = [&](double kilos) { return pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); }); };
+        c[ColRecep::Número] = QString::number(entero(kNúmero));
         c[ColRecep::Proveedor] = número(kProveedor);
         c[ColRecep::Producto] = número(kProducto);
         c[ColRecep::Entrada] = número(kEntrada);
@@ -134,15 +142,21 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         const double pesoFinal = f.value(kPesoFinal).toDouble();
         if (hayTickets) {
             if (ticket > 0) {
-                const QVariant número = f.value(kxTicket);
-                if (!número.isNull()) c[ColRecep::Romana] = NúmeroTicket(número.toLongLong());
+                const QVariant romana = f.value(kxTicket);
+                if (!romana.isNull()) c[ColRecep::Romana] = NúmeroTicket(romana.toLongLong());
             } else if (pesoFinal > 0) {
                 c[ColRecep::Romana] = MensajeRecepcion::Varios;
             }
         }
         c[ColRecep::Chofer] = número(kChofer);
         c[ColRecep::Vehículo] = número(kVehículo);
-        c[ColRecep::Fecha] = TextoDíaLista(DíaDeTexto(f.value(kFecha).toString()));
+        // Rows come by day: the previous row's day text is reused.
+        const QString díaTexto = f.value(kFecha).toString();
+        if (díaTexto != últimoDía) {
+            últimoDía = díaTexto;
+            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+        }
+        c[ColRecep::Fecha] = últimaFecha;
         c[ColRecep::NombreProveedor] = f.value(kxProveedor).toString();
         c[ColRecep::NombreChofer] = f.value(kxChofer).toString();
         c[ColRecep::Placas] = f.value(kxPlacas).toString();
@@ -152,29 +166,29 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         const qint64 lugar = entero(kLugar);
         if (lugar > 0) {
             c[ColRecep::NombreLugar] = f.value(kxLugar).toString();
-            c[ColRecep::Lugar] = QString::number(lugar);
+            c[ColRecep::Lugar] = número(kLugar);
         } else {
             c[ColRecep::Lugar] = cero;
         }
         c[ColRecep::PesoExt] = número(kPesoExt);
         const QVariant guía = f.value(kGuía);
         if (!Vacío(guía)) c[ColRecep::Guía] = guía.toString();
-        c[ColRecep::Código] = número(kCódigo);
-        c[ColRecep::Ticket] = QString::number(ticket);
+        c[ColRecep::Código] = QString::number(entero(kCódigo));
+        c[ColRecep::Ticket] = número(kTicket);
         const QVariant inicial = f.value(kFechaInicial);
         if (!Vacío(inicial)) {
             const QTime t = HoraDeTexto(inicial.toString());
             c[ColRecep::Llegada] = HoraMinutos(t);
             c[ColRecep::HoraLlegada] = HoraCompleta(t);
         }
-        if (pesoInicial > 0) c[ColRecep::EntraKg] = NúmeroPlano(pesoInicial);
+        if (pesoInicial > 0) c[ColRecep::EntraKg] = peso(pesoInicial);
         const QVariant final = f.value(kFechaFinal);
         if (!Vacío(final)) {
             const QTime t = HoraDeTexto(final.toString());
             c[ColRecep::Salida] = HoraMinutos(t);
             c[ColRecep::HoraSalida] = HoraCompleta(t);
         }
-        if (pesoFinal > 0) c[ColRecep::SaleKg] = NúmeroPlano(pesoFinal);
+        if (pesoFinal > 0) c[ColRecep::SaleKg] = peso(pesoFinal);
         if (pesoInicial > 0 && pesoFinal > 0) {
             c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
             x.reimprimir = true;

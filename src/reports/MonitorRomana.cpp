@@ -130,11 +130,21 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     const QVariantList valores{inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0};
 
     const QString palabra = filtro.palabra == kBuscarMonitor ? QString() : filtro.palabra;
-    const QString anuladoTexto = QStringLiteral("ANULADO");
+    const QString anuladoTexto = kSangría + QStringLiteral("ANULADO");
     const QString cero = QStringLiteral("0"), uno = QStringLiteral("1");
+    // Names, codes and weights repeat down the list: each text is made once
+    // (by code: the names of one statement do not change) and shared.
+    TextosRepetidos<qint64> códigos, clientes, proveedores, choferes, vehículos, productos;
+    TextosRepetidos<double> pesos;
+    QString últimoDía, últimaFecha;
+    auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
     QVector<FilaMonitor> filas;
     RecorroFilas(ConexiónConjunta(), sql, valores, [&](const QSqlQuery& q) {
         auto hay = [&q](int columna) { return !q.value(columna).isNull(); };
+        auto código = [&](int columna) {
+            const qint64 n = q.value(columna).toLongLong();
+            return códigos.De(n, [n] { return QString::number(n); });
+        };
         FilaMonitor f;
         f.textos = QStringList(ColMonitor::kColumnas);
         auto& x = f.textos;
@@ -143,7 +153,13 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         const double inicial = q.value(kInicial).toDouble();
         const double final = q.value(kFinal).toDouble();
         x[ColMonitor::Código] = q.value(kCódigo).toString();
-        x[ColMonitor::Fecha] = TextoDíaLista(DíaDeTexto(q.value(kFecha).toString()));
+        // Rows come by day: the previous row's day text is reused.
+        const QString díaTexto = q.value(kFecha).toString();
+        if (díaTexto != últimoDía) {
+            últimoDía = díaTexto;
+            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+        }
+        x[ColMonitor::Fecha] = últimaFecha;
         x[ColMonitor::Ticket] = kSangría + NúmeroDocumento(q.value(kNúmero).toLongLong());
         f.imágenes[ColMonitor::Ticket] = esLocal ? ImagenMonitor::TicketLocal : ImagenMonitor::Documento;
         x[ColMonitor::Local] = esLocal ? uno : cero;
@@ -164,32 +180,37 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         if (hay(kpCódigo)) parte = kpCódigo;
         if (hay(kcCódigo)) parte = kcCódigo;
         if (parte >= 0) {
-            x[ColMonitor::Empresa] = kSangría + q.value(parte + 1).toString();
+            TextosRepetidos<qint64>& nombres = parte == kcCódigo ? clientes : proveedores;
+            x[ColMonitor::Empresa] =
+                nombres.De(q.value(parte).toLongLong(), [&] { return kSangría + q.value(parte + 1).toString(); });
             f.imágenes[ColMonitor::Empresa] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoEmpresa] = q.value(parte).toString();
+            x[ColMonitor::CódigoEmpresa] = código(parte);
         }
         if (hay(kchCódigo)) {
-            x[ColMonitor::Chofer] = kSangría + (anulado ? anuladoTexto : q.value(kchNombre).toString());
+            x[ColMonitor::Chofer] = anulado ? anuladoTexto
+                                            : choferes.De(q.value(kchCódigo).toLongLong(),
+                                                          [&] { return kSangría + q.value(kchNombre).toString(); });
             f.imágenes[ColMonitor::Chofer] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoChofer] = q.value(kchCódigo).toString();
+            x[ColMonitor::CódigoChofer] = código(kchCódigo);
         }
         if (hay(kveCódigo)) {
-            x[ColMonitor::Vehículo] =
-                kSangría + (anulado ? anuladoTexto
-                                    : q.value(kveMarca).toString() + QLatin1Char(' ') + q.value(kveModelo).toString() + QLatin1Char(' ') +
-                                          q.value(kveColor).toString() + QStringLiteral(" Cap: ") + q.value(kveCapacidad).toString());
+            x[ColMonitor::Vehículo] = anulado ? anuladoTexto : vehículos.De(q.value(kveCódigo).toLongLong(), [&] {
+                return kSangría + q.value(kveMarca).toString() + QLatin1Char(' ') + q.value(kveModelo).toString() + QLatin1Char(' ') +
+                       q.value(kveColor).toString() + QStringLiteral(" Cap: ") + q.value(kveCapacidad).toString();
+            });
             f.imágenes[ColMonitor::Vehículo] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoVehículo] = q.value(kveCódigo).toString();
+            x[ColMonitor::CódigoVehículo] = código(kveCódigo);
         }
         if (hay(kprCódigo)) {
-            x[ColMonitor::Producto] = kSangría + q.value(kprNombre).toString();
+            x[ColMonitor::Producto] =
+                productos.De(q.value(kprCódigo).toLongLong(), [&] { return kSangría + q.value(kprNombre).toString(); });
             f.imágenes[ColMonitor::Producto] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoProducto] = q.value(kprCódigo).toString();
+            x[ColMonitor::CódigoProducto] = código(kprCódigo);
         }
 
-        x[ColMonitor::Inicial] = anulado ? cero : Peso(inicial);
-        x[ColMonitor::Final] = anulado ? cero : Peso(final);
-        x[ColMonitor::Neto] = anulado ? cero : Peso(std::fabs(final - inicial));
+        x[ColMonitor::Inicial] = anulado ? cero : peso(inicial);
+        x[ColMonitor::Final] = anulado ? cero : peso(final);
+        x[ColMonitor::Neto] = anulado ? cero : peso(std::fabs(final - inicial));
 
         if (hay(kpeCódigo)) {
             x[ColMonitor::Documento] = kSangría + QLatin1Char('P') + NúmeroDocumento(q.value(kpeNúmero).toLongLong());
