@@ -10,6 +10,7 @@
 
 #include "platform/Numeros.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -105,9 +106,23 @@ int EscriboProducción(const DatosProducción& d) {
 
 QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexiónConjunta();
+    const QString d = TextoDía(desde), h = TextoDía(hasta.addDays(1));
+    // Names by code of the few machines, operators and places, read once;
+    // the product's name is joined.
+    auto nombres = [&](const QString& sql, const QVariantList& valores) {
+        QHash<qint64, QString> n;
+        RecorroFilas(db, sql, valores, [&](const QSqlQuery& q) { n.insert(q.value(0).toLongLong(), q.value(1).toString()); });
+        return n;
+    };
+    const auto máquinas = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.\"Máquinas\""), {});
+    const auto operadores = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.Operador"), {});
+    const auto lugares = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.Lugares"), {});
+    auto nombre = [](const QHash<qint64, QString>& lista, qint64 código) {
+        return código > 0 ? lista.value(código) : QString();
+    };
     // Columns by position (read below by these numbers), no record per row.
     enum { kCódigo, kMáquina, kProducto, kEntrada, kOperador, kLugar, kFecha, kInicial, kFinal, kCantidad, kKilos, kOrden,
-           kxMáquina, kxOperador, kxLugar, kxProducto };
+           kxProducto };
     QVector<FilaProducción> r;
     const QString cero = QStringLiteral("0");
     TextosRepetidos<qint64> números;
@@ -116,17 +131,12 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     auto hora = [](const QVariant& v) {
         return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v.toString()));
     };
-    // Names joined by their keys.
     RecorroFilas(db, QStringLiteral(
         "SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
-        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, m.Nombre, o.Nombre, l.Nombre, pr.Nombre "
-        "FROM modulo.\"Producción\" p "
-        "LEFT JOIN modulo.\"Máquinas\" m ON p.\"Máquina\" > 0 AND m.\"Código\" = p.\"Máquina\" "
-        "LEFT JOIN modulo.Operador o ON p.Operador > 0 AND o.\"Código\" = p.Operador "
-        "LEFT JOIN modulo.Lugares l ON p.Lugar > 0 AND l.\"Código\" = p.Lugar "
+        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM modulo.\"Producción\" p "
         "LEFT JOIN main.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
         "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
-        {TextoDía(desde), TextoDía(hasta.addDays(1))}, [&](const QSqlQuery& f) {
+        {d, h}, [&](const QSqlQuery& f) {
             FilaProducción x;
             QStringList& c = x.celdas;
             c = QStringList(ColProd::kColumnas);
@@ -147,9 +157,9 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
                 últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
             }
             c[ColProd::Fecha] = últimaFecha;
-            c[ColProd::NombreMáquina] = f.value(kxMáquina).toString();
-            c[ColProd::NombreOperador] = f.value(kxOperador).toString();
-            c[ColProd::NombreLugar] = f.value(kxLugar).toString();
+            c[ColProd::NombreMáquina] = nombre(máquinas, f.value(kMáquina).toLongLong());
+            c[ColProd::NombreOperador] = nombre(operadores, f.value(kOperador).toLongLong());
+            c[ColProd::NombreLugar] = nombre(lugares, f.value(kLugar).toLongLong());
             c[ColProd::NombreProducto] = f.value(kxProducto).toString();
             c[ColProd::Inicio] = hora(f.value(kInicial));
             c[ColProd::Final] = hora(f.value(kFinal));
