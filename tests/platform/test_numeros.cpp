@@ -48,6 +48,10 @@ private slots:
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("texto");
         QTest::newRow("entero") << 15230.0 << "15230";
+        QTest::newRow("entero negativo") << -480.0 << "-480";
+        QTest::newRow("quince cifras enteras") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("diez a la quince") << 1e15 << "1000000000000000";
+        QTest::newRow("casi entero") << 2.0000000000001 << "2,0000000000001";
         QTest::newRow("decimal") << 12.5 << "12,5";
         QTest::newRow("negativo") << -30.5 << "-30,5";
         QTest::newRow("cero negativo") << -0.0 << "0";
@@ -55,10 +59,6 @@ private slots:
         QTest::newRow("diminuto") << 1.5e-12 << "0,0000000000015";
         QTest::newRow("grande") << 1.5e16 << "15000000000000000";
         QTest::newRow("quince cifras") << 0.123456789012345 << "0,123456789012345";
-        QTest::newRow("entero negativo") << -480.0 << "-480";
-        QTest::newRow("entero de quince cifras") << 999999999999999.0 << "999999999999999";
-        QTest::newRow("entero de dieciséis cifras") << 1e15 << "1000000000000000";
-        QTest::newRow("casi entero") << 15230.000000001 << "15230,000000001";
     }
     void plano() {
         QFETCH(double, valor);
