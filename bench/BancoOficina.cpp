@@ -95,16 +95,26 @@ long long Monitor(const QDate& desde, const QString& palabra) {
 }
 
 long long MonitorDesnudo(const QDate& desde) {
+    // The tickets with every name and document the list shows: the party, the
+    // driver, the vehicle's make, model, colour and capacity, the product, the
+    // order and its invoice, the reception.
+    const std::string inicio = Día(desde), fin = Día(Hoy().addDays(1));
     return SqlDesnudo::Conjunta().Leer(
-        "SELECT t.*, ifnull(c.Nombre, p.Nombre), ch.Nombre, ve.Placas, pr.Nombre, pe.Número, pe.GuiaTraslado, pe.Diferencia, "
-        "pe.Venta, pe.VentaSecundaria, r.Número, r.GuiaTraslado "
+        "SELECT t.Código, t.Fecha, t.Número, t.Proveedor, t.Cliente, t.Chofer, t.Vehiculo, t.Producto, t.PesoInicial, "
+        "t.PesoFinal, t.Pedido, t.Recepción, t.Local, t.Anulado, p.Código, p.Nombre, c.Código, c.Nombre, ch.Código, ch.Nombre, "
+        "ve.Código, ve.Marca, ve.Modelo, ve.Color, ve.Capacidad, pr.Código, pr.Nombre, pe.Código, pe.Número, pe.Venta, "
+        "pe.VentaSecundaria, pe.GuiaTraslado, pe.Diferencia, v.Código, v.Factura, v.Control, v.ModeloFactura, "
+        "r.Código, r.Número, r.GuiaTraslado "
         "FROM modulo.TicketRomana t LEFT JOIN Clientes c ON t.Cliente > 0 AND c.Código = t.Cliente "
         "LEFT JOIN Proveedores p ON t.Proveedor > 0 AND p.Código = t.Proveedor "
         "LEFT JOIN modulo.Choferes ch ON ch.Código = t.Chofer LEFT JOIN modulo.Vehículos ve ON ve.Código = t.Vehiculo "
-        "LEFT JOIN Productos pr ON pr.Código = t.Producto LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.Código = t.Pedido "
-        "LEFT JOIN modulo.Recepciones r ON t.Recepción > 0 AND r.Código = t.Recepción "
-        "WHERE t.Fecha >= ? AND t.Fecha < ? AND t.Local = 0 AND t.PesoFinal > 0 ORDER BY t.HoraSalida DESC",
-        {Día(desde), Día(Hoy().addDays(1))});
+        "LEFT JOIN Productos pr ON pr.Código = t.Producto "
+        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.Código = t.Pedido AND pe.Fecha >= ? AND pe.Fecha < ? "
+        "AND pe.Local = 0 "
+        "LEFT JOIN Ventas v ON pe.Venta > 0 AND v.Código = pe.Venta AND v.Fecha >= ? "
+        "LEFT JOIN modulo.Recepciones r ON t.Recepción > 0 AND r.Código = t.Recepción AND r.Fecha >= ? AND r.Fecha < ? "
+        "WHERE t.Fecha >= ? AND t.Fecha < ? AND t.Local = 0 AND t.PesoFinal <> 0 ORDER BY t.Código DESC",
+        {inicio, fin, inicio, inicio, fin, inicio, fin});
 }
 
 long long Recepciones(int modo) {
@@ -201,7 +211,7 @@ void RegistrarOficina() {
             {[d] { return MonitorDesnudo(Hoy().addDays(-d)); }},
             "`FilasMonitor`, general series: the tickets with an exit weight and every name and document they show; with a "
             "word, the rows that do not hold it are hidden (rows = shown rows). The bare SQL reads the tickets with the same "
-            "names in one statement.");
+            "names, orders, invoices and receptions in one statement.");
     }
 
     // ---- receptions and production

@@ -3,6 +3,7 @@
 // statement prepared once for many rows.
 #include <QSqlDatabase>
 #include <QString>
+#include <QHash>
 #include <QVariantList>
 #include <functional>
 #include <memory>
@@ -26,4 +27,20 @@ public:
 private:
     QSqlDatabase db_;
     std::unique_ptr<QSqlQuery> q_;
+};
+
+// Texts of values that repeat down a long list (codes, weights, names by
+// code): each made once and shared by the rows that show it.
+template <class Clave>
+class TextosRepetidos {
+public:
+    template <class Hacer>
+    QString De(const Clave& clave, Hacer hacer) {
+        auto it = textos_.constFind(clave);
+        if (it == textos_.constEnd()) it = textos_.insert(clave, hacer());
+        return *it;
+    }
+
+private:
+    QHash<Clave, QString> textos_;
 };

@@ -58,3 +58,31 @@ QDateTime MomentoDeTexto(const QString& texto) {
     QDateTime m = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return m;
 }
+
+QTime HoraDeTexto(const QString& texto) {
+    if (texto.size() >= 19 && texto[10] == QLatin1Char(' ') && texto[13] == QLatin1Char(':') && texto[16] == QLatin1Char(':')) {
+        const int h = Dígitos(texto, 11, 2), m = Dígitos(texto, 14, 2), s = Dígitos(texto, 17, 2);
+        const QTime t(h, m, s);
+        if (h >= 0 && m >= 0 && s >= 0 && t.isValid() && DíaFijo(texto).isValid()) return t;
+    }
+    return MomentoDeTexto(texto).time();
+}
+
+QString TextoDíaLista(const QDate& d) {
+    if (!d.isValid()) return QString();
+    const int a = d.year();
+    if (a < 1 || a > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+    QString t(10, Qt::Uninitialized);
+    QChar* c = t.data();
+    auto dos = [&c](int v) {
+        *c++ = QLatin1Char(char('0' + v / 10));
+        *c++ = QLatin1Char(char('0' + v % 10));
+    };
+    dos(d.day());
+    *c++ = QLatin1Char('/');
+    dos(d.month());
+    *c++ = QLatin1Char('/');
+    dos(a / 100);
+    dos(a % 100);
+    return t;
+}

@@ -10,6 +10,7 @@
 
 #include "platform/Numeros.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -105,49 +106,72 @@ int EscriboProducción(const DatosProducción& d) {
 
 QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexiónConjunta();
+    const QString d = TextoDía(desde), h = TextoDía(hasta.addDays(1));
+    // Names by code of the few machines, operators and places, read once;
+    // the product's name is joined.
+    auto nombres = [&](const QString& sql, const QVariantList& valores) {
+        QHash<qint64, QString> n;
+        RecorroFilas(db, sql, valores, [&](const QSqlQuery& q) { n.insert(q.value(0).toLongLong(), q.value(1).toString()); });
+        return n;
+    };
+    const auto máquinas = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.\"Máquinas\""), {});
+    const auto operadores = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.Operador"), {});
+    const auto lugares = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.Lugares"), {});
+    auto nombre = [](const QHash<qint64, QString>& lista, qint64 código) {
+        return código > 0 ? lista.value(código) : QString();
+    };
     // Columns by position (read below by these numbers), no record per row.
     enum { kCódigo, kMáquina, kProducto, kEntrada, kOperador, kLugar, kFecha, kInicial, kFinal, kCantidad, kKilos, kOrden,
-           kxMáquina, kxOperador, kxLugar, kxProducto };
+           kxProducto };
     QVector<FilaProducción> r;
+    const QString cero = QStringLiteral("0");
+    TextosRepetidos<qint64> números;
+    TextosRepetidos<double> pesos;
+    QString últimoDía, últimaFecha;
     auto hora = [](const QVariant& v) {
-        return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(MomentoDeTexto(v.toString()));
+        return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v.toString()));
     };
     RecorroFilas(db, QStringLiteral(
         "SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
-        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, "
-        "(SELECT Nombre FROM modulo.\"Máquinas\" WHERE p.\"Máquina\" > 0 AND \"Código\" = p.\"Máquina\") AS xMáquina, "
-        "(SELECT Nombre FROM modulo.Operador WHERE p.Operador > 0 AND \"Código\" = p.Operador) AS xOperador, "
-        "(SELECT Nombre FROM modulo.Lugares WHERE p.Lugar > 0 AND \"Código\" = p.Lugar) AS xLugar, "
-        "(SELECT Nombre FROM main.Productos WHERE p.Producto > 0 AND \"Código\" = p.Producto) AS xProducto "
-        "FROM modulo.\"Producción\" p WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
-        {TextoDía(desde), TextoDía(hasta.addDays(1))}, [&](const QSqlQuery& f) {
+        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM modulo.\"Producción\" p "
+        "LEFT JOIN main.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
+        "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
+        {d, h}, [&](const QSqlQuery& f) {
             FilaProducción x;
             QStringList& c = x.celdas;
-            c.reserve(ColProd::kColumnas);
-            for (int i = 0; i < ColProd::kColumnas; ++i) c << QString();
-            auto número = [&](int columna) { return QString::number(f.value(columna).toLongLong()); };
-            c[ColProd::Número] = número(kCódigo);
+            c = QStringList(ColProd::kColumnas);
+            auto número = [&](int columna) {
+                const qint64 n = f.value(columna).toLongLong();
+                return números.De(n, [n] { return QString::number(n); });
+            };
+            c[ColProd::Número] = c[ColProd::Código] = QString::number(f.value(kCódigo).toLongLong());
             c[ColProd::Máquina] = número(kMáquina);
             c[ColProd::Producto] = número(kProducto);
-            c[ColProd::Entrada] = número(kEntrada);
+            c[ColProd::Entrada] = QString::number(f.value(kEntrada).toLongLong());
             c[ColProd::Operador] = número(kOperador);
             c[ColProd::Lugar] = número(kLugar);
-            c[ColProd::Fecha] = DíaDeTexto(f.value(kFecha).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-            c[ColProd::NombreMáquina] = f.value(kxMáquina).toString();
-            c[ColProd::NombreOperador] = f.value(kxOperador).toString();
-            c[ColProd::NombreLugar] = f.value(kxLugar).toString();
+            // Rows come by day: the previous row's day text is reused.
+            const QString díaTexto = f.value(kFecha).toString();
+            if (díaTexto != últimoDía) {
+                últimoDía = díaTexto;
+                últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+            }
+            c[ColProd::Fecha] = últimaFecha;
+            c[ColProd::NombreMáquina] = nombre(máquinas, f.value(kMáquina).toLongLong());
+            c[ColProd::NombreOperador] = nombre(operadores, f.value(kOperador).toLongLong());
+            c[ColProd::NombreLugar] = nombre(lugares, f.value(kLugar).toLongLong());
             c[ColProd::NombreProducto] = f.value(kxProducto).toString();
             c[ColProd::Inicio] = hora(f.value(kInicial));
             c[ColProd::Final] = hora(f.value(kFinal));
             const double kilos = f.value(kKilos).toDouble();
             if (kilos > 0) {
-                for (int col : {13, 15, int(ColProd::Peso)}) c[col] = NúmeroPlano(kilos);
+                const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
+                for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
                 x.eliminar = true;
             }
             c[ColProd::Sacos] = número(kCantidad);
             c[ColProd::Orden] = f.value(kOrden).toString();
-            c[ColProd::Código] = número(kCódigo);
-            c[20] = QStringLiteral("0");
+            c[20] = cero;
             r.push_back(std::move(x));
         });
     return r;

@@ -2,12 +2,14 @@
 #include "receptions/Recepciones.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "core/Numeracion.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
 #include <limits>
@@ -48,8 +50,32 @@ QString MensajeRecepcion::PreguntaAnular(const QString& romana) {
     return QStringLiteral("¿Está seguro de querer Anular la Entrada con ticket de Romana ") + romana + QLatin1Char('?');
 }
 
-QString HoraMinutos(const QDateTime& m) { return m.time().toString(QStringLiteral("HH:mm")); }
-QString HoraCompleta(const QDateTime& m) { return m.time().toString(QStringLiteral("HH:mm:ss")); }
+QString HoraMinutos(const QDateTime& m) { return HoraMinutos(m.time()); }
+QString HoraCompleta(const QDateTime& m) { return HoraCompleta(m.time()); }
+
+namespace {
+// "hh:mm" or "hh:mm:ss" written digit by digit; empty for an invalid time.
+QString TextoHora(const QTime& t, bool segundos) {
+    if (!t.isValid()) return QString();
+    QString r(segundos ? 8 : 5, Qt::Uninitialized);
+    QChar* c = r.data();
+    auto dos = [&c](int v) {
+        *c++ = QLatin1Char(char('0' + v / 10));
+        *c++ = QLatin1Char(char('0' + v % 10));
+    };
+    dos(t.hour());
+    *c++ = QLatin1Char(':');
+    dos(t.minute());
+    if (segundos) {
+        *c++ = QLatin1Char(':');
+        dos(t.second());
+    }
+    return r;
+}
+}  // namespace
+
+QString HoraMinutos(const QTime& t) { return TextoHora(t, false); }
+QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
 // ---------------------------------------------------------------- the list
 
@@ -62,18 +88,25 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
     const bool hayTickets = Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)"),
                                   {d, h}, 0)
                                 .toBool();
-    // Names by code, each looked up through its key; the ticket's number only
-    // when the ticket is dated inside the period.
+    // Columns by position (read below by these numbers), no record per row.
+    enum { kCódigo, kNúmero, kProveedor, kProducto, kEntrada, kTicket, kPesoInicial, kPesoFinal, kChofer, kVehículo, kFecha,
+           kLugar, kPesoExt, kGuía, kFechaInicial, kFechaFinal, kUnidades, kAnulado,
+           kxProveedor, kxProducto, kxChofer, kxPlacas, kxLugar, kxTicket };
+    // Names joined by their keys; the ticket's number only when the ticket is
+    // dated inside the period.
     QString sql = QStringLiteral(
-        "SELECT r.*, "
-        "(SELECT Nombre FROM main.\"Consulta Proveedores\" WHERE r.Proveedor > 0 AND \"Código\" = r.Proveedor) AS xProveedor, "
-        "(SELECT Nombre FROM main.Productos WHERE r.Producto > 0 AND \"Código\" = r.Producto) AS xProducto, "
-        "(SELECT Nombre FROM modulo.Choferes WHERE r.Chofer > 0 AND \"Código\" = r.Chofer) AS xChofer, "
-        "(SELECT Placas FROM modulo.\"Vehículos\" WHERE r.\"Vehículo\" > 0 AND \"Código\" = r.\"Vehículo\") AS xPlacas, "
-        "(SELECT Nombre FROM modulo.Lugares WHERE r.Lugar > 0 AND \"Código\" = r.Lugar) AS xLugar, "
-        "(SELECT \"Número\" FROM modulo.TicketRomana WHERE r.TicketRomana > 0 AND \"Código\" = r.TicketRomana "
-        "AND Fecha >= ? AND Fecha < ?) AS xTicket "
-        "FROM modulo.Recepciones r WHERE ");
+        "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
+        "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
+        "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\" "
+        "FROM modulo.Recepciones r "
+        "LEFT JOIN main.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
+        "LEFT JOIN main.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
+        "LEFT JOIN modulo.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
+        "LEFT JOIN modulo.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
+        "LEFT JOIN modulo.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
+        "LEFT JOIN modulo.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana "
+        "AND tk.Fecha >= ? AND tk.Fecha < ? "
+        "WHERE ");
     QVariantList valores{d, h};
     if (funcion == 4) {
         sql += QStringLiteral("r.TicketRomana > 0");
@@ -83,70 +116,87 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
     }
     sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
     valores << d << h;
-    const QVector<QSqlRecord> filas = Filas(db, sql, valores);
 
     QVector<FilaRegistro> r;
-    r.reserve(filas.size());
-    for (const QSqlRecord& f : filas) {
+    const QString cero = QStringLiteral("0");
+    TextosRepetidos<qint64> números;
+    TextosRepetidos<double> pesos;
+    QString últimoDía, últimaFecha;
+    RecorroFilas(db, sql, valores, [&](const QSqlQuery& f) {
         FilaRegistro x;
+        x.celdas = QStringList(ColRecep::kColumnas);
         QStringList& c = x.celdas;
-        for (int i = 0; i < ColRecep::kColumnas; ++i) c << QString();
-        auto número = [&](const char* campo) { return QString::number(Entero(f, campo)); };
-        c[ColRecep::Número] = número("Número");
-        c[ColRecep::Proveedor] = número("Proveedor");
-        c[ColRecep::Producto] = número("Producto");
-        c[ColRecep::Entrada] = número("Entrada");
-        const qint64 ticket = Entero(f, "TicketRomana");
-        const double pesoInicial = f.value(QStringLiteral("PesoInicial")).toDouble();
-        const double pesoFinal = f.value(QStringLiteral("PesoFinal")).toDouble();
+        auto entero = [&](int columna) { return f.value(columna).toLongLong(); };
+        // Codes and counts repeat down the list: their texts are shared.
+        auto número = [&](int columna) {
+            const qint64 n = entero(columna);
+            return números.De(n, [n] { return QString::number(n); });
+        };
+        auto peso = [&](double kilos) { return pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); }); };
+        c[ColRecep::Número] = QString::number(entero(kNúmero));
+        c[ColRecep::Proveedor] = número(kProveedor);
+        c[ColRecep::Producto] = número(kProducto);
+        c[ColRecep::Entrada] = número(kEntrada);
+        const qint64 ticket = entero(kTicket);
+        const double pesoInicial = f.value(kPesoInicial).toDouble();
+        const double pesoFinal = f.value(kPesoFinal).toDouble();
         if (hayTickets) {
             if (ticket > 0) {
-                if (!f.value(QStringLiteral("xTicket")).isNull())
-                    c[ColRecep::Romana] = NúmeroTicket(f.value(QStringLiteral("xTicket")).toLongLong());
+                const QVariant romana = f.value(kxTicket);
+                if (!romana.isNull()) c[ColRecep::Romana] = NúmeroTicket(romana.toLongLong());
             } else if (pesoFinal > 0) {
                 c[ColRecep::Romana] = MensajeRecepcion::Varios;
             }
         }
-        c[ColRecep::Chofer] = número("Chofer");
-        c[ColRecep::Vehículo] = número("Vehículo");
-        c[ColRecep::Fecha] = DíaDeTexto(f.value(QStringLiteral("Fecha")).toString()).toString(kFormatoDía);
-        c[ColRecep::NombreProveedor] = f.value(QStringLiteral("xProveedor")).toString();
-        c[ColRecep::NombreChofer] = f.value(QStringLiteral("xChofer")).toString();
-        c[ColRecep::Placas] = f.value(QStringLiteral("xPlacas")).toString();
-        c[ColRecep::NombreProducto] = f.value(QStringLiteral("xProducto")).toString();
-        if (funcion == 3 && Entero(f, "Producto") <= 0 && Entero(f, "Unidades") > 0)
+        c[ColRecep::Chofer] = número(kChofer);
+        c[ColRecep::Vehículo] = número(kVehículo);
+        // Rows come by day: the previous row's day text is reused.
+        const QString díaTexto = f.value(kFecha).toString();
+        if (díaTexto != últimoDía) {
+            últimoDía = díaTexto;
+            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+        }
+        c[ColRecep::Fecha] = últimaFecha;
+        c[ColRecep::NombreProveedor] = f.value(kxProveedor).toString();
+        c[ColRecep::NombreChofer] = f.value(kxChofer).toString();
+        c[ColRecep::Placas] = f.value(kxPlacas).toString();
+        c[ColRecep::NombreProducto] = f.value(kxProducto).toString();
+        if (funcion == 3 && entero(kProducto) <= 0 && entero(kUnidades) > 0)
             c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
-        const qint64 lugar = Entero(f, "Lugar");
+        const qint64 lugar = entero(kLugar);
         if (lugar > 0) {
-            c[ColRecep::NombreLugar] = f.value(QStringLiteral("xLugar")).toString();
-            c[ColRecep::Lugar] = QString::number(lugar);
+            c[ColRecep::NombreLugar] = f.value(kxLugar).toString();
+            c[ColRecep::Lugar] = número(kLugar);
         } else {
-            c[ColRecep::Lugar] = QStringLiteral("0");
+            c[ColRecep::Lugar] = cero;
         }
-        c[ColRecep::PesoExt] = QString::number(Entero(f, "PesoExt"));
-        if (!CampoVacío(f, "GuiaTraslado")) c[ColRecep::Guía] = f.value(QStringLiteral("GuiaTraslado")).toString();
-        c[ColRecep::Código] = número("Código");
-        c[ColRecep::Ticket] = QString::number(ticket);
-        if (PesadaEntrada(f)) {
-            const QDateTime m = MomentoDeTexto(f.value(QStringLiteral("FechaInicial")).toString());
-            c[ColRecep::Llegada] = HoraMinutos(m);
-            c[ColRecep::HoraLlegada] = HoraCompleta(m);
+        c[ColRecep::PesoExt] = número(kPesoExt);
+        const QVariant guía = f.value(kGuía);
+        if (!Vacío(guía)) c[ColRecep::Guía] = guía.toString();
+        c[ColRecep::Código] = QString::number(entero(kCódigo));
+        c[ColRecep::Ticket] = número(kTicket);
+        const QVariant inicial = f.value(kFechaInicial);
+        if (!Vacío(inicial)) {
+            const QTime t = HoraDeTexto(inicial.toString());
+            c[ColRecep::Llegada] = HoraMinutos(t);
+            c[ColRecep::HoraLlegada] = HoraCompleta(t);
         }
-        if (pesoInicial > 0) c[ColRecep::EntraKg] = NúmeroPlano(pesoInicial);
-        if (PesadaSalida(f)) {
-            const QDateTime m = MomentoDeTexto(f.value(QStringLiteral("FechaFinal")).toString());
-            c[ColRecep::Salida] = HoraMinutos(m);
-            c[ColRecep::HoraSalida] = HoraCompleta(m);
+        if (pesoInicial > 0) c[ColRecep::EntraKg] = peso(pesoInicial);
+        const QVariant final = f.value(kFechaFinal);
+        if (!Vacío(final)) {
+            const QTime t = HoraDeTexto(final.toString());
+            c[ColRecep::Salida] = HoraMinutos(t);
+            c[ColRecep::HoraSalida] = HoraCompleta(t);
         }
-        if (pesoFinal > 0) c[ColRecep::SaleKg] = NúmeroPlano(pesoFinal);
+        if (pesoFinal > 0) c[ColRecep::SaleKg] = peso(pesoFinal);
         if (pesoInicial > 0 && pesoFinal > 0) {
             c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
             x.reimprimir = true;
         }
-        c[ColRecep::Unidades] = número("Unidades");
-        c[ColRecep::Estado] = Sí(f, "Anulado") ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
+        c[ColRecep::Unidades] = número(kUnidades);
+        c[ColRecep::Estado] = entero(kAnulado) != 0 ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
         r.push_back(std::move(x));
-    }
+    });
     return r;
 }
 

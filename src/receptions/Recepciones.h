@@ -72,6 +72,8 @@ inline const QString Cambiada = QStringLiteral(
 // Times of a stored moment as the register writes them.
 QString HoraMinutos(const QDateTime& m);   // "hh:mm"
 QString HoraCompleta(const QDateTime& m);  // "hh:mm:ss", the long time format
+QString HoraMinutos(const QTime& t);
+QString HoraCompleta(const QTime& t);
 
 // ---- The list.
 struct FilaRegistro {

@@ -144,13 +144,19 @@ void frmRegProducción::MontoProducción() {
         return;
     }
     Grid1->SetRedraw(false);
-    for (const FilaProducción& f : filas) {
-        Grid1->AgregoFila(f.celdas);
-        const int r = Grid1->Rows() - 1;
+    // The rows are made at once (one insertion into the view, not one per
+    // row); the last one ends current, as when they were appended one by one.
+    Grid1->SetRows(filas.size() + 1);
+    const int columnas = Grid1->Cols();
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaProducción& f = filas[i];
+        const int r = i + 1;
+        for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
+            if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.eliminar) Grid1->SetCellPicture(r, ColProd::Eliminar, ImageList1(2));
-        Grid1->SetRow(r);
     }
+    if (!filas.isEmpty()) Grid1->SetRow(filas.size());
     Grid1->SetRedraw(true);
 }
 

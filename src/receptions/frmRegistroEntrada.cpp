@@ -275,13 +275,19 @@ void frmRegistroEntrada::MontoRecepciones() {
         return;
     }
     Grid1->SetRedraw(false);
-    for (const FilaRegistro& f : filas) {
-        Grid1->AgregoFila(f.celdas);
-        const int r = Grid1->Rows() - 1;
+    // The rows are made at once (one insertion into the view, not one per
+    // row); the last one ends current, as when they were appended one by one.
+    Grid1->SetRows(filas.size() + 1);
+    const int columnas = Grid1->Cols();
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaRegistro& f = filas[i];
+        const int r = i + 1;
+        for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
+            if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.reimprimir) ImagenCelda(r, ColRecep::Reimprimir, 1);
-        Grid1->SetRow(r);
     }
+    if (!filas.isEmpty()) Grid1->SetRow(filas.size());
     // Only the newest reception can be deleted, while it is incomplete.
     if (Grid1->Rows() > 1 && FilaIncompleta(Celdas(1))) {
         Grid1->SetRow(1);

@@ -6,7 +6,6 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -16,31 +15,6 @@ namespace {
 QString T(const char* texto) { return QString::fromUtf8(texto); }
 
 bool Sí(const QVariant& v) { return v.toLongLong() != 0; }
-
-// A list read once, by code.
-QHash<qint64, QSqlRecord> Lista(QSqlDatabase db, const QString& sql, const QVariantList& valores = {}) {
-    QHash<qint64, QSqlRecord> r;
-    for (const QSqlRecord& f : Filas(db, sql, valores)) {
-        const qint64 c = f.value(0).toLongLong();
-        if (!r.contains(c)) r.insert(c, f);
-    }
-    return r;
-}
-
-const QSqlRecord* Busco(const QHash<qint64, QSqlRecord>& lista, qint64 código) {
-    auto it = lista.constFind(código);
-    return it == lista.constEnd() ? nullptr : &*it;
-}
-
-// A streamed ticket row read by column name.
-struct ColumnasTicket {
-    const QSqlQuery& q;
-    const QHash<QString, int>& posiciones;
-    QVariant value(const QString& campo) const {
-        const auto it = posiciones.constFind(campo);
-        return it == posiciones.constEnd() ? QVariant() : q.value(*it);
-    }
-};
 
 // A weight as the lists show it: the plain number, no grouping.
 QString Peso(double kilos) { return NúmeroPlano(kilos); }
@@ -117,61 +91,78 @@ QVector<int> AnchosAjustados(int ancho, int anchoGrilla) {
 }
 
 QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
-    QSqlDatabase principal = Conexión(BD::Principal);
-    QSqlDatabase módulo = Conexión(BD::Módulo);
     const QString inicio = TextoDía(filtro.desde);
     const QString fin = TextoDía(filtro.hasta.addDays(1));
-    const QString local = filtro.local ? QString() : QStringLiteral(" AND Local = 0");
+    const bool soloGeneral = !filtro.local;
 
-    // Of the masters, only the rows the period's tickets name are read (by
-    // the date index of the tickets and each master's key), not whole tables.
-    QSqlDatabase conjunta = ConexiónConjunta();
-    auto DeTickets = [&](const QString& columnas, const QString& tabla, const QString& campoTicket) {
-        return Lista(conjunta,
-                     QStringLiteral("SELECT %1 FROM %2 WHERE Código IN (SELECT %3 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)")
-                         .arg(columnas, tabla, campoTicket),
-                     {inicio, fin});
-    };
-    const auto proveedores = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Proveedores"), QStringLiteral("Proveedor"));
-    const auto clientes = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Clientes"), QStringLiteral("Cliente"));
-    const auto productos = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("main.Productos"), QStringLiteral("Producto"));
-    // Every invoice from the start on, with no upper bound.
-    const auto facturas =
-        Lista(principal, QStringLiteral("SELECT Código, Factura, Control, ModeloFactura FROM Ventas WHERE Fecha >= ?"), {inicio});
-    const auto pedidos = Lista(módulo,
-                               QStringLiteral("SELECT Código, Número, Venta, VentaSecundaria, GuiaTraslado, Diferencia FROM PedidoCliente "
-                                              "WHERE Fecha >= ? AND Fecha < ?%1")
-                                   .arg(local),
-                               {inicio, fin});
-    const auto recepciones = Lista(módulo, QStringLiteral("SELECT Código, Número, GuiaTraslado FROM Recepciones WHERE Fecha >= ? AND Fecha < ?"),
-                                   {inicio, fin});
-    const auto choferes = DeTickets(QStringLiteral("Código, Nombre"), QStringLiteral("modulo.Choferes"), QStringLiteral("Chofer"));
-    const auto vehículos =
-        DeTickets(QStringLiteral("Código, Marca, Modelo, Color, Capacidad"), QStringLiteral("modulo.\"Vehículos\""), QStringLiteral("Vehiculo"));
+    // Columns by position (read below by these numbers), no record per row.
+    enum { kCódigo, kFecha, kNúmero, kProveedor, kCliente, kChofer, kVehículo, kProducto, kInicial, kFinal, kPedido,
+           kRecepción, kLocal, kAnulado,
+           kpCódigo, kpNombre, kcCódigo, kcNombre, kchCódigo, kchNombre, kveCódigo, kveMarca, kveModelo, kveColor,
+           kveCapacidad, kprCódigo, kprNombre,
+           kpeCódigo, kpeNúmero, kpeVenta, kpeSecundaria, kpeGuía, kpeDiferencia, kvCódigo, kvFactura, kvControl,
+           kvModelo,
+           kreCódigo, kreNúmero, kreGuía };
+    // Every name and document joined by its key. An order or a reception is
+    // shown only when dated inside the period (orders of the general series
+    // unless "Local" is ticked); an invoice only when dated from the period's
+    // start on.
+    const QString sql = QStringLiteral(
+        "SELECT t.\"Código\", t.Fecha, t.\"Número\", t.Proveedor, t.Cliente, t.Chofer, t.Vehiculo, t.Producto, "
+        "t.PesoInicial, t.PesoFinal, t.Pedido, t.\"Recepción\", t.Local, t.Anulado, "
+        "p.\"Código\", p.Nombre, c.\"Código\", c.Nombre, ch.\"Código\", ch.Nombre, "
+        "ve.\"Código\", ve.Marca, ve.Modelo, ve.Color, ve.Capacidad, pr.\"Código\", pr.Nombre, "
+        "pe.\"Código\", pe.\"Número\", pe.Venta, pe.VentaSecundaria, pe.GuiaTraslado, pe.Diferencia, "
+        "v.\"Código\", v.Factura, v.Control, v.ModeloFactura, "
+        "re.\"Código\", re.\"Número\", re.GuiaTraslado "
+        "FROM modulo.TicketRomana t "
+        "LEFT JOIN main.Proveedores p ON t.Proveedor > 0 AND p.\"Código\" = t.Proveedor "
+        "LEFT JOIN main.Clientes c ON t.Cliente > 0 AND c.\"Código\" = t.Cliente "
+        "LEFT JOIN modulo.Choferes ch ON t.Chofer > 0 AND ch.\"Código\" = t.Chofer "
+        "LEFT JOIN modulo.\"Vehículos\" ve ON t.Vehiculo > 0 AND ve.\"Código\" = t.Vehiculo "
+        "LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.\"Código\" = t.Producto "
+        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.\"Código\" = t.Pedido AND pe.Fecha >= ? AND pe.Fecha < ? "
+        "AND (? = 0 OR pe.Local = 0) "
+        "LEFT JOIN main.Ventas v ON pe.Venta > 0 AND v.\"Código\" = pe.Venta AND v.Fecha >= ? "
+        "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND re.Fecha >= ? "
+        "AND re.Fecha < ? "
+        "WHERE t.Fecha >= ? AND t.Fecha < ? AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC");
+    const QVariantList valores{inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0};
+
     const QString palabra = filtro.palabra == kBuscarMonitor ? QString() : filtro.palabra;
+    const QString anuladoTexto = kSangría + QStringLiteral("ANULADO");
+    const QString cero = QStringLiteral("0"), uno = QStringLiteral("1");
+    // Names, codes and weights repeat down the list: each text is made once
+    // (by code: the names of one statement do not change) and shared.
+    TextosRepetidos<qint64> códigos, clientes, proveedores, choferes, vehículos, productos;
+    TextosRepetidos<double> pesos;
+    QString últimoDía, últimaFecha;
+    auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
     QVector<FilaMonitor> filas;
-    // The tickets are streamed; their columns are found by name once.
-    QHash<QString, int> posiciones;
-    RecorroFilas(módulo,
-                 QStringLiteral("SELECT * FROM TicketRomana WHERE Fecha >= ? AND Fecha < ?%1 AND PesoFinal <> 0 ORDER BY Código DESC").arg(local),
-                 {inicio, fin}, [&](const QSqlQuery& q) {
-        if (posiciones.isEmpty()) {
-            const QSqlRecord r = q.record();
-            for (int i = 0; i < r.count(); ++i) posiciones.insert(r.fieldName(i), i);
-        }
-        const ColumnasTicket t{q, posiciones};
+    RecorroFilas(ConexiónConjunta(), sql, valores, [&](const QSqlQuery& q) {
+        auto hay = [&q](int columna) { return !q.value(columna).isNull(); };
+        auto código = [&](int columna) {
+            const qint64 n = q.value(columna).toLongLong();
+            return códigos.De(n, [n] { return QString::number(n); });
+        };
         FilaMonitor f;
-        for (int i = 0; i < ColMonitor::kColumnas; ++i) f.textos << QString();
+        f.textos = QStringList(ColMonitor::kColumnas);
         auto& x = f.textos;
-        const bool anulado = Sí(t.value(QStringLiteral("Anulado")));
-        const bool esLocal = Sí(t.value(QStringLiteral("Local")));
-        const double inicial = t.value(QStringLiteral("PesoInicial")).toDouble();
-        const double final = t.value(QStringLiteral("PesoFinal")).toDouble();
-        x[ColMonitor::Código] = t.value(QStringLiteral("Código")).toString();
-        x[ColMonitor::Fecha] = DíaDeTexto(t.value(QStringLiteral("Fecha")).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-        x[ColMonitor::Ticket] = kSangría + NúmeroDocumento(t.value(QStringLiteral("Número")).toLongLong());
+        const bool anulado = Sí(q.value(kAnulado));
+        const bool esLocal = Sí(q.value(kLocal));
+        const double inicial = q.value(kInicial).toDouble();
+        const double final = q.value(kFinal).toDouble();
+        x[ColMonitor::Código] = q.value(kCódigo).toString();
+        // Rows come by day: the previous row's day text is reused.
+        const QString díaTexto = q.value(kFecha).toString();
+        if (díaTexto != últimoDía) {
+            últimoDía = díaTexto;
+            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+        }
+        x[ColMonitor::Fecha] = últimaFecha;
+        x[ColMonitor::Ticket] = kSangría + NúmeroDocumento(q.value(kNúmero).toLongLong());
         f.imágenes[ColMonitor::Ticket] = esLocal ? ImagenMonitor::TicketLocal : ImagenMonitor::Documento;
-        x[ColMonitor::Local] = esLocal ? QStringLiteral("1") : QStringLiteral("0");
+        x[ColMonitor::Local] = esLocal ? uno : cero;
         if (final > inicial) {
             f.imágenes[ColMonitor::Clase] = ImagenMonitor::Despacho;
             f.imágenes[ColMonitor::Inicial] = f.imágenes[ColMonitor::Final] = ImagenMonitor::PesoDespacho;
@@ -183,83 +174,75 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         }
         if (anulado) f.color = kColorAnulado;
 
-        // The party: the supplier of a reception, the client of a dispatch.
-        const QSqlRecord* parte = nullptr;
-        if (t.value(QStringLiteral("Proveedor")).toLongLong() > 0)
-            if (const QSqlRecord* p = Busco(proveedores, t.value(QStringLiteral("Proveedor")).toLongLong())) parte = p;
-        if (t.value(QStringLiteral("Cliente")).toLongLong() > 0)
-            if (const QSqlRecord* c = Busco(clientes, t.value(QStringLiteral("Cliente")).toLongLong())) parte = c;
-        if (parte) {
-            x[ColMonitor::Empresa] = kSangría + parte->value(1).toString();
+        // The party: the supplier of a reception, the client of a dispatch
+        // (the client when both are found).
+        int parte = -1;
+        if (hay(kpCódigo)) parte = kpCódigo;
+        if (hay(kcCódigo)) parte = kcCódigo;
+        if (parte >= 0) {
+            TextosRepetidos<qint64>& nombres = parte == kcCódigo ? clientes : proveedores;
+            x[ColMonitor::Empresa] =
+                nombres.De(q.value(parte).toLongLong(), [&] { return kSangría + q.value(parte + 1).toString(); });
             f.imágenes[ColMonitor::Empresa] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoEmpresa] = parte->value(0).toString();
+            x[ColMonitor::CódigoEmpresa] = código(parte);
+        }
+        if (hay(kchCódigo)) {
+            x[ColMonitor::Chofer] = anulado ? anuladoTexto
+                                            : choferes.De(q.value(kchCódigo).toLongLong(),
+                                                          [&] { return kSangría + q.value(kchNombre).toString(); });
+            f.imágenes[ColMonitor::Chofer] = ImagenMonitor::Encontrado;
+            x[ColMonitor::CódigoChofer] = código(kchCódigo);
+        }
+        if (hay(kveCódigo)) {
+            x[ColMonitor::Vehículo] = anulado ? anuladoTexto : vehículos.De(q.value(kveCódigo).toLongLong(), [&] {
+                return kSangría + q.value(kveMarca).toString() + QLatin1Char(' ') + q.value(kveModelo).toString() + QLatin1Char(' ') +
+                       q.value(kveColor).toString() + QStringLiteral(" Cap: ") + q.value(kveCapacidad).toString();
+            });
+            f.imágenes[ColMonitor::Vehículo] = ImagenMonitor::Encontrado;
+            x[ColMonitor::CódigoVehículo] = código(kveCódigo);
+        }
+        if (hay(kprCódigo)) {
+            x[ColMonitor::Producto] =
+                productos.De(q.value(kprCódigo).toLongLong(), [&] { return kSangría + q.value(kprNombre).toString(); });
+            f.imágenes[ColMonitor::Producto] = ImagenMonitor::Encontrado;
+            x[ColMonitor::CódigoProducto] = código(kprCódigo);
         }
 
-        const qint64 chofer = t.value(QStringLiteral("Chofer")).toLongLong();
-        if (chofer > 0)
-            if (const QSqlRecord* c = Busco(choferes, chofer)) {
-                x[ColMonitor::Chofer] = kSangría + (anulado ? QStringLiteral("ANULADO") : c->value(1).toString());
-                f.imágenes[ColMonitor::Chofer] = ImagenMonitor::Encontrado;
-                x[ColMonitor::CódigoChofer] = c->value(0).toString();
-            }
-        const qint64 vehículo = t.value(QStringLiteral("Vehiculo")).toLongLong();
-        if (vehículo > 0)
-            if (const QSqlRecord* v = Busco(vehículos, vehículo)) {
-                x[ColMonitor::Vehículo] = kSangría + (anulado ? QStringLiteral("ANULADO")
-                                                              : v->value(1).toString() + QLatin1Char(' ') + v->value(2).toString() +
-                                                                    QLatin1Char(' ') + v->value(3).toString() + QStringLiteral(" Cap: ") +
-                                                                    v->value(4).toString());
-                f.imágenes[ColMonitor::Vehículo] = ImagenMonitor::Encontrado;
-                x[ColMonitor::CódigoVehículo] = v->value(0).toString();
-            }
-        const qint64 producto = t.value(QStringLiteral("Producto")).toLongLong();
-        if (producto > 0)
-            if (const QSqlRecord* p = Busco(productos, producto)) {
-                x[ColMonitor::Producto] = kSangría + p->value(1).toString();
-                f.imágenes[ColMonitor::Producto] = ImagenMonitor::Encontrado;
-                x[ColMonitor::CódigoProducto] = p->value(0).toString();
-            }
+        x[ColMonitor::Inicial] = anulado ? cero : peso(inicial);
+        x[ColMonitor::Final] = anulado ? cero : peso(final);
+        x[ColMonitor::Neto] = anulado ? cero : peso(std::fabs(final - inicial));
 
-        x[ColMonitor::Inicial] = anulado ? QStringLiteral("0") : Peso(inicial);
-        x[ColMonitor::Final] = anulado ? QStringLiteral("0") : Peso(final);
-        x[ColMonitor::Neto] = anulado ? QStringLiteral("0") : Peso(std::fabs(final - inicial));
-
-        const qint64 pedido = t.value(QStringLiteral("Pedido")).toLongLong();
-        if (pedido > 0)
-            if (const QSqlRecord* o = Busco(pedidos, pedido)) {
-                x[ColMonitor::Documento] = kSangría + QLatin1Char('P') + NúmeroDocumento(o->value(1).toLongLong());
-                const qint64 venta = o->value(2).toLongLong();
-                x[ColMonitor::Venta] = QString::number(venta);
-                if (!o->value(3).isNull() && venta > 0) x[ColMonitor::VentaSecundaria] = o->value(3).toString();
-                if (venta > 0)
-                    if (const QSqlRecord* v = Busco(facturas, venta)) {
-                        x[ColMonitor::Factura] = kSangría + Cuatro(v->value(1)) + QLatin1Char('-') + Cuatro(v->value(2));
-                        f.imágenes[ColMonitor::Factura] = ImagenMonitor::Documento;
-                        x[ColMonitor::Modelo] = v->value(3).toString();
-                    }
-                f.imágenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-                x[ColMonitor::CódigoDocumento] = o->value(0).toString();
-                if (!o->value(4).isNull()) x[ColMonitor::Guía] = o->value(4).toString();
-                const QVariant diferencia = o->value(5);
-                if (!diferencia.isNull() && diferencia.toDouble() != 0) {
-                    const double d = diferencia.toDouble();
-                    if (std::fabs(d) > 30) f.imágenes[ColMonitor::Marca] = ImagenMonitor::DiferenciaMayor;
-                    if (final > inicial) {
-                        f.imágenes[ColMonitor::Clase] = ImagenMonitor::DespachoDiferencia;
-                        x[ColMonitor::Diferencia] = Peso(d);
-                    } else if (inicial > final) {
-                        f.imágenes[ColMonitor::Clase] = ImagenMonitor::RecepciónDiferencia;
-                    }
+        if (hay(kpeCódigo)) {
+            x[ColMonitor::Documento] = kSangría + QLatin1Char('P') + NúmeroDocumento(q.value(kpeNúmero).toLongLong());
+            const qint64 venta = q.value(kpeVenta).toLongLong();
+            x[ColMonitor::Venta] = QString::number(venta);
+            if (hay(kpeSecundaria) && venta > 0) x[ColMonitor::VentaSecundaria] = q.value(kpeSecundaria).toString();
+            if (venta > 0 && hay(kvCódigo)) {
+                x[ColMonitor::Factura] = kSangría + Cuatro(q.value(kvFactura)) + QLatin1Char('-') + Cuatro(q.value(kvControl));
+                f.imágenes[ColMonitor::Factura] = ImagenMonitor::Documento;
+                x[ColMonitor::Modelo] = q.value(kvModelo).toString();
+            }
+            f.imágenes[ColMonitor::Documento] = ImagenMonitor::Documento;
+            x[ColMonitor::CódigoDocumento] = q.value(kpeCódigo).toString();
+            if (hay(kpeGuía)) x[ColMonitor::Guía] = q.value(kpeGuía).toString();
+            const QVariant diferencia = q.value(kpeDiferencia);
+            if (!diferencia.isNull() && diferencia.toDouble() != 0) {
+                const double d = diferencia.toDouble();
+                if (std::fabs(d) > 30) f.imágenes[ColMonitor::Marca] = ImagenMonitor::DiferenciaMayor;
+                if (final > inicial) {
+                    f.imágenes[ColMonitor::Clase] = ImagenMonitor::DespachoDiferencia;
+                    x[ColMonitor::Diferencia] = Peso(d);
+                } else if (inicial > final) {
+                    f.imágenes[ColMonitor::Clase] = ImagenMonitor::RecepciónDiferencia;
                 }
             }
-        const qint64 recepción = t.value(QStringLiteral("Recepción")).toLongLong();
-        if (recepción > 0)
-            if (const QSqlRecord* r = Busco(recepciones, recepción)) {
-                x[ColMonitor::Documento] = kSangría + QLatin1Char('R') + NúmeroDocumento(r->value(1).toLongLong());
-                f.imágenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-                x[ColMonitor::CódigoDocumento] = r->value(0).toString();
-                if (!r->value(2).isNull()) x[ColMonitor::Guía] = r->value(2).toString();
-            }
+        }
+        if (hay(kreCódigo)) {
+            x[ColMonitor::Documento] = kSangría + QLatin1Char('R') + NúmeroDocumento(q.value(kreNúmero).toLongLong());
+            f.imágenes[ColMonitor::Documento] = ImagenMonitor::Documento;
+            x[ColMonitor::CódigoDocumento] = q.value(kreCódigo).toString();
+            if (hay(kreGuía)) x[ColMonitor::Guía] = q.value(kreGuía).toString();
+        }
 
         if (!palabra.isEmpty()) {
             bool está = false;
@@ -268,7 +251,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                 está = está || x[c].contains(palabra, Qt::CaseInsensitive);
             f.oculta = !está;
         }
-        filas << f;
+        filas.push_back(std::move(f));
     });
     return filas;
 }

@@ -3,11 +3,11 @@
 // pictures, colour, hidden by the search word), the widths of its columns
 // for a window width, and the data cards of a listed ticket.
 #include <QDate>
-#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <array>
 
 // The columns of the ticket list (37, numbered 0 to 36).
 namespace ColMonitor {
@@ -72,9 +72,17 @@ struct FiltroMonitor {
     QString palabra;     // the search word; empty or "Buscar..." for none
 };
 
+// The picture number of each column of a row; 0: none.
+struct ImágenesMonitor {
+    std::array<int, ColMonitor::kColumnas> números{};
+    int value(int columna) const { return números[size_t(columna)]; }
+    bool contains(int columna) const { return números[size_t(columna)] != 0; }
+    int& operator[](int columna) { return números[size_t(columna)]; }
+};
+
 struct FilaMonitor {
     QStringList textos;          // one per column
-    QMap<int, int> imágenes;     // column -> picture number
+    ImágenesMonitor imágenes;    // column -> picture number
     qint64 color = -1;           // -1: the grid's own colour
     bool oculta = false;         // the search word is not in it
 };

@@ -155,21 +155,25 @@ void frmMonitorRomana::LlenoMonitor() {
     }
     Tapa->Barra->setRange(0, std::max<int>(1, filas.size()));
     Tapa->Barra->setValue(0);
+    // The rows are made at once; the bar moves and the window paints every
+    // batch of rows, not every row.
+    constexpr int kLote = 200;
+    Grid1->SetRows(filas.size() + 1);
     for (int i = 0; i < filas.size(); ++i) {
         const FilaMonitor& f = filas[i];
         const int fila = i + 1;
-        Grid1->SetRows(fila + 1);
-        Tapa->Barra->setValue(fila);
-        QCoreApplication::processEvents();
-        if (!yo) return;
         for (int c = 0; c < f.textos.size(); ++c)
             if (!f.textos[c].isEmpty()) Grid1->SetTextMatrix(fila, c, f.textos[c]);
-        for (auto it = f.imágenes.begin(); it != f.imágenes.end(); ++it) Grid1->SetCellPicture(fila, it.key(), ImageList1(it.value()));
+        for (int c = 0; c < ColMonitor::kColumnas; ++c)
+            if (f.imágenes.contains(c)) Grid1->SetCellPicture(fila, c, ImageList1(f.imágenes.value(c)));
         if (f.color >= 0)
             for (int c = 0; c < ColMonitor::kColumnas; ++c) Grid1->SetCellBackColor(fila, c, f.color);
         if (f.oculta) Grid1->SetRowHeight(fila, 0);
-        QCoreApplication::processEvents();
-        if (!yo) return;
+        if (fila % kLote == 0 || fila == filas.size()) {
+            Tapa->Barra->setValue(fila);
+            QCoreApplication::processEvents();
+            if (!yo) return;
+        }
     }
     Tapa->hide();
     Grid1->show();

@@ -19,6 +19,7 @@ private slots:
         QTest::newRow("mes 13") << QStringLiteral("2023-13-01");
         QTest::newRow("día 00") << QStringLiteral("2023-01-00");
         QTest::newRow("año 0000") << QStringLiteral("0000-01-01");
+        QTest::newRow("año de tres cifras") << QStringLiteral("0999-01-05 07:08:09");
         QTest::newRow("hora 24") << QStringLiteral("2025-06-30 24:00:00");
         QTest::newRow("minuto 60") << QStringLiteral("2025-06-30 10:60:00");
         QTest::newRow("signo") << QStringLiteral("+025-06-30");
@@ -42,6 +43,9 @@ private slots:
                                       : QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         QCOMPARE(MomentoDeTexto(texto).isValid(), momento.isValid());
         if (momento.isValid()) QCOMPARE(MomentoDeTexto(texto), momento);
+        // What the lists show of it: the time of day and the day.
+        QCOMPARE(HoraDeTexto(texto), momento.time());
+        QCOMPARE(TextoDíaLista(DíaDeTexto(texto)), día.toString(QStringLiteral("dd/MM/yyyy")));
     }
 };
 

@@ -181,6 +181,73 @@ private slots:
         QVERIFY(!v->imágenes.contains(ColMonitor::Documento));
     }
 
+    // What a ticket of the period shows of the documents and names it points
+    // at: orders and receptions only when dated inside the period (local
+    // orders only with "Local"), invoices dated from the period's start on,
+    // the client over the supplier, nothing for a code that is not there.
+    void documentosYNombres_data() {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QString>("factura");
+        QTest::addColumn<QString>("empresa");
+        QTest::addColumn<QString>("chofer");
+        QTest::newRow("factura del día anterior") << 0 << false << "   P00000012" << "" << "   GRANJA ÁVILA" << "   PEDRO";
+        QTest::newRow("factura posterior al período") << 1 << false << "   P00000012" << "   0045-1234" << "   GRANJA ÁVILA" << "   PEDRO";
+        QTest::newRow("pedido local, serie general") << 2 << false << "" << "" << "   GRANJA ÁVILA" << "";
+        QTest::newRow("pedido local, con Local") << 2 << true << "   P00000004" << "" << "   GRANJA ÁVILA" << "";
+        QTest::newRow("recepción del día anterior") << 3 << false << "" << "" << "   MOLINOS" << "";
+        QTest::newRow("proveedor y cliente") << 4 << false << "" << "" << "   GRANJA ÁVILA" << "";
+        QTest::newRow("chofer que no existe") << 5 << false << "" << "" << "" << "";
+    }
+    void documentosYNombres() {
+        QFETCH(int, caso);
+        QFETCH(bool, local);
+        QFETCH(QString, documento);
+        QFETCH(QString, factura);
+        QFETCH(QString, empresa);
+        QFETCH(QString, chofer);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const Datos d = Siembro();
+        int número = 7;
+        switch (caso) {
+        case 0:
+        case 1: {
+            const int f = AgregarFactura({.fecha = caso == 0 ? kDía.addDays(-1) : kDía.addDays(5), .factura = 45, .control = 1234});
+            Fijo(QStringLiteral("UPDATE PedidoCliente SET Venta = ? WHERE Código = ?"), {f, d.pedido});
+            break;
+        }
+        case 2: {
+            const int l = AgregarPedido({.cliente = d.cliente, .fecha = kDía, .número = 4, .local = true, .pesado = true});
+            AgregarTicket({.pedido = l, .fecha = kDía, .número = número = 40});
+            break;
+        }
+        case 3: {
+            const int r = AgregarRecepción({.proveedor = d.proveedor, .fecha = kDía.addDays(-1), .número = 6});
+            AgregarTicket({.recepción = r, .proveedor = d.proveedor, .pesoInicial = 30000, .pesoFinal = 12000, .fecha = kDía,
+                           .número = número = 40});
+            break;
+        }
+        case 4:
+            AgregarTicket({.cliente = d.cliente, .proveedor = d.proveedor, .fecha = kDía, .número = número = 40});
+            break;
+        case 5:
+            AgregarTicket({.chofer = 9999, .fecha = kDía, .número = número = 40});
+            break;
+        }
+        const auto filas = FilasMonitor(Filtro(local));
+        const FilaMonitor* f = Fila(filas, número);
+        QVERIFY(f);
+        QCOMPARE(f->textos[ColMonitor::Documento], documento);
+        QCOMPARE(f->imágenes.contains(ColMonitor::Documento), !documento.isEmpty());
+        QCOMPARE(f->textos[ColMonitor::Factura], factura);
+        QCOMPARE(f->imágenes.contains(ColMonitor::Factura), !factura.isEmpty());
+        QCOMPARE(f->textos[ColMonitor::Empresa], empresa);
+        QCOMPARE(f->textos[ColMonitor::Chofer], chofer);
+        QCOMPARE(f->imágenes.contains(ColMonitor::Chofer), !chofer.isEmpty());
+    }
+
     // Local tickets and orders only with "Local"; the search word hides rows.
     void localYBusqueda() {
         RelojFijo reloj(kAhora);
