@@ -18,6 +18,7 @@ void RegistrarPesaje();
 void RegistrarOficina();
 void RegistrarInformes();
 void RegistrarCuentas();
+void RegistrarEscrituras();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,5 +46,6 @@ int main(int argc, char** argv) {
     RegistrarOficina();
     RegistrarInformes();
     RegistrarCuentas();
+    RegistrarEscrituras();
     return CorroBancos(n, resto.data(), tabla, datos);
 }
