@@ -146,8 +146,7 @@ void RegistrarInformes() {
         {3, "orders of the period (3)", 1},       {3, "orders of the period (3)", 12},
         {8, "net weight by client (8)", 1},       {8, "net weight by client (8)", 12},
         {15, "net weight by supplier (15)", 1},   {15, "net weight by supplier (15)", 12},
-        {25, "receivables summary (25)", -1},     {26, "receivables detail (26)", -1},
-        {31, "client balance at a date (31)", -1}, {28, "detailed sales of the period (28)", 1},
+        {28, "detailed sales of the period (28)", 1},
         {30, "payments of the period (30)", 1},
     };
     for (const Caso& k : casos) {

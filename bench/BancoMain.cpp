@@ -17,6 +17,7 @@ void RegistrarSelector();
 void RegistrarPesaje();
 void RegistrarOficina();
 void RegistrarInformes();
+void RegistrarCuentas();
 void RegistrarEscrituras();
 
 int main(int argc, char** argv) {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     RegistrarDocumentos();
     RegistrarOficina();
     RegistrarInformes();
+    RegistrarCuentas();
     RegistrarEscrituras();
     return CorroBancos(n, resto.data(), tabla, datos);
 }

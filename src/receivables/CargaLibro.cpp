@@ -66,6 +66,27 @@ QHash<qint64, QVector<QSqlRecord>> AbonosDocumentos(QSqlDatabase db, const QVect
     return r;
 }
 
+// The totals of every listed invoice by code ("Consulta Ventas Productos
+// Total Act": TotalFactura, TotalAporteImpuesto, Impuesto, "Suma De
+// PrecioTotal", PorcentImpuesto), in one statement; an invoice without lines
+// has no row.
+QHash<qint64, QSqlRecord> TotalesFacturas(QSqlDatabase db, const QVector<QSqlRecord>& documentos) {
+    QStringList códigos;
+    for (const QSqlRecord& d : documentos)
+        if (d.value(QStringLiteral("Tipo")).toString() == QLatin1String("F")) códigos << QString::number(d.value(QStringLiteral("Código")).toLongLong());
+    QHash<qint64, QSqlRecord> r;
+    if (códigos.isEmpty()) return r;
+    for (const QSqlRecord& t :
+         Filas(db,
+               QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
+                              "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
+               {QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')})) {
+        const qint64 código = t.value(5).toLongLong();
+        if (!r.contains(código)) r.insert(código, t);
+    }
+    return r;
+}
+
 }  // namespace
 
 QString NúmeroRelleno(const QVariant& valor, int dígitos) {
@@ -121,6 +142,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         int hechos = 0;
         const QHash<qint64, QVector<QSqlRecord>> abonosFacturas = AbonosDocumentos(db, documentos, false);
         const QHash<qint64, QVector<QSqlRecord>> abonosNotas = AbonosDocumentos(db, documentos, true);
+        const QHash<qint64, QSqlRecord> totales = TotalesFacturas(db, documentos);
 
         for (const QSqlRecord& d : documentos) {
             ++hechos;
@@ -132,11 +154,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             Centavos debe = 0, base = 0, impuesto = 0, exento = 0;
             double tasa = 0;
             if (factura) {
-                const auto t = Fila(db,
-                                    QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto "
-                                                   "FROM \"Consulta Ventas Productos Total Act\" WHERE Código = ?"),
-                                    {código});
-                if (!t || t->value(0).isNull() || t->value(0).toDouble() <= 0) {
+                const auto t = totales.constFind(código);
+                if (t == totales.constEnd() || t->value(0).isNull() || t->value(0).toDouble() <= 0) {
                     // An invoice without lines or with nothing to pay is left out; the band still flips.
                     libro.BandaAlterna = !libro.BandaAlterna;
                     continue;

@@ -284,6 +284,33 @@ private slots:
         QCOMPARE(l.TextMatrix(FilaDe(l, kFilaDocumento, f1), ColCxC::Abonado), QStringLiteral("8,00"));
     }
 
+    // Every invoice shows its own totals, also when the codes of the
+    // client's invoices are not in date order, another client's invoice
+    // lies between them and a debit note may share an invoice's code.
+    void totalesDeCadaFactura() {
+        const int c = AgregarCliente();
+        const int otro = AgregarCliente();
+        const int tardía = FacturaExenta(c, 250, QDate(2024, 3, 4), 1);
+        FacturaExenta(otro, 999, QDate(2024, 3, 2), 2);
+        const int gravada = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 3, .líneas = {{.kilos = 10, .precio = 3}}});
+        const int temprana = FacturaExenta(c, 75.5, QDate(2024, 3, 2), 4);
+        const int nota = AgregarNotaDébito({.venta = tardía, .monto = 10, .fecha = QDate(2024, 3, 3)});
+        const LibroCuentas l = Cargo(c);
+        // Rows by date: letter, code, amount owed.
+        const QVector<std::tuple<QString, int, QString>> esperadas{{QStringLiteral("F"), gravada, QStringLiteral("34,80")},
+                                                                   {QStringLiteral("F"), temprana, QStringLiteral("75,50")},
+                                                                   {QStringLiteral("D"), nota, QStringLiteral("11,60")},
+                                                                   {QStringLiteral("F"), tardía, QStringLiteral("250,00")}};
+        QCOMPARE(l.Rows(), int(esperadas.size()) + 1);
+        for (int i = 0; i < esperadas.size(); ++i) {
+            const auto& [letra, código, debe] = esperadas[i];
+            QCOMPARE(l.TextMatrix(i + 1, ColCxC::Letra), letra);
+            QCOMPARE(l.TextMatrix(i + 1, ColCxC::Código), QString::number(código));
+            QCOMPARE(l.TextMatrix(i + 1, ColCxC::Debe), debe);
+        }
+        QCOMPARE(l.TextMatrix(1, ColCxC::Impuesto), QStringLiteral("4,80"));
+    }
+
     void sinClienteNiDatos() {
         LibroCuentas l;
         l.AgregoFila();

@@ -13,6 +13,7 @@ namespace {
 const QDateTime kAhora(QDate(2024, 3, 10), QTime(16, 45, 0));
 const QString kResumen = QStringLiteral("repmodpedidoscxcresumen.rpt");
 const QString kDetalle = QStringLiteral("repmodpedidoscxcdetalle.rpt");
+const QString kALaFecha = QStringLiteral("repmodpedidoscxcalafecha.rpt");
 
 QSqlDatabase Mod() { return Conexión(BD::Módulo); }
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
@@ -24,6 +25,9 @@ QVector<QSqlRecord> Preparadas(const QString& etiqueta) {
 QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toString(); }
 bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).isNull(); }
 double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
+// A double to its last bit (QCOMPARE on doubles forgives the last digits).
+QString Exacto(double v) { return QString::number(v, 'g', 17); }
+QString Exacto(const QSqlRecord& r, const char* campo) { return Exacto(Doble(r, campo)); }
 
 // An invoice of the given total without tax.
 int Factura(int cliente, double total, const QDate& fecha, bool local = false, const QString& pedido = {}) {
@@ -239,6 +243,141 @@ private slots:
         QCOMPARE(Texto(f[1], "Final"), QStringLiteral("2024-02-15"));
         QCOMPARE(Texto(f[2], "CampoTexto06"), QStringLiteral("ZZ"));
         QCOMPARE(Doble(f[2], "Doble06"), 58.0);
+    }
+
+    // The number columns of a document as the report prints them: eight
+    // digits with the sign, longer numbers whole, an order number given as
+    // text parsed when it is a number and kept when it is not; an empty
+    // name is Null. Summary and detail store the same texts.
+    void textosDeDocumento_data() {
+        QTest::addColumn<QVariant>("factura");
+        QTest::addColumn<QVariant>("pedido");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QVariant>("texto03");
+        QTest::addColumn<QVariant>("texto05");
+        QTest::addColumn<QVariant>("texto01");
+        const QVariant nulo;
+        QTest::newRow("plain") << QVariant(12) << QVariant(QStringLiteral("7")) << QStringLiteral("GRANJA") << QVariant(QStringLiteral("00000012"))
+                               << QVariant(QStringLiteral("00000007")) << QVariant(QStringLiteral("GRANJA"));
+        QTest::newRow("negative") << QVariant(-5) << QVariant(QStringLiteral("-12")) << QStringLiteral("G") << QVariant(QStringLiteral("-00000005"))
+                                  << QVariant(QStringLiteral("-00000012")) << QVariant(QStringLiteral("G"));
+        QTest::newRow("nine digits") << QVariant(123456789) << QVariant(QStringLiteral("000000001")) << QStringLiteral("G")
+                                     << QVariant(QStringLiteral("123456789")) << QVariant(QStringLiteral("00000001")) << QVariant(QStringLiteral("G"));
+        QTest::newRow("order as text") << QVariant(0) << QVariant(QStringLiteral("OC-15/B")) << QStringLiteral("G")
+                                       << QVariant(QStringLiteral("00000000")) << QVariant(QStringLiteral("OC-15/B")) << QVariant(QStringLiteral("G"));
+        QTest::newRow("order with blanks") << QVariant(1) << QVariant(QStringLiteral(" 12 ")) << QStringLiteral("G")
+                                           << QVariant(QStringLiteral("00000001")) << QVariant(QStringLiteral("00000012")) << QVariant(QStringLiteral("G"));
+        QTest::newRow("order decimal") << QVariant(1) << QVariant(QStringLiteral("12.6")) << QStringLiteral("G")
+                                       << QVariant(QStringLiteral("00000001")) << QVariant(QStringLiteral("00000013")) << QVariant(QStringLiteral("G"));
+        QTest::newRow("order empty") << QVariant(1) << QVariant(QString(QLatin1String(""))) << QString(QLatin1String(""))
+                                     << QVariant(QStringLiteral("00000001")) << QVariant(QString(QLatin1String(""))) << nulo;
+        QTest::newRow("no order, no number") << nulo << nulo << QStringLiteral("G") << nulo << QVariant(QStringLiteral(" "))
+                                             << QVariant(QStringLiteral("G"));
+    }
+    void textosDeDocumento() {
+        QFETCH(QVariant, factura);
+        QFETCH(QVariant, pedido);
+        QFETCH(QString, nombre);
+        QFETCH(QVariant, texto03);
+        QFETCH(QVariant, texto05);
+        QFETCH(QVariant, texto01);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("X")});
+        const int f = Factura(cli, 10, QDate(2024, 1, 1));
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Factura = ?, CampoTextoAdic01 = ? WHERE Código = ?"), {factura, pedido, f});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Clientes SET Nombre = ? WHERE Código = ?"), {nombre, cli});
+        PreparoCxCResumen(kResumen, false, 2);
+        PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
+        PreparoCxCDetalle(kALaFecha, false, 2, true, QDate(2024, 3, 10));
+        for (const QString& etiqueta : {kResumen, kDetalle, kALaFecha}) {
+            const auto r = Preparadas(etiqueta);
+            QCOMPARE(r.size(), 1);
+            for (const auto& [campo, esperado] : {std::pair<const char*, QVariant>{"CampoTexto03", texto03},
+                                                  {"CampoTexto05", texto05}, {"CampoTexto01", texto01}}) {
+                const QVariant v = r[0].value(QString::fromUtf8(campo));
+                QVERIFY2(v.isNull() == esperado.isNull(), qPrintable(etiqueta + QLatin1Char(' ') + QString::fromUtf8(campo)));
+                if (!esperado.isNull()) QCOMPARE(v.toString(), esperado.toString());
+            }
+        }
+    }
+
+    // Balances are summed in row order one amount at a time, as doubles:
+    // a document's total, then each of its payments (by payment code, not
+    // date), then the prior payments. A note whose invoice is gone has no
+    // client and keeps a balance of its own.
+    void saldosEnOrden() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+        const int a = Factura(cli, 0.1, QDate(2024, 1, 1));
+        AgregarAbono({.venta = a, .monto = 0.03, .fecha = QDate(2024, 1, 9)});
+        AgregarAbono({.venta = a, .monto = 0.01, .fecha = QDate(2024, 1, 2)});
+        Factura(cli, 0.2, QDate(2024, 1, 3));
+        const int b = Factura(cli, 0.7, QDate(2024, 1, 4));
+        AgregarAbono({.venta = b, .monto = 0.3, .fecha = QDate(2024, 1, 5)});
+        AgregarAbonoPrevio(cli, 0.6, QDate(2024, 1, 6));
+        AgregarAbonoPrevio(cli, 0.1, QDate(2024, 1, 7));
+        const int huérfana = AgregarNotaDébito({.monto = 0.3, .fecha = QDate(2024, 1, 8)});
+        Ejecutar(Pri(), QStringLiteral("DELETE FROM Ventas WHERE Código = (SELECT Venta FROM NotaDébitoVenta WHERE Código = ?)"), {huérfana});
+        PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
+        const auto f = Preparadas(kDetalle);
+        QCOMPARE(f.size(), 7);
+        // The note without a client sorts first.
+        QVERIFY(f[0].value("Cuenta").isNull());
+        QCOMPARE(Texto(f[0], "CampoTexto06"), QStringLiteral("ND"));
+        QVERIFY(Nulo(f[0], "CampoTexto05"));
+        QCOMPARE(Exacto(f[0], "Doble06"), Exacto(0.3));
+        // The same sums the way a running total over the rows makes them.
+        double s = 0;
+        s += 0.1;
+        const double d1 = s;
+        s -= 0.03;
+        const double p1 = s;
+        s -= 0.01;
+        const double p2 = s;
+        s += 0.2;
+        const double d2 = s;
+        s += 0.7;
+        const double d3 = s;
+        s -= 0.3;
+        const double p3 = s;
+        s -= 0.6;
+        const double z1 = s;
+        s -= 0.1;
+        const double z2 = s;
+        // Doble06: the balance before the row's payment; Doble05: after it.
+        const double esperado06[] = {d1, p1, d2, d3, z1, z2};
+        const double esperado05[] = {p1, p2, -1, p3, -1, -1};
+        const double pagos[] = {0.03, 0.01, 0, 0.3, 0.6, 0.1};
+        for (int i = 0; i < 6; ++i) {
+            const QSqlRecord& r = f[i + 1];
+            QCOMPARE(r.value("Cuenta").toInt(), cli);
+            QCOMPARE(Exacto(r, "Doble06"), Exacto(esperado06[i]));
+            QCOMPARE(Exacto(r, "Doble04"), Exacto(pagos[i]));
+            if (esperado05[i] < 0)
+                QVERIFY(Nulo(r, "Doble05"));
+            else
+                QCOMPARE(Exacto(r, "Doble05"), Exacto(esperado05[i]));
+        }
+        QCOMPARE(Texto(f[1], "CampoTextoEsp01"), QStringLiteral("2024-01-09"));  // the lower payment code first
+        QCOMPARE(Doble(f[1], "Doble01"), 0.1);
+        QVERIFY(Nulo(f[2], "Doble01"));
+    }
+
+    // Progress of a staging: 0 first, the total last, rising in batches.
+    void avanceDeStaging() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente();
+        for (int i = 0; i < 450; ++i) AgregarAbonoPrevio(cli, 1 + i, QDate(2024, 1, 1));
+        QVector<QPair<int, int>> vistos;
+        PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10), [&](int hechos, int total) { vistos.push_back({hechos, total}); });
+        QVERIFY(vistos.size() >= 3);
+        QCOMPARE(vistos.first(), qMakePair(0, 450));
+        QCOMPARE(vistos.last(), qMakePair(450, 450));
+        for (int i = 1; i < vistos.size(); ++i) QVERIFY(vistos[i].first > vistos[i - 1].first);
+        QCOMPARE(Preparadas(kDetalle).size(), 450);
     }
 
     // A failure leaves the earlier rows and the earlier period.
