@@ -389,14 +389,22 @@ public:
     // The painter's font changed outside (a page's save and restore).
     void Olvido() { actual_ = -1; }
 
-    // Measures of the font set last.
-    const QFontMetricsF& Medidas() const { return *fuentes_[actual_].medidas; }
+    // The width of a text in the font set last.
     qreal Ancho(const QString& texto) {
         Una& u = fuentes_[actual_];
         auto it = u.anchos.constFind(texto);
         if (it != u.anchos.constEnd()) return *it;
         if (u.anchos.size() > 50000) u.anchos.clear();
         return *u.anchos.insert(texto, u.medidas->horizontalAdvance(texto));
+    }
+    // A text cut with "…" to a width, kept as the widths are.
+    QString Cortado(const QString& texto, qreal ancho) {
+        Una& u = fuentes_[actual_];
+        const std::pair<QString, qreal> clave(texto, ancho);
+        auto it = u.cortes.constFind(clave);
+        if (it != u.cortes.constEnd()) return *it;
+        if (u.cortes.size() > 50000) u.cortes.clear();
+        return *u.cortes.insert(clave, u.medidas->elidedText(texto, Qt::ElideRight, ancho));
     }
 
 private:
@@ -405,6 +413,7 @@ private:
         QFont qfuente;
         std::unique_ptr<QFontMetricsF> medidas;
         QHash<QString, qreal> anchos;
+        QHash<std::pair<QString, qreal>, QString> cortes;
     };
     QPainter& pintor_;
     std::vector<Una> fuentes_;
@@ -452,7 +461,7 @@ void PintoConFuentes(QPainter& pintor, const PáginaReporte& página, FuentesPin
             // A single-line text wider than its box is cut with "…" instead
             // of running over the next column.
             if (!t.ajustar && dentro.width() > 0 && fuentes.Ancho(t.texto) > dentro.width() + 0.5)
-                pintor.drawText(dentro, banderas, fuentes.Medidas().elidedText(t.texto, Qt::ElideRight, dentro.width()));
+                pintor.drawText(dentro, banderas, fuentes.Cortado(t.texto, dentro.width()));
             else
                 pintor.drawText(dentro, banderas, t.texto);
             break;
