@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
+#include <vector>
 
 ErrorBD::ErrorBD(const QString& descripción, int número)
     : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
@@ -132,15 +133,23 @@ int CompararEspañol(const QString& a, const QString& b) {
 int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
     const auto* a = static_cast<const unsigned char*>(t1);
     const auto* b = static_cast<const unsigned char*>(t2);
-    if (EsAsciiBytes(a, n1) && EsAsciiBytes(b, n2)) {
-        // Plain ASCII: letters compare in lower case, with no copy.
-        const int n = std::min(n1, n2);
-        for (int i = 0; i < n; ++i) {
-            const unsigned char x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-            const unsigned char y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-            if (x != y) return x < y ? -1 : 1;
-        }
-        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    // Most pairs part at an ASCII character: there the order is that of the two
+    // characters in lower case, with no copy. The bytes before weigh the same
+    // on both sides (equal bytes, or ASCII letters that differ in case alone),
+    // and no ASCII character's weight depends on what follows it (ñ written
+    // as n and a combining tilde weighs between n and o, so it stands towards
+    // any other ASCII character as n does). Other pairs take the full order.
+    auto bajo = [](unsigned char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    const int n = std::min(n1, n2);
+    int i = 0;
+    while (i < n && bajo(a[i]) == bajo(b[i])) ++i;
+    if (i < n) {
+        const unsigned char x = bajo(a[i]), y = bajo(b[i]);
+        if (x < 0x80 && y < 0x80) return x < y ? -1 : 1;
+    } else {
+        if (n1 == n2) return 0;
+        // One text ends: the other comes after it unless what follows is not ASCII (a mark weighs nothing).
+        if ((n1 < n2 ? b[n] : a[n]) < 0x80) return n1 < n2 ? -1 : 1;
     }
     return CompararEspañol(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
                            QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
@@ -157,6 +166,63 @@ struct TextoAscii {
     }
 };
 
+// A non-ASCII text folded into a buffer, code point by code point (each code
+// point folds as it does inside a QString), without building a QString. Only
+// well-formed UTF-8 is read here; anything QString::fromUtf8 treats on its own
+// (bad or overlong sequences, surrogates, a byte-order mark) returns false and
+// goes through Plegado.
+using Unidades = QVarLengthArray<QChar, 256>;
+
+bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
+    salida.clear();
+    int i = 0;
+    while (i < n) {
+        const unsigned char b = t[i];
+        char32_t cp;
+        int largo;
+        if (b < 0x80) {
+            cp = b;
+            largo = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            cp = b & 0x1F;
+            largo = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            cp = b & 0x0F;
+            largo = 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            cp = b & 0x07;
+            largo = 4;
+        } else {
+            return false;
+        }
+        if (largo > n - i) return false;
+        for (int k = 1; k < largo; ++k) {
+            const unsigned char c = t[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if ((largo == 3 && cp < 0x800) || (largo == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF) ||
+            cp == 0xFEFF)
+            return false;
+        i += largo;
+        const char32_t f = QChar::toCaseFolded(cp);
+        if (QChar::requiresSurrogates(f)) {
+            salida.append(QChar(QChar::highSurrogate(f)));
+            salida.append(QChar(QChar::lowSurrogate(f)));
+        } else {
+            salida.append(QChar(char16_t(f)));
+        }
+    }
+    return true;
+}
+
+// The folded buffer seen as a text.
+struct TextoUnidades {
+    const QChar* d;
+    int n;
+    int size() const { return n; }
+    QChar operator[](int i) const { return d[i]; }
+};
 
 // LIKE over folded texts: "%" any run, "_" one character, escape makes the next literal.
 template <class Texto>
@@ -173,8 +239,20 @@ bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar 
         if (p == QLatin1Char('%')) {
             while (ip < patrón.size() && patrón[ip] == QLatin1Char('%')) ++ip;
             if (ip == patrón.size()) return true;
-            for (int k = it; k <= texto.size(); ++k)
+            // A literal next in the pattern can only start where the text has it.
+            QChar sigue;
+            bool literal = false;
+            if (conEscape && patrón[ip] == escape) {
+                literal = ip + 1 < patrón.size();
+                if (literal) sigue = patrón[ip + 1];
+            } else if (patrón[ip] != QLatin1Char('_')) {
+                literal = true;
+                sigue = patrón[ip];
+            }
+            for (int k = it; k <= texto.size(); ++k) {
+                if (literal && (k >= texto.size() || texto[k] != sigue)) continue;
                 if (Coincide(patrón, ip, texto, k, escape, conEscape)) return true;
+            }
             return false;
         }
         if (it >= texto.size()) return false;
@@ -183,6 +261,45 @@ bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar 
         ++it;
     }
     return it == texto.size();
+}
+
+// Whether a text's folded form has its ASCII characters exactly where its
+// bytes have them (ASCII in lower case): valid UTF-8 whose characters
+// outside ASCII all fold to characters outside ASCII. A few fold into ASCII
+// (the Kelvin sign to k, the long s to s): texts with those, with
+// characters beyond U+FFFF or with malformed bytes are folded in full.
+bool PliegueSinAscii(const unsigned char* t, int n) {
+    static const std::vector<bool> haciaAscii = [] {
+        std::vector<bool> v(0x10000, false);
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            for (QChar x : QString(QChar(char16_t(c))).toCaseFolded())
+                if (x.unicode() < 0x80) v[c] = true;
+        }
+        return v;
+    }();
+    for (int i = 0; i < n;) {
+        const unsigned c = t[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int k;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) k = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) k = 2, cp = c & 0x0F;
+        else return false;
+        if (n - i <= k) return false;
+        for (int j = 1; j <= k; ++j) {
+            const unsigned b = t[i + j];
+            if ((b & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (k == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+        if (haciaAscii[cp]) return false;
+        i += k + 1;
+    }
+    return true;
 }
 
 void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -212,8 +329,24 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         escape = e[0];
         conEscape = true;
     }
-    const bool sí = EsAsciiBytes(crudo, bytes) ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
-                                           : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
+    // The bytes stand for the folded text when it is ASCII, and when the
+    // pattern is ASCII without "_" and no character of the text folds into
+    // ASCII: then only the text's ASCII characters can meet the pattern's,
+    // and "%" spans bytes as it spans characters. Other well-formed texts are
+    // folded into a buffer; the rest as QString::fromUtf8 reads them.
+    auto patrónAscii = [&] {
+        for (QChar c : patrón)
+            if (c.unicode() >= 0x80 || c == QLatin1Char('_')) return false;
+        return !conEscape || escape.unicode() < 0x80;
+    };
+    bool sí;
+    Unidades plegado;
+    if (EsAsciiBytes(crudo, bytes) || (patrónAscii() && PliegueSinAscii(crudo, bytes)))
+        sí = Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape);
+    else if (PlegadoDirecto(crudo, bytes, plegado))
+        sí = Coincide(patrón, 0, TextoUnidades{plegado.constData(), int(plegado.size())}, 0, escape, conEscape);
+    else
+        sí = Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
     sqlite3_result_int(ctx, sí ? 1 : 0);
 }
 
