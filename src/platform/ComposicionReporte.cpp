@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QRegularExpression>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Where a band is placed and which rows it shows.
@@ -90,7 +93,7 @@ private:
     }
 
     QString Clave(int fila, const QString& campo) const {
-        const QVariant v = d_.filas[fila].value(campo);
+        const QVariant v = d_.filas[fila].value(Índice(campo));
         return v.isNull() ? QStringLiteral("\x01null") : v.toString();
     }
 
@@ -186,7 +189,22 @@ private:
     // ---- emitting ------------------------------------------------------
     QVariant Valor(int fila, const QString& campo) const {
         if (fila < 0 || fila >= Filas()) return {};
-        return d_.filas[fila].value(campo);
+        return d_.filas[fila].value(Índice(campo));
+    }
+
+    // The rows of a run come from one statement and share their columns: a
+    // field's position is looked up once, not by name in every cell.
+    int Índice(const QString& campo) const {
+        auto it = índices_.constFind(campo);
+        if (it == índices_.constEnd()) it = índices_.insert(campo, d_.filas.isEmpty() ? -1 : d_.filas.first().indexOf(campo));
+        return *it;
+    }
+
+    // The marks of a text element, found once per text.
+    const QVector<MarcaTexto>& Marcas(const QString& texto) const {
+        auto it = marcas_.constFind(texto);
+        if (it == marcas_.constEnd()) it = marcas_.insert(texto, MarcasDe(texto));
+        return *it;
     }
 
     static bool Verdadero(const QVariant& v) {
@@ -215,7 +233,7 @@ private:
     QString Texto(const QString& texto, int fila, int página) const {
         QString r;
         int desde = 0;
-        for (const MarcaTexto& m : MarcasDe(texto)) {
+        for (const MarcaTexto& m : Marcas(texto)) {
             r += texto.mid(desde, m.inicio - desde);
             desde = m.fin;
             const QString& nombre = m.nombre;
@@ -334,6 +352,8 @@ private:
     int páginas_ = 1;
     bool vacía_ = true;
     QVector<Colocación> colocaciones_;
+    mutable QHash<QString, int> índices_;
+    mutable QHash<QString, QVector<MarcaTexto>> marcas_;
 };
 
 }  // namespace
@@ -342,7 +362,66 @@ QVector<PáginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const
     return Compositor(plantilla, datos).Compongo();
 }
 
-void PintoPágina(QPainter& pintor, const PáginaReporte& página) {
+namespace {
+
+// The fonts of a painting run: each template font is built, set and
+// measured once, and set on the painter only when the next text changes it.
+// Widths are kept per text: a report repeats its names, codes and zeros on
+// every page, and measuring shapes the text as much as drawing it does.
+class FuentesPintura {
+public:
+    explicit FuentesPintura(QPainter& pintor) : pintor_(pintor) {}
+
+    // Sets a text's font on the painter.
+    void Pongo(const FuenteReporte& f) {
+        if (actual_ >= 0 && fuentes_[actual_].fuente == f) return;
+        int i = 0;
+        while (i < static_cast<int>(fuentes_.size()) && !(fuentes_[i].fuente == f)) ++i;
+        if (i == static_cast<int>(fuentes_.size())) {
+            pintor_.setFont(Fuente(f));
+            fuentes_.push_back({f, pintor_.font(), std::make_unique<QFontMetricsF>(pintor_.font(), pintor_.device()), {}});
+        } else {
+            pintor_.setFont(fuentes_[i].qfuente);
+        }
+        actual_ = i;
+    }
+
+    // The painter's font changed outside (a page's save and restore).
+    void Olvido() { actual_ = -1; }
+
+    // The width of a text in the font set last.
+    qreal Ancho(const QString& texto) {
+        Una& u = fuentes_[actual_];
+        auto it = u.anchos.constFind(texto);
+        if (it != u.anchos.constEnd()) return *it;
+        if (u.anchos.size() > 50000) u.anchos.clear();
+        return *u.anchos.insert(texto, u.medidas->horizontalAdvance(texto));
+    }
+    // A text cut with "…" to a width, kept as the widths are.
+    QString Cortado(const QString& texto, qreal ancho) {
+        Una& u = fuentes_[actual_];
+        const std::pair<QString, qreal> clave(texto, ancho);
+        auto it = u.cortes.constFind(clave);
+        if (it != u.cortes.constEnd()) return *it;
+        if (u.cortes.size() > 50000) u.cortes.clear();
+        return *u.cortes.insert(clave, u.medidas->elidedText(texto, Qt::ElideRight, ancho));
+    }
+
+private:
+    struct Una {
+        FuenteReporte fuente;
+        QFont qfuente;
+        std::unique_ptr<QFontMetricsF> medidas;
+        QHash<QString, qreal> anchos;
+        QHash<std::pair<QString, qreal>, QString> cortes;
+    };
+    QPainter& pintor_;
+    std::vector<Una> fuentes_;
+    int actual_ = -1;
+};
+
+void PintoConFuentes(QPainter& pintor, const PáginaReporte& página, FuentesPintura& fuentes) {
+    fuentes.Olvido();
     const double fx = pintor.device()->logicalDpiX() / 25.4;
     const double fy = pintor.device()->logicalDpiY() / 25.4;
     auto rect = [fx, fy](const QRectF& r) { return QRectF(r.x() * fx, r.y() * fy, r.width() * fx, r.height() * fy); };
@@ -372,27 +451,31 @@ void PintoPágina(QPainter& pintor, const PáginaReporte& página) {
             }
             if (t.texto.isEmpty()) break;
             pintor.setPen(Qt::black);
-            pintor.setFont(Fuente(t.fuente));
+            fuentes.Pongo(t.fuente);
             // A small inner margin keeps texts off the box's border.
             const QRectF dentro = t.borde ? r.adjusted(0.8 * fx, 0, -0.8 * fx, 0) : r;
             int banderas = static_cast<int>(t.alineación & Qt::AlignHorizontal_Mask);
             // A wrapped text sits at the top of its box unless it asks for another place.
             const int vertical = static_cast<int>(t.alineación & Qt::AlignVertical_Mask);
             banderas |= t.ajustar ? ((vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextDontClip);
-            QString texto = t.texto;
             // A single-line text wider than its box is cut with "…" instead
             // of running over the next column.
-            if (!t.ajustar && dentro.width() > 0) {
-                const QFontMetricsF medidas(pintor.font(), pintor.device());
-                if (medidas.horizontalAdvance(texto) > dentro.width() + 0.5)
-                    texto = medidas.elidedText(texto, Qt::ElideRight, dentro.width());
-            }
-            pintor.drawText(dentro, banderas, texto);
+            if (!t.ajustar && dentro.width() > 0 && fuentes.Ancho(t.texto) > dentro.width() + 0.5)
+                pintor.drawText(dentro, banderas, fuentes.Cortado(t.texto, dentro.width()));
+            else
+                pintor.drawText(dentro, banderas, t.texto);
             break;
         }
         }
     }
     pintor.restore();
+}
+
+}  // namespace
+
+void PintoPágina(QPainter& pintor, const PáginaReporte& página) {
+    FuentesPintura fuentes(pintor);
+    PintoConFuentes(pintor, página, fuentes);
 }
 
 bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>& páginas, QString* error) {
@@ -401,13 +484,14 @@ bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>&
         if (error) *error = QStringLiteral("No se pudo iniciar la impresión.");
         return false;
     }
+    FuentesPintura fuentes(pintor);
     for (int i = 0; i < páginas.size(); ++i) {
         if (i > 0 && !dispositivo.newPage()) {
             if (error) *error = QStringLiteral("No se pudo iniciar una página nueva.");
             pintor.end();
             return false;
         }
-        PintoPágina(pintor, páginas[i]);
+        PintoConFuentes(pintor, páginas[i], fuentes);
     }
     return pintor.end();
 }

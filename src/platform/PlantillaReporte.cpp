@@ -64,24 +64,50 @@ const QRegularExpression& PatrónFecha() {
     return r;
 }
 
-QString NúmeroConFormato(double v, const QRegularExpressionMatch& m) {
-    const bool miles = m.captured(1).contains(QLatin1Char(','));
-    const int mínimo = m.captured(2).size();
-    const int fijos = m.captured(3).size();
-    const int decimales = fijos + m.captured(4).size();
+// A number format taken apart once: "#,##0.00#" is thousands marks, at
+// least one integer digit, two fixed decimals and one optional one.
+struct FormatoNumérico {
+    bool número = false;  // false: not a number format
+    bool miles = false;
+    int mínimo = 0;
+    int fijos = 0;
+    int decimales = 0;
+};
+
+FormatoNumérico AnalizoFormato(const QString& formato) {
+    const QRegularExpressionMatch m = PatrónNúmero().match(formato);
+    if (!m.hasMatch()) return {};
+    return {true, m.captured(1).contains(QLatin1Char(',')), static_cast<int>(m.captured(2).size()),
+            static_cast<int>(m.captured(3).size()), static_cast<int>(m.captured(3).size() + m.captured(4).size())};
+}
+
+// A report formats thousands of cells with the same few formats: each is
+// analysed once per thread.
+const FormatoNumérico& FormatoDe(const QString& formato) {
+    thread_local QHash<QString, FormatoNumérico> vistos;
+    auto it = vistos.constFind(formato);
+    if (it == vistos.constEnd()) {
+        if (vistos.size() > 256) vistos.clear();
+        it = vistos.insert(formato, AnalizoFormato(formato));
+    }
+    return *it;
+}
+
+QString NúmeroConFormato(double v, const FormatoNumérico& f) {
+    const int decimales = f.decimales;
     const double r = RedondeoComercial(v, decimales);
-    QString t = miles ? FormatoNúmero(std::fabs(r), decimales)
-                      : QString::number(std::fabs(r), 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(','));
+    QString t = f.miles ? FormatoNúmero(std::fabs(r), decimales)
+                        : QString::number(std::fabs(r), 'f', decimales).replace(QLatin1Char('.'), QLatin1Char(','));
     // Optional decimals that are zero are dropped, and the comma with them.
-    if (decimales > fijos) {
+    if (decimales > f.fijos) {
         int quitar = 0;
-        while (quitar < decimales - fijos && t[t.size() - 1 - quitar] == QLatin1Char('0')) ++quitar;
+        while (quitar < decimales - f.fijos && t[t.size() - 1 - quitar] == QLatin1Char('0')) ++quitar;
         t.chop(quitar);
         if (t.endsWith(QLatin1Char(','))) t.chop(1);
     }
     int entero = t.indexOf(QLatin1Char(','));
     if (entero < 0) entero = t.size();
-    if (entero < mínimo) t.prepend(QString(mínimo - entero, QLatin1Char('0')));
+    if (entero < f.mínimo) t.prepend(QString(f.mínimo - entero, QLatin1Char('0')));
     const bool cero = r == 0;
     return r < 0 && !cero ? QLatin1Char('-') + t : t;
 }
@@ -120,12 +146,12 @@ QString FormateoValor(const QVariant& v, const QString& formato) {
         if (tipo == QMetaType::Bool) return v.toBool() ? QStringLiteral("Sí") : QStringLiteral("No");
         return v.toString();
     }
-    const QRegularExpressionMatch m = PatrónNúmero().match(formato);
-    if (m.hasMatch()) {
+    const FormatoNumérico& f = FormatoDe(formato);
+    if (f.número) {
         bool ok = esNúmero;
         double d = v.toDouble(&ok);
         if (!ok) return v.toString();
-        return NúmeroConFormato(d, m);
+        return NúmeroConFormato(d, f);
     }
     if (tipo == QMetaType::QDate) return v.toDate().toString(formato);
     if (tipo == QMetaType::QDateTime) return v.toDateTime().toString(formato);

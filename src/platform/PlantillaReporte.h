@@ -71,6 +71,7 @@ struct FuenteReporte {
     bool negrita = false;
     bool cursiva = false;
     bool subrayado = false;
+    bool operator==(const FuenteReporte&) const = default;
 };
 
 enum class TipoElemento { Texto, Campo, Suma, Promedio, Cuenta, Línea, Rectángulo };

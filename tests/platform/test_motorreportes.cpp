@@ -9,6 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinterInfo>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -125,6 +127,64 @@ QList<int> Códigos(const ControlReporte& c) {
     QList<int> r;
     for (const QSqlRecord& f : c.Trabajo()->datos.filas) r << f.value(QStringLiteral("Código")).toInt();
     return r;
+}
+
+
+// Pages whose texts change font from one to the next and from page to page,
+// and whose boxes hold a long text in one font and cut it in another.
+QVector<PáginaReporte> PáginasDeFuentes() {
+    FuenteReporte normal;
+    FuenteReporte negrita = normal;
+    negrita.negrita = true;
+    FuenteReporte grande = normal;
+    grande.tamaño = 14;
+    FuenteReporte cursiva = normal;
+    cursiva.cursiva = true;
+    const QVector<FuenteReporte> fuentes = {normal, negrita, grande, cursiva};
+    const QStringList textos = {QStringLiteral("ALIMENTO CONCENTRADO PARA GANADO"), QStringLiteral("1.234.567,89"),
+                                QStringLiteral("ÁVILA O'HARA PEÑA"), QStringLiteral("ALIMENTO CONCENTRADO PARA GANADO")};
+    QVector<PáginaReporte> páginas(3);
+    for (int p = 0; p < páginas.size(); ++p) {
+        double y = 10;
+        // Each page starts in the font the page before ended with.
+        for (int k = 0; k < 4; ++k) {
+            const FuenteReporte& f = fuentes[(p * 3 + k) % fuentes.size()];
+            for (const double ancho : {18.0, 40.0, 55.0, 75.0, 140.0}) {
+                TrazoReporte t;
+                t.caja = QRectF(10, y, ancho, 7);
+                t.texto = textos[(k + p) % textos.size()];
+                t.fuente = f;
+                t.borde = ancho == 55.0;
+                t.alineación = ancho == 75.0 ? Qt::AlignRight : Qt::AlignLeft;
+                páginas[p].trazos << t;
+                y += 8;
+            }
+            TrazoReporte envuelto;
+            envuelto.caja = QRectF(160, y - 40, 40, 30);
+            envuelto.texto = textos[0] + QStringLiteral(" DE ALTA PRODUCCIÓN");
+            envuelto.fuente = f;
+            envuelto.ajustar = true;
+            páginas[p].trazos << envuelto;
+        }
+    }
+    return páginas;
+}
+
+QImage Lienzo() {
+    QImage i(816, 1056, QImage::Format_RGB32);
+    i.fill(Qt::white);
+    return i;
+}
+
+// A page of a PDF as pixels.
+QImage PáginaPdf(const QString& pdf, int página, const QString& carpeta) {
+    const QString base = carpeta + QStringLiteral("/pagina");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QString::number(página),
+                                         QStringLiteral("-l"), QString::number(página), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), pdf, base});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QImage(base + QStringLiteral(".png"));
 }
 
 }  // namespace
@@ -453,6 +513,44 @@ private slots:
         const ResultadoReporte r = control.Action(kAcciónImprimir);
         QCOMPARE(r.número, 20526);
         QCOMPARE(r.descripción, QStringLiteral("No hay una impresora predeterminada."));
+    }
+
+    // A page paints the same as its texts painted one at a time: fonts and
+    // widths kept between texts belong to their own font and box.
+    void pinturaComoTrazosSueltos() {
+        for (const PáginaReporte& página : PáginasDeFuentes()) {
+            QImage junta = Lienzo(), suelta = Lienzo();
+            {
+                QPainter p(&junta);
+                PintoPágina(p, página);
+            }
+            {
+                QPainter p(&suelta);
+                for (const TrazoReporte& t : página.trazos) PintoPágina(p, PáginaReporte{{t}});
+            }
+            QVERIFY(junta == suelta);
+        }
+    }
+
+    // Every page of a many-page PDF paints as that page printed alone.
+    void pdfPaginasComoSolas() {
+        QTemporaryDir dir;
+        const QVector<PáginaReporte> páginas = PáginasDeFuentes();
+        auto escribo = [&dir](const QString& nombre, const QVector<PáginaReporte>& cuáles) {
+            const QString ruta = dir.filePath(nombre);
+            QPdfWriter pdf(ruta);
+            pdf.setResolution(600);
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+            return PintoReporte(pdf, cuáles) ? ruta : QString();
+        };
+        const QString todas = escribo(QStringLiteral("todas.pdf"), páginas);
+        QVERIFY(!todas.isEmpty());
+        for (int i = 0; i < páginas.size(); ++i) {
+            const QString sola = escribo(QStringLiteral("sola%1.pdf").arg(i), {páginas[i]});
+            const QImage esperada = PáginaPdf(sola, 1, dir.path());
+            QVERIFY2(!esperada.isNull(), "pdftoppm");
+            QVERIFY2(PáginaPdf(todas, i + 1, dir.path()) == esperada, qPrintable(QStringLiteral("página %1").arg(i + 1)));
+        }
     }
 
     void pdf() {
