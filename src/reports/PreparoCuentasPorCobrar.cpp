@@ -318,15 +318,15 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                  v);
     }
 
-    // Running balances, client by client in row order, summed in that order
-    // one amount at a time: a document's total, then its payment; a prior
-    // payment lowers what the client's documents left.
+    // Running balances, client by client in row order: a document's total,
+    // then its payment; a prior payment lowers what the client's documents
+    // left. Summed in whole cents, so a long run of amounts does not drift.
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_saldos (Registro INTEGER PRIMARY KEY, Antes, Después)"));
     Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_cxc_saldos (Registro, Antes, Después) "
-                                "SELECT Registro, max(CASE WHEN Paso = 0 THEN Saldo END), max(CASE WHEN Paso = 1 THEN Saldo END) "
+                                "SELECT Registro, max(CASE WHEN Paso = 0 THEN Saldo END) / 100.0, max(CASE WHEN Paso = 1 THEN Saldo END) / 100.0 "
                                 "FROM (SELECT f.Registro, p.Paso, "
-                                "             sum(CASE p.Paso WHEN 0 THEN f.PasoA ELSE f.PasoB END) "
+                                "             sum(CAST(round(CASE p.Paso WHEN 0 THEN f.PasoA ELSE f.PasoB END * 100) AS INTEGER)) "
                                 "                 OVER (PARTITION BY f.Clave ORDER BY f.Registro, p.Paso ROWS UNBOUNDED PRECEDING) AS Saldo "
                                 "      FROM temp.hv_cxc_filas f, (SELECT 0 AS Paso UNION ALL SELECT 1) p) "
                                 "GROUP BY Registro"));

@@ -302,7 +302,7 @@ private slots:
         }
     }
 
-    // Balances are summed in row order one amount at a time, as doubles:
+    // Balances run in row order, in whole cents:
     // a document's total, then each of its payments (by payment code, not
     // date), then the prior payments. A note whose invoice is gone has no
     // client and keeps a balance of its own.
@@ -328,24 +328,8 @@ private slots:
         QCOMPARE(Texto(f[0], "CampoTexto06"), QStringLiteral("ND"));
         QVERIFY(Nulo(f[0], "CampoTexto05"));
         QCOMPARE(Exacto(f[0], "Doble06"), Exacto(0.3));
-        // The same sums the way a running total over the rows makes them.
-        double s = 0;
-        s += 0.1;
-        const double d1 = s;
-        s -= 0.03;
-        const double p1 = s;
-        s -= 0.01;
-        const double p2 = s;
-        s += 0.2;
-        const double d2 = s;
-        s += 0.7;
-        const double d3 = s;
-        s -= 0.3;
-        const double p3 = s;
-        s -= 0.6;
-        const double z1 = s;
-        s -= 0.1;
-        const double z2 = s;
+        // Balances are kept in whole cents: no drift from summing binary fractions.
+        const double d1 = 0.1, p1 = 0.07, p2 = 0.06, d2 = 0.26, d3 = 0.96, p3 = 0.66, z1 = 0.06, z2 = -0.04;
         // Doble06: the balance before the row's payment; Doble05: after it.
         const double esperado06[] = {d1, p1, d2, d3, z1, z2};
         const double esperado05[] = {p1, p2, -1, p3, -1, -1};
