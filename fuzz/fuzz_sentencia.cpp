@@ -73,7 +73,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     if (!f.open(QIODevice::ReadOnly)) Falla("no module file", f.fileName());
     g_módulo = f.readAll();
     g_copia = g_trabajo->filePath(QStringLiteral("dbMorlavia.dba"));
-    QDir::setCurrent(g_trabajo->path());
     ::unlink(kFuera);
     // The scratch folders go with the process (libFuzzer ends it with exit).
     std::atexit([] {
@@ -86,6 +85,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
     const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
+    // The working folder moves at the first input, after libFuzzer has read
+    // its own files (dictionary, corpus) and started its workers.
+    static const bool enCarpeta = QDir::setCurrent(g_trabajo->path());
+    if (!enCarpeta) Falla("cannot enter the scratch folder", sql);
     if (!g_sesión) {
         if (g_sucia) {
             QFile f(g_copia);
