@@ -17,6 +17,7 @@ void RegistrarSelector();
 void RegistrarPesaje();
 void RegistrarOficina();
 void RegistrarInformes();
+void RegistrarEscrituras();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -43,5 +44,6 @@ int main(int argc, char** argv) {
     RegistrarDocumentos();
     RegistrarOficina();
     RegistrarInformes();
+    RegistrarEscrituras();
     return CorroBancos(n, resto.data(), tabla, datos);
 }

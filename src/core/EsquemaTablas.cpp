@@ -603,6 +603,9 @@ CREATE TABLE Ventas (
     otra(P, 7, S("CREATE INDEX Ventas_Fecha ON Ventas (Fecha)"));
     otra(P, 7, S("CREATE INDEX Ventas_CódigoSincronización ON Ventas (CódigoSincronización)"));
     otra(P, 7, S("CREATE INDEX Ventas_Indicador ON Ventas (Indicador) WHERE Indicador <> 0"));
+    // Invoicing looks up the next free number and the control number among all invoices.
+    otra(P, 7, S("CREATE INDEX Ventas_Factura ON Ventas (Factura)"));
+    otra(P, 7, S("CREATE INDEX Ventas_Control ON Ventas (Control)"));
 
     // Invoice lines; `Precio` is per kilogram.
     tabla(P, 7, QStringLiteral("VentasDetalles"), S(R"(

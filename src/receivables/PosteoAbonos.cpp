@@ -1,9 +1,13 @@
 #include "receivables/PosteoAbonos.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
 
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
@@ -59,23 +63,30 @@ struct Parte {
     QString banco;
 };
 
-// The payment lines stored now against a selected document, read inside the
-// posting's transaction. A document gone, annulled or already paid off
-// since the ledger was read is refused.
-Centavos AbonadoGuardado(QSqlDatabase db, bool factura, qint64 documento) {
-    const auto fila = Fila(db,
-                           factura ? QStringLiteral("SELECT Anulada, Cancelada FROM Ventas WHERE Código = ?")
-                                   : QStringLiteral("SELECT Anulada, Cancelada FROM NotaDébitoVenta WHERE Código = ?"),
-                           {documento});
-    if (!fila || fila->value(0).toLongLong() != 0 || fila->value(1).toLongLong() != 0)
-        throw CuentaCambiada(MensajeCuentaCambiada::Documento);
-    Centavos abonado = 0;
-    for (const QSqlRecord& a : Filas(db,
-                                     factura ? QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ?")
-                                             : QStringLiteral("SELECT Monto FROM AbonoNotaDébitoVenta WHERE Nota = ?"),
-                                     {documento}))
-        abonado += ACentavos(a.value(0).toDouble());
-    return abonado;
+// The selected documents of one kind as stored now, read inside the
+// posting's transaction in one statement each: those still open (present,
+// not annulled, not paid off) and the payment lines stored against each.
+struct DocumentosGuardados {
+    QSet<qint64> abiertos;
+    QHash<qint64, Centavos> abonado;
+};
+
+DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QStringList& códigos) {
+    DocumentosGuardados d;
+    if (códigos.isEmpty()) return d;
+    const QVariantList lista{QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')};
+    RecorroFilas(db,
+                 factura ? QStringLiteral("SELECT Código FROM Ventas WHERE Código IN (SELECT value FROM json_each(?)) "
+                                          "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0")
+                         : QStringLiteral("SELECT Código FROM NotaDébitoVenta WHERE Código IN (SELECT value FROM json_each(?)) "
+                                          "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0"),
+                 lista, [&d](const QSqlQuery& q) { d.abiertos.insert(q.value(0).toLongLong()); });
+    // Each line rounded to the cent and added, as the ledger adds them.
+    RecorroFilas(db,
+                 factura ? QStringLiteral("SELECT Venta, Monto FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))")
+                         : QStringLiteral("SELECT Nota, Monto FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?))"),
+                 lista, [&d](const QSqlQuery& q) { d.abonado[q.value(0).toLongLong()] += ACentavos(q.value(1).toDouble()); });
+    return d;
 }
 
 }  // namespace
@@ -155,6 +166,15 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
         }
 
+        // The selected documents read again, one statement per kind; a
+        // document gone, annulled or already paid off since the ledger was
+        // read is refused.
+        QStringList facturas, notas;
+        for (int f = 1; f < libro.Rows(); ++f)
+            if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << QString::number(libro.TextMatrix(f, ColCxC::Código).toLongLong());
+        const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
+        const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
+
         bool primeraFila = true;
         for (int f = 1; f < libro.Rows(); ++f) {
             if (!libro.Marcado(f)) continue;
@@ -175,7 +195,9 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                               DeCentavos(ACentavos(std::abs(a.LaBaseISLR))), DeCentavos(ACentavos(std::abs(a.ElSustraendo))),
                               DeCentavos(ACentavos(std::abs(a.ElMontoISLR))), a.ElCompISLR});
             }
-            const Centavos abonado = AbonadoGuardado(db, factura, documento);
+            const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
+            if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento);
+            const Centavos abonado = guardados.abonado.value(documento, 0);
             const Centavos pendiente = libro.Monto(f, ColCxC::Debe) - abonado;
             if (abonado != libro.Monto(f, ColCxC::Abonado)) r.recortado = true;
             if (resto <= 0 || pendiente <= 0) continue;

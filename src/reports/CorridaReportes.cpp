@@ -82,7 +82,7 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     if (!entrada) return FinCorrida::Rechazada;
     if (entrada->clase == ClaseReporte::Facturas) return FinCorrida::Grilla;
     if (entrada->clase == ClaseReporte::Exportación) {
-        ExportoLibroVentasXls(e.desde, e.hasta);
+        ExportoLibroVentasXls(e.desde, e.hasta, avance);
         return FinCorrida::Exportación;
     }
     if (FaltaElección(*entrada, e)) {

@@ -36,7 +36,7 @@ inline const QString kSinDerechoLocal =
     QStringLiteral("No podrá imprimir usando esta opción. Por favor consulte con el Administrador del Sistema.");
 
 // Runs the report of `e` on a fresh control of `anillo`. `avance`, when
-// given, is told how far the staging of the rows has come.
+// given, is told how far the staging of the rows (or the workbook) has come.
 FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceStaging& avance = {});
 
 // Prepares the rows or the stored period of a report (the staging call of

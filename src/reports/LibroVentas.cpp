@@ -7,8 +7,13 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QThread>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 const QStringList& EncabezadosLibroVentas() {
     static const QStringList e{QStringLiteral("fecfac"),  QStringLiteral("tipo"),  QStringLiteral("numfac"),
@@ -62,14 +67,60 @@ QVariant NúmeroHoja(const QVariant& v) {
     return ok ? QVariant(n) : v;
 }
 
+// Rows between two reports of progress.
+constexpr int kLote = 200;
+
+// The rows of the saved query for the stored period, read on a read-only
+// connection of its own in a worker thread: over years of invoices the
+// query takes a second or more, and meanwhile the calling thread keeps
+// handling events (user input excluded), so its windows stay painted.
+QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
+    static std::atomic<int> serie{0};
+    const QString nombre = QStringLiteral("LibroVentas-") + QString::number(++serie);
+    QVector<QSqlRecord> filas;
+    std::unique_ptr<ErrorBD> falla;
+    std::unique_ptr<QThread> hilo(QThread::create([&] {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
+            db.setDatabaseName(ruta);
+            try {
+                if (!db.open()) throw ErrorBD(db.lastError().text());
+                PreparoConexión(db);
+                filas = Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
+                                                 "ORDER BY Fecha, Documento"));
+            } catch (const ErrorBD& e) {
+                falla = std::make_unique<ErrorBD>(e);
+            } catch (const std::exception& e) {
+                falla = std::make_unique<ErrorBD>(QString::fromUtf8(e.what()));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    }));
+    QEventLoop espera;
+    // Queued to this thread: a query that ends before the loop starts still ends it.
+    QObject::connect(hilo.get(), &QThread::finished, &espera, &QEventLoop::quit);
+    hilo->start();
+    espera.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo->wait();
+    if (falla) throw *falla;
+    return filas;
+}
+
 }  // namespace
 
-QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta) {
+QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance) {
     QSqlDatabase db = Conexión(BD::Principal);
     Ejecutar(db, QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
+    if (avance) avance(0, 1);
+    const QVector<QSqlRecord> leídas = LeoLibroEnHilo(RutaDe(BD::Principal));
+    const int total = static_cast<int>(leídas.size());
+    if (avance) avance(0, total);
+    int hechos = 0;
     QVector<QVariantList> filas;
-    for (const QSqlRecord& r : Filas(db, QStringLiteral("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0 "
-                                                        "ORDER BY Fecha, Documento"))) {
+    for (const QSqlRecord& r : leídas) {
+        if (avance && ++hechos % kLote == 0 && hechos < total) avance(hechos, total);
         const QString tipo = r.value(QStringLiteral("Tipo")).toString();
         const bool factura = tipo == QStringLiteral("V");
         if (!factura && tipo != QStringLiteral("NC") && tipo != QStringLiteral("ND")) continue;
@@ -114,19 +165,26 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta) {
         if (!observación.isEmpty()) c[15] = observación;
         filas << c;
     }
+    if (avance) avance(total, total);
     return filas;
 }
 
-QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& filas) {
+QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& filas, const AvanceStaging& avance) {
     HojaCalculo hoja(ruta);
     const QVector<double>& anchos = AnchosLibroVentas();
     for (int c = 0; c < anchos.size(); ++c)
         if (anchos[c] > 0) hoja.AnchoColumna(c, anchos[c]);
     const QStringList& encabezados = EncabezadosLibroVentas();
     for (int c = 0; c < encabezados.size(); ++c) hoja.Texto(0, c, encabezados[c]);
-    for (int f = 0; f < filas.size(); ++f)
+    const int total = static_cast<int>(filas.size());
+    if (avance) avance(0, total);
+    for (int f = 0; f < total; ++f) {
         for (int c = 0; c < filas[f].size(); ++c) hoja.Valor(f + 1, c, filas[f][c]);
-    return hoja.Cerrar();
+        if (avance && (f + 1) % kLote == 0 && f + 1 < total) avance(f + 1, total);
+    }
+    const QString falla = hoja.Cerrar();
+    if (avance) avance(total, total);
+    return falla;
 }
 
 QString RutaLibroVentas(const QDateTime& momento) {
@@ -136,16 +194,25 @@ QString RutaLibroVentas(const QDateTime& momento) {
     return ruta;
 }
 
-QString ExportoLibroVentasXls(const QDate& desde, const QDate& hasta) {
+QString ExportoLibroVentasXls(const QDate& desde, const QDate& hasta, const AvanceStaging& avance) {
+    // One scale for the whole work: the rows read, converted, then written.
+    int leídas = 0;
+    const AvanceStaging conversión = !avance ? AvanceStaging() : AvanceStaging([&](int hechos, int total) {
+        leídas = total;
+        avance(hechos, 2 * total);
+    });
+    const AvanceStaging escritura = !avance ? AvanceStaging() : AvanceStaging([&](int hechos, int total) {
+        avance(leídas + hechos, leídas + total);
+    });
     QVector<QVariantList> filas;
     try {
-        filas = FilasLibroVentas(desde, hasta);
+        filas = FilasLibroVentas(desde, hasta, conversión);
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo leer el libro de ventas. Por favor verifique.") + QChar(13) + e.Descripción());
         return {};
     }
     const QString ruta = RutaLibroVentas(Ahora());
-    const QString falla = EscriboLibroVentas(ruta, filas);
+    const QString falla = EscriboLibroVentas(ruta, filas, escritura);
     if (!falla.isEmpty()) {
         MsgBox(QStringLiteral("No se pudo escribir el libro de ventas. Por favor verifique.") + QChar(13) + falla);
         return {};

@@ -5,6 +5,8 @@
 // heads, with the tax split and the VAT retentions. The workbook is written
 // to a new file in the program folder and opened with the desktop's
 // spreadsheet program; saving it elsewhere is left to the user.
+#include "reports/Preparacion.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -19,17 +21,26 @@ const QVector<double>& AnchosLibroVentas();
 
 // Stores the period in the main file's `Configuración` (the saved query
 // reads it there) and returns the sheet's rows: sixteen values each, a Null
-// value for an empty cell, numbers for amounts. Throws ErrorBD.
-QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta);
+// value for an empty cell, numbers for amounts. The saved query runs on a
+// connection of its own in another thread while this thread keeps handling
+// events (user input excluded), so a window stays painted. `avance`, when
+// given, is told (0, 1) before the query, whose rows are not known yet, and
+// then the rows of the query converted: (0, n), every 200 rows, (n, n).
+// Throws ErrorBD.
+QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance = {});
 
 // Writes the heads and the rows into a new workbook at `ruta`; returns an
-// empty text or what failed.
-QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& filas);
+// empty text or what failed. `avance`, when given, is told the rows
+// written: (0, n), every 200 rows, (n, n).
+QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& filas, const AvanceStaging& avance = {});
 
 // A new file in the program folder: "LibroVentas_" + date and time + ".xlsx"
 // (a number is added when that name is taken).
 QString RutaLibroVentas(const QDateTime& momento);
 
 // The whole export: rows, file and desktop. Failures are shown to the user.
-// Returns the file written, or an empty text.
-QString ExportoLibroVentasXls(const QDate& desde, const QDate& hasta);
+// Returns the file written, or an empty text. `avance`, when given, follows
+// the whole work on one scale: (0, 2) while the saved query runs, then the
+// rows converted and the rows written, rising to (n + m, n + m) for n rows
+// read and m written (m = n but for rows of another kind).
+QString ExportoLibroVentasXls(const QDate& desde, const QDate& hasta, const AvanceStaging& avance = {});

@@ -260,8 +260,9 @@ void frmParámetros::Aceptar_Click() {
     e.pendientes = Check1->isChecked();
     e.vendedor = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     e.parte = Cliente->text();
-    // The staging can take seconds over years of data: the panel covers the
-    // window with its bar and the window keeps painting between row batches.
+    // The staging or the workbook can take seconds over years of data: the
+    // panel covers the window with its bar and the window keeps painting
+    // between row batches (and while the workbook's query runs).
     const auto avance = [this](int hechos, int total) {
         if (hechos < total) {
             if (!Tapa->isVisible()) {

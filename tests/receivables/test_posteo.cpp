@@ -559,6 +559,53 @@ private slots:
         QCOMPARE(Textos(otro), antesLibro);
     }
 
+    // Three open invoices of 100,00 read in one ledger; meanwhile the middle
+    // one changes elsewhere and the others receive payments of another
+    // client's invoice with the same amounts. The posting of 300,00 checks
+    // each selected document against its own stored state.
+    void variosDocumentosCambiados_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("rechazado");
+        QTest::addColumn<QList<double>>("partes");  // the parts of the three invoices
+        QTest::newRow("la del medio anulada") << "anulada" << true << QList<double>{};
+        QTest::newRow("la del medio cancelada") << "cancelada" << true << QList<double>{};
+        QTest::newRow("40,00 abonados a la del medio") << "parcial" << false << QList<double>{100, 60, 100};
+    }
+    void variosDocumentosCambiados() {
+        QFETCH(QString, cambio);
+        QFETCH(bool, rechazado);
+        QFETCH(QList<double>, partes);
+        const int c = AgregarCliente();
+        const int otroCliente = AgregarCliente();
+        const int f1 = FacturaExenta(c, 100, QDate(2024, 3, 1));
+        const int f2 = FacturaExenta(c, 100, QDate(2024, 3, 2));
+        const int f3 = FacturaExenta(c, 100, QDate(2024, 3, 3));
+        const int ajena = FacturaExenta(otroCliente, 100, QDate(2024, 3, 1));
+        LibroCuentas l = Cargo(c);
+        MarcoTodos(l);
+        AgregarAbono({.venta = ajena, .monto = 30, .fecha = kHoy});
+        if (cambio == QLatin1String("anulada")) Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = ?"), {f2});
+        else if (cambio == QLatin1String("cancelada")) Ejecutar(P(), QStringLiteral("UPDATE Ventas SET Cancelada = 1 WHERE Código = ?"), {f2});
+        else AgregarAbono({.venta = f2, .monto = 40, .fecha = kHoy});
+        const qint64 abonosAntes = Cuenta(QStringLiteral("AbonosVenta"));
+        if (rechazado) {
+            QVERIFY_THROWS_EXCEPTION(CuentaCambiada, GuardoAbono(l, Pago(300, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy));
+            QCOMPARE(Cuenta(QStringLiteral("AbonosVenta")), abonosAntes);
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Cancelada <> 0 AND Código IN (?, ?)"), {f1, f3}).toInt(), 0);
+            return;
+        }
+        const ResultadoAbono r = GuardoAbono(l, Pago(300, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
+        QVERIFY(r.recortado);
+        QCOMPARE(r.partes, 3);
+        const QList<int> facturas{f1, f2, f3};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Cheque = '777' AND Venta = ?"), {facturas[i]}).toDouble(),
+                     partes[i]);
+            QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {facturas[i]}).toBool());
+        }
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta")).toDouble(), 40.0);
+    }
+
 private:
     std::unique_ptr<CarpetaPrueba> carpeta_;
     std::unique_ptr<RelojFijo> reloj_;

@@ -178,6 +178,60 @@ private slots:
         QVERIFY(RutaLibroVentas(kAhora) != ruta);
     }
 
+    // The export follows its work on one scale: 0 first, never going back,
+    // the placeholder while the query runs, then twice the rows read, ending
+    // at the total; batches of 200 rows in between.
+    void avanceDelLibro_data() {
+        QTest::addColumn<int>("documentos");
+        QTest::newRow("ninguno") << 0;
+        QTest::newRow("uno") << 1;
+        QTest::newRow("un lote y uno") << 201;
+    }
+    void avanceDelLibro() {
+        QFETCH(int, documentos);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const AbridorEscritorio anterior = FijarAbridorEscritorio([](const QString&) { return true; });
+        const int cli = AgregarCliente({});
+        const int producto = AgregarProducto({});
+        for (int i = 0; i < documentos; ++i)
+            AgregarFactura({.cliente = cli, .fecha = kDesde.addDays(i % 9), .alícuota = 16, .líneas = {{.producto = producto, .kilos = 10}}});
+        QVector<QPair<int, int>> avances;
+        MensajesGuionados m;
+        const QString ruta = ExportoLibroVentasXls(kDesde, kHasta, [&](int hechos, int total) { avances.push_back({hechos, total}); });
+        FijarAbridorEscritorio(anterior);
+        QVERIFY(m.mensajes.isEmpty());
+        QVERIFY(!ruta.isEmpty());
+        QVERIFY(avances.size() >= 2);
+        QCOMPARE(avances.first().first, 0);
+        QVERIFY(avances.first().second > 0);  // the cover shows while the query runs
+        const int total = 2 * documentos;
+        QCOMPARE(avances.last(), qMakePair(total, total));
+        int intermedios = 0;
+        for (int i = 1; i < avances.size(); ++i) {
+            QVERIFY2(avances[i].first >= avances[i - 1].first, qPrintable(QString::number(i)));
+            QCOMPARE(avances[i].second, total);
+            QVERIFY(avances[i].first <= total);
+            if (avances[i].first > 0 && avances[i].first < total) ++intermedios;
+        }
+        // Converting and writing each report once past a batch; with fewer rows only the halves show.
+        if (documentos > 200) QVERIFY(intermedios >= 3);
+    }
+
+    // A failure of the query in its worker thread reaches the caller as ErrorBD.
+    void fallaDeLaConsulta() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        Ejecutar(Pri(), QStringLiteral("DROP VIEW \"Parte LibroVenta Todo KALDREMO\""));
+        bool lanzó = false;
+        try {
+            FilasLibroVentas(kDesde, kHasta, [](int, int) {});
+        } catch (const ErrorBD& e) {
+            lanzó = !e.Descripción().isEmpty();
+        }
+        QVERIFY(lanzó);
+    }
+
     void sinDocumentos() {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
         RelojFijo reloj(kAhora);
