@@ -6,6 +6,7 @@
 #include "Banco.h"
 
 #include "admin/DerechosUsuarios.h"
+#include "core/Acceso.h"
 #include "core/Sesion.h"
 #include "invoicing/ListaFacturas.h"
 #include "masterdata/AjustePrecios.h"
@@ -254,6 +255,22 @@ void RegistrarOficina() {
                 "SELECT * FROM Productos WHERE Inhabilitado = 0 AND TamañoLote > 0 ORDER BY Nombre");
         }},
         "`BuscoProductos` with no text: the enabled products and the exchange rate. The bare SQL reads the products.");
+    // The editor opens on the first user of its list: the list, then that user's rights.
+    static const long long primerUsuario =
+        SqlDesnudo::Principal().Número("SELECT Código FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código LIMIT 1");
+    Par("Users editor (frmUsuarios): opening",
+        {[] {
+            const QVector<UsuarioLista> usuarios = MontoUsuarios();
+            if (!usuarios.isEmpty()) LeoPermisos(usuarios.front().código);
+            return static_cast<long long>(usuarios.size());
+        }},
+        {[] {
+            const long long n = SqlDesnudo::Principal().Leer("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código");
+            SqlDesnudo::Módulo().Leer("SELECT * FROM Usuarios WHERE Usuario = ?", {primerUsuario});
+            return n;
+        }},
+        "`MontoUsuarios` (the users of the three lists) and `LeoPermisos` of the first one, as the window opens (its rights "
+        "row is created by the first call when the files have none). The bare SQL reads the same users and rights row.");
     Solo("Users editor (frmUsuarios): one user's rights",
          {[] { return static_cast<long long>(LeoPermisos(2).valores.size()); }},
          "`LeoPermisos`: the 63 rights of one user (a single-row read).");

@@ -3,7 +3,9 @@
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
+#include "core/RecorridoFilas.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -27,13 +29,33 @@ bool TieneFila(QSqlDatabase db, std::int32_t usuario) {
 PermisosLeídos LeoPermisos(std::int32_t usuario) {
     QSqlDatabase db = Conexión(BD::Módulo);
     PermisosLeídos r;
+    const QStringList& campos = CamposPermisos();
+    // The 63 fields by name, read by position: no record of the whole row.
+    // Each is qualified by the table, so a missing one is an error (a bare
+    // quoted name that names no column would read as its own text).
+    static const QString kSelecciónPermisos = [] {
+        QStringList c;
+        for (const QString& campo : CamposPermisos()) c << QStringLiteral("Usuarios.") + Nombre(campo);
+        return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM Usuarios WHERE Usuario = ? LIMIT 1");
+    }();
+    bool hay = false;
+    try {
+        RecorroFilas(db, kSelecciónPermisos, {usuario}, [&](const QSqlQuery& q) {
+            if (hay) return;
+            hay = true;
+            for (int i = 0; i < kCasillasPermisos; ++i) r.valores[i] = !q.isNull(i) && q.value(i).toInt() != 0;
+        });
+    } catch (const ErrorBD&) {
+        // A file without one of the fields: read the whole row, which names the missing one.
+        hay = false;
+    }
+    if (hay) return r;
     auto fila = Fila(db, kSelecciónFila, {usuario});
     if (!fila) {
         Insertar(db, QStringLiteral("INSERT INTO Usuarios (Usuario, Nivel) VALUES (?, 0)"), {usuario});
         r.creada = true;
         return r;
     }
-    const QStringList& campos = CamposPermisos();
     for (int i = 0; i < kCasillasPermisos; ++i) {
         const int columna = fila->indexOf(campos[i]);
         if (columna < 0) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(campos[i]));

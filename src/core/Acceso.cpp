@@ -4,7 +4,9 @@
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
+#include "core/RecorridoFilas.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -83,9 +85,8 @@ void RetiroDerechos() {
 
 QVector<UsuarioLista> MontoUsuarios() {
     QVector<UsuarioLista> r;
-    for (const QSqlRecord& f : Filas(Conexión(BD::Principal),
-                                     QStringLiteral("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código")))
-        r.push_back({f.value(1).toString(), f.value(0).toInt()});
+    RecorroFilas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código"), {},
+                 [&r](const QSqlQuery& f) { r.push_back({f.value(1).toString(), f.value(0).toInt()}); });
     return r;
 }
 

@@ -13,6 +13,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
+#include <vector>
 
 ErrorBD::ErrorBD(const QString& descripción, int número)
     : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
@@ -132,15 +133,23 @@ int CompararEspañol(const QString& a, const QString& b) {
 int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
     const auto* a = static_cast<const unsigned char*>(t1);
     const auto* b = static_cast<const unsigned char*>(t2);
-    if (EsAsciiBytes(a, n1) && EsAsciiBytes(b, n2)) {
-        // Plain ASCII: letters compare in lower case, with no copy.
-        const int n = std::min(n1, n2);
-        for (int i = 0; i < n; ++i) {
-            const unsigned char x = (a[i] >= 'A' && a[i] <= 'Z') ? a[i] + 32 : a[i];
-            const unsigned char y = (b[i] >= 'A' && b[i] <= 'Z') ? b[i] + 32 : b[i];
-            if (x != y) return x < y ? -1 : 1;
-        }
-        return n1 == n2 ? 0 : (n1 < n2 ? -1 : 1);
+    // Most pairs part at an ASCII character: there the order is that of the two
+    // characters in lower case, with no copy. The bytes before weigh the same
+    // on both sides (equal bytes, or ASCII letters that differ in case alone),
+    // and no ASCII character's weight depends on what follows it (ñ written
+    // as n and a combining tilde weighs between n and o, so it stands towards
+    // any other ASCII character as n does). Other pairs take the full order.
+    auto bajo = [](unsigned char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
+    const int n = std::min(n1, n2);
+    int i = 0;
+    while (i < n && bajo(a[i]) == bajo(b[i])) ++i;
+    if (i < n) {
+        const unsigned char x = bajo(a[i]), y = bajo(b[i]);
+        if (x < 0x80 && y < 0x80) return x < y ? -1 : 1;
+    } else {
+        if (n1 == n2) return 0;
+        // One text ends: the other comes after it unless what follows is not ASCII (a mark weighs nothing).
+        if ((n1 < n2 ? b[n] : a[n]) < 0x80) return n1 < n2 ? -1 : 1;
     }
     return CompararEspañol(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
                            QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
@@ -173,8 +182,20 @@ bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar 
         if (p == QLatin1Char('%')) {
             while (ip < patrón.size() && patrón[ip] == QLatin1Char('%')) ++ip;
             if (ip == patrón.size()) return true;
-            for (int k = it; k <= texto.size(); ++k)
+            // A literal next in the pattern can only start where the text has it.
+            QChar sigue;
+            bool literal = false;
+            if (conEscape && patrón[ip] == escape) {
+                literal = ip + 1 < patrón.size();
+                if (literal) sigue = patrón[ip + 1];
+            } else if (patrón[ip] != QLatin1Char('_')) {
+                literal = true;
+                sigue = patrón[ip];
+            }
+            for (int k = it; k <= texto.size(); ++k) {
+                if (literal && (k >= texto.size() || texto[k] != sigue)) continue;
                 if (Coincide(patrón, ip, texto, k, escape, conEscape)) return true;
+            }
             return false;
         }
         if (it >= texto.size()) return false;
@@ -183,6 +204,45 @@ bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar 
         ++it;
     }
     return it == texto.size();
+}
+
+// Whether a text's folded form has its ASCII characters exactly where its
+// bytes have them (ASCII in lower case): valid UTF-8 whose characters
+// outside ASCII all fold to characters outside ASCII. A few fold into ASCII
+// (the Kelvin sign to k, the long s to s): texts with those, with
+// characters beyond U+FFFF or with malformed bytes are folded in full.
+bool PliegueSinAscii(const unsigned char* t, int n) {
+    static const std::vector<bool> haciaAscii = [] {
+        std::vector<bool> v(0x10000, false);
+        for (char32_t c = 0x80; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            for (QChar x : QString(QChar(char16_t(c))).toCaseFolded())
+                if (x.unicode() < 0x80) v[c] = true;
+        }
+        return v;
+    }();
+    for (int i = 0; i < n;) {
+        const unsigned c = t[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int k;
+        char32_t cp;
+        if (c >= 0xC2 && c <= 0xDF) k = 1, cp = c & 0x1F;
+        else if (c >= 0xE0 && c <= 0xEF) k = 2, cp = c & 0x0F;
+        else return false;
+        if (n - i <= k) return false;
+        for (int j = 1; j <= k; ++j) {
+            const unsigned b = t[i + j];
+            if ((b & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (b & 0x3F);
+        }
+        if (k == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
+        if (haciaAscii[cp]) return false;
+        i += k + 1;
+    }
+    return true;
 }
 
 void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -212,8 +272,18 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         escape = e[0];
         conEscape = true;
     }
-    const bool sí = EsAsciiBytes(crudo, bytes) ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
-                                           : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
+    // The bytes stand for the folded text when it is ASCII, and when the
+    // pattern is ASCII without "_" and no character of the text folds into
+    // ASCII: then only the text's ASCII characters can meet the pattern's,
+    // and "%" spans bytes as it spans characters.
+    auto patrónAscii = [&] {
+        for (QChar c : patrón)
+            if (c.unicode() >= 0x80 || c == QLatin1Char('_')) return false;
+        return !conEscape || escape.unicode() < 0x80;
+    };
+    const bool sí = EsAsciiBytes(crudo, bytes) || (patrónAscii() && PliegueSinAscii(crudo, bytes))
+                        ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
+                        : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
     sqlite3_result_int(ctx, sí ? 1 : 0);
 }
 

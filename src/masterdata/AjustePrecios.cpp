@@ -2,9 +2,11 @@
 
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "core/RecorridoFilas.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
+#include <QSqlQuery>
 #include <cmath>
 #include <optional>
 
@@ -100,9 +102,14 @@ ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int niv
                   QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ");
     if (filtro == FiltroImportado::Nacionales) sql += QStringLiteral("Importado = 0 AND ");
     if (filtro == FiltroImportado::Importados) sql += QStringLiteral("Importado <> 0 AND ");
-    sql += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND (Inhabilitado = 0) AND TamañoLote > 0 "
-                          "ORDER BY Nombre COLLATE NOCASE, Código");
-    for (const QSqlRecord& f : Filas(db, sql, {PatrónContiene(texto)})) {
+    // Cadena is never Null: with no text every row holds it, and no pattern is matched.
+    QVariantList valores;
+    if (!texto.isEmpty()) {
+        sql += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
+        valores << PatrónContiene(texto);
+    }
+    sql += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0 ORDER BY Nombre COLLATE NOCASE, Código");
+    RecorroFilas(db, sql, valores, [&r](const QSqlQuery& f) {
         ProductoAjuste p;
         p.código = f.value(0).toString();
         p.codProd = f.value(1).toString();
@@ -116,7 +123,7 @@ ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int niv
         p.dólar = f.value(9).toDouble();
         p.lote = f.value(10).toDouble();
         r.productos << p;
-    }
+    });
     return r;
 }
 

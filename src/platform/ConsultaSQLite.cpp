@@ -27,26 +27,36 @@ struct InfoColumna {
     int pk = 0;
 };
 
-// The columns of a table as its definition declares them.
+// The columns of a table as its definition declares them (read on the
+// engine's handle: the data controls ask for them at every refresh).
 QHash<QString, InfoColumna> ColumnasDeTabla(QSqlDatabase& db, const QString& esquema, const QString& tabla, QStringList* clave) {
     QHash<QString, InfoColumna> r;
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)"))) return r;
-    q.addBindValue(tabla);
-    q.addBindValue(esquema);
-    if (!q.exec()) return r;
-    QVector<QPair<int, QString>> pks;
-    while (q.next()) {
-        InfoColumna i;
-        i.tipo = q.value(1).toString();
-        const bool entero = i.tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
-        i.síNo = entero && q.value(2).toInt() == 1 && q.value(3).toString().trimmed() == QLatin1String("0");
-        i.pk = q.value(4).toInt();
-        if (i.pk > 0) pks.push_back({i.pk, q.value(0).toString()});
-        r.insert(q.value(0).toString().toCaseFolded(), i);
+    sqlite3* h = ManejadorSQLite(db);
+    if (!h) return r;
+    sqlite3_stmt* st = nullptr;
+    static const char kSql[] = "SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?, ?)";
+    if (sqlite3_prepare_v2(h, kSql, -1, &st, nullptr) != SQLITE_OK || !st) {
+        if (st) sqlite3_finalize(st);
+        return r;
     }
-    q.finish();
+    const QByteArray t = tabla.toUtf8(), e = esquema.toUtf8();
+    sqlite3_bind_text(st, 1, t.constData(), int(t.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, e.constData(), int(e.size()), SQLITE_STATIC);
+    auto texto = [st](int i) {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i)), sqlite3_column_bytes(st, i));
+    };
+    QVector<QPair<int, QString>> pks;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        InfoColumna i;
+        const QString nombre = texto(0);
+        i.tipo = texto(1);
+        const bool entero = i.tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+        i.síNo = entero && sqlite3_column_int(st, 2) == 1 && texto(3).trimmed() == QLatin1String("0");
+        i.pk = sqlite3_column_int(st, 4);
+        if (i.pk > 0) pks.push_back({i.pk, nombre});
+        r.insert(nombre.toCaseFolded(), i);
+    }
+    sqlite3_finalize(st);
     if (clave) {
         std::sort(pks.begin(), pks.end());
         for (const auto& p : pks) *clave << p.second;
@@ -134,17 +144,23 @@ MetadatosConsulta LeoMetadatos(QSqlDatabase db, const QString& sql, const QStrin
     // Declared types and Yes/No fields of every table read.
     QHash<QString, QHash<QString, InfoColumna>> tablas;
     QStringList clave;
+    bool claveLeída = false;  // the key comes with the base table's columns when the source reads it
     for (int i = 0; i < m.columnas.size(); ++i) {
         ColumnaConsulta& c = m.columnas[i];
         if (c.tabla.isEmpty()) continue;
         const QString k = esquemas[i] + QLatin1Char('.') + c.tabla.toCaseFolded();
-        if (!tablas.contains(k)) tablas.insert(k, ColumnasDeTabla(db, esquemas[i], c.tabla, nullptr));
+        if (!tablas.contains(k)) {
+            const bool esBase = !base.isEmpty() && !claveLeída && esquemas[i] == esquemaBase &&
+                                c.tabla.compare(base, Qt::CaseInsensitive) == 0;
+            tablas.insert(k, ColumnasDeTabla(db, esquemas[i], c.tabla, esBase ? &clave : nullptr));
+            claveLeída = claveLeída || esBase;
+        }
         const InfoColumna info = tablas[k].value(c.origen.toCaseFolded());
         if (c.tipo.isEmpty()) c.tipo = info.tipo;
         c.síNo = info.síNo;
     }
     if (base.isEmpty()) return m;
-    ColumnasDeTabla(db, esquemaBase, base, &clave);
+    if (!claveLeída) ColumnasDeTabla(db, esquemaBase, base, &clave);
     if (clave.size() != 1) return m;
     m.tablaBase = base;
     m.esquema = esquemaBase;

@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QToolButton>
+#include <sqlite3.h>
 
 namespace {
 
@@ -34,6 +35,84 @@ bool Iguales(const QVariant& a, const QVariant& b) {
         if (ok1 && ok2) return x == y;
     }
     return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
+}
+
+// Binds a value as the Qt driver binds it; false for a kind it binds some
+// other way (the caller then reads through the driver).
+bool Enlazo(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (v.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt()) == SQLITE_OK;
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
+    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT) == SQLITE_OK;
+    }
+    default: return false;
+    }
+}
+
+// A cell as the Qt driver gives it: whole numbers as qlonglong, reals as
+// double, texts as QString, blobs as QByteArray, NULL as a null QString.
+// A plain ASCII text is widened from the stored bytes (the driver asks the
+// engine for a UTF-16 copy first); any other goes the driver's way.
+QVariant Celda(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: {
+        const unsigned char* u = sqlite3_column_text(st, i);
+        const int n = sqlite3_column_bytes(st, i);
+        bool ascii = true;
+        for (int k = 0; k < n && ascii; ++k) ascii = u[k] < 0x80;
+        if (ascii) return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), n));
+        const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+        return QVariant(QString(t, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
+    }
+    }
+}
+
+QString ErrorMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))); }
+
+// Reads every row of the source straight from the engine, each cell made once
+// (the driver's cache made each twice). False, with nothing read, when the
+// statement is one the driver should run (several statements, values of other
+// kinds, another engine); throws ErrorDatos when the engine refuses.
+template <class Fila>
+bool LeoFilasDirecto(QSqlDatabase& db, const QString& sql, const QVariantList& valores, int columnas, int& marca,
+                     QVector<Fila>& filas) {
+    sqlite3* h = ManejadorSQLite(db);
+    if (!h) return false;
+    sqlite3_stmt* st = nullptr;
+    const void* resto = nullptr;
+    if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &resto) != SQLITE_OK || !st) {
+        if (st) sqlite3_finalize(st);
+        return false;
+    }
+    struct Final {
+        sqlite3_stmt* st;
+        ~Final() { sqlite3_finalize(st); }
+    } final{st};
+    const qsizetype leídos = (static_cast<const QChar*>(resto) - reinterpret_cast<const QChar*>(sql.utf16()));
+    if (!QStringView(sql).mid(leídos).trimmed().isEmpty()) return false;
+    if (sqlite3_bind_parameter_count(st) != valores.size() || sqlite3_column_count(st) != columnas) return false;
+    for (int i = 0; i < valores.size(); ++i)
+        if (!Enlazo(st, i + 1, valores[i])) return false;
+    int r;
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        Fila f{marca++, {}};
+        f.valores.reserve(columnas);
+        for (int i = 0; i < columnas; ++i) f.valores.push_back(Celda(st, i));
+        filas.push_back(std::move(f));
+    }
+    if (r != SQLITE_DONE) throw ErrorDatos(kErrMotor, ErrorMotor(h));
+    return true;
 }
 
 }  // namespace
@@ -113,16 +192,18 @@ void ControlDatos::Refresh() {
     if (!origen_.trimmed().isEmpty()) {
         QSqlDatabase db = AbroBase(base_);
         meta = LeoMetadatos(db, origen_, tablaForzada_);
-        QSqlQuery q = Correr(db, origen_, valores_);
         const int n = meta.columnas.size();
-        while (q.next()) {
-            Fila f{siguienteMarca_++, {}};
-            f.valores.reserve(n);
-            for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
-            filas.push_back(std::move(f));
+        if (!LeoFilasDirecto(db, origen_, valores_, n, siguienteMarca_, filas)) {
+            QSqlQuery q = Correr(db, origen_, valores_);
+            while (q.next()) {
+                Fila f{siguienteMarca_++, {}};
+                f.valores.reserve(n);
+                for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
+                filas.push_back(std::move(f));
+            }
+            if (q.lastError().isValid()) FallaMotor(q);
+            q.finish();
         }
-        if (q.lastError().isValid()) FallaMotor(q);
-        q.finish();
     }
     meta_ = std::move(meta);
     filas_ = std::move(filas);

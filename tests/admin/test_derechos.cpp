@@ -141,6 +141,33 @@ private slots:
         QCOMPARE(CuentaFilas(u), 1);
     }
 
+    // A file that lacks one of the fields fails with a message that names
+    // it, and no row is added.
+    void campoFaltante_data() {
+        QTest::addColumn<int>("campo");
+        QTest::newRow("primero") << 0;
+        QTest::newRow("en medio") << 31;
+        QTest::newRow("último") << kCasillasPermisos - 1;
+    }
+    void campoFaltante() {
+        QFETCH(int, campo);
+        CarpetaPrueba c;
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
+        Marco(u, CamposPermisos());
+        const QString nombre = CamposPermisos()[campo];
+        const PermisosLeídos l = LeoPermisos(u);
+        QVERIFY(std::all_of(l.valores.begin(), l.valores.end(), [](bool b) { return b; }));
+
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("ALTER TABLE Usuarios DROP COLUMN %1").arg(Nombre(nombre)));
+        try {
+            LeoPermisos(u);
+            QFAIL("no failure");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(nombre));
+        }
+        QCOMPARE(CuentaFilas(u), 1);
+    }
+
     // The copy carries Nivel, Inhabilitado and every right by name onto a
     // destination with a row, without one, or the origin itself.
     void copioPorNombre_data() {

@@ -74,18 +74,55 @@ private slots:
         CarpetaPrueba c(false);
         ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY AUTOINCREMENT, Nombre TEXT)"));
         QSqlDatabase db = Conexión(BD::Principal);
-        for (const char* n : {"PEÑA", "ÁVILA", "o'hara", "50%", "a_b", "axb", "500"})
+        for (const char* n : {"PEÑA", "ÁVILA", "o'hara", "50%", "a_b", "axb", "500", "RODRÍGUEZ", "\u212AELVIN", "Eſte", "NUÑEZ"})
             Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Nombre) VALUES (?)"), {QString::fromUtf8(n)});
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"), {QStringLiteral("peña")}).toInt(), 1);
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"), {QStringLiteral("ávila")}).toInt(), 1);
         struct Caso { const char* texto; int filas; };
-        for (Caso caso : {Caso{"peña", 1}, Caso{"ávila", 1}, Caso{"50%", 1}, Caso{"a_b", 1}, Caso{"O'HARA", 1}, Caso{"%", 1}, Caso{"_", 1}, Caso{"", 7}}) {
+        for (Caso caso : {Caso{"peña", 1}, Caso{"ávila", 1}, Caso{"50%", 1}, Caso{"a_b", 1}, Caso{"O'HARA", 1}, Caso{"%", 1}, Caso{"_", 1}, Caso{"", 11},
+                          // Accented texts, and letters that fold into ASCII (Kelvin sign, long s).
+                          Caso{"rodr", 1}, Caso{"ríguez", 1}, Caso{"RÍGUEZ", 1}, Caso{"guez", 1}, Caso{"kel", 1},
+                          Caso{"KELVIN", 1}, Caso{"este", 1}, Caso{"ñez", 1}, Caso{"nez", 0}, Caso{"uñ", 1}, Caso{"z", 2}}) {
             const int n = Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE ? ESCAPE '\\'"),
                                 {PatrónContiene(QString::fromUtf8(caso.texto))}).toInt();
             QVERIFY2(n == caso.filas, caso.texto);
         }
         // Without escaping "_" is a wildcard: both "a_b" and "axb" match.
         QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE 'A_B'")).toInt(), 2);
+        // "_" is one character, however many bytes it takes.
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE '%u_ez'")).toInt(), 1);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE 'r_dr_guez'")).toInt(), 1);
+    }
+
+    // LIKE with "%" before literals, escapes and "_": every start of the
+    // text that could match is tried, and only those.
+    void likeConComodines_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("patrón");
+        QTest::addColumn<bool>("coincide");
+        QTest::newRow("vuelve a empezar") << "RORODRIGO" << "%rodr%" << true;
+        QTest::newRow("al final") << "aaab" << "%ab" << true;
+        QTest::newRow("dos tramos") << "abab" << "%ab%ab" << true;
+        QTest::newRow("tres tramos en dos") << "abab" << "%ab%ab%ab" << false;
+        QTest::newRow("acentos") << "Ñoño" << "%OÑO" << true;
+        QTest::newRow("acentos y ASCII") << "Peñalver" << "%ALVER" << true;
+        QTest::newRow("escape tras %") << "x%y" << "%\\%y" << true;
+        QTest::newRow("escape tras %, falta") << "xy" << "%\\%y" << false;
+        QTest::newRow("escape al final") << "abc" << "%\\" << false;
+        QTest::newRow("uno tras %") << "ab" << "%_b" << true;
+        QTest::newRow("uno tras %, falta") << "b" << "%_b" << false;
+        QTest::newRow("uno es una letra") << "añb" << "%a_b" << true;
+        QTest::newRow("vacío") << "" << "%" << true;
+        QTest::newRow("vacío sin letra") << "" << "%a" << false;
+    }
+    void likeConComodines() {
+        QFETCH(QString, texto);
+        QFETCH(QString, patrón);
+        QFETCH(bool, coincide);
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón}).toInt(), coincide ? 1 : 0);
     }
 
     // Spanish alphabetical order: accents do not separate letters, Ñ is a
@@ -107,6 +144,15 @@ private slots:
         QTest::newRow("prefijo primero") << "PEÑ" << "peña";
         QTest::newRow("dígitos como texto") << "10" << "9";
         QTest::newRow("tilde aparte es Ñ") << "NUNO" << QString::fromUtf8("NUN\u0303EZ");
+        QTest::newRow("tilde aparte antes de O") << QString::fromUtf8("NUN\u0303EZ") << "NUO";
+        QTest::newRow("tilde aparte después de M") << "NUMA" << QString::fromUtf8("nun\u0303");
+        QTest::newRow("tilde aparte al final") << "NUN" << QString::fromUtf8("NUN\u0303");
+        QTest::newRow("igual con acento, luego ASCII") << "Muñoz Ana" << "Muñoz beto";
+        QTest::newRow("mayúsculas, luego ASCII") << "PEREZ a" << "perez B";
+        QTest::newRow("mayúsculas, luego acento") << "PEREZ Á" << "perez b";
+        QTest::newRow("acaba antes de acento") << "JOS" << "josé";
+        QTest::newRow("acaba antes de ASCII") << "Peña" << "PEÑAS";
+        QTest::newRow("signo antes de letra") << "O'NEIL" << "oa";
     }
     void ordenEspanol() {
         QFETCH(QString, antes);
@@ -137,7 +183,8 @@ private slots:
             orden << f.value(0).toString();
         QCOMPARE(orden, QString::fromUtf8("agro ÁLVAREZ ávila BETO NUNEZ NUÑEZ ñame PENA Peña ZAPATA").split(QLatin1Char(' ')));
         struct Caso { const char* buscado; int filas; };
-        for (Caso caso : {Caso{"peña", 1}, Caso{"PENA", 1}, Caso{"ÑAME", 1}, Caso{"Ávila", 1}, Caso{"AVILA", 0}, Caso{"ALVAREZ", 0}})
+        for (Caso caso : {Caso{"peña", 1}, Caso{"PENA", 1}, Caso{"ÑAME", 1}, Caso{"Ávila", 1}, Caso{"AVILA", 0}, Caso{"ALVAREZ", 0},
+                          Caso{"zApAtA", 1}, Caso{"ZAPAT", 0}, Caso{"ZAPATAS", 0}})
             QVERIFY2(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"),
                            {QString::fromUtf8(caso.buscado)}).toInt() == caso.filas, caso.buscado);
     }

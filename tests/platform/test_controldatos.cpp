@@ -9,6 +9,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -295,6 +296,98 @@ private slots:
             QTest::keyClicks(&s, texto);
             QTest::keyClick(&s, Qt::Key_Tab);
             QCOMPARE(s.Value(), esperada);
+        }
+    }
+
+    // Every kind of cell reaches the control's callers as the Qt driver gives
+    // it (type, nullness and value), and every kind of bound value selects
+    // what the driver binds.
+    void celdasComoElControlador_data() {
+        QTest::addColumn<QString>("expresión");
+        QTest::addColumn<QVariant>("valor");
+        const QVariant nada;
+        QTest::newRow("nulo") << "NULL" << nada;
+        QTest::newRow("entero") << "42" << nada;
+        QTest::newRow("entero mínimo") << "-9223372036854775808" << nada;
+        QTest::newRow("real") << "-1.5" << nada;
+        QTest::newRow("real enorme") << "1e308" << nada;
+        QTest::newRow("texto vacío") << "''" << nada;
+        QTest::newRow("acentos") << "'ñandú Ávila'" << nada;
+        QTest::newRow("controles") << "char(9, 10, 1, 127)" << nada;
+        QTest::newRow("NUL dentro") << "'a' || char(0) || 'b'" << nada;
+        QTest::newRow("UTF-8 roto") << "CAST(X'C328FF' AS TEXT)" << nada;
+        QTest::newRow("UTF-8 cortado") << "CAST(X'41E282' AS TEXT)" << nada;
+        QTest::newRow("UTF-8 demasiado largo") << "CAST(X'C0AFE080AF' AS TEXT)" << nada;
+        QTest::newRow("suplente suelto") << "CAST(X'EDA080' AS TEXT)" << nada;
+        QTest::newRow("U+FFFE y U+FFFF") << "CAST(X'EFBFBEEFBFBF' AS TEXT)" << nada;
+        QTest::newRow("sobre U+10FFFF") << "CAST(X'F4908080' AS TEXT)" << nada;
+        QTest::newRow("cuatro bytes") << "CAST(X'F09F9880F48FBFBF' AS TEXT)" << nada;
+        QTest::newRow("tres bytes") << "'€ ﻿ ࠀ'" << nada;
+        QTest::newRow("blob") << "X'00FF10'" << nada;
+        QTest::newRow("blob vacío") << "X''" << nada;
+        QTest::newRow("ligado texto") << "?" << QVariant(QStringLiteral("ñ' or 1=1 --"));
+        QTest::newRow("ligado texto vacío") << "?" << QVariant(QString(""));
+        QTest::newRow("ligado texto nulo") << "?" << QVariant(QString());
+        QTest::newRow("ligado nulo") << "?" << QVariant();
+        QTest::newRow("ligado entero") << "?" << QVariant(-7);
+        QTest::newRow("ligado entero largo") << "?" << QVariant(qlonglong(1) << 62);
+        QTest::newRow("ligado sin signo") << "?" << QVariant(4000000000u);
+        QTest::newRow("ligado sin signo largo") << "?" << QVariant(qulonglong(18000000000000000000ull));
+        QTest::newRow("ligado real") << "?" << QVariant(2.25);
+        QTest::newRow("ligado sí/no") << "?" << QVariant(true);
+        QTest::newRow("ligado fecha") << "?" << QVariant(QDate(2025, 6, 30));
+        QTest::newRow("ligado momento") << "?" << QVariant(QDateTime(QDate(2025, 6, 30), QTime(10, 59)));
+        QTest::newRow("ligado bytes") << "?" << QVariant(QByteArray("\0x", 3));
+        QTest::newRow("ligado comparado") << "? = 'x'" << QVariant(QStringLiteral("x"));
+    }
+    void celdasComoElControlador() {
+        QFETCH(QString, expresión);
+        QFETCH(QVariant, valor);
+        CarpetaPrueba carpeta;
+        const QString sql = QStringLiteral("SELECT ") + expresión + QStringLiteral(" AS v, 'fila' || ? AS w");
+        const QVariantList valores = expresión.contains(QLatin1Char('?')) ? QVariantList{valor, 1} : QVariantList{1};
+        ControlDatos data;
+        data.SetDatabaseName(Sesión.RutaBDMódulo);
+        data.SetRecordSource(sql, valores);
+        data.Refresh();
+        QSqlQuery q(Conexión(BD::Módulo));
+        QVERIFY(q.prepare(sql));
+        for (const QVariant& v : valores) q.addBindValue(v);
+        QVERIFY(q.exec());
+        QVERIFY(q.next());
+        QCOMPARE(data.RecordCount(), 1);
+        for (int i = 0; i < 2; ++i) {
+            const QVariant esperado = q.value(i), leído = data.Valor(0, i);
+            QCOMPARE(leído.typeId(), esperado.typeId());
+            QCOMPARE(leído.isNull(), esperado.isNull());
+            QCOMPARE(leído, esperado);
+        }
+    }
+
+    // A source the engine refuses while stepping, or that holds two
+    // statements, fails as an engine error with the engine's words.
+    void fuenteRechazada_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("desborde al leer") << "SELECT abs(-9223372036854775807 - 1) AS v";
+        QTest::newRow("dos sentencias") << "SELECT 1 AS v; SELECT 2";
+    }
+    void fuenteRechazada() {
+        QFETCH(QString, sql);
+        CarpetaPrueba carpeta;
+        QSqlQuery q(Conexión(BD::Módulo));
+        q.setForwardOnly(true);
+        const bool preparada = q.prepare(sql);
+        const bool corrida = preparada && q.exec() && q.next();
+        QVERIFY(!corrida);
+        ControlDatos data;
+        data.SetDatabaseName(Sesión.RutaBDMódulo);
+        data.SetRecordSource(sql);
+        try {
+            data.Refresh();
+            QFAIL("no failure");
+        } catch (const ErrorDatos& e) {
+            QCOMPARE(e.Número(), kErrMotor);
+            QVERIFY2(!e.Descripción().isEmpty(), qPrintable(sql));
         }
     }
 };
