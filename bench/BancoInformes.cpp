@@ -51,6 +51,89 @@ long long Informe(int número, const QDate& desde, const QString& elegido = QStr
     return static_cast<long long>(cr.Trabajo()->datos.filas.size());
 }
 
+// The period stagings in bare SQL: the same deletion and rows as the
+// program's staging of report `número` (general series, without drivers and
+// vehicles), in one transaction. Returns the rows written.
+const char* kColumnasLínea =
+    "Código, Inicio, Final, Cuenta, EncabezadoTexto10, Fecha, Lógico, CampoTexto03, CampoTexto04, CampoTexto05, "
+    "CampoTexto06, CampoTexto07, CampoTexto08, EncabezadoTexto09, EncabezadoTexto06, Doble01, Doble02, CampoTexto10, "
+    "CampoTexto11, Doble09";
+const char* kValoresLínea =
+    "p.Fecha, p.Pesado <> 0, CASE WHEN p.Local <> 0 THEN '-' ELSE '' END || printf('%08d', abs(p.Número)), "
+    "nullif(c.Nombre, ''), nullif(c.COD_CLI, ''), nullif(c.RIF, ''), nullif(c.Dirección, ''), "
+    "CASE WHEN c.Inactivo <> 0 THEN 'CNA' END, nullif(v.Nombre, ''), nullif(v.COD_VEND, ''), d.Cantidad, "
+    "d.CantidadDecimal, nullif(pr.COD_PROD, ''), nullif(pr.Nombre, ''), pr.TamañoLote";
+const char* kJoinsLínea =
+    " LEFT JOIN Clientes c ON c.Código = p.Cliente LEFT JOIN Vendedor v ON v.Código = p.Vendedor"
+    " LEFT JOIN Productos pr ON pr.Código = d.Producto";
+
+long long StagingDesnudo(int número, const QDate& desde) {
+    SqlDesnudo& s = SqlDesnudo::Conjunta();
+    const std::string etiqueta = Plantilla(Entrada(número)).toStdString();
+    const std::string inicio = TextoDía(desde).toStdString(), final = TextoDía(Hoy()).toStdString();
+    const std::string después = TextoDía(Hoy().addDays(1)).toStdString();
+    const std::string hora = Ahora().time().toString(QStringLiteral("HH:mm:ss")).toStdString();
+    const long long código = Sesión.ÚltimoCódigo;
+    s.Ejecutar("BEGIN IMMEDIATE");
+    s.Ejecutar("DELETE FROM modulo.UsosMúltiples WHERE EncabezadoTexto11 = ?", {etiqueta});
+    long long n = 0;
+    if (número == 3) {
+        n = s.Ejecutar(std::string("INSERT INTO modulo.UsosMúltiples (") + kColumnasLínea +
+                           ", CampoTextoEsp30, EncabezadoTexto11) "
+                           "SELECT ?, ?, ?, row_number() OVER (ORDER BY p.Número, p.Código, d.Código), ?, " +
+                           kValoresLínea +
+                           ", ?, ? FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código" +
+                           kJoinsLínea +
+                           " WHERE p.Anulado = 0 AND +p.Local = 0 AND p.Fecha >= ? AND p.Fecha < ? "
+                           "ORDER BY p.Número, p.Código, d.Código",
+                       {código, inicio, final, hora, hora, etiqueta, inicio, después});
+    } else if (número == 8) {
+        n = s.Ejecutar(std::string("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
+                                   "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana "
+                                   "WHERE Anulado = 0 AND Pedido > 0 AND Fecha >= ? AND Fecha < ? AND Local = 0) "
+                                   "INSERT INTO modulo.UsosMúltiples (") +
+                           kColumnasLínea +
+                           ", Doble04, EncabezadoTexto08, EncabezadoTexto07, CampoTextoEsp30, EncabezadoTexto11) "
+                           "SELECT ?, ?, ?, tk.Cuenta, ?, " +
+                           kValoresLínea +
+                           ", ifnull(tk.PesoFinal, 0) - ifnull(tk.PesoInicial, 0), printf('%08d', abs(tk.Número)), "
+                           "CASE WHEN fa.Código IS NOT NULL THEN printf('%08d', abs(fa.Factura)) END, ?, ? "
+                           "FROM tk CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle "
+                           "CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido" +
+                           kJoinsLínea +
+                           " LEFT JOIN Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta AND fa.Fecha >= ? "
+                           "AND fa.Fecha < ? AND fa.Local = 0 "
+                           "WHERE p.Pesado <> 0 AND p.Anulado = 0 AND p.Local = 0 AND p.Fecha >= ? AND p.Fecha < ? "
+                           "ORDER BY tk.Código",
+                       {inicio, después, código, inicio, final, hora, hora, etiqueta, inicio, después, inicio, después});
+    } else {
+        n = s.Ejecutar(
+            "WITH tk AS (SELECT Código, Recepción, RecepciónDetalle FROM modulo.TicketRomana "
+            "WHERE Recepción > 0 AND Fecha >= ? AND Fecha < ? AND Local = 0), "
+            "pg AS (SELECT Recepción AS Clave, min(Código) AS Ticket FROM tk GROUP BY Recepción), "
+            "pd AS (SELECT RecepciónDetalle AS Clave, min(Código) AS Ticket FROM tk GROUP BY RecepciónDetalle) "
+            "INSERT INTO modulo.UsosMúltiples (Código, Inicio, Final, Cuenta, EncabezadoTexto10, Fecha, Lógico, CampoTexto03, "
+            "CampoTexto04, CampoTexto05, CampoTexto06, CampoTexto07, Doble01, Doble02, Doble05, Doble04, EncabezadoTexto08, "
+            "CampoTexto10, CampoTexto11, Doble09, EncabezadoTexto11) "
+            "SELECT ?, ?, ?, row_number() OVER (ORDER BY r.Número, r.Código, d.Código), ?, r.Fecha, 0, "
+            "printf('%08d', abs(r.Número)), nullif(c.Nombre, ''), nullif(c.COD_PROV, ''), nullif(c.RIF, ''), "
+            "nullif(c.Dirección, ''), r.Unidades, ifnull(r.PesoInicial, 0) - ifnull(r.PesoFinal, 0), r.PesoExt, "
+            "CASE WHEN t.Código IS NOT NULL THEN abs(ifnull(t.PesoFinal, 0) - ifnull(t.PesoInicial, 0)) END, "
+            "CASE WHEN t.Código IS NOT NULL THEN printf('%08d', abs(t.Número)) END, "
+            "nullif(pr.COD_PROD, ''), nullif(pr.Nombre, ''), pr.TamañoLote, ? "
+            "FROM modulo.Recepciones r LEFT JOIN modulo.RecepcionesDetalle d ON d.Recepción = r.Código "
+            "LEFT JOIN Proveedores c ON c.Código = r.Proveedor "
+            "LEFT JOIN pd ON pd.Clave = d.Código LEFT JOIN pg ON d.Código IS NULL AND pg.Clave = r.Código "
+            "LEFT JOIN modulo.TicketRomana t ON t.Código = ifnull(pd.Ticket, pg.Ticket) "
+            "LEFT JOIN Productos pr ON t.Producto > 0 AND pr.Código = t.Producto "
+            "WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ? "
+            "ORDER BY r.Número, r.Código, d.Código",
+            {inicio, después, código, inicio, final, hora, etiqueta, inicio, después});
+    }
+    s.Ejecutar("COMMIT");
+    return n;
+}
+
 }  // namespace
 
 void RegistrarInformes() {
@@ -71,17 +154,26 @@ void RegistrarInformes() {
         const Caso c = k;
         const std::string cuándo = c.meses < 0 ? "every client" : c.meses == 1 ? "a month" : "a year";
         const QDate desde = c.meses < 0 ? QDate(2000, 1, 1) : Hoy().addMonths(-c.meses);
-        Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging",
-             {[c, desde] { return Staging(c.número, desde); }},
-             "`PreparoReporte` as the report dialog calls it, general series: the rows replace the report's rows in "
-             "`UsosMúltiples` in one committed transaction (for 28 and 30 only the period is stored; the saved query reads "
-             "it when the report runs).",
-             c.meses == 1 ? kLímiteLista : kLímiteAño);
+        const double límite = c.meses == 1 ? kLímiteLista : kLímiteAño;
+        if (c.número == 3 || c.número == 8 || c.número == 15)
+            Par(std::string("Report ") + c.nombre + ", " + cuándo + ": staging", {[c, desde] { return Staging(c.número, desde); }},
+                {[c, desde] { return StagingDesnudo(c.número, desde); }},
+                "`PreparoReporte` as the report dialog calls it, general series: the period's rows replace the report's rows "
+                "in the module's `UsosMúltiples` in one committed transaction. The bare SQL deletes and writes the same rows "
+                "with one INSERT ... SELECT in one transaction.",
+                límite);
+        else
+            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging",
+                 {[c, desde] { return Staging(c.número, desde); }},
+                 "`PreparoReporte` as the report dialog calls it, general series: the rows replace the report's rows in "
+                 "`UsosMúltiples` in one committed transaction (for 28 and 30 only the period is stored; the saved query reads "
+                 "it when the report runs).",
+                 límite);
         Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging and rendering to PDF",
              {[c, desde] { return Informe(c.número, desde); }},
              "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page "
              "painted into a PDF file (rows = rows read).",
-             c.meses == 1 ? kLímiteLista : kLímiteAño);
+             límite);
     }
 
     Par("Sales-ledger workbook (report 27), a month",

@@ -27,6 +27,8 @@ long long ListaEstado() {
 }
 
 // The same rows in one statement: the order, its client and its line totals.
+// "+p.Local" keeps SQLite on the date index, as the program does: the partial
+// index of active numbers per series would walk every active order.
 long long ListaDesnuda(const std::string& condición, const QDate& desde, const QDate& hasta) {
     const std::string sql =
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, p.NoImprimir, p.Diferencia, "
@@ -34,7 +36,7 @@ long long ListaDesnuda(const std::string& condición, const QDate& desde, const 
         "(SELECT sum(Cantidad) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código), "
         "(SELECT sum(CantidadDecimal) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) "
         "FROM modulo.PedidoCliente p LEFT JOIN Clientes c ON c.Código = p.Cliente "
-        "WHERE p.Fecha >= ? AND p.Fecha < ? AND p.Local = 0" + condición + " ORDER BY p.Código DESC";
+        "WHERE p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0" + condición + " ORDER BY p.Código DESC";
     return SqlDesnudo::Conjunta().Leer(sql, {TextoDía(desde), TextoDía(hasta.addDays(1)), TextoDía(Hoy().addDays(-4))});
 }
 

@@ -19,6 +19,8 @@ long long ListaPicker(int funcion, const QDate& desde) {
 
 // The same rows in one statement: the mode's orders of the range that are not
 // expired, with their client and line totals.
+// "+p.Local" keeps SQLite on the date index, as the program does: the partial
+// index of active numbers per series would walk every active order.
 long long ListaDesnuda(const std::string& condición, const QDate& desde) {
     const std::string sql =
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.NoImprimir, p.Diferencia, p.GuiaTraslado, "
@@ -26,7 +28,7 @@ long long ListaDesnuda(const std::string& condición, const QDate& desde) {
         "(SELECT sum(Cantidad) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código), "
         "(SELECT sum(CantidadDecimal) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) "
         "FROM modulo.PedidoCliente p LEFT JOIN Clientes c ON c.Código = p.Cliente "
-        "WHERE " + condición + " AND p.Fecha >= ? AND p.Fecha < ? AND p.Local = 0 ORDER BY p.Código DESC";
+        "WHERE " + condición + " AND p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0 ORDER BY p.Código DESC";
     // One lower bound: the later of the range start and the expiry day.
     return SqlDesnudo::Conjunta().Leer(sql, {TextoDía(std::max(desde, Hoy().addDays(-4))), TextoDía(Hoy().addDays(1))});
 }

@@ -166,6 +166,63 @@ struct TextoAscii {
     }
 };
 
+// A non-ASCII text folded into a buffer, code point by code point (each code
+// point folds as it does inside a QString), without building a QString. Only
+// well-formed UTF-8 is read here; anything QString::fromUtf8 treats on its own
+// (bad or overlong sequences, surrogates, a byte-order mark) returns false and
+// goes through Plegado.
+using Unidades = QVarLengthArray<QChar, 256>;
+
+bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
+    salida.clear();
+    int i = 0;
+    while (i < n) {
+        const unsigned char b = t[i];
+        char32_t cp;
+        int largo;
+        if (b < 0x80) {
+            cp = b;
+            largo = 1;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            cp = b & 0x1F;
+            largo = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            cp = b & 0x0F;
+            largo = 3;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            cp = b & 0x07;
+            largo = 4;
+        } else {
+            return false;
+        }
+        if (largo > n - i) return false;
+        for (int k = 1; k < largo; ++k) {
+            const unsigned char c = t[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if ((largo == 3 && cp < 0x800) || (largo == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF) ||
+            cp == 0xFEFF)
+            return false;
+        i += largo;
+        const char32_t f = QChar::toCaseFolded(cp);
+        if (QChar::requiresSurrogates(f)) {
+            salida.append(QChar(QChar::highSurrogate(f)));
+            salida.append(QChar(QChar::lowSurrogate(f)));
+        } else {
+            salida.append(QChar(char16_t(f)));
+        }
+    }
+    return true;
+}
+
+// The folded buffer seen as a text.
+struct TextoUnidades {
+    const QChar* d;
+    int n;
+    int size() const { return n; }
+    QChar operator[](int i) const { return d[i]; }
+};
 
 // LIKE over folded texts: "%" any run, "_" one character, escape makes the next literal.
 template <class Texto>
@@ -275,15 +332,21 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // The bytes stand for the folded text when it is ASCII, and when the
     // pattern is ASCII without "_" and no character of the text folds into
     // ASCII: then only the text's ASCII characters can meet the pattern's,
-    // and "%" spans bytes as it spans characters.
+    // and "%" spans bytes as it spans characters. Other well-formed texts are
+    // folded into a buffer; the rest as QString::fromUtf8 reads them.
     auto patrónAscii = [&] {
         for (QChar c : patrón)
             if (c.unicode() >= 0x80 || c == QLatin1Char('_')) return false;
         return !conEscape || escape.unicode() < 0x80;
     };
-    const bool sí = EsAsciiBytes(crudo, bytes) || (patrónAscii() && PliegueSinAscii(crudo, bytes))
-                        ? Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape)
-                        : Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
+    bool sí;
+    Unidades plegado;
+    if (EsAsciiBytes(crudo, bytes) || (patrónAscii() && PliegueSinAscii(crudo, bytes)))
+        sí = Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape);
+    else if (PlegadoDirecto(crudo, bytes, plegado))
+        sí = Coincide(patrón, 0, TextoUnidades{plegado.constData(), int(plegado.size())}, 0, escape, conEscape);
+    else
+        sí = Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
     sqlite3_result_int(ctx, sí ? 1 : 0);
 }
 

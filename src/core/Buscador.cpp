@@ -1,6 +1,7 @@
 #include "core/Buscador.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "core/Sesion.h"
 
 #include <QSqlQuery>
@@ -14,33 +15,36 @@ QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& c, const QString& texto
         sql += QStringLiteral(" and (Código = ?)");
         valores << *código;
     } else if (!texto.isEmpty() && texto != kTextoBuscarF6) {
-        sql += QStringLiteral(" and (") + campo + QStringLiteral(" LIKE ? ESCAPE '\\')");
+        // unlikely() leaves the value as it is and tells SQLite that few rows
+        // match: it then reads the table and sorts the few matches, instead of
+        // walking an index in the list's order and looking every row up.
+        sql += QStringLiteral(" and unlikely(") + campo + QStringLiteral(" LIKE ? ESCAPE '\\')");
         valores << PatrónContiene(texto);
     }
     sql += c.orden;
     const QString ruta = c.base.isEmpty() ? Sesión.RutaBDPrincipal : c.base;
-    const QVector<QSqlRecord> filas = Filas(Conexión(ruta), sql, valores);
-
     QVector<FilaBuscador> r;
-    if (filas.isEmpty()) return r;
-    const QSqlRecord& primera = filas.front();
-    auto columna = [&](const QString& nombre) {
-        const int i = primera.indexOf(nombre);
-        if (i < 0) throw ErrorBD(QStringLiteral("La consulta no devuelve la columna %1.").arg(nombre));
-        return i;
-    };
-    const int iCódigo = columna(QStringLiteral("Código"));
-    const int iTexto = columna(c.campoIdentificador);
-    const int iAdic01 = c.campoAdic01.isEmpty() ? -1 : columna(c.campoAdic01);
-    const int iAdic02 = c.campoAdic02.isEmpty() ? -1 : columna(c.campoAdic02);
-    r.reserve(filas.size());
-    for (const QSqlRecord& f : filas) {
+    int iCódigo = -1, iTexto = -1, iAdic01 = -1, iAdic02 = -1;
+    // Rows are read by column position; the names are looked up on the first row.
+    RecorroFilas(Conexión(ruta), sql, valores, [&](const QSqlQuery& f) {
+        if (iCódigo < 0) {
+            const QSqlRecord primera = f.record();
+            auto columna = [&](const QString& nombre) {
+                const int i = primera.indexOf(nombre);
+                if (i < 0) throw ErrorBD(QStringLiteral("La consulta no devuelve la columna %1.").arg(nombre));
+                return i;
+            };
+            iCódigo = columna(QStringLiteral("Código"));
+            iTexto = columna(c.campoIdentificador);
+            iAdic01 = c.campoAdic01.isEmpty() ? -1 : columna(c.campoAdic01);
+            iAdic02 = c.campoAdic02.isEmpty() ? -1 : columna(c.campoAdic02);
+        }
         FilaBuscador x;
         x.código = f.value(iCódigo).toInt();
         x.texto = f.value(iTexto).toString();  // a Null shows as an empty text
         if (iAdic01 >= 0) x.adic01 = f.value(iAdic01).toString();
         if (iAdic02 >= 0) x.adic02 = f.value(iAdic02).toString();
         r.push_back(std::move(x));
-    }
+    });
     return r;
 }

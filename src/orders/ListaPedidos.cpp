@@ -1,11 +1,12 @@
 #include "orders/ListaPedidos.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
-#include <QSqlRecord>
+#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -94,8 +95,9 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
                       "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
                       "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
                       // The line totals of each listed order, by the line table's order index.
-                      "(SELECT count(*) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS Líneas, "
-                      "(SELECT Sum(Cantidad) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
+                      // A NULL quantity adds 0, so the sacks total is NULL only for an
+                      // order without lines.
+                      "(SELECT Sum(ifnull(Cantidad, 0)) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
                       "(SELECT Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec "
                       "FROM %1.PedidoCliente P "
                       "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
@@ -112,47 +114,48 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
         sql += QStringLiteral(" AND P.Cliente = ?");
         valores << filtro.cliente;
     }
-    sql += QStringLiteral(" AND P.Local = ? ORDER BY P.\"Código\" DESC");
+    // "+P.Local": the series is no index key here. The partial index on
+    // (Local, Número) of active orders would otherwise be walked over every
+    // active order of the series instead of the date index over the range.
+    sql += QStringLiteral(" AND +P.Local = ? ORDER BY P.\"Código\" DESC");
     valores << (filtro.local ? 1 : 0);
 
-    const QVector<QSqlRecord> pedidos = Filas(db, sql, valores);
-    if (pedidos.isEmpty()) return filas;
-
-    // The totals columns stay empty when no listed order has a line.
-    const int iLíneas = pedidos.first().indexOf(QStringLiteral("Líneas"));
+    // Rows are read by column position, with no record built per row.
+    enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
+           cDirección, cSacos, cKilos };
     bool hayTotales = false;
-    for (const QSqlRecord& p : pedidos) hayTotales = hayTotales || p.value(iLíneas).toLongLong() > 0;
-
-    filas.reserve(pedidos.size());
-    for (const QSqlRecord& p : pedidos) {
+    RecorroFilas(db, sql, valores, [&](const QSqlQuery& p) {
         QStringList f;
+        f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
-        const qint64 código = p.value(0).toLongLong();
-        f[ColBuscar::Código] = QString::number(código);
-        f[ColBuscar::Fecha] = DíaDeTexto(p.value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-        f[ColBuscar::Número] = NúmeroDocumento(p.value(2).toLongLong(), Sí(p.value(3)));
-        if (!p.isNull(QStringLiteral("ClienteHallado"))) {
-            if (!p.isNull(QStringLiteral("COD_CLI"))) f[ColBuscar::CodCli] = p.value(QStringLiteral("COD_CLI")).toString();
-            f[ColBuscar::Cliente] = p.value(QStringLiteral("NombreRif")).toString();
-            f[ColBuscar::Rif] = p.value(QStringLiteral("RIF")).toString();
-            f[ColBuscar::Dirección] = p.value(QStringLiteral("Dirección")).toString();
+        f[ColBuscar::Código] = QString::number(p.value(cCódigo).toLongLong());
+        f[ColBuscar::Fecha] = DíaLista(DíaDeTexto(p.value(cFecha).toString()));
+        f[ColBuscar::Número] = NúmeroDocumento(p.value(cNúmero).toLongLong(), Sí(p.value(cLocal)));
+        if (!p.isNull(cHallado)) {
+            if (!p.isNull(cCodCli)) f[ColBuscar::CodCli] = p.value(cCodCli).toString();
+            f[ColBuscar::Cliente] = p.value(cNombreRif).toString();
+            f[ColBuscar::Rif] = p.value(cRif).toString();
+            f[ColBuscar::Dirección] = p.value(cDirección).toString();
         } else {
             f[ColBuscar::CodCli] = QStringLiteral("Varios");
         }
-        f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(5), p.value(6));
-        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(p.value(6));
-        f[ColBuscar::Guía] = p.value(7).toString();
-        if (hayTotales) {
-            if (p.value(iLíneas).toLongLong() > 0) {
-                const QVariant sacos = p.value(iLíneas + 1), kilos = p.value(iLíneas + 2);
-                f[ColBuscar::Sacos] = NúmeroPlano(sacos.isNull() ? QVariant(0) : sacos);
-                f[ColBuscar::Kilos] = NúmeroPlano(kilos.isNull() ? QVariant(0) : kilos);
-            } else {
-                f[ColBuscar::Sacos] = QStringLiteral("0");
-                f[ColBuscar::Kilos] = QStringLiteral("0");
-            }
+        const QVariant diferencia = p.value(cDiferencia);
+        f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(cNoImprimir), diferencia);
+        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(diferencia);
+        f[ColBuscar::Guía] = p.value(cGuía).toString();
+        if (!p.isNull(cSacos)) {
+            hayTotales = true;
+            const QVariant kilos = p.value(cKilos);
+            f[ColBuscar::Sacos] = NúmeroPlano(p.value(cSacos));
+            f[ColBuscar::Kilos] = NúmeroPlano(kilos.isNull() ? QVariant(0) : kilos);
+        } else {
+            f[ColBuscar::Sacos] = QStringLiteral("0");
+            f[ColBuscar::Kilos] = QStringLiteral("0");
         }
-        filas.push_back(f);
-    }
+        filas.push_back(std::move(f));
+    });
+    // The totals columns stay empty when no listed order has a line.
+    if (!hayTotales)
+        for (QStringList& f : filas) f[ColBuscar::Sacos] = f[ColBuscar::Kilos] = QString();
     return filas;
 }

@@ -2,11 +2,13 @@
 
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "core/RecorridoFilas.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QHash>
 #include <algorithm>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -29,7 +31,10 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
         "p.NoImprimir, p.Diferencia, c.Código AS ClienteHallado, c.COD_CLI, c.Nombre, c.RIF, c.Dirección "
         "FROM modulo.PedidoCliente p "
         "LEFT JOIN main.\"Consulta Clientes\" c ON p.Cliente > 0 AND c.Código = p.Cliente "
-        "WHERE p.Fecha >= ? AND p.Fecha < ? AND p.Local = ?");
+        "WHERE p.Fecha >= ? AND p.Fecha < ? AND +p.Local = ?");
+    // "+p.Local": the series is no index key here. With "Anulado = 0" the
+    // partial index on (Local, Número) of active orders would otherwise be
+    // walked over every active order of the series instead of the date index.
     QVariantList valores{TextoDía(f.desde), TextoDía(f.hasta.addDays(1)), f.local ? 1 : 0};
     sql += condición;
     valores += valoresCondición;
@@ -44,10 +49,9 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
     sql += QStringLiteral(" ORDER BY p.Código DESC");
 
     QSqlDatabase db = ConexiónConjunta();
-    const QVector<QSqlRecord> filas = Filas(db, sql, valores);
     QVector<PedidoListado> lista;
-    lista.reserve(filas.size());
-    for (const QSqlRecord& r : filas) {
+    // Rows are read by column position, with no record built per row.
+    RecorroFilas(db, sql, valores, [&](const QSqlQuery& r) {
         PedidoListado p;
         p.código = r.value(0).toLongLong();
         p.fecha = DíaDeTexto(r.value(1).toString());
@@ -59,13 +63,13 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
         p.facturado = r.value(7).toInt() != 0;
         p.noImprimir = r.value(8).toInt() != 0;
         p.diferencia = r.value(9).toDouble();
-        p.clienteHallado = !r.value(10).isNull();
+        p.clienteHallado = !r.isNull(10);
         p.codCli = r.value(11).toString();
         p.nombre = r.value(12).toString();
         p.rif = r.value(13).toString();
         p.dirección = r.value(14).toString();
-        lista << p;
-    }
+        lista.push_back(std::move(p));
+    });
     if (lista.isEmpty()) return lista;
 
     // Totals of every order in the range of listed codes, in one grouped query.
@@ -73,10 +77,10 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
     const qint64 menor = lista.last().código;
     struct Totales { qint64 sacos; double kilos; };
     QHash<qint64, Totales> totales;
-    for (const QSqlRecord& r : Filas(db, QStringLiteral(
-             "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
-             "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor}))
-        totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()});
+    RecorroFilas(db, QStringLiteral(
+                     "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
+                     "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor},
+                 [&](const QSqlQuery& r) { totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()}); });
     if (totales.isEmpty()) return lista;
     for (PedidoListado& p : lista) {
         p.hayTotales = true;
@@ -90,10 +94,9 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
 }
 
 QStringList CeldasComunes(const PedidoListado& p, int columnas) {
-    QStringList c;
-    for (int i = 0; i < columnas; ++i) c << QString();
+    QStringList c(columnas);
     c[0] = QString::number(p.código);
-    c[1] = p.fecha.toString(QStringLiteral("dd/MM/yyyy"));
+    c[1] = DíaLista(p.fecha);
     c[2] = NúmeroDocumento(p.número, p.local);
     if (p.cliente > 0 && p.clienteHallado) {
         c[4] = p.nombre;

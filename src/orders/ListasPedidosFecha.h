@@ -38,6 +38,8 @@ struct PedidoListado {
     qint64 sacos = 0;
     double kilos = 0;
 };
+// Its members move by their bytes, so long lists grow without copying rows.
+Q_DECLARE_TYPEINFO(PedidoListado, Q_RELOCATABLE_TYPE);
 
 // Modes of the order-printing window.
 constexpr int kImprimirPedido = 1;

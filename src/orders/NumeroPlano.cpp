@@ -6,6 +6,9 @@
 
 QString NúmeroPlano(double valor) {
     if (!std::isfinite(valor)) return QStringLiteral("0");
+    // A whole value below 10^15 is written with all its digits either way;
+    // the integer conversion skips the slow fifteen-digit formatting.
+    if (std::fabs(valor) < 1e15 && valor == std::trunc(valor)) return QString::number(static_cast<qint64>(valor));
     QString t = QString::number(valor, 'g', 15);
     // Very small or large values are written without an exponent, with the
     // same fifteen significant digits.
@@ -19,3 +22,13 @@ QString NúmeroPlano(double valor) {
 }
 
 QString NúmeroPlano(const QVariant& valor) { return valor.isNull() ? QString() : NúmeroPlano(valor.toDouble()); }
+
+QString DíaLista(const QDate& día) {
+    if (!día.isValid() || día.year() < 1000 || día.year() > 9999) return día.toString(QStringLiteral("dd/MM/yyyy"));
+    const int d = día.day(), m = día.month(), a = día.year();
+    const char16_t t[10] = {char16_t(u'0' + d / 10), char16_t(u'0' + d % 10), u'/',
+                            char16_t(u'0' + m / 10), char16_t(u'0' + m % 10), u'/',
+                            char16_t(u'0' + a / 1000), char16_t(u'0' + a / 100 % 10),
+                            char16_t(u'0' + a / 10 % 10), char16_t(u'0' + a % 10)};
+    return QString(reinterpret_cast<const QChar*>(t), 10);
+}

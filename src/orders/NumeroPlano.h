@@ -1,5 +1,7 @@
 #pragma once
-// A stored number as the lists, grid cells and weight boxes show it.
+// A stored number as the lists, grid cells and weight boxes show it, and a
+// day as the order lists show it.
+#include <QDate>
 #include <QString>
 #include <QVariant>
 
@@ -9,3 +11,6 @@
 QString NúmeroPlano(double valor);
 // The same for a field; empty for NULL.
 QString NúmeroPlano(const QVariant& valor);
+
+// "dd/MM/yyyy", as QDate::toString writes it; empty for an invalid day.
+QString DíaLista(const QDate& día);

@@ -4,9 +4,13 @@
 #include "core/Procedimientos.h"
 #include "core/RecorridoFilas.h"
 #include "platform/Numeros.h"
+#include "platform/ConsultaSQLite.h"
 #include "platform/Reloj.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -121,4 +125,102 @@ QString OchoDígitos(const QVariant& valor) {
     const double entero = std::nearbyint(n);
     const QString dígitos = QString::number(static_cast<qint64>(std::fabs(entero))).rightJustified(8, QLatin1Char('0'));
     return entero < 0 ? QLatin1Char('-') + dígitos : dígitos;
+}
+
+// ------------------------------------------------------------------ SQL functions
+
+namespace {
+
+// A value as Qt's SQLite driver hands it to the program.
+QVariant VarianteDe(sqlite3_value* v) {
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const void* t = sqlite3_value_text16(v);
+        return QString(static_cast<const QChar*>(t), sqlite3_value_bytes16(v) / 2);
+    }
+    case SQLITE_BLOB: {
+        const char* b = static_cast<const char*>(sqlite3_value_blob(v));
+        return QByteArray(b, sqlite3_value_bytes(v));
+    }
+    default: return QVariant();
+    }
+}
+
+void ResultadoTexto(sqlite3_context* ctx, const QVariant& valor) {
+    if (valor.isNull()) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const QByteArray u = valor.toString().toUtf8();
+    sqlite3_result_text(ctx, u.constData(), static_cast<int>(u.size()), SQLITE_TRANSIENT);
+}
+
+void FunciónTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    sqlite3_value* v = argv[0];
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: sqlite3_result_null(ctx); return;
+    case SQLITE_TEXT:
+        // The text as it is; the empty text is Null.
+        if (sqlite3_value_bytes(v) == 0) sqlite3_result_null(ctx);
+        else sqlite3_result_value(ctx, v);
+        return;
+    case SQLITE_INTEGER: {
+        char t[24];
+        const int n = std::snprintf(t, sizeof t, "%lld", static_cast<long long>(sqlite3_value_int64(v)));
+        sqlite3_result_text(ctx, t, n, SQLITE_TRANSIENT);
+        return;
+    }
+    default: ResultadoTexto(ctx, TextoDeValor(VarianteDe(v)));
+    }
+}
+
+void FunciónNúmeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    const bool local = argc > 1 && VarianteDe(argv[1]).toLongLong() != 0;
+    ResultadoTexto(ctx, NúmeroDocumento(VarianteDe(argv[0]).toLongLong(), local));
+}
+
+}  // namespace
+
+void FuncionesStaging(QSqlDatabase db) {
+    sqlite3* h = ManejadorSQLite(db);
+    if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
+    const int banderas = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(h, "texto_de_valor", 1, banderas, nullptr, FunciónTextoDeValor, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "numero_documento", 1, banderas, nullptr, FunciónNúmeroDocumento, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "numero_documento", 2, banderas, nullptr, FunciónNúmeroDocumento, nullptr, nullptr, nullptr);
+}
+
+struct AvanceFilas::Estado {
+    int total = 0;
+    int hechos = 0;
+    AvanceStaging avance;
+};
+
+namespace {
+void FunciónAvanceFila(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    auto* e = static_cast<AvanceFilas::Estado*>(sqlite3_user_data(ctx));
+    if (e && e->avance && ++e->hechos % kLoteAvance == 0 && e->hechos < e->total) e->avance(e->hechos, e->total);
+    sqlite3_result_value(ctx, argv[0]);
+}
+}  // namespace
+
+AvanceFilas::AvanceFilas(QSqlDatabase db, int total, const AvanceStaging& avance)
+    : db_(db), estado_(std::make_unique<Estado>(Estado{total, 0, avance})) {
+    sqlite3* h = ManejadorSQLite(db_);
+    if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
+    // Not deterministic: called once for every row, never factored out.
+    sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, estado_.get(), FunciónAvanceFila, nullptr, nullptr, nullptr);
+    if (avance) avance(0, total);
+}
+
+AvanceFilas::~AvanceFilas() {
+    // The function stays known on the connection, counting for no one.
+    if (sqlite3* h = ManejadorSQLite(db_))
+        sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, nullptr, FunciónAvanceFila, nullptr, nullptr, nullptr);
+}
+
+void AvanceFilas::Fin() {
+    if (estado_->avance) estado_->avance(estado_->total, estado_->total);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What the staging routines of the reports share: a staged row built in
 // memory, the replacement of a tag's rows in UsosMúltiples, lookup tables
-// read once per run, and the texts the rows hold.
+// read once per run, the texts the rows hold, and the same texts and a
+// progress count as SQL functions for stagings written by one statement.
 #include <QHash>
 #include <QPair>
 #include <QSqlDatabase>
@@ -11,6 +12,7 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 // One staged row: the columns it sets, in the order they were set. Column
 // names come only from the program's constants.
@@ -35,6 +37,32 @@ using AvanceStaging = std::function<void(int hechos, int total)>;
 // told of the rows written (see AvanceStaging).
 void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas,
                       const AvanceStaging& avance = {});
+
+// Registers on a connection the SQL functions the stagings' statements use,
+// so a staging can build its rows in one INSERT ... SELECT with the same
+// texts as the functions below give:
+//   texto_de_valor(x)             TextoDeValor(x)
+//   numero_documento(x [, local]) NúmeroDocumento(x, local <> 0)
+void FuncionesStaging(QSqlDatabase db);
+
+// While it lives, the SQL function avance_fila(x) returns x unchanged and
+// counts the rows it is called for, telling `avance` at every batch of rows
+// (never the total: the caller tells the end). It says (0, total) when built.
+class AvanceFilas {
+public:
+    AvanceFilas(QSqlDatabase db, int total, const AvanceStaging& avance);
+    ~AvanceFilas();
+    AvanceFilas(const AvanceFilas&) = delete;
+    AvanceFilas& operator=(const AvanceFilas&) = delete;
+    // Tells (total, total).
+    void Fin();
+
+    struct Estado;
+
+private:
+    QSqlDatabase db_;
+    std::unique_ptr<Estado> estado_;
+};
 
 // A whole table read once, by `Código` (a program constant names it).
 QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla);

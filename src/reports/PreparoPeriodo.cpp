@@ -6,106 +6,102 @@
 #include "platform/Reloj.h"
 #include "reports/Preparacion.h"
 
-#include <cmath>
+// Each staging is one INSERT ... SELECT on the joint connection (the main
+// file with the module attached as "modulo"): SQLite joins the period's rows
+// with clients or suppliers, sellers, products, drivers and vehicles and
+// writes the module's UsosMúltiples directly. A lookup that finds nothing
+// leaves its columns Null, as an unset column is. Texts come from the
+// functions FuncionesStaging registers, so they are those of TextoDeValor
+// and NúmeroDocumento.
 
 namespace {
 
-const QString kTabla = QStringLiteral("UsosMúltiples");
+// One statement being built: its column list, the SELECT's expressions and
+// the values bound to them, in the order of the text.
+struct Inserción {
+    QStringList columnas;
+    QStringList expresiones;
+    QVariantList valores;
 
-bool Sí(const QVariant& v) { return v.toLongLong() != 0; }
-
-// The lookup tables of one run.
-struct Búsquedas {
-    QHash<qint64, QSqlRecord> partes;     // clients or suppliers
-    QHash<qint64, QSqlRecord> vendedores;
-    QHash<qint64, QSqlRecord> productos;
-    QHash<qint64, QSqlRecord> choferes;
-    QHash<qint64, QSqlRecord> vehículos;
+    void Columna(const char* columna, const QString& expresión) {
+        columnas << QString::fromUtf8(columna);
+        expresiones << expresión;
+    }
+    void Columna(const char* columna, const char* expresión) { Columna(columna, QString::fromUtf8(expresión)); }
+    void Valor(const char* columna, const QVariant& valor) {
+        Columna(columna, QStringLiteral("?"));
+        valores << valor;
+    }
 };
 
-const QSqlRecord* Busco(const QHash<qint64, QSqlRecord>& tabla, const QVariant& código) {
-    if (código.isNull()) return nullptr;
-    auto it = tabla.constFind(código.toLongLong());
-    return it == tabla.constEnd() ? nullptr : &*it;
+// The columns every row of a run carries; `cuenta` is the row's counter.
+void Comunes(Inserción& i, const QDate& desde, const QDate& hasta, const QString& cuenta, const QString& hora) {
+    i.Valor("Código", Sesión.ÚltimoCódigo);
+    i.Valor("Inicio", TextoDía(desde));
+    i.Valor("Final", TextoDía(hasta));
+    i.Columna("Cuenta", QStringLiteral("avance_fila(%1)").arg(cuenta));
+    i.Valor("EncabezadoTexto10", hora);
 }
 
-QVariant Campo(const QSqlRecord* r, const char* campo) {
-    return r ? TextoDeValor(r->value(QString::fromUtf8(campo))) : QVariant();
+// Client (with its CNA mark) or supplier columns, from the row `c`.
+void Parte(Inserción& i, const char* campoCódigo, bool conCNA) {
+    i.Columna("CampoTexto04", "texto_de_valor(c.Nombre)");
+    i.Columna("CampoTexto05", QStringLiteral("texto_de_valor(c.%1)").arg(QString::fromUtf8(campoCódigo)));
+    i.Columna("CampoTexto06", "texto_de_valor(c.RIF)");
+    i.Columna("CampoTexto07", "texto_de_valor(c.Dirección)");
+    if (conCNA) i.Columna("CampoTexto08", "CASE WHEN c.Inactivo <> 0 THEN 'CNA' END");
 }
 
-// The columns every row of a run carries.
-FilaUsos NuevaFila(const QDate& desde, const QDate& hasta, int cuenta, const QString& hora) {
-    FilaUsos f;
-    f.Fijo(QStringLiteral("Código"), Sesión.ÚltimoCódigo);
-    f.Fijo(QStringLiteral("Inicio"), TextoDía(desde));
-    f.Fijo(QStringLiteral("Final"), TextoDía(hasta));
-    f.Fijo(QStringLiteral("Cuenta"), cuenta);
-    f.Fijo(QStringLiteral("EncabezadoTexto10"), hora);
-    return f;
+// Product columns, from the row `pr`.
+void Producto(Inserción& i) {
+    i.Columna("CampoTexto10", "texto_de_valor(pr.COD_PROD)");
+    i.Columna("CampoTexto11", "texto_de_valor(pr.Nombre)");
+    i.Columna("Doble09", "pr.TamañoLote");
 }
 
-// Client (with its CNA mark) or supplier columns.
-void FijoParte(FilaUsos& f, const QSqlRecord* p, const char* campoCódigo, bool conCNA) {
-    f.Fijo(QStringLiteral("CampoTexto04"), Campo(p, "Nombre"));
-    f.Fijo(QStringLiteral("CampoTexto05"), Campo(p, campoCódigo));
-    f.Fijo(QStringLiteral("CampoTexto06"), Campo(p, "RIF"));
-    f.Fijo(QStringLiteral("CampoTexto07"), Campo(p, "Dirección"));
-    if (conCNA && p && Sí(p->value(QStringLiteral("Inactivo")))) f.Fijo(QStringLiteral("CampoTexto08"), QStringLiteral("CNA"));
+// Driver and vehicle columns, from the rows `ch` and `ve`.
+void ChoferVehículo(Inserción& i) {
+    i.Columna("CampoTextoEsp01", "texto_de_valor(ch.Nombre)");
+    i.Columna("CampoTextoEsp02", "texto_de_valor(ch.Cédula)");
+    i.Columna("CampoTextoEsp03", "texto_de_valor(ve.Placas)");
+    i.Columna("CampoTextoEsp04", "texto_de_valor(ve.Tipo)");
+    i.Columna("CampoTextoEsp05", "texto_de_valor(ve.Marca)");
+    i.Columna("CampoTextoEsp06", "texto_de_valor(ve.Modelo)");
+    i.Columna("CampoTextoEsp07", "texto_de_valor(ve.Año)");
+    i.Columna("CampoTextoEsp08", "texto_de_valor(ve.Color)");
+    i.Columna("CampoTextoEsp09", "texto_de_valor(ve.Capacidad)");
 }
 
-void FijoProducto(FilaUsos& f, const QSqlRecord* p) {
-    if (!p) return;
-    f.Fijo(QStringLiteral("CampoTexto10"), Campo(p, "COD_PROD"));
-    f.Fijo(QStringLiteral("CampoTexto11"), Campo(p, "Nombre"));
-    f.Fijo(QStringLiteral("Doble09"), p->value(QStringLiteral("TamañoLote")));
+// Joins of a driver and a vehicle named by two columns; a code of 0 or
+// less names none.
+QString JoinsChoferVehículo(const QString& chofer, const QString& vehículo) {
+    return QStringLiteral(" LEFT JOIN modulo.Choferes ch ON %1 > 0 AND ch.Código = %1"
+                          " LEFT JOIN modulo.Vehículos ve ON %2 > 0 AND ve.Código = %2")
+        .arg(chofer, vehículo);
 }
 
-void FijoChoferVehículo(FilaUsos& f, const Búsquedas& b, const QVariant& chofer, const QVariant& vehículo) {
-    if (HayCódigo(chofer))
-        if (const QSqlRecord* c = Busco(b.choferes, chofer)) {
-            f.Fijo(QStringLiteral("CampoTextoEsp01"), Campo(c, "Nombre"));
-            f.Fijo(QStringLiteral("CampoTextoEsp02"), Campo(c, "Cédula"));
-        }
-    if (HayCódigo(vehículo))
-        if (const QSqlRecord* v = Busco(b.vehículos, vehículo)) {
-            f.Fijo(QStringLiteral("CampoTextoEsp03"), Campo(v, "Placas"));
-            f.Fijo(QStringLiteral("CampoTextoEsp04"), Campo(v, "Tipo"));
-            f.Fijo(QStringLiteral("CampoTextoEsp05"), Campo(v, "Marca"));
-            f.Fijo(QStringLiteral("CampoTextoEsp06"), Campo(v, "Modelo"));
-            f.Fijo(QStringLiteral("CampoTextoEsp07"), Campo(v, "Año"));
-            f.Fijo(QStringLiteral("CampoTextoEsp08"), Campo(v, "Color"));
-            f.Fijo(QStringLiteral("CampoTextoEsp09"), Campo(v, "Capacidad"));
-        }
+// The columns an order line gives (order and dispatch staging), from the
+// rows `p` (order), `d` (line), `c`, `v`, `pr`, `ch` and `ve`.
+void Línea(Inserción& i, bool conChoferVehículo) {
+    i.Columna("Fecha", "p.Fecha");
+    i.Columna("Lógico", "CASE WHEN p.Pesado <> 0 THEN 1 ELSE 0 END");
+    i.Columna("CampoTexto03", "numero_documento(p.Número, p.Local)");
+    Parte(i, "COD_CLI", true);
+    i.Columna("EncabezadoTexto09", "texto_de_valor(v.Nombre)");
+    i.Columna("EncabezadoTexto06", "texto_de_valor(v.COD_VEND)");
+    i.Columna("Doble01", "d.Cantidad");
+    i.Columna("Doble02", "d.CantidadDecimal");
+    Producto(i);
+    if (conChoferVehículo) ChoferVehículo(i);
 }
 
-Búsquedas LeoBúsquedas(bool proveedores, bool conChoferVehículo) {
-    QSqlDatabase principal = Conexión(BD::Principal);
-    Búsquedas b;
-    if (proveedores) {
-        b.partes = TablaPorCódigo(principal, QStringLiteral("Proveedores"));
-    } else {
-        b.partes = TablaPorCódigo(principal, QStringLiteral("Clientes"));
-        b.vendedores = TablaPorCódigo(principal, QStringLiteral("Vendedor"));
-    }
-    b.productos = TablaPorCódigo(principal, QStringLiteral("Productos"));
-    if (conChoferVehículo) {
-        QSqlDatabase módulo = Conexión(BD::Módulo);
-        b.choferes = TablaPorCódigo(módulo, QStringLiteral("Choferes"));
-        b.vehículos = TablaPorCódigo(módulo, QStringLiteral("Vehículos"));
-    }
-    return b;
-}
-
-// The order lines of the period: the order's fields with the line's under
-// names of their own. `condición` is one of the program's fixed texts.
-QVector<QSqlRecord> LíneasPedidos(const QDate& desde, const QDate& hasta, const QString& condición, int ámbito) {
-    return Filas(Conexión(BD::Módulo),
-                 QStringLiteral("SELECT p.*, d.Cantidad AS LíneaCantidad, d.CantidadDecimal AS LíneaKilos, "
-                                "d.Producto AS LíneaProducto, d.Código AS CódigoPedidoDetalle, d.CódigoVenta AS LíneaVenta "
-                                "FROM PedidoClienteDetalle d JOIN PedidoCliente p ON d.Pedido = p.Código "
-                                "WHERE %1%2 AND p.Fecha >= ? AND p.Fecha < ? ORDER BY p.Número, p.Código, d.Código")
-                     .arg(condición, CondiciónSerie(ámbito, QStringLiteral("p.Local"))),
-                 {TextoDía(desde), TextoDía(hasta.addDays(1))});
+// The lookups of an order line.
+QString JoinsLínea(bool conChoferVehículo) {
+    QString j = QStringLiteral(" LEFT JOIN main.Clientes c ON c.Código = p.Cliente"
+                               " LEFT JOIN main.Vendedor v ON v.Código = p.Vendedor"
+                               " LEFT JOIN main.Productos pr ON pr.Código = d.Producto");
+    if (conChoferVehículo) j += JoinsChoferVehículo(QStringLiteral("p.Chofer"), QStringLiteral("p.Vehiculo"));
+    return j;
 }
 
 QString CondiciónPedidos(int tipo) {
@@ -116,27 +112,24 @@ QString CondiciónPedidos(int tipo) {
     }
 }
 
-// The columns an order line gives (order and dispatch staging).
-void FijoLínea(FilaUsos& f, const QSqlRecord& l, const Búsquedas& b, bool conChoferVehículo) {
-    f.Fijo(QStringLiteral("Fecha"), l.value(QStringLiteral("Fecha")));
-    f.Fijo(QStringLiteral("Lógico"), Sí(l.value(QStringLiteral("Pesado"))) ? 1 : 0);
-    f.Fijo(QStringLiteral("CampoTexto03"),
-           NúmeroDocumento(l.value(QStringLiteral("Número")).toLongLong(), Sí(l.value(QStringLiteral("Local")))));
-    const QVariant cliente = l.value(QStringLiteral("Cliente"));
-    FijoParte(f, Busco(b.partes, cliente), "COD_CLI", true);
-    const QSqlRecord* vendedor = Busco(b.vendedores, l.value(QStringLiteral("Vendedor")));
-    f.Fijo(QStringLiteral("EncabezadoTexto09"), Campo(vendedor, "Nombre"));
-    f.Fijo(QStringLiteral("EncabezadoTexto06"), Campo(vendedor, "COD_VEND"));
-    f.Fijo(QStringLiteral("Doble01"), l.value(QStringLiteral("LíneaCantidad")));
-    f.Fijo(QStringLiteral("Doble02"), l.value(QStringLiteral("LíneaKilos")));
-    FijoProducto(f, Busco(b.productos, l.value(QStringLiteral("LíneaProducto"))));
-    if (conChoferVehículo) FijoChoferVehículo(f, b, l.value(QStringLiteral("Chofer")), l.value(QStringLiteral("Vehiculo")));
-}
-
-void Escribo(const QString& reporte, const QVector<FilaUsos>& filas, const AvanceStaging& avance) {
-    QSqlDatabase db = Conexión(BD::Módulo);
+// Replaces the rows of `reporte` by those of the statement: `prefijo` (a
+// WITH clause or nothing) with `valoresPrefijo`, the INSERT of `i`, then
+// `resto` (FROM ... ORDER BY) with `valoresResto`. `conteo` (with
+// `valoresConteo`) counts the rows first, for the progress.
+void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Inserción& i,
+             const QString& resto, const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo,
+             const AvanceStaging& avance) {
+    QSqlDatabase db = ConexiónConjunta();
+    FuncionesStaging(db);
     Transacción t(db);
-    EscriboFilasUsos(db, kTabla, reporte, filas, avance);
+    const int total = Valor(db, conteo, valoresConteo, 0).toInt();
+    AvanceFilas a(db, total, avance);
+    Ejecutar(db, QStringLiteral("DELETE FROM modulo.UsosMúltiples WHERE EncabezadoTexto11 = ?"), {reporte});
+    i.Valor("EncabezadoTexto11", reporte);
+    const QString sql = QStringLiteral("%1INSERT INTO modulo.UsosMúltiples (%2) SELECT %3%4")
+                            .arg(prefijo, i.columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
+    Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
+    a.Fin();
     t.Confirmar();
 }
 
@@ -144,120 +137,106 @@ void Escribo(const QString& reporte, const QVector<FilaUsos>& filas, const Avanc
 
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
                            int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
-    QString condición = CondiciónPedidos(tipo);
+    // "+p.Local": the series must not choose the orders' (Local, Número)
+    // index, which walks every order of the series; the period's dates
+    // select far fewer.
+    QString condición = CondiciónPedidos(tipo) + CondiciónSerie(ámbito, QStringLiteral("+p.Local"));
     if (pendientes) condición += QStringLiteral(" AND p.Pesado = 0");
-    const QVector<QSqlRecord> líneas = LíneasPedidos(desde, hasta, condición, ámbito);
-    QVector<FilaUsos> filas;
-    if (!líneas.isEmpty()) {
-        const bool conCV = conChoferVehículo == 1;
-        const Búsquedas b = LeoBúsquedas(false, conCV);
-        int cuenta = 0;
-        for (const QSqlRecord& l : líneas) {
-            FilaUsos f = NuevaFila(desde, hasta, ++cuenta, HoraDeStaging());
-            FijoLínea(f, l, b, conCV);
-            f.Fijo(QStringLiteral("CampoTextoEsp30"), HoraDeStaging());
-            filas << f;
-        }
-    }
-    Escribo(reporte, filas, avance);
+    const QString líneas = QStringLiteral(" FROM modulo.PedidoClienteDetalle d JOIN modulo.PedidoCliente p ON d.Pedido = p.Código");
+    const QString dónde = QStringLiteral(" WHERE %1 AND p.Fecha >= ? AND p.Fecha < ?").arg(condición);
+    const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
+    const bool conCV = conChoferVehículo == 1;
+    const QString hora = HoraDeStaging();
+
+    Inserción i;
+    Comunes(i, desde, hasta, QStringLiteral("row_number() OVER (ORDER BY p.Número, p.Código, d.Código)"), hora);
+    Línea(i, conCV);
+    i.Valor("CampoTextoEsp30", hora);
+    Escribo(reporte, QString(), {}, i, líneas + JoinsLínea(conCV) + dónde + QStringLiteral(" ORDER BY p.Número, p.Código, d.Código"),
+            período, QStringLiteral("SELECT count(*)") + líneas + dónde, período, avance);
 }
 
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int,
                             int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
     // `Tipo` 1 and 2 act alike: the lines of the weighed orders of the period.
-    const QVector<QSqlRecord> líneas = LíneasPedidos(desde, hasta, CondiciónPedidos(1), ámbito);
-    QVector<FilaUsos> filas;
-    if (!líneas.isEmpty()) {
-        const bool conCV = conChoferVehículo == 1;
-        const Búsquedas b = LeoBúsquedas(false, conCV);
-        QHash<qint64, int> porLínea;
-        for (int i = 0; i < líneas.size(); ++i) {
-            const qint64 c = líneas[i].value(QStringLiteral("CódigoPedidoDetalle")).toLongLong();
-            if (!porLínea.contains(c)) porLínea.insert(c, i);
-        }
-        const QVector<QSqlRecord> tickets =
-            Filas(Conexión(BD::Módulo),
-                  QStringLiteral("SELECT * FROM TicketRomana WHERE Anulado = 0 AND Pedido > 0 AND Fecha >= ? AND Fecha < ?%1 "
-                                 "ORDER BY Código")
-                      .arg(CondiciónSerie(ámbito)),
-                  {TextoDía(desde), TextoDía(hasta.addDays(1))});
-        QHash<qint64, QSqlRecord> facturas;
-        for (const QSqlRecord& v : Filas(Conexión(BD::Principal),
-                                         QStringLiteral("SELECT Código, Factura FROM Ventas WHERE Fecha >= ? AND Fecha < ?%1 ORDER BY Código")
-                                             .arg(CondiciónSerie(ámbito)),
-                                         {TextoDía(desde), TextoDía(hasta.addDays(1))}))
-            facturas.insert(v.value(0).toLongLong(), v);
-        int cuenta = 0;
-        for (const QSqlRecord& t : tickets) {
-            ++cuenta;
-            auto it = porLínea.constFind(t.value(QStringLiteral("PedidoDetalle")).toLongLong());
-            if (it == porLínea.constEnd()) continue;
-            const QSqlRecord& l = líneas[*it];
-            FilaUsos f = NuevaFila(desde, hasta, cuenta, HoraDeStaging());
-            FijoLínea(f, l, b, conCV);
-            f.Fijo(QStringLiteral("Doble04"), t.value(QStringLiteral("PesoFinal")).toDouble() - t.value(QStringLiteral("PesoInicial")).toDouble());
-            f.Fijo(QStringLiteral("EncabezadoTexto08"), NúmeroDocumento(t.value(QStringLiteral("Número")).toLongLong()));
-            const QVariant venta = l.value(QStringLiteral("LíneaVenta"));
-            if (HayCódigo(venta))
-                if (const QSqlRecord* v = Busco(facturas, venta))
-                    f.Fijo(QStringLiteral("EncabezadoTexto07"), NúmeroDocumento(v->value(QStringLiteral("Factura")).toLongLong()));
-            f.Fijo(QStringLiteral("CampoTextoEsp30"), HoraDeStaging());
-            filas << f;
-        }
-    }
-    Escribo(reporte, filas, avance);
+    // `Cuenta` is the ticket's ordinal among all the tickets of the period,
+    // those whose line is not listed too.
+    const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
+    // CROSS JOIN keeps the period's tickets outermost: each finds its line
+    // and order by key (left to itself SQLite walks every order of the series).
+    const QString líneas = QStringLiteral(" CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = tk.PedidoDetalle"
+                                          " CROSS JOIN modulo.PedidoCliente p ON p.Código = d.Pedido");
+    const QString filtroTickets = QStringLiteral("tk.Anulado = 0 AND tk.Pedido > 0 AND tk.Fecha >= ? AND tk.Fecha < ?%1")
+                                      .arg(CondiciónSerie(ámbito, QStringLiteral("tk.Local")));
+    const QString dónde = QStringLiteral(" WHERE %1%2 AND p.Fecha >= ? AND p.Fecha < ?")
+                              .arg(CondiciónPedidos(1), CondiciónSerie(ámbito, QStringLiteral("p.Local")));
+    // The invoice of the line, among the invoices of the period in the series.
+    const QString factura = QStringLiteral(" LEFT JOIN main.Ventas fa ON d.CódigoVenta > 0 AND fa.Código = d.CódigoVenta"
+                                           " AND fa.Fecha >= ? AND fa.Fecha < ?%1")
+                                .arg(CondiciónSerie(ámbito, QStringLiteral("fa.Local")));
+    const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
+                                           "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
+                                .arg(filtroTickets);
+    const QString conteo = QStringLiteral("SELECT count(*) FROM modulo.TicketRomana tk") + líneas + dónde +
+                           QStringLiteral(" AND ") + filtroTickets;
+    const bool conCV = conChoferVehículo == 1;
+    const QString hora = HoraDeStaging();
+
+    Inserción i;
+    Comunes(i, desde, hasta, QStringLiteral("tk.Cuenta"), hora);
+    Línea(i, conCV);
+    i.Columna("Doble04", "IFNULL(tk.PesoFinal, 0) - IFNULL(tk.PesoInicial, 0)");
+    i.Columna("EncabezadoTexto08", "numero_documento(tk.Número)");
+    i.Columna("EncabezadoTexto07", "CASE WHEN fa.Código IS NOT NULL THEN numero_documento(fa.Factura) END");
+    i.Valor("CampoTextoEsp30", hora);
+    Escribo(reporte, tickets, período, i,
+            QStringLiteral(" FROM tk") + líneas + JoinsLínea(conCV) + factura + dónde + QStringLiteral(" ORDER BY tk.Código"),
+            período + período, conteo, período + período, avance);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
                                int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
-    const QVector<QSqlRecord> recepciones =
-        Filas(Conexión(BD::Módulo),
-              QStringLiteral("SELECT r.*, d.Código AS CódigoPedidoDetalle "
-                             "FROM Recepciones r LEFT JOIN RecepcionesDetalle d ON d.Recepción = r.Código "
-                             "WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ? "
-                             "ORDER BY r.Número, r.Código, d.Código"),
-              {TextoDía(desde), TextoDía(hasta.addDays(1))});
-    QVector<FilaUsos> filas;
-    if (!recepciones.isEmpty()) {
-        const bool conCV = conChoferVehículo == 1;
-        const Búsquedas b = LeoBúsquedas(true, conCV);
-        // The first ticket of each reception and of each item line.
-        QHash<qint64, QSqlRecord> porRecepción, porDetalle;
-        if (tipo == 1)
-            for (const QSqlRecord& t : Filas(Conexión(BD::Módulo),
-                                             QStringLiteral("SELECT * FROM TicketRomana WHERE Recepción > 0 AND Fecha >= ? AND Fecha < ?%1 "
-                                                            "ORDER BY Código")
-                                                 .arg(CondiciónSerie(ámbito)),
-                                             {TextoDía(desde), TextoDía(hasta.addDays(1))})) {
-                const qint64 r = t.value(QStringLiteral("Recepción")).toLongLong();
-                const qint64 d = t.value(QStringLiteral("RecepciónDetalle")).toLongLong();
-                if (!porRecepción.contains(r)) porRecepción.insert(r, t);
-                if (!porDetalle.contains(d)) porDetalle.insert(d, t);
-            }
-        int cuenta = 0;
-        for (const QSqlRecord& r : recepciones) {
-            FilaUsos f = NuevaFila(desde, hasta, ++cuenta, HoraDeStaging());
-            f.Fijo(QStringLiteral("Fecha"), r.value(QStringLiteral("Fecha")));
-            f.Fijo(QStringLiteral("Lógico"), 0);
-            f.Fijo(QStringLiteral("CampoTexto03"), NúmeroDocumento(r.value(QStringLiteral("Número")).toLongLong()));
-            FijoParte(f, Busco(b.partes, r.value(QStringLiteral("Proveedor"))), "COD_PROV", tipo != 1);
-            f.Fijo(QStringLiteral("Doble01"), r.value(QStringLiteral("Unidades")));
-            f.Fijo(QStringLiteral("Doble02"), r.value(QStringLiteral("PesoInicial")).toDouble() - r.value(QStringLiteral("PesoFinal")).toDouble());
-            f.Fijo(QStringLiteral("Doble05"), r.value(QStringLiteral("PesoExt")));
-            if (tipo == 1) {
-                const QVariant detalle = r.value(QStringLiteral("CódigoPedidoDetalle"));
-                const QSqlRecord* t = detalle.isNull() ? Busco(porRecepción, r.value(QStringLiteral("Código"))) : Busco(porDetalle, detalle);
-                if (t) {
-                    f.Fijo(QStringLiteral("Doble04"),
-                           std::fabs(t->value(QStringLiteral("PesoFinal")).toDouble() - t->value(QStringLiteral("PesoInicial")).toDouble()));
-                    f.Fijo(QStringLiteral("EncabezadoTexto08"), NúmeroDocumento(t->value(QStringLiteral("Número")).toLongLong()));
-                    const QVariant producto = t->value(QStringLiteral("Producto"));
-                    if (producto.toLongLong() > 0) FijoProducto(f, Busco(b.productos, producto));
-                }
-            }
-            if (conCV) FijoChoferVehículo(f, b, r.value(QStringLiteral("Chofer")), r.value(QStringLiteral("Vehículo")));
-            filas << f;
-        }
+    const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
+    const QString recepciones = QStringLiteral(" FROM modulo.Recepciones r LEFT JOIN modulo.RecepcionesDetalle d ON d.Recepción = r.Código");
+    const QString dónde = QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ?");
+    const bool conCV = conChoferVehículo == 1;
+    const bool conTicket = tipo == 1;
+
+    // With `tipo` 1 each row carries the first ticket of the period in the
+    // series of its item line, or of the reception when it has no lines.
+    QString prefijo;
+    QVariantList valoresPrefijo;
+    if (conTicket) {
+        prefijo = QStringLiteral("WITH tk AS (SELECT Código, Recepción, RecepciónDetalle FROM modulo.TicketRomana "
+                                 "WHERE Recepción > 0 AND Fecha >= ? AND Fecha < ?%1), "
+                                 "porRecepción AS (SELECT Recepción AS Clave, min(Código) AS Ticket FROM tk GROUP BY Recepción), "
+                                 "porDetalle AS (SELECT RecepciónDetalle AS Clave, min(Código) AS Ticket FROM tk GROUP BY RecepciónDetalle) ")
+                      .arg(CondiciónSerie(ámbito));
+        valoresPrefijo = período;
     }
-    Escribo(reporte, filas, avance);
+    QString joins = QStringLiteral(" LEFT JOIN main.Proveedores c ON c.Código = r.Proveedor");
+    if (conTicket)
+        joins += QStringLiteral(" LEFT JOIN porDetalle pd ON pd.Clave = d.Código"
+                                " LEFT JOIN porRecepción pg ON d.Código IS NULL AND pg.Clave = r.Código"
+                                " LEFT JOIN modulo.TicketRomana t ON t.Código = IFNULL(pd.Ticket, pg.Ticket)"
+                                " LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.Código = t.Producto");
+    if (conCV) joins += JoinsChoferVehículo(QStringLiteral("r.Chofer"), QStringLiteral("r.Vehículo"));
+
+    Inserción i;
+    Comunes(i, desde, hasta, QStringLiteral("row_number() OVER (ORDER BY r.Número, r.Código, d.Código)"), HoraDeStaging());
+    i.Columna("Fecha", "r.Fecha");
+    i.Columna("Lógico", "0");
+    i.Columna("CampoTexto03", "numero_documento(r.Número)");
+    Parte(i, "COD_PROV", !conTicket);
+    i.Columna("Doble01", "r.Unidades");
+    i.Columna("Doble02", "IFNULL(r.PesoInicial, 0) - IFNULL(r.PesoFinal, 0)");
+    i.Columna("Doble05", "r.PesoExt");
+    if (conTicket) {
+        i.Columna("Doble04", "CASE WHEN t.Código IS NOT NULL THEN abs(IFNULL(t.PesoFinal, 0) - IFNULL(t.PesoInicial, 0)) END");
+        i.Columna("EncabezadoTexto08", "CASE WHEN t.Código IS NOT NULL THEN numero_documento(t.Número) END");
+        Producto(i);
+    }
+    if (conCV) ChoferVehículo(i);
+    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + dónde + QStringLiteral(" ORDER BY r.Número, r.Código, d.Código"),
+            período, QStringLiteral("SELECT count(*)") + recepciones + dónde, período, avance);
 }

@@ -1,6 +1,7 @@
 #include "weighing/AperturaPesaje.h"
 
 #include "core/BaseDatos.h"
+#include "core/RecorridoFilas.h"
 #include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
@@ -8,14 +9,13 @@
 #include "weighing/Pesaje.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <optional>
 
 using CampoSiNo::Sí;
 
 namespace {
-
-QVariant Campo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)); }
 
 // A total as its label shows it: empty when nothing was added to it.
 QString TextoTotal(const std::optional<double>& total) { return total ? NúmeroPlano(*total) : QString(); }
@@ -27,110 +27,114 @@ const QString kFaltanDatos =
 
 PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     PesajeAbierto r;
-    QSqlDatabase m = Conexión(BD::Módulo);
-    QSqlDatabase p = Conexión(BD::Principal);
-
-    const auto pedido = Fila(m, QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {fila.código});
+    // The order with its driver, vehicle and client in one statement over
+    // both files; the codes are looked up as numbers (a NULL as 0).
+    QSqlDatabase db = ConexiónConjunta();
+    enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
+           cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehículo, cPlacas, cTipo, cMarca, cModelo,
+           cCapacidad, cClienteHallado, cNombreRif };
+    const auto pedido = Fila(db, QStringLiteral(
+        "SELECT P.Facturado, P.Anulado, P.Pesado, P.%1, P.Cliente, P.NoImprimir, P.PesoFinal, P.ContadorItemPesado, "
+        "P.HoraFinal, P.TieneSacos, P.PesadoSacos, P.CantidadItems, "
+        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif "
+        "FROM modulo.PedidoCliente P "
+        "LEFT JOIN modulo.Choferes H ON H.\"Código\" = ifnull(P.Chofer, 0) "
+        "LEFT JOIN modulo.\"Vehículos\" V ON V.\"Código\" = ifnull(P.Vehiculo, 0) "
+        "LEFT JOIN main.\"Consulta Clientes Completo\" C ON C.\"Código\" = ifnull(P.Cliente, 0) "
+        "WHERE P.\"Código\" = ?").arg(esGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos")),
+        {fila.código});
     if (!pedido) {
         r.error = MensajePesaje::NoExiste;
         return r;
     }
+    const QSqlRecord& o = *pedido;
     // The bulk or sacks load being weighed must still be open: a list older than the order
     // would otherwise write the sack tickets of a load a second time.
-    if (Sí(*pedido, "Facturado") || Sí(*pedido, "Anulado") || Sí(*pedido, "Pesado") ||
-        Sí(*pedido, esGranel ? "PesadoGranel" : "PesadoSacos")) {
+    if (Sí(o.value(cFacturado)) || Sí(o.value(cAnulado)) || Sí(o.value(cPesado)) || Sí(o.value(cPesadoParte))) {
         r.error = MensajePesaje::NoPesable;
         return r;
     }
-    const auto chofer = Fila(m, QStringLiteral("SELECT \"Código\", Nombre FROM Choferes WHERE \"Código\" = ?"),
-                             {Campo(*pedido, "Chofer").toLongLong()});
-    const auto vehículo = Fila(m, QStringLiteral("SELECT * FROM \"Vehículos\" WHERE \"Código\" = ?"),
-                               {Campo(*pedido, "Vehiculo").toLongLong()});
-    const auto cliente = Fila(p, QStringLiteral("SELECT NombreRif FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"),
-                              {Campo(*pedido, "Cliente").toLongLong()});
-    if (!chofer || !vehículo || !cliente) {
+    if (o.isNull(cChofer) || o.isNull(cVehículo) || o.isNull(cClienteHallado)) {
         r.error = kFaltanDatos;
         return r;
     }
 
     r.pedido = fila.código;
-    r.cliente = Campo(*pedido, "Cliente").toLongLong();
-    r.noImprimir = Sí(*pedido, "NoImprimir");
-    r.nombreRif = cliente->value(0).toString();
-    r.elChofer = chofer->value(0).toString();
-    r.chofer = chofer->value(1).toString();
-    r.elVehiculo = vehículo->value(QStringLiteral("Código")).toString();
-    r.vehículos = vehículo->value(QStringLiteral("Placas")).toString() + QLatin1Char(' ') +
-                  vehículo->value(QStringLiteral("Tipo")).toString() + QLatin1Char(' ') +
-                  vehículo->value(QStringLiteral("Marca")).toString() + QLatin1Char(' ') +
-                  vehículo->value(QStringLiteral("Modelo")).toString() + QStringLiteral(" Cap: ") +
-                  NúmeroPlano(vehículo->value(QStringLiteral("Capacidad")));
-    r.pesoFinal = Campo(*pedido, "PesoFinal").toDouble();
-    r.contadorItemPesado = Campo(*pedido, "ContadorItemPesado").toLongLong();
-    const QString horaFinal = Campo(*pedido, "HoraFinal").toString();
+    r.cliente = o.value(cCliente).toLongLong();
+    r.noImprimir = Sí(o.value(cNoImprimir));
+    r.nombreRif = o.value(cNombreRif).toString();
+    r.elChofer = o.value(cChofer).toString();
+    r.chofer = o.value(cNombreChofer).toString();
+    r.elVehiculo = o.value(cVehículo).toString();
+    r.vehículos = o.value(cPlacas).toString() + QLatin1Char(' ') + o.value(cTipo).toString() + QLatin1Char(' ') +
+                  o.value(cMarca).toString() + QLatin1Char(' ') + o.value(cModelo).toString() + QStringLiteral(" Cap: ") +
+                  NúmeroPlano(o.value(cCapacidad));
+    r.pesoFinal = o.value(cPesoFinal).toDouble();
+    r.contadorItemPesado = o.value(cContador).toLongLong();
+    const QString horaFinal = o.value(cHoraFinal).toString();
     r.horaFinal = horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(horaFinal);
     r.esLocal = fila.número.startsWith(QLatin1Char('-'));
     r.pedidoCaja = NúmeroSinCeros(fila.número);
     r.título = QStringLiteral("Pesando Pedido ") + fila.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
     r.pesoInicialCaja = NúmeroPlano(r.pesoFinal);
 
-    // Every ticket of the order, looked up by line.
-    QHash<qint64, QSqlRecord> tickets;
-    const QVector<QSqlRecord> filasTickets =
-        Filas(m, QStringLiteral("SELECT \"Código\", \"Número\", PesoInicial, PesoFinal, PedidoDetalle FROM TicketRomana "
+    // The first ticket of each line of the order.
+    struct Ticket {
+        QString código;
+        qint64 número;
+        double entrada, salida;
+    };
+    QHash<qint64, Ticket> tickets;
+    bool hayTickets = false;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT \"Código\", \"Número\", PesoInicial, PesoFinal, PedidoDetalle FROM modulo.TicketRomana "
                                 "WHERE Pedido = ? ORDER BY \"Código\""),
-              {fila.código});
-    for (const QSqlRecord& t : filasTickets) {
-        const qint64 línea = t.value(4).toLongLong();
-        if (!tickets.contains(línea)) tickets.insert(línea, t);
-    }
+                 {fila.código}, [&](const QSqlQuery& t) {
+                     hayTickets = true;
+                     const qint64 línea = t.value(4).toLongLong();
+                     if (!tickets.contains(línea))
+                         tickets.insert(línea, {t.value(0).toString(), t.value(1).toLongLong(), t.value(2).toDouble(),
+                                                t.value(3).toDouble()});
+                 });
 
-    const QVector<QSqlRecord> líneas = Filas(
-        m,
-        esGranel ? QStringLiteral("SELECT * FROM PedidoClienteDetalle WHERE Cantidad = 0 AND Pedido = ? "
-                                  "ORDER BY \"Posición\", \"Código\"")
-                 : QStringLiteral("SELECT * FROM PedidoClienteDetalle WHERE Cantidad > 0 AND Pedido = ? "
-                                  "ORDER BY \"Posición\", \"Código\""),
-        {fila.código});
-
-    // Code and name of the lines' products, read for those products only.
-    QHash<qint64, QPair<QString, QString>> productos;
-    {
-        QVariantList códigos;
-        QStringList marcas;
-        for (const QSqlRecord& l : líneas) {
-            const QVariant c = Campo(l, "Producto").toLongLong();
-            if (códigos.contains(c)) continue;
-            códigos << c;
-            marcas << QStringLiteral("?");
-        }
-        if (!códigos.isEmpty())
-            for (const QSqlRecord& f :
-                 Filas(p, QStringLiteral("SELECT \"Código\", COD_PROD, Nombre FROM Productos WHERE \"Código\" IN (%1)")
-                              .arg(marcas.join(QStringLiteral(", "))),
-                       códigos))
-                productos.insert(f.value(0).toLongLong(), {f.value(1).toString(), f.value(2).toString()});
-    }
+    // The lines of the part being weighed with their product's code and name.
+    struct Línea {
+        qint64 código, producto;
+        double sacos, kilos;
+        bool productoHallado;
+        QString codProd, nombre;
+    };
+    QVector<Línea> líneas;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT D.\"Código\", D.Producto, D.Cantidad, D.CantidadDecimal, R.\"Código\", R.COD_PROD, R.Nombre "
+                                "FROM modulo.PedidoClienteDetalle D "
+                                "LEFT JOIN main.Productos R ON R.\"Código\" = ifnull(D.Producto, 0) "
+                                "WHERE D.Cantidad %1 0 AND D.Pedido = ? ORDER BY D.\"Posición\", D.\"Código\"")
+                     .arg(esGranel ? QStringLiteral("=") : QStringLiteral(">")),
+                 {fila.código}, [&](const QSqlQuery& l) {
+                     líneas.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toDouble(),
+                                       l.value(3).toDouble(), !l.isNull(4), l.value(5).toString(), l.value(6).toString()});
+                 });
 
     std::optional<double> kilosPedidos, sacosPedidos, kilosCargados, sacosCargados;
     double corriente = r.pesoFinal;
-    const bool sacosAntes = Sí(*pedido, "TieneSacos") && Sí(*pedido, "PesadoSacos");
+    const bool sacosAntes = Sí(o.value(cTieneSacos)) && Sí(o.value(cPesadoSacos));
     int listadas = 0;
-    for (const QSqlRecord& l : líneas) {
+    for (const Línea& l : líneas) {
         ++listadas;
         FilaPesajeAbierta f;
         f.celdas = QStringList(ColPesaje::kColumnas, QString());
         QStringList& c = f.celdas;
-        const qint64 código = Campo(l, "Código").toLongLong();
-        const qint64 producto = Campo(l, "Producto").toLongLong();
-        const double sacos = Campo(l, "Cantidad").toDouble();
-        const double kilos = Campo(l, "CantidadDecimal").toDouble();
+        const qint64 código = l.código;
+        const qint64 producto = l.producto;
+        const double sacos = l.sacos;
+        const double kilos = l.kilos;
         c[ColPesaje::Línea] = QString::number(código);
         c[ColPesaje::Producto] = QString::number(producto);
         c[ColPesaje::Ticket] = QStringLiteral("0");
-        if (auto it = productos.constFind(producto); it != productos.constEnd()) {
-            c[ColPesaje::CódigoProducto] = QLatin1Char(' ') + it->first;
-            c[ColPesaje::Descripción] = it->second;
+        if (l.productoHallado) {
+            c[ColPesaje::CódigoProducto] = QLatin1Char(' ') + l.codProd;
+            c[ColPesaje::Descripción] = l.nombre;
         }
         c[ColPesaje::Sacos] = NúmeroPlano(sacos);
         c[ColPesaje::Kilos] = NúmeroPlano(kilos);
@@ -148,18 +152,18 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
             corriente += kilos;
             sacosCargados = sacosCargados.value_or(0) + sacos;
             kilosCargados = kilosCargados.value_or(0) + kilos;
-        } else if (!filasTickets.isEmpty()) {
-            if (sacosAntes) r.cuentaItemsSacos = Campo(*pedido, "CantidadItems").toLongLong() - listadas;
+        } else if (hayTickets) {
+            if (sacosAntes) r.cuentaItemsSacos = o.value(cCantidadItems).toLongLong() - listadas;
             if (auto it = tickets.constFind(código); it != tickets.constEnd()) {
-                const double entrada = it->value(2).toDouble();
-                const double salida = it->value(3).toDouble();
+                const double entrada = it->entrada;
+                const double salida = it->salida;
                 const double neto = salida - entrada;
-                c[ColPesaje::CódigoTicket] = it->value(0).toString();
+                c[ColPesaje::CódigoTicket] = it->código;
                 c[ColPesaje::Entrada] = NúmeroPlano(entrada);
                 c[ColPesaje::Salida] = NúmeroPlano(salida);
                 c[ColPesaje::Peso] = NúmeroPlano(neto);
                 c[ColPesaje::Diferencia] = NúmeroPlano(neto - kilos);
-                c[ColPesaje::Ticket] = NúmeroTicket(it->value(1).toLongLong());
+                c[ColPesaje::Ticket] = NúmeroTicket(it->número);
                 kilosCargados = kilosCargados.value_or(0) + neto;
                 f.pesada = true;
             }

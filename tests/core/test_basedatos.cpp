@@ -125,6 +125,39 @@ private slots:
         QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón}).toInt(), coincide ? 1 : 0);
     }
 
+    // The case-blind LIKE over stored bytes that are not plain ASCII: well-formed
+    // texts are folded without a QString, anything else as the UTF-8 decoder
+    // reads it (bad bytes become one replacement character, a leading
+    // byte-order mark is dropped); both must give the same answers.
+    void likeSobreBytes_data() {
+        QTest::addColumn<QByteArray>("texto");
+        QTest::addColumn<QString>("patrón");
+        QTest::addColumn<bool>("coincide");
+        QTest::newRow("eñe") << QByteArray("PE\xC3\x91" "A") << QStringLiteral("%peña%") << true;
+        QTest::newRow("eñe descompuesta") << QByteArray("PEN\xCC\x83" "A") << QStringLiteral("%peña%") << false;
+        QTest::newRow("signo kelvin") << QByteArray("\xE2\x84\xAA" "ILO") << QStringLiteral("kilo") << true;
+        QTest::newRow("acento y comodín") << QByteArray("\xC3\x89XITO") << QStringLiteral("_xito") << true;
+        QTest::newRow("marca de orden") << QByteArray("\xEF\xBB\xBF\xC3\x81VILA") << QStringLiteral("ávila") << true;
+        QTest::newRow("byte inválido") << QByteArray("PE\xFF" "A") << QStringLiteral("pe_a") << true;
+        QTest::newRow("secuencia cortada") << QByteArray("PE\xC3\x91\xC3") << QStringLiteral("peñ_") << true;
+        QTest::newRow("forma larga") << QByteArray("A\xC0\xAF" "B") << QStringLiteral("%/%") << false;
+        QTest::newRow("suplente codificado") << QByteArray("\xED\xA0\x80" "A") << QStringLiteral("%a") << true;
+        QTest::newRow("cuatro bytes") << QByteArray("\xF0\x9F\x98\x80" "X\xC3\x91") << QStringLiteral("__xñ") << true;
+        QTest::newRow("nulo dentro") << QByteArray("\xC3\x91\x00" "B", 4) << QStringLiteral("ñ_b") << true;
+        QTest::newRow("no contiene") << QByteArray("\xC3\x91" "ANDU") << QStringLiteral("%rodr%") << false;
+    }
+    void likeSobreBytes() {
+        QFETCH(QByteArray, texto);
+        QFETCH(QString, patrón);
+        QFETCH(bool, coincide);
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (Texto TEXT)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        Ejecutar(db, QStringLiteral("INSERT INTO T (Texto) VALUES (CAST(? AS TEXT))"), {texto});
+        QCOMPARE(Valor(db, QStringLiteral("SELECT length(CAST(Texto AS BLOB)) FROM T")).toInt(), texto.size());
+        QCOMPARE(Valor(db, QStringLiteral("SELECT Texto LIKE ? ESCAPE '\\' FROM T"), {patrón}).toInt() != 0, coincide);
+    }
+
     // Spanish alphabetical order: accents do not separate letters, Ñ is a
     // letter of its own after N, case does not count.
     void ordenEspanol_data() {

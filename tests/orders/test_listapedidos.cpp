@@ -221,6 +221,30 @@ private slots:
         }
     }
 
+    // A line whose quantities are NULL still counts as a line: its order
+    // shows "0" and the totals columns are filled.
+    void líneaConCantidadesNulas() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int nulo = AgregarPedido({.líneas = {Sacos(saco, 12)}});
+        Ejecutar(Conexión(BD::Módulo),
+                 QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = NULL, CantidadDecimal = NULL WHERE Pedido = ?"), {nulo});
+        auto filas = Lista(1);
+        QCOMPARE(Códigos(filas), QList<int>{nulo});
+        QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("0"));
+        QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("0"));
+        // Mixed with a line that has quantities: the NULL adds nothing.
+        const int mixto = AgregarPedido({.líneas = {Sacos(saco, 3), Sacos(saco, 2)}});
+        Ejecutar(Conexión(BD::Módulo),
+                 QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = NULL WHERE Código = "
+                                "(SELECT max(Código) FROM PedidoClienteDetalle WHERE Pedido = ?)"), {mixto});
+        filas = Lista(1);
+        QCOMPARE(Códigos(filas), (QList<int>{mixto, nulo}));
+        QCOMPARE(filas[0][ColBuscar::Sacos], QStringLiteral("3"));
+        QCOMPARE(filas[0][ColBuscar::Kilos], QStringLiteral("200"));
+    }
+
     void marcaDeBloqueo_data() {
         QTest::addColumn<int>("noImprimir");
         QTest::addColumn<double>("diferencia");
@@ -253,6 +277,26 @@ private slots:
         QCOMPARE(MarcaBloqueo(QVariant(), 50.0), QStringLiteral("0"));
         QCOMPARE(MarcaBloqueo(1, QVariant()), QStringLiteral("0"));
         QCOMPARE(MarcaBloqueo(1, 31.0), QStringLiteral("1"));
+    }
+
+    // The list's day text is written digit by digit; any day gives what
+    // QDate::toString gives, years outside four digits and invalid days included.
+    void díaDeLaLista_data() {
+        QTest::addColumn<QDate>("día");
+        QTest::newRow("un dígito") << QDate(2024, 5, 2);
+        QTest::newRow("fin de año") << QDate(2025, 12, 31);
+        QTest::newRow("bisiesto") << QDate(2024, 2, 29);
+        QTest::newRow("año mil") << QDate(1000, 1, 1);
+        QTest::newRow("año 999") << QDate(999, 12, 31);
+        QTest::newRow("año 9999") << QDate(9999, 12, 31);
+        QTest::newRow("año 10000") << QDate(10000, 1, 1);
+        QTest::newRow("año negativo") << QDate(-44, 3, 15);
+        QTest::newRow("inválido") << QDate();
+        QTest::newRow("30 de febrero") << QDate(2024, 2, 30);
+    }
+    void díaDeLaLista() {
+        QFETCH(QDate, día);
+        QCOMPARE(DíaLista(día), día.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     void modoDesconocidoNoLista() {

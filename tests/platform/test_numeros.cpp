@@ -48,6 +48,10 @@ private slots:
         QTest::addColumn<double>("valor");
         QTest::addColumn<QString>("texto");
         QTest::newRow("entero") << 15230.0 << "15230";
+        QTest::newRow("entero negativo") << -480.0 << "-480";
+        QTest::newRow("quince cifras enteras") << 999999999999999.0 << "999999999999999";
+        QTest::newRow("diez a la quince") << 1e15 << "1000000000000000";
+        QTest::newRow("casi entero") << 2.0000000000001 << "2,0000000000001";
         QTest::newRow("decimal") << 12.5 << "12,5";
         QTest::newRow("negativo") << -30.5 << "-30,5";
         QTest::newRow("cero negativo") << -0.0 << "0";

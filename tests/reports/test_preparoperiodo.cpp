@@ -164,6 +164,93 @@ private slots:
         QCOMPARE(Texto(f[0], "CampoTextoEsp09"), QStringLiteral("28000"));
     }
 
+    // Values of every storage class in a looked-up column become the staged
+    // text: numbers in their plain form, the empty text Null, other texts and
+    // blobs as they are. Año and Capacidad are integer columns, so a text or
+    // a real stays what it is there; Nombre is a text column.
+    void textosDeValores_data() {
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QVariant>("texto");
+        const QVariant nulo;
+        QTest::newRow("entero") << QVariant(2019) << QVariant(QStringLiteral("2019"));
+        QTest::newRow("negativo") << QVariant(-7) << QVariant(QStringLiteral("-7"));
+        QTest::newRow("enorme") << QVariant(Q_INT64_C(9223372036854775807)) << QVariant(QStringLiteral("9223372036854775807"));
+        QTest::newRow("decimal") << QVariant(2.5) << QVariant(QStringLiteral("2.5"));
+        QTest::newRow("suma inexacta") << QVariant(0.1 + 0.2) << QVariant(QStringLiteral("0.3"));
+        QTest::newRow("exponente") << QVariant(1e20) << QVariant(QStringLiteral("1e+20"));
+        QTest::newRow("pequeño") << QVariant(-1.25e-7) << QVariant(QStringLiteral("-1.25e-07"));
+        QTest::newRow("vacío") << QVariant(QString()) << nulo;
+        QTest::newRow("texto") << QVariant(QStringLiteral("AÑO X")) << QVariant(QStringLiteral("AÑO X"));
+        QTest::newRow("control") << QVariant(QString::fromUtf8("a\tb\x01" "c")) << QVariant(QString::fromUtf8("a\tb\x01" "c"));
+        QTest::newRow("nulo") << nulo << nulo;
+        QTest::newRow("blob") << QVariant(QByteArray("ABÇ")) << QVariant(QStringLiteral("ABÇ"));
+    }
+    void textosDeValores() {
+        QFETCH(QVariant, valor);
+        QFETCH(QVariant, texto);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int v = AgregarVehículo({.placas = QStringLiteral("AB123CD")});
+        const int ch = AgregarChofer(QStringLiteral("X"));
+        Fijo(QStringLiteral("UPDATE Vehículos SET Año = ?, Capacidad = ? WHERE Código = ?"), {valor, valor, v});
+        Fijo(QStringLiteral("UPDATE Choferes SET Nombre = ? WHERE Código = ?"), {valor, ch});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .chofer = ch, .vehiculo = v});
+        Pedidos(false, 1, 1);
+        const auto f = Preparadas(kPedidos);
+        QCOMPARE(f.size(), 1);
+        for (const char* col : {"CampoTextoEsp07", "CampoTextoEsp09"}) {
+            QCOMPARE(Nulo(f[0], col), texto.isNull());
+            if (!texto.isNull()) QCOMPARE(Texto(f[0], col), texto.toString());
+        }
+        // A text column turns a real into the engine's own text first.
+        QCOMPARE(Nulo(f[0], "CampoTextoEsp01"), texto.isNull());
+        if (!texto.isNull() && valor.typeId() != QMetaType::Double) QCOMPARE(Texto(f[0], "CampoTextoEsp01"), texto.toString());
+    }
+
+    // Document numbers: eight digits without sign, the local series marked
+    // with "-"; an empty number counts as 0. The dispatch weights read a
+    // missing weight as 0.
+    void numerosYPesos_data() {
+        QTest::addColumn<QVariant>("numero");
+        QTest::addColumn<bool>("local");
+        QTest::addColumn<QVariant>("pesoInicial");
+        QTest::addColumn<QVariant>("pesoFinal");
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<double>("neto");
+        QTest::newRow("general") << QVariant(12) << false << QVariant(1000.0) << QVariant(1500.5) << "00000012" << 500.5;
+        QTest::newRow("local") << QVariant(12) << true << QVariant(1000.0) << QVariant(400.0) << "-00000012" << -600.0;
+        QTest::newRow("cero") << QVariant(0) << false << QVariant() << QVariant(700.0) << "00000000" << 700.0;
+        QTest::newRow("nulo") << QVariant() << true << QVariant(300.0) << QVariant() << "-00000000" << -300.0;
+        QTest::newRow("negativo") << QVariant(-45) << false << QVariant() << QVariant() << "00000045" << 0.0;
+        QTest::newRow("nueve cifras") << QVariant(123456789) << false << QVariant(0.0) << QVariant(0.0) << "123456789" << 0.0;
+        QTest::newRow("texto") << QVariant(QStringLiteral("x7")) << false << QVariant(1.0) << QVariant(2.0) << "00000000" << 1.0;
+    }
+    void numerosYPesos() {
+        QFETCH(QVariant, numero);
+        QFETCH(bool, local);
+        QFETCH(QVariant, pesoInicial);
+        QFETCH(QVariant, pesoFinal);
+        QFETCH(QString, documento);
+        QFETCH(double, neto);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 4), .local = local, .pesado = true});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = ? WHERE Código = ?"), {numero, o});
+        const int t = AgregarTicket({.pedido = o, .pedidoDetalle = LíneasDePedido(o)[0], .fecha = QDate(2024, 3, 5), .local = local});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET Número = ?, PesoInicial = ?, PesoFinal = ? WHERE Código = ?"),
+             {numero, pesoInicial, pesoFinal, t});
+        Pedidos();
+        QCOMPARE(Texto(Preparadas(kPedidos).value(0), "CampoTexto03"), documento);
+        Despacho();
+        const auto f = Preparadas(kDespacho);
+        QCOMPARE(f.size(), 1);
+        QCOMPARE(Texto(f[0], "CampoTexto03"), documento);
+        // The ticket's number never carries the series mark.
+        QCOMPARE(Texto(f[0], "EncabezadoTexto08"), documento.startsWith(QLatin1Char('-')) ? documento.mid(1) : documento);
+        QVERIFY(!Nulo(f[0], "Doble04"));
+        QCOMPARE(Doble(f[0], "Doble04"), neto);
+    }
+
     // The row writer reports its progress in batches, over any number of rows,
     // and writes every row.
     void avanceDelEscritor_data() {

@@ -53,23 +53,36 @@ private slots:
         QTest::addColumn<bool>("granel");
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QVariant>("valor");
         const QString no = QStringLiteral("Este pedido no podrá registrarse el pesaje..");
-        QTest::newRow("facturado") << true << "Facturado" << no;
-        QTest::newRow("anulado") << false << "Anulado" << no;
-        QTest::newRow("pesado") << true << "Pesado" << no;
-        QTest::newRow("granel ya pesado") << true << "PesadoGranel" << no;
-        QTest::newRow("sacos ya pesados") << false << "PesadoSacos" << no;
+        const QString falta =
+            QStringLiteral("No se encontraron el chofer, el vehículo o el cliente del pedido. Por favor verifique.");
+        QTest::newRow("facturado") << true << "Facturado" << no << QVariant(1);
+        QTest::newRow("anulado") << false << "Anulado" << no << QVariant(1);
+        QTest::newRow("pesado") << true << "Pesado" << no << QVariant(1);
+        QTest::newRow("granel ya pesado") << true << "PesadoGranel" << no << QVariant(1);
+        QTest::newRow("sacos ya pesados") << false << "PesadoSacos" << no << QVariant(1);
         QTest::newRow("no existe") << true << "borrado"
-                                   << "No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.";
+                                   << "No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado."
+                                   << QVariant(1);
+        QTest::newRow("chofer borrado") << true << "Chofer" << falta << QVariant(999999);
+        QTest::newRow("chofer nulo") << false << "Chofer" << falta << QVariant();
+        QTest::newRow("vehículo borrado") << true << "Vehiculo" << falta << QVariant(999999);
+        QTest::newRow("cliente borrado") << false << "Cliente" << falta << QVariant(999999);
+        // A closed order is refused as such even when its driver is gone too.
+        QTest::newRow("facturado y sin cliente") << true << "Facturado = 1, Cliente = 999999" << no << QVariant(1);
     }
     void rechazos() {
         QFETCH(bool, granel);
         QFETCH(QString, campo);
         QFETCH(QString, mensaje);
+        QFETCH(QVariant, valor);
         const int p = Autorizado({Granel(0, 5000), Sacos(0, 10)}, 10000);
         const FilaPedidoPesaje fila = FilaDe(p);
         if (campo == QLatin1String("borrado")) Ejecutar(M(), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {p});
-        else Fijo(p, campo, 1);
+        else if (campo.contains(QLatin1Char(',')))
+            Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(campo), {p});
+        else Fijo(p, campo, valor);
         QCOMPARE(LeoPesajePedido(granel, fila).error, mensaje);
     }
 
