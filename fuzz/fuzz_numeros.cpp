@@ -1,12 +1,15 @@
 // Typed and pasted text into the number, amount, weight and date readers.
 // What a reader accepts is written back in the form the program shows it,
-// and that text reads back as the same value.
+// and that text reads back as the same value. The number-box reader is
+// driven with the rules of the program's boxes: what it takes is within the
+// rule's range, and what it refuses comes with a message naming the box.
 #include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "receivables/LibroCuentas.h"
 #include "weighing/Pesaje.h"
 
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 
@@ -19,6 +22,51 @@ namespace {
 
 // A value the plain number text writes exactly: fifteen significant digits.
 bool Representable(double v) { return std::fabs(v) < 1e15 && QString::number(v, 'g', 15).toDouble() == v; }
+
+// The rules of the program's number boxes (amounts, weights with and without
+// a decimal, the dollar rate, prices, discounts, counts), and a signed one.
+const ReglaCaja* Reglas(int* cuántas) {
+    static const ReglaCaja reglas[] = {
+        CajaMonto(QStringLiteral("Monto")),
+        CajaPeso(QStringLiteral("Peso")),
+        CajaPeso(QStringLiteral("Peso"), 1),
+        ReglaCaja{QStringLiteral("Tasa"), 6, 99'999'999'999'999'999, false, true},
+        ReglaCaja{QStringLiteral("Precio"), 6, kMontoMáximo * 10'000, false, true},
+        ReglaCaja{QStringLiteral("Porcentaje"), 2, 100'00, false, false},
+        ReglaCaja{QStringLiteral("Cantidad"), 0, 999'999'999, false, true},
+        ReglaCaja{QStringLiteral("Ajuste"), 2, kMontoMáximo, true, false},
+    };
+    *cuántas = int(std::size(reglas));
+    return reglas;
+}
+
+void Caja(const QString& texto, const ReglaCaja& r) {
+    const LecturaCaja l = LeoCaja(texto, r);
+    if (!l.Ok()) {
+        if (l.valor != 0) Falla("a refused box text has a value", texto, QString::number(l.valor));
+        if (!l.mensaje.contains(QLatin1Char('"') + r.nombre + QLatin1Char('"')))
+            Falla("a refusal does not name the box", texto, l.mensaje);
+        return;
+    }
+    if (!l.mensaje.isEmpty()) Falla("a box text read with a message", texto, l.mensaje);
+    if (l.valor > r.máximo || l.valor < (r.negativo ? -r.máximo : 0))
+        Falla("a box value outside the rule's range", texto, QString::number(l.valor));
+    if (l.valor == 0 && !r.cero) Falla("zero read by a box that refuses it", texto, r.nombre);
+    // Written back with and without thousands dots, it reads as the same count.
+    const QString vuelta = FormatoUnidades(l.valor, r.decimales);
+    for (const QString& t : {vuelta, QString(vuelta).remove(QLatin1Char('.'))}) {
+        const LecturaCaja otra = LeoCaja(t, r);
+        if (!otra.Ok() || otra.valor != l.valor) Falla("a box value written back", texto, t);
+    }
+    // The number reader of the program's own texts takes it as the same value
+    // (while a double holds the digits exactly).
+    if (std::llabs(l.valor) < 1'000'000'000'000'000LL) {
+        bool ok = false;
+        qint64 u = 0;
+        if (!AUnidades(LeoNúmero(texto, &ok), r.decimales, &u) || !ok || u != l.valor)
+            Falla("a box value the number reader reads otherwise", texto, QString::number(u));
+    }
+}
 
 }  // namespace
 
@@ -39,6 +87,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
             if (LeoNúmero(plano, &ok2) != número || !ok2) Falla("plain number text", texto, plano);
         }
     }
+
+    int cuántas = 0;
+    const ReglaCaja* reglas = Reglas(&cuántas);
+    for (int i = 0; i < cuántas; ++i) Caja(texto, reglas[i]);
 
     const Centavos c = CentavosDe(texto);
     const QString monto = TextoMonto(c);

@@ -277,12 +277,25 @@ void CreoConsultaNueva(const QString& ruta, const QString& nombre) {
     Ejecutar(c.Base(), QStringLiteral("CREATE VIEW ") + Nombre(nombre) + QStringLiteral(" AS ") + kTextoConsultaNueva);
 }
 
-void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios) {
-    Guardia guardia;  // outlives the connection that points at it
-    ConexiónHerramienta c(ruta);
-    sqlite3* h = c.Manejador();
+struct SesiónHerramienta::Conexión : ConexiónHerramienta {
+    using ConexiónHerramienta::ConexiónHerramienta;
+};
+
+SesiónHerramienta::SesiónHerramienta(const QString& ruta) : c_(std::make_unique<Conexión>(ruta)) {}
+SesiónHerramienta::~SesiónHerramienta() = default;
+sqlite3* SesiónHerramienta::Manejador() { return c_->Manejador(); }
+
+void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios) {
+    Guardia guardia;
+    sqlite3* h = c_->Manejador();
+    // The connection outlives this statement: the guard leaves it with the statement.
+    struct SinGuardia {
+        sqlite3* h;
+        ~SinGuardia() { sqlite3_set_authorizer(h, Autorizador, nullptr); }
+    } sinGuardia{h};
     if (!editorUsuarios) {
-        guardia.protegidas = TablasDelPrograma();
+        static const QSet<QString> programa = TablasDelPrograma();  // program constants
+        guardia.protegidas = programa;
         sqlite3_set_authorizer(h, Autorizador, &guardia);
     }
     const QByteArray texto = sql.toUtf8();
@@ -320,6 +333,10 @@ void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuari
         if (guardia.rechazó) throw ErrorBD(kSentenciaProtegida, sqlite3_errcode(h));
         throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
     }
+}
+
+void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios) {
+    SesiónHerramienta(ruta).Ejecuto(sql, editorUsuarios);
 }
 
 bool PuedeEditarUsuarios(std::int32_t usuario) {

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVector>
 #include <cstdint>
+#include <memory>
+
+struct sqlite3;
 
 // A node of the tool's tree under its group: its key and its text.
 struct ObjetoBase {
@@ -56,6 +59,24 @@ QString CuerpoVista(const QString& sqlCreación);
 // writable schema). Saved queries themselves stay the tool's to edit.
 // Throws ErrorBD.
 void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios = false);
+
+// The tool's connection to one file kept open for several statements, each
+// run and checked as EjecutoSentencia runs it. The tool itself opens one per
+// statement; the statement fuzzer reuses one so that each input is cheap.
+class SesiónHerramienta {
+public:
+    explicit SesiónHerramienta(const QString& ruta);  // throws ErrorBD
+    ~SesiónHerramienta();
+    SesiónHerramienta(const SesiónHerramienta&) = delete;
+    SesiónHerramienta& operator=(const SesiónHerramienta&) = delete;
+
+    void Ejecuto(const QString& sql, bool editorUsuarios = false);  // throws ErrorBD
+    sqlite3* Manejador();
+
+private:
+    struct Conexión;
+    std::unique_ptr<Conexión> c_;
+};
 
 // The refusal of a statement that needs the users-editor right.
 inline const QString kSentenciaProtegida = QStringLiteral(

@@ -510,6 +510,29 @@ private slots:
         QCOMPARE(leo(), después);
     }
 
+    // One connection kept for several statements: each statement brings its
+    // own guard and takes it away, and the lock to the one file stays.
+    void variasSentenciasEnUnaConexion() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        const QString supervisor = QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0");
+        const QString sube = QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1");
+        const QString baja = QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 0");
+        const QString otra = c.Ruta() + QStringLiteral("/otra.db");
+        SesiónHerramienta s(Módulo());
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(sube));
+        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 0);
+        s.Ejecuto(sube, true);
+        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(baja));
+        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(QStringLiteral("ATTACH '%1' AS otra").arg(otra), true));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Ejecuto(QStringLiteral("VACUUM INTO '%1'").arg(otra), true));
+        QVERIFY(!QFile::exists(otra));
+        s.Ejecuto(baja, true);
+        QCOMPARE(Valor(Conexión(BD::Módulo), supervisor).toInt(), 0);
+    }
+
     // The window asks the rights table for the users-editor right of the
     // user logged in, each time it runs a statement.
     void derechoDeLaVentana_data() {
