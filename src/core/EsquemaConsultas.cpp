@@ -284,6 +284,8 @@ FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.
     // Sales ledger of the period: invoice rows ("V"), credit notes ("NC")
     // and debit notes ("ND"), annulled ones left out. A note carries the
     // number of the invoice it affects in `Factura` and its own in `Documento`.
+    // A credit note reads its invoice from the tables, not through
+    // "Consulta VentasAct", which SQLite would build whole for the outer join.
     vista("Parte LibroVenta Todo KALDREMO", R"(
 CREATE VIEW "Parte LibroVenta Todo KALDREMO" AS
 SELECT 'V' AS Tipo, a.Local, a.Fecha, a.Factura AS Documento, a.Factura, a.Control, a.COD_CLI,
@@ -299,15 +301,16 @@ JOIN "Consulta Período" r
 LEFT JOIN "Consulta Ventas Productos Total Act" t ON t.Código = a.Código
 WHERE a.Anulada = 0 AND a.Fecha >= r.Desde AND a.Fecha < r.Después
 UNION ALL
-SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, a.COD_CLI,
-       a.NombreCliente, a.RIF,
+SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, c.COD_CLI,
+       c.Nombre, c.RIF,
        round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0), 2),
        ifnull(n.Monto, 0),
-       ifnull(a.PorcentImpuesto, 0),
+       CASE WHEN a.Código IS NULL THEN 0 WHEN a.Alícuota = 11 THEN 0.08 ELSE ifnull(a.Alícuota, 0) / 100.0 END,
        NULL, 0, NULL
 FROM NotaCréditoVenta n
 JOIN "Consulta Período" r
-LEFT JOIN "Consulta VentasAct" a ON a.Código = n.Venta
+LEFT JOIN Ventas a ON a.Código = n.Venta
+LEFT JOIN Clientes c ON c.Código = a.Cliente
 WHERE n.Fecha >= r.Desde AND n.Fecha < r.Después
 UNION ALL
 SELECT 'ND', n.Local, n.Fecha, n.Número, n.Factura, n.Control, n.COD_CLI,
