@@ -459,7 +459,7 @@ void RegistrarEscrituras() {
         "`GuardoAbono`: a cheque paying off the first ten open documents of a client with ten to twenty open invoices, over "
         "the client's ledger as loaded (a copy per call, outside the time): each document read again with what it received, "
         "a payment part each, the payment number, the paid marks, in one committed transaction, then the ledger changed in "
-        "place (rows = records written). After each call, outside the time, the parts are deleted and the documents marked "
+        "place (rows = records written). After each call, outside the time, the payment lines are deleted and the documents marked "
         "open again. The bare SQL reads the ten documents with what they received in one statement per kind and makes the "
         "same writes in one transaction.",
         kLímiteEscritura);

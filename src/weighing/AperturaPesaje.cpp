@@ -97,7 +97,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                                                 t.value(3).toDouble()});
                  });
 
-    // The lines of the part being weighed with their product's code and name.
+    // The lines of the kind being weighed (bulk or sacks) with their product's code and name.
     struct Línea {
         qint64 código, producto;
         double sacos, kilos;

@@ -566,7 +566,7 @@ private slots:
     void variosDocumentosCambiados_data() {
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<bool>("rechazado");
-        QTest::addColumn<QList<double>>("partes");  // the parts of the three invoices
+        QTest::addColumn<QList<double>>("partes");  // the payment lines of the three invoices
         QTest::newRow("la del medio anulada") << "anulada" << true << QList<double>{};
         QTest::newRow("la del medio cancelada") << "cancelada" << true << QList<double>{};
         QTest::newRow("40,00 abonados a la del medio") << "parcial" << false << QList<double>{100, 60, 100};
