@@ -187,6 +187,8 @@ CREATE TABLE TicketRomana (
     otra(M, 7, S("CREATE INDEX TicketRomana_Pedido ON TicketRomana (Pedido)"));
     otra(M, 7, S("CREATE INDEX TicketRomana_PedidoDetalle ON TicketRomana (PedidoDetalle)"));
     otra(M, 7, S("CREATE INDEX TicketRomana_Recepción ON TicketRomana (Recepción)"));
+    // Numbering looks a proposed ticket number up before taking it.
+    otra(M, 7, S("CREATE INDEX TicketRomana_Número ON TicketRomana (Número)"));
 
     tabla(M, 7, QStringLiteral("Recepciones"), S(R"(
 CREATE TABLE Recepciones (
@@ -212,6 +214,7 @@ CREATE TABLE Recepciones (
     Usuario INTEGER DEFAULT 0
 ))"));
     otra(M, 7, S("CREATE INDEX Recepciones_Fecha ON Recepciones (Fecha)"));
+    otra(M, 7, S("CREATE INDEX Recepciones_Número ON Recepciones (Número)"));
 
     tabla(M, 7, QStringLiteral("RecepcionesDetalle"), S(R"(
 CREATE TABLE RecepcionesDetalle (
