@@ -269,70 +269,90 @@ std::string Número(double ms) {
 const char* const kHallazgos = R"(
 ## Findings
 
-Measured when these benchmarks were written; the table above is from the latest run.
+Measured while these benchmarks were written and the program was made faster; the table above is from the latest
+run. Each change kept what the windows show and what the stagings store: the stagings and views that were rewritten
+were checked row by row (every column, its storage class and value) against the old code on the five-year files.
 
-- **No index is missing.** EXPLAIN QUERY PLAN shows every list statement, the program's and the bare one alike, on a
-  range of the date index (`PedidoCliente_Fecha`), key lookups of clients and products, and the order index of the lines.
-- **Three query shapes were changed** (each in its own commit):
-  - the order picker and the order-printing list now bind one lower date bound, the later of the range start and the
-    expiry day. With two lower bounds SQLite walked the date index from the user's start, a year of orders for a
-    one-year range, to list the last five days: the picker's mode 1 over a year went from 8.4 ms to 2.6 ms, its
-    mode 4 from 5.6 ms to 2.0 ms, the printing list over a year from 11 ms to 6 ms;
-  - the order picker sums the lines of the orders it lists, by the line index, instead of grouping every order whose
-    code lies between the lowest and highest listed ones (in mode 4 that is four days of orders to list twenty):
-    mode 1 over a year went on from 2.6 ms to 1.7 ms, mode 4 from 2.0 ms to 0.5 ms;
-  - opening the dispatch weighing reads the code and name of the order's products, not the whole product table:
-    1.5 ms to 0.3 ms.
-- **Records per row.** Qt's SQLite driver copies each row into a `QSqlRecord` of `QVariant`s (`Filas` in
-  `core/BaseDatos.cpp`), and lists then look columns up by name: several µs a row over the bare reader. Lists now
-  being converted read through `RecorroFilas` (`core/RecorridoFilas.h`), by column position without a record per row:
-  the invoice print list, the production register, the scale monitor's tickets. The order lists, the reception
-  register and the receivables ledger still build records; that is most of what keeps them above 2×.
-- **Dates are read digit by digit.** `DíaDeTexto` and `MomentoDeTexto` read "yyyy-MM-dd[ HH:mm:ss]" directly (any
-  other shape still goes to Qt's parser); `QDate::fromString` had been 13 % of the order-status list.
-- **The grid viewer pages by the key.** A source whose rows come in the order of the table's integer key (no sort,
-  no ORDER BY) reads each page by the key of the page beside it, or counts from the nearer end, instead of
-  LIMIT/OFFSET from the start: the last screen of 743,000 tickets went from about 15× to under 2×. A sorted source
-  still pages by OFFSET (it would need the sort key of each page's last row).
-- **A view on the right of a LEFT JOIN is materialized whole.** "Consulta NotaDébitoVenta" joined the invoice
-  through "Consulta VentasAct", so every read of a debit note materialized all 330,000 invoices (5 to 10 s for the
-  debit-note list, and part of every ledger load). The view now joins `Ventas`, `Clientes` and `Vendedor` directly:
-  the same rows and values (checked row by row on the five-year files), about 250 times faster.
-- **The scale monitor read whole master tables** (10,000 clients, drivers and vehicles) on every refresh; it now
-  reads only the rows its period's tickets name. A day's refresh went from about 110× to a few times its bare SQL.
-- **Report stagings are row by row.** Each staged row is built in C++ from records of the period's documents and
-  lookup tables read whole; the writer now reuses one prepared INSERT per column set instead of preparing one per
-  row, and the receivables detail reads the payments of all its documents in one statement per kind instead of one
-  per document. The period stagings over a year (orders, dispatch) and the all-client receivables stagings are
-  still far above their targets: each should become one INSERT ... SELECT (a set operation), which was not done.
-- **Saved queries that are slow in themselves.** The sales-ledger workbook's "Parte LibroVenta Todo KALDREMO" takes
-  seconds in bare SQL alone; its plan needs the same look as the debit-note view.
-- **The pick dialog's search** (3 to 4×) uses the program's own LIKE, case-blind for every letter: it folds the
-  pattern and each name into new strings on every row, about 1.3 µs a row (13 ms over 10,000 clients). Keeping the
-  folded pattern between rows (`sqlite3_set_auxdata`) and comparing ASCII names without converting them would bring
-  it near SQLite's built-in LIKE.
-- **Rendering** a one-page document adds about 10 ms of page layout and PDF painting, which has no SQL twin.
-- **Writes** (staging, a bulk-line ticket) are one committed transaction each, and the commit's syncs to disk
-  (journal mode DELETE) are most of their time on both sides: their ratios sit around 1, and vary with the disk.
-- **Why each miss misses** (the latest table; the machine ran at a load of 25 to 30 on 8 threads, so single times
-  jump by 2 to 4× between runs, small ones most):
-  - order lists, the order picker's month, the dispatch opening, the reception register, the production register,
-    the typical client's ledger, the price adjuster: records per row and texts formatted per cell on lists of a few
-    milliseconds; the fix is reading by position (`RecorroFilas`) as the invoice list now does;
-  - the pick dialog's search: the program's own case-blind LIKE (above);
-  - the grid viewer's last screen: counted from the end of 743,000 rows, 5 to 30 ms against a bare read of the last
-    page by the key; noise decides its ratio;
-  - the order sheet rendered to PDF: painting the page, which has no SQL twin;
-  - the biggest client's ledger with paid documents (2,900 rows): one totals and one payments statement per document;
-    it needs the documents' totals and payments read in one statement each, as the receivables detail now does;
-  - the scale monitor over a month: 12,000 tickets with the texts and pictures of 37 columns each;
-  - the client list whole (10,000 rows): the data control keeps a record of variants per row; under 200 ms when the
-    machine is quiet;
-  - report stagings and renderings over a month, a year or every client: row-by-row stagings (above), the
-    receivables reports' saved queries, and rendering thousands of rows into a PDF of hundreds of pages;
-  - the sales-ledger workbook: its saved query (above), at 1.1× its bare SQL.
-- **Not measured yet:** invoicing an order, a payment posting over ten documents, the assignment preview and
-  booking, the users editor's list. The invoice review window has no loading logic of its own to measure.
+- **Indexes.** Invoicing looked for the next free invoice number and checked the control number by scanning all
+  330,000 invoices; the main file now has `Ventas_Factura` and `Ventas_Control` (one invoicing: about 90 ms of CPU
+  to 6 ms); taking the next free ticket number scanned all 743,000 tickets, and the tickets and receptions are now
+  indexed by number (weighing a bulk line: 58 ms to about 1.3 ms). Indexes and views are made when a file is created: files made before keep the old ones (there is no
+  revision step), so their invoicing, debit-note list and sales ledger stay as slow as they were.
+- **Query shapes** (each in its own commit):
+  - the order lists write `+P.Local`, so SQLite walks the date index of the period instead of the partial index on
+    series and number, which took it through all 300,000 active orders (about 100 ms for 138 rows, in the bare SQL too);
+  - the order picker and the printing list bind one lower date bound, the later of the range start and the expiry
+    day, and sum the lines of the listed orders by the line index;
+  - opening an order for weighing reads the order with its driver, vehicle and client, and its lines with their
+    products, in three joined statements instead of seven on two connections;
+  - the pick dialog's search condition is marked `unlikely(...)`: SQLite scans the clients and sorts the few matches
+    instead of walking the name index over all of them (same rows, same order);
+  - the period report stagings select orders by the period's dates and start the dispatch from the period's tickets.
+- **A view on the right of a LEFT JOIN is built whole.** "Consulta NotaDébitoVenta" joined the invoice through
+  "Consulta VentasAct", so every read of a debit note built all 330,000 invoices; the sales ledger's credit-note part
+  did the same. Both now join `Ventas` and `Clientes` directly: a month of the sales ledger's saved query went from
+  2.7 s to 0.18 s of bare SQL, the debit-note list about 250 times faster.
+- **Records per row.** Qt's SQLite driver copies each row into a `QSqlRecord` of `QVariant`s and lists then looked
+  columns up by name. The lists now read by column position without a record per row (`RecorroFilas`): the order
+  lists, the invoice print list, the reception and production registers, the scale monitor (one statement with
+  its names joined, instead of nine reads), the price adjuster and the users editor's list. The data control of the
+  master-data windows reads its rows straight from SQLite on the connection's handle and makes each cell once, with
+  the values and types the driver gives (unusual bindings still go through the driver).
+- **Texts written directly.** Dates are read and written digit by digit; the time of day of a stored moment is read
+  from its digits (`HoraDeTexto`: the local date-time conversion re-read the time-zone file on every call, a third of
+  the production register); whole weights print as integers; codes and names that repeat down a list are formatted
+  once. The registers fill their grids at once instead of inserting one row at a time (a year of productions: 520 ms
+  to 17 ms on the bare grid).
+- **Names.** The Spanish collation decides a pair at the first differing byte when both bytes are plain ASCII (half
+  of the client list's time); the case-blind LIKE compares stored bytes when the pattern is ASCII and no character of
+  the text folds into ASCII, tries a '%' only where the next literal stands, and folds other texts one character at a
+  time into a buffer. Tables of malformed UTF-8, combining marks and folding characters check both against the old way.
+- **The grid viewer pages by the key.** A source in the order of the table's integer key reads each page by the key
+  of the page beside it, or counts from the nearer end, instead of LIMIT/OFFSET from the start. A sorted source still
+  pages by OFFSET.
+- **Report stagings are set operations.** The period stagings (orders, dispatch, receptions) are one
+  `INSERT ... SELECT` each; the receivables stagings (25, 26, 29, 31) build their rows with two `INSERT ... SELECT`
+  into a temporary table, running balances by a window sum in whole cents, and copy them in batches. The program's
+  texts (document numbers, eight-digit numbers, plain numbers) come from SQL functions that call the program's own
+  formatting. The receivables stagings no longer read "Reporte Cuentas por Cobrar por Período", which computes each
+  invoice's totals several times per row (4.7 s in bare SQL); they sum each invoice's lines and payments once. A year
+  of orders staged went from about 13 s to about 1 s at the same load.
+- **Reading the ledger.** The receivables ledger reads the totals and payment lines of all the client's documents in
+  one statement per kind (a bound JSON list of codes), not one per document: the biggest client with paid documents
+  from 1.3 s to under 0.1 s. A payment posting reads its documents' state and payment lines the same way.
+- **Rendering.** Each font is made once per painting run and set only when it changes; a text's width and its cut
+  ("...") form are kept per font and width; fields are found by position and number formats worked out once: about
+  20-30 % less for a month of the period reports, pages pixel-identical. Most of what is left is Qt painting each page
+  into the PDF and compressing it.
+- **Long work shows progress.** Report stagings tick every 200 rows while SQLite builds them (a count first gives the
+  total); the sales-ledger workbook reads its saved query in a worker thread on a read-only connection of its own and
+  converts and writes in batches; the report dialog covers itself with its bar and keeps painting. The ledger and the
+  scale monitor already did.
+- **Writes** (the dispatch weighing, invoicing, a payment, the assignment booking, each staging) are one committed
+  transaction each; the commit's syncs to disk (journal mode DELETE) are most of their time on both sides, so their
+  ratios sit around 1 and vary with the disk. Invoicing commits across two files (the invoice and the order's links),
+  which SQLite does with a super-journal and more syncs. The assignment proposal reads nothing from the files (it works
+  on the ledger already loaded), so its ratio is far below 1.
+- **Not measured:** the invoice review window has no loading logic of its own: nothing in the program fills it.
+- **Why each miss misses** (the latest table, on a quiet machine; single times of a few milliseconds still move by
+  10-20 % between runs, so a ratio near 2 can fall on either side):
+  - the reception register (2.0 to 2.4×, 2 to 16 ms), the scale monitor of a day (2.05×, under 1 ms) and the users
+    editor's opening (2.07×, 0.18 ms): what is left is Qt's driver turning every column
+    of every row into a `QVariant` and a UTF-16 text, and the 22 texts of each grid row, against a bare reader that
+    reads UTF-8 bytes and keeps nothing (on the sub-millisecond ones, also preparing the statement). Reading the rows
+    through SQLite's own interface, as the data control of the master-data windows now does, would take them under 2×;
+  - the order sheet rendered to PDF (about 12 ms against 2 ms of staging and reading): painting one page into a PDF
+    file, with its fonts embedded and the page compressed, has no SQL twin; it is far under its target;
+  - the sales-ledger workbook (about 156 ms against 39 ms): the program also writes the workbook file (the rows
+    converted and zipped into an `.xlsx`), which the bare SQL does not; its saved query alone is as fast as the bare one;
+  - the receivables summary and detail (25, 26) over every client (2.1 to 2.2 s, as fast as their bare SQL): to know
+    which invoices are still open, SQLite sums the 600,000 invoice lines and 410,000 payment lines of five years. Going
+    lower needs each invoice's total and paid amount stored with it and kept by the invoicing and payment writes
+    (a change of the files' layout);
+  - every rendering of a month, a year or every client: painting the pages. A page costs about 3 ms (text layout and
+    Qt's PDF writer); a year of report 8 is about 4,900 pages, so 15 s whatever the staging costs. Reaching 2 s would
+    take a preview that paints only the pages shown and writes the PDF page by page when asked, or summary layouts
+    with far fewer pages.
 )";
 
 class ReporteBanco : public benchmark::ConsoleReporter {

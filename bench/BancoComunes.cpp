@@ -78,6 +78,6 @@ void RegistrarComunes() {
             s.Leer("SELECT * FROM TicketRomana ORDER BY Código DESC LIMIT 256");
             return n;
         }},
-        "as above, then Ctrl+End: the last 30 rows. The model pages with LIMIT and OFFSET, so the last page makes SQLite "
-        "step over every row before it; the bare SQL reads the last 256 rows by the key.");
+        "as above, then Ctrl+End: the last 30 rows. The table's rows come in the order of its key, so the model reads the "
+        "last page by the key, as the bare SQL does (the last 256 rows).");
 }
