@@ -3,6 +3,7 @@
 // series. Each staging beside the bare SQL that makes the same writes in one
 // transaction, and each staged and rendered to PDF.
 #include "Banco.h"
+#include "BancoReportes.h"
 
 #include "core/Sesion.h"
 #include "platform/MotorReportes.h"
@@ -14,20 +15,10 @@
 
 namespace {
 
-ElecciónReporte Elección(int número) {
-    ElecciónReporte e;
-    e.número = número;
-    e.desde = QDate(2000, 1, 1);
-    e.hasta = Hoy();
-    e.opción = kGeneral;
-    return e;
-}
+using BancoReportes::Entrada;
 
-const EntradaCatálogo& Entrada(int número) {
-    const EntradaCatálogo* e = EntradaReporte(número);
-    if (!e) FallaBanco(QStringLiteral("No hay reporte %1.").arg(número));
-    return *e;
-}
+// Every client: the period starts before the first document.
+ElecciónReporte Elección(int número) { return BancoReportes::Elección(número, QDate(2000, 1, 1)); }
 
 long long Staging(int número) {
     PreparoReporte(Entrada(número), Elección(número), ÁmbitoDe(kGeneral, true));

@@ -231,6 +231,22 @@ AbonoEnCurso Cheque(Centavos monto) {
 
 // Rows a payment writes: a part per document, each document marked paid,
 // and the payment number on the first part.
+// The payment number of a payment's first part, as the program gives it: the
+// part's own code unless another payment already holds it, then one above
+// the highest; the part just inserted takes it.
+long long NumeroPagoDesnudo(SqlDesnudo& s, bool factura) {
+    const long long parte = sqlite3_last_insert_rowid(s.Manejador());
+    const long long principal = s.Número("SELECT CASE WHEN EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?1) OR "
+                                         "EXISTS (SELECT 1 FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?1) THEN "
+                                         "max(ifnull((SELECT max(AbonoPrincipal) FROM AbonosVenta), 0), "
+                                         "ifnull((SELECT max(AbonoPrincipal) FROM AbonoNotaDébitoVenta), 0)) + 1 ELSE ?1 END",
+                                         {parte});
+    s.Ejecutar(factura ? "UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?"
+                       : "UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?",
+               {principal, parte});
+    return principal;
+}
+
 long long FilasPago(long long partes) { return partes * 2 + 1; }
 
 // Takes back the payment parts written since `desde` (either side's), the
@@ -294,17 +310,7 @@ long long PagoDesnudo() {
             s.Ejecutar("INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, "
                        "MontoDollar) VALUES (?, ?, ?, '4471', 'Banco Uno', 1, ?, 1, 0)",
                        {código, hoy, monto, principal});
-        if (principal == 0) {
-            const long long parte = sqlite3_last_insert_rowid(s.Manejador());
-            principal = s.Número("SELECT CASE WHEN EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?1) OR "
-                                 "EXISTS (SELECT 1 FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?1) THEN "
-                                 "max(ifnull((SELECT max(AbonoPrincipal) FROM AbonosVenta), 0), "
-                                 "ifnull((SELECT max(AbonoPrincipal) FROM AbonoNotaDébitoVenta), 0)) + 1 ELSE ?1 END",
-                                 {parte});
-            s.Ejecutar(factura ? "UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?"
-                               : "UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?",
-                       {principal, parte});
-        }
+        if (principal == 0) principal = NumeroPagoDesnudo(s, factura);
         s.Ejecutar(factura ? "UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"
                            : "UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?",
                    {hoy, código});
@@ -399,17 +405,7 @@ long long AsignoDesnudo() {
                            : "INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, "
                              "AbonoPrincipal, Usuario, MontoDollar) VALUES (?, ?, ?, ?, ?, 10, ?, ?, 1, 0)",
                    {documento, hoy, DeCentavos(aporte), "Abono Previo: " + código, "Código " + código, p.código, principal});
-        if (principal == 0) {
-            const long long parte = sqlite3_last_insert_rowid(s.Manejador());
-            principal = s.Número("SELECT CASE WHEN EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?1) OR "
-                                 "EXISTS (SELECT 1 FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?1) THEN "
-                                 "max(ifnull((SELECT max(AbonoPrincipal) FROM AbonosVenta), 0), "
-                                 "ifnull((SELECT max(AbonoPrincipal) FROM AbonoNotaDébitoVenta), 0)) + 1 ELSE ?1 END",
-                                 {parte});
-            s.Ejecutar(factura ? "UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?"
-                               : "UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?",
-                       {principal, parte});
-        }
+        if (principal == 0) principal = NumeroPagoDesnudo(s, factura);
         if (CentavosDe(a.celdas[ColAsig::Saldo]) == 0)
             s.Ejecutar(factura ? "UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"
                                : "UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?",

@@ -2,6 +2,7 @@
 // year or every client, and its rendering to PDF; the sales-ledger workbook
 // of a month.
 #include "Banco.h"
+#include "BancoReportes.h"
 
 #include "core/Sesion.h"
 #include "platform/MotorReportes.h"
@@ -15,20 +16,8 @@
 
 namespace {
 
-ElecciónReporte Elección(int número, const QDate& desde) {
-    ElecciónReporte e;
-    e.número = número;
-    e.desde = desde;
-    e.hasta = Hoy();
-    e.opción = kGeneral;
-    return e;
-}
-
-const EntradaCatálogo& Entrada(int número) {
-    const EntradaCatálogo* e = EntradaReporte(número);
-    if (!e) FallaBanco(QStringLiteral("No hay reporte %1.").arg(número));
-    return *e;
-}
+using BancoReportes::Elección;
+using BancoReportes::Entrada;
 
 long long Staging(int número, const QDate& desde) {
     PreparoReporte(Entrada(número), Elección(número, desde), ÁmbitoDe(kGeneral, true));
