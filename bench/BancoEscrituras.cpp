@@ -229,11 +229,9 @@ AbonoEnCurso Cheque(Centavos monto) {
     return a;
 }
 
-// Rows a payment writes: a part per document, each document marked paid,
-// and the payment number on the first part.
-// The payment number of a payment's first part, as the program gives it: the
-// part's own code unless another payment already holds it, then one above
-// the highest; the part just inserted takes it.
+// The payment number of a payment's first payment line, as the program gives
+// it: the line's own code unless another payment already holds it, then one
+// above the highest; the line just inserted takes it.
 long long NumeroPagoDesnudo(SqlDesnudo& s, bool factura) {
     const long long parte = sqlite3_last_insert_rowid(s.Manejador());
     const long long principal = s.Número("SELECT CASE WHEN EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?1) OR "
@@ -247,6 +245,8 @@ long long NumeroPagoDesnudo(SqlDesnudo& s, bool factura) {
     return principal;
 }
 
+// Rows a payment writes: a part per document, each document marked paid,
+// and the payment number on the first part.
 long long FilasPago(long long partes) { return partes * 2 + 1; }
 
 // Takes back the payment parts written since `desde` (either side's), the
