@@ -408,10 +408,11 @@ private slots:
     void puertoSeCierraConElDialogo() {
         REQUIERE_SOCAT();
         MensajesGuionados msg;
-        RomanaSimulada par(0);
+        // The scale answers with a status in place of the weight: the reading
+        // fails at step "5" and leaves the port open.
+        RomanaSimulada par(1, QStringLiteral("15230"), 100, {QStringLiteral("--estado"), QStringLiteral("kg ERR kg")});
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         FijoRomana(QStringLiteral("1"));
-        // No scale answers: the reading fails at step "5" and leaves the port open.
         const auto dejaAbierto = [&msg] {
             auto d = Diálogo(1);
             d->Command1->click();
