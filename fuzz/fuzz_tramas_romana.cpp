@@ -1,7 +1,7 @@
 // The scale's bytes, as a capture of each reading method. A capture gives
 // one weight or a refusal; a weight is a number the capture holds as it is
-// shown (never a number made of digits from several places), and only a
-// complete capture gives one.
+// shown (never a number made of digits from several places), only a
+// complete capture gives one, and a stream (methods 2, 3) holds it twice.
 #include "weighing/LecturaRomana.h"
 
 #include <cstdio>
@@ -32,6 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
         QByteArray punto = coma;
         punto.replace(',', '.');
         if (!captura.contains(coma) && !captura.contains(punto)) Falla("a weight the capture does not hold", método, t);
+        if (método != 1 && captura.count(coma) + (coma == punto ? 0 : captura.count(punto)) < 2)
+            Falla("a stream's weight that no two frames agree on", método, t);
         const std::optional<double> leído = PesoDeTexto(t.Texto());
         if (!leído || *leído < 0) Falla("a weight text the box does not take", método, t);
     }

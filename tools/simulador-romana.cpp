@@ -9,16 +9,31 @@
 // Usage: simulador-romana --dispositivo RUTA --metodo 1|2|3 --peso PESO
 //                         [--intervalo MS] [--registro ARCHIVO]
 //                         [--partida MS] [--goteo MS] [--estado TEXTO] [--silencio]
+//                         [--movimiento PESO] [--cada-byte] [--ultimo PESO]
+//                         [--stx] [--nulos N] [--crlf]
 // The weight is sent as written, so "-15230" plays a scale that sends a
-// sign and "15230.5" or "15230,5" one with a decimal mark. The options play
-// scales that misbehave:
+// sign, "+15230" one that sends the plus sign, and "15230.5" or "15230,5"
+// one with a decimal mark. The options play scales that misbehave, and the
+// ways common indicators frame their weight:
 //   --partida MS   each frame leaves in two halves, the second MS later;
 //   --goteo MS     each character leaves alone, MS after the one before,
 //                  and (methods 2, 3) the frames follow with no pause, so a
 //                  reading always starts in the middle of a frame;
 //   --estado TEXTO a status text in place of the weight ("ERR 07"; for
 //                  method 1 the whole reply, e.g. "ok 77 ok");
-//   --silencio     nothing is ever sent.
+//   --silencio     nothing is ever sent;
+//   --movimiento PESO  the weight changes from frame to frame (a truck still
+//                  rolling on): frames, or replies, alternate between
+//                  --peso and PESO;
+//   --cada-byte    (method 1) a reply to each request byte, ENQ and DC1;
+//   --ultimo PESO  (method 1) the reply to ENQ carries PESO, the last weight
+//                  the scale kept, and the reply to DC1 the current one
+//                  (implies --cada-byte);
+//   --stx          each frame between STX (2) and ETX (3), before its line end;
+//   --nulos N      N NUL characters before each frame;
+//   --crlf         (method 1) CR LF on both sides of the weight, inside the
+//                  reply: "kg" CR LF "012345" CR LF "kg".
+// --intervalo sets the time from one frame to the next (methods 2, 3).
 // It prints "listo" once the device is open. With --registro every character
 // it receives is appended to the file as it arrives. It ends when the other
 // end of the pair goes away, or on SIGTERM / Ctrl+C.
@@ -44,7 +59,7 @@ void Uso() {
     std::fprintf(stderr,
                  "Uso: simulador-romana --dispositivo RUTA --metodo 1|2|3 --peso PESO "
                  "[--intervalo MS] [--registro ARCHIVO] [--partida MS] [--goteo MS] [--estado TEXTO] "
-                 "[--silencio]\n");
+                 "[--silencio] [--movimiento PESO] [--cada-byte] [--ultimo PESO] [--stx] [--nulos N] [--crlf]\n");
 }
 
 // Writes a whole frame, or none of it when the line cannot take it now (a
@@ -63,12 +78,13 @@ int main(int argc, char** argv) {
     std::string dispositivo, peso, registro;
     int método = 0;
     long intervaloMs = 100, partidaMs = 0, goteoMs = 0;
-    std::string estado;
-    bool silencio = false;
+    std::string estado, movimiento, último;
+    bool silencio = false, cadaByte = false, stx = false, crlf = false;
+    long nulos = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--silencio") {
-            silencio = true;
+        if (a == "--silencio" || a == "--cada-byte" || a == "--stx" || a == "--crlf") {
+            (a == "--silencio" ? silencio : a == "--cada-byte" ? cadaByte : a == "--stx" ? stx : crlf) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -84,13 +100,16 @@ int main(int argc, char** argv) {
         else if (a == "--partida") partidaMs = std::atol(v.c_str());
         else if (a == "--goteo") goteoMs = std::atol(v.c_str());
         else if (a == "--estado") estado = v;
+        else if (a == "--movimiento") movimiento = v;
+        else if (a == "--ultimo") último = v, cadaByte = true;
+        else if (a == "--nulos") nulos = std::atol(v.c_str());
         else {
             Uso();
             return 2;
         }
     }
     if (dispositivo.empty() || peso.empty() || método < 1 || método > 3 || intervaloMs < 1 || partidaMs < 0 ||
-        goteoMs < 0) {
+        goteoMs < 0 || nulos < 0) {
         Uso();
         return 2;
     }
@@ -114,20 +133,39 @@ int main(int argc, char** argv) {
         }
     }
 
-    // Method 1 pads the weight with zeros to six places, after any sign.
-    const bool signo = peso[0] == '-' || peso[0] == '+';
-    std::string relleno = peso.substr(signo ? 1 : 0);
-    if (relleno.size() < 6) relleno.insert(0, 6 - relleno.size(), '0');
-    if (signo) relleno.insert(0, 1, peso[0]);
-    const std::string respuesta = !estado.empty() ? estado : "kg " + relleno + " kg";
-    const std::string dato = !estado.empty() ? estado : peso;
-    const std::string trama = método == 2 ? "  " + dato + " kg\r\n" : dato + "\r";
+    // One frame (one reply for method 1) carrying a weight, as the options
+    // frame it. Method 1 pads the weight with zeros to six places, after any sign.
+    const auto Trama = [&](const std::string& p) {
+        std::string cuerpo, fin;
+        if (método == 1) {
+            const bool signo = p[0] == '-' || p[0] == '+';
+            std::string relleno = p.substr(signo ? 1 : 0);
+            if (relleno.size() < 6) relleno.insert(0, 6 - relleno.size(), '0');
+            if (signo) relleno.insert(0, 1, p[0]);
+            const std::string blanco = crlf ? "\r\n" : " ";
+            cuerpo = !estado.empty() ? estado : "kg" + blanco + relleno + blanco + "kg";
+        } else {
+            const std::string dato = !estado.empty() ? estado : p;
+            cuerpo = método == 2 ? "  " + dato + " kg" : dato;
+            fin = método == 2 ? "\r\n" : "\r";
+        }
+        if (stx) cuerpo = "\x02" + cuerpo + "\x03";
+        return std::string(static_cast<size_t>(nulos), '\0') + cuerpo + fin;
+    };
+    // The weight of the next frame: with --movimiento it changes every frame.
+    bool segundo = false;
+    const auto Peso = [&]() {
+        if (movimiento.empty()) return peso;
+        segundo = !segundo;
+        return segundo ? peso : movimiento;
+    };
     // The pieces waiting to leave, each with the moment it is due.
     using Reloj = std::chrono::steady_clock;
     std::deque<std::pair<Reloj::time_point, std::string>> cola;
     // Queues one frame from now: whole, in two halves, or a character at a time.
     const auto Encolo = [&](const std::string& t) {
-        auto cuándo = Reloj::now();
+        // A frame never overtakes the one before it.
+        auto cuándo = cola.empty() ? Reloj::now() : std::max(Reloj::now(), cola.back().first);
         if (goteoMs > 0) {
             for (char c : t) {
                 cola.emplace_back(cuándo, std::string(1, c));
@@ -151,7 +189,7 @@ int main(int argc, char** argv) {
         // Without request a frame starts every interval; a trickle sends the
         // next frame as soon as the last one has left.
         if (método != 1 && !silencio && ahora >= próxima && (goteoMs == 0 || cola.empty())) {
-            Encolo(trama);
+            Encolo(Trama(Peso()));
             próxima = ahora + std::chrono::milliseconds(intervaloMs);
         }
         while (!cola.empty() && cola.front().first <= ahora) {
@@ -184,9 +222,11 @@ int main(int argc, char** argv) {
         }
         if (método != 1) continue;
         for (ssize_t i = 0; i < n; ++i) {
-            if (datos[i] == kENQ) pedido = true;
-            else if (datos[i] == kDC1 && pedido) {
-                if (!silencio) Encolo(respuesta);
+            if (datos[i] == kENQ) {
+                pedido = true;
+                if (cadaByte && !silencio) Encolo(Trama(!último.empty() ? último : Peso()));
+            } else if (datos[i] == kDC1 && pedido) {
+                if (!silencio) Encolo(Trama(Peso()));
                 pedido = false;
             }
         }

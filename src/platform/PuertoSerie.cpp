@@ -12,8 +12,8 @@ namespace {
 constexpr int kCaracteresTrama = 32;
 // How long a scale may take to start its reply to a request.
 constexpr int kDemoraRespuestaMs = 200;
-// The longest pause between two frames of a scale that sends without request
-// (about once a second).
+// The longest time from one frame to the next of a scale that sends without
+// request (about once a second).
 constexpr int kPausaEntreTramasMs = 1000;
 // Margin for written characters to leave the program.
 constexpr int kMargenEscrituraMs = 1000;
@@ -72,9 +72,11 @@ VentanasLectura VentanasDe(const AjustesSerie& a) {
     const int bits = 1 + a.bitsDatos + (a.paridad.toUpper() == QLatin1Char('N') ? 0 : 1) + a.bitsParada;
     v.carácterMs = bits * 1000.0 / std::max(1, a.baudios);
     v.tramaMs = static_cast<int>(std::ceil(kCaracteresTrama * v.carácterMs));
-    // A reading may start just after a frame began: it waits for that frame
-    // to end, a pause, and one whole frame; a request's reply fits in that.
-    v.lecturaMs = kDemoraRespuestaMs + 2 * (kPausaEntreTramasMs + v.tramaMs);
+    v.respuestaMs = kDemoraRespuestaMs + v.tramaMs;
+    // A reading may start just after a frame began: a frame counts only when
+    // the line end before it was seen, so it waits for the frame under way
+    // to end and then for two whole frames; a request's reply fits in that.
+    v.lecturaMs = kDemoraRespuestaMs + 3 * kPausaEntreTramasMs + 2 * v.tramaMs;
     v.escrituraMs = kMargenEscrituraMs + v.tramaMs;
     return v;
 }
@@ -114,7 +116,7 @@ bool PuertoSerie::Abierto() const { return serie_->isOpen(); }
 
 void PuertoSerie::Abrir() {
     if (Abierto()) throw ErrorPuerto(QStringLiteral("El puerto ya está abierto."));
-    serie_->setPortName(DispositivoDePuerto(puerto_));
+    serie_->setPortName(dispositivo_.isEmpty() ? DispositivoDePuerto(puerto_) : dispositivo_);
     serie_->setBaudRate(ajustes_.baudios);
     serie_->setParity(ParidadQt(ajustes_.paridad));
     serie_->setDataBits(static_cast<QSerialPort::DataBits>(ajustes_.bitsDatos));

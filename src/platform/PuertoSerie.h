@@ -42,13 +42,16 @@ QString DispositivoDePuerto(int número);
 // How long a reading of the scale may last, derived from the line settings.
 // A read only collects what the operating system holds, so a count of reads
 // alone lasts a few milliseconds; the counts are spread over the reading
-// window, which ends earlier as soon as the scale's frame is complete.
+// window, which ends earlier as soon as the capture settles the reading.
 struct VentanasLectura {
     double carácterMs = 0;  // one character on the line (start, data, parity, stop bits)
     int tramaMs = 0;        // the longest frame of a scale
-    // The bound of every reading method: a reply to a request, or, for a
-    // scale that sends about once a second without request, the end of the
-    // frame under way and one whole frame after it.
+    // How long a scale may take to reply to a request, the reply included.
+    int respuestaMs = 0;
+    // The bound of every reading method. A scale that sends about once a
+    // second without request gives two frames that agree in it wherever the
+    // reading starts: the end of the frame under way and two whole frames
+    // after it (about 3 s at 9600 baud).
     int lecturaMs = 0;
     int escrituraMs = 0;    // longest wait for written characters to leave
 };
@@ -78,6 +81,9 @@ public:
     // The port number (1 is the first port). Refused while the port is open.
     void FijarPuerto(int número);
     int Puerto() const { return puerto_; }
+    // A device opened in place of the port number's (DispositivoDePuerto),
+    // for a caller that holds several lines at once; empty: by the number.
+    void FijarDispositivo(const QString& ruta) { dispositivo_ = ruta; }
 
     // The settings text; validated here, refused with ErrorPuerto. Refused
     // while the port is open.
@@ -110,6 +116,7 @@ private:
 
     std::unique_ptr<QSerialPort> serie_;
     int puerto_ = 1;
+    QString dispositivo_;
     QString textoAjustes_ = QStringLiteral("9600,N,8,1");
     AjustesSerie ajustes_;
     int lecturas_ = 0;

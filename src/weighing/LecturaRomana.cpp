@@ -4,6 +4,7 @@
 #include "platform/Numeros.h"
 #include "platform/PuertoSerie.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 
 namespace {
@@ -67,9 +68,17 @@ constexpr int kDígitosEnteros = 7;
 constexpr int kDígitosDecimales = 3;
 // How much of what the scale sent a message shows.
 constexpr int kMuestraMáxima = 40;
+// How often methods 1 and 2 let the window paint while they wait.
+constexpr int kPulsoMs = 15;
 
 bool EsDígito(char c) { return c >= '0' && c <= '9'; }
 bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
+// Around a frame: blanks, line ends and the control characters of the
+// line (STX, ETX, NUL...), which frame the weight and are no part of it.
+bool EsMarco(char c) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u < 32 || u == 127 || c == ' ';
+}
 
 // What the scale sent, for a message: printable characters as they are,
 // the others by their code ("<13>").
@@ -97,50 +106,51 @@ TramaLeída NoEsPeso(const QByteArray& trama) {
     return Rechazo(QStringLiteral("La pesa envió un texto que no es un peso: \"%1\".").arg(Muestra(trama)));
 }
 
-QByteArray SinBlancos(QByteArray t) {
+TramaLeída Variando(const TramaLeída& a, const TramaLeída& b) {
+    return Rechazo(QStringLiteral("El peso está variando: la pesa envió %1 y %2. Espere a que se estabilice y "
+                                  "tome el peso otra vez.")
+                       .arg(a.Texto(), b.Texto()));
+}
+
+QByteArray Recorta(const QByteArray& t, bool (*quita)(char)) {
     qsizetype a = 0, b = t.size();
-    while (a < b && EsBlanco(t[a])) ++a;
-    while (b > a && EsBlanco(t[b - 1])) --b;
+    while (a < b && quita(t[a])) ++a;
+    while (b > a && quita(t[b - 1])) --b;
     return t.mid(a, b - a);
 }
 
-// One unsigned number with at most one decimal mark, blanks around it and
-// the unit "kg" after it.
-TramaLeída NúmeroDeTrama(const QByteArray& trama) {
-    QByteArray t = SinBlancos(trama);
-    if (t.size() >= 2 && t.right(2).toLower() == "kg") t = SinBlancos(t.chopped(2));
-    if (!t.isEmpty() && (t[0] == '-' || t[0] == '+'))
-        return Rechazo(QStringLiteral("La pesa envió un peso con signo: \"%1\".").arg(Muestra(trama)));
+// One unsigned number (or with "+"), with at most one decimal mark when the
+// method has one, framing around it and the unit "kg" after it. A refusal
+// shows muestra, or the frame itself.
+TramaLeída NúmeroDeTrama(const QByteArray& trama, bool conDecimales = true, const QByteArray* muestra = nullptr) {
+    if (!muestra) muestra = &trama;
+    QByteArray t = Recorta(trama, EsMarco);
+    if (t.size() >= 2 && t.right(2).toLower() == "kg") t = Recorta(t.chopped(2), EsMarco);
+    if (!t.isEmpty() && t[0] == '-')
+        return Rechazo(QStringLiteral("La pesa envió un peso con signo: \"%1\".").arg(Muestra(*muestra)));
+    if (!t.isEmpty() && t[0] == '+') t = Recorta(t.mid(1), EsBlanco);
     // Positions: whole digits [0, finEnteros), decimals [inicioDecimales, i).
     qsizetype i = 0;
     while (i < t.size() && EsDígito(t[i])) ++i;
     const qsizetype finEnteros = i;
     qsizetype inicioDecimales = i;
-    if (i < t.size() && (t[i] == '.' || t[i] == ',')) {
+    if (conDecimales && i < t.size() && (t[i] == '.' || t[i] == ',')) {
         inicioDecimales = ++i;
         while (i < t.size() && EsDígito(t[i])) ++i;
-        if (i == inicioDecimales) return NoEsPeso(trama);
+        if (i == inicioDecimales) return NoEsPeso(*muestra);
     }
-    if (finEnteros == 0 || i != t.size()) return NoEsPeso(trama);
+    if (finEnteros == 0 || i != t.size()) return NoEsPeso(*muestra);
     qsizetype primero = 0;  // leading zeros do not count
     while (primero < finEnteros - 1 && t[primero] == '0') ++primero;
     const qsizetype decimales = i - inicioDecimales;
     if (finEnteros - primero > kDígitosEnteros || decimales > kDígitosDecimales)
-        return Rechazo(QStringLiteral("La pesa envió un peso fuera de rango: \"%1\".").arg(Muestra(trama)));
+        return Rechazo(QStringLiteral("La pesa envió un peso fuera de rango: \"%1\".").arg(Muestra(*muestra)));
     TramaLeída r;
     r.válida = true;
     for (qsizetype k = primero; k < finEnteros; ++k) r.unidades = r.unidades * 10 + (t[k] - '0');
     for (qsizetype k = inicioDecimales; k < i; ++k) r.unidades = r.unidades * 10 + (t[k] - '0');
     r.decimales = static_cast<int>(decimales);
     return r;
-}
-
-bool MismoPeso(const TramaLeída& a, const TramaLeída& b) {
-    // 15230 and 15230,0 are the same weight.
-    qint64 x = a.unidades, y = b.unidades;
-    for (int d = a.decimales; d < b.decimales; ++d) x *= 10;
-    for (int d = b.decimales; d < a.decimales; ++d) y *= 10;
-    return x == y;
 }
 
 // The frames that began and ended inside the capture: the texts between two
@@ -152,7 +162,7 @@ QList<QByteArray> TramasCompletas(const QByteArray& captura, bool (*finDeLínea)
         if (!finDeLínea(captura[i])) continue;
         if (inicio >= 0) {
             const QByteArray trama = captura.mid(inicio, i - inicio);
-            if (!SinBlancos(trama).isEmpty()) r << trama;
+            if (!Recorta(trama, EsMarco).isEmpty()) r << trama;
         }
         inicio = i + 1;
     }
@@ -162,75 +172,114 @@ QList<QByteArray> TramasCompletas(const QByteArray& captura, bool (*finDeLínea)
 bool FinMétodo2(char c) { return c == '\r' || c == '\n'; }
 bool FinMétodo3(char c) { return c == '\r'; }
 
-// Method 1's markers: the first "k", the unit letter after it, and the next
-// "k". Returns false when they are missing.
-bool MarcasMétodo1(const QByteArray& captura, qsizetype& inicio, qsizetype& fin) {
-    const qsizetype primera = captura.indexOf('k');
-    if (primera < 0) return false;
-    const qsizetype segunda = captura.indexOf('k', primera + 1);
-    if (segunda < primera + 2) return false;
-    inicio = primera + 2;
-    fin = segunda;
-    return true;
+// The steady weight of a run of complete frames: the first that two
+// consecutive frames agree on. decidido tells whether more frames could
+// change the outcome (false: the reading may go on).
+TramaLeída PesoEstable(const QList<QByteArray>& tramas, const QByteArray& captura, const QString& completa,
+                       bool& decidido) {
+    decidido = true;
+    TramaLeída anterior, última;
+    bool hayDiferentes = false;
+    for (qsizetype k = 0; k < tramas.size(); ++k) {
+        const TramaLeída t = NúmeroDeTrama(tramas[k]);
+        if (!t.válida) return t;
+        if (k > 0 && t == última) return t;
+        if (k > 0) {
+            anterior = última;
+            hayDiferentes = true;
+        }
+        última = t;
+    }
+    decidido = false;
+    if (captura.isEmpty()) return Rechazo(MensajeLectura::SinDatos);
+    if (tramas.isEmpty()) return Rechazo(completa.arg(Muestra(captura)));
+    if (!hayDiferentes)
+        return Rechazo(QStringLiteral("La pesa envió un solo peso completo (%1); hacen falta dos iguales seguidos. "
+                                      "Tome el peso otra vez.")
+                           .arg(última.Texto()));
+    return Variando(anterior, última);
 }
+
+// Method 1's replies: from a "k" and the unit letter after it to the next
+// "k" and its unit letter. False when a "k" follows an opening "k" at once
+// (no room for a weight).
+struct RespuestaMétodo1 {
+    qsizetype inicio = 0;  // the first character after the unit letter
+    qsizetype fin = 0;     // the closing "k"
+};
+bool Respuestas(const QByteArray& captura, QList<RespuestaMétodo1>& r) {
+    qsizetype desde = 0;
+    for (;;) {
+        const qsizetype abre = captura.indexOf('k', desde);
+        if (abre < 0) return true;
+        const qsizetype cierra = captura.indexOf('k', abre + 1);
+        if (cierra < 0) return true;
+        if (cierra < abre + 2) return false;
+        r.append({abre + 2, cierra});
+        desde = cierra + 2;
+    }
+}
+
+// Lets the window run every kPulsoMs (or at every call when siempre), and
+// tells whether the reading goes on.
+class Pulso {
+public:
+    explicit Pulso(const AlPasar& alPasar) : alPasar_(alPasar) { reloj_.start(); }
+    bool Sigue(bool siempre = false) {
+        if (!alPasar_ || (!siempre && reloj_.elapsed() < kPulsoMs)) return true;
+        reloj_.restart();
+        return alPasar_();
+    }
+
+private:
+    const AlPasar& alPasar_;
+    QElapsedTimer reloj_;
+};
 
 }  // namespace
 
 TramaLeída TramaMétodo1(const QByteArray& captura) {
     if (captura.isEmpty()) return Rechazo(MensajeLectura::SinDatos);
-    qsizetype inicio = 0, fin = 0;
-    if (!MarcasMétodo1(captura, inicio, fin))
+    QList<RespuestaMétodo1> respuestas;
+    if (!Respuestas(captura, respuestas) || respuestas.isEmpty())
         return Rechazo(QStringLiteral("La respuesta de la pesa no trae el peso entre sus marcas: \"%1\".")
                            .arg(Muestra(captura)));
-    const QByteArray peso = SinBlancos(captura.mid(inicio, fin - inicio));
-    bool sóloDígitos = !peso.isEmpty();
-    for (char c : peso) sóloDígitos = sóloDígitos && EsDígito(c);
-    if (!sóloDígitos) {
-        const QByteArray trama = captura.mid(inicio - 2, fin - inicio + 4);
-        if (peso.startsWith('-') || peso.startsWith('+'))
-            return Rechazo(QStringLiteral("La pesa envió un peso con signo: \"%1\".").arg(Muestra(trama)));
-        return NoEsPeso(trama);
+    TramaLeída primera;
+    for (const RespuestaMétodo1& r : respuestas) {
+        // A refusal shows the reply with its markers.
+        const QByteArray respuesta = captura.mid(r.inicio - 2, r.fin - r.inicio + 4);
+        const TramaLeída t = NúmeroDeTrama(captura.mid(r.inicio, r.fin - r.inicio), false, &respuesta);
+        if (!t.válida) return t;
+        if (!primera.válida) primera = t;
+        else if (!(t == primera)) return Variando(primera, t);
     }
-    return NúmeroDeTrama(peso);
+    return primera;
 }
 
 TramaLeída TramaMétodo2(const QByteArray& captura) {
-    if (captura.isEmpty()) return Rechazo(MensajeLectura::SinDatos);
-    const QList<QByteArray> tramas = TramasCompletas(captura, FinMétodo2);
-    if (tramas.isEmpty())
-        return Rechazo(QStringLiteral("La pesa no envió una trama completa: \"%1\".").arg(Muestra(captura)));
-    const TramaLeída última = NúmeroDeTrama(tramas.last());
-    if (!última.válida) return última;
-    for (const QByteArray& t : tramas) {
-        const TramaLeída otra = NúmeroDeTrama(t);
-        if (!otra.válida) return otra;
-        if (!MismoPeso(otra, última))
-            return Rechazo(QStringLiteral("El peso está variando: la pesa envió %1 y %2. Espere a que se estabilice y "
-                                          "tome el peso otra vez.")
-                               .arg(otra.Texto(), última.Texto()));
-    }
-    return última;
+    bool decidido = false;
+    return PesoEstable(TramasCompletas(captura, FinMétodo2), captura,
+                       QStringLiteral("La pesa no envió una trama completa: \"%1\"."), decidido);
 }
 
 TramaLeída TramaMétodo3(const QByteArray& captura) {
-    if (captura.isEmpty()) return Rechazo(MensajeLectura::SinDatos);
-    const QList<QByteArray> líneas = TramasCompletas(captura, FinMétodo3);
-    if (líneas.isEmpty())
-        return Rechazo(QStringLiteral("La pesa no envió una línea completa: \"%1\".").arg(Muestra(captura)));
-    // A line feed after the carriage return belongs to no weight.
-    QByteArray línea = líneas.last();
-    línea.replace('\n', ' ');
-    return NúmeroDeTrama(línea);
+    bool decidido = false;
+    return PesoEstable(TramasCompletas(captura, FinMétodo3), captura,
+                       QStringLiteral("La pesa no envió una línea completa: \"%1\"."), decidido);
+}
+
+int RespuestasMétodo1(const QByteArray& captura) {
+    QList<RespuestaMétodo1> r;
+    Respuestas(captura, r);
+    return static_cast<int>(r.size());
 }
 
 bool CapturaCompleta(int método, const QByteArray& captura) {
+    bool decidido = false;
     switch (método) {
-    case 1: {
-        qsizetype inicio = 0, fin = 0;
-        return MarcasMétodo1(captura, inicio, fin);
-    }
-    case 2: return !TramasCompletas(captura, FinMétodo2).isEmpty();
-    case 3: return !TramasCompletas(captura, FinMétodo3).isEmpty();
+    case 1: return RespuestasMétodo1(captura) > 0;
+    case 2: PesoEstable(TramasCompletas(captura, FinMétodo2), captura, QString(), decidido); return decidido;
+    case 3: PesoEstable(TramasCompletas(captura, FinMétodo3), captura, QString(), decidido); return decidido;
     default: return false;
     }
 }
@@ -245,44 +294,65 @@ TramaLeída Termino(PuertoSerie& puerto, QString& paso, const TramaLeída& trama
     return trama;
 }
 
+[[noreturn]] void Detengo(PuertoSerie& puerto) {
+    puerto.Cerrar();
+    throw LecturaDetenida();
+}
+
 }  // namespace
 
-TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso) {
+TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
     AbroPuerto(puerto, c, paso);
     puerto.Escribir(QByteArray(1, kENQ));
     QByteArray buffer = puerto.Leer();
     puerto.Escribir(QByteArray(1, kDC1));
-    const RepartoLecturas reparto(kLecturasMétodo1 - 1, puerto.Ventanas().lecturaMs);
-    for (int k = 0; k < kLecturasMétodo1 - 1 && !CapturaCompleta(1, buffer); ++k) {
+    const VentanasLectura ventanas = puerto.Ventanas();
+    const RepartoLecturas reparto(kLecturasMétodo1 - 1, ventanas.lecturaMs);
+    Pulso pulso(alPasar);
+    // After a complete reply the line may still bring the reply to the other
+    // request byte: the reading ends at two replies, or once the line has
+    // been quiet for as long as a reply takes to come.
+    QElapsedTimer quieta;
+    quieta.start();
+    int respuestas = RespuestasMétodo1(buffer);
+    for (int k = 0; k < kLecturasMétodo1 - 1; ++k) {
+        if (respuestas >= 2 || (respuestas == 1 && quieta.elapsed() >= ventanas.respuestaMs)) break;
         const QByteArray leído = puerto.Leer(reparto.EsperaAntes(k));
-        buffer += leído;
+        if (!leído.isEmpty()) {
+            buffer += leído;
+            quieta.restart();
+            respuestas = RespuestasMétodo1(buffer);
+        }
+        if (!pulso.Sigue()) Detengo(puerto);
     }
     paso = QStringLiteral("4");
     return Termino(puerto, paso, TramaMétodo1(buffer));
 }
 
-TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso) {
+TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
     AbroPuerto(puerto, c, paso);
     const RepartoLecturas reparto(kLecturasMétodo2, puerto.Ventanas().lecturaMs);
+    Pulso pulso(alPasar);
     QByteArray buffer;
     for (int k = 0; k < kLecturasMétodo2; ++k) {
         const QByteArray leído = puerto.Leer(reparto.EsperaAntes(k));
         buffer += leído;
         if (!leído.isEmpty() && CapturaCompleta(2, buffer)) break;
+        if (!pulso.Sigue()) Detengo(puerto);
     }
     paso = QStringLiteral("4");
     return Termino(puerto, paso, TramaMétodo2(buffer));
 }
 
-TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
-                            const std::function<void()>& alPasar) {
+TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
     AbroPuerto(puerto, c, paso);
     const RepartoLecturas reparto(kPasadasMétodo3, puerto.Ventanas().lecturaMs);
+    Pulso pulso(alPasar);
     QByteArray buffer;
     for (int k = 0; k < kPasadasMétodo3; ++k) {
         const QByteArray leído = puerto.Leer(reparto.EsperaAntes(k));
         buffer += leído;
-        alPasar();
+        if (!pulso.Sigue(true)) Detengo(puerto);
         if (!leído.isEmpty() && CapturaCompleta(3, buffer)) break;
     }
     paso = QStringLiteral("4");

@@ -33,10 +33,10 @@ private:
 // The message of a failed reading.
 QString MensajeErrorPesa(const QString& descripción, const QString& paso);
 
-// One reading of the scale parsed: the weight of one complete frame, or why
-// the reading was refused (the description of the error message). A weight
-// with decimals is kept exact: unidades counts tenths, hundredths... of a
-// kilogram as decimales says.
+// One reading of the scale parsed: a steady weight, or why the reading was
+// refused (the description of the error message). A weight with decimals is
+// kept exact: unidades counts tenths, hundredths... of a kilogram as
+// decimales says.
 struct TramaLeída {
     bool válida = false;
     qint64 unidades = 0;
@@ -45,25 +45,36 @@ struct TramaLeída {
 
     // The weight as the box shows it: "15230", "15230,5".
     QString Texto() const;
+    // Same value written with the same decimals.
+    bool operator==(const TramaLeída& o) const { return unidades == o.unidades && decimales == o.decimales; }
 };
 
 // The parsing of a capture, one function per reading method. Each returns
-// one weight or a refusal, never part of a frame:
-//  1  the text between the first "k" (with the unit letter after it) and the
-//     next "k" holds blanks and one run of digits;
-//  2  the frames are the texts between line ends (CR or LF); the last one
-//     that began and ended inside the capture is one unsigned number (one
-//     "." or "," as decimal mark, the unit "kg" and blanks allowed); every
-//     complete frame must be such a number and all must agree;
-//  3  the lines end with CR; the last line that began after a CR of the
-//     capture and ended with the next one is such a number.
+// one weight or a refusal, never part of a frame. A frame's weight is one
+// number: blanks, line ends and control characters (STX, ETX, NUL...) around
+// it are framing, a leading "+" is the positive sign, the unit "kg" may
+// follow; a "-", letters, a blank or control character inside the number,
+// more than 7 whole digits (leading zeros aside) or 3 decimals are refused.
+//  1  a reply is the text between a "k" (with the unit letter after it) and
+//     the next "k", holding one number without decimal mark. The request
+//     (ENQ, then DC1) may draw one reply or one to each byte, and the program
+//     cannot tell which answered which: replies that give two different
+//     weights are refused as a varying weight.
+//  2  the frames are the texts between line ends (CR or LF): only those that
+//     began and ended inside the capture count, each must be a number (it
+//     may have one "." or "," as decimal mark), and the weight is the first
+//     that two consecutive frames agree on;
+//  3  the same with lines that end with CR.
 // An empty capture is refused as a silent scale.
 TramaLeída TramaMétodo1(const QByteArray& captura);
 TramaLeída TramaMétodo2(const QByteArray& captura);
 TramaLeída TramaMétodo3(const QByteArray& captura);
-// True once the capture holds what its method needs, so the reading can end:
-// both markers (1), one complete frame (2) or line (3).
+// True once the capture settles the reading: a complete reply (1); two
+// consecutive frames or lines that agree, or one that is no weight (2, 3).
+// Method 1 waits a moment more for a reply to the other request byte.
 bool CapturaCompleta(int método, const QByteArray& captura);
+// The complete replies of a method-1 capture.
+int RespuestasMétodo1(const QByteArray& captura);
 
 // The descriptions of a refused reading.
 namespace MensajeLectura {
@@ -72,20 +83,30 @@ inline const QString SinDatos = QStringLiteral("La pesa no envió datos...");
 
 // The counts of reads of each method. They are spread over the reading
 // window of the line (VentanasLectura::lecturaMs) and end early once the
-// capture is complete.
+// capture settles the reading.
 constexpr int kLecturasMétodo1 = 20001;  // one after the request, 20000 after the second
 constexpr int kLecturasMétodo2 = 20001;
 constexpr int kPasadasMétodo3 = 200;     // at most
 
+// A reading the clerk stopped. The port is closed.
+class LecturaDetenida {};
+
+// What a reading method calls while it waits: the dialog lets window events
+// run there. It returns false when the clerk stopped the reading. Method 3
+// calls it after every pass, methods 1 and 2 every few milliseconds.
+using AlPasar = std::function<bool()>;
+
 // The reading methods on a port. Each opens the port (steps "1" to "3"),
 // reads and leaves the step it reached in paso; a port failure throws
 // ErrorPuerto, a refused capture FallaLectura at step "5", leaving the port
-// open as it was at that moment. On success the port is closed.
-TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso);
-TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso);
-// Method 3 calls alPasar after every pass (the dialog lets window events run there).
+// open as it was at that moment; a stop LecturaDetenida. On success the port
+// is closed.
+TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
+                            const AlPasar& alPasar = {});
+TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
+                            const AlPasar& alPasar = {});
 TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
-                            const std::function<void()>& alPasar);
+                            const AlPasar& alPasar = {});
 
 // The weight in the box when it is one number in the plant's form: optional
 // sign, digits, at most one "," (blanks and line ends around it ignored).

@@ -99,6 +99,7 @@ void frmTomaPesoRomana::done(int resultado) {
 
 void frmTomaPesoRomana::closeEvent(QCloseEvent* e) {
     if (leyendo_) {
+        detener_ = true;
         e->ignore();
         return;
     }
@@ -115,7 +116,12 @@ void frmTomaPesoRomana::keyPressEvent(QKeyEvent* e) {
 }
 
 bool frmTomaPesoRomana::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == Peso && evento->type() == QEvent::KeyPress) return Peso_KeyPress(static_cast<QKeyEvent*>(evento));
+    if (objeto == Peso && evento->type() == QEvent::KeyPress) {
+        auto* tecla = static_cast<QKeyEvent*>(evento);
+        // While a reading runs only Esc (the stop) gets through.
+        if (leyendo_) return tecla->key() != Qt::Key_Escape;
+        return Peso_KeyPress(tecla);
+    }
     return Ventana::eventFilter(objeto, evento);
 }
 
@@ -162,31 +168,46 @@ void frmTomaPesoRomana::Command1_Click() {
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo1() {
-    Leo([this](QString& paso) { return ::LeoRomanaMetodo1(Comm1, config_, paso); });
+    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo1(Comm1, config_, paso, alPasar); });
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo2() {
-    Leo([this](QString& paso) { return ::LeoRomanaMetodo2(Comm1, config_, paso); });
+    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo2(Comm1, config_, paso, alPasar); });
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo3() {
+    const QString antes = Peso->text();
     Peso->clear();
-    // Window events run once per pass.
-    Leo([this](QString& paso) { return ::LeoRomanaMetodo3(Comm1, config_, paso, [] { QCoreApplication::processEvents(); }); });
+    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo3(Comm1, config_, paso, alPasar); },
+        antes);
 }
 
-void frmTomaPesoRomana::Leo(const std::function<TramaLeída(QString&)>& método) {
+void frmTomaPesoRomana::Leo(const std::function<TramaLeída(QString&, const AlPasar&)>& método,
+                            const std::optional<QString>& antes) {
     MarcaLectura marca(leyendo_);
+    detener_ = false;
+    const QString texto = antes ? *antes : Peso->text();
+    // The window paints and takes the stop while the method waits; nothing
+    // is typed into the box meanwhile.
+    const bool bloqueado = Peso->isReadOnly();
+    Peso->setReadOnly(true);
+    const AlPasar alPasar = [this] {
+        QCoreApplication::processEvents();
+        return !detener_;
+    };
     QString paso = QStringLiteral("1");
     try {
-        // The box shows only the weight of a whole frame; a refused reading
-        // leaves it as it was.
-        Peso->setText(método(paso).Texto());
+        // The box shows only a steady weight; a refused reading leaves it as
+        // it was, and a stopped one puts back what it held before.
+        Peso->setText(método(paso, alPasar).Texto());
     } catch (const ErrorPuerto& e) {
         MsgBox(MensajeErrorPesa(e.Descripción(), paso));
     } catch (const FallaLectura& e) {
         MsgBox(MensajeErrorPesa(e.Descripción(), paso));
+    } catch (const LecturaDetenida&) {
+        Peso->setText(texto);
     }
+    Peso->setReadOnly(bloqueado);
 }
 
 void frmTomaPesoRomana::Aceptar_Click() {
@@ -223,7 +244,10 @@ void frmTomaPesoRomana::Aceptar_Click() {
 }
 
 void frmTomaPesoRomana::Command2_Click() {
-    if (leyendo_) return;
+    if (leyendo_) {
+        detener_ = true;
+        return;
+    }
     Listo = false;
     reject();
 }

@@ -33,7 +33,9 @@ public:
     QPushButton* Command2;    // closes without a weight (Esc)
     PuertoSerie Comm1;        // the scale's serial port
 
-    // True while a reading runs; the buttons do nothing meanwhile.
+    // True while a reading runs. The window keeps painting meanwhile;
+    // Command2, Esc and the window frame stop the reading (the box goes back
+    // to what it held and the dialog stays open); the other buttons do nothing.
     bool Leyendo() const { return leyendo_; }
 
     void done(int resultado) override;
@@ -54,10 +56,13 @@ private:
     void LeoRomanaMetodo1();
     void LeoRomanaMetodo2();
     void LeoRomanaMetodo3();
-    // Runs a reading method and shows its weight, or its refusal.
-    void Leo(const std::function<TramaLeída(QString&)>& método);
+    // Runs a reading method and shows its weight, or its refusal. antes is
+    // what the box held before the reading, when the method already changed it.
+    void Leo(const std::function<TramaLeída(QString&, const AlPasar&)>& método,
+             const std::optional<QString>& antes = std::nullopt);
 
     ConfiguraciónRomana config_;
     QString errorConfiguración_;  // why the settings could not be read, when they could not
     bool leyendo_ = false;
+    bool detener_ = false;  // the clerk asked to stop the reading under way
 };

@@ -86,13 +86,17 @@ private slots:
         QVERIFY(qAbs(v.carácterMs - 10000.0 / 9600) < 1e-9);
         const VentanasLectura v7 = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,E,7,2")));
         QVERIFY(qAbs(v7.carácterMs - 11000.0 / 9600) < 1e-9);
-        // The window holds two whole frames of a scale that sends once a
-        // second, and a slower line gets a longer window.
+        // A reading that starts just after a line end of a scale that sends
+        // once a second sees two whole frames after the one under way (three
+        // seconds), and not much more at 9600 baud; a slower line gets a
+        // longer window, and a reply fits in it.
         const VentanasLectura lenta = VentanasDe(LeoAjustesSerie(QStringLiteral("1200,N,8,1")));
         for (const VentanasLectura& w : {v, v7, lenta}) {
             QVERIFY(w.tramaMs >= 32 * w.carácterMs);
-            QVERIFY(w.lecturaMs >= 2 * (1000 + w.tramaMs));
+            QVERIFY(w.lecturaMs >= 3 * 1000 + w.tramaMs);
+            QVERIFY(w.respuestaMs >= w.tramaMs && w.respuestaMs < w.lecturaMs);
         }
+        QVERIFY(v.lecturaMs <= 3500);
         QVERIFY(lenta.lecturaMs > v.lecturaMs);
     }
 

@@ -36,40 +36,66 @@ private slots:
         const auto fila = [](const char* nombre, int m, const QByteArray& c, const QString& peso, const QString& motivo = {}) {
             QTest::newRow(nombre) << m << c << peso << motivo;
         };
+        const QString variando = QStringLiteral("El peso está variando");
+        const QString unSolo = QStringLiteral("un solo peso completo");
         // Request and framed reply.
         fila("1 trama", 1, "kg 012345 kg", "12345");
         fila("1 sin blancos: todos los dígitos", 1, "kg12345kg", "12345");
         fila("1 ruido alrededor", 1, "\x02\r\nkg 001200 kg\r\n", "1200");
-        fila("1 dos respuestas: la primera", 1, "xx kg 012345 kgkg 999 kg", "12345");
         fila("1 ceros", 1, "kg 000000 kg", "0");
+        fila("1 más", 1, "kg +015230 kg", "15230");
+        fila("1 más y blancos", 1, "kg + 15230 kg", "15230");
+        fila("1 STX y ETX", 1, "\x02kg 015230 kg\x03", "15230");
+        fila("1 STX y ETX dentro de las marcas", 1, "kg\x02" "015230\x03kg", "15230");
+        fila("1 nulos delante", 1, QByteArray("\0\0\0kg 015230 kg", 15), "15230");
+        fila("1 nulos dentro de las marcas", 1, QByteArray("kg\0\0" "015230 kg", 13), "15230");
+        fila("1 CR LF dentro de las marcas", 1, "kg\r\n015230\r\nkg", "15230");
+        fila("1 dos respuestas iguales", 1, "kg 015230 kgkg 015230 kg", "15230");
+        fila("1 segunda respuesta a medias", 1, "kg 015230 kg kg 0159", "15230");
+        fila("1 dos respuestas distintas", 1, "xx kg 012345 kgkg 999 kg", "", variando);
+        fila("1 una respuesta con dos pesos", 1, "kg 015230 kg kg 015990 kg", "", variando);
+        fila("1 peso viejo al ENQ", 1, "kg 011111 kgkg 015230 kg", "", variando);
+        fila("1 segunda respuesta con signo", 1, "kg 015230 kgkg -015230 kg", "", signo);
         fila("1 signo", 1, "kg -015230 kg", "", signo);
-        fila("1 más", 1, "kg +015230 kg", "", signo);
+        fila("1 más y menos", 1, "kg +-15230 kg", "", noPeso);
         fila("1 coma decimal", 1, "kg 15230,5 kg", "", noPeso);
         fila("1 punto decimal", 1, "kg 15230.5 kg", "", noPeso);
         fila("1 texto de estado", 1, "ok 77 ok", "", noPeso);
+        fila("1 letras de estado", 1, "kg ST015230 kg", "", noPeso);
         fila("1 blanco entre dígitos", 1, "kg 12 345 kg", "", noPeso);
         fila("1 corte vacío", 1, "kg k", "", noPeso);
         fila("1 carácter de control", 1, QByteArray("kg 12\x00" "45 kg", 11), "", noPeso);
+        fila("1 CR entre dígitos", 1, "kg 152\r\n30 kg", "", noPeso);
+        fila("1 ocho dígitos", 1, "kg 15230000 kg", "", rango);
         fila("1 enorme", 1, "kg 123456789012345678901234 kg", "", rango);
         fila("1 vacío", 1, "", "", sinDatos);
         fila("1 sin k", 1, "012345", "", QStringLiteral("marcas"));
         fila("1 una k", 1, "kg 012345", "", QStringLiteral("marcas"));
         fila("1 mayúsculas", 1, "KG 012345 KG", "", QStringLiteral("marcas"));
         fila("1 k seguidas", 1, "kk 12", "", QStringLiteral("marcas"));
-        // Continuous output: only frames that began and ended in the capture.
-        fila("2 trama entre fines de línea", 2, "\r\n  15230 kg\r\n", "15230");
-        fila("2 empieza a medias", 2, "30 kg\r\n  15230 kg\r\n", "15230");
-        fila("2 termina a medias", 2, "kg\r\n  15230 kg\r\n  152", "15230");
-        fila("2 iguales", 2, "0 kg\r\n  15230,0 kg\r\n  15230 kg\r\n", "15230");
-        fila("2 punto decimal", 2, "kg\r\n  15230.5 kg\r\n", "15230,5");
-        fila("2 coma decimal", 2, "kg\r\n  15230,5 kg\r\n", "15230,5");
-        fila("2 centésimas", 2, "\r\n0.05\r\n", "0,05");
-        fila("2 solo LF, sin unidad", 2, "\n015230\n", "15230");
-        fila("2 unidad en mayúsculas", 2, "\r15230KG \r", "15230");
+        // Continuous output: only frames that began and ended in the capture,
+        // and the first weight two consecutive frames agree on.
+        fila("2 dos tramas iguales", 2, "\r\n  15230 kg\r\n  15230 kg\r\n", "15230");
+        fila("2 empieza a medias", 2, "30 kg\r\n  15230 kg\r\n  15230 kg\r\n", "15230");
+        fila("2 termina a medias", 2, "kg\r\n  15230 kg\r\n  15230 kg\r\n  152", "15230");
+        fila("2 se asienta", 2, "\r\n  15990 kg\r\n  15610 kg\r\n  15230 kg\r\n  15230 kg\r\n  15990 kg\r\n", "15230");
+        fila("2 punto decimal", 2, "kg\r\n  15230.5 kg\r\n  15230.5 kg\r\n", "15230,5");
+        fila("2 coma decimal", 2, "kg\r\n  15230,5 kg\r\n  15230.5 kg\r\n", "15230,5");
+        fila("2 centésimas", 2, "\r\n0.05\r\n0.05\r\n", "0,05");
+        fila("2 solo LF, sin unidad", 2, "\n015230\n15230\n", "15230");
+        fila("2 unidad en mayúsculas", 2, "\r15230KG \r15230 kg\r", "15230");
+        fila("2 más", 2, "\r\n  +15230 kg\r\n  +15230 kg\r\n", "15230");
+        fila("2 más y blancos", 2, "\r\n+  15230 kg\r\n+  15230 kg\r\n", "15230");
+        fila("2 STX y ETX", 2, "\x03\r\n\x02  15230 kg\x03\r\n\x02  15230 kg\x03\r\n", "15230");
+        fila("2 nulos delante", 2, QByteArray("\r\n\0\0  15230 kg\r\n\0\0  15230 kg\r\n", 30), "15230");
+        fila("2 una sola trama", 2, "\r\n  15230 kg\r\n", "", unSolo);
+        fila("2 misma cifra, otros decimales", 2, "0 kg\r\n  15230,0 kg\r\n  15230 kg\r\n", "", variando);
+        fila("2 variando", 2, "\r\n  15230 kg\r\n  15240 kg\r\n", "", variando);
+        fila("2 alternando", 2, "\r\n  15230 kg\r\n  15990 kg\r\n  15230 kg\r\n  15990 kg\r\n", "", variando);
         fila("2 texto de estado", 2, "\r\nERR 07\r\n", "", noPeso);
         fila("2 estado entre pesos", 2, "\r\n 15230 kg\r\nERR\r\n 15230 kg\r\n", "", noPeso);
+        fila("2 letras de estado", 2, "\r\nST,GS,+15230kg\r\nST,GS,+15230kg\r\n", "", noPeso);
         fila("2 signo", 2, "\r\n  -15230 kg\r\n", "", signo);
-        fila("2 variando", 2, "\r\n  15230 kg\r\n  15240 kg\r\n", "", QStringLiteral("variando"));
         fila("2 sin comienzo visto", 2, "  15230 kg\r\n", "", QStringLiteral("completa"));
         fila("2 solo fines de línea", 2, "\r\n\r\n", "", QStringLiteral("completa"));
         fila("2 miles y decimales", 2, "\r\n 1.523,0 kg\r\n", "", noPeso);
@@ -77,17 +103,23 @@ private slots:
         fila("2 exponente", 2, "\r\n 1e5\r\n", "", noPeso);
         fila("2 dos unidades", 2, "\r\n 15230 kg kg\r\n", "", noPeso);
         fila("2 carácter de control", 2, QByteArray("\r\n 152\x00" "30\r\n", 10), "", noPeso);
+        fila("2 ocho dígitos", 2, "\r\n 15230000\r\n", "", rango);
         fila("2 enorme", 2, "\r\n 99999999999999999999999\r\n", "", rango);
         fila("2 muchos decimales", 2, "\r\n 1,00001\r\n", "", rango);
         fila("2 vacío", 2, "", "", sinDatos);
         // Up to a carriage return: the text before the first one is dropped.
-        fila("3 línea", 3, "\r15230\r", "15230");
-        fila("3 empieza a medias", 3, "30\r15230\r", "15230");
-        fila("3 ceros delante", 3, "\r012345\r", "12345");
-        fila("3 LF tras el retorno", 3, "\r\n15230\r\n", "15230");
-        fila("3 la última", 3, "\r15230\r15240\r", "15240");
-        fila("3 coma decimal", 3, "\r15230,5\r", "15230,5");
-        fila("3 punto decimal", 3, "\r15230.5\r", "15230,5");
+        fila("3 dos líneas iguales", 3, "\r15230\r15230\r", "15230");
+        fila("3 empieza a medias", 3, "30\r15230\r15230\r", "15230");
+        fila("3 ceros delante", 3, "\r012345\r12345\r", "12345");
+        fila("3 LF tras el retorno", 3, "\r\n15230\r\n15230\r\n", "15230");
+        fila("3 se asienta", 3, "\r15990\r15230\r15230\r", "15230");
+        fila("3 coma decimal", 3, "\r15230,5\r15230,5\r", "15230,5");
+        fila("3 punto decimal", 3, "\r15230.5\r15230,5\r", "15230,5");
+        fila("3 más", 3, "\r+15230\r+15230\r", "15230");
+        fila("3 STX y ETX", 3, "\r\x02" "15230\x03\r\x02" "15230\x03\r", "15230");
+        fila("3 nulos delante", 3, QByteArray("\r\0\0" "15230\r\0\0" "15230\r", 17), "15230");
+        fila("3 una sola línea", 3, "\r15230\r", "", unSolo);
+        fila("3 dos distintas", 3, "\r15230\r15240\r", "", variando);
         fila("3 signo", 3, "\r-15230\r", "", signo);
         fila("3 texto de estado", 3, "\rERR 07\r", "", noPeso);
         fila("3 sin retorno", 3, "152", "", QStringLiteral("completa"));
@@ -104,8 +136,12 @@ private slots:
         QCOMPARE(t.válida, !peso.isEmpty());
         QCOMPARE(t.Texto(), peso);
         if (peso.isEmpty()) QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
-        // A capture that gives a weight is complete, so a reading would have ended on it.
+        // A capture that gives a weight is complete, so a reading would have
+        // ended on it; one that lacks a steady weight lets the reading go on.
         if (t.válida) QVERIFY(CapturaCompleta(metodo, captura));
+        if (metodo != 1 && (t.motivo.contains(QStringLiteral("variando")) || t.motivo.contains(QStringLiteral("un solo")) ||
+                            t.motivo.contains(QStringLiteral("completa"))))
+            QVERIFY(!CapturaCompleta(metodo, captura));
         // The weight text is one the box takes back as the same number.
         if (t.válida) QCOMPARE(*PesoDeTexto(t.Texto()), double(t.unidades) / std::pow(10.0, t.decimales));
     }
@@ -118,10 +154,14 @@ private slots:
         QTest::newRow("1 dos marcas") << 1 << QByteArray("kg 012345 k") << true;
         QTest::newRow("2 un fin de línea") << 2 << QByteArray("  15230 kg\r\n") << false;
         QTest::newRow("2 trama a medias") << 2 << QByteArray("\r\n  152") << false;
-        QTest::newRow("2 trama entera") << 2 << QByteArray("\r\n  15230 kg\r") << true;
+        QTest::newRow("2 una trama entera") << 2 << QByteArray("\r\n  15230 kg\r") << false;
+        QTest::newRow("2 dos tramas iguales") << 2 << QByteArray("\r\n  15230 kg\r\n  15230 kg\r") << true;
+        QTest::newRow("2 dos tramas distintas") << 2 << QByteArray("\r\n  15230 kg\r\n  15990 kg\r") << false;
+        QTest::newRow("2 una trama que no es peso") << 2 << QByteArray("\r\nERR\r") << true;
         QTest::newRow("3 un retorno") << 3 << QByteArray("30\r152") << false;
-        QTest::newRow("3 dos retornos") << 3 << QByteArray("30\r15230\r") << true;
-        QTest::newRow("otro método") << 4 << QByteArray("\r15230\r") << false;
+        QTest::newRow("3 una línea") << 3 << QByteArray("30\r15230\r") << false;
+        QTest::newRow("3 dos líneas iguales") << 3 << QByteArray("30\r15230\r15230\r") << true;
+        QTest::newRow("otro método") << 4 << QByteArray("\r15230\r15230\r") << false;
     }
     void capturaCompleta() {
         QFETCH(int, metodo);
@@ -239,7 +279,7 @@ private slots:
         PuertoSerie puerto;
         QString paso;
         int pasadas = 0;
-        const TramaLeída t = LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; });
+        const TramaLeída t = LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; });
         QCOMPARE(t.Texto(), QStringLiteral("12345"));
         // It stops at the pass that completed a line.
         QVERIFY(pasadas < kPasadasMétodo3);
@@ -261,7 +301,7 @@ private slots:
         QElapsedTimer reloj;
         reloj.start();
         try {
-            LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; });
+            LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; });
             QFAIL("a silent scale gave a weight");
         } catch (const FallaLectura& e) {
             QCOMPARE(e.Descripción(), QStringLiteral("La pesa no envió datos..."));
@@ -333,7 +373,7 @@ private slots:
             try {
                 if (método == QLatin1String("1")) LeoRomanaMetodo1(p, c, alcanzado);
                 else if (método == QLatin1String("2")) LeoRomanaMetodo2(p, c, alcanzado);
-                else LeoRomanaMetodo3(p, c, alcanzado, [] {});
+                else LeoRomanaMetodo3(p, c, alcanzado);
                 QFAIL("the reading did not fail");
             } catch (const ErrorPuerto& e) {
                 QCOMPARE(alcanzado, paso);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -40,6 +41,22 @@ std::unique_ptr<frmTomaPesoRomana> Diálogo(int caso, double anterior = 0, doubl
     d->Activar();
     return d;
 }
+
+// Counts the paint events of a widget that come while durante() holds.
+class CuentaPintadas : public QObject {
+public:
+    CuentaPintadas(QWidget* w, std::function<bool()> durante) : durante_(std::move(durante)) { w->installEventFilter(this); }
+    int cuenta = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && durante_()) ++cuenta;
+        return false;
+    }
+
+private:
+    std::function<bool()> durante_;
+};
 
 }  // namespace
 
@@ -303,9 +320,12 @@ private slots:
         QTest::addColumn<QByteArray>("tramas");
         QTest::addColumn<QString>("peso");    // empty: refused
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("una trama entera") << QByteArray("\r\n  15230 kg\r\n") << "15230" << "";
-        QTest::newRow("con decimales") << QByteArray("\r\n  15230.5 kg\r\n") << "15230,5" << "";
-        QTest::newRow("trama partida al principio") << QByteArray("30 kg\r\n  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("dos tramas iguales") << QByteArray("\r\n  15230 kg\r\n  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("con decimales") << QByteArray("\r\n  15230.5 kg\r\n  15230.5 kg\r\n") << "15230,5" << "";
+        QTest::newRow("trama partida al principio")
+            << QByteArray("30 kg\r\n  15230 kg\r\n  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("se asienta") << QByteArray("\r\n  15990 kg\r\n  15230 kg\r\n  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("una sola trama") << QByteArray("\r\n  15230 kg\r\n") << "" << "un solo peso completo";
         QTest::newRow("comienzo no visto") << QByteArray("  15230 kg\r\n") << "" << "La pesa no envió una trama completa";
         QTest::newRow("variando") << QByteArray("\r\n  15230 kg\r\n  15330 kg\r\n") << "" << "El peso está variando";
         QTest::newRow("estado") << QByteArray("\r\nERR 07\r\n") << "" << "no es un peso";
@@ -388,10 +408,11 @@ private slots:
     void puertoSeCierraConElDialogo() {
         REQUIERE_SOCAT();
         MensajesGuionados msg;
-        RomanaSimulada par(0);
+        // The scale answers with a status in place of the weight: the reading
+        // fails at step "5" and leaves the port open.
+        RomanaSimulada par(1, QStringLiteral("15230"), 100, {QStringLiteral("--estado"), QStringLiteral("kg ERR kg")});
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         FijoRomana(QStringLiteral("1"));
-        // No scale answers: the reading fails at step "5" and leaves the port open.
         const auto dejaAbierto = [&msg] {
             auto d = Diálogo(1);
             d->Command1->click();
@@ -431,42 +452,91 @@ private slots:
         QCOMPARE(d->Peso->text(), QStringLiteral("4200"));
     }
 
-    void botonesDuranteMetodo3() {
+    // While a reading waits on a silent scale the window paints, Aceptar and
+    // the reading button do nothing, and the clerk stops it (Salir, Esc or
+    // the window frame): the box gets back what it held, no message, the
+    // dialog stays open without a weight and the port is closed.
+    void pintaYSeDetiene_data() {
+        QTest::addColumn<int>("metodo");
+        QTest::addColumn<QString>("como");
+        QTest::newRow("1 Salir") << 1 << "Salir";
+        QTest::newRow("2 Esc") << 2 << "Esc";
+        QTest::newRow("3 marco") << 3 << "marco";
+    }
+    void pintaYSeDetiene() {
         REQUIERE_SOCAT();
+        QFETCH(int, metodo);
+        QFETCH(QString, como);
         MensajesGuionados msg;
-        RomanaSimulada par(0);  // no line ever comes: all the passes run
+        RomanaSimulada par(0);  // nothing ever comes: only the stop ends the reading early
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
-        FijoRomana(QStringLiteral("3"));
+        FijoRomana(QString::number(metodo));
+        Sesión.PuedePesarManual = true;
         auto d = Diálogo(1);
-        d->Listo = true;
-        bool probado = false, leyendo = false;
-        QTimer::singleShot(20, d.get(), [&] {
+        d->Peso->setText(QStringLiteral("777"));
+        CuentaPintadas pintadas(d->Peso, [&d] { return d->Leyendo(); });
+        bool probado = false;
+        QTimer reloj;
+        QElapsedTimer desde;
+        reloj.setInterval(10);
+        connect(&reloj, &QTimer::timeout, d.get(), [&] {
+            if (!d->Leyendo() || probado) return;
+            if (desde.elapsed() < 300) {
+                d->Peso->update();
+                return;
+            }
             probado = true;
-            leyendo = d->Leyendo();
-            d->Peso->setText(QStringLiteral("500"));
             d->Aceptar->click();
-            d->Command2->click();
             d->Command1->click();
-            d->close();
-            QTest::keyClick(d->Peso, Qt::Key_Escape);
+            QTest::keyClicks(d->Peso, QStringLiteral("5"));
+            QVERIFY(d->Leyendo());
+            if (como == QLatin1String("Salir")) d->Command2->click();
+            else if (como == QLatin1String("Esc")) QTest::keyClick(d->Peso, Qt::Key_Escape);
+            else d->close();
         });
+        desde.start();
+        reloj.start();
         d->Command1->click();
+        const qint64 ms = desde.elapsed();
         QVERIFY(probado);
-        QVERIFY(leyendo);
+        QVERIFY2(pintadas.cuenta > 0, "the window did not paint during the reading");
+        QVERIFY2(ms < d->Comm1.Ventanas().lecturaMs - 500, qPrintable(QString::number(ms)));
         QVERIFY(!d->Leyendo());
+        QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(d->Peso->text(), QStringLiteral("777"));
+        QVERIFY(!d->Peso->isReadOnly());
         QVERIFY(d->isVisible());
-        QVERIFY(d->Listo);
+        QVERIFY(!d->Listo);
         QCOMPARE(d->ElPeso, 0.0);
-        QCOMPARE(d->Comm1.LecturasHechas(), 200);
-        // The silent scale is refused with its message; the port stays open
-        // until the next reading or the dialog's end.
-        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("Error conectando con pesa: ") + kCR +
-                                           QStringLiteral("La pesa no envió datos...") + kCR + QStringLiteral("5")});
-        QVERIFY(d->Comm1.Abierto());
-        // After the pass the buttons work again.
+        QVERIFY(!d->Comm1.Abierto());
+        // The dialog works as before: a new reading, or Salir to close it.
+        QVERIFY2(par.Arrancar(metodo, QStringLiteral("4200")), qPrintable(par.Error()));
+        d->Command1->click();
+        QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(d->Peso->text(), QStringLiteral("4200"));
         d->Command2->click();
         QVERIFY(!d->isVisible());
         QVERIFY(!d->Listo);
+    }
+
+    // A silent scale runs every pass of method 3 and is refused with its
+    // message; the port stays open until the next reading or the dialog's end.
+    void metodo3Silencioso() {
+        REQUIERE_SOCAT();
+        MensajesGuionados msg;
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        FijoRomana(QStringLiteral("3"));
+        auto d = Diálogo(1);
+        d->Command1->click();
+        QCOMPARE(d->Comm1.LecturasHechas(), 200);
+        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("Error conectando con pesa: ") + kCR +
+                                           QStringLiteral("La pesa no envió datos...") + kCR + QStringLiteral("5")});
+        QVERIFY(d->Comm1.Abierto());
+        QCOMPARE(d->Peso->text(), QString());
+        d->Command2->click();
+        QVERIFY(!d->isVisible());
+        QVERIFY(!d->Comm1.Abierto());
     }
 };
 
