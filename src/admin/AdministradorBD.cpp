@@ -4,8 +4,10 @@
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "platform/ConsultaSQLite.h"
+#include "platform/IdentificadorSQL.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -18,6 +20,7 @@ namespace {
 struct Guardia {
     QSet<QString> protegidas;  // lower-case names of the program's tables and saved queries
     bool rechazó = false;      // a step of the statement was refused by the guard
+    bool creaDisparador = false;  // the statement creates a trigger, whose body is checked after it
 };
 
 bool Es(const char* nombre, const char* otro) { return nombre && qstricmp(nombre, otro) == 0; }
@@ -29,26 +32,36 @@ bool Protegida(const Guardia& g, const char* nombre) {
 // Every statement of the tool's connection passes here as it is compiled:
 // whatever would open another file is refused; with a guard, so is writing a
 // rights table or changing the schema of what the program relies on.
-int Autorizador(void* datos, int acción, const char* a1, const char* a2, const char*, const char*) {
-    if (acción == SQLITE_ATTACH || acción == SQLITE_DETACH) return SQLITE_DENY;
+int Autorizador(void* datos, int acción, const char* a1, const char* a2, const char* base, const char*) {
+    // Only the scratch copy of a plain VACUUM, an unnamed temporary file, may
+    // be attached; a named or computed file name never.
+    if (acción == SQLITE_ATTACH) return a1 && *a1 == '\0' ? SQLITE_OK : SQLITE_DENY;
+    if (acción == SQLITE_DETACH) return SQLITE_DENY;
     auto* g = static_cast<Guardia*>(datos);
     if (!g) return SQLITE_OK;
+    // What is written into the scratch copy of a VACUUM (or a temporary
+    // table) is not the file's: only the file's own schema is guarded.
+    const bool delArchivo = !base || Es(base, "main");
     bool niega = false;
     switch (acción) {
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        niega = Es(a1, "Usuarios");
+        niega = delArchivo && Es(a1, "Usuarios");
         break;
     case SQLITE_DROP_TABLE:
-        niega = Protegida(*g, a1);
+        niega = delArchivo && Protegida(*g, a1);
+        break;
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+        g->creaDisparador = true;
+        niega = Protegida(*g, a2);
         break;
     case SQLITE_ALTER_TABLE:
     case SQLITE_CREATE_INDEX:
     case SQLITE_DROP_INDEX:
-    case SQLITE_CREATE_TRIGGER:
     case SQLITE_DROP_TRIGGER:
-        niega = Protegida(*g, a2);
+        niega = delArchivo && Protegida(*g, a2);
         break;
     case SQLITE_PRAGMA:
         niega = Es(a1, "writable_schema") && a2;
@@ -96,7 +109,9 @@ public:
             throw;
         }
         sqlite3* h = ManejadorSQLite(db_);
-        sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 0);
+        // Room for the one scratch file a plain VACUUM attaches; the
+        // authorizer lets no named file in.
+        sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 1);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         sqlite3_set_authorizer(h, Autorizador, nullptr);
     }
@@ -285,7 +300,77 @@ SesiónHerramienta::SesiónHerramienta(const QString& ruta) : c_(std::make_uniqu
 SesiónHerramienta::~SesiónHerramienta() = default;
 sqlite3* SesiónHerramienta::Manejador() { return c_->Manejador(); }
 
-void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios) {
+namespace {
+
+// The engine's failure of the tool's connection, in Spanish.
+ErrorBD FallaMotor(sqlite3* h) {
+    const int código = sqlite3_extended_errcode(h);
+    return ErrorBD(DescripciónMotor(QString::fromUtf8(sqlite3_errmsg(h)), código, true), código);
+}
+
+void EjecutoDirecto(sqlite3* h, const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(h, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString texto = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        throw ErrorBD(DescripciónMotor(texto, sqlite3_extended_errcode(h), true), sqlite3_extended_errcode(h));
+    }
+}
+
+// Every trigger of the file and of the connection's temporary schema, with its text.
+QHash<QString, QString> Disparadores(sqlite3* h) {
+    QHash<QString, QString> r;
+    sqlite3_stmt* st = nullptr;
+    const char* sql =
+        "SELECT 'main.' || name, tbl_name, sql FROM main.sqlite_master WHERE type = 'trigger' "
+        "UNION ALL SELECT 'temp.' || name, tbl_name, sql FROM temp.sqlite_master WHERE type = 'trigger'";
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) throw FallaMotor(h);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        auto texto = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+        r.insert(texto(0), texto(1) + QChar(0) + texto(2));
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+// Compiles, without running them, an insert, an update of every field and a
+// delete of the table or view a trigger is on: the engine then compiles the
+// trigger's body, and every chain of triggers it sets off, through the
+// guard. True when the guard refused a step of it.
+bool CuerpoRechazado(sqlite3* h, Guardia& g, const QString& tabla) {
+    const QString t = IdentificadorSQL(tabla);
+    QStringList campos;
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray q = QStringLiteral("SELECT name FROM pragma_table_info(?)").toUtf8();
+        if (sqlite3_prepare_v2(h, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            const QByteArray n = tabla.toUtf8();
+            sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                const QString c = IdentificadorSQL(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
+                campos << c + QStringLiteral(" = ") + c;
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    QStringList pruebas{QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t), QStringLiteral("DELETE FROM %1").arg(t)};
+    if (!campos.isEmpty()) pruebas << QStringLiteral("UPDATE %1 SET %2").arg(t, campos.join(QStringLiteral(", ")));
+    g.rechazó = false;
+    for (const QString& p : pruebas) {
+        const QByteArray q = p.toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, q.constData(), int(q.size()), &st, nullptr);
+        sqlite3_finalize(st);
+        if (g.rechazó) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios) { Ejecuto(sql, {}, editorUsuarios); }
+
+void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios) {
     Guardia guardia;
     sqlite3* h = c_->Manejador();
     // The connection outlives this statement: the guard leaves it with the statement.
@@ -303,7 +388,7 @@ void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios) {
     const char* resto = nullptr;
     if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto) != SQLITE_OK) {
         if (guardia.rechazó) throw ErrorBD(kSentenciaProtegida, sqlite3_errcode(h));
-        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+        throw FallaMotor(h);
     }
     struct Final {
         sqlite3_stmt* st;
@@ -325,13 +410,56 @@ void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios) {
     }
     if (sqlite3_column_count(st) > 0)
         throw ErrorBD(QStringLiteral("La instrucción devuelve registros: solo se ejecutan consultas de acción."));
+    if (valores.size() != sqlite3_bind_parameter_count(st))
+        throw ErrorBD(QStringLiteral("La instrucción no tiene los valores que espera."));
+    QList<QByteArray> textos;  // alive until the statement has run
+    for (int i = 0; i < valores.size(); ++i) {
+        const QVariant& v = valores[i];
+        int rc;
+        if (v.isNull())
+            rc = sqlite3_bind_null(st, i + 1);
+        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool ||
+                 v.typeId() == QMetaType::UInt)
+            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
+        else if (v.typeId() == QMetaType::QByteArray) {
+            textos << v.toByteArray();
+            rc = sqlite3_bind_blob(st, i + 1, textos.last().constData(), int(textos.last().size()), SQLITE_STATIC);
+        } else {
+            textos << v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, i + 1, textos.last().constData(), int(textos.last().size()), SQLITE_STATIC);
+        }
+        if (rc != SQLITE_OK) throw FallaMotor(h);
+    }
+    // A trigger's body is compiled only when a change sets it off: one the
+    // statement creates is tried, through the guard, before it is kept.
+    const bool pruebaDisparadores = guardia.creaDisparador && !editorUsuarios;
+    QHash<QString, QString> antes;
+    if (pruebaDisparadores) {
+        antes = Disparadores(h);
+        EjecutoDirecto(h, "SAVEPOINT herramienta_disparador");
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE) {
+        const ErrorBD e = guardia.rechazó ? ErrorBD(kSentenciaProtegida, sqlite3_errcode(h)) : FallaMotor(h);
+        if (pruebaDisparadores) sqlite3_exec(h, "ROLLBACK TO herramienta_disparador; RELEASE herramienta_disparador", nullptr, nullptr, nullptr);
         // A statement compiled again while it runs is authorized again.
-        if (guardia.rechazó) throw ErrorBD(kSentenciaProtegida, sqlite3_errcode(h));
-        throw ErrorBD(QString::fromUtf8(sqlite3_errmsg(h)), sqlite3_errcode(h));
+        throw e;
+    }
+    if (pruebaDisparadores) {
+        sqlite3_reset(st);
+        const QHash<QString, QString> después = Disparadores(h);
+        bool rechazado = false;
+        for (auto it = después.cbegin(); it != después.cend() && !rechazado; ++it)
+            if (antes.value(it.key()) != it.value()) rechazado = CuerpoRechazado(h, guardia, it.value().section(QChar(0), 0, 0));
+        if (rechazado) {
+            sqlite3_exec(h, "ROLLBACK TO herramienta_disparador; RELEASE herramienta_disparador", nullptr, nullptr, nullptr);
+            throw ErrorBD(kSentenciaProtegida, SQLITE_AUTH);
+        }
+        EjecutoDirecto(h, "RELEASE herramienta_disparador");
     }
 }
 

@@ -4,6 +4,7 @@
 // query, the creation of a new one, and the typed statement, run on the
 // tool's own connection, locked to that one file.
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <cstdint>
 #include <memory>
@@ -71,6 +72,8 @@ public:
     SesiónHerramienta& operator=(const SesiónHerramienta&) = delete;
 
     void Ejecuto(const QString& sql, bool editorUsuarios = false);  // throws ErrorBD
+    // The same with values bound to its "?" marks, in order.
+    void Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios);
     sqlite3* Manejador();
 
 private:

@@ -6,6 +6,7 @@
 #include "core/Sesion.h"
 #include "core/frmDataGrid.h"
 #include "platform/ControlDatos.h"
+#include "platform/GrillaDatos.h"
 #include "platform/Mensajes.h"
 
 #include <QFrame>
@@ -36,7 +37,7 @@ const QString kMódulos = QStringLiteral("D");
 QString TextoError(const ErrorBD& e) {
     return QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) +
            QStringLiteral("Numero de error: ") + QString::number(e.Número()) + QChar(13) + QStringLiteral("Descripción: ") +
-           e.Descripción();
+           DescripciónMotor(e.Descripción(), e.Número());
 }
 
 QString TextoError(const ErrorDatos& e) { return TextoError(ErrorBD(e.Descripción(), e.Número())); }
@@ -252,10 +253,33 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
         MsgBox(TextoError(e));
         return;
     }
+    bool editor = false;
+    try {
+        editor = PuedeEditarUsuarios(Sesión.UsuarioActual);
+    } catch (const ErrorBD& e) {
+        MsgBox(TextoError(e));
+        return;
+    }
     auto* visor = new frmDataGrid;
     if (!visor->FijarRecordset(*Data1)) {
         delete visor;
         return;
+    }
+    // The viewer's changes go through the tool's own connection and its
+    // guard, as a typed statement does, with the right read at each change;
+    // a rights table opens read-only for a user without that right.
+    visor->Data1->FijarEscritor([ruta = LaBD](const QString& sql, const QVariantList& valores) {
+        try {
+            SesiónHerramienta(ruta).Ejecuto(sql, valores, PuedeEditarUsuarios(Sesión.UsuarioActual));
+        } catch (const ErrorBD& e) {
+            throw ErrorDatos(e.Número() ? e.Número() : kErrMotor, e.Descripción());
+        }
+    });
+    if (!editor && (origen.compare(QLatin1String("Usuarios"), Qt::CaseInsensitive) == 0 ||
+                    visor->Data1->Metadatos().tablaBase.compare(QLatin1String("Usuarios"), Qt::CaseInsensitive) == 0)) {
+        visor->PermitirAgregar(false);
+        visor->PermitirEliminar(false);
+        visor->PermitirModificar(false);
     }
     visor->setWindowTitle(título + origen);
     AbrirHija(visor, this);
@@ -320,7 +344,7 @@ void frmAdministradorBaseDeDatos::Command7_Click() {
     try {
         EjecutoSentencia(LaBD, QUERY->text(), PuedeEditarUsuarios(Sesión.UsuarioActual));
     } catch (const ErrorBD& e) {
-        MsgBox(QStringLiteral("Error aplicando qwery.") + QChar(13) + e.Descripción());
+        MsgBox(QStringLiteral("Error aplicando qwery.") + QChar(13) + DescripciónMotor(e.Descripción(), e.Número()));
         return;
     }
     MsgBox(QStringLiteral("Listo."));

@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -50,6 +51,76 @@ QString MensajeFallaMotor(int código, const QString& ruta) {
     default:
         return {};
     }
+}
+
+namespace {
+
+// One engine text and its Spanish: a pattern whose first group, when there is
+// one, is a name the Spanish text quotes.
+struct TextoDelMotor {
+    const char* patrón;
+    const char* español;
+};
+
+const TextoDelMotor kTextosMotor[] = {
+    {"no such table: ([^ ]+)", "No existe la tabla o consulta \"%1\"."},
+    {"no such view: ([^ ]+)", "No existe la consulta \"%1\"."},
+    {"no such index: ([^ ]+)", "No existe el índice \"%1\"."},
+    {"no such trigger: ([^ ]+)", "No existe el desencadenador \"%1\"."},
+    {"no such column: ([^ ]+)", "No existe el campo \"%1\"."},
+    {"no such function: ([^ ]+)", "No existe la función \"%1\"."},
+    {"ambiguous column name: ([^ ]+)", "El nombre de campo \"%1\" es ambiguo: indique su tabla."},
+    {"UNIQUE constraint failed: ([^ ]+)", "Ya existe un registro con el mismo valor en \"%1\"."},
+    {"PRIMARY KEY must be unique", "Ya existe un registro con la misma clave."},
+    {"NOT NULL constraint failed: ([^ ]+)", "El campo \"%1\" no puede quedar vacío."},
+    {"CHECK constraint failed: ([^ ]+)", "El valor no cumple la regla \"%1\"."},
+    {"FOREIGN KEY constraint failed", "El registro está relacionado con otro registro que no existe o que lo usa."},
+    {"datatype mismatch", "El valor no es del tipo del campo."},
+    {"near \"([^\"]*)\": syntax error", "Error de sintaxis cerca de \"%1\"."},
+    {"unrecognized token: \"([^\"]*)\"", "Error de sintaxis: no se reconoce \"%1\"."},
+    {"incomplete input", "La instrucción está incompleta."},
+    {"(?:table|view|index|trigger) ([^ ]+) already exists", "Ya existe un objeto llamado %1 en la base de datos."},
+    {"there is already (?:a|an) (?:table|view|index|trigger) named ([^ ]+)", "Ya existe un objeto llamado \"%1\" en la base de datos."},
+    {"qualified table names are not allowed", "Dentro de un desencadenador las tablas se nombran sin el nombre de su base de datos."},
+    {"cannot modify ([^ ]+) because it is a view", "No se puede modificar \"%1\": es una consulta."},
+    {"table ([^ ]+) has \\d+ columns but \\d+ values were supplied", "La cantidad de valores no coincide con los campos de \"%1\"."},
+    {"\\d+ values for \\d+ columns", "La cantidad de valores no coincide con la cantidad de campos."},
+    {"wrong number of arguments to function ([^ (]+)", "La función \"%1\" recibió un número de argumentos incorrecto."},
+    {"cannot start a transaction within a transaction", "Ya hay una transacción abierta."},
+    {"cannot (?:commit|rollback) - no transaction is active", "No hay ninguna transacción abierta."},
+    {"cannot VACUUM from within a transaction", "No se puede compactar la base de datos con una transacción abierta."},
+    {"too many attached databases", "La instrucción no está permitida: abriría otro archivo."},
+    {"not authorized", "La instrucción no está permitida en esta herramienta."},
+    {"database (?:table )?is locked", "La base de datos está siendo usada por otro programa. Por favor intente de nuevo en unos momentos."},
+    {"database or disk is full", "No se pudo escribir en la base de datos: el disco está lleno. Por favor libere espacio en el disco y repita la operación."},
+    {"attempt to write a readonly database", "No se puede escribir en la base de datos: el archivo o su carpeta es de solo lectura."},
+    {"disk I/O error", "Falló la lectura o escritura de la base de datos. Por favor verifique el disco o la red donde está el archivo."},
+    {"database disk image is malformed", "La base de datos está dañada. Por favor restáurela desde su copia de respaldo."},
+    {"file is not a database", "El archivo no es una base de datos."},
+    {"unable to open database file", "No se pudo abrir la base de datos."},
+    {"interrupted", "La operación fue interrumpida."},
+    {"string or blob too big", "El texto o dato es demasiado grande."},
+    {"integer overflow", "El número es demasiado grande."},
+    {"parser stack overflow|Expression tree is too large", "La instrucción es demasiado compleja."},
+    {"too many (?:columns|terms|SQL variables)", "La instrucción es demasiado grande."},
+};
+
+}  // namespace
+
+QString DescripciónMotor(const QString& texto, int código, bool soloMotor) {
+    static const auto patrones = [] {
+        std::vector<std::pair<QRegularExpression, QString>> r;
+        for (const TextoDelMotor& t : kTextosMotor)
+            r.emplace_back(QRegularExpression(QString::fromUtf8(t.patrón)), QString::fromUtf8(t.español));
+        return r;
+    }();
+    for (const auto& [patrón, español] : patrones) {
+        const QRegularExpressionMatch m = patrón.match(texto);
+        if (!m.hasMatch()) continue;
+        return patrón.captureCount() > 0 ? español.arg(m.captured(1)) : español;
+    }
+    if (!soloMotor) return texto;
+    return QStringLiteral("El motor de base de datos no pudo realizar la operación (código %1).").arg(código);
 }
 
 bool EsFallaDeArchivo(const ErrorBD& e) { return !MensajeFallaMotor(e.Número(), QString()).isEmpty(); }

@@ -33,6 +33,14 @@ QString MensajeFallaMotor(int código, const QString& ruta);
 // not a fault of a statement or of the data.
 bool EsFallaDeArchivo(const ErrorBD& e);
 
+// The engine's own English text of a failure in the program's Spanish: the
+// file failures as above, the usual statement faults (missing table or
+// field, repeated key, empty required field, syntax, lock) with the names
+// the engine gave. A text that is not one of the engine's comes back as it
+// is, unless `soloMotor` says it came from the engine, which then gives a
+// Spanish sentence with the code instead of the English.
+QString DescripciónMotor(const QString& texto, int código = 0, bool soloMotor = false);
+
 // The four files by role; their paths come from the session.
 enum class BD { Principal, Módulo, Auditoría, Temporal };
 QString RutaDe(BD bd);

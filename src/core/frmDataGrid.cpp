@@ -126,7 +126,9 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
     FijarVistaPreviaTeclas(true);
 }
 
-void frmDataGrid::MuestroError(int número, const QString& descripción) { MsgBox(TextoErrorVisor(número, descripción)); }
+void frmDataGrid::MuestroError(int número, const QString& descripción) {
+    MsgBox(TextoErrorVisor(número, DescripciónMotor(descripción, número)));
+}
 
 void frmDataGrid::CorroConEspera(const std::function<void()>& acción) {
     grdDataGrid->ConfirmarCambios();

@@ -52,6 +52,24 @@ std::optional<double> Entrada(const QString& texto) {
 // An amount as it is stored: rounded on the cent.
 double AlCentavo(double x) { return DeCentavos(ACentavos(x)); }
 
+// The largest price or cost per kilogram a product holds.
+constexpr double kPrecioMáximo = 99'999'999.99;
+
+// A price as it would be stored is above zero and within what a price holds.
+bool PrecioVálido(double p) {
+    if (!std::isfinite(p)) return false;
+    const double c = AlCentavo(p);
+    return c > 0 && c <= kPrecioMáximo;
+}
+
+bool CostoVálido(double c) { return std::isfinite(c) && AlCentavo(c) <= kPrecioMáximo; }
+
+// The edited cell's text: as typed, unless it has more decimals than are
+// stored, when it shows the stored amount.
+QString TextoEditado(const QString& entrada, double e) {
+    return std::llround(e * 1e6) % 10'000 == 0 ? entrada : F(AlCentavo(e));
+}
+
 // The price from a cost and a gain; NaN when it has no value (a margin of
 // 100 or more gives no price or a negative one).
 double PrecioDe(double costo, double ganancia, bool markup) {
@@ -180,9 +198,10 @@ CambioCelda CambioNacional(const QStringList& fila, int k, const QString& entrad
     };
     switch (k) {
     case Costo:
+        if (!CostoVálido(e)) return {};
         if (o.mantenerGanancia) {
             const double p = PrecioDe(e, Num(fila, Ganancia), o.markup);
-            if (std::isnan(p)) return {};
+            if (std::isnan(p) || !PrecioVálido(p)) return {};
             r.campos << qMakePair(QStringLiteral("CostoPrevisto"), AlCentavo(e)) << qMakePair(pf, AlCentavo(p));
             r.marcas << Precio;
             pongo(Precio, F(p));
@@ -195,21 +214,25 @@ CambioCelda CambioNacional(const QStringList& fila, int k, const QString& entrad
         break;
     case Ganancia: {
         const double p = PrecioDe(Num(fila, Costo), e, o.markup);
-        if (std::isnan(p)) return {};
+        if (std::isnan(p) || !PrecioVálido(p)) return {};
         r.campos << qMakePair(pf, AlCentavo(p));
         r.marcas << Precio;
         pongo(Precio, F(p));
         pongo(PrecioIVA, ConIVA(Num(w, Precio), iva, exento));
         break;
     }
-    case Precio:
-        r.campos << qMakePair(pf, AlCentavo(e));
+    case Precio: {
+        if (!PrecioVálido(e)) return {};
+        const double p = AlCentavo(e);
+        r.campos << qMakePair(pf, p);
         r.marcas << Ganancia;
-        pongo(Ganancia, GananciaDe(e, Num(fila, Costo), o.markup));
-        pongo(PrecioIVA, ConIVA(e, iva, exento));
+        pongo(Ganancia, GananciaDe(p, Num(fila, Costo), o.markup));
+        pongo(PrecioIVA, ConIVA(p, iva, exento));
         break;
+    }
     case PrecioIVA: {
         const double p = exento ? e : e / (1 + iva);
+        if (!PrecioVálido(p)) return {};
         r.campos << qMakePair(pf, AlCentavo(p));
         r.marcas << Ganancia << Precio;
         pongo(Ganancia, GananciaDe(p, Num(fila, Costo), o.markup));
@@ -217,9 +240,10 @@ CambioCelda CambioNacional(const QStringList& fila, int k, const QString& entrad
         break;
     }
     }
-    // The edited cell keeps the text as typed.
+    // The edited cell keeps the text as typed, or the amount stored when the
+    // typing had more decimals than a price keeps.
     r.marcas << k;
-    pongo(k, entrada);
+    pongo(k, TextoEditado(entrada, e));
     const double lote = Num(w, Lote);
     if (lote > 1) {
         pongo(BaseSaco, F(Num(w, Precio) * lote));
@@ -237,12 +261,12 @@ CambioCelda CambioImportado(const QStringList& fila, int k, const QString& entra
     CambioCelda r;
     if (k != CostoDólar && k != PrecioDólar) return r;
     const auto leída = Entrada(entrada);
-    if (!leída || *leída <= 0) return r;
+    if (!leída || !PrecioVálido(*leída)) return r;
     const double e = *leída;
     if (NúmeroParaSQL(e) == NúmeroParaSQL(Num(fila, k))) return r;
     r.campos << qMakePair(k == CostoDólar ? kCampoCostoDólar : CampoDólarNivel(nivel), AlCentavo(e));
     r.marcas << k;
-    r.celdas << qMakePair(k, entrada);
+    r.celdas << qMakePair(k, TextoEditado(entrada, e));
     r.escribir = true;
     return r;
 }

@@ -87,11 +87,15 @@ struct OpcionesAjuste {
 };
 // Enter in the national grid's editor over column columna (4, 6, 8 or 10) of
 // a row, with the typed text. An entry that is not a number, is negative,
-// equals the cell at two decimals, or would make a price that is negative or
-// without value (a margin of 100 or more) changes nothing.
+// equals the cell at two decimals, or would store a price that is not above
+// zero or above 99.999.999,99 (a margin of 100 or more, a fraction of a
+// cent, a gain that makes the price too large), or a cost above that,
+// changes nothing. The edited cell shows the typing, or the stored amount
+// when the typing had more than two decimals.
 CambioCelda CambioNacional(const QStringList& fila, int columna, const QString& entrada, const OpcionesAjuste& o);
-// Enter in the imported grid's editor over column 4 or 6: an entry above
-// zero that differs from the cell writes the dollar cost or the dollar price.
+// Enter in the imported grid's editor over column 4 or 6: an entry that
+// stores an amount above zero and within a price, and differs from the cell,
+// writes the dollar cost or the dollar price.
 CambioCelda CambioImportado(const QStringList& fila, int columna, const QString& entrada, int nivel);
 
 // Writes the fields of one product, with the moment of the change, in one

@@ -319,7 +319,6 @@ void ModeloConsulta::ConfirmarFila() {
         filaPendiente_ = -1;
         return;
     }
-    QSqlDatabase db = AbroBase(ruta_);
     const QString tabla = IdentificadorSQL(meta_.esquema) + QLatin1Char('.') + IdentificadorSQL(meta_.tablaBase);
     QStringList campos;
     QVariantList valores;
@@ -332,11 +331,9 @@ void ModeloConsulta::ConfirmarFila() {
     if (nueva) {
         QStringList marcas;
         for (int i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
-        Correr(db,
-               QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campos.join(QStringLiteral(", ")) +
-                   QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-               valores)
-            .finish();
+        Escribo(QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campos.join(QStringLiteral(", ")) +
+                    QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                valores);
         Refresh();
         return;
     }
@@ -344,11 +341,9 @@ void ModeloConsulta::ConfirmarFila() {
     QStringList asignaciones;
     for (const QString& c : campos) asignaciones << c + QStringLiteral(" = ?");
     valores << clave;
-    Correr(db,
-           QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-               QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?"),
-           valores)
-        .finish();
+    Escribo(QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
+                QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?"),
+            valores);
     const int fila = filaPendiente_;
     filaPendiente_ = -1;
     pendientes_.clear();
@@ -358,14 +353,20 @@ void ModeloConsulta::ConfirmarFila() {
     emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 
+void ModeloConsulta::Escribo(const QString& sql, const QVariantList& valores) {
+    if (escritor_) {
+        escritor_(sql, valores);
+        return;
+    }
+    QSqlDatabase db = AbroBase(ruta_);
+    Correr(db, sql, valores).finish();
+}
+
 void ModeloConsulta::EliminarFila(int fila) {
     if (fila < 0 || fila >= total_ || !Actualizable()) return;
-    QSqlDatabase db = AbroBase(ruta_);
-    Correr(db,
-           QStringLiteral("DELETE FROM ") + IdentificadorSQL(meta_.esquema) + QLatin1Char('.') + IdentificadorSQL(meta_.tablaBase) +
-               QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?"),
-           {Clave(fila)})
-        .finish();
+    Escribo(QStringLiteral("DELETE FROM ") + IdentificadorSQL(meta_.esquema) + QLatin1Char('.') + IdentificadorSQL(meta_.tablaBase) +
+                QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?"),
+            {Clave(fila)});
     Refresh();
 }
 

@@ -69,6 +69,11 @@ public:
     void ConfirmarFila();
     void DescartarFila();
     void EliminarFila(int fila);
+    // Where the rows' changes go: the file's ordinary connection unless the
+    // caller routes them through one of its own (the database tool's guarded
+    // connection). The writer throws ErrorDatos.
+    using Escritor = std::function<void(const QString& sql, const QVariantList& valores)>;
+    void FijarEscritor(Escritor escritor) { escritor_ = std::move(escritor); }
     // The empty row after the last one, where a new row is typed.
     bool EsFilaNueva(int fila) const { return AllowAddNew && Actualizable() && fila == total_; }
 
@@ -114,6 +119,8 @@ private:
     mutable QVector<int> usoPáginas_;
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
+    Escritor escritor_;
+    void Escribo(const QString& sql, const QVariantList& valores);
 };
 
 // The data-bound grid: writes a row's typed changes when the user leaves the

@@ -117,7 +117,7 @@ private slots:
             EjecutoSentencia(Módulo(), QStringLiteral("DETACH DATABASE otra"));
             QFAIL("DETACH ran");
         } catch (const ErrorBD& e) {
-            QVERIFY2(e.Descripción().contains(QStringLiteral("not authorized")), qPrintable(e.Descripción()));
+            QCOMPARE(e.Descripción(), QStringLiteral("La instrucción no está permitida en esta herramienta."));
         }
     }
 
@@ -508,6 +508,172 @@ private slots:
         }
         CerrarConexiones();
         QCOMPARE(leo(), después);
+    }
+
+    // A trigger's body is read through the guard before the trigger is kept:
+    // one on a table or saved query of the user's own that writes a rights
+    // table is refused, and so is a chain that reaches one; the rest stays.
+    void disparadoresDeTablasPropias_data() {
+        QTest::addColumn<QStringList>("antes");  // run first, without the right
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("protegida");
+        const QStringList propia{"CREATE TABLE Propia (x INTEGER)"};
+        QTest::newRow("actualiza Usuarios") << propia << "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END"
+                                            << true;
+        QTest::newRow("borra Usuarios al actualizar un campo")
+            << propia << "CREATE TRIGGER t BEFORE UPDATE OF x ON Propia BEGIN DELETE FROM \"usuarios\"; END" << true;
+        QTest::newRow("en lugar de, sobre una consulta")
+            << QStringList{"CREATE VIEW Vista AS SELECT 1 AS x"}
+            << "CREATE TRIGGER t INSTEAD OF INSERT ON Vista BEGIN INSERT INTO Usuarios (Usuario, mnuSegUsu) VALUES (99, 1); END" << true;
+        QTest::newRow("temporal") << propia << "CREATE TEMP TRIGGER t AFTER DELETE ON Propia BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END"
+                                  << true;
+        QTest::newRow("en cadena") << QStringList{"CREATE TABLE Propia (x INTEGER)", "CREATE TABLE Otra (y INTEGER)",
+                                                  "CREATE TRIGGER u AFTER INSERT ON Otra BEGIN INSERT INTO Lugares (Nombre) VALUES ('X'); END"}
+                                   << "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Otra VALUES (1); END" << false;
+        QTest::newRow("inofensivo") << propia << "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Lugares (Nombre) VALUES ('X'); END"
+                                    << false;
+    }
+    void disparadoresDeTablasPropias() {
+        QFETCH(QStringList, antes);
+        QFETCH(QString, sql);
+        QFETCH(bool, protegida);
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        for (const QString& s : antes) EjecutoSentencia(Módulo(), s);
+        const QString existe = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'");
+        if (protegida) {
+            try {
+                EjecutoSentencia(Módulo(), sql);
+                QFAIL("the trigger was kept without the right");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Descripción(), kSentenciaProtegida);
+            }
+            QCOMPARE(Valor(Conexión(BD::Módulo), existe).toInt(), 0);
+            // With the right it is the administrator's to make.
+            if (!sql.contains(QLatin1String("TEMP"))) {
+                EjecutoSentencia(Módulo(), sql, true);
+                QCOMPARE(Valor(Conexión(BD::Módulo), existe).toInt(), 1);
+            }
+        } else {
+            EjecutoSentencia(Módulo(), sql);
+            QCOMPARE(Valor(Conexión(BD::Módulo), existe).toInt(), 1);
+        }
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
+    }
+    // A chain through a trigger the user made earlier is refused when it
+    // would reach a rights table, as the trigger itself would have been.
+    void disparadorEnCadenaProtegido() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Otra (y INTEGER)"));
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TRIGGER u AFTER INSERT ON Otra BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END"), true);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral(
+                                                                "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Otra VALUES (1); END")));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'")).toInt(), 0);
+    }
+
+    // A plain VACUUM compacts the file, with or without the right; VACUUM
+    // INTO, which writes another file, stays refused.
+    void compactar() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        CerrarConexiones();
+        EjecutoSentencia(Módulo(), QStringLiteral("VACUUM"));
+        EjecutoSentencia(Módulo(), QStringLiteral("vacuum main"), true);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios")).toInt(), 1);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        // An unnamed temporary file attached by hand reaches no file either.
+        EjecutoSentencia(Módulo(), QStringLiteral("ATTACH '' AS aparte"));
+    }
+
+    // The engine's failures reach the clerk in the program's Spanish.
+    void mensajesDelMotor_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("tabla que no existe") << "DELETE FROM NoExiste" << "No existe la tabla o consulta \"NoExiste\".";
+        QTest::newRow("campo que no existe") << "UPDATE Lugares SET Nada = 1" << "No existe el campo \"Nada\".";
+        QTest::newRow("sintaxis") << "DELETE Lugares" << "Error de sintaxis cerca de \"Lugares\".";
+        QTest::newRow("clave repetida") << "INSERT INTO Usuarios (Usuario) SELECT Usuario FROM Usuarios"
+                                        << "Ya existe un registro con el mismo valor en \"Usuarios.Usuario\".";
+        QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)" << "Ya existe un objeto llamado Lugares en la base de datos.";
+        QTest::newRow("sin transacción") << "COMMIT" << "No hay ninguna transacción abierta.";
+        QTest::newRow("incompleta") << "DELETE FROM" << "La instrucción está incompleta.";
+        QTest::newRow("función que no existe") << "UPDATE Lugares SET Nombre = nada(1)" << "No existe la función \"nada\".";
+    }
+    void mensajesDelMotor() {
+        QFETCH(QString, sql);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        try {
+            EjecutoSentencia(Módulo(), sql, true);
+            QFAIL("the statement ran");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), mensaje);
+        }
+    }
+    void mensajesDelMotorSinTraduccion() {
+        // Texts of the engine's that reach other windows, and the program's own, which stay.
+        QCOMPARE(DescripciónMotor(QStringLiteral("database is locked Unable to fetch row"), 5),
+                 QStringLiteral("La base de datos está siendo usada por otro programa. Por favor intente de nuevo en unos momentos."));
+        QCOMPARE(DescripciónMotor(QStringLiteral("NOT NULL constraint failed: Lugares.Nombre")),
+                 QStringLiteral("El campo \"Lugares.Nombre\" no puede quedar vacío."));
+        QCOMPARE(DescripciónMotor(kSentenciaProtegida), kSentenciaProtegida);
+        QCOMPARE(DescripciónMotor(QStringLiteral("something odd"), 77, true),
+                 QStringLiteral("El motor de base de datos no pudo realizar la operación (código 77)."));
+    }
+
+    // The viewer the tool opens writes through the tool's guard: a rights
+    // table opens read-only for a user without the users-editor right, and a
+    // change that reaches one by another way is refused as a typed one is.
+    void visorConGuardia() {
+        CarpetaPrueba c;
+        Sesión.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE VIEW Derechos AS SELECT * FROM Usuarios"));
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        Herramienta h;
+        h.Clic(h.ClaveDe(QStringLiteral("Usuarios")));
+        h.f.Command2->click();
+        QCOMPARE(h.Visores().size(), 1);
+        frmDataGrid* v = h.Visores().first();
+        QVERIFY(!v->Data1->AllowUpdate && !v->Data1->AllowAddNew && !v->Data1->AllowDelete);
+        QVERIFY(!(v->Data1->flags(v->Data1->index(0, 1)) & Qt::ItemIsEditable));
+        // Forced open, the write still meets the guard.
+        v->PermitirModificar(true);
+        const int col = v->Data1->Campos().indexOf(QStringLiteral("mnuSegUsu"));
+        QVERIFY(col >= 0);
+        QVERIFY(v->Data1->setData(v->Data1->index(0, col), QStringLiteral("1"), Qt::EditRole));
+        try {
+            v->Data1->ConfirmarFila();
+            QFAIL("the viewer wrote the rights table");
+        } catch (const ErrorDatos& e) {
+            QCOMPARE(e.Descripción(), kSentenciaProtegida);
+        }
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT mnuSegUsu FROM Usuarios")).toInt(), 0);
+        // Another table is written through the same guard, as before.
+        h.Clic(h.ClaveDe(QStringLiteral("Lugares")));
+        h.f.Command2->click();
+        frmDataGrid* l = nullptr;
+        for (frmDataGrid* w : h.Visores())
+            if (w->windowTitle() == QStringLiteral(" Tabla: Lugares")) l = w;
+        QVERIFY(l && l->Data1->AllowUpdate);
+        const int nombre = l->Data1->Campos().indexOf(QStringLiteral("Nombre"));
+        QVERIFY(l->Data1->setData(l->Data1->index(0, nombre), QStringLiteral("SILO"), Qt::EditRole));
+        l->Data1->ConfirmarFila();
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre FROM Lugares")).toString(), QStringLiteral("SILO"));
+        // With the right, the rights table opens for changes.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1"));
+        h.Clic(h.ClaveDe(QStringLiteral("Usuarios")));
+        h.f.Command2->click();
+        QCOMPARE(h.Visores().size(), 3);
+        int editables = 0;
+        for (frmDataGrid* w : h.Visores())
+            if (w != v && w->windowTitle() == QStringLiteral(" Tabla: Usuarios") && w->Data1->AllowUpdate) ++editables;
+        QCOMPARE(editables, 1);
+        QVERIFY(h.m.mensajes.isEmpty());
     }
 
     // One connection kept for several statements: each statement brings its

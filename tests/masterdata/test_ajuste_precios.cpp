@@ -218,6 +218,26 @@ private slots:
         QTest::newRow("costo con margen de 100") << FilaDe("100,00", "100,00", "125,00") << 4 << "90" << false << true << 0 << Campos{}
                                                  << Celdas{} << QVector<int>{};
         QTest::newRow("columna no editable") << base << 13 << "5" << true << true << 0 << Campos{} << Celdas{} << QVector<int>{};
+        // A price is stored on the cent, above zero and at most 99.999.999,99:
+        // what would store another price than the one shown changes nothing.
+        QTest::newRow("precio de una fracción de céntimo") << base << 8 << "0,001" << false << true << 0 << Campos{} << Celdas{}
+                                                           << QVector<int>{};
+        QTest::newRow("precio sobre el máximo") << base << 8 << "100.000.000" << false << true << 0 << Campos{} << Celdas{}
+                                                << QVector<int>{};
+        QTest::newRow("ganancia que desborda el precio") << base << 6 << "99,999999" << false << true << 0 << Campos{} << Celdas{}
+                                                         << QVector<int>{};
+        QTest::newRow("costo sobre el máximo") << base << 4 << "100.000.000" << false << false << 0 << Campos{} << Celdas{}
+                                               << QVector<int>{};
+        QTest::newRow("precio con iva de una fracción") << base << 10 << "0,005" << false << true << 0 << Campos{} << Celdas{}
+                                                        << QVector<int>{};
+        QTest::newRow("precio con más decimales que los guardados")
+            << FilaDe("2,00", "0,00", "2,50") << 8 << "2,3749" << false << true << 0 << Campos{{"PrecioSugerido", 2.37}}
+            << Celdas{{6, "15,61"}, {8, "2,37"}, {10, "2,75"}, {13, "94,80"}, {15, "110,00"}} << QVector<int>{6, 8};
+        QTest::newRow("precio máximo") << base << 8 << "99.999.999,99" << true << true << 0
+                                       << Campos{{"PrecioSugerido", 99999999.99}}
+                                       << Celdas{{6, "99.999.899,99"}, {8, "99.999.999,99"}, {10, "115.999.999,99"},
+                                                 {13, "3.999.999.999,60"}, {15, "4.639.999.999,60"}}
+                                       << QVector<int>{6, 8};
     }
     void cambioNacional() {
         QFETCH(QStringList, fila);
@@ -246,6 +266,11 @@ private slots:
         CambioCelda c = CambioImportado(f, 4, QStringLiteral("2,5"), 3);
         QCOMPARE(c.campos, (Campos{{kCampoCostoDólar, 2.5}}));
         QCOMPARE(CeldasDe(c), (Celdas{{4, "2,5"}}));
+        // What would store nothing or more than a price holds changes nothing.
+        QVERIFY(!CambioImportado(f, 6, QStringLiteral("0,001"), 0).escribir);
+        QVERIFY(!CambioImportado(f, 6, QStringLiteral("100.000.000"), 0).escribir);
+        c = CambioImportado(f, 4, QStringLiteral("2,5551"), 0);
+        QCOMPARE(CeldasDe(c), (Celdas{{4, "2,56"}}));
         c = CambioImportado(f, 6, QStringLiteral("4"), 2);
         QCOMPARE(c.campos, (Campos{{"PrecioADollarAdic02", 4}}));
         QCOMPARE(c.marcas, QVector<int>{6});
