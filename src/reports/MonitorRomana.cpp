@@ -54,14 +54,18 @@ const QStringList& EncabezadosMonitor() {
 const QVector<int>& AnchosMonitor() {
     static const QVector<int> a = [] {
         QVector<int> v(ColMonitor::kColumnas, 0);
+        // The key figures whole in the window's letter at its smallest width:
+        // an 8-digit ticket and document with their pictures, weights to
+        // 9.999.999 kg. The room comes from the name columns, the company's first.
         v[ColMonitor::Fecha] = 1100;
-        v[ColMonitor::Ticket] = 1090;
+        v[ColMonitor::Ticket] = 1485;
         v[ColMonitor::Clase] = 160;
-        v[ColMonitor::Empresa] = v[ColMonitor::Chofer] = v[ColMonitor::Vehículo] = 2000;
-        v[ColMonitor::Producto] = 2700;
-        v[ColMonitor::Inicial] = v[ColMonitor::Final] = 700;
-        v[ColMonitor::Neto] = 620;
-        v[ColMonitor::Documento] = 1250;
+        v[ColMonitor::Empresa] = 1000;
+        v[ColMonitor::Chofer] = v[ColMonitor::Vehículo] = 1800;
+        v[ColMonitor::Producto] = 2150;
+        v[ColMonitor::Inicial] = v[ColMonitor::Final] = 1215;
+        v[ColMonitor::Neto] = 885;
+        v[ColMonitor::Documento] = 1620;
         v[ColMonitor::Marca] = 210;
         return v;
     }();
@@ -69,14 +73,13 @@ const QVector<int>& AnchosMonitor() {
 }
 
 QVector<int> AnchosAjustados(int ancho, int anchoGrilla) {
-    QVector<int> a = AnchosMonitor();
+    const QVector<int>& base = AnchosMonitor();
+    QVector<int> a = base;
     const double f = double(ancho) / kAnchoMínimoMonitor;
     auto r = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-    a[ColMonitor::Empresa] = r((f + (f - 1) * 1.5) * 2000);
-    a[ColMonitor::Chofer] = a[ColMonitor::Vehículo] = r(f * 2000);
-    a[ColMonitor::Producto] = r(f * 2700);
-    a[ColMonitor::Inicial] = a[ColMonitor::Final] = r(f * 700);
-    a[ColMonitor::Neto] = r(f * 620);
+    a[ColMonitor::Empresa] = r((f + (f - 1) * 1.5) * base[ColMonitor::Empresa]);
+    for (int c : {ColMonitor::Chofer, ColMonitor::Vehículo, ColMonitor::Producto, ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto})
+        a[c] = r(f * base[c]);
     int suma = 0;
     for (int c = 0; c <= ColMonitor::Neto; ++c) suma += a[c];
     if (anchoGrilla - 300 > suma && ancho > kAnchoMínimoMonitor) {
@@ -185,6 +188,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                 nombres.De(q.value(parte).toLongLong(), [&] { return kSangría + q.value(parte + 1).toString(); });
             f.imágenes[ColMonitor::Empresa] = ImagenMonitor::Encontrado;
             x[ColMonitor::CódigoEmpresa] = código(parte);
+            x[ColMonitor::ClaseEmpresa] = parte == kcCódigo ? uno : QStringLiteral("2");
         }
         if (hay(kchCódigo)) {
             x[ColMonitor::Chofer] = anulado ? anuladoTexto

@@ -350,6 +350,11 @@ private slots:
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Email FROM Choferes WHERE Código = ?"), {c.código}).toString(),
                  QStringLiteral("A@B.C"));
         QCOMPARE(AgregoChofer(QStringLiteral("x"), QString(), {}, {}).mensaje, kFaltanCampos);
+        // Blanks alone are no name, no identity number, no field.
+        QCOMPARE(AgregoChofer(QStringLiteral("   "), QStringLiteral("v-9"), {}, {}).mensaje, kFaltanCampos);
+        QCOMPARE(AgregoChofer(QStringLiteral("ANA"), QStringLiteral(" \t "), {}, {}).mensaje, kFaltanCampos);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 1);
+        QCOMPARE(AgregoVehículo({"XYZ", "T", "  ", "X", "2010", "c", "0"}).mensaje, kFaltanCampos);
         ResultadoAlta v = AgregoVehículo({"ABC123", "GANDOLA", "MACK", "R600", "2010", "rojo", "30000"});
         QCOMPARE(v.texto, QStringLiteral("ABC123 GANDOLA MACK R600  CAP: 30000"));
         QCOMPARE(AgregoVehículo({"abc123", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehículoRegistrado);
