@@ -16,6 +16,7 @@
 #include "support/Semillas.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -584,6 +585,17 @@ private slots:
         int suma = 0;
         for (int col = 0; col < ColMonitor::kColumnas; ++col) suma += g->columnWidth(col);
         QVERIFY2(suma <= g->viewport()->width(), qPrintable(QStringLiteral("%1 de %2").arg(suma).arg(g->viewport()->width())));
+        // With HALVENDA_CAPTURAS naming a folder, the window is saved there
+        // with the row of largest values.
+        const QString capturas = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (!capturas.isEmpty()) {
+            poner(ColMonitor::Empresa, QStringLiteral("   AGROPECUARIA E INVERSIONES LOS TRES HERMANOS DEL LLANO C.A."), ImagenMonitor::Encontrado);
+            poner(ColMonitor::Chofer, QStringLiteral("   JOSÉ GREGORIO HERNÁNDEZ"), ImagenMonitor::Encontrado);
+            poner(ColMonitor::Vehículo, QStringLiteral("   MACK GRANITE BLANCO Cap: 9999999"), ImagenMonitor::Encontrado);
+            poner(ColMonitor::Producto, QStringLiteral("   ALIMENTO ENGORDE POLLOS FASE FINAL 40 KG"), ImagenMonitor::Encontrado);
+            for (int col = 0; col < ColMonitor::kColumnas; ++col) g->SetCellBackColor(1, col, kColorDespacho);
+            QVERIFY(m.grab().save(QDir(capturas).filePath(QStringLiteral("monitor-romana-cifras.png"))));
+        }
     }
 
     // The window keeps its smallest size and stretches its columns.
