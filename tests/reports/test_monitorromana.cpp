@@ -20,6 +20,9 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <cmath>
+#include <numeric>
+
 namespace {
 
 const QDate kDía(2024, 3, 5);
@@ -276,9 +279,12 @@ private slots:
     void anchos_data() {
         QTest::addColumn<int>("ancho");
         QTest::addColumn<QVector<int>>("esperados");  // 11, 13, 15, 17, 19, 21, 23, 26, 28, 32
-        QTest::newRow("mínimo") << 15225 << QVector<int>{1000, 1800, 1800, 2150, 1215, 1215, 885, 0, 0, 0};
-        QTest::newRow("1.2") << 18270 << QVector<int>{1200, 1060, 1060, 2580, 1458, 1458, 1062, 1000, 1000, 1700};
-        QTest::newRow("apenas más") << 15240 << QVector<int>{702, 702, 702, 2152, 1216, 1216, 886, 1000, 1000, 1700};
+        QTest::newRow("mínimo") << 15225 << QVector<int>{1000, 1735, 1735, 2170, 1215, 1215, 885, 0, 0, 0};
+        QTest::newRow("1.2") << 18270 << QVector<int>{1044, 1300, 1300, 1631, 1215, 1215, 885, 1000, 1000, 2505};
+        QTest::newRow("apenas más") << 15240 << QVector<int>{700, 639, 639, 1200, 1215, 1215, 885, 1000, 1000, 2505};
+        // As maximised on a 1366-pixel screen: the figures keep their room and
+        // the names get the rest.
+        QTest::newRow("1366") << 20400 << QVector<int>{2027, 1580, 1580, 2218, 1215, 1215, 885, 1000, 1000, 2505};
     }
     void anchos() {
         QFETCH(int, ancho);
@@ -289,6 +295,9 @@ private slots:
         QCOMPARE(a[ColMonitor::Fecha], 1100);
         QCOMPARE(a[ColMonitor::Documento], 1620);
         QCOMPARE(a[ColMonitor::Ticket], 1485);
+        // Inside the grid, as far as the floors of the name columns allow.
+        const int total = std::accumulate(a.begin(), a.end(), 0);
+        QVERIFY(total <= ancho - 600 || (a[ColMonitor::Producto] == 1200 && a[ColMonitor::Empresa] <= 1000));
     }
 
     void minutos() {
@@ -567,7 +576,7 @@ private slots:
         poner(ColMonitor::Neto, QStringLiteral("9999999"), 0);
         poner(ColMonitor::Documento, QStringLiteral("   P88888888"), ImagenMonitor::Documento);
         QStringList cortadas;
-        for (int col : {ColMonitor::Fecha, ColMonitor::Ticket, ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto, ColMonitor::Documento}) {
+        auto mido = [&](int col) {
             const QModelIndex i = g->model()->index(0, col);  // the model leaves the header row out
             QStyleOptionViewItem op;
             op.initFrom(g);
@@ -578,9 +587,26 @@ private slots:
             op.decorationPosition = QStyleOptionViewItem::Left;
             const int falta = g->itemDelegateForIndex(i)->sizeHint(op, i).width();
             if (falta > g->columnWidth(col) - 1)
-                cortadas << QStringLiteral("%1: %2 px de %3 (%4 twips)").arg(col).arg(g->columnWidth(col)).arg(falta).arg(TwipsDePixeles(falta + 1));
-        }
+                cortadas << QStringLiteral("%1 a %2 px: %3 px de %4 (%5 twips)")
+                                .arg(col)
+                                .arg(m.width())
+                                .arg(g->columnWidth(col))
+                                .arg(falta)
+                                .arg(TwipsDePixeles(falta + 1));
+        };
+        for (int col : {ColMonitor::Fecha, ColMonitor::Ticket, ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto, ColMonitor::Documento})
+            mido(col);
+        // As maximised on a 1366-pixel screen, with the invoice and the
+        // difference columns shown.
+        m.resize(1360, 700);
+        poner(ColMonitor::Factura, QStringLiteral("   12345678-12345678"), ImagenMonitor::Documento);
+        poner(ColMonitor::Diferencia, QStringLiteral("-9999999"), 0);
+        QVERIFY(g->columnWidth(ColMonitor::Factura) > 0);
+        for (int col : {ColMonitor::Fecha, ColMonitor::Ticket, ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto, ColMonitor::Documento,
+                        ColMonitor::Diferencia, ColMonitor::Factura})
+            mido(col);
         QVERIFY2(cortadas.isEmpty(), qPrintable(cortadas.join(QStringLiteral("; "))));
+        m.resize(PixelesDeTwips(kAnchoMínimoMonitor), PixelesDeTwips(kAltoMínimoMonitor));
         // The grid still shows every column of the row without scrolling.
         int suma = 0;
         for (int col = 0; col < ColMonitor::kColumnas; ++col) suma += g->columnWidth(col);
@@ -595,6 +621,9 @@ private slots:
             poner(ColMonitor::Producto, QStringLiteral("   ALIMENTO ENGORDE POLLOS FASE FINAL 40 KG"), ImagenMonitor::Encontrado);
             for (int col = 0; col < ColMonitor::kColumnas; ++col) g->SetCellBackColor(1, col, kColorDespacho);
             QVERIFY(m.grab().save(QDir(capturas).filePath(QStringLiteral("monitor-romana-cifras.png"))));
+            // As maximised on a 1366-pixel screen.
+            m.resize(1360, 700);
+            QVERIFY(m.grab().save(QDir(capturas).filePath(QStringLiteral("monitor-romana-cifras-1366.png"))));
         }
     }
 
@@ -612,8 +641,8 @@ private slots:
         QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 1000);
         QCOMPARE(m.Grid1->ColWidth(ColMonitor::Guía), 0);
         m.resize(PixelesDeTwips(18270), PixelesDeTwips(11000));
-        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 1200);
-        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Factura), 1700);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 1044);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Factura), 2505);
         QCOMPARE(m.Grid1->width(), PixelesDeTwips(18270 - 300));
         QCOMPARE(m.FFF->x() + m.FFF->width(), m.width() - PixelesDeTwips(200));
     }
