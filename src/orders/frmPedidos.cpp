@@ -437,7 +437,7 @@ void frmPedidos::QuitoFila() {
 
 // ---- Picks of the boxes ----
 
-void frmPedidos::Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
+bool frmPedidos::Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
                        std::int32_t& miembro, QLineEdit* caja, bool conservarAlCancelar) {
     frmBuscador b(this);
     b.Qwery = qwery;
@@ -452,25 +452,27 @@ void frmPedidos::Busco(const QString& qwery, const QString& campo, const QString
     b.setWindowTitle(título);
     MostrarModal(b);
     if (b.Codigo <= 0) {
-        if (conservarAlCancelar) return;
+        if (conservarAlCancelar) return false;
         miembro = 0;
         caja->clear();
-    } else {
-        miembro = b.Codigo;
-        caja->setText(b.Nombre);
+        return false;
     }
+    miembro = b.Codigo;
+    caja->setText(b.Nombre);
+    return true;
 }
 
 void frmPedidos::Cliente_Click() {
     OcultoCasilla();
+    bool elegido = false;
     if (Funcion == 1)
         // A cancelled search keeps the client the order had.
-        Busco(kQweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false, ElCliente, Cliente, true);
+        elegido = Busco(kQweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false, ElCliente, Cliente, true);
     else if (Funcion == 3)
-        Busco(kQweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true, ElOperador, Cliente);
+        elegido = Busco(kQweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true, ElOperador, Cliente);
     else
         return;
-    if ((Funcion == 1 ? ElCliente : ElOperador) > 0) {
+    if (elegido) {
         // On to the products.
         Grid1->setFocus();
         Grid1_Click();

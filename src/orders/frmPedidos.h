@@ -143,7 +143,8 @@ private:
     // A pick of the module database's master tables (operator, machine,
     // place) or of the client; fills the member and the box. A cancelled
     // pick clears them, or leaves them as they were with `conservarAlCancelar`.
-    void Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
+    // True when a row was picked.
+    bool Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
                std::int32_t& miembro, QLineEdit* caja, bool conservarAlCancelar = false);
     bool TieneMarcaQuitar(int fila) const;
     int FilasItem() const;

@@ -431,10 +431,13 @@ private slots:
         QCOMPARE(v.w.ElCliente, cliente);
         const QString nombre = v.w.Cliente->text();
         QVERIFY(!nombre.isEmpty());
-        // A search closed with Esc leaves the client that was there.
+        // A search closed with Esc leaves the client that was there, and
+        // opens no product search.
+        const int búsquedas = picks.títulos.size();
         v.w.Cliente_Click();
         QCOMPARE(v.w.ElCliente, cliente);
         QCOMPARE(v.w.Cliente->text(), nombre);
+        QCOMPARE(picks.títulos.size(), búsquedas + 1);
     }
 
     // An order edited with a cancelled client search is stored with its client.
