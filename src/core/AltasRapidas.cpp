@@ -19,7 +19,8 @@ bool Entero(const QString& t, int máximoDígitos, qint64& valor) {
 ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const QString& teléfono,
                            const QString& email) {
     ResultadoAlta r;
-    if (nombre.isEmpty() || cédula.isEmpty()) {
+    // A box of blanks only is an empty box.
+    if (nombre.trimmed().isEmpty() || cédula.trimmed().isEmpty()) {
         r.mensaje = kFaltanCampos;
         return r;
     }
@@ -41,7 +42,7 @@ ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const 
 ResultadoAlta AgregoVehículo(const VehículoNuevo& d) {
     ResultadoAlta r;
     for (const QString* t : {&d.placas, &d.tipo, &d.marca, &d.modelo, &d.año, &d.color, &d.capacidad}) {
-        if (t->isEmpty()) {
+        if (t->trimmed().isEmpty()) {
             r.mensaje = kFaltanCampos;
             return r;
         }

@@ -17,7 +17,7 @@ inline const QString kChoferRegistrado = QStringLiteral("No podrá agregar el Ch
 inline const QString kVehículoRegistrado = QStringLiteral("No podrá agregar el Vehículo. Ya se encuentra registrado.");
 
 // Adds a driver to Choferes of the module file: name and identity number are
-// required; the identity number must not exist yet in any letter case. The
+// required (blanks alone count as empty); the identity number must not exist yet in any letter case. The
 // name and the e-mail are stored in capitals, the rest as typed. The text is
 // "NAME (IDENTITY)" in capitals. Throws ErrorBD when the database fails.
 ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const QString& teléfono,
@@ -26,7 +26,7 @@ ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const 
 struct VehículoNuevo {
     QString placas, tipo, marca, modelo, año, color, capacidad;
 };
-// Adds a vehicle to Vehículos: every field required; year (at most 4 digits)
+// Adds a vehicle to Vehículos: every field required (blanks alone count as empty); year (at most 4 digits)
 // and capacity are whole numbers; plates must not exist yet in any letter
 // case. Plates, kind, make and model in capitals, colour as typed. The text
 // is "PLATES KIND MAKE MODEL  CAP: capacity".

@@ -5,11 +5,13 @@
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 #include <functional>
@@ -34,6 +36,12 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
     auto* todo = new QVBoxLayout(v);
     todo->addLayout(formulario);
     todo->addLayout(botones);
+    // Wide enough for the whole caption beside the title bar's picture and
+    // buttons (the window manager letters it in bold).
+    QFont negrita = v->font();
+    negrita.setBold(true);
+    const int anchoTítulo = QFontMetrics(negrita).horizontalAdvance(v->windowTitle()) + 150;
+    todo->addItem(new QSpacerItem(anchoTítulo, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
     todo->setSizeConstraint(QLayout::SetFixedSize);
     v->adjustSize();
     v->CentroEnPantalla();

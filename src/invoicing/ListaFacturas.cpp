@@ -46,6 +46,25 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
     return r;
 }
 
+QStringList FacturasSinFecha(const FiltroFacturas& f) {
+    // A date the lists can place: text "YYYY-MM-DD", or a moment that starts with one.
+    QString sql = QStringLiteral(
+        "SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND NOT (typeof(Fecha) = 'text' AND date(Fecha) IS NOT NULL "
+        "AND date(Fecha, '+0 days') = substr(Fecha, 1, 10))");
+    QVariantList valores;
+    if (f.serie == SerieFacturas::General) sql += QStringLiteral(" AND Local = 0");
+    if (f.serie == SerieFacturas::Local) sql += QStringLiteral(" AND Local <> 0");
+    if (f.cliente > 0) {
+        sql += QStringLiteral(" AND Cliente = ?");
+        valores << f.cliente;
+    }
+    sql += QStringLiteral(" ORDER BY Factura, Control");
+    QStringList r;
+    for (const QSqlRecord& x : Filas(Principal(), sql, valores))
+        r << QStringLiteral("Factura %1 (control %2)").arg(x.value(0).toString(), x.value(1).toString());
+    return r;
+}
+
 qint64 ClientePorNombreRif(const QString& nombreRif) {
     return Valor(Principal(), QStringLiteral("SELECT Código FROM \"Consulta Clientes Completo\" WHERE NombreRif = ? ORDER BY Nombre LIMIT 1"),
                  {nombreRif}, 0)

@@ -4,6 +4,7 @@
 // the last day of the range is listed, one dated the day after is not.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -33,6 +34,11 @@ struct RegistroFactura {
 // date, the highest number first (the rows of a split document side by
 // side, its first row first).
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& filtro);
+
+// The invoices of the filter's series and client (not annulled) that no
+// period can list because their date is missing or is not a date, as
+// "Factura 123 (control 45)", by number.
+QStringList FacturasSinFecha(const FiltroFacturas& filtro);
 
 // The client whose "Consulta Clientes Completo".NombreRif is the text (the
 // first in name order); 0 when none.

@@ -157,11 +157,21 @@ void frmImprimirFactura::MontoFacturas() {
     registros_.clear();
     actual_ = -1;
     Grid1->SetRows(1);
+    QStringList sinFecha;
     try {
         registros_ = ListoFacturas(f);
+        sinFecha = FacturasSinFecha(f);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
         return;
+    }
+    // Invoices no period can list are named, once for the same list.
+    if (!sinFecha.isEmpty() && sinFecha != sinFechaAvisadas_) {
+        sinFechaAvisadas_ = sinFecha;
+        QString t = QStringLiteral("Estas facturas no tienen una fecha válida y no aparecen en la lista de ningún período:");
+        for (int i = 0; i < sinFecha.size() && i < 15; ++i) t += QChar(13) + QStringLiteral("- ") + sinFecha[i];
+        if (sinFecha.size() > 15) t += QChar(13) + QStringLiteral("... y %1 más.").arg(sinFecha.size() - 15);
+        MsgBox(t);
     }
     // One row per document number: the rows of a split document come side
     // by side, and the first of them gives the row its code.

@@ -87,6 +87,7 @@ private:
     void CreoNotaDébito();
 
     QVector<RegistroFactura> registros_;
+    QStringList sinFechaAvisadas_;  // the invoices without a date last named
     int actual_ = -1;
     std::unique_ptr<AnilloReportes> anillo_;
 };

@@ -54,6 +54,25 @@ QString KilosDeSacos(const QString& lote, const QString& sacos) {
     return QString::number(static_cast<qint64>(kilos));
 }
 
+QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas) {
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaPedido& f = filas[i];
+        if (f.Producto.trimmed().isEmpty() || LoteEsGranel(f.Lote)) continue;
+        const std::int32_t sacos = LeoEnteroCelda(f.Sacos).value_or(0);
+        if (sacos <= 0) continue;  // sacks 0: typed kilograms, saved as a bulk line
+        const QString esperados = KilosDeSacos(f.Lote, f.Sacos);
+        bool ok = false;
+        const double kilos = LeoNúmeroCelda(f.Kilos, &ok);
+        if (ok && kilos == LeoNúmeroCelda(esperados)) continue;
+        return QStringLiteral("Los kilos de la fila %1 no corresponden a sus sacos: %2 sacos de %3 kg son %4 kg, no %5. "
+                              "Por favor indique los sacos de nuevo.")
+            .arg(i + 1)
+            .arg(sacos)
+            .arg(TextoNúmero(static_cast<qint64>(RedondeoPar(LeoNúmeroCelda(f.Lote)))).trimmed(), esperados, f.Kilos.trimmed());
+    }
+    return {};
+}
+
 BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas) {
     BanderasPedido b;
     for (const FilaPedido& f : filas) {
@@ -120,6 +139,7 @@ Numeracion::Serie SeriePedidos(bool local, bool conjunta) {
 bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
+        if (const QString e = RevisoKilosDeSacos(datos.Filas); !e.isEmpty()) throw ErrorBD(e);
         const QVector<Línea> líneas = Líneas(datos.Filas);
         QSqlDatabase db = ConexiónConjunta();
         Transacción t(db);
@@ -175,6 +195,7 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
 bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
+        if (const QString e = RevisoKilosDeSacos(datos.Filas); !e.isEmpty()) throw ErrorBD(e);
         const QVector<Línea> líneas = Líneas(datos.Filas);
         QSqlDatabase db = Conexión(BD::Módulo);
         Transacción t(db);

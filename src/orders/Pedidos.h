@@ -34,13 +34,19 @@ bool LoteEsGranel(const QString& lote);
 QString KilosDeSacos(const QString& lote, const QString& sacos);
 
 // ---- Lines and flags ------------------------------------------------------
-// One grid row as the saves read it: columns 0 (product Código), 4 (sacks)
-// and 5 (kilograms), as text.
+// One grid row as the saves read it: columns 0 (product Código), 4 (sacks),
+// 5 (kilograms) and 10 (lot size), as text.
 struct FilaPedido {
     QString Producto;
     QString Sacos;
     QString Kilos;
+    QString Lote;  // column 10, the product's lot size; empty when not known
 };
+
+// Every sack line (a lot size of a sack product and sacks above 0) must hold
+// the kilograms its sacks give (KilosDeSacos). Returns the refusal naming
+// the first row (counted from 1) that does not, or an empty text.
+QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas);
 
 // A grid row read as numbers.
 struct NúmerosFila {

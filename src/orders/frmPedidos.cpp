@@ -30,6 +30,7 @@ const QString kPreguntaRegistrar = QStringLiteral("¿Está seguro de querer regi
 const QString kIngreseDatos = QStringLiteral("Por favor ingrese los datos.");
 const QString kTodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
 const QString kTodosLosDatos = QStringLiteral("Por favor indique todos los datos.");
+const QString kIndiqueCliente = QStringLiteral("Por favor indique el cliente del pedido.");
 
 // Queries of the picks (program constants).
 const QString kQweryCliente = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0");
@@ -93,7 +94,6 @@ frmPedidos::frmPedidos(QWidget* parent) : Ventana(parent) {
     fondo.setColor(QPalette::Window, ColorBGR(kFondoVentana));
     setPalette(fondo);
     setFixedSize(PixelesDeTwips(14745), PixelesDeTwips(9210) - 6);
-    setMouseTracking(true);
     CerrarConEscape = true;  // Salir is the cancel button
     ImageList1 = ListaImagenes{Figura::Quitar};
 
@@ -318,6 +318,10 @@ void frmPedidos::EligoProducto() {
     ÚltimoItem = b.Nombre;
     CódigoÚltimoItem = b.Codigo;
     if (!LoteEsGranel(b.CampoAdic02)) {
+        // A row that already holds sacks takes the kilograms of the new lot
+        // size at once, so a click elsewhere cannot leave the old ones.
+        const QString sacos = Grid1->TextMatrix(fila, ColPedido::Sacos);
+        if (LeoEnteroCelda(sacos).value_or(0) > 0) Grid1->SetTextMatrix(fila, ColPedido::Kilos, KilosDeSacos(b.CampoAdic02, sacos));
         Grid1->SetCol(ColPedido::Sacos);
     } else {
         Grid1->SetTextMatrix(fila, ColPedido::Sacos, QStringLiteral("0"));
@@ -433,8 +437,8 @@ void frmPedidos::QuitoFila() {
 
 // ---- Picks of the boxes ----
 
-void frmPedidos::Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
-                       std::int32_t& miembro, QLineEdit* caja) {
+bool frmPedidos::Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
+                       std::int32_t& miembro, QLineEdit* caja, bool conservarAlCancelar) {
     frmBuscador b(this);
     b.Qwery = qwery;
     b.Orden = kOrden;
@@ -448,23 +452,27 @@ void frmPedidos::Busco(const QString& qwery, const QString& campo, const QString
     b.setWindowTitle(título);
     MostrarModal(b);
     if (b.Codigo <= 0) {
+        if (conservarAlCancelar) return false;
         miembro = 0;
         caja->clear();
-    } else {
-        miembro = b.Codigo;
-        caja->setText(b.Nombre);
+        return false;
     }
+    miembro = b.Codigo;
+    caja->setText(b.Nombre);
+    return true;
 }
 
 void frmPedidos::Cliente_Click() {
     OcultoCasilla();
+    bool elegido = false;
     if (Funcion == 1)
-        Busco(kQweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false, ElCliente, Cliente);
+        // A cancelled search keeps the client the order had.
+        elegido = Busco(kQweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false, ElCliente, Cliente, true);
     else if (Funcion == 3)
-        Busco(kQweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true, ElOperador, Cliente);
+        elegido = Busco(kQweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true, ElOperador, Cliente);
     else
         return;
-    if ((Funcion == 1 ? ElCliente : ElOperador) > 0) {
+    if (elegido) {
         // On to the products.
         Grid1->setFocus();
         Grid1_Click();
@@ -498,7 +506,7 @@ QVector<FilaPedido> frmPedidos::FilasGrilla() const {
     QVector<FilaPedido> filas;
     for (int r = 1; r < Grid1->Rows(); ++r)
         filas.push_back({Grid1->TextMatrix(r, ColPedido::Producto), Grid1->TextMatrix(r, ColPedido::Sacos),
-                         Grid1->TextMatrix(r, ColPedido::Kilos)});
+                         Grid1->TextMatrix(r, ColPedido::Kilos), Grid1->TextMatrix(r, ColPedido::Lote)});
     return filas;
 }
 
@@ -550,6 +558,17 @@ void frmPedidos::Aceptar_Click() {
     if (Funcion == 3 && (Máquina->text().isEmpty() || Pedido->text().isEmpty() || Cliente->text().isEmpty())) {
         MsgBox(kTodosLosDatos);
         return;
+    }
+    if (Funcion == 1 && ElCliente <= 0) {
+        MsgBox(kIndiqueCliente);
+        return;
+    }
+    if (Funcion != 4) {
+        const QString error = RevisoKilosDeSacos(FilasGrilla());
+        if (!error.isEmpty()) {
+            MsgBox(error);
+            return;
+        }
     }
 
     switch (Funcion) {
@@ -648,8 +667,9 @@ bool frmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
     return Ventana::eventFilter(objeto, evento);
 }
 
-void frmPedidos::mouseMoveEvent(QMouseEvent* e) {
-    // Over the window's own background: the editor closes without its text.
+void frmPedidos::mousePressEvent(QMouseEvent* e) {
+    // A click on the window's own background closes the editor without its
+    // text; a mouse that only passes over keeps what was typed.
     OcultoCasilla();
-    Ventana::mouseMoveEvent(e);
+    Ventana::mousePressEvent(e);
 }

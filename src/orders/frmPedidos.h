@@ -128,7 +128,7 @@ public:
 protected:
     void PrimeraActivación() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
 
 private:
     QString mensajeCreado_;  // the success message of the last creation
@@ -141,9 +141,11 @@ private:
     void CompletoFila();
     void QuitoFila();
     // A pick of the module database's master tables (operator, machine,
-    // place) or of the client; fills the member and the box.
-    void Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
-               std::int32_t& miembro, QLineEdit* caja);
+    // place) or of the client; fills the member and the box. A cancelled
+    // pick clears them, or leaves them as they were with `conservarAlCancelar`.
+    // True when a row was picked.
+    bool Busco(const QString& qwery, const QString& campo, const QString& título, bool módulo,
+               std::int32_t& miembro, QLineEdit* caja, bool conservarAlCancelar = false);
     bool TieneMarcaQuitar(int fila) const;
     int FilasItem() const;
 };

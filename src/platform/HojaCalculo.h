@@ -4,6 +4,7 @@
 // formulas, so nothing the data holds is ever evaluated by the spreadsheet
 // program. The desktop's own program opens the file afterwards.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -13,7 +14,10 @@ struct lxw_worksheet;
 class HojaCalculo {
 public:
     // A workbook that will be written to `ruta` when it is closed; the file
-    // is not touched before that. An empty `nombreHoja` keeps the default.
+    // is not touched before that. It is written under a temporary name in
+    // the same folder and takes its own name only when it is complete, so a
+    // failed write (a full disk) never leaves a cut file under `ruta`. An
+    // empty `nombreHoja` keeps the default.
     explicit HojaCalculo(const QString& ruta, const QString& nombreHoja = QString());
     // Closes the workbook (writing it) when Cerrar was not called.
     ~HojaCalculo();
@@ -23,6 +27,8 @@ public:
     // Rows and columns count from 0 (row 0, column 0 is the cell A1).
     // Width of a whole column, in the spreadsheet's character units.
     void AnchoColumna(int columna, double ancho);
+    // A text longer than a cell takes (kMáximoTextoCelda characters) is cut
+    // to it, and the cut is noted in Avisos.
     void Texto(int fila, int columna, const QString& texto);
     void Número(int fila, int columna, double valor);
     // A value as it comes: Null or invalid leaves the cell empty, a number
@@ -30,13 +36,22 @@ public:
     void Valor(int fila, int columna, const QVariant& valor);
 
     // Writes the file. Returns an empty text, or what failed (the first
-    // failure of a cell, or of the file itself).
+    // failure of a cell, or of the file itself), in Spanish; after a failure
+    // no file is left under the workbook's name.
     QString Cerrar();
+
+    // What was written otherwise than given (texts cut), one line per cell.
+    const QStringList& Avisos() const { return avisos_; }
+
+    static constexpr int kMáximoTextoCelda = 32767;
 
 private:
     void Anoto(int error);
+    QString Terminar();
 
     QString ruta_;
+    QString temporal_;
+    QStringList avisos_;
     lxw_workbook* libro_ = nullptr;
     lxw_worksheet* hoja_ = nullptr;
     QString falla_;
@@ -49,3 +64,8 @@ bool AbrirConEscritorio(const QString& ruta);
 // function restores the desktop. Returns the one before.
 using AbridorEscritorio = std::function<bool(const QString& ruta)>;
 AbridorEscritorio FijarAbridorEscritorio(AbridorEscritorio abridor);
+
+// The library's failure in Spanish, for the clerk.
+QString TextoErrorLibro(int error);
+// The name of a cell as the spreadsheet shows it (row 0, column 0: "A1").
+QString NombreCelda(int fila, int columna);

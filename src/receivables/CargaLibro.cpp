@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 
@@ -35,6 +36,22 @@ struct FormaPago {
 bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
 bool Vacío(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
+
+// A stored amount the ledger can hold: finite and within 99.999.999.999,99
+// either way (Null counts as 0). Anything else would read as 0 in cents.
+bool MontoVálido(const QVariant& v) {
+    if (v.isNull()) return true;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
+}
+
+QString NombreDocumento(bool factura, const QVariant& número) {
+    return (factura ? QStringLiteral("La factura ") : QStringLiteral("La nota de débito ")) + NúmeroRelleno(número, 6);
+}
+
+const QString kFueraDeRangoLibro =
+    QStringLiteral(" tiene un monto guardado que no es un número válido o pasa del máximo (99.999.999.999,99): no se muestra ni se suma al saldo.");
 
 QDate Día(const QVariant& v) { return DíaDeTexto(v.toString()); }
 
@@ -126,6 +143,7 @@ QPair<QString, QString> ReferenciaYBanco(const QString& d) {
 
 bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const std::function<void(int, int)>& avance) {
     libro.BandaAlterna = false;
+    libro.Avisos.clear();
     if (o.cliente < 1) return false;
     libro.SetRows(1);
 
@@ -153,6 +171,26 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
 
             Centavos debe = 0, base = 0, impuesto = 0, exento = 0;
             double tasa = 0;
+            const QVector<QSqlRecord> abonos = (factura ? abonosFacturas : abonosNotas).value(código);
+            // A document whose amounts or payments cannot be held is named,
+            // never shown as 0 nor summed into the balance.
+            bool válido = true;
+            if (factura) {
+                const auto t = totales.constFind(código);
+                if (t != totales.constEnd())
+                    for (int i = 0; i < 4; ++i) válido = válido && MontoVálido(t->value(i));
+            } else {
+                const double m = d.value(QStringLiteral("MontoBase")).toDouble();
+                válido = MontoVálido(d.value(QStringLiteral("MontoBase"))) && MontoVálido(d.value(QStringLiteral("MontoExento"))) &&
+                         MontoVálido(m * d.value(QStringLiteral("PorcentImpuesto")).toDouble()) &&
+                         MontoVálido(m + d.value(QStringLiteral("MontoExento")).toDouble());
+            }
+            for (const QSqlRecord& a : abonos) válido = válido && MontoVálido(a.value(6));
+            if (!válido) {
+                libro.Avisos << NombreDocumento(factura, d.value(QStringLiteral("Fact"))) + kFueraDeRangoLibro;
+                libro.BandaAlterna = !libro.BandaAlterna;
+                continue;
+            }
             if (factura) {
                 const auto t = totales.constFind(código);
                 if (t == totales.constEnd() || t->value(0).isNull() || t->value(0).toDouble() <= 0) {
@@ -219,7 +257,6 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.PintoLetrasFila(f, ElijoColorLetras(cancelada));
 
             Centavos abonado = 0;
-            const QVector<QSqlRecord> abonos = (factura ? abonosFacturas : abonosNotas).value(código);
             for (const QSqlRecord& a : abonos) {
                 const int p = libro.AgregoFila();
                 const qint64 códigoAbono = a.value(0).toLongLong();
@@ -255,6 +292,10 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
              Filas(db, QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno "
                                       "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código"),
                    {o.cliente})) {
+            if (!MontoVálido(a.value(5))) {
+                libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.value(0).toLongLong()) + kFueraDeRangoLibro;
+                continue;
+            }
             const int p = libro.AgregoFila();
             const qint64 código = a.value(0).toLongLong();
             const QDate fecha = Día(a.value(1));

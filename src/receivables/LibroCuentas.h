@@ -154,6 +154,10 @@ public:
     // The band flag: flips after each document and prior-payment row.
     bool BandaAlterna = false;
 
+    // What the last load left out and why (a stored amount out of range),
+    // one line per document or payment, for the clerk.
+    QStringList Avisos;
+
 private:
     struct Fila {
         std::array<QString, ColCxC::kColumnas> textos;

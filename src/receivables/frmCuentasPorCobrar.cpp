@@ -231,6 +231,7 @@ void frmCuentasPorCobrar::LlenoCuentas() {
     MuestroLibro();
     Tapa->hide();
     setEnabled(true);
+    if (!Libro.Avisos.isEmpty()) MsgBox(Libro.Avisos.join(QChar(13)));
 }
 
 // ------------------------------------------------------------------ client and options

@@ -67,6 +67,18 @@ QVariant NúmeroHoja(const QVariant& v) {
     return ok ? QVariant(n) : v;
 }
 
+// An amount the program can hold: finite and within 99.999.999.999,99
+// either way. Null counts as 0.
+bool MontoVálido(const QVariant& v) {
+    if (v.isNull()) return true;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return ok && std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
+}
+
+// A stored date the program can place: text "YYYY-MM-DD", or a moment that starts with one.
+const char* const kFechaVálida = "(typeof(%1) = 'text' AND date(%1) IS NOT NULL AND date(%1, '+0 days') = substr(%1, 1, 10))";
+
 // Rows between two reports of progress.
 constexpr int kLote = 200;
 
@@ -110,7 +122,24 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
 
 }  // namespace
 
-QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance) {
+QStringList DocumentosSinFecha() {
+    auto válida = [](const char* campo) { return QString::fromUtf8(kFechaVálida).arg(QString::fromUtf8(campo)); };
+    const QString sql =
+        QStringLiteral("SELECT 'Factura', Factura, Control, Código FROM Ventas WHERE Anulada = 0 AND Local = 0 AND NOT %1 "
+                       "UNION ALL SELECT 'Nota de crédito', n.Número, n.Control, n.Código FROM NotaCréditoVenta n "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE ifnull(a.Local, 0) = 0 AND NOT %2 "
+                       "UNION ALL SELECT 'Nota de débito', n.Número, n.Control, n.Código FROM NotaDébitoVenta n "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND NOT %2 "
+                       "ORDER BY 1, 4")
+            .arg(válida("Fecha"), válida("n.Fecha"));
+    QStringList r;
+    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), sql))
+        r << f.value(0).toString() + QLatin1Char(' ') + f.value(1).toString() + QStringLiteral(" (control ") + f.value(2).toString() +
+                 QLatin1Char(')');
+    return r;
+}
+
+QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance, QStringList* avisos) {
     QSqlDatabase db = Conexión(BD::Principal);
     Ejecutar(db, QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
     if (avance) avance(0, 1);
@@ -127,6 +156,14 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, c
         QVariantList c;
         for (int i = 0; i < 16; ++i) c << QVariant();
         const QVariant númeroFactura = r.value(QStringLiteral("Factura"));
+        const bool montosVálidos =
+            MontoVálido(r.value(QStringLiteral("SubTotal"))) && MontoVálido(r.value(QStringLiteral("SumaDeAporteImpuesto")));
+        const bool retenciónVálida = MontoVálido(r.value(QStringLiteral("IvaRetenido")));
+        if ((!montosVálidos || !retenciónVálida) && avisos)
+            *avisos << QStringLiteral("%1 %2 (control %3): un monto guardado no es un número válido o pasa del máximo; se muestra como \"%4\".")
+                           .arg(factura ? QStringLiteral("Factura") : tipo == QStringLiteral("NC") ? QStringLiteral("Nota de crédito")
+                                                                                                  : QStringLiteral("Nota de débito"),
+                                Texto(r.value(QStringLiteral("Documento"))), Texto(r.value(QStringLiteral("Control"))), kFueraDeRango);
         // Amounts in cents from the stored values to the cells.
         const Centavos subTotal = ACentavos(r.value(QStringLiteral("SubTotal")).toDouble());
         const Centavos base = ACentavos(r.value(QStringLiteral("SumaDeAporteImpuesto")).toDouble());
@@ -149,27 +186,36 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, c
         c[5] = r.value(QStringLiteral("NombreCliente"));
         c[6] = r.value(QStringLiteral("RIF"));
         const Centavos exento = subTotal - base;
-        if (exento > 0) c[7] = DeCentavos(exento);
-        if (TasaEnCentésimas(tasa) == 800) c[8] = iva;
-        if (TasaEnCentésimas(tasa) == 1600) c[9] = iva;
-        c[10] = DeCentavos(base);
-        c[11] = iva;
-        c[12] = DeCentavos(subTotal + impuesto);
+        if (montosVálidos) {
+            if (exento > 0) c[7] = DeCentavos(exento);
+            if (TasaEnCentésimas(tasa) == 800) c[8] = iva;
+            if (TasaEnCentésimas(tasa) == 1600) c[9] = iva;
+            c[10] = DeCentavos(base);
+            c[11] = iva;
+            c[12] = DeCentavos(subTotal + impuesto);
+        } else {
+            for (int i = 7; i <= 12; ++i) c[i] = kFueraDeRango;
+        }
         const QVariant porcentaje = r.value(QStringLiteral("PorcRetIva"));
-        if (!porcentaje.isNull()) c[13] = porcentaje.toDouble();
+        if (!porcentaje.isNull()) c[13] = MontoVálido(porcentaje) ? QVariant(porcentaje.toDouble()) : QVariant(kFueraDeRango);
         const QVariant retenido = r.value(QStringLiteral("IvaRetenido"));
-        if (!retenido.isNull()) c[14] = retenido.toDouble();
+        if (!retenido.isNull()) c[14] = retenciónVálida ? QVariant(retenido.toDouble()) : QVariant(kFueraDeRango);
         if (!porcentaje.isNull() && porcentaje.toDouble() > 0)
             observación += QStringLiteral("  IVA Retenido FAC. #") + Texto(númeroFactura) + QStringLiteral(" Comprobante #") +
                            Texto(r.value(QStringLiteral("Comprobante")));
         if (!observación.isEmpty()) c[15] = observación;
         filas << c;
     }
+    if (avisos) {
+        const QStringList sinFecha = DocumentosSinFecha();
+        for (const QString& d : sinFecha)
+            *avisos << d + QStringLiteral(": no tiene una fecha válida y no puede estar en el libro de ningún período.");
+    }
     if (avance) avance(total, total);
     return filas;
 }
 
-QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& filas, const AvanceStaging& avance) {
+QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& filas, const AvanceStaging& avance, QStringList* avisos) {
     HojaCalculo hoja(ruta);
     const QVector<double>& anchos = AnchosLibroVentas();
     for (int c = 0; c < anchos.size(); ++c)
@@ -183,8 +229,17 @@ QString EscriboLibroVentas(const QString& ruta, const QVector<QVariantList>& fil
         if (avance && (f + 1) % kLote == 0 && f + 1 < total) avance(f + 1, total);
     }
     const QString falla = hoja.Cerrar();
+    if (avisos) *avisos << hoja.Avisos();
     if (avance) avance(total, total);
     return falla;
+}
+
+QString TextoAvisos(const QString& encabezado, const QStringList& avisos) {
+    constexpr int kMáximo = 15;
+    QString t = encabezado;
+    for (int i = 0; i < avisos.size() && i < kMáximo; ++i) t += QChar(13) + QStringLiteral("- ") + avisos[i];
+    if (avisos.size() > kMáximo) t += QChar(13) + QStringLiteral("... y %1 más.").arg(avisos.size() - kMáximo);
+    return t;
 }
 
 QString RutaLibroVentas(const QDateTime& momento) {
@@ -205,18 +260,20 @@ QString ExportoLibroVentasXls(const QDate& desde, const QDate& hasta, const Avan
         avance(leídas + hechos, leídas + total);
     });
     QVector<QVariantList> filas;
+    QStringList avisos;
     try {
-        filas = FilasLibroVentas(desde, hasta, conversión);
+        filas = FilasLibroVentas(desde, hasta, conversión, &avisos);
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo leer el libro de ventas. Por favor verifique.") + QChar(13) + e.Descripción());
         return {};
     }
     const QString ruta = RutaLibroVentas(Ahora());
-    const QString falla = EscriboLibroVentas(ruta, filas, escritura);
+    const QString falla = EscriboLibroVentas(ruta, filas, escritura, &avisos);
     if (!falla.isEmpty()) {
         MsgBox(QStringLiteral("No se pudo escribir el libro de ventas. Por favor verifique.") + QChar(13) + falla);
         return {};
     }
+    if (!avisos.isEmpty()) MsgBox(TextoAvisos(QStringLiteral("El libro de ventas se escribió con estas observaciones:"), avisos));
     if (!AbrirConEscritorio(ruta))
         MsgBox(QStringLiteral("El libro de ventas quedó en ") + ruta + QStringLiteral(", pero no se pudo abrir."));
     return ruta;

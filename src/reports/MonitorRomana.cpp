@@ -8,7 +8,9 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -51,41 +53,89 @@ const QStringList& EncabezadosMonitor() {
     return e;
 }
 
+namespace {
+
+// The widths of the window's design, before any figure is given its room.
+QVector<int> AnchosDiseño() {
+    QVector<int> v(ColMonitor::kColumnas, 0);
+    v[ColMonitor::Fecha] = 1100;
+    v[ColMonitor::Ticket] = 1090;
+    v[ColMonitor::Clase] = 160;
+    v[ColMonitor::Empresa] = v[ColMonitor::Chofer] = v[ColMonitor::Vehículo] = 2000;
+    v[ColMonitor::Producto] = 2700;
+    v[ColMonitor::Inicial] = v[ColMonitor::Final] = 700;
+    v[ColMonitor::Neto] = 620;
+    v[ColMonitor::Documento] = 1250;
+    v[ColMonitor::Marca] = 210;
+    return v;
+}
+
+// The room the key figures need in the window's letter (twips): an 8-digit
+// ticket and document with their pictures, weights to 9.999.999 kg (with
+// their picture) and the net weight, and an 8-digit invoice and control
+// number with its picture.
+struct MínimoColumna {
+    int columna;
+    int ancho;
+};
+constexpr MínimoColumna kMínimos[] = {{ColMonitor::Ticket, 1485},  {ColMonitor::Documento, 1620}, {ColMonitor::Inicial, 1215},
+                                      {ColMonitor::Final, 1215},   {ColMonitor::Neto, 885}};
+constexpr int kAnchoFactura = 2505;
+// The company column gives its room first, down to this width; then the
+// product, driver and vehicle columns share what is still missing.
+constexpr int kEmpresaMínima = 1000;
+constexpr int kProductoMínimo = 1200;
+
+}  // namespace
+
 const QVector<int>& AnchosMonitor() {
-    static const QVector<int> a = [] {
-        QVector<int> v(ColMonitor::kColumnas, 0);
-        v[ColMonitor::Fecha] = 1100;
-        v[ColMonitor::Ticket] = 1090;
-        v[ColMonitor::Clase] = 160;
-        v[ColMonitor::Empresa] = v[ColMonitor::Chofer] = v[ColMonitor::Vehículo] = 2000;
-        v[ColMonitor::Producto] = 2700;
-        v[ColMonitor::Inicial] = v[ColMonitor::Final] = 700;
-        v[ColMonitor::Neto] = 620;
-        v[ColMonitor::Documento] = 1250;
-        v[ColMonitor::Marca] = 210;
-        return v;
-    }();
+    static const QVector<int> a = AnchosAjustados(kAnchoMínimoMonitor, 0);
     return a;
 }
 
 QVector<int> AnchosAjustados(int ancho, int anchoGrilla) {
-    QVector<int> a = AnchosMonitor();
+    const QVector<int> base = AnchosDiseño();
+    QVector<int> a = base;
     const double f = double(ancho) / kAnchoMínimoMonitor;
     auto r = [](double v) { return static_cast<int>(std::nearbyint(v)); };
-    a[ColMonitor::Empresa] = r((f + (f - 1) * 1.5) * 2000);
-    a[ColMonitor::Chofer] = a[ColMonitor::Vehículo] = r(f * 2000);
-    a[ColMonitor::Producto] = r(f * 2700);
-    a[ColMonitor::Inicial] = a[ColMonitor::Final] = r(f * 700);
-    a[ColMonitor::Neto] = r(f * 620);
+    a[ColMonitor::Empresa] = r((f + (f - 1) * 1.5) * base[ColMonitor::Empresa]);
+    for (int c : {ColMonitor::Chofer, ColMonitor::Vehículo, ColMonitor::Producto, ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto})
+        a[c] = r(f * base[c]);
+    // The key figures never cut: each column gets at least the room of its
+    // largest value, taken from the name columns, the company's first.
+    int falta = 0;
+    for (const MínimoColumna& m : kMínimos)
+        if (a[m.columna] < m.ancho) falta += m.ancho - std::exchange(a[m.columna], m.ancho);
+    const int deEmpresa = std::min(falta, std::max(0, a[ColMonitor::Empresa] - kEmpresaMínima));
+    a[ColMonitor::Empresa] -= deEmpresa;
+    falta -= deEmpresa;
+    if (falta > 0) {
+        a[ColMonitor::Producto] -= falta / 2;
+        a[ColMonitor::Chofer] -= falta / 4;
+        a[ColMonitor::Vehículo] -= falta - falta / 2 - falta / 4;
+    }
     int suma = 0;
     for (int c = 0; c <= ColMonitor::Neto; ++c) suma += a[c];
     if (anchoGrilla - 300 > suma && ancho > kAnchoMínimoMonitor) {
         a[ColMonitor::Guía] = 1000;
         a[ColMonitor::Diferencia] = 1000;
-        a[ColMonitor::Factura] = 1700;
+        a[ColMonitor::Factura] = kAnchoFactura;
         a[ColMonitor::Empresa] -= 300;
         a[ColMonitor::Chofer] -= 1100;
         a[ColMonitor::Vehículo] -= 1100;
+        // The invoice column's extra room comes from the product column.
+        a[ColMonitor::Producto] -= kAnchoFactura - 1700;
+        // The columns stay inside the grid (as the test above counts it):
+        // the product column gives what is over, then the company's, each
+        // down to a floor; a narrower window scrolls.
+        int total = 0;
+        for (int w : a) total += w;
+        int sobra = total - (anchoGrilla - 300);
+        for (auto [c, piso] : {std::pair{int(ColMonitor::Producto), kProductoMínimo}, std::pair{int(ColMonitor::Empresa), kEmpresaMínima}}) {
+            const int quito = std::clamp(sobra, 0, std::max(0, a[c] - piso));
+            a[c] -= quito;
+            sobra -= quito;
+        }
     }
     return a;
 }
@@ -185,6 +235,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                 nombres.De(q.value(parte).toLongLong(), [&] { return kSangría + q.value(parte + 1).toString(); });
             f.imágenes[ColMonitor::Empresa] = ImagenMonitor::Encontrado;
             x[ColMonitor::CódigoEmpresa] = código(parte);
+            x[ColMonitor::ClaseEmpresa] = parte == kcCódigo ? uno : QStringLiteral("2");
         }
         if (hay(kchCódigo)) {
             x[ColMonitor::Chofer] = anulado ? anuladoTexto

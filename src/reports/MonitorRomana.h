@@ -13,6 +13,7 @@
 namespace ColMonitor {
 enum {
     Código = 0,
+    ClaseEmpresa = 1,  // "1" when column 11 shows a client, "2" a supplier (hidden)
     Fecha = 5,
     Ticket = 7,
     Clase = 9,

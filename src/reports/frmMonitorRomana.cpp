@@ -120,6 +120,8 @@ void frmMonitorRomana::PrimeraActivación() {
         showMaximized();
     AcomodoControles();
     AjustoColumnas();
+    // The window opens with the tickets of the period listed.
+    LlenoMonitor();
 }
 
 void frmMonitorRomana::MontoEncabezado() {
@@ -138,6 +140,9 @@ void frmMonitorRomana::LlenoMonitor() {
     if (llenando_) return;
     llenando_ = true;
     QPointer<frmMonitorRomana> yo(this);
+    // The search word is read first: disabling the window takes the focus
+    // from the box, and nothing may change it before the filter has it.
+    const QString palabra = BuscarPalabra->text();
     Grid1->SetRows(1);
     setEnabled(false);
     Grid1->hide();
@@ -146,7 +151,7 @@ void frmMonitorRomana::LlenoMonitor() {
     filtro.desde = FF->Value();
     filtro.hasta = FFF->Value();
     filtro.local = Check1->isChecked();
-    filtro.palabra = BuscarPalabra->text();
+    filtro.palabra = palabra;
     QVector<FilaMonitor> filas;
     try {
         filas = FilasMonitor(filtro);
@@ -235,7 +240,9 @@ void frmMonitorRomana::Grid1_Click() {
             if (!celda(ColMonitor::Código).isEmpty()) ImprimoTicket(celda(ColMonitor::Código).toInt());
             break;
         case ColMonitor::Empresa:
-            if (!celda(ColMonitor::Empresa).isEmpty()) MuestroFicha(ColMonitor::Empresa, esPedido ? 1 : 2);
+            // The card of the party the row shows, whatever "Documento" holds.
+            if (!celda(ColMonitor::Empresa).isEmpty())
+                MuestroFicha(ColMonitor::Empresa, celda(ColMonitor::ClaseEmpresa) == QLatin1String("1") ? 1 : 2);
             break;
         case ColMonitor::Chofer:
         case ColMonitor::Vehículo:
@@ -348,7 +355,9 @@ bool frmMonitorRomana::eventFilter(QObject* objeto, QEvent* evento) {
                 if (caja) caja->selectAll();
             });
         } else if (evento->type() == QEvent::FocusOut) {
-            BuscarPalabra->setText(kBuscarMonitor);
+            // The idle text comes back only to an empty box: a word typed
+            // stays, and so does its filter.
+            if (BuscarPalabra->text().trimmed().isEmpty()) BuscarPalabra->setText(kBuscarMonitor);
         }
     }
     return Ventana::eventFilter(objeto, evento);

@@ -7,7 +7,9 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -350,12 +352,42 @@ private slots:
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Email FROM Choferes WHERE Código = ?"), {c.código}).toString(),
                  QStringLiteral("A@B.C"));
         QCOMPARE(AgregoChofer(QStringLiteral("x"), QString(), {}, {}).mensaje, kFaltanCampos);
+        // Blanks alone are no name, no identity number, no field.
+        QCOMPARE(AgregoChofer(QStringLiteral("   "), QStringLiteral("v-9"), {}, {}).mensaje, kFaltanCampos);
+        QCOMPARE(AgregoChofer(QStringLiteral("ANA"), QStringLiteral(" \t "), {}, {}).mensaje, kFaltanCampos);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 1);
+        QCOMPARE(AgregoVehículo({"XYZ", "T", "  ", "X", "2010", "c", "0"}).mensaje, kFaltanCampos);
         ResultadoAlta v = AgregoVehículo({"ABC123", "GANDOLA", "MACK", "R600", "2010", "rojo", "30000"});
         QCOMPARE(v.texto, QStringLiteral("ABC123 GANDOLA MACK R600  CAP: 30000"));
         QCOMPARE(AgregoVehículo({"abc123", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehículoRegistrado);
         QCOMPARE(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "", "0"}).mensaje, kFaltanCampos);
         // A capacity of 0 is accepted.
         QVERIFY(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "c", "0"}).Agregado());
+    }
+
+    // The quick-add dialogs are wide enough for their whole caption in the
+    // bold letter of a title bar beside its picture and buttons. With
+    // HALVENDA_CAPTURAS naming a folder, the screen is saved there with each
+    // dialog open (under a window manager, its title bar included).
+    void altasRapidasConTituloEntero() {
+        CarpetaPrueba carpeta;
+        const QString capturas = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        frmAgregarChofer chofer;
+        frmAgregarVehiculo vehículo;
+        for (QWidget* d : {static_cast<QWidget*>(&chofer), static_cast<QWidget*>(&vehículo)}) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QFont negrita = d->font();
+            negrita.setBold(true);
+            QVERIFY2(d->width() >= QFontMetrics(negrita).horizontalAdvance(d->windowTitle()) + 120,
+                     qPrintable(d->windowTitle() + QStringLiteral(": %1 px").arg(d->width())));
+            if (!capturas.isEmpty()) {
+                QTest::qWait(500);
+                QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
+                    QDir(capturas).filePath(d->objectName() + QStringLiteral(".png"))));
+            }
+            d->hide();
+        }
     }
 
     void listaLarga() {

@@ -270,6 +270,32 @@ private slots:
         QCOMPARE(Listados(locales), QList<int>{nota});
     }
 
+    // Invoices whose date is missing or is not a date are named when the
+    // list is built, never left out silently; the same names only once.
+    void facturasSinFecha() {
+        Entorno e;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA EL PORVENIR")});
+        const int hoy = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 11, .control = 611});
+        const int nula = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 12, .control = 612});
+        const int texto = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 13, .control = 613});
+        const int local = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 4, .local = true});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = NULL WHERE Código IN (?, ?)"), {nula, local});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = '12/03/2024' WHERE Código = ?"), {texto});
+        QCOMPARE(FacturasSinFecha({SerieFacturas::General, 0, kHoy, kHoy}),
+                 (QStringList{QStringLiteral("Factura 12 (control 612)"), QStringLiteral("Factura 13 (control 613)")}));
+        QCOMPARE(FacturasSinFecha({SerieFacturas::Todas, 0, kHoy, kHoy}).size(), 3);
+        QCOMPARE(FacturasSinFecha({SerieFacturas::General, AgregarCliente(), kHoy, kHoy}), QStringList());
+        auto& m = e.m;
+        frmImprimirFactura w;
+        w.Funcion = 1;
+        w.Activar();
+        QCOMPARE(Listados(w), QList<int>{hoy});
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Estas facturas no tienen una fecha válida y no aparecen en la lista de ningún período:"
+                                                        "\r- Factura 12 (control 612)\r- Factura 13 (control 613)")});
+        emit w.FFF->Tecla(13);
+        QCOMPARE(m.mensajes.size(), 1);
+    }
+
     // The general print of the chosen document: template by the settings
     // or the row's auxiliary mark, both rows flagged and named, copies, and
     // the rows marked printed afterwards with no flag left.

@@ -215,8 +215,13 @@ private slots:
         QTest::keyClick(v.w.Casilla, Qt::Key_Home);
         QTest::keyClick(v.w.Casilla, Qt::Key_Delete);
         QCOMPARE(v.w.Casilla->text(), QStringLiteral("5"));
-        // The mouse over the window's background drops what was typed.
+        // The mouse passing over the window's background keeps what was typed;
+        // a click there drops it.
         QTest::mouseMove(&v.w, QPoint(5, v.w.height() - 5));
+        QTest::mouseMove(&v.w, QPoint(9, v.w.height() - 7));
+        QVERIFY(v.w.Casilla->isVisible());
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("5"));
+        QTest::mouseClick(&v.w, Qt::LeftButton, {}, QPoint(9, v.w.height() - 7));
         QVERIFY(!v.w.Casilla->isVisible());
         QCOMPARE(v.Celda(1, 4), QString());
         // Sacos on this sack line opens the editor; Kilos does not.
@@ -416,7 +421,7 @@ private slots:
         QVERIFY(v.w.isVisible());
     }
 
-    void cancelarClienteLoQuita() {
+    void cancelarClienteLoConserva() {
         CarpetaPrueba c;
         const int cliente = AgregarCliente();
         Picks picks;
@@ -424,12 +429,128 @@ private slots:
         Ventana1 v;
         v.w.Cliente_Click();
         QCOMPARE(v.w.ElCliente, cliente);
-        Ventana1 otra;
-        otra.w.ElCliente = cliente;
-        otra.w.Cliente->setText(QStringLiteral("X"));
-        otra.w.Cliente_Click();
-        QCOMPARE(otra.w.ElCliente, 0);
-        QCOMPARE(otra.w.Cliente->text(), QString());
+        const QString nombre = v.w.Cliente->text();
+        QVERIFY(!nombre.isEmpty());
+        // A search closed with Esc leaves the client that was there, and
+        // opens no product search.
+        const int búsquedas = picks.títulos.size();
+        v.w.Cliente_Click();
+        QCOMPARE(v.w.ElCliente, cliente);
+        QCOMPARE(v.w.Cliente->text(), nombre);
+        QCOMPARE(picks.títulos.size(), búsquedas + 1);
+    }
+
+    // An order edited with a cancelled client search is stored with its client.
+    void edicionConBusquedaCancelada() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL")});
+        const int prod = AgregarProducto({.tamañoLote = 40});
+        const int pedido = AgregarPedido({.cliente = cliente, .fecha = QDate(2024, 5, 1), .líneas = {Sacos(prod, 10)}});
+        Picks picks;
+        picks.Elegir({0});
+        frmPedidos w;
+        w.ModoEdición = true;
+        w.Funcion = 1;
+        w.PedidoEditado = pedido;
+        w.ElCliente = cliente;
+        w.Cliente->setText(QStringLiteral("GRANJA EL SOL"));
+        w.Grid1->SetRows(1);
+        FilaLlena(w, 1, prod, QStringLiteral("10"), QStringLiteral("400"), QStringLiteral("40"));
+        w.show();
+        w.Activar();
+        w.Cliente_Click();
+        QCOMPARE(picks.títulos, QStringList{QStringLiteral("Buscando Cliente...")});
+        QCOMPARE(w.Cliente->text(), QStringLiteral("GRANJA EL SOL"));
+        m.Responder({vbYes});
+        w.Aceptar_Click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente Where Código=?"), {pedido}).toInt(), cliente);
+    }
+
+    // Aceptar refuses an order without a client, new or edited, before the
+    // question and with nothing written.
+    void pedidoSinClienteRechazado_data() {
+        QTest::addColumn<bool>("edición");
+        QTest::newRow("nuevo") << false;
+        QTest::newRow("edición") << true;
+    }
+    void pedidoSinClienteRechazado() {
+        QFETCH(bool, edición);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int cliente = AgregarCliente();
+        const int prod = AgregarProducto({.tamañoLote = 40});
+        const int pedido = AgregarPedido({.cliente = cliente, .fecha = QDate(2024, 5, 1), .líneas = {Sacos(prod, 10)}});
+        Ventana1 v(1, edición);
+        v.w.PedidoEditado = edición ? pedido : 0;
+        v.w.ElCliente = 0;
+        FilaLlena(v.w, 1, prod, QStringLiteral("3"), QStringLiteral("120"), QStringLiteral("40"));
+        m.Responder({vbYes});
+        v.w.Aceptar_Click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor indique el cliente del pedido.")});
+        QVERIFY(m.preguntas.isEmpty());
+        QVERIFY(!v.w.PedidoFueEditado);
+        QVERIFY(v.w.isVisible());
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente")).toInt(), cliente);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cantidad from PedidoClienteDetalle")).toInt(), 10);
+    }
+
+    // Another sack product picked on a filled row: the kilograms follow the
+    // new lot size at once, even when the clerk clicks elsewhere instead of
+    // pressing Enter, and the order is stored with them.
+    void cambioDeProductoRecalculaKilos() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int cliente = AgregarCliente();
+        const int de30 = AgregarProducto({.nombre = QStringLiteral("INICIO 30 KG"), .tamañoLote = 30});
+        const int de40 = AgregarProducto({.nombre = QStringLiteral("INICIO 40 KG"), .tamañoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("GRANEL"), .tamañoLote = 1});
+        Picks picks;
+        picks.Elegir({de30, 0, de40, granel});
+        Ventana1 v;
+        v.w.ElCliente = cliente;
+        v.Clic(1, 3);
+        v.Teclear(QStringLiteral("12"));  // 360 kg; the next search is cancelled
+        QCOMPARE(v.Celda(1, 5), QStringLiteral("360"));
+        v.Clic(1, 3);
+        QCOMPARE(v.Celda(1, 0), QString::number(de40));
+        QCOMPARE(v.Celda(1, 4), QStringLiteral("12"));
+        QCOMPARE(v.Celda(1, 5), QStringLiteral("480"));
+        v.w.Observacion->setFocus();  // a click elsewhere, not Enter
+        QVERIFY(!v.w.Casilla->isVisible());
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("480"));
+        m.Responder({vbYes});
+        v.w.Aceptar_Click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
+        const auto l = Fila(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle"));
+        QCOMPARE(l->value(0).toInt(), de40);
+        QCOMPARE(l->value(1).toInt(), 12);
+        QCOMPARE(l->value(2).toDouble(), 480.0);
+        // A bulk product on a filled row keeps the typed kilograms, with Sacos 0.
+        FilaLlena(v.w, 1, de30, QStringLiteral("2"), QStringLiteral("60"), QStringLiteral("30"));
+        v.Clic(1, 3);
+        QCOMPARE(v.Celda(1, 4), QStringLiteral("0"));
+        QCOMPARE(v.Celda(1, 5), QStringLiteral("60"));
+    }
+
+    // Rows whose kilograms do not match their sacks are refused, with the row
+    // named and nothing written.
+    void kilosQueNoCorrespondenRechazados() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int cliente = AgregarCliente();
+        Ventana1 v;
+        v.w.ElCliente = cliente;
+        FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("700"), QStringLiteral("1"));
+        FilaLlena(v.w, 2, 6, QStringLiteral("12"), QStringLiteral("360"), QStringLiteral("40"));
+        m.Responder({vbYes});
+        v.w.Aceptar_Click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Los kilos de la fila 2 no corresponden a sus sacos: 12 sacos de 40 kg son "
+                                                        "480 kg, no 360. Por favor indique los sacos de nuevo.")});
+        QVERIFY(m.preguntas.isEmpty());
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
     }
 
     void edicionDesdeLaVentana() {
@@ -455,7 +576,7 @@ private slots:
             w.Fecha->setDate(QDate(2024, 5, 3));
             w.Cliente->setText(QStringLiteral("SEGUNDO"));
             w.Grid1->SetRows(1);
-            FilaLlena(w, 1, prod, QStringLiteral("10"), QStringLiteral("400.5"), QStringLiteral("40"));
+            FilaLlena(w, 1, prod, QStringLiteral("0"), QStringLiteral("400.5"), QStringLiteral("1"));
             w.HagoSuma();
             w.Grid1->SetRows(3);
             w.Grid1->SetRow(0);
@@ -473,7 +594,7 @@ private slots:
             w.Aceptar_Click();
             QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
             QVERIFY(w.PedidoFueEditado);
-            QCOMPARE(w.NuevaCantidad, 10);
+            QCOMPARE(w.NuevaCantidad, 0);
             QCOMPARE(w.NuevaCantidadDecimal, 401.0);
             QCOMPARE(w.LaFecha, QDate(2024, 5, 3));
             QCOMPARE(w.ElNombreCliente, QStringLiteral("SEGUNDO"));

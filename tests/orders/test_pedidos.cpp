@@ -112,6 +112,52 @@ private slots:
         QCOMPARE(b.TieneSacos, conSacos);
     }
 
+    // Kilograms of a sack line against its sacks and lot size.
+    void kilosContraSacos_data() {
+        QTest::addColumn<QString>("sacos");
+        QTest::addColumn<QString>("kilos");
+        QTest::addColumn<QString>("lote");
+        QTest::addColumn<bool>("aceptada");
+        QTest::newRow("12 x 40 = 480") << "12" << "480" << "40" << true;
+        QTest::newRow("12 x 40 no es 360") << "12" << "360" << "40" << false;
+        QTest::newRow("lote 24,5 cuenta 24") << "12" << "288" << "24.5" << true;
+        QTest::newRow("kilos vacíos") << "12" << "" << "40" << false;
+        QTest::newRow("0 sacos: kilos tecleados") << "0" << "700" << "40" << true;
+        QTest::newRow("granel") << "0" << "12345" << "1" << true;
+        QTest::newRow("lote desconocido") << "12" << "360" << "" << true;
+    }
+    void kilosContraSacos() {
+        QFETCH(QString, sacos);
+        QFETCH(QString, kilos);
+        QFETCH(QString, lote);
+        QFETCH(bool, aceptada);
+        const QVector<FilaPedido> filas{{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("700"), QStringLiteral("1")},
+                                        {QStringLiteral("6"), sacos, kilos, lote}};
+        const QString error = RevisoKilosDeSacos(filas);
+        QCOMPARE(error.isEmpty(), aceptada);
+        if (!aceptada) QVERIFY(error.startsWith(QStringLiteral("Los kilos de la fila 2 ")));
+    }
+
+    // The saves refuse a sack line whose kilograms do not match, with nothing written.
+    void kilosQueNoCorrespondenNoSeGuardan() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        FijoContadores(12, 7);
+        const qint64 cliente = Cliente(QStringLiteral("GRANJA"), 9);
+        const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());
+        ContenidoPedido d;
+        d.Cliente = static_cast<int>(cliente);
+        d.Fecha = QDate(2024, 3, 4);
+        d.NúmeroMostrado = 13;
+        d.Filas = {{QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("360"), QStringLiteral("40")}};
+        QVERIFY(!CreoPedido(d));
+        QVERIFY(!GuardoPedidoEditado(static_cast<int>(p), d));
+        QCOMPARE(m.mensajes.size(), 2);
+        for (const QString& t : m.mensajes) QVERIFY(t.startsWith(kFallaPedido + QStringLiteral("\rLos kilos de la fila 1 ")));
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Contador("NúmeroPedido"), 12);
+    }
+
     void creaPedidoGeneral() {
         CarpetaPrueba c;
         MensajesGuionados m;

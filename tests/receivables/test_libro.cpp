@@ -178,6 +178,53 @@ private slots:
         QVERIFY(l.TextMatrix(r, ColCxC::Medio).isEmpty());
     }
 
+    // Amounts another program stored that the ledger cannot hold (not
+    // finite, or beyond 99.999.999.999,99): the document or payment is named
+    // and left out, never shown as 0,00 nor summed into the balance.
+    void montosFueraDeRango_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("aviso");
+        QTest::newRow("cantidad y precio 1e300") << "línea" << "La factura 000077 tiene un monto guardado";
+        QTest::newRow("total de cien billones") << "total" << "La factura 000077 tiene un monto guardado";
+        QTest::newRow("abono infinito") << "abono" << "La factura 000077 tiene un monto guardado";
+        QTest::newRow("nota de débito 1e300") << "nota" << "La nota de débito ";
+        QTest::newRow("abono previo 1e300") << "previo" << "El abono previo ";
+    }
+    void montosFueraDeRango() {
+        QFETCH(QString, caso);
+        QFETCH(QString, aviso);
+        const int c = AgregarCliente();
+        FacturaExenta(c, 300, QDate(2024, 3, 1), 76);
+        const int producto = AgregarProducto({.exento = true});
+        if (caso == QStringLiteral("línea")) {
+            AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 77, .líneas = {{.producto = producto, .kilos = 1e300, .precio = 1e300}}});
+        } else if (caso == QStringLiteral("total")) {
+            AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 77, .líneas = {{.producto = producto, .kilos = 1e12, .precio = 100}}});
+        } else if (caso == QStringLiteral("abono")) {
+            const int f = FacturaExenta(c, 50, QDate(2024, 3, 2), 77);
+            const int a = AgregarAbono({.venta = f, .monto = 10, .fecha = QDate(2024, 3, 3)});
+            Ejecutar(P(), QStringLiteral("UPDATE AbonosVenta SET Monto = 9e999 WHERE Código = ?"), {a});
+        } else if (caso == QStringLiteral("nota")) {
+            const int n = AgregarNotaDébito({.venta = FacturaExenta(c, 20, QDate(2024, 3, 2), 78), .monto = 100, .fecha = QDate(2024, 3, 3)});
+            Ejecutar(P(), QStringLiteral("UPDATE NotaDébitoVenta SET Monto = 1e300 WHERE Código = ?"), {n});
+        } else {
+            const int a = AgregarAbonoPrevio(c, 10, QDate(2024, 3, 3));
+            Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Monto = 1e300 WHERE Código = ?"), {a});
+        }
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(l.Avisos.size(), 1);
+        QVERIFY2(l.Avisos[0].startsWith(aviso), qPrintable(l.Avisos[0]));
+        QVERIFY(l.Avisos[0].contains(QStringLiteral("no se muestra ni se suma al saldo")));
+        // What is listed is what can be held, and the balance is theirs alone.
+        for (int f = 1; f < l.Rows(); ++f) {
+            if (l.EsDocumento(f)) QVERIFY2(l.TextMatrix(f, ColCxC::Debe) != QStringLiteral("0,00"), qPrintable(l.TextMatrix(f, ColCxC::Documento)));
+        }
+        const QString saldo = l.TextMatrix(l.Rows() - 1, ColCxC::Saldo);
+        const QString esperado = caso == QStringLiteral("nota") ? QStringLiteral("320,00") : QStringLiteral("300,00");
+        QCOMPARE(saldo, esperado);
+        QVERIFY(!Documentos(l).join(QLatin1Char('|')).contains(QStringLiteral("000077")));
+    }
+
     void abonosPrevios() {
         const int c = AgregarCliente();
         const int a = AgregarAbonoPrevio(c, 250, QDate(2024, 3, 5));

@@ -9,11 +9,16 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -22,6 +27,27 @@ const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 9);
 
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
+
+// While alive, files this process writes cannot grow past `bytes` (writes
+// beyond fail as on a full disk, instead of raising SIGXFSZ).
+class LímiteArchivos {
+public:
+    explicit LímiteArchivos(rlim_t bytes) {
+        señal_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &antes_);
+        rlimit r = antes_;
+        r.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~LímiteArchivos() {
+        setrlimit(RLIMIT_FSIZE, &antes_);
+        std::signal(SIGXFSZ, señal_);
+    }
+
+private:
+    rlimit antes_{};
+    void (*señal_)(int) = nullptr;
+};
 
 bool Vacía(const QVariant& v) { return v.isNull() || !v.isValid(); }
 
@@ -230,6 +256,113 @@ private slots:
             lanzó = !e.Descripción().isEmpty();
         }
         QVERIFY(lanzó);
+    }
+
+    // Rows another program wrote: amounts that are not finite or beyond the
+    // program's range, and dates that are missing or are not dates. Each is
+    // named; no amount is shown as 0.
+    void filasHostiles_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("aviso");
+        QTest::addColumn<bool>("enElLibro");
+        QTest::newRow("cantidad y precio 1e300") << "1e300" << "Factura 88 (control 99): un monto guardado no es un número válido" << true;
+        QTest::newRow("monto de cien billones") << "1e14" << "Factura 88 (control 99): un monto guardado no es un número válido" << true;
+        QTest::newRow("fecha NULL") << "NULL" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        QTest::newRow("fecha que no es fecha") << "'ayer'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        QTest::newRow("fecha imposible") << "'2024-02-31'" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        QTest::newRow("fecha numérica") << "45357" << "Factura 88 (control 99): no tiene una fecha válida" << false;
+        QTest::newRow("nota de débito sin fecha") << "ND" << "Nota de débito 5 (control 6): no tiene una fecha válida" << true;
+    }
+    void filasHostiles() {
+        QFETCH(QString, caso);
+        QFETCH(QString, aviso);
+        QFETCH(bool, enElLibro);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({});
+        const int producto = AgregarProducto({.exento = true});
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 2), .factura = 87, .control = 98, .líneas = {{.producto = producto, .kilos = 10}}});
+        const double cantidad = caso == QLatin1String("1e300") ? 1e300 : caso == QLatin1String("1e14") ? 1e12 : 10;
+        const double precio = caso == QLatin1String("1e300") ? 1e300 : caso == QLatin1String("1e14") ? 100 : 1;
+        const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 3), .factura = 88, .control = 99,
+                                      .líneas = {{.producto = producto, .kilos = cantidad, .precio = precio}}});
+        if (caso == QLatin1String("ND")) {
+            const int n = AgregarNotaDébito({.venta = f, .fecha = QDate(2024, 3, 4), .número = QStringLiteral("5")});
+            Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Fecha = NULL, Control = '6' WHERE Código = ?"), {n});
+        } else if (!caso.startsWith(QLatin1Char('1'))) {
+            Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Fecha = %1 WHERE Código = ?").arg(caso), {f});
+        }
+        QStringList avisos;
+        const QVector<QVariantList> filas = FilasLibroVentas(kDesde, kHasta, {}, &avisos);
+        QCOMPARE(avisos.size(), 1);
+        QVERIFY2(avisos[0].startsWith(aviso), qPrintable(avisos[0]));
+        bool está = false;
+        for (const QVariantList& r : filas) {
+            if (r[2].toLongLong() != 88) continue;
+            está = true;
+            // Never a 0 in place of an amount that cannot be held.
+            for (int col = 7; col <= 12; ++col)
+                if (caso.startsWith(QLatin1Char('1'))) QCOMPARE(r[col].toString(), kFueraDeRango);
+        }
+        QCOMPARE(está, enElLibro);
+        QCOMPARE(filas.size(), enElLibro ? 2 : 1);
+    }
+
+    // A text longer than a cell takes is cut to 32.767 characters and named;
+    // the workbook is written whole.
+    void textoMasLargoQueUnaCelda() {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) QSKIP("unzip no está instalado");
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const QString largo = QString(40000, QChar(u'Ñ'));
+        QVector<QVariantList> filas{QVariantList(16)};
+        filas[0][5] = largo;
+        filas[0][12] = 1740.0;
+        const QString ruta = Sesión.RutaPrograma + QStringLiteral("/largo.xlsx");
+        QStringList avisos;
+        QCOMPARE(EscriboLibroVentas(ruta, filas, {}, &avisos), QString());
+        QCOMPARE(avisos, QStringList{QStringLiteral("La celda F2 tenía 40000 caracteres; se recortó a los 32767 que caben en una celda.")});
+        const auto celdas = Celdas(ruta);
+        QCOMPARE(celdas.value(QStringLiteral("F2")).second.size(), 32767);
+        QCOMPARE(celdas.value(QStringLiteral("M2")), qMakePair(QStringLiteral("n"), QStringLiteral("1740")));
+        // Through the export: the clerk is told, in Spanish.
+        AgregarFactura({.cliente = AgregarCliente({.nombre = QString(33000, QChar(u'A'))}), .fecha = QDate(2024, 3, 2), .factura = 7});
+        const AbridorEscritorio anterior = FijarAbridorEscritorio([](const QString&) { return true; });
+        MensajesGuionados m;
+        const QString exportado = ExportoLibroVentasXls(kDesde, kHasta);
+        FijarAbridorEscritorio(anterior);
+        QVERIFY(!exportado.isEmpty());
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("El libro de ventas se escribió con estas observaciones:\r- La celda F2 tenía 33000")),
+                 qPrintable(m.mensajes[0]));
+    }
+
+    // A workbook that cannot be written whole (a full disk, here a file-size
+    // limit) leaves no file under its name, and says why in Spanish.
+    void discoLleno() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        QVector<QVariantList> filas;
+        for (int i = 0; i < 3000; ++i) {
+            QVariantList r(16);
+            r[5] = QStringLiteral("CLIENTE %1 CON UN NOMBRE LARGO DE VERDAD").arg(i);
+            r[12] = 1000.0 + i;
+            filas << r;
+        }
+        const QString ruta = Sesión.RutaPrograma + QStringLiteral("/lleno.xlsx");
+        QString falla;
+        {
+            LímiteArchivos límite(4096);
+            falla = EscriboLibroVentas(ruta, filas);
+        }
+        QVERIFY(!falla.isEmpty());
+        QVERIFY2(falla.startsWith(QStringLiteral("No se pudo escribir el libro")), qPrintable(falla));
+        QVERIFY2(!falla.contains(QStringLiteral("Error")) && !falla.contains(QStringLiteral("error")), qPrintable(falla));
+        QVERIFY(!QFileInfo::exists(ruta));
+        QCOMPARE(QDir(Sesión.RutaPrograma).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("lleno")), QStringList());
+        // Without the limit the same rows are written.
+        QCOMPARE(EscriboLibroVentas(ruta, filas), QString());
+        QVERIFY(QFileInfo(ruta).size() > 4096);
     }
 
     void sinDocumentos() {

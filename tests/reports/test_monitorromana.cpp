@@ -16,8 +16,12 @@
 #include "support/Semillas.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -275,9 +279,12 @@ private slots:
     void anchos_data() {
         QTest::addColumn<int>("ancho");
         QTest::addColumn<QVector<int>>("esperados");  // 11, 13, 15, 17, 19, 21, 23, 26, 28, 32
-        QTest::newRow("mínimo") << 15225 << QVector<int>{2000, 2000, 2000, 2700, 700, 700, 620, 0, 0, 0};
-        QTest::newRow("1.2") << 18270 << QVector<int>{2700, 1300, 1300, 3240, 840, 840, 744, 1000, 1000, 1700};
-        QTest::newRow("apenas más") << 15240 << QVector<int>{1705, 902, 902, 2703, 701, 701, 621, 1000, 1000, 1700};
+        QTest::newRow("mínimo") << 15225 << QVector<int>{1000, 1735, 1735, 2170, 1215, 1215, 885, 0, 0, 0};
+        QTest::newRow("1.2") << 18270 << QVector<int>{1044, 1300, 1300, 1631, 1215, 1215, 885, 1000, 1000, 2505};
+        QTest::newRow("apenas más") << 15240 << QVector<int>{700, 639, 639, 1200, 1215, 1215, 885, 1000, 1000, 2505};
+        // As maximised on a 1366-pixel screen: the figures keep their room and
+        // the names get the rest.
+        QTest::newRow("1366") << 20400 << QVector<int>{2027, 1580, 1580, 2218, 1215, 1215, 885, 1000, 1000, 2505};
     }
     void anchos() {
         QFETCH(int, ancho);
@@ -286,7 +293,11 @@ private slots:
         const int columnas[] = {11, 13, 15, 17, 19, 21, 23, 26, 28, 32};
         for (int i = 0; i < 10; ++i) QCOMPARE(a[columnas[i]], esperados[i]);
         QCOMPARE(a[ColMonitor::Fecha], 1100);
-        QCOMPARE(a[ColMonitor::Documento], 1250);
+        QCOMPARE(a[ColMonitor::Documento], 1620);
+        QCOMPARE(a[ColMonitor::Ticket], 1485);
+        // Inside the grid, as far as the floors of the name columns allow.
+        const int total = std::accumulate(a.begin(), a.end(), 0);
+        QVERIFY(total <= ancho - 600 || (a[ColMonitor::Producto] == 1200 && a[ColMonitor::Empresa] <= 1000));
     }
 
     void minutos() {
@@ -388,7 +399,8 @@ private slots:
         m->Activar();
         QVERIFY(!m->PrimeraVez());
         QVERIFY(m->Check1->isHidden());
-        QCOMPARE(m->Grid1->Rows(), 1);
+        // The window opens with the day's tickets listed.
+        QCOMPARE(m->Grid1->Rows(), 4);
         QCOMPARE(m->Grid1->TextMatrix(0, ColMonitor::Documento), QStringLiteral("Documento"));
 
         QTest::keyClick(m->FF, Qt::Key_Return);
@@ -464,6 +476,157 @@ private slots:
         delete w.data();
     }
 
+    // A word typed in the search box and Enter, through the window: the rows
+    // without it are hidden and the box keeps the word; an emptied box that
+    // loses the focus shows the idle text again.
+    void busquedaTecleada() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        Siembro();
+        frmMonitorRomana m;
+        m.show();
+        m.Activar();
+        QCOMPARE(m.Grid1->Rows(), 4);
+        m.activateWindow();
+        m.BuscarPalabra->setFocus();
+        QTest::mouseClick(m.BuscarPalabra, Qt::LeftButton);
+        QTest::keyClick(m.BuscarPalabra, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(m.BuscarPalabra, QStringLiteral("molinos"));
+        QTest::keyClick(m.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(m.Grid1->Rows(), 4);
+        const int fila7 = 3, fila8 = 2, fila9 = 1;
+        QCOMPARE(m.Grid1->TextMatrix(fila8, ColMonitor::Empresa), QStringLiteral("   MOLINOS"));
+        QVERIFY(m.Grid1->RowHeight(fila8) > 0);
+        QCOMPARE(m.Grid1->RowHeight(fila7), 0);
+        QCOMPARE(m.Grid1->RowHeight(fila9), 0);
+        QCOMPARE(m.BuscarPalabra->text(), QStringLiteral("molinos"));
+        QVERIFY(m.isEnabled());
+        // A refresh from a date keeps filtering by the word the box holds.
+        QTest::keyClick(m.FF, Qt::Key_Return);
+        QCOMPARE(m.Grid1->RowHeight(fila7), 0);
+        // The box emptied and left: the idle text, and no filter.
+        m.BuscarPalabra->clear();
+        m.BuscarPalabra->setFocus();
+        m.Grid1->setFocus();
+        QCOMPARE(m.BuscarPalabra->text(), kBuscarMonitor);
+        QTest::keyClick(m.FF, Qt::Key_Return);
+        QVERIFY(m.Grid1->RowHeight(fila7) > 0);
+    }
+
+    // The "Empresa" card opens the party the row shows: the client of a
+    // dispatch whose order is dated before the period (empty "Documento"),
+    // never the supplier that happens to have the same code.
+    void fichaEmpresaDeDespachoSinDocumento() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA ÁVILA"), .rif = QStringLiteral("J-11111111-1")});
+        // A supplier with the client's code.
+        const int proveedor = AgregarProveedor({.nombre = QStringLiteral("MOLINOS"), .rif = QStringLiteral("J-22222222-2")});
+        if (Valor(Pri(), QStringLiteral("SELECT count(*) FROM Proveedores WHERE Código = ?"), {cliente}).toInt() == 0)
+            Ejecutar(Pri(), QStringLiteral("UPDATE Proveedores SET Código = ? WHERE Código = ?"), {cliente, proveedor});
+        const int producto = AgregarProducto({.tamañoLote = 40});
+        const int pedido = AgregarPedido({.cliente = cliente, .fecha = kDía.addDays(-2), .número = 12, .líneas = {Sacos(producto, 10)},
+                                          .pesado = true});
+        AgregarTicket({.pedido = pedido, .pesoInicial = 10000, .pesoFinal = 10400, .fecha = kDía, .número = 7});
+        frmMonitorRomana m;
+        m.show();
+        m.Activar();
+        QCOMPARE(m.Grid1->Rows(), 2);
+        QCOMPARE(m.Grid1->TextMatrix(1, ColMonitor::Documento), QString());
+        QCOMPARE(m.Grid1->TextMatrix(1, ColMonitor::Empresa), QStringLiteral("   GRANJA ÁVILA"));
+        QStringList filas;
+        QString título;
+        ModalGuionado g([&](QDialog& dlg) {
+            auto* v = dynamic_cast<frmMostrarItems*>(&dlg);
+            if (!v) return 0;
+            título = v->windowTitle();
+            for (int i = 1; i < v->Grid1->Rows(); ++i) filas << v->Grid1->TextMatrix(i, 2) + QLatin1Char('=') + v->Grid1->TextMatrix(i, 3);
+            return 0;
+        });
+        m.Grid1->SetRow(1);
+        m.Grid1->SetCol(ColMonitor::Empresa);
+        m.Grid1_Click();
+        QCOMPARE(título, QStringLiteral("Ficha de GRANJA ÁVILA"));
+        QVERIFY(filas.value(0).startsWith(QStringLiteral("COD_CLI=")));
+        QCOMPARE(filas.value(1), QStringLiteral("Nombre= GRANJA ÁVILA"));
+        QCOMPARE(filas.value(2), QStringLiteral("Rif= J-11111111-1"));
+    }
+
+    // The key figures fit their columns at the window's smallest width with
+    // the largest values: an 8-digit ticket and document, weights to
+    // 9.999.999 kg, the date.
+    void cifrasCabenEnSusColumnas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        frmMonitorRomana m;
+        m.show();
+        m.Activar();
+        m.showNormal();
+        m.resize(PixelesDeTwips(kAnchoMínimoMonitor), PixelesDeTwips(kAltoMínimoMonitor));
+        Grilla* g = m.Grid1;
+        g->SetRows(2);
+        auto poner = [&](int col, const QString& texto, int imagen) {
+            g->SetTextMatrix(1, col, texto);
+            if (imagen) g->SetCellPicture(1, col, m.ImageList1(imagen));
+        };
+        poner(ColMonitor::Fecha, QStringLiteral("28/12/2024"), 0);
+        poner(ColMonitor::Ticket, QStringLiteral("   88888888"), ImagenMonitor::Documento);
+        poner(ColMonitor::Inicial, QStringLiteral("9999999"), ImagenMonitor::PesoDespacho);
+        poner(ColMonitor::Final, QStringLiteral("9999999"), ImagenMonitor::PesoDespacho);
+        poner(ColMonitor::Neto, QStringLiteral("9999999"), 0);
+        poner(ColMonitor::Documento, QStringLiteral("   P88888888"), ImagenMonitor::Documento);
+        QStringList cortadas;
+        auto mido = [&](int col) {
+            const QModelIndex i = g->model()->index(0, col);  // the model leaves the header row out
+            QStyleOptionViewItem op;
+            op.initFrom(g);
+            op.widget = g;
+            op.font = g->font();
+            op.fontMetrics = QFontMetrics(op.font);
+            op.rect = QRect(0, 0, g->columnWidth(col), std::max(1, g->rowHeight(0)));
+            op.decorationPosition = QStyleOptionViewItem::Left;
+            const int falta = g->itemDelegateForIndex(i)->sizeHint(op, i).width();
+            if (falta > g->columnWidth(col) - 1)
+                cortadas << QStringLiteral("%1 a %2 px: %3 px de %4 (%5 twips)")
+                                .arg(col)
+                                .arg(m.width())
+                                .arg(g->columnWidth(col))
+                                .arg(falta)
+                                .arg(TwipsDePixeles(falta + 1));
+        };
+        for (int col : {ColMonitor::Fecha, ColMonitor::Ticket, ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto, ColMonitor::Documento})
+            mido(col);
+        // As maximised on a 1366-pixel screen, with the invoice and the
+        // difference columns shown.
+        m.resize(1360, 700);
+        poner(ColMonitor::Factura, QStringLiteral("   12345678-12345678"), ImagenMonitor::Documento);
+        poner(ColMonitor::Diferencia, QStringLiteral("-9999999"), 0);
+        QVERIFY(g->columnWidth(ColMonitor::Factura) > 0);
+        for (int col : {ColMonitor::Fecha, ColMonitor::Ticket, ColMonitor::Inicial, ColMonitor::Final, ColMonitor::Neto, ColMonitor::Documento,
+                        ColMonitor::Diferencia, ColMonitor::Factura})
+            mido(col);
+        QVERIFY2(cortadas.isEmpty(), qPrintable(cortadas.join(QStringLiteral("; "))));
+        m.resize(PixelesDeTwips(kAnchoMínimoMonitor), PixelesDeTwips(kAltoMínimoMonitor));
+        // The grid still shows every column of the row without scrolling.
+        int suma = 0;
+        for (int col = 0; col < ColMonitor::kColumnas; ++col) suma += g->columnWidth(col);
+        QVERIFY2(suma <= g->viewport()->width(), qPrintable(QStringLiteral("%1 de %2").arg(suma).arg(g->viewport()->width())));
+        // With HALVENDA_CAPTURAS naming a folder, the window is saved there
+        // with the row of largest values.
+        const QString capturas = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (!capturas.isEmpty()) {
+            poner(ColMonitor::Empresa, QStringLiteral("   AGROPECUARIA E INVERSIONES LOS TRES HERMANOS DEL LLANO C.A."), ImagenMonitor::Encontrado);
+            poner(ColMonitor::Chofer, QStringLiteral("   JOSÉ GREGORIO HERNÁNDEZ"), ImagenMonitor::Encontrado);
+            poner(ColMonitor::Vehículo, QStringLiteral("   MACK GRANITE BLANCO Cap: 9999999"), ImagenMonitor::Encontrado);
+            poner(ColMonitor::Producto, QStringLiteral("   ALIMENTO ENGORDE POLLOS FASE FINAL 40 KG"), ImagenMonitor::Encontrado);
+            for (int col = 0; col < ColMonitor::kColumnas; ++col) g->SetCellBackColor(1, col, kColorDespacho);
+            QVERIFY(m.grab().save(QDir(capturas).filePath(QStringLiteral("monitor-romana-cifras.png"))));
+            // As maximised on a 1366-pixel screen.
+            m.resize(1360, 700);
+            QVERIFY(m.grab().save(QDir(capturas).filePath(QStringLiteral("monitor-romana-cifras-1366.png"))));
+        }
+    }
+
     // The window keeps its smallest size and stretches its columns.
     void ajusteAlTamano() {
         RelojFijo reloj(kAhora);
@@ -475,11 +638,11 @@ private slots:
         m.resize(PixelesDeTwips(12000), PixelesDeTwips(8000));
         QCOMPARE(m.width(), PixelesDeTwips(kAnchoMínimoMonitor));
         QCOMPARE(m.height(), PixelesDeTwips(kAltoMínimoMonitor));
-        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 2000);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 1000);
         QCOMPARE(m.Grid1->ColWidth(ColMonitor::Guía), 0);
         m.resize(PixelesDeTwips(18270), PixelesDeTwips(11000));
-        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 2700);
-        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Factura), 1700);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Empresa), 1044);
+        QCOMPARE(m.Grid1->ColWidth(ColMonitor::Factura), 2505);
         QCOMPARE(m.Grid1->width(), PixelesDeTwips(18270 - 300));
         QCOMPARE(m.FFF->x() + m.FFF->width(), m.width() - PixelesDeTwips(200));
     }
