@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
+#include "core/PasosEsquema.h"
 #include "core/Sesion.h"
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
@@ -26,6 +27,7 @@
 namespace {
 
 std::unique_ptr<QTemporaryDir> g_copia;
+QString g_datos;
 QDateTime g_ahora;
 
 // The messages the program shows are kept, not shown; questions get Yes.
@@ -48,6 +50,7 @@ MensajesBanco g_mensajes;
 }
 
 void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas) {
+    g_datos = carpetaDatos;
     g_copia = std::make_unique<QTemporaryDir>();
     if (!g_copia->isValid()) FallaBanco(QStringLiteral("No se pudo crear la carpeta de trabajo."));
     const QDir origen(carpetaDatos), destino(g_copia->path());
@@ -76,9 +79,14 @@ void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantilla
     if (!g_ahora.isValid()) FallaBanco(QStringLiteral("Los datos no tienen pedidos."));
     const QDateTime ahora = g_ahora;
     FijarReloj([ahora] { return ahora; });
+
+    // The files as the program opens them: the layout steps they lack first.
+    PongoAlDíaEsquema();
+    for (const QString& m : MensajesMostrados()) QTextStream(stderr) << m << "\n";
 }
 
 QString CarpetaTrabajo() { return g_copia ? g_copia->path() : QString(); }
+QString CarpetaDatos() { return g_datos; }
 QDateTime AhoraDatos() { return g_ahora; }
 
 QStringList MensajesMostrados() {

@@ -19,8 +19,10 @@ struct sqlite3;
 // into a temporary program folder, fixes the program's paths, clock and
 // session there, and records the messages the program shows instead of
 // showing them. The clock stands at the moment the data stops.
+// The files get the layout steps they lack, as the program's start-up gives them.
 void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas);
 QString CarpetaTrabajo();
+QString CarpetaDatos();  // the generated folder the copy was made from
 QDateTime AhoraDatos();
 // Messages the program showed since the last call (a benchmark that expects
 // none fails when there are some).

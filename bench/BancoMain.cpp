@@ -19,6 +19,7 @@ void RegistrarOficina();
 void RegistrarInformes();
 void RegistrarCuentas();
 void RegistrarEscrituras();
+void RegistrarEsquema();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -47,5 +48,6 @@ int main(int argc, char** argv) {
     RegistrarInformes();
     RegistrarCuentas();
     RegistrarEscrituras();
+    RegistrarEsquema();
     return CorroBancos(n, resto.data(), tabla, datos);
 }

@@ -42,7 +42,10 @@ int CrearBasesDesdeLínea(const QStringList& args) {
     try {
         ResultadoCreación res = CrearBases(args[i + 1], revisión);
         for (const QString& f : res.creados) out << "Creado: " << f << "\n";
-        for (const QString& f : res.existentes) out << "Ya existe (sin cambios): " << f << "\n";
+        for (const QString& f : res.existentes) out << "Ya existe: " << f << "\n";
+        for (const QString& f : res.puestosAlDía) out << "Puesto al día: " << f << "\n";
+        for (const QString& a : res.avisos) out << "Aviso: " << a << "\n";
+        CerrarConexiones();
         if (!res.contraseña.isEmpty())
             out << "Usuario \"Supervisa\", contraseña: " << res.contraseña << "\n"
                 << "Anótela: no se volverá a mostrar.\n";

@@ -4,6 +4,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/EsquemaInterno.h"
+#include "core/PasosEsquema.h"
 #include "platform/Reloj.h"
 
 #include <QDir>
@@ -24,13 +25,14 @@ QString NombreArchivo(BD bd) {
 
 namespace {
 
-// The statements of a file at a revision, in creation order: tables with
-// their indexes and triggers first, then the views.
+// The base schema of a file at a revision, in creation order: tables with
+// their indexes and triggers first, then the views. What the layout steps
+// bring is left to them.
 QStringList SentenciasDe(BD bd, int revisión) {
     QStringList r;
     for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
         for (const SentenciaEsquema& s : *lista) {
-            if (s.archivo != bd || s.revisión > revisión) continue;
+            if (s.archivo != bd || s.revisión > revisión || s.paso != 0) continue;
             if (bd == BD::Módulo && s.nombre == QLatin1String("Usuarios")) r << TablaPermisos(revisión);
             else r << s.sql;
         }
@@ -105,6 +107,9 @@ void CrearArchivo(const QString& ruta, BD bd, int revisión, const QString& cont
                 Ejecutar(db, QStringLiteral("PRAGMA user_version = 0"));
                 Transacción t(db);
                 for (const QString& sql : SentenciasDe(bd, revisión)) Ejecutar(db, sql);
+                // Then every layout step, as an old file gets them.
+                const ResultadoPasos pasos = AplicoPasos(db, bd);
+                if (!pasos.avisos.isEmpty()) throw ErrorBD(pasos.avisos.join(QLatin1Char(' ')));
                 // SQLite does not check a view's text when it is created.
                 for (const QString& vista : ConsultasDe(bd))
                     Preparar(db, QStringLiteral("SELECT * FROM \"%1\"").arg(vista));
@@ -129,6 +134,22 @@ void CrearArchivo(const QString& ruta, BD bd, int revisión, const QString& cont
     }
 }
 
+// An existing file gets the layout steps it lacks.
+void PongoAlDía(const QString& ruta, BD bd, ResultadoCreación& r) {
+    if (bd != BD::Principal && bd != BD::Módulo) return;
+    try {
+        const ResultadoPasos pasos = AplicoPasos(Conexión(ruta), bd);
+        if (!pasos.hechos.isEmpty()) {
+            QStringList números;
+            for (int n : pasos.hechos) números << QString::number(n);
+            r.puestosAlDía << QStringLiteral("%1 (pasos %2)").arg(ruta, números.join(QStringLiteral(", ")));
+        }
+        for (const QString& a : pasos.avisos) r.avisos << QStringLiteral("%1: %2").arg(ruta, a);
+    } catch (const ErrorBD& e) {
+        r.avisos << e.Descripción();
+    }
+}
+
 }  // namespace
 
 ResultadoCreación CrearBases(const QString& carpeta, int revisión) {
@@ -142,6 +163,7 @@ ResultadoCreación CrearBases(const QString& carpeta, int revisión) {
         const QString ruta = base + QLatin1Char('/') + NombreArchivo(bd);
         if (QFileInfo::exists(ruta) || QFileInfo(ruta).isSymLink()) {
             r.existentes << ruta;
+            PongoAlDía(ruta, bd, r);
             continue;
         }
         QString contraseña;

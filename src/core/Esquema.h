@@ -13,15 +13,18 @@ QString NombreArchivo(BD bd);
 
 struct ResultadoCreación {
     QStringList creados;     // paths of the files made now
-    QStringList existentes;  // files that were already there and were left alone
+    QStringList existentes;  // files that were already there
+    QStringList puestosAlDía;  // existing files that got layout steps now, with the steps
+    QStringList avisos;        // steps an existing file refused or could not take
     QString contraseña;      // the first account's password; empty when the main file existed
 };
 
 // Creates the four files that are missing in the folder, with the whole
 // schema of the given revision (7 or 8), the settings rows, the company rows
 // a fresh plant needs and the first account "Supervisa" (code 1) with a
-// random password. Never overwrites an existing file; a file whose creation
-// fails is removed again. Throws ErrorBD on failure.
+// random password. Never overwrites an existing file: the main and the
+// module file that exist get the layout steps they lack (PasosEsquema.h).
+// A file whose creation fails is removed again. Throws ErrorBD on failure.
 ResultadoCreación CrearBases(const QString& carpeta, int revisión = kRevisiónActual);
 
 // The rights table `Usuarios` of the module file. Its columns are `Código`,

@@ -15,9 +15,16 @@
 //   - a debit note's total is `Monto` plus `MontoExcento` plus the tax of
 //     `Monto` at its invoice's rate (`TotalNota` of "Consulta NotaDébitoVenta").
 // Every other view takes its amounts from these.
+//
+// The views and their triggers are made by one layout step (PasosEsquema.cpp),
+// in a new file as in an old one, and a view whose text differs from the one
+// here is replaced whenever the files are opened.
 #include "core/EsquemaInterno.h"
 
 namespace {
+
+// The layout step of the saved queries.
+constexpr int kPasoConsultas = 12;
 
 QString S(const char* texto) { return QString::fromUtf8(texto).trimmed(); }
 
@@ -25,19 +32,23 @@ QString S(const char* texto) { return QString::fromUtf8(texto).trimmed(); }
 // writes every column but the key back into the table's row.
 void VistaEditable(std::vector<SentenciaEsquema>& s, const QString& vista, const QString& tabla, const QStringList& columnas) {
     s.push_back({BD::Principal, 7, vista,
-                 QStringLiteral("CREATE VIEW \"%1\" AS\nSELECT %2\nFROM %3").arg(vista, columnas.join(QStringLiteral(", ")), tabla)});
+                 QStringLiteral("CREATE VIEW \"%1\" AS\nSELECT %2\nFROM %3").arg(vista, columnas.join(QStringLiteral(", ")), tabla),
+                 kPasoConsultas});
     QStringList asignaciones;
     for (const QString& c : columnas)
         if (c != QStringLiteral("Código")) asignaciones << QStringLiteral("%1 = NEW.%1").arg(c);
     s.push_back({BD::Principal, 7, QString(),
                  QStringLiteral("CREATE TRIGGER \"%1 al modificar\" INSTEAD OF UPDATE ON \"%1\"\n"
                                 "BEGIN\n    UPDATE %2 SET %3\n    WHERE Código = OLD.Código;\nEND")
-                     .arg(vista, tabla, asignaciones.join(QStringLiteral(", ")))});
+                     .arg(vista, tabla, asignaciones.join(QStringLiteral(", "))),
+                 kPasoConsultas});
 }
 
 std::vector<SentenciaEsquema> Construir() {
     std::vector<SentenciaEsquema> s;
-    auto vista = [&](const char* nombre, const char* sql) { s.push_back({BD::Principal, 7, QString::fromUtf8(nombre), S(sql)}); };
+    auto vista = [&](const char* nombre, const char* sql) {
+        s.push_back({BD::Principal, 7, QString::fromUtf8(nombre), S(sql), kPasoConsultas});
+    };
 
     // ------------------------------------------------------------ money rule
 
@@ -208,15 +219,16 @@ SELECT a.Código, a.Cliente, a.Abono, a.Fecha, a.FechaAsignación, a.Monto, a.De
 FROM AbonoPrevioVenta a
 LEFT JOIN Clientes c ON c.Código = a.Cliente)");
 
-    // Payment receipt: the lines of the payments, invoice parts (with the
-    // invoice) and debit-note parts (with the note, its number in `Factura`,
-    // `Venta` 0 and `Nota` its code), with the client and the medium's name.
-    // The receipt shows the lines of one `AbonoPrincipal`; a part booked
-    // alone prints by its flag (invoice parts only).
+    // Payment receipt: the lines of the payments, invoice parts (`Tipo` "F",
+    // with the invoice) and debit-note parts (`Tipo` "D", with the note, its
+    // number in `Factura`, `Venta` 0 and `Nota` its code), the kind of
+    // document in words, the client and the medium's name. `Código` is the
+    // part's code in its own table: a receipt names its parts by `Tipo` and
+    // `Código`.
     vista("Reporte Recibo Abono", R"(
 CREATE VIEW "Reporte Recibo Abono" AS
-SELECT a.Código, a.AbonoPrincipal, a.Venta, 0 AS Nota, a.Fecha, a.Monto, a.Cheque, a.Banco, a.TipoMecanismo, a.Descrip,
-       a.Usuario, a.Indicador,
+SELECT 'F' AS Tipo, 'Factura' AS Documento, a.Código, a.AbonoPrincipal, a.Venta, 0 AS Nota, a.Fecha, a.Monto, a.Cheque,
+       a.Banco, a.TipoMecanismo, a.Descrip, a.Usuario, a.Indicador,
        CASE a.TipoMecanismo WHEN 0 THEN 'Efectivo' WHEN 1 THEN 'Cheque' WHEN 2 THEN 'T.Débito' WHEN 3 THEN 'T.Crédito'
             WHEN 4 THEN 'Depósito' WHEN 5 THEN 'Retención' WHEN 6 THEN 'Nota de Crédito' WHEN 7 THEN 'Transferencia'
             WHEN 8 THEN 'C.Tiket' WHEN 9 THEN 'Otros' WHEN 10 THEN 'Abono Previo' WHEN 11 THEN 'Impuesto Municipal'
@@ -227,8 +239,8 @@ FROM AbonosVenta a
 LEFT JOIN Ventas v ON v.Código = a.Venta
 LEFT JOIN Clientes c ON c.Código = v.Cliente
 UNION ALL
-SELECT a.Código, a.AbonoPrincipal, 0, a.Nota, a.Fecha, a.Monto, a.Cheque, a.Banco, a.TipoMecanismo, a.Descrip,
-       a.Usuario, 0,
+SELECT 'D', 'Nota de Débito', a.Código, a.AbonoPrincipal, 0, a.Nota, a.Fecha, a.Monto, a.Cheque,
+       a.Banco, a.TipoMecanismo, a.Descrip, a.Usuario, 0,
        CASE a.TipoMecanismo WHEN 0 THEN 'Efectivo' WHEN 1 THEN 'Cheque' WHEN 2 THEN 'T.Débito' WHEN 3 THEN 'T.Crédito'
             WHEN 4 THEN 'Depósito' WHEN 5 THEN 'Retención' WHEN 6 THEN 'Nota de Crédito' WHEN 7 THEN 'Transferencia'
             WHEN 8 THEN 'C.Tiket' WHEN 9 THEN 'Otros' WHEN 10 THEN 'Abono Previo' WHEN 11 THEN 'Impuesto Municipal'

@@ -1,6 +1,7 @@
 #pragma once
-// The schema as data: the statements that build each file. Only Esquema.cpp
-// and the two definition files use this header.
+// The schema as data: the statements that build each file. Only Esquema.cpp,
+// PasosEsquema.cpp, the two definition files and the schema tests use this
+// header.
 #include "core/BaseDatos.h"
 
 #include <QString>
@@ -9,12 +10,14 @@
 
 // One statement of the schema: a table, an index, a trigger or a view.
 // `revisión` is the first revision that has it; `nombre` is the table or
-// view it creates (empty for indexes and triggers).
+// view it creates (empty for indexes and triggers). `paso` is the layout step
+// that brings it (PasosEsquema.h); 0 for the base schema every file has.
 struct SentenciaEsquema {
     BD archivo;
     int revisión;
     QString nombre;
     QString sql;
+    int paso = 0;
 };
 
 // Tables, their indexes and triggers, in creation order.

@@ -54,6 +54,15 @@ CREATE TABLE UsosMúltiples (
 const char* kÍndiceUsosMúltiples = R"(
 CREATE INDEX UsosMúltiples_Reporte ON UsosMúltiples (EncabezadoTexto11, Código))";
 
+// The layout steps a file has (PasosEsquema.h), one row per step done; in
+// the main and the module file.
+const char* kPasosEsquema = R"(
+CREATE TABLE PasosEsquema (
+    Paso INTEGER PRIMARY KEY,
+    Descripción TEXT,
+    Momento TEXT
+))";
+
 // A settings table holds exactly one row: a second row is refused.
 QString UnaFila(const QString& tabla) {
     return QStringLiteral("CREATE TRIGGER \"%1 una fila\" BEFORE INSERT ON %1\n"
@@ -91,6 +100,9 @@ std::vector<SentenciaEsquema> Construir() {
     std::vector<SentenciaEsquema> s;
     auto tabla = [&](BD bd, int rev, const QString& nombre, const QString& sql) { s.push_back({bd, rev, nombre, sql}); };
     auto otra = [&](BD bd, int rev, const QString& sql) { s.push_back({bd, rev, QString(), sql}); };
+    // An index the layout gained after revision 8: made by its layout step
+    // (PasosEsquema.cpp), in a new file as in an old one.
+    auto dePaso = [&](BD bd, int paso, const QString& sql) { s.push_back({bd, 7, QString(), sql, paso}); };
 
     // ---------------------------------------------------------------- module file
 
@@ -144,7 +156,7 @@ CREATE TABLE PedidoCliente (
     otra(M, 7, S("CREATE INDEX PedidoCliente_Fecha ON PedidoCliente (Fecha)"));
     otra(M, 7, S("CREATE INDEX PedidoCliente_Número ON PedidoCliente (Número)"));
     // One active order per number of each series.
-    otra(M, 7, S("CREATE UNIQUE INDEX PedidoCliente_NúmeroActivo ON PedidoCliente (Local, Número) WHERE Anulado = 0"));
+    dePaso(M, 9, S("CREATE UNIQUE INDEX PedidoCliente_NúmeroActivo ON PedidoCliente (Local, Número) WHERE Anulado = 0"));
     otra(M, 7, S("CREATE INDEX PedidoCliente_Cliente ON PedidoCliente (Cliente)"));
 
     tabla(M, 7, QStringLiteral("PedidoClienteDetalle"), S(R"(
@@ -188,7 +200,7 @@ CREATE TABLE TicketRomana (
     otra(M, 7, S("CREATE INDEX TicketRomana_PedidoDetalle ON TicketRomana (PedidoDetalle)"));
     otra(M, 7, S("CREATE INDEX TicketRomana_Recepción ON TicketRomana (Recepción)"));
     // Numbering looks a proposed ticket number up before taking it.
-    otra(M, 7, S("CREATE INDEX TicketRomana_Número ON TicketRomana (Número)"));
+    dePaso(M, 11, S("CREATE INDEX TicketRomana_Número ON TicketRomana (Número)"));
 
     tabla(M, 7, QStringLiteral("Recepciones"), S(R"(
 CREATE TABLE Recepciones (
@@ -214,7 +226,7 @@ CREATE TABLE Recepciones (
     Usuario INTEGER DEFAULT 0
 ))"));
     otra(M, 7, S("CREATE INDEX Recepciones_Fecha ON Recepciones (Fecha)"));
-    otra(M, 7, S("CREATE INDEX Recepciones_Número ON Recepciones (Número)"));
+    dePaso(M, 11, S("CREATE INDEX Recepciones_Número ON Recepciones (Número)"));
 
     tabla(M, 7, QStringLiteral("RecepcionesDetalle"), S(R"(
 CREATE TABLE RecepcionesDetalle (
@@ -315,6 +327,8 @@ CREATE TABLE Máquinas (
 
     tabla(M, 7, QStringLiteral("UsosMúltiples"), S(kUsosMúltiples));
     otra(M, 7, S(kÍndiceUsosMúltiples));
+
+    tabla(M, 7, QStringLiteral("PasosEsquema"), S(kPasosEsquema));
 
     tabla(M, 8, QStringLiteral("HistoricoTasasUSD"), S(R"(
 CREATE TABLE HistoricoTasasUSD (
@@ -607,8 +621,8 @@ CREATE TABLE Ventas (
     otra(P, 7, S("CREATE INDEX Ventas_CódigoSincronización ON Ventas (CódigoSincronización)"));
     otra(P, 7, S("CREATE INDEX Ventas_Indicador ON Ventas (Indicador) WHERE Indicador <> 0"));
     // Invoicing looks up the next free number and the control number among all invoices.
-    otra(P, 7, S("CREATE INDEX Ventas_Factura ON Ventas (Factura)"));
-    otra(P, 7, S("CREATE INDEX Ventas_Control ON Ventas (Control)"));
+    dePaso(P, 10, S("CREATE INDEX Ventas_Factura ON Ventas (Factura)"));
+    dePaso(P, 10, S("CREATE INDEX Ventas_Control ON Ventas (Control)"));
 
     // Invoice lines; `Precio` is per kilogram.
     tabla(P, 7, QStringLiteral("VentasDetalles"), S(R"(
@@ -769,6 +783,7 @@ CREATE TABLE TiposConceptos (
 
     tabla(P, 7, QStringLiteral("UsosMúltiples"), S(kUsosMúltiples));
     otra(P, 7, S(kÍndiceUsosMúltiples));
+    tabla(P, 7, QStringLiteral("PasosEsquema"), S(kPasosEsquema));
 
     // ---------------------------------------------------------------- audit file
 

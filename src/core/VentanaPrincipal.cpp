@@ -4,6 +4,7 @@
 #include "core/Auditoria.h"
 #include "core/BaseDatos.h"
 #include "core/Fondo.h"
+#include "core/PasosEsquema.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
@@ -418,6 +419,8 @@ void frmMain::Activar() {
     if (!activaciónPendiente_) return;
     activaciónPendiente_ = false;
     DeshabilitoMenus();
+    // Before the login: the files get the layout steps they lack.
+    PongoAlDíaEsquema();
     Ingreso();
 }
 

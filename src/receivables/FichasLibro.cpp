@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "platform/Reloj.h"
 #include "receivables/CargaLibro.h"
+#include "receivables/ImpresionCobranza.h"
 
 #include <QSqlRecord>
 
@@ -74,25 +75,22 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
                {QStringLiteral("Referencia"), Valor1(parte->value(3))},
                {QStringLiteral("Banco/Descrip"), Valor1(parte->value(4))},
                {QStringLiteral("Monto Abono"), TextoParte(*parte, deFactura)}};
-    // The other parts of the same payment, in either table. A part booked
-    // alone (AbonoPrincipal empty or 0) has none.
-    const qint64 principal = parte->value(1).toLongLong();
-    if (principal != 0) {
-        int otras = 0;
-        for (const bool factura : {true, false}) {
-            const QString condición = factura ? QStringLiteral("AbonoPrincipal = ? AND NOT (Código = ? AND ?) ORDER BY Código")
-                                              : QStringLiteral("a.AbonoPrincipal = ? AND NOT (a.Código = ? AND ?) ORDER BY a.Código");
-            for (const QSqlRecord& r : Filas(db, (factura ? kParteFactura : kParteNota).arg(condición),
-                                             {principal, código, factura == deFactura ? 1 : 0})) {
-                f.filas.push_back({QStringLiteral("Monto Abono"), TextoParte(r, factura)});
-                total += ACentavos(r.value(6).toDouble());
-                ++otras;
-            }
-        }
-        if (otras > 0) {
-            f.filas.push_back({QStringLiteral("Total Pago"), QString(30, QLatin1Char(' ')) + TextoMonto(total)});
-            f.filaNegrita = int(f.filas.size());
-        }
+    // The other parts of the same payment, in either table (PartesDelPago).
+    // A part booked alone has none.
+    int otras = 0;
+    for (const PartePago& p : PartesDelPago(código, !deFactura)) {
+        if (p.código == código && p.deNota == !deFactura) continue;
+        const bool factura = !p.deNota;
+        const auto r = Fila(db, (factura ? kParteFactura : kParteNota).arg(factura ? QStringLiteral("Código = ?") : QStringLiteral("a.Código = ?")),
+                            {p.código});
+        if (!r) continue;
+        f.filas.push_back({QStringLiteral("Monto Abono"), TextoParte(*r, factura)});
+        total += ACentavos(r->value(6).toDouble());
+        ++otras;
+    }
+    if (otras > 0) {
+        f.filas.push_back({QStringLiteral("Total Pago"), QString(30, QLatin1Char(' ')) + TextoMonto(total)});
+        f.filaNegrita = int(f.filas.size());
     }
     return f;
 }

@@ -1,6 +1,7 @@
 #include "receivables/ImpresionCobranza.h"
 
 #include "core/BaseDatos.h"
+#include "platform/FormulaSeleccion.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
@@ -9,23 +10,79 @@ QString NombreUsuario(qint64 usuario) {
     return Valor(Conexión(BD::Principal), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {usuario}, QString()).toString();
 }
 
+namespace {
+
+const QString kVistaRecibo = QStringLiteral("Reporte Recibo Abono");
+
+// A part with the payment number, client and day that tell its payment.
+const QString kParteFactura = QStringLiteral(
+    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonosVenta a WHERE a.Código = ?");
+const QString kParteNota = QStringLiteral(
+    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonoNotaDébitoVenta a WHERE a.Código = ?");
+
+// The parts of both tables with the clicked part's number, client and day.
+// `IS` keeps together parts whose document, or day, is missing alike.
+const QString kPartesDelPago = QStringLiteral(
+    "WITH x AS (%1) "
+    "SELECT 0, a.Código FROM x JOIN AbonosVenta a ON a.AbonoPrincipal = x.P "
+    "LEFT JOIN Ventas v ON v.Código = a.Venta "
+    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
+    "UNION ALL "
+    "SELECT 1, a.Código FROM x JOIN AbonoNotaDébitoVenta a ON a.AbonoPrincipal = x.P "
+    "LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota LEFT JOIN Ventas v ON v.Código = n.Venta "
+    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
+    "ORDER BY 1, 2");
+const QString kPagoFactura = QStringLiteral(
+    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
+    "FROM AbonosVenta a LEFT JOIN Ventas v ON v.Código = a.Venta WHERE a.Código = ?");
+const QString kPagoNota = QStringLiteral(
+    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
+    "FROM AbonoNotaDébitoVenta a LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota "
+    "LEFT JOIN Ventas v ON v.Código = n.Venta WHERE a.Código = ?");
+
+}  // namespace
+
+QVector<PartePago> PartesDelPago(qint64 código, bool deNota) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {código});
+    if (!f) return {};
+    if (f->value(1).toLongLong() == 0) return {{deNota, código}};
+    QVector<PartePago> r;
+    for (const QSqlRecord& p : Filas(db, kPartesDelPago.arg(deNota ? kPagoNota : kPagoFactura), {código}))
+        r.push_back({p.value(0).toInt() != 0, p.value(1).toLongLong()});
+    return r;
+}
+
 QString ReciboAbono::Selección() const {
-    return porPrincipal ? QStringLiteral("{Reporte Recibo Abono.AbonoPrincipal}=") + QString::number(clave)
-                        : QStringLiteral("{Reporte Recibo Abono.Indicador}=true");
+    const QString v = QStringLiteral("{") + kVistaRecibo + QLatin1Char('.');
+    QStringList cuáles;
+    for (const PartePago& p : partes)
+        cuáles << QStringLiteral("(%1Tipo}='%2' and %1Código}=%3)").arg(v, p.deNota ? QStringLiteral("D") : QStringLiteral("F")).arg(p.código);
+    const QString partesTexto = cuáles.size() == 1 ? cuáles.first() : QLatin1Char('(') + cuáles.join(QStringLiteral(" or ")) + QLatin1Char(')');
+    // The payment number first: the view's two tables are looked up by it.
+    return principal != 0 ? v + QStringLiteral("AbonoPrincipal}=") + QString::number(principal) + QStringLiteral(" and ") + partesTexto
+                          : partesTexto;
 }
 
 std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota) {
-    const auto f = Fila(Conexión(BD::Principal),
-                        deNota ? QStringLiteral("SELECT Usuario, AbonoPrincipal FROM AbonoNotaDébitoVenta WHERE Código = ?")
-                               : QStringLiteral("SELECT Usuario, AbonoPrincipal FROM AbonosVenta WHERE Código = ?"),
-                        {código});
+    QSqlDatabase db = Conexión(BD::Principal);
+    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {código});
     if (!f) return std::nullopt;
-    const qint64 principal = f->value(1).toLongLong();
-    if (principal == 0 && deNota) return std::nullopt;
     ReciboAbono r;
     r.usuario = NombreUsuario(f->value(0).toLongLong());
-    r.porPrincipal = principal != 0;
-    r.clave = r.porPrincipal ? principal : código;
+    r.principal = f->value(1).toLongLong();
+    r.partes = PartesDelPago(código, deNota);
+    if (r.partes.isEmpty()) return std::nullopt;
+    // The receipt shows what its view gives for the selection: a view that
+    // leaves parts out would print a short or blank receipt.
+    const CondiciónSQL c = TraduzcoFórmula(r.Selección(), kVistaRecibo, Columnas(db, kVistaRecibo));
+    const int vistas = Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(kVistaRecibo, c.sql), c.valores, 0).toInt();
+    if (vistas != r.partes.size())
+        throw ErrorBD(QStringLiteral("La consulta \"%1\" muestra %2 de las %3 partes del abono %4: el recibo no se imprime.")
+                          .arg(kVistaRecibo)
+                          .arg(vistas)
+                          .arg(r.partes.size())
+                          .arg(r.principal != 0 ? r.principal : código));
     return r;
 }
 

@@ -4,6 +4,7 @@
 // receipt with its client, and the order behind an invoice's order number.
 #include <QDate>
 #include <QString>
+#include <QVector>
 #include <cstdint>
 #include <optional>
 
@@ -23,19 +24,36 @@ inline const QString kSelecciónNotaDébito = QStringLiteral("{Consulta NotaDéb
 // The `Nombre` of a user of the main file's directory; empty when missing.
 QString NombreUsuario(qint64 usuario);
 
-// The payment a receipt prints: every part, of invoices and of debit notes,
-// that shares the clicked part's `AbonoPrincipal`; a part booked alone
-// (`AbonoPrincipal` 0) prints by its flag, an invoice part only.
+// A part of a payment: on an invoice (`AbonosVenta`) or on a debit note
+// (`AbonoNotaDébitoVenta`), by its `Código` in that table.
+struct PartePago {
+    bool deNota = false;
+    qint64 código = 0;
+    bool operator==(const PartePago&) const = default;
+};
+
+// The parts of the payment a part belongs to, invoice parts first, each kind
+// by code: the parts of either table that share its `AbonoPrincipal`, its
+// client (the one of the document paid) and its day, as every posting writes
+// them. Files of earlier versions numbered the two tables apart, so an
+// invoice payment and a debit-note payment of another client, or of another
+// day, may share a number: they stay two payments. A part whose
+// `AbonoPrincipal` is 0 or empty was booked alone. Empty when the part is not
+// there.
+QVector<PartePago> PartesDelPago(qint64 código, bool deNota);
+
+// The payment a receipt prints: its parts, named by kind and code in the
+// receipt's view.
 struct ReciboAbono {
-    bool porPrincipal = false;  // select by AbonoPrincipal (else flag the invoice part by Código)
-    qint64 clave = 0;           // that AbonoPrincipal, or the payment part's Código
-    QString usuario;            // name of the user who booked the payment part
-    // The receipt template's selection: the payment's parts, or the flagged part.
+    qint64 principal = 0;       // the payment number (AbonoPrincipal); 0 for a part booked alone
+    QVector<PartePago> partes;  // PartesDelPago
+    QString usuario;            // name of the user who booked the clicked part
+    // The receipt template's selection: exactly these parts.
     QString Selección() const;
 };
-// For a part of an invoice (`AbonosVenta`) or, with `deNota`, of a debit
-// note (`AbonoNotaDébitoVenta`). Nothing when it is not there, or when it is
-// a debit-note part booked alone.
+// For a part of an invoice or, with `deNota`, of a debit note. Nothing when
+// it is not there. Throws ErrorBD when the receipt's view does not show every
+// part (a receipt is never printed without its parts).
 std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota);
 
 // The receipt of a prior payment: its row and the client's.

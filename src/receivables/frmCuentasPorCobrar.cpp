@@ -598,11 +598,9 @@ void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
         if (!r) {
             MsgBox(QStringLiteral("Seleccione una factura."));
         } else {
-            const AjustesCorrida a = Ajustes(kPlantillaReciboAbono, r->Selección());
-            if (r->porPrincipal)
-                anillo_.Recibo(a, r->usuario, 200);
-            else
-                ImprimoConIndicador(Indicador::Abono, r->clave, 0, 200, [&] { anillo_.Recibo(a, r->usuario, 200); });
+            // The receipt selects its parts by kind and code: no print flag
+            // is written into the shared file.
+            anillo_.Recibo(Ajustes(kPlantillaReciboAbono, r->Selección()), r->usuario, 200);
         }
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));

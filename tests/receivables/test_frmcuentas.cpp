@@ -545,6 +545,54 @@ private slots:
         QVERIFY2(recibo.contains(QStringLiteral("Total pagado|1.160,00")), qPrintable(recibo));
     }
 
+    // Files of earlier versions numbered the two tables apart: a debit-note
+    // payment of one client and an invoice payment of another both carry
+    // number 1. Clicking either receipt prints that payment alone, with its
+    // client and its kind of document. A receipt whose view leaves its parts
+    // out is refused with a message, never printed blank.
+    void pagosAnterioresConUnMismoNumero() {
+        const int cn = AgregarCliente({.nombre = QStringLiteral("GRANJA LA CEIBA")});
+        const int n = AgregarNotaDébito({.venta = AgregarFactura({.cliente = cn, .factura = 501}), .número = QStringLiteral("1")});
+        const int cf = AgregarCliente({.nombre = QStringLiteral("AVICOLA EL SAMAN")});
+        const int f = AgregarFactura({.cliente = cf, .factura = 5});
+        const int parteNota = AgregarAbono({.nota = n, .monto = 673.97});
+        const int parteFactura = AgregarAbono({.venta = f, .monto = 26851});
+        QCOMPARE(parteNota, 1);
+        QCOMPARE(parteFactura, 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Reporte Recibo Abono\" WHERE AbonoPrincipal = 1")).toInt(), 2);
+        struct Caso {
+            int cliente;
+            bool deNota;
+            const char* nombre;
+            const char* otro;
+            const char* total;
+            const char* documento;
+        };
+        for (const Caso& k : {Caso{cn, true, "GRANJA LA CEIBA", "SAMAN", "673,97", "Nota de Débito"},
+                              Caso{cf, false, "AVICOLA EL SAMAN", "CEIBA", "26.851,00", "Factura"}}) {
+            Abro(k.cliente);
+            w->Grid1_Click(FilaParte(*w, 1, k.deNota), ColCxC::Imprimir);
+            QCOMPARE(msg->mensajes, QStringList());
+            QCOMPARE(reportes->Última().filas, 1);
+            const QString recibo = reportes->Última().textos.join(QLatin1Char('|'));
+            QVERIFY2(recibo.contains(QLatin1String(k.nombre)) && !recibo.contains(QLatin1String(k.otro)), qPrintable(recibo));
+            QVERIFY2(recibo.contains(QStringLiteral("Total pagado|") + QLatin1String(k.total)), qPrintable(recibo));
+            QVERIFY2(recibo.contains(QStringLiteral("|%1|").arg(QString::fromUtf8(k.documento))), qPrintable(recibo));
+        }
+
+        // A view with the invoice parts only (as files of earlier versions had).
+        Ejecutar(P(), QStringLiteral("DROP VIEW \"Reporte Recibo Abono\""));
+        Ejecutar(P(), QStringLiteral("CREATE VIEW \"Reporte Recibo Abono\" AS SELECT 'F' AS Tipo, 'Factura' AS Documento, a.*, "
+                                     "v.Factura, v.Cliente FROM AbonosVenta a LEFT JOIN Ventas v ON v.Código = a.Venta"));
+        const int corridas = reportes->corridas.size();
+        Abro(cn);
+        w->Grid1_Click(FilaParte(*w, 1, true), ColCxC::Imprimir);
+        QCOMPARE(reportes->corridas.size(), corridas);
+        QCOMPARE(msg->mensajes.size(), 1);
+        QVERIFY2(msg->mensajes.first().contains(QStringLiteral("0 de las 1 partes del abono 1")), qPrintable(msg->mensajes.first()));
+        QVERIFY(w->isEnabled());
+    }
+
     // One payment over two invoices and a debit note: its card and its
     // receipt, from any of its parts, show the three parts and their sum.
     void pagoSobreFacturasYNota() {

@@ -584,8 +584,9 @@ private slots:
         const int n = AgregarNotaDébito({.venta = f3, .número = QStringLiteral("9")});
         const int a1 = AgregarAbono({.venta = f1, .monto = 150, .fecha = QDate(2024, 3, 4), .cheque = QStringLiteral("77"),
                                      .banco = QStringLiteral("PROVINCIAL")});
-        const int a2 = AgregarAbono({.venta = f2, .monto = 50, .abonoPrincipal = a1});
-        AgregarAbono({.nota = n, .monto = 25, .abonoPrincipal = a1});
+        // The parts of one posting share its day.
+        const int a2 = AgregarAbono({.venta = f2, .monto = 50, .fecha = QDate(2024, 3, 4), .abonoPrincipal = a1});
+        AgregarAbono({.nota = n, .monto = 25, .fecha = QDate(2024, 3, 4), .abonoPrincipal = a1});
         const int solo = AgregarAbono({.venta = f3, .monto = 10});
         const int viejo1 = AgregarAbono({.venta = f3, .monto = 1, .abonoPrincipal = -1});
         AgregarAbono({.venta = f3, .monto = 2, .abonoPrincipal = -1});

@@ -1,0 +1,179 @@
+#include "core/PasosEsquema.h"
+
+#include "core/Esquema.h"
+#include "core/EsquemaInterno.h"
+#include "platform/Mensajes.h"
+#include "platform/Reloj.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlRecord>
+
+const std::vector<PasoEsquema>& PasosEsquema() {
+    static const std::vector<PasoEsquema> pasos = {
+        {9, BD::Módulo, QStringLiteral("Un solo pedido activo por número de cada serie (PedidoCliente_NúmeroActivo)"),
+         QStringLiteral("SELECT CASE WHEN Local THEN '-' ELSE '' END || printf('%08d', Número) FROM PedidoCliente "
+                        "WHERE Anulado = 0 AND Local IS NOT NULL AND Número IS NOT NULL "
+                        "GROUP BY Local, Número HAVING count(*) > 1 ORDER BY Local, Número"),
+         QStringLiteral("Hay pedidos activos que repiten su número: %1. No se creó el índice que impide repetir el número de "
+                        "un pedido activo; el programa sigue y no dará un número que ya tenga un pedido. Anule o cambie los "
+                        "pedidos repetidos: el índice se creará al abrir el programa.")},
+        {10, BD::Principal, QStringLiteral("Facturas por número y por número de control (Ventas_Factura, Ventas_Control)"), {}, {}},
+        {11, BD::Módulo, QStringLiteral("Tickets de romana y recepciones por número (TicketRomana_Número, Recepciones_Número)"), {}, {}},
+        {12, BD::Principal, QStringLiteral("Consultas guardadas del programa"), {}, {}},
+    };
+    return pasos;
+}
+
+namespace {
+
+// An index, view or trigger of a step, with the type and name sqlite_master
+// gives it.
+struct Objeto {
+    QString tipo;    // "index", "view", "trigger"
+    QString nombre;
+    QString sql;
+};
+
+Objeto ObjetoDe(const QString& sql) {
+    static const QRegularExpression cabeza(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(INDEX|VIEW|TRIGGER|TABLE)\\s+"
+                                                          "(?:\"((?:[^\"]|\"\")+)\"|([^\\s(]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = cabeza.match(sql);
+    Objeto o;
+    o.sql = sql;
+    if (!m.hasMatch()) return o;
+    o.tipo = m.captured(1).toLower();
+    o.nombre = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    return o;
+}
+
+QVector<Objeto> ObjetosDe(const PasoEsquema& paso) {
+    QVector<Objeto> r;
+    for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
+        for (const SentenciaEsquema& s : *lista)
+            if (s.paso == paso.número && s.archivo == paso.archivo) r << ObjetoDe(s.sql);
+    return r;
+}
+
+QString Clave(const QString& tipo, const QString& nombre) { return tipo + QLatin1Char('|') + nombre.toLower(); }
+
+QString Citado(const QString& nombre) {
+    QString n = nombre;
+    return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The texts of the file's indexes, views and triggers by type and name.
+QHash<QString, QString> ObjetosDelArchivo(QSqlDatabase db) {
+    QHash<QString, QString> r;
+    for (const QSqlRecord& f :
+         Filas(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'view', 'trigger')")))
+        r.insert(Clave(f.value(0).toString(), f.value(1).toString()), f.value(2).toString());
+    return r;
+}
+
+const QString kTablaPasos = QStringLiteral("PasosEsquema");
+
+// Makes what the step lacks in the file and records the step, in one
+// transaction. Throws ErrorBD.
+void HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& objetos) {
+    Transacción t(db);
+    if (!ExisteTabla(db, kTablaPasos)) Ejecutar(db, DefiniciónTabla(paso.archivo, kTablaPasos));
+    QStringList vistas;
+    for (const Objeto& o : objetos) {
+        // Read inside the transaction, object by object: another copy of the
+        // program may have made part of the step meanwhile, and a trigger
+        // goes with its view when the view is replaced.
+        const auto actual = Fila(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND lower(name) = lower(?)"),
+                                 {o.tipo, o.nombre});
+        if (actual) {
+            if (actual->value(0).toString() == o.sql) continue;
+            Ejecutar(db, QStringLiteral("DROP %1 %2").arg(o.tipo.toUpper(), Citado(o.nombre)));
+        }
+        Ejecutar(db, o.sql);
+        if (o.tipo == QLatin1String("view")) vistas << o.nombre;
+    }
+    // SQLite does not check a view's text when it is created.
+    for (const QString& v : vistas) Preparar(db, QStringLiteral("SELECT * FROM %1").arg(Citado(v)));
+    Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
+             {paso.número, paso.descripción, TextoMomento(Ahora())});
+    t.Confirmar();
+}
+
+// The clashing numbers as one text: the first twenty and how many more.
+QString Repetidos(const QStringList& números) {
+    constexpr int kMostrados = 20;
+    QString r = números.mid(0, kMostrados).join(QStringLiteral(", "));
+    if (números.size() > kMostrados) r += QStringLiteral(" y %1 más").arg(números.size() - kMostrados);
+    return r;
+}
+
+}  // namespace
+
+QStringList SentenciasDelPaso(const PasoEsquema& paso) {
+    QStringList r;
+    for (const Objeto& o : ObjetosDe(paso)) r << o.sql;
+    return r;
+}
+
+ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
+    ResultadoPasos r;
+    std::vector<const PasoEsquema*> pasos;
+    for (const PasoEsquema& p : PasosEsquema())
+        if (p.archivo == bd) pasos.push_back(&p);
+    if (pasos.empty()) return r;
+
+    QSet<int> hechos;
+    QHash<QString, QString> existentes;
+    try {
+        if (ExisteTabla(db, kTablaPasos))
+            for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Paso FROM PasosEsquema"))) hechos.insert(f.value(0).toInt());
+        existentes = ObjetosDelArchivo(db);
+    } catch (const ErrorBD& e) {
+        r.avisos << QStringLiteral("No se pudo leer el esquema: ") + e.Descripción();
+        return r;
+    }
+
+    for (const PasoEsquema* p : pasos) {
+        const QVector<Objeto> objetos = ObjetosDe(*p);
+        bool pendiente = !hechos.contains(p->número);
+        for (const Objeto& o : objetos)
+            if (existentes.value(Clave(o.tipo, o.nombre)) != o.sql) pendiente = true;
+        if (!pendiente) continue;
+        try {
+            if (!p->consultaRepetidos.isEmpty()) {
+                QStringList números;
+                for (const QSqlRecord& f : Filas(db, p->consultaRepetidos)) números << f.value(0).toString();
+                if (!números.isEmpty()) {
+                    r.avisos << p->avisoRepetidos.arg(Repetidos(números));
+                    continue;
+                }
+            }
+            HagoPaso(db, *p, objetos);
+            r.hechos << p->número;
+        } catch (const ErrorBD& e) {
+            r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, e.Descripción());
+            // A file that cannot be written (locked, read-only, full) fails
+            // every later step the same way: it is named once.
+            if (EsFallaDeArchivo(e)) break;
+        }
+    }
+    return r;
+}
+
+void PongoAlDíaEsquema() {
+    QStringList avisos;
+    for (BD bd : {BD::Principal, BD::Módulo}) {
+        QSqlDatabase db;
+        try {
+            db = Conexión(bd);
+        } catch (const ErrorBD&) {
+            // The login names a file that cannot be opened.
+            continue;
+        }
+        const ResultadoPasos r = AplicoPasos(db, bd);
+        for (const QString& a : r.avisos) avisos << QStringLiteral("\"%1\": %2").arg(NombreArchivo(bd), a);
+    }
+    if (!avisos.isEmpty()) MsgBox(avisos.join(QString(2, QChar(13))));
+}

@@ -1,0 +1,340 @@
+// Layout steps: files made by an earlier version of the program reach
+// today's layout when they are opened, a new file gets the same layout by the
+// same steps, a step cut short is taken up again, and the payments of the
+// earlier files print their own parts.
+#include "core/BaseDatos.h"
+#include "core/Esquema.h"
+#include "core/EsquemaInterno.h"
+#include "core/AnilloReportes.h"
+#include "core/PasosEsquema.h"
+#include "core/Sesion.h"
+#include "platform/ConsultaSQLite.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/FichasLibro.h"
+#include "receivables/ImpresionCobranza.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+const QDate kHoy(2024, 3, 8);
+const QString kÍndiceÚnico = QStringLiteral("PedidoCliente_NúmeroActivo");
+
+// The four files as the program made them before the order, invoice, ticket
+// and reception number indexes and today's saved queries, with a few rows:
+// the text `sqlite3 .dump` gives of each (made by that version's
+// `halvenda --crear-bases`).
+QString ArchivoAnterior(BD bd) {
+    static const char* const nombres[] = {"principal.sql", "modulo.sql", "auditoria.sql", "temporal.sql"};
+    return CarpetaFuentes() + QStringLiteral("/tests/core/datos/esquema-anterior/") + QLatin1String(nombres[int(bd)]);
+}
+
+void CargoArchivo(const QString& texto, const QString& ruta) {
+    const QString conexión = QStringLiteral("carga:") + ruta;
+    {
+        QSqlDatabase db = ConexiónNueva(ruta, conexión);
+        char* error = nullptr;
+        const int rc = sqlite3_exec(ManejadorSQLite(db), texto.toUtf8().constData(), nullptr, nullptr, &error);
+        const QString descripción = error ? QString::fromUtf8(error) : QString();
+        sqlite3_free(error);
+        db.close();
+        if (rc != SQLITE_OK) throw std::runtime_error(("fixture: " + descripción).toStdString());
+    }
+    QSqlDatabase::removeDatabase(conexión);
+}
+
+// Puts the earlier files into the program folder of the test.
+void CargoArchivosAnteriores() {
+    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+        QFile f(ArchivoAnterior(bd));
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error("fixture missing");
+        CargoArchivo(QString::fromUtf8(f.readAll()), RutaDe(bd));
+    }
+}
+
+// Every table, index, view and trigger of a file as the engine keeps it.
+QStringList Esquema(const QString& ruta) {
+    QStringList r;
+    for (const QSqlRecord& f : Filas(Conexión(ruta), QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                                                    "WHERE name NOT LIKE 'sqlite%' ORDER BY type, name")))
+        r << QStringList{f.value(0).toString(), f.value(1).toString(), f.value(2).toString(), f.value(3).toString()}.join(u'|');
+    return r;
+}
+
+QStringList SinÍndice(QStringList esquema, const QString& índice) {
+    esquema.removeIf([&](const QString& s) { return s.startsWith(QStringLiteral("index|") + índice + QLatin1Char('|')); });
+    return esquema;
+}
+
+QList<int> Pasos(BD bd) {
+    QList<int> r;
+    for (const QSqlRecord& f : Filas(Conexión(bd), QStringLiteral("SELECT Paso FROM PasosEsquema ORDER BY Paso"))) r << f.value(0).toInt();
+    return r;
+}
+
+QByteArray Huella(const QString& carpeta) {
+    CerrarConexiones();
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+        QFile f(carpeta + QLatin1Char('/') + NombreArchivo(bd));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        h.addData(f.readAll());
+    }
+    return h.result();
+}
+
+// The ledger row of a payment part of a client.
+int FilaParte(const LibroCuentas& l, qint64 código, bool deNota) {
+    for (int f = 1; f < l.Rows(); ++f)
+        if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::Código).toLongLong() == código && l.EsFactura(l.DocumentoDe(f)) != deNota)
+            return f;
+    return -1;
+}
+
+QStringList Montos(const Ficha& f) {
+    QStringList r;
+    for (const auto& [nombre, valor] : f.filas)
+        if (nombre == QLatin1String("Monto Abono") || nombre == QLatin1String("Total Pago")) r << nombre + QLatin1Char(':') + valor.simplified();
+    return r;
+}
+
+}  // namespace
+
+class PruebaPasosEsquema : public QObject {
+    Q_OBJECT
+private slots:
+    // The steps are numbered from 9 on, each with something to make in its
+    // own file, and what a step makes is left out of the base schema.
+    void definicionDePasos() {
+        int anterior = 8;
+        for (const PasoEsquema& p : PasosEsquema()) {
+            QVERIFY(p.número > anterior);
+            anterior = p.número;
+            int objetos = 0;
+            for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
+                for (const SentenciaEsquema& s : *lista)
+                    if (s.paso == p.número) {
+                        QVERIFY2(s.archivo == p.archivo, qPrintable(s.sql.left(80)));
+                        ++objetos;
+                    }
+            QVERIFY2(objetos > 0, qPrintable(p.descripción));
+        }
+        for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
+            for (const SentenciaEsquema& s : *lista) {
+                if (s.paso == 0) continue;
+                const bool conocido = std::any_of(PasosEsquema().cbegin(), PasosEsquema().cend(),
+                                                  [&](const PasoEsquema& p) { return p.número == s.paso; });
+                QVERIFY2(conocido, qPrintable(s.sql.left(80)));
+            }
+    }
+
+    // The files of the earlier version: opened before the login, they get
+    // every index and view a new file has, but the unique index their
+    // repeated order number refuses, which is named; a second opening (and
+    // the creation command, which the run script calls) changes nothing; once
+    // the repeated order is annulled, the index is made.
+    void archivosAnterioresAlDia() {
+        QTemporaryDir nueva;
+        QVERIFY(nueva.isValid());
+        CrearBases(nueva.path());
+        QStringList esquemasNuevos[4];
+        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
+            esquemasNuevos[int(bd)] = Esquema(nueva.path() + QLatin1Char('/') + NombreArchivo(bd));
+        CerrarConexiones();
+
+        CarpetaPrueba c(false);
+        CargoArchivosAnteriores();
+        // As the earlier version left them.
+        QVERIFY(!ExisteTabla(Conexión(BD::Principal), QStringLiteral("PasosEsquema")));
+        QVERIFY(!Columnas(Conexión(BD::Principal), QStringLiteral("Reporte Recibo Abono")).contains(QStringLiteral("Tipo")));
+        QVERIFY(Esquema(RutaDe(BD::Módulo)) != esquemasNuevos[int(BD::Módulo)]);
+        QVERIFY(Esquema(RutaDe(BD::Principal)) != esquemasNuevos[int(BD::Principal)]);
+
+        MensajesGuionados m;
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes.size(), 1);
+        const QString aviso = m.mensajes.first();
+        QVERIFY2(aviso.contains(QStringLiteral("dbMorlavia.dba")) && aviso.contains(QStringLiteral("00000012")), qPrintable(aviso));
+        // An annulled order and the local series' order with the same number do not clash.
+        QVERIFY2(!aviso.contains(QStringLiteral("00000013")) && !aviso.contains(QStringLiteral("-00000012")), qPrintable(aviso));
+
+        QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemasNuevos[int(BD::Principal)]);
+        QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(esquemasNuevos[int(BD::Módulo)], kÍndiceÚnico));
+        QCOMPARE(Esquema(RutaDe(BD::Auditoría)), esquemasNuevos[int(BD::Auditoría)]);
+        QCOMPARE(Esquema(RutaDe(BD::Temporal)), esquemasNuevos[int(BD::Temporal)]);
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12}));
+        QCOMPARE(Pasos(BD::Módulo), QList<int>{11});
+
+        // A second opening changes nothing and names the clash again.
+        const QByteArray antes = Huella(c.Ruta());
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes, QStringList{aviso});
+        const ResultadoCreación r = CrearBases(c.Ruta());
+        QVERIFY(r.creados.isEmpty());
+        QCOMPARE(r.existentes.size(), 4);
+        QVERIFY(r.puestosAlDía.isEmpty());
+        QCOMPARE(r.avisos.size(), 1);
+        QVERIFY2(r.avisos.first().contains(QStringLiteral("00000012")), qPrintable(r.avisos.first()));
+        QCOMPARE(Huella(c.Ruta()), antes);
+
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = 2"));
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Esquema(RutaDe(BD::Módulo)), esquemasNuevos[int(BD::Módulo)]);
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11}));
+    }
+
+    // The earlier version numbered invoice and debit-note payments apart:
+    // invoice payment 1 (client 20) and debit-note payment 1 (client 10)
+    // share a number, as do invoice payment 3 (client 20, 2 March) and the
+    // debit-note payment 3 of the same client five days later; payment 2
+    // was one posting over an invoice and a debit note. Each receipt and
+    // each card shows its own payment: its parts, its client and its total.
+    void pagosAnterioresConSusPartes() {
+        CarpetaPrueba c(false);
+        CargoArchivosAnteriores();
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados m;
+        // Before the steps the receipt's view has no debit-note parts: the
+        // receipt refuses instead of printing blank.
+        QVERIFY_THROWS_EXCEPTION(std::exception, ReciboDeParte(3, true));
+        PongoAlDíaEsquema();
+        CopioPlantillas();
+        ReportesGrabados reportes;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+
+        struct Caso {
+            const char* nombre;
+            bool deNota;
+            qint64 código;
+            std::int32_t cliente;
+            QVector<PartePago> partes;
+            QStringList montos;  // the card's amounts, the clicked part first
+            const char* total;
+            const char* nombreCliente;
+            const char* otroCliente;
+        };
+        const QVector<Caso> casos{
+            {"factura 1 de otro cliente que la nota 1", false, 1, 20, {{false, 1}},
+             {QStringLiteral("Monto Abono:Factura 00000005 26.851,00")}, "26.851,00", "AVICOLA EL SAMAN", "CEIBA"},
+            {"nota 1 de otro cliente que la factura 1", true, 1, 10, {{true, 1}},
+             {QStringLiteral("Monto Abono:Nota de Débito 00000001 673,97")}, "673,97", "GRANJA LA CEIBA", "SAMAN"},
+            {"factura y nota en un mismo pago", false, 2, 10, {{false, 2}, {true, 2}},
+             {QStringLiteral("Monto Abono:Factura 00000007 250,01"), QStringLiteral("Monto Abono:Nota de Débito 00000002 49,99"),
+              QStringLiteral("Total Pago:300,00")},
+             "300,00", "GRANJA LA CEIBA", "SAMAN"},
+            {"el mismo pago desde la nota", true, 2, 10, {{false, 2}, {true, 2}},
+             {QStringLiteral("Monto Abono:Nota de Débito 00000002 49,99"), QStringLiteral("Monto Abono:Factura 00000007 250,01"),
+              QStringLiteral("Total Pago:300,00")},
+             "300,00", "GRANJA LA CEIBA", "SAMAN"},
+            {"nota sola, mismo número y cliente que una factura de otro día", true, 3, 20, {{true, 3}},
+             {QStringLiteral("Monto Abono:Nota de Débito 00000003 116,00")}, "116,00", "AVICOLA EL SAMAN", "CEIBA"},
+            {"factura de otro día con el número de la nota", false, 3, 20, {{false, 3}},
+             {QStringLiteral("Monto Abono:Factura 00000005 1.000,00")}, "1.000,00", "AVICOLA EL SAMAN", "CEIBA"},
+        };
+        for (const Caso& k : casos) {
+            QCOMPARE_EQ(PartesDelPago(k.código, k.deNota), k.partes);
+            const auto r = ReciboDeParte(k.código, k.deNota);
+            QVERIFY2(r.has_value(), k.nombre);
+            QCOMPARE(r->partes, k.partes);
+            const int corridas = reportes.corridas.size();
+            AjustesCorrida a;
+            a.plantilla = PlantillaCobranza::kPlantillaReciboAbono;
+            a.fórmula = r->Selección();
+            QVERIFY2(anillo.Recibo(a, r->usuario, 0), k.nombre);
+            QCOMPARE(reportes.corridas.size(), corridas + 1);
+            QCOMPARE(reportes.Última().filas, k.partes.size());
+            const QString recibo = reportes.Última().textos.join(QLatin1Char('|'));
+            QVERIFY2(recibo.contains(QStringLiteral("Total pagado|") + QLatin1String(k.total)), qPrintable(recibo));
+            QVERIFY2(recibo.contains(QLatin1String(k.nombreCliente)) && !recibo.contains(QLatin1String(k.otroCliente)), qPrintable(recibo));
+            const bool conNota = std::any_of(k.partes.cbegin(), k.partes.cend(), [](const PartePago& p) { return p.deNota; });
+            const bool conFactura = std::any_of(k.partes.cbegin(), k.partes.cend(), [](const PartePago& p) { return !p.deNota; });
+            QCOMPARE(recibo.contains(QStringLiteral("|Nota de Débito|")), conNota);
+            QCOMPARE(recibo.contains(QStringLiteral("|Factura|")), conFactura);
+
+            LibroCuentas l;
+            MontoCuentasPorCobrar(l, {k.cliente, true, false, kHoy});
+            const int fila = FilaParte(l, k.código, k.deNota);
+            QVERIFY2(fila > 0, k.nombre);
+            QCOMPARE(Montos(ArmoFicha(kFichaPago, l, fila)), k.montos);
+        }
+        QCOMPARE(m.mensajes.size(), 1);  // the clash of the order numbers only
+    }
+
+    // A step cut short leaves nothing half-made (each runs in one
+    // transaction) and the next opening takes it up; a missing or changed
+    // index, view or trigger is made again as it is today.
+    void pasoCortadoSeRetoma() {
+        QTemporaryDir nueva;
+        CrearBases(nueva.path());
+        const QStringList esquemaNuevo = Esquema(nueva.path() + QStringLiteral("/Base de Datos.dba"));
+        CerrarConexiones();
+
+        CarpetaPrueba c;
+        QSqlDatabase p = Conexión(BD::Principal);
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12}));
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11}));
+        QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
+
+        struct Caso {
+            const char* nombre;
+            QStringList daño;
+            QList<int> hechos;
+        };
+        const QVector<Caso> casos{
+            {"un índice del paso falta y el paso no está anotado",
+             {QStringLiteral("DROP INDEX Ventas_Control"), QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = 10")}, {10}},
+            {"un índice falta aunque el paso está anotado", {QStringLiteral("DROP INDEX Ventas_Factura")}, {10}},
+            {"una vista actualizable falta, con su disparador",
+             {QStringLiteral("DROP VIEW \"Consulta AbonosVenta Edición\"")}, {12}},
+            {"una vista difiere", {QStringLiteral("DROP VIEW \"Consulta Clientes\""),
+                                   QStringLiteral("CREATE VIEW \"Consulta Clientes\" AS SELECT Código, Nombre FROM Clientes")}, {12}},
+            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12}},
+        };
+        MensajesGuionados m;
+        for (const Caso& k : casos) {
+            for (const QString& sql : k.daño) Ejecutar(p, sql);
+            QVERIFY2(Esquema(RutaDe(BD::Principal)) != esquemaNuevo, k.nombre);
+            if (ExisteTabla(p, QStringLiteral("PasosEsquema"))) {
+                // Cut short at its last write: nothing of the step stays.
+                const QStringList dañado = Esquema(RutaDe(BD::Principal));
+                const QString falla = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("PasosEsquema"));
+                const ResultadoPasos r = AplicoPasos(p, BD::Principal);
+                QVERIFY2(r.hechos.isEmpty(), k.nombre);
+                QCOMPARE(r.avisos.size(), k.hechos.size());
+                QuitarFalla(RutaDe(BD::Principal), falla);
+                QCOMPARE(Esquema(RutaDe(BD::Principal)), dañado);
+            }
+            const ResultadoPasos r = AplicoPasos(p, BD::Principal);
+            QCOMPARE(r.avisos, QStringList());
+            QCOMPARE(r.hechos, k.hechos);
+            QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
+            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12}));
+            QCOMPARE(AplicoPasos(p, BD::Principal).hechos, QList<int>());
+        }
+        QCOMPARE(m.mensajes, QStringList());
+    }
+
+    // With no files the start-up leaves everything to the login: no
+    // message, no file made.
+    void sinArchivos() {
+        CarpetaPrueba c(false);
+        MensajesGuionados m;
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes, QStringList());
+        QVERIFY(QDir(c.Ruta()).entryList(QDir::Files).isEmpty());
+    }
+};
+
+QTEST_MAIN(PruebaPasosEsquema)
+#include "test_pasosesquema.moc"
