@@ -128,9 +128,26 @@ void RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
 // before the stock entry, so a crash can leave a ticket of a weighed-out
 // reception without its entry, which the ticket says all of.
 void RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+    // An annulment zeroes the entries (main file, committed first) and then
+    // marks the reception and its tickets: entries marked annulled of a
+    // reception that is not are an annulment cut short, completed here.
+    for (const QSqlRecord& a : Filas(db, QStringLiteral(
+             "SELECT DISTINCT r.Código, r.Número FROM modulo.TicketRomana t JOIN modulo.Recepciones r ON r.Código = t.Recepción "
+             "WHERE t.Fecha >= ? AND t.Recepción > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
+             "WHERE e.RegistroAux01 = t.Código AND e.Observación = printf('%08d', t.Número) "
+             "AND ifnull(e.CódigoSincronización, 0) = 0 AND e.CampoTextoAux03 = 'Anulado') ORDER BY r.Código"),
+             {desde})) {
+        Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Anulado = 1 WHERE Código = ?"), {a.value(0)});
+        Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Anulado = 1 WHERE Recepción = ?"), {a.value(0)});
+        r.reparadas << QStringLiteral("Recepción %1: sus entradas de inventario estaban anuladas y la recepción no; se completó "
+                                      "la anulación.")
+                           .arg(a.value(1).toLongLong());
+    }
     for (const QSqlRecord& t : Filas(db, QStringLiteral(
              "SELECT t.Código, t.Número, r.Número FROM modulo.TicketRomana t JOIN modulo.Recepciones r ON r.Código = t.Recepción "
              "WHERE t.Fecha >= ? AND t.Recepción > 0 AND t.Anulado = 0 AND r.Anulado = 0 AND ifnull(r.FechaFinal, '') <> '' "
+             "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.RegistroAux01 = t.Código "
+             "AND e.Observación = printf('%08d', t.Número) AND ifnull(e.CódigoSincronización, 0) = 0) "
              "ORDER BY t.Código"),
              {desde})) {
         if (!EscriboEntradaTicket(db, t.value(0).toLongLong())) continue;

@@ -43,7 +43,9 @@ struct RevisiónPartidas {
 // - a production stock entry whose production record is missing: the record
 //   is written again from the entry;
 // - a scale ticket of a weighed-out reception without its stock entry: the
-//   entry is written.
+//   entry is written;
+// - a reception whose stock entries are annulled while it is not: the
+//   annulment is completed (the reception and its tickets marked).
 // Named, not repaired: an order with more than one live document or annulled
 // since, a production record whose stock entry is gone.
 RevisiónPartidas RevisoEscriturasPartidas(int días = kDíasRevisados);

@@ -407,6 +407,9 @@ Eliminación EliminoRecepción(qint64 recepción) {
 Anulación AnuloRecepción(qint64 recepción) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
+    // With the main file in WAL the zeroed entries are committed first; the
+    // start-up check completes an annulment that a crash cut short.
+    CompruebaEscrituraConjunta(db);
     const auto r = Fila(db, QStringLiteral("SELECT Anulado FROM modulo.Recepciones WHERE \"Código\" = ?"), {recepción});
     if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
     if (r->value(0).toLongLong() != 0) return Anulación::YaAnulada;

@@ -256,9 +256,12 @@ bool Después(const Escenario& e, long n) {
         e.reintento();
     } catch (const ErrorBD&) {
     }
+    // A second attempt may complete the write itself (an annulment repeated).
+    const bool sigue = e.partida();
     const RevisiónPartidas rev = RevisoEscriturasPartidas();
     if (!rev.pendientes.isEmpty()) qFatal("named at N=%ld: %s", n, qPrintable(rev.pendientes.join(u'|')));
-    if (partida && rev.reparadas.isEmpty()) qFatal("split left as it was at N=%ld", n);
+    if (sigue && rev.reparadas.isEmpty()) qFatal("split left as it was at N=%ld", n);
+    if (!sigue && !rev.reparadas.isEmpty()) qFatal("repaired what was whole at N=%ld: %s", n, qPrintable(rev.reparadas.join(u'|')));
     e.compruebo();
     CerrarConexiones();
     return partida;
@@ -466,6 +469,29 @@ private slots:
                 }
                 // Whole kilograms, halves to even: 15000 of the bulk truck; 3000 and 2000 (2000,5) of the sacks.
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT sum(CantidadDecimal) FROM Entrada")), sacos ? 5000 : 15000);
+            }};
+        QVERIFY(Recorro(e) > 0);
+    }
+
+    // Annulment of a weighed-out reception: its stock entry zeroed and the
+    // reception and ticket annulled, all of it or none.
+    void anulacionRecepcion() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
+                                          .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        CompletoRecepción(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
+        auto anulada = [&] { return Num(Mod(), QStringLiteral("SELECT Anulado FROM Recepciones WHERE Código = ?"), {rec}) != 0; };
+        auto cero = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CantidadDecimal = 0")) == 1; };
+        const Escenario e{
+            .escritura = [&] { AnuloRecepción(rec); },
+            .partida = [&] { return anulada() != cero(); },
+            .reintento = [&] { AnuloRecepción(rec); },
+            .compruebo = [&] {
+                QVERIFY(anulada());
+                QVERIFY(cero());
+                QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
             }};
         QVERIFY(Recorro(e) > 0);
     }
