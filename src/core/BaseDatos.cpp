@@ -491,9 +491,38 @@ void PreparoConexión(QSqlDatabase& db) {
     sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, CompararSinCaso, nullptr);
     sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunciónLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunciónLike, nullptr, nullptr, nullptr);
-    QSqlQuery q(db);
-    q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    q.finish();
+    // A file another program keeps in WAL stays so (its mode is stored in the
+    // file and that program chose it); any other file is written with a
+    // rollback journal that is deleted at the commit, so that a transaction
+    // over two files commits both or neither.
+    if (ModoDiario(db) != QLatin1String("wal")) {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        q.finish();
+    }
+}
+
+QString ModoDiario(QSqlDatabase db, const QString& esquema) {
+    return Valor(db, QStringLiteral("PRAGMA \"%1\".journal_mode").arg(esquema), {}, QString()).toString().toLower();
+}
+
+bool EscrituraConjuntaAtómica(QSqlDatabase db) {
+    return ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal") && ModoDiario(db, kEsquemaMódulo) != QLatin1String("wal");
+}
+
+void CompruebaEscrituraConjunta(QSqlDatabase db) {
+    // In WAL SQLite commits each file on its own, a WAL file at the first
+    // step of the commit and a file with a rollback journal at the last: with
+    // the main file in WAL its part is always committed first, and the
+    // two-file writes are made so that what a crash leaves is found again
+    // (a document already written, a stock entry without its record). The
+    // other way round, the module file in WAL beside a main file that is not,
+    // is refused: the module's part would be the one kept.
+    if (ModoDiario(db, kEsquemaMódulo) == QLatin1String("wal") && ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal"))
+        throw ErrorBD(QStringLiteral("La base de datos \"%1\" está en modo WAL: otro programa la mantiene abierta en ese modo, "
+                                     "y así no puede guardarse junto con \"%2\" sin riesgo de que un cierre inesperado deje la "
+                                     "operación a medias. Por favor cierre ese programa y repita la operación.")
+                          .arg(RutaDe(BD::Módulo), RutaDe(BD::Principal)));
 }
 
 QSqlDatabase Conexión(const QString& ruta) {
@@ -523,6 +552,8 @@ QSqlDatabase ConexiónConjunta() {
     QSqlDatabase db = AbrirUri(nombre, principal);
     try {
         Ejecutar(db, QStringLiteral("ATTACH DATABASE ? AS ") + kEsquemaMódulo, {Uri(módulo)});
+        if (ModoDiario(db, kEsquemaMódulo) != QLatin1String("wal"))
+            Ejecutar(db, QStringLiteral("PRAGMA ") + kEsquemaMódulo + QStringLiteral(".journal_mode=DELETE"));
     } catch (const ErrorBD& e) {
         db.close();
         db = QSqlDatabase();

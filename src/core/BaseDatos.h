@@ -56,6 +56,19 @@ inline const QString kEsquemaPrincipal = QStringLiteral("main");
 inline const QString kEsquemaMódulo = QStringLiteral("modulo");
 QSqlDatabase ConexiónConjunta();
 
+// The journal mode a file of a connection really has ("delete", "wal"...,
+// in lower case). Another program may keep the main file in WAL; the
+// program leaves it so.
+QString ModoDiario(QSqlDatabase db, const QString& esquema = QStringLiteral("main"));
+// On the joint connection: whether neither file is in WAL, so that one
+// transaction commits both files or neither.
+bool EscrituraConjuntaAtómica(QSqlDatabase db);
+// On the joint connection, before a write that changes both files: refuses
+// (ErrorBD naming the file) the one arrangement whose crash would keep the
+// module's part and lose the main's, the module file in WAL beside a main
+// file that is not. With the main file in WAL its part is committed first.
+void CompruebaEscrituraConjunta(QSqlDatabase db);
+
 // Closes every cached connection (after the files were replaced, at the end
 // of a test, at the end of the run).
 void CerrarConexiones();

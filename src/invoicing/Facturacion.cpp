@@ -4,6 +4,7 @@
 #include "core/Numeracion.h"
 #include "core/Sesion.h"
 #include "orders/ListaPedidos.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QHash>
@@ -74,6 +75,15 @@ QString AvisoControlUsado(qint64 control, const QString& documento) {
     return QStringLiteral("El número de control ") + QString::number(control) + QStringLiteral(" ya lo tiene ") + documento + QLatin1Char('.');
 }
 
+QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 número, bool local) {
+    const auto v = Fila(db, QStringLiteral("SELECT Factura, Local FROM main.Ventas WHERE CódigoSincronización = ? AND "
+                                           "CampoTextoAdic01 = ? AND Anulada = 0 ORDER BY Código LIMIT 1"),
+                        {pedido, NúmeroDocumento(número, local)});
+    if (!v) return {};
+    return (v->value(1).toLongLong() != 0 ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) +
+           NúmeroDocumento(v->value(0).toLongLong());
+}
+
 bool EsNotaEntrega(const QString& númeroPedido) { return númeroPedido.startsWith(QLatin1Char('-')); }
 
 ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos) {
@@ -92,6 +102,13 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     if (!orden) throw ErrorBD(QStringLiteral("No se encontró el pedido."));
     if (Sí(*orden, "Anulado")) throw ErrorBD(QStringLiteral("El pedido fue anulado."));
     if (Sí(*orden, "Facturado")) throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
+    // The main file decides, not only the order's flag: with the main file in
+    // WAL a crash can keep the document and lose the order's marks.
+    CompruebaEscrituraConjunta(db);
+    const QString yaHecho = DocumentoDelPedido(db, pedido.código, orden->value(QStringLiteral("Número")).toLongLong(), Sí(*orden, "Local"));
+    if (!yaHecho.isEmpty())
+        throw ErrorBD(QStringLiteral("El pedido ") + pedido.número + QStringLiteral(" ya tiene ") + yaHecho +
+                      QStringLiteral(". No se creó otro documento."));
     if (!Sí(*orden, "Pesado") || !Sí(*orden, "Autorizado")) throw ErrorBD(QStringLiteral("El pedido no ha sido pesado."));
     if (Sí(*orden, "Local") != local) throw ErrorBD(QStringLiteral("El pedido no pertenece a la serie del documento."));
     if (MarcaBloqueo(orden->value(QStringLiteral("NoImprimir")), orden->value(QStringLiteral("Diferencia"))) == QLatin1String("1")) {

@@ -51,9 +51,15 @@ QString PreguntaControlUsado(qint64 control, const QString& documento);
 // The refusal when the number was taken after the question was answered.
 QString AvisoControlUsado(qint64 control, const QString& documento);
 
+// The live (not annulled) document already written in the main file for the
+// order ("la factura 00000120", "la nota de entrega 00000045"); empty when
+// none. `db` is the joint connection.
+QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 número, bool local);
+
 // Writes the document of the order. The order is read again inside the
 // transaction: one that is missing, annulled, already invoiced, not weighed
-// or of the other series is refused (ErrorBD, nothing written); one whose
+// or of the other series, or that already has a live document in the main
+// file, is refused (ErrorBD, nothing written); one whose
 // stored weight difference needs authorization comes back `bloqueado`.
 // The document takes the next free number of its series; an invoice takes
 // the control number confirmed, as shown (a control number another

@@ -83,6 +83,9 @@ int EscriboProducción(const DatosProducción& d) {
     const QVector<LíneaLeída> líneas = LeoLíneas(d.filas);
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
+    // With the main file in WAL its stock entries are committed first: a crash
+    // leaves an entry without its record, which the start-up check completes.
+    CompruebaEscrituraConjunta(db);
     const QString hoy = TextoDía(Hoy());
     int n = 0;
     for (const LíneaLeída& l : líneas) {
@@ -180,6 +183,7 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
 void EliminoProducción(qint64 código) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
+    CompruebaEscrituraConjunta(db);
     if (Ejecutar(db, QStringLiteral("DELETE FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código}) != 1)
         throw ErrorBD(kSinProducción);
     Ejecutar(db, QStringLiteral("DELETE FROM main.Entrada WHERE \"CódigoSincronización\" = ?"), {código});

@@ -4,6 +4,7 @@
 #include "core/BaseDatos.h"
 #include "core/RecorridoFilas.h"
 #include "core/Numeracion.h"
+#include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -376,9 +377,9 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
                                 "WHERE \"Código\" = ?"),
              {TextoMomento(momento), pesoSalida, s.ticket, recepción});
     s.neto = KilosNetos(pesoInicial, pesoSalida);
-    Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, \"Observación\", CantidadDecimal, "
-                                "\"Almacén\", RegistroAux01, Usuario) VALUES (?, ?, 0, ?, ?, 0, ?, ?)"),
-             {Entero(r, "Producto"), día, NúmeroTicket(s.número), s.neto, s.ticket, Sesión.UsuarioActual});
+    // The stock entry, from the ticket; the module's part first when the
+    // files do not commit together.
+    EscriboEntradasTickets(t, {s.ticket});
     t.Confirmar();
     return s;
 }
@@ -406,6 +407,9 @@ Eliminación EliminoRecepción(qint64 recepción) {
 Anulación AnuloRecepción(qint64 recepción) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
+    // With the main file in WAL the zeroed entries are committed first; the
+    // start-up check completes an annulment that a crash cut short.
+    CompruebaEscrituraConjunta(db);
     const auto r = Fila(db, QStringLiteral("SELECT Anulado FROM modulo.Recepciones WHERE \"Código\" = ?"), {recepción});
     if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
     if (r->value(0).toLongLong() != 0) return Anulación::YaAnulada;

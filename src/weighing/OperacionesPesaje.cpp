@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Numeracion.h"
+#include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
@@ -202,16 +203,16 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
             } else {
                 ActualizoFila(db, QStringLiteral("UPDATE modulo.RecepcionesDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
                               {r.contador, f.línea}, kSinItem);
-                // The stock entry of the item: its kilograms whole, halves to even.
-                const double kilos = KilosEntre(f.salida, f.entrada);
-                Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, \"Observación\", CantidadDecimal, "
-                                            "\"Almacén\", RegistroAux01, Usuario) VALUES (?, ?, 0, ?, ?, 0, ?, ?)"),
-                         {f.producto, día, NúmeroTicket(número), kilos, ticket, Sesión.UsuarioActual});
             }
         }
-        if (!pedido)
+        if (!pedido) {
             ActualizoFila(db, QStringLiteral("UPDATE modulo.Recepciones SET PesoFinal = ?, FechaFinal = ? WHERE \"Código\" = ?"),
                           {d.pesoMedido, momento, e.pedido}, kSinRecepción);
+            // The stock entry of each item, from its ticket (its kilograms
+            // whole, halves to even); the module's part first when the files
+            // do not commit together.
+            EscriboEntradasTickets(t, r.tickets);
+        }
     }
     t.Confirmar();
     return r;

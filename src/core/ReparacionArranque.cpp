@@ -1,0 +1,231 @@
+#include "core/ReparacionArranque.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Mensajes.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+
+#include <QMap>
+#include <QSqlRecord>
+
+namespace {
+
+// The net kilograms of a ticket as the weighings book them: the whole
+// difference of the two weights, taken to the gram, halves to even.
+double KilosNetos(double a, double b) {
+    qint64 gramosA = 0, gramosB = 0;
+    AUnidades(a, 3, &gramosA, Mitad::APar);
+    AUnidades(b, 3, &gramosB, Mitad::APar);
+    const qint64 gramos = gramosA > gramosB ? gramosA - gramosB : gramosB - gramosA;
+    qint64 kilos = gramos / 1000;
+    const qint64 resto = gramos % 1000;
+    if (resto > 500 || (resto == 500 && kilos % 2 == 1)) ++kilos;
+    return static_cast<double>(kilos);
+}
+
+QString NúmeroTicketTexto(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }
+
+QString Documento(bool local, qint64 factura) {
+    return (local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NúmeroDocumento(factura);
+}
+
+// Orders not marked invoiced that have a live document of theirs in the main
+// file (the order's code and number text, as the invoicing writes them).
+void RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+    struct Doc {
+        qint64 código;
+        qint64 factura;
+        bool local;
+    };
+    struct Ped {
+        QString número;
+        bool anulado = false;
+        QVector<Doc> docs;
+    };
+    QMap<qint64, Ped> pedidos;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral(
+             "SELECT p.Código, p.Número, p.Local, p.Anulado, v.Código, v.Factura, v.Local FROM main.Ventas v "
+             "JOIN modulo.PedidoCliente p ON p.Código = v.CódigoSincronización "
+             "WHERE v.Fecha >= ? AND v.Anulada = 0 AND v.ModeloFactura = v.Código AND v.CódigoSincronización > 0 "
+             "AND p.Facturado = 0 "
+             "AND v.CampoTextoAdic01 = (CASE WHEN p.Local <> 0 THEN '-' ELSE '' END) || printf('%08d', abs(p.Número)) "
+             "ORDER BY p.Código, v.Código"),
+             {desde})) {
+        Ped& p = pedidos[f.value(0).toLongLong()];
+        p.número = NúmeroDocumento(f.value(1).toLongLong(), f.value(2).toLongLong() != 0);
+        p.anulado = f.value(3).toLongLong() != 0;
+        p.docs.push_back({f.value(4).toLongLong(), f.value(5).toLongLong(), f.value(6).toLongLong() != 0});
+    }
+    for (auto it = pedidos.cbegin(); it != pedidos.cend(); ++it) {
+        const Ped& p = it.value();
+        QStringList docs;
+        for (const Doc& d : p.docs) docs << Documento(d.local, d.factura);
+        if (p.anulado) {
+            r.pendientes << QStringLiteral("Pedido %1: está anulado y tiene %2 sin estar marcado como facturado.")
+                                .arg(p.número, docs.join(QStringLiteral(" y ")));
+            continue;
+        }
+        if (p.docs.size() > 1) {
+            r.pendientes << QStringLiteral("Pedido %1: no está marcado como facturado y tiene %2.")
+                                .arg(p.número, docs.join(QStringLiteral(" y ")));
+            continue;
+        }
+        const Doc& d = p.docs.front();
+        const qint64 segunda = Valor(db, QStringLiteral("SELECT Código FROM main.Ventas WHERE ModeloFactura = ? AND Código <> ? "
+                                                        "ORDER BY Código LIMIT 1"),
+                                     {d.código, d.código}, 0)
+                                   .toLongLong();
+        Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET Facturado = 1, Venta = ? WHERE Código = ?"), {d.código, it.key()});
+        if (segunda > 0)
+            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET VentaSecundaria = ? WHERE Código = ?"), {segunda, it.key()});
+        const QString fuente = QStringLiteral("FROM main.VentasDetalles d WHERE d.Venta IN (?, ?) "
+                                              "AND d.CódigoSincronización = PedidoClienteDetalle.Código");
+        Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = (SELECT d.Venta %1 ORDER BY d.Código LIMIT 1) "
+                                    "WHERE Pedido = ? AND EXISTS (SELECT 1 %1)").arg(fuente),
+                 {d.código, segunda, it.key(), d.código, segunda});
+        r.reparadas << QStringLiteral("Pedido %1: tenía guardada %2 sin estar marcado como facturado; quedó marcado.")
+                           .arg(p.número, docs.front());
+    }
+}
+
+// Production: the stock entry is written in the main file, which commits
+// first, so a crash can leave an entry without its record; the record is all
+// in the entry (product, day, sacks, kilograms, operator, place, machine,
+// user, moment) and is written again from it. A record whose entry is gone
+// is the trace of a deletion cut short, or of a change made elsewhere: named.
+void RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+    for (const QSqlRecord& e : Filas(db, QStringLiteral(
+             "SELECT e.Código, e.Producto, e.Fecha, e.Cantidad, e.CantidadDecimal, e.RegistroAux01, e.RegistroAux02, "
+             "e.RegistroAux03, e.Usuario, e.FechaProducción FROM main.Entrada e "
+             "WHERE e.CódigoSincronización > 0 AND e.Fecha >= ? AND ifnull(e.FechaProducción, '') <> '' "
+             "AND NOT EXISTS (SELECT 1 FROM modulo.Producción p WHERE p.Código = e.CódigoSincronización "
+             "AND p.Entrada = e.Código) ORDER BY e.Código"),
+             {desde})) {
+        const QVariant momento = e.value(9);
+        const qint64 producción = Insertar(db, QStringLiteral(
+            "INSERT INTO modulo.Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
+            "Máquina, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)"),
+            {e.value(8), e.value(2), e.value(0), momento, momento, e.value(5), e.value(6), e.value(7), e.value(1), e.value(3),
+             e.value(4)});
+        Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET CódigoSincronización = ? WHERE Código = ?"), {producción, e.value(0)});
+        r.reparadas << QStringLiteral("Producción: la entrada de inventario %1 no tenía su registro de producción; se escribió "
+                                      "el registro %2.")
+                           .arg(e.value(0).toLongLong())
+                           .arg(producción);
+    }
+    for (const QSqlRecord& p : Filas(db, QStringLiteral(
+             "SELECT p.Código, p.Fecha, p.Entrada FROM modulo.Producción p WHERE p.Fecha >= ? "
+             "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.Código = p.Entrada AND e.CódigoSincronización = p.Código) "
+             "ORDER BY p.Código"),
+             {desde}))
+        r.pendientes << QStringLiteral("Producción: el registro %1 del %2 no tiene su entrada de inventario %3.")
+                            .arg(p.value(0).toLongLong())
+                            .arg(TextoDíaLista(DíaDeTexto(p.value(1).toString())))
+                            .arg(p.value(2).toLongLong());
+}
+
+// Receptions: the module's part of an exit (ticket, exit weight) is committed
+// before the stock entry, so a crash can leave a ticket of a weighed-out
+// reception without its entry, which the ticket says all of.
+void RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+    // An annulment zeroes the entries (main file, committed first) and then
+    // marks the reception and its tickets: entries marked annulled of a
+    // reception that is not are an annulment cut short, completed here.
+    for (const QSqlRecord& a : Filas(db, QStringLiteral(
+             "SELECT DISTINCT r.Código, r.Número FROM modulo.TicketRomana t JOIN modulo.Recepciones r ON r.Código = t.Recepción "
+             "WHERE t.Fecha >= ? AND t.Recepción > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
+             "WHERE e.RegistroAux01 = t.Código AND e.Observación = printf('%08d', t.Número) "
+             "AND ifnull(e.CódigoSincronización, 0) = 0 AND e.CampoTextoAux03 = 'Anulado') ORDER BY r.Código"),
+             {desde})) {
+        Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Anulado = 1 WHERE Código = ?"), {a.value(0)});
+        Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Anulado = 1 WHERE Recepción = ?"), {a.value(0)});
+        r.reparadas << QStringLiteral("Recepción %1: sus entradas de inventario estaban anuladas y la recepción no; se completó "
+                                      "la anulación.")
+                           .arg(a.value(1).toLongLong());
+    }
+    for (const QSqlRecord& t : Filas(db, QStringLiteral(
+             "SELECT t.Código, t.Número, r.Número FROM modulo.TicketRomana t JOIN modulo.Recepciones r ON r.Código = t.Recepción "
+             "WHERE t.Fecha >= ? AND t.Recepción > 0 AND t.Anulado = 0 AND r.Anulado = 0 AND ifnull(r.FechaFinal, '') <> '' "
+             "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.RegistroAux01 = t.Código "
+             "AND e.Observación = printf('%08d', t.Número) AND ifnull(e.CódigoSincronización, 0) = 0) "
+             "ORDER BY t.Código"),
+             {desde})) {
+        if (!EscriboEntradaTicket(db, t.value(0).toLongLong())) continue;
+        r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")
+                           .arg(t.value(2).toLongLong())
+                           .arg(NúmeroTicketTexto(t.value(1).toLongLong()));
+    }
+}
+
+}  // namespace
+
+bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket) {
+    const auto t = Fila(db, QStringLiteral("SELECT Número, Producto, Fecha, PesoInicial, PesoFinal, Usuario FROM modulo.TicketRomana "
+                                           "WHERE Código = ?"),
+                        {ticket});
+    if (!t) throw ErrorBD(QStringLiteral("No se encontró el ticket."));
+    const QString número = NúmeroTicketTexto(t->value(0).toLongLong());
+    // A reception's entry names its ticket by code and number; production
+    // entries, which keep an operator's code in the same field, carry their
+    // production record's code.
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM main.Entrada WHERE RegistroAux01 = ? AND Observación = ? "
+                                 "AND ifnull(CódigoSincronización, 0) = 0"),
+              {ticket, número}, 0)
+            .toLongLong() > 0)
+        return false;
+    Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, Observación, CantidadDecimal, Almacén, "
+                                "RegistroAux01, Usuario) VALUES (?, ?, 0, ?, ?, 0, ?, ?)"),
+             {t->value(1), t->value(2), número, KilosNetos(t->value(3).toDouble(), t->value(4).toDouble()), ticket, t->value(5)});
+    return true;
+}
+
+void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets) {
+    QSqlDatabase db = t.Base();
+    const bool juntos = EscrituraConjuntaAtómica(db);
+    if (!juntos) t.Confirmar();
+    try {
+        Transacción entradas(db);
+        for (qint64 ticket : tickets) EscriboEntradaTicket(db, ticket);
+        entradas.Confirmar();
+    } catch (const ErrorBD& e) {
+        if (juntos) throw;
+        throw ErrorBD(e.Descripción() + QChar(13) +
+                          QStringLiteral("La salida quedó guardada con su ticket; la entrada de inventario se escribirá la "
+                                         "próxima vez que se inicie el programa."),
+                      e.Número());
+    }
+}
+
+RevisiónPartidas RevisoEscriturasPartidas(int días) {
+    RevisiónPartidas r;
+    QSqlDatabase db = ConexiónConjunta();
+    // Both files locked for writing: a two-file write of another station is
+    // either wholly before this look or wholly after it.
+    Transacción t(db);
+    const QString desde = TextoDía(Hoy().addDays(-días));
+    RevisoFacturas(db, desde, r);
+    RevisoProducción(db, desde, r);
+    RevisoRecepciones(db, desde, r);
+    t.Confirmar();
+    return r;
+}
+
+void ReparoEscriturasPartidas() {
+    RevisiónPartidas r;
+    try {
+        r = RevisoEscriturasPartidas();
+    } catch (const ErrorBD& e) {
+        if (e.Número() == kArchivoFaltante) return;
+        MsgBox(QStringLiteral("No se pudo revisar si un cierre inesperado del programa dejó operaciones a medias:") + QChar(13) +
+               e.Descripción());
+        return;
+    }
+    const QString salto(QChar(13));
+    if (!r.reparadas.isEmpty())
+        MsgBox(QStringLiteral("Se completaron operaciones que un cierre inesperado del programa dejó a medias:") + salto +
+               r.reparadas.join(salto));
+    if (!r.pendientes.isEmpty())
+        MsgBox(QStringLiteral("Estas operaciones quedaron a medias y deben revisarse; el programa no pudo completarlas con "
+                              "certeza:") +
+               salto + r.pendientes.join(salto));
+}

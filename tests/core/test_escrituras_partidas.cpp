@@ -1,0 +1,608 @@
+// Two-file writes with the main file in WAL, held open by another process:
+// the write is run in a child process that a counting file layer kills at
+// its write call N, for every N; then a second attempt, the start-up check,
+// and the files must hold every operation once and whole (no order invoiced
+// twice, no stock entry or record lost). Also the journal modes the program
+// keeps and refuses, and the start-up check on splits made by hand.
+#include "core/BaseDatos.h"
+#include "core/ReparacionArranque.h"
+#include "core/Sesion.h"
+#include "invoicing/Facturacion.h"
+#include "platform/Numeros.h"
+#include "receptions/Produccion.h"
+#include "receptions/Recepciones.h"
+#include "support/Apoyo.h"
+#include "support/Semillas.h"
+#include "weighing/OperacionesPesaje.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlRecord>
+#include <QtTest>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 12), QTime(14, 25, 30));
+
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
+
+// ---- A file layer over SQLite's own that counts the calls that change a
+// file (write, truncate, sync, delete) and stops the program at call N: in a
+// child process it kills it (kill -9); in the test's own process it lets no
+// change reach the disk from call N on, so the files stay as a crash there
+// leaves them, until every connection is closed.
+namespace capa {
+
+sqlite3_vfs* base = nullptr;
+sqlite3_vfs vfs;
+sqlite3_io_methods métodos;
+long contador = 0;
+long límite = 0;  // 0: never
+bool activa = false;
+bool matar = false;
+bool detenida = false;
+
+// Whether the change may reach the disk.
+bool Cuento() {
+    if (!activa) return true;
+    if (detenida) return false;
+    if (++contador != límite) return true;
+    if (matar) kill(getpid(), SIGKILL);
+    detenida = true;
+    return false;
+}
+
+struct Archivo {
+    sqlite3_file cabeza;
+    sqlite3_file* real;
+};
+sqlite3_file* R(sqlite3_file* f) { return reinterpret_cast<Archivo*>(f)->real; }
+
+int Close(sqlite3_file* f) { return R(f)->pMethods ? R(f)->pMethods->xClose(R(f)) : SQLITE_OK; }
+int Read(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return R(f)->pMethods->xRead(R(f), b, n, o); }
+int Write(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    return Cuento() ? R(f)->pMethods->xWrite(R(f), b, n, o) : SQLITE_IOERR_WRITE;
+}
+int Truncate(sqlite3_file* f, sqlite3_int64 n) { return Cuento() ? R(f)->pMethods->xTruncate(R(f), n) : SQLITE_IOERR_TRUNCATE; }
+// A killed process loses nothing that reached the system, synced or not: the
+// syncs are counted, not made (they would take most of the test's time).
+int Sync(sqlite3_file*, int) { return Cuento() ? SQLITE_OK : SQLITE_IOERR_FSYNC; }
+int FileSize(sqlite3_file* f, sqlite3_int64* n) { return R(f)->pMethods->xFileSize(R(f), n); }
+int Lock(sqlite3_file* f, int l) { return R(f)->pMethods->xLock(R(f), l); }
+int Unlock(sqlite3_file* f, int l) { return R(f)->pMethods->xUnlock(R(f), l); }
+int CheckReserved(sqlite3_file* f, int* r) { return R(f)->pMethods->xCheckReservedLock(R(f), r); }
+int FileControl(sqlite3_file* f, int op, void* a) { return R(f)->pMethods->xFileControl(R(f), op, a); }
+int SectorSize(sqlite3_file* f) { return R(f)->pMethods->xSectorSize(R(f)); }
+int DeviceCharacteristics(sqlite3_file* f) { return R(f)->pMethods->xDeviceCharacteristics(R(f)); }
+int ShmMap(sqlite3_file* f, int i, int n, int w, void volatile** p) { return R(f)->pMethods->xShmMap(R(f), i, n, w, p); }
+int ShmLock(sqlite3_file* f, int o, int n, int fl) { return R(f)->pMethods->xShmLock(R(f), o, n, fl); }
+void ShmBarrier(sqlite3_file* f) { R(f)->pMethods->xShmBarrier(R(f)); }
+int ShmUnmap(sqlite3_file* f, int d) { return R(f)->pMethods->xShmUnmap(R(f), d); }
+int Fetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return R(f)->pMethods->xFetch(R(f), o, n, p); }
+int Unfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return R(f)->pMethods->xUnfetch(R(f), o, p); }
+
+int Open(sqlite3_vfs*, sqlite3_filename nombre, sqlite3_file* f, int flags, int* salida) {
+    auto* a = reinterpret_cast<Archivo*>(f);
+    a->real = reinterpret_cast<sqlite3_file*>(a + 1);
+    const int rc = base->xOpen(base, nombre, a->real, flags, salida);
+    a->cabeza.pMethods = a->real->pMethods ? &métodos : nullptr;
+    return rc;
+}
+int Delete(sqlite3_vfs*, const char* nombre, int) { return Cuento() ? base->xDelete(base, nombre, 0) : SQLITE_IOERR_DELETE; }
+
+// Makes the layer the default of the process, passing everything through
+// until a run starts.
+void Instalo() {
+    if (base) return;
+    base = sqlite3_vfs_find(nullptr);
+    vfs = *base;
+    vfs.zName = "cuenta-escrituras";
+    vfs.szOsFile = int(sizeof(Archivo)) + base->szOsFile;
+    vfs.xOpen = Open;
+    vfs.xDelete = Delete;
+    métodos = {3,           Close,      Read,    Write,   Truncate,   Sync,     FileSize, Lock,    Unlock, CheckReserved,
+               FileControl, SectorSize, DeviceCharacteristics, ShmMap, ShmLock, ShmBarrier, ShmUnmap, Fetch, Unfetch};
+    sqlite3_vfs_register(&vfs, 1);
+}
+
+void Empiezo(long n, bool conMuerte) {
+    límite = n;
+    matar = conMuerte;
+    contador = 0;
+    detenida = false;
+    activa = true;
+}
+void Termino() {
+    activa = false;
+    detenida = false;
+}
+
+}  // namespace capa
+
+// A process that keeps the main file open in WAL, as another program does.
+class OtroPrograma {
+public:
+    explicit OtroPrograma(const QString& ruta) {
+        CerrarConexiones();
+        int listo[2], fin[2];
+        if (pipe(listo) != 0 || pipe(fin) != 0) qFatal("pipe");
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(listo[0]);
+            close(fin[1]);
+            sqlite3* h = nullptr;
+            char ok = 0;
+            if (sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_stmt* s = nullptr;
+                sqlite3_prepare_v2(h, "PRAGMA journal_mode=WAL", -1, &s, nullptr);
+                if (sqlite3_step(s) == SQLITE_ROW && std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") == 0)
+                    ok = 1;
+                sqlite3_finalize(s);
+                sqlite3_exec(h, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            }
+            (void)!write(listo[1], &ok, 1);
+            char c;
+            (void)!read(fin[0], &c, 1);
+            _exit(0);
+        }
+        close(listo[1]);
+        close(fin[0]);
+        fin_ = fin[1];
+        char ok = 0;
+        if (read(listo[0], &ok, 1) != 1 || !ok) qFatal("the other program could not open the main file in WAL");
+        close(listo[0]);
+    }
+    ~OtroPrograma() {
+        close(fin_);
+        int estado = 0;
+        waitpid(pid_, &estado, 0);
+    }
+
+private:
+    pid_t pid_ = 0;
+    int fin_ = -1;
+};
+
+// Runs the write in this process, stopped at write call `límite` (0: never);
+// every connection is closed before the files are looked at again. Returns
+// the calls counted.
+long EnProceso(long límite, const std::function<void()>& escritura) {
+    CerrarConexiones();
+    capa::Empiezo(límite, false);
+    try {
+        escritura();
+    } catch (const ErrorBD& e) {
+        if (!capa::detenida) qFatal("the write failed: %s", qPrintable(e.Descripción()));
+    }
+    const long r = capa::contador;
+    CerrarConexiones();
+    capa::Termino();
+    return r;
+}
+
+// Runs the write in a child killed (kill -9) at write call `límite`.
+void EnHijo(long límite, const std::function<void()>& escritura) {
+    CerrarConexiones();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        capa::Empiezo(límite, true);
+        try {
+            escritura();
+        } catch (const ErrorBD&) {
+        }
+        _exit(0);
+    }
+    int estado = 0;
+    waitpid(pid, &estado, 0);
+    if (!WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL) qFatal("the child was not killed at write call %ld", límite);
+}
+
+// The main and module files as the scenario starts, put back before each run
+// through SQLite's backup (the other program keeps the main file open).
+class Copia {
+public:
+    Copia() {
+        CerrarConexiones();
+        {
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(Sesión.RutaBDPrincipal.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        for (const QString& r : Rutas()) QFile::copy(r, r + QStringLiteral(".copia"));
+    }
+    void Restauro() {
+        CerrarConexiones();
+        for (const QString& r : Rutas()) {
+            sqlite3 *destino = nullptr, *fuente = nullptr;
+            sqlite3_open_v2(r.toUtf8().constData(), &destino, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_open_v2((r + QStringLiteral(".copia")).toUtf8().constData(), &fuente, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_busy_timeout(destino, 5000);
+            sqlite3_backup* b = sqlite3_backup_init(destino, "main", fuente, "main");
+            const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+            sqlite3_backup_finish(b);
+            sqlite3_close(fuente);
+            sqlite3_close(destino);
+            if (rc != SQLITE_DONE) qFatal("could not put back %s", qPrintable(r));
+        }
+    }
+
+private:
+    static QStringList Rutas() { return {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}; }
+};
+
+// One scenario: the write, a second attempt that must not do it twice
+// (after the crash, before any check), and the check of the final state.
+struct Escenario {
+    std::function<void()> escritura;
+    std::function<bool()> partida;    // the files hold half of the write
+    std::function<void()> reintento;  // may refuse (ErrorBD) when the write is already there
+    std::function<void()> compruebo;  // the state after the start-up check and the second attempt
+};
+
+// After a run stopped at call n: the second attempt, the start-up check and
+// the final state. Returns whether the run left a split.
+bool Después(const Escenario& e, long n) {
+    const bool partida = e.partida();
+    try {
+        e.reintento();
+    } catch (const ErrorBD&) {
+    }
+    // A second attempt may complete the write itself (an annulment repeated).
+    const bool sigue = e.partida();
+    const RevisiónPartidas rev = RevisoEscriturasPartidas();
+    if (!rev.pendientes.isEmpty()) qFatal("named at N=%ld: %s", n, qPrintable(rev.pendientes.join(u'|')));
+    if (sigue && rev.reparadas.isEmpty()) qFatal("split left as it was at N=%ld", n);
+    if (!sigue && !rev.reparadas.isEmpty()) qFatal("repaired what was whole at N=%ld: %s", n, qPrintable(rev.reparadas.join(u'|')));
+    e.compruebo();
+    CerrarConexiones();
+    return partida;
+}
+
+// Runs the scenario stopped at every write call N in this process, then
+// killed by kill -9 in a child at the first and the last N that split the
+// files; returns how many runs left a split.
+int Recorro(const Escenario& e) {
+    capa::Instalo();
+    Copia copia;
+    OtroPrograma otro(Sesión.RutaBDPrincipal);
+    copia.Restauro();
+    const long total = EnProceso(0, e.escritura);
+    if (total <= 0) qFatal("the write made no write call");
+    QVector<long> partidas;
+    for (long n = 1; n <= total; ++n) {
+        copia.Restauro();
+        EnProceso(n, e.escritura);
+        if (Después(e, n)) partidas << n;
+        if (QTest::currentTestFailed()) {
+            qWarning("at write call %ld of %ld", n, total);
+            return partidas.size();
+        }
+    }
+    if (partidas.isEmpty()) return 0;
+    for (long n : {partidas.front(), partidas.back()}) {
+        copia.Restauro();
+        EnHijo(n, e.escritura);
+        if (!Después(e, n)) qFatal("kill -9 at write call %ld left no split", n);
+        if (QTest::currentTestFailed()) {
+            qWarning("killed at write call %ld of %ld", n, total);
+            return partidas.size();
+        }
+    }
+    return partidas.size();
+}
+
+// A weighed order with a ticket for each bulk line.
+int PedidoPesado(const QVector<LíneaPedido>& líneas, bool local) {
+    const int o = AgregarPedido({.local = local, .líneas = líneas, .pesado = true});
+    const auto códigos = LíneasDePedido(o);
+    double peso = 10000;
+    for (int i = 0; i < líneas.size(); ++i) {
+        AgregarTicket({.pedido = o, .pedidoDetalle = códigos[i], .pesoInicial = peso, .pesoFinal = peso + líneas[i].kilos,
+                       .local = local});
+        peso += líneas[i].kilos;
+    }
+    return o;
+}
+
+PedidoAFacturar AFacturar(int pedido) {
+    const auto p = *Fila(Mod(), QStringLiteral("SELECT Número, Local FROM PedidoCliente WHERE Código = ?"), {pedido});
+    return {pedido, QStringLiteral("12/03/2024"), NúmeroDocumento(p.value(0).toLongLong(), p.value(1).toBool())};
+}
+
+}  // namespace
+
+class PruebaEscriturasPartidas : public QObject {
+    Q_OBJECT
+private slots:
+    // Invoice (two rows: both VAT groups) and delivery note: never a second
+    // document, and after the check the order carries every mark.
+    void facturaYNotaEntrega_data() {
+        QTest::addColumn<bool>("local");
+        QTest::newRow("factura") << false;
+        QTest::newRow("nota de entrega") << true;
+    }
+    void facturaYNotaEntrega() {
+        QFETCH(bool, local);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int a = AgregarProducto({.marca01 = true});
+        const int b = AgregarProducto({.marca01 = false});
+        const int o = PedidoPesado({Granel(a, 1000), Granel(b, 2000)}, local);
+        const PedidoAFacturar fila = AFacturar(o);
+        const DatosFacturación datos{.control = 501, .formaPago = 1};
+        const QVector<int> líneas = LíneasDePedido(o);
+        auto documentos = [&] {
+            return Num(Pri(), QStringLiteral("SELECT count(*) FROM Ventas WHERE CódigoSincronización = ? AND Anulada = 0 "
+                                             "AND ModeloFactura = Código"),
+                       {o});
+        };
+        const Escenario e{
+            .escritura = [&] { CreoDocumento(fila, datos); },
+            .partida = [&] {
+                const bool marcado = Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}) != 0;
+                return marcado != (documentos() > 0);
+            },
+            .reintento = [&] { CreoDocumento(fila, datos); },
+            .compruebo = [&] {
+                QCOMPARE(documentos(), 1);
+                QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")), 2);
+                const auto p = *Fila(Mod(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {o});
+                QCOMPARE(p.value(QStringLiteral("Facturado")).toInt(), 1);
+                const qint64 primera = p.value(QStringLiteral("Venta")).toLongLong();
+                const qint64 segunda = p.value(QStringLiteral("VentaSecundaria")).toLongLong();
+                QCOMPARE(Num(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {primera}), primera);
+                QCOMPARE(Num(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {segunda}), primera);
+                for (int l : líneas) {
+                    const qint64 venta = Num(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {l});
+                    QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM VentasDetalles WHERE Venta = ? AND CódigoSincronización = ?"),
+                                 {venta, l}),
+                             1);
+                }
+                // The counter moved once.
+                const char* contador = local ? "NúmeroLocalFactura" : "NúmeroGeneralFactura";
+                QCOMPARE(Num(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(contador))),
+                         Num(Pri(), QStringLiteral("SELECT max(Factura) FROM Ventas")));
+            }};
+        QVERIFY(Recorro(e) > 0);
+    }
+
+    // Production of two rows: each stock entry with its record, or none.
+    void produccion() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int prod = AgregarProducto({.tamañoLote = 40});
+        const DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                                .filas = {{QString::number(prod), QStringLiteral("10"), QStringLiteral("400")},
+                                          {QString::number(prod), QStringLiteral("5"), QStringLiteral("200")}}};
+        auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
+        auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
+        const Escenario e{
+            .escritura = [&] { EscriboProducción(d); },
+            .partida = [&] { return entradas() != registros(); },
+            .reintento = [] {},
+            .compruebo = [&] {
+                const qint64 n = entradas();
+                QVERIFY(n == 0 || n == 2);
+                QCOMPARE(registros(), n);
+                for (const QSqlRecord& p : Filas(Mod(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
+                                                                       "Operador, Lugar, Máquina, Producto, MomentoInicial FROM Producción"))) {
+                    const auto en = Fila(Pri(), QStringLiteral("SELECT CódigoSincronización, Cantidad, CantidadDecimal, RegistroAux01, "
+                                                               "RegistroAux02, RegistroAux03, Producto, FechaProducción FROM Entrada "
+                                                               "WHERE Código = ?"),
+                                         {p.value(1)});
+                    QVERIFY(en);
+                    QCOMPARE(en->value(0).toLongLong(), p.value(0).toLongLong());
+                    for (int i = 1; i <= 7; ++i) QCOMPARE(en->value(i).toString(), p.value(i + 1).toString());
+                }
+            }};
+        QVERIFY(Recorro(e) > 0);
+    }
+
+    // Exit weighing of a bulk reception and of a sacks reception: the
+    // reception weighed out once, each ticket with its stock entry.
+    void salidaRecepcion_data() {
+        QTest::addColumn<bool>("sacos");
+        QTest::newRow("granel") << false;
+        QTest::newRow("sacos") << true;
+    }
+    void salidaRecepcion() {
+        QFETCH(bool, sacos);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int proveedor = AgregarProveedor();
+        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
+        const int prod = AgregarProducto({.categoría = 1});
+        const int rec = AgregarRecepción({.tipo = sacos ? 3 : 1, .proveedor = proveedor, .producto = prod, .chofer = chofer,
+                                          .vehículo = vehículo, .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        QVector<FilaCarga> filas;
+        if (sacos) {
+            double peso = 20000;
+            for (double k : {3000.0, 2000.5}) {
+                const int p = AgregarProducto({.tamañoLote = 40});
+                const qint64 ítem = Insertar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, "
+                                                                   "CantidadDecimal) VALUES (?, ?, ?, ?)"),
+                                             {rec, p, int(k / 40), k});
+                filas << FilaCarga{ítem, peso, peso - k, p};
+                peso -= k;
+            }
+        }
+        const QDateTime salida(QDate(2024, 3, 12), QTime(10, 5));
+        auto escritura = [&] {
+            if (sacos)
+                ConfirmoCarga({.función = 2, .estado = {.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehiculo = vehículo,
+                                                       .horaFinal = QDateTime(QDate(2024, 3, 12), QTime(8, 0))},
+                               .noImprimir = true, .pesoMedido = 15000, .filas = filas, .momento = salida});
+            else
+                CompletoRecepción(rec, 5000, salida);
+        };
+        auto tickets = [&] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ?"), {rec}); };
+        auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
+        const qint64 esperados = sacos ? 2 : 1;
+        const Escenario e{
+            .escritura = escritura,
+            .partida = [&] { return tickets() != entradas(); },
+            .reintento = escritura,
+            .compruebo = [&] {
+                QCOMPARE(tickets(), esperados);
+                QCOMPARE(entradas(), esperados);
+                const auto r = *Fila(Mod(), QStringLiteral("SELECT FechaFinal, PesoFinal FROM Recepciones WHERE Código = ?"), {rec});
+                QCOMPARE(r.value(0).toString(), QStringLiteral("2024-03-12 10:05:00"));
+                for (const QSqlRecord& t : Filas(Mod(), QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, Producto "
+                                                                       "FROM TicketRomana WHERE Recepción = ?"),
+                                                 {rec})) {
+                    const auto en = Fila(Pri(), QStringLiteral("SELECT Observación, CantidadDecimal, Producto FROM Entrada "
+                                                               "WHERE RegistroAux01 = ?"),
+                                         {t.value(0)});
+                    QVERIFY(en);
+                    QCOMPARE(en->value(0).toString(), QStringLiteral("%1").arg(t.value(1).toLongLong(), 8, 10, QLatin1Char('0')));
+                    QCOMPARE(en->value(2).toLongLong(), t.value(4).toLongLong());
+                }
+                // Whole kilograms, halves to even: 15000 of the bulk truck; 3000 and 2000 (2000,5) of the sacks.
+                QCOMPARE(Num(Pri(), QStringLiteral("SELECT sum(CantidadDecimal) FROM Entrada")), sacos ? 5000 : 15000);
+            }};
+        QVERIFY(Recorro(e) > 0);
+    }
+
+    // Annulment of a weighed-out reception: its stock entry zeroed and the
+    // reception and ticket annulled, all of it or none.
+    void anulacionRecepcion() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
+                                          .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        CompletoRecepción(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
+        auto anulada = [&] { return Num(Mod(), QStringLiteral("SELECT Anulado FROM Recepciones WHERE Código = ?"), {rec}) != 0; };
+        auto cero = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CantidadDecimal = 0")) == 1; };
+        const Escenario e{
+            .escritura = [&] { AnuloRecepción(rec); },
+            .partida = [&] { return anulada() != cero(); },
+            .reintento = [&] { AnuloRecepción(rec); },
+            .compruebo = [&] {
+                QVERIFY(anulada());
+                QVERIFY(cero());
+                QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
+            }};
+        QVERIFY(Recorro(e) > 0);
+    }
+
+    // The mode each file has is kept: a main file in WAL stays in WAL when
+    // the program opens it; a module file in WAL beside a main file that is
+    // not refuses the two-file writes, naming the file.
+    void modosDiario_data() {
+        QTest::addColumn<bool>("principalWal");
+        QTest::addColumn<bool>("móduloWal");
+        QTest::addColumn<bool>("atómica");
+        QTest::addColumn<bool>("rechaza");
+        QTest::newRow("ninguno") << false << false << true << false;
+        QTest::newRow("principal") << true << false << false << false;
+        QTest::newRow("ambos") << true << true << false << false;
+        QTest::newRow("solo módulo") << false << true << false << true;
+    }
+    void modosDiario() {
+        QFETCH(bool, principalWal);
+        QFETCH(bool, móduloWal);
+        QFETCH(bool, atómica);
+        QFETCH(bool, rechaza);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, false);
+        CerrarConexiones();
+        for (auto [ruta, wal] : {std::pair{Sesión.RutaBDPrincipal, principalWal}, std::pair{Sesión.RutaBDMódulo, móduloWal}}) {
+            if (!wal) continue;
+            sqlite3* h = nullptr;
+            sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+            sqlite3_close(h);
+        }
+        QCOMPARE(ModoDiario(Pri()), principalWal ? QStringLiteral("wal") : QStringLiteral("delete"));
+        QCOMPARE(ModoDiario(Mod()), móduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
+        QSqlDatabase db = ConexiónConjunta();
+        QCOMPARE(EscrituraConjuntaAtómica(db), atómica);
+        QCOMPARE(ModoDiario(db, kEsquemaPrincipal), principalWal ? QStringLiteral("wal") : QStringLiteral("delete"));
+        QCOMPARE(ModoDiario(db, kEsquemaMódulo), móduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
+        try {
+            CreoDocumento(AFacturar(o), {.control = 9, .formaPago = 1});
+            QVERIFY(!rechaza);
+        } catch (const ErrorBD& e) {
+            QVERIFY(rechaza);
+            QVERIFY(e.Descripción().contains(Sesión.RutaBDMódulo));
+            QVERIFY(e.Descripción().contains(QStringLiteral("modo WAL")));
+            QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")), 0);
+        }
+    }
+
+    // An order whose flag says free but whose document is in the main file
+    // is refused, naming the document; the start-up check then marks it.
+    void documentoVivoSinMarca() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, false);
+        const PedidoAFacturar fila = AFacturar(o);
+        const ResultadoFacturación r = CreoDocumento(fila, {.control = 9, .formaPago = 1});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 0, Venta = 0 WHERE Código = ?"), {o});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = 0 WHERE Pedido = ?"), {o});
+        try {
+            CreoDocumento(fila, {.control = 10, .formaPago = 1});
+            QFAIL("invoiced twice");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("El pedido %1 ya tiene la factura %2. No se creó otro documento.")
+                                          .arg(fila.número, NúmeroDocumento(r.factura)));
+        }
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+        QCOMPARE(m.mensajes[0], QStringLiteral("Se completaron operaciones que un cierre inesperado del programa dejó a medias:") +
+                                    QChar(13) +
+                                    QStringLiteral("Pedido %1: tenía guardada la factura %2 sin estar marcado como facturado; quedó marcado.")
+                                        .arg(fila.número, NúmeroDocumento(r.factura)));
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT Venta FROM PedidoCliente WHERE Código = ?"), {o}), r.primera);
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Pedido = ?"), {o}), r.primera);
+        // A second start finds nothing.
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+    }
+
+    // What the check names without repairing: an order with two live
+    // documents, an annulled order with one, a production record whose entry
+    // is gone; records older than the checked days are not looked at.
+    void nombradasSinReparar() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int o1 = AgregarPedido({.número = 31, .pesado = true});
+        const int o2 = AgregarPedido({.número = 32, .pesado = true, .anulado = true});
+        const int o3 = AgregarPedido({.número = 33, .pesado = true});
+        AgregarFactura({.factura = 71, .pedido = o1, .númeroPedido = QStringLiteral("00000031")});
+        AgregarFactura({.factura = 72, .pedido = o1, .númeroPedido = QStringLiteral("00000031")});
+        AgregarFactura({.factura = 73, .pedido = o2, .númeroPedido = QStringLiteral("00000032")});
+        AgregarFactura({.fecha = QDate(2023, 1, 5), .factura = 74, .pedido = o3, .númeroPedido = QStringLiteral("00000033")});
+        // Another order's number on the row: not this order's document.
+        AgregarFactura({.factura = 75, .pedido = o3, .númeroPedido = QStringLiteral("00000099")});
+        const qint64 p = Insertar(Mod(), QStringLiteral("INSERT INTO Producción (Fecha, Entrada, Orden) VALUES ('2024-03-11', 4321, '-')"));
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+        QCOMPARE(m.mensajes[0], QStringLiteral("Estas operaciones quedaron a medias y deben revisarse; el programa no pudo "
+                                               "completarlas con certeza:") +
+                                    QChar(13) + QStringLiteral("Pedido 00000031: no está marcado como facturado y tiene la factura "
+                                                               "00000071 y la factura 00000072.") +
+                                    QChar(13) + QStringLiteral("Pedido 00000032: está anulado y tiene la factura 00000073 sin estar "
+                                                               "marcado como facturado.") +
+                                    QChar(13) + QStringLiteral("Producción: el registro %1 del 11/03/2024 no tiene su entrada de "
+                                                               "inventario 4321.").arg(p));
+        for (int o : {o1, o2, o3}) QCOMPARE(Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaEscriturasPartidas)
+#include "test_escrituras_partidas.moc"
