@@ -2,7 +2,6 @@
 #include "admin/RegistroAdministracion.h"
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
-#include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "invoicing/RegistroFacturacion.h"
@@ -93,8 +92,6 @@ int main(int argc, char* argv[]) {
 
     IniciarSesión(CarpetaPrograma());
     RegistrarSubsistemas();
-    // What a crash left half written across the main and the module file.
-    ReparoEscriturasPartidas();
     int código = 0;
     {
         auto principal = CrearVentanaPrincipal();

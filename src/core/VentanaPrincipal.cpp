@@ -1,4 +1,5 @@
 #include "core/VentanaPrincipal.h"
+#include "core/ReparacionArranque.h"
 
 #include "core/Acceso.h"
 #include "core/Auditoria.h"
@@ -419,8 +420,11 @@ void frmMain::Activar() {
     if (!activaciónPendiente_) return;
     activaciónPendiente_ = false;
     DeshabilitoMenus();
-    // Before the login: the files get the layout steps they lack.
+    // Before the login: the files get the layout steps they lack, then what
+    // a crash left half written across the main and the module file is
+    // completed or named.
     PongoAlDíaEsquema();
+    ReparoEscriturasPartidas();
     Ingreso();
 }
 
