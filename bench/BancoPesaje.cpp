@@ -147,7 +147,7 @@ void RegistrarPesaje() {
          [] {
              EstadoPesaje e = Estado();
              e.contadorItemPesado = g_ticket.contador;
-             if (!RevierteTicket(e, g_ticket.código, Pedido().línea, Pedido().pesoFinal, Ahora()).hecha)
+             if (!RevierteTicket(e, g_ticket.código, Pedido().línea, Ahora()).hecha)
                  FallaBanco(QStringLiteral("No se pudo revertir el ticket de la prueba."));
          }},
         {[] { return PesoDesnudo(); }, {}, [] { DeshagoPesoDesnudo(); }},

@@ -440,11 +440,28 @@ void ControlDatos::Update() {
             QStringList asignaciones;
             for (const QString& c : campos) asignaciones << c + QStringLiteral(" = ?");
             valores << clave;
+            // Each field written still holds what was read: a change another
+            // workstation made since to one of them (or the row's deletion)
+            // is not overwritten, and nothing is written. Fields this edit
+            // leaves alone keep whatever the other wrote. One statement, so
+            // the check and the write are one.
+            QString dondeIgual;
+            for (int i = 0; i < meta_.columnas.size(); ++i) {
+                const ColumnaConsulta& c = meta_.columnas[i];
+                if (!sucio_[i] || !c.escribible || i == meta_.clave) continue;
+                dondeIgual += QStringLiteral(" AND ") + IdentificadorSQL(c.origen) + QStringLiteral(" IS ?");
+                valores << filas_[actual_].valores.value(i);
+            }
             QSqlQuery q = Correr(db,
                                  QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-                                     QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?"),
+                                     QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?") + dondeIgual,
                                  valores);
+            const int cambiadas = q.numRowsAffected();
             q.finish();
+            if (cambiadas == 0)
+                throw ErrorDatos(kErrCambiadoAfuera,
+                                 QStringLiteral("El registro fue modificado o eliminado desde otra estación después de leerlo. "
+                                                "No se guardaron los cambios. Por favor actualice y vuelva a intentarlo."));
         }
     }
     const QVector<QVariant> leída = LeoFila(db, clave);

@@ -72,12 +72,30 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     const QVariant descrip = d.LaDescripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d.LaDescripción.left(255));
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
+    // The prior payment still pending, before anything else is read.
+    const auto previo = Fila(db, QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {d.ElAbonoPrevio});
+    if (!previo || previo->value(0).toLongLong() != 0) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio);
+    // Each document that takes a part, as stored now: still open (present,
+    // not annulled, not paid off) and with the payments the proposal showed,
+    // so that it owes what the proposal spread and takes no more than that.
+    QStringList facturas, notas;
+    for (const FilaAsignación& f : filas)
+        if (CentavosDe(f.celdas[ColAsig::Aporte]) > 0)
+            (f.clase != QLatin1String("D") ? facturas : notas) << QString::number(f.celdas[ColAsig::Código].toLongLong());
+    const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
+    const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
     qint64 principal = 0;
     for (const FilaAsignación& f : filas) {
         const Centavos aporte = CentavosDe(f.celdas[ColAsig::Aporte]);
         if (aporte <= 0) continue;
         const bool factura = f.clase != QLatin1String("D");
         const qint64 documento = f.celdas[ColAsig::Código].toLongLong();
+        const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
+        if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento);
+        const Centavos abonado = guardados.abonado.value(documento, 0);
+        const Centavos pendiente = CentavosDe(f.celdas[ColAsig::Monto]) - abonado;
+        if (abonado != CentavosDe(f.celdas[ColAsig::Abonado]) || aporte > pendiente)
+            throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónAbonada);
         const qint64 parte =
             factura ? Insertar(db,
                                QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, "
@@ -99,15 +117,16 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
                              : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
                      {principal, parte});
         }
-        if (CentavosDe(f.celdas[ColAsig::Saldo]) == 0)
+        if (pendiente == aporte)
             Ejecutar(db,
                      factura ? QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?")
                              : QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
                      {díaHoy, documento});
     }
-    // Only a prior payment still pending is assigned: one assigned meanwhile
-    // from another ledger changes no row, and everything written above is
-    // rolled back.
+    // Only a prior payment still pending is assigned (the write lock is held
+    // since the first write above; this guards a file written by a program
+    // that takes no lock): one assigned meanwhile changes no row, and
+    // everything written above is rolled back.
     if (Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ? AND Abono = 0"),
                  {principal, díaHoy, d.ElAbonoPrevio}) != 1)
         throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio);

@@ -57,7 +57,12 @@ struct DatosAsignación {
 // kind), the documents left owing nothing marked paid, the prior payment
 // marked assigned, and the rest as a new pending prior payment. Returns the
 // `AbonoPrincipal` of the payment parts; with no payment part to write nothing is written and
-// 0 is returned. A prior payment no longer pending (assigned meanwhile
-// elsewhere) is refused with CuentaCambiada. Throws ErrorBD (nothing written).
+// 0 is returned. Refused with CuentaCambiada (nothing written) when the
+// files no longer hold what the proposal rests on: the prior payment no
+// longer pending (assigned elsewhere), a document that takes a part gone,
+// annulled or paid off, or with payments other than the proposal's
+// "Abonado" (so it would owe less than its part). A document is marked paid
+// when its part covers its amount less its stored payments. Throws ErrorBD
+// (nothing written).
 qint64 AsignoAbonoPrevio(const DatosAsignación& datos, const QVector<FilaAsignación>& filas, std::int32_t usuario,
                          const QDate& hoy);

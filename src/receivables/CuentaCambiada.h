@@ -18,6 +18,12 @@ inline const QString Documento = QStringLiteral(
 inline const QString Recortado = QStringLiteral(
     "Uno o varios de los documentos seleccionados recibieron abonos desde otra estación: cada uno recibió solo lo que aún "
     "adeuda. Por favor verifique.");
+inline const QString AsignaciónDocumento = QStringLiteral(
+    "Uno o varios de los documentos de la asignación fueron anulados o cancelados desde otra estación. No se registró la "
+    "asignación. Por favor verifique.");
+inline const QString AsignaciónAbonada = QStringLiteral(
+    "Uno o varios de los documentos de la asignación recibieron abonos desde otra estación. No se registró la asignación. "
+    "Por favor verifique.");
 inline const QString AbonoPrevio = QStringLiteral(
     "El abono previo ya fue asignado desde otra estación. No se registró la asignación. Por favor verifique.");
 }  // namespace MensajeCuentaCambiada

@@ -63,13 +63,7 @@ struct Parte {
     QString banco;
 };
 
-// The selected documents of one kind as stored now, read inside the
-// posting's transaction in one statement each: those still open (present,
-// not annulled, not paid off) and the payment lines stored against each.
-struct DocumentosGuardados {
-    QSet<qint64> abiertos;
-    QHash<qint64, Centavos> abonado;
-};
+}  // namespace
 
 DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QStringList& códigos) {
     DocumentosGuardados d;
@@ -88,8 +82,6 @@ DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QStringLi
                  lista, [&d](const QSqlQuery& q) { d.abonado[q.value(0).toLongLong()] += ACentavos(q.value(1).toDouble()); });
     return d;
 }
-
-}  // namespace
 
 qint64 NúmeroPago(QSqlDatabase db, qint64 primeraParte) {
     const bool usado =

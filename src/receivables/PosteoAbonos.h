@@ -7,7 +7,10 @@
 #include "receivables/LibroCuentas.h"
 
 #include <QDate>
+#include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
+#include <QStringList>
 #include <cstdint>
 
 struct ResultadoAbono {
@@ -43,6 +46,16 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t cliente, std::int32_t usuario,
                          const QDate& hoy);
+
+// Documents of one kind (invoices, or debit notes with `factura` false) as
+// stored now, read inside the caller's transaction in one statement each:
+// those still open (present, not annulled, not paid off) and the payment
+// lines stored against each, each line rounded to the cent and added.
+struct DocumentosGuardados {
+    QSet<qint64> abiertos;
+    QHash<qint64, Centavos> abonado;
+};
+DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QStringList& códigos);
 
 // The number of a new payment (`AbonoPrincipal`), one series for the lines
 // of invoices (`AbonosVenta`) and of debit notes (`AbonoNotaDébitoVenta`):

@@ -67,6 +67,8 @@ void frmAgregarAbonoPrevio::Aceptar_Click() {
     ElBanco = a.ElBanco;
     ElMedio = a.ElMedio;
     Nota = a.Nota;
+    // A failed write keeps the dialog and its boxes as typed.
+    if (Registrar && !Registrar()) return;
     Listo = true;
     accept();
 }

@@ -1,11 +1,12 @@
 #pragma once
 // "Agregando Abono Previo...": the modal dialog where a payment received
 // without documents is entered. A confirmed entry sets Listo and the results
-// and closes the dialog; nothing is written here.
+// and closes the dialog; nothing is written here but through Registrar.
 #include "platform/Ventana.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QPushButton;
@@ -21,6 +22,9 @@ public:
     QString ElBanco;
     std::int32_t ElMedio = 0;
     QString Nota;
+    // in: books the confirmed entry while the dialog is still open; false
+    // when the write failed: the dialog stays open with what was typed.
+    std::function<bool()> Registrar;
 
     // ---- Controls: amount T(0), number T(1), bank T(2), note T(3).
     QWidget* T(int i) const { return t_[i]; }

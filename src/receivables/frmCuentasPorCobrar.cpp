@@ -411,15 +411,16 @@ void frmCuentasPorCobrar::Command1_Click() {
     if (!r.Algo()) {
         if (!Cliente->text().isEmpty() && ClienteActual > 0) {
             frmAgregarAbonoPrevio d(this);
-            MostrarModal(d);
-            if (d.Listo) {
+            // Booked while the dialog is open, so a failed write leaves the typing there.
+            d.Registrar = [this, &d] {
                 EnCurso.Nota = d.Nota;
                 EnCurso.ElMonto = d.ElMonto;
                 EnCurso.ElNúmero = d.ElNúmero;
                 EnCurso.ElBanco = d.ElBanco;
                 EnCurso.ElMedio = d.ElMedio;
-                GuardoAbonoPrevio();
-            }
+                return GuardoAbonoPrevio();
+            };
+            MostrarModal(d);
         }
         setEnabled(true);
         return;
@@ -463,8 +464,8 @@ void frmCuentasPorCobrar::Command1_Click() {
     d.LaFechaDocumento = EnCurso.LaFechaDocumento;
     d.VerFacturaSeleccionada->setText(p.facturaSeleccionada);
     d.Listo = false;
-    MostrarModal(d);
-    if (d.Listo) {
+    // Booked while the dialog is open, so a failed write leaves the typing there.
+    d.Registrar = [this, &d] {
         EnCurso.Nota = d.Nota;
         EnCurso.ElMonto = d.ElMonto;
         EnCurso.ElMontoExento = d.ElMontoExento;
@@ -481,15 +482,16 @@ void frmCuentasPorCobrar::Command1_Click() {
         EnCurso.ElMontoISLR = d.ElMontoISLR;
         EnCurso.ElCompISLR = d.ElCompISLR;
         EnCurso.ElTipo = d.ElTipo;
-        GuardoAbono();
-    } else {
-        Tapa->hide();
-    }
+        return GuardoAbono();
+    };
+    MostrarModal(d);
+    if (!d.Listo) Tapa->hide();
     setEnabled(true);
 }
 
-void frmCuentasPorCobrar::GuardoAbono() {
+bool frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
+    bool hecho = true;
     try {
         if (::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy()).recortado) {
             MsgBox(MensajeCuentaCambiada::Recortado);
@@ -501,18 +503,23 @@ void frmCuentasPorCobrar::GuardoAbono() {
         LlenoCuentas();
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
+        hecho = false;
     }
     MuestroLibro();
     Tapa->hide();
+    return hecho;
 }
 
-void frmCuentasPorCobrar::GuardoAbonoPrevio() {
+bool frmCuentasPorCobrar::GuardoAbonoPrevio() {
+    bool hecho = true;
     try {
         ::GuardoAbonoPrevio(Libro, EnCurso, ClienteActual, Sesión.UsuarioActual, Hoy());
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.") + QChar(13) + Descripción(e));
+        hecho = false;
     }
     MuestroLibro();
+    return hecho;
 }
 
 // ------------------------------------------------------------------ assignment and cards

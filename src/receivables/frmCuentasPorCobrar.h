@@ -109,8 +109,11 @@ protected:
 
 private:
     void PintoOpción(QRadioButton* opción, qint64 fondo, qint64 letra);
-    void GuardoAbonoPrevio();
-    void GuardoAbono();
+    // Book EnCurso; false when the write failed (the entry dialog stays open
+    // with its typing). A refusal because the account changed elsewhere
+    // reloads the ledger and counts as done.
+    bool GuardoAbonoPrevio();
+    bool GuardoAbono();
 
     AnilloReportes anillo_;
 };

@@ -294,6 +294,8 @@ void frmRegistroAbono::Aceptar_Click() {
     ElSustraendo = a.ElSustraendo;
     ElMontoISLR = a.ElMontoISLR;
     ElCompISLR = a.ElCompISLR;
+    // A failed write keeps the dialog and its boxes as typed.
+    if (Registrar && !Registrar()) return;
     Listo = true;
     accept();
 }

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 class QComboBox;
 class QFrame;
@@ -52,6 +53,11 @@ public:
     double ElSustraendo = 0;
     double ElMontoISLR = 0;
     QString ElCompISLR;
+    // in: books the confirmed entry while the dialog is still open (the
+    // results above are set); false when the write failed (a lock, a full
+    // disk): the dialog then stays open with what was typed, Listo false, to
+    // try again. Unset: the dialog only closes with its results.
+    std::function<bool()> Registrar;
 
     // ---- Controls.
     QFrame* Picture1;  // summary panel

@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <limits>
 
 namespace {
 
@@ -24,25 +25,60 @@ struct LíneaLeída {
 };
 
 // The rows that hold a product code, read as numbers; a cell that is not a
-// number fails with the conversion's reason.
+// number fails with the conversion's reason. Sacks are whole and not
+// negative (whether 0 is taken depends on the product: see RevisoProductos);
+// kilograms are a weight as the scale gives one (above 0, at most seven
+// whole digits and three decimals), read by the box reader.
 QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
     QVector<LíneaLeída> r;
+    const ReglaCaja reglaSacos{QStringLiteral("Sacos"), 0, std::numeric_limits<std::int32_t>::max(), false, true};
+    const ReglaCaja reglaKilos = CajaRomana(QStringLiteral("Kilos"));
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto.trimmed().isEmpty()) continue;
-        const NúmerosFila leída = LeoNúmerosFila(f);
+        QString error;
+        const auto producto = LeoEnteroCelda(f.Producto, &error);
+        if (!producto) throw ErrorBD(error);
+        const LecturaCaja sacos = LeoCaja(f.Sacos, reglaSacos);
+        if (!sacos.Ok()) throw ErrorBD(sacos.mensaje + QStringLiteral(" (fila %1)").arg(i + 1));
+        const LecturaCaja kilos = LeoCaja(f.Kilos, reglaKilos);
+        if (!kilos.Ok()) throw ErrorBD(kilos.mensaje + QStringLiteral(" (fila %1)").arg(i + 1));
         LíneaLeída l;
         l.fila = i + 1;
-        l.producto = leída.producto;
-        l.sacos = leída.sacos;
-        // Kilograms whole to the gram, from 0 to what a weight box takes.
-        qint64 gramos = 0;
-        if (!AUnidades(leída.kilos, 3, &gramos) || gramos < 0 || gramos > kPesoMáximo * 1000)
-            throw ErrorBD(QStringLiteral("\"Kilos\" debe estar entre 0 y %1 (\"%2\").").arg(FormatoUnidades(kPesoMáximo, 0), f.Kilos));
-        l.kilos = static_cast<double>(gramos) / 1000.0;
+        l.producto = *producto;
+        l.sacos = static_cast<std::int32_t>(sacos.valor);
+        l.kilos = static_cast<double>(kilos.valor) / 1000.0;
         r.push_back(l);
     }
     return r;
+}
+
+// Each line's product exists, read inside the caller's transaction (`main`
+// is the main file's schema on the connection); a product sold in sacks
+// (lot size above 1) takes a whole number of sacks above 0, a bulk product
+// none or more. `conSacos`: every line must carry sacks above 0 (received
+// sacks).
+void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LíneaLeída>& líneas, bool conSacos) {
+    for (const LíneaLeída& l : líneas) {
+        const auto p = Fila(db, QStringLiteral("SELECT \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(main), {l.producto});
+        if (!p) throw ErrorBD(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(l.fila));
+        if (l.sacos <= 0 && (conSacos || p->value(0).toDouble() > 1))
+            throw ErrorBD(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(l.fila));
+    }
+}
+
+// A code picked in the editor still names a row of its table.
+void RevisoCódigo(QSqlDatabase db, const QString& tabla, qint64 código, const QString& qué) {
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(tabla), {código}, 0).toLongLong() == 0)
+        throw ErrorBD(qué + QStringLiteral(" no existe. Por favor verifique."));
+}
+
+// The editor's picks and the lines' products, as stored now.
+void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const QVector<LíneaLeída>& líneas) {
+    RevisoCódigo(db, QStringLiteral("modulo.Operador"), d.operador, QStringLiteral("El operador seleccionado"));
+    RevisoCódigo(db, QStringLiteral("modulo.Lugares"), d.lugar, QStringLiteral("El lugar seleccionado"));
+    RevisoCódigo(db, QStringLiteral("modulo.\"Máquinas\""), d.máquina, QStringLiteral("La máquina seleccionada"));
+    RevisoProductos(db, QStringLiteral("main."), líneas, false);
 }
 
 const QString kSinProducción =
@@ -52,16 +88,18 @@ const QString kSinProducción =
 
 DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<FilaPedido>& filas) {
     const QVector<LíneaLeída> líneas = LeoLíneas(filas);
-    QSqlDatabase db = Conexión(BD::Módulo);
+    // Both files: the items in the module file, their products in the main one.
+    QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    const auto r = Fila(db, QStringLiteral("SELECT Anulado, FechaInicial FROM Recepciones WHERE \"Código\" = ?"), {recepción});
+    const auto r = Fila(db, QStringLiteral("SELECT Anulado, FechaInicial FROM modulo.Recepciones WHERE \"Código\" = ?"), {recepción});
     // Once weighed in, the items are what the exit weighing will book.
     if (!r || r->value(0).toLongLong() != 0 || !r->value(1).toString().trimmed().isEmpty())
         throw ErrorBD(MensajeRecepcion::Cambiada);
-    Ejecutar(db, QStringLiteral("DELETE FROM RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
+    RevisoProductos(db, QStringLiteral("main."), líneas, true);
+    Ejecutar(db, QStringLiteral("DELETE FROM modulo.RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
     DetalleGuardado g;
     for (const LíneaLeída& l : líneas) {
-        Ejecutar(db, QStringLiteral("INSERT INTO RecepcionesDetalle (\"Recepción\", Producto, Cantidad, CantidadDecimal, "
+        Ejecutar(db, QStringLiteral("INSERT INTO modulo.RecepcionesDetalle (\"Recepción\", Producto, Cantidad, CantidadDecimal, "
                                     "DetalleCompra, \"Posición\", \"CódigoVenta\") VALUES (?, ?, ?, ?, 0, ?, 0)"),
                  {recepción, l.producto, l.sacos, l.kilos, l.fila});
         ++g.ítems;
@@ -73,7 +111,7 @@ DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<Fila
         g.producto = líneas.front().producto;
         g.filaÚnica = líneas.front().fila;
     }
-    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET Unidades = ?, Producto = ? WHERE \"Código\" = ?"),
+    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Unidades = ?, Producto = ? WHERE \"Código\" = ?"),
              {g.sacos, g.producto, recepción});
     t.Confirmar();
     return g;
@@ -86,6 +124,7 @@ int EscriboProducción(const DatosProducción& d) {
     // With the main file in WAL its stock entries are committed first: a crash
     // leaves an entry without its record, which the start-up check completes.
     CompruebaEscrituraConjunta(db);
+    RevisoCódigosProducción(db, d, líneas);
     const QString hoy = TextoDía(Hoy());
     int n = 0;
     for (const LíneaLeída& l : líneas) {

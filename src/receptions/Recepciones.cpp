@@ -241,54 +241,67 @@ QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy) {
 // ---------------------------------------------------------------- data entry
 
 void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código) {
-    QSqlDatabase db = Conexión(BD::Módulo);
+    // Both files: the picked supplier is in the main one.
+    QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    const QSqlRecord r = LeoVigente(db, QString(), recepción);
+    const QSqlRecord r = LeoVigente(db, QStringLiteral("modulo."), recepción);
     QString columna;
+    QString tabla;
+    QString qué;
     bool permitido = false;
     switch (campo) {
     case CampoRecepción::Proveedor:
         columna = QStringLiteral("Proveedor");
+        tabla = QStringLiteral("main.Proveedores");
+        qué = QStringLiteral("El proveedor");
         permitido = !PesadaEntrada(r);
         break;
     case CampoRecepción::Chofer:
         columna = QStringLiteral("Chofer");
+        tabla = QStringLiteral("modulo.Choferes");
+        qué = QStringLiteral("El chofer");
         permitido = !PesadaEntrada(r);
         break;
     case CampoRecepción::Vehículo:
         columna = QStringLiteral("Vehículo");
+        tabla = QStringLiteral("modulo.\"Vehículos\"");
+        qué = QStringLiteral("El vehículo");
         permitido = !PesadaEntrada(r);
         break;
     case CampoRecepción::Lugar:
         columna = QStringLiteral("Lugar");
+        tabla = QStringLiteral("modulo.Lugares");
+        qué = QStringLiteral("El lugar");
         permitido = !PesadaSalida(r) || Entero(r, "Lugar") <= 0 || Sesión.PuedeModificarUbicación;
         break;
     }
     if (!permitido) throw ErrorBD(MensajeRecepcion::Cambiada);
-    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET \"%1\" = ? WHERE \"Código\" = ?").arg(columna), {código, recepción});
+    // The picked row still exists (another workstation may have deleted it).
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(tabla), {código}, 0).toLongLong() == 0)
+        throw ErrorBD(QStringLiteral("%1 seleccionado no existe. Por favor verifique.").arg(qué));
+    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET \"%1\" = ? WHERE \"Código\" = ?").arg(columna), {código, recepción});
     t.Confirmar();
 }
 
 void CambioMaterial(qint64 recepción, qint64 producto) {
-    QSqlDatabase db = Conexión(BD::Módulo);
+    QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    const QSqlRecord r = LeoVigente(db, QString(), recepción);
+    const QSqlRecord r = LeoVigente(db, QStringLiteral("modulo."), recepción);
     if (PesadaEntrada(r) && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada);
-    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET Producto = ? WHERE \"Código\" = ?"), {producto, recepción});
-    Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Producto = ? WHERE \"Recepción\" = ?"), {producto, recepción});
+    if (Valor(db, QStringLiteral("SELECT count(*) FROM main.Productos WHERE \"Código\" = ?"), {producto}, 0).toLongLong() == 0)
+        throw ErrorBD(QStringLiteral("El producto seleccionado no existe. Por favor verifique."));
+    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Producto = ? WHERE \"Código\" = ?"), {producto, recepción});
+    Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Producto = ? WHERE \"Recepción\" = ?"), {producto, recepción});
     t.Confirmar();
 }
 
 void FijoPesoExterno(qint64 recepción, const QString& texto) {
-    const QString t = texto.trimmed();
+    // Whole kilograms as another scale gives them, up to seven digits; empty is 0.
     qint64 peso = 0;
-    if (!t.isEmpty()) {
-        bool ok = true;
-        for (QChar ch : t)
-            if (ch < QLatin1Char('0') || ch > QLatin1Char('9')) ok = false;
-        if (ok) peso = t.toLongLong(&ok);
-        if (!ok || peso > std::numeric_limits<std::int32_t>::max())
-            throw ErrorBD(QStringLiteral("El peso externo debe ser un número entero (\"%1\").").arg(texto));
+    if (!texto.trimmed().isEmpty()) {
+        const LecturaCaja l = LeoCaja(texto, ReglaCaja{QStringLiteral("P. Ext"), 0, kGramosRomanaMáximos / 1000, false, true});
+        if (!l.Ok()) throw ErrorBD(l.mensaje);
+        peso = l.valor;
     }
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción tr(db);
@@ -340,6 +353,7 @@ QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
 // ---------------------------------------------------------------- weighings
 
 void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento) {
+    RevisoPesoRomana(peso, QStringLiteral("de entrada"));
     QSqlDatabase db = Conexión(BD::Módulo);
     const int n = Ejecutar(db, QStringLiteral(
         "UPDATE Recepciones SET FechaInicial = ?, PesoInicial = ? "
@@ -351,6 +365,7 @@ void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento)
 double KilosNetos(double entrada, double salida) { return KilosEntre(entrada, salida); }
 
 SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento) {
+    RevisoPesoRomana(pesoSalida, QStringLiteral("de salida"));
     const QString mod = QStringLiteral("modulo.");
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
@@ -359,6 +374,8 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
     if ((tipo != 1 && tipo != 2) || !PesadaEntrada(r) || PesadaSalida(r) || Entero(r, "TicketRomana") > 0)
         throw ErrorBD(MensajeRecepcion::Cambiada);
     const double pesoInicial = r.value(QStringLiteral("PesoInicial")).toDouble();
+    // The stored entry weight too: one written before the scale's range was checked is not booked.
+    RevisoPesoRomana(pesoInicial, QStringLiteral("de entrada"));
     // The ticket's entry: the exit's date with the entry's time of day.
     const QDateTime llegada = MomentoDeTexto(r.value(QStringLiteral("FechaInicial")).toString());
     const QDateTime horaEntrada(momento.date(), llegada.time());

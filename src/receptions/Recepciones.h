@@ -100,7 +100,8 @@ RecepciónCreada CreoRecepción(int tipo);
 QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy);
 
 // ---- Data entry. Each refuses (ErrorBD) a reception that is gone, annulled,
-// or whose state no longer allows the change.
+// or whose state no longer allows the change, and a picked code (supplier,
+// driver, vehicle, place, product) that no longer exists.
 enum class CampoRecepción { Proveedor, Chofer, Vehículo, Lugar };
 // Supplier, driver and vehicle only before the entry weighing; the place
 // until the exit weighing, while it is empty, or with PuedeModificarUbicación.
@@ -108,8 +109,9 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
 // The material of a bulk reception, and of its tickets, in one transaction:
 // before the entry weighing, or with PuedeCambiarMaterialRecep.
 void CambioMaterial(qint64 recepción, qint64 producto);
-// The external weight as typed (digits only; empty is 0) and the transport
-// guide: until the exit weighing, while unset, or with PuedeModificarUbicación.
+// The external weight as typed (whole kilograms read by the box reader, at
+// most seven digits; empty is 0) and the transport guide: until the exit
+// weighing, while unset, or with PuedeModificarUbicación.
 void FijoPesoExterno(qint64 recepción, const QString& texto);
 void FijoGuía(qint64 recepción, const QString& texto);
 
@@ -132,7 +134,7 @@ QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción);
 
 // ---- Weighings.
 // The entry weight and moment. Refused when the reception is gone, annulled
-// or already weighed in.
+// or already weighed in, and when the weight is not one the scale gives.
 void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento);
 
 struct SalidaRecepción {
@@ -143,7 +145,8 @@ struct SalidaRecepción {
 // The exit weighing of a raw-material or bulk reception: the general ticket
 // counter, the ticket, the reception's exit and the stock entry, in one
 // transaction over both files. Refused when the reception is gone, annulled,
-// of sacks, not weighed in or already weighed out.
+// of sacks, not weighed in or already weighed out, and when the exit or the
+// stored entry weight is not one the scale gives.
 SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento);
 // The stock kilograms of a weighing: the whole difference, halves to even.
 double KilosNetos(double entrada, double salida);

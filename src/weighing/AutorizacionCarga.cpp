@@ -26,6 +26,8 @@ QString RevisoCamposAutorización(const QString& pesoInicial, const QString& cho
 }
 
 QString GuardoAutorización(const DatosAutorización& d) {
+    // The initial weight is one the scale can give (a typed one too).
+    if (!GramosRomana(d.pesoInicial)) return PesoFueraDeRango(QStringLiteral("inicial"), d.pesoInicial);
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
 

@@ -54,7 +54,7 @@ struct DatosAutorización {
     QString guía;            // the Guía box; empty keeps the stored guide
 };
 
-// Checks the client and the order again and writes the authorization, all in
-// one transaction. Returns the refusal message (nothing written), or an empty
+// Checks the initial weight against the scale's range, the client and the
+// order again and writes the authorization, all in one transaction. Returns the refusal message (nothing written), or an empty
 // text when saved. Throws ErrorBD when the files fail (nothing written).
 QString GuardoAutorización(const DatosAutorización& d);

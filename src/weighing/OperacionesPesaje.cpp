@@ -57,6 +57,9 @@ QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, const EstadoPe
     return *fila;
 }
 
+// The bulk part of the order confirmed as weighed (or the whole order).
+bool GranelConfirmado(const QSqlRecord& pedido) { return Sí(pedido, "PesadoGranel") || Sí(pedido, "Pesado"); }
+
 // The line still belongs to the order and has no ticket.
 void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea) {
     const auto fila = Fila(db, QStringLiteral("SELECT Pedido FROM PedidoClienteDetalle WHERE \"Código\" = ?"), {línea});
@@ -80,10 +83,13 @@ void RecepciónAbierta(QSqlDatabase db, qint64 recepción) {
 }  // namespace
 
 TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento) {
+    RevisoPesoRomana(l.peso, QStringLiteral("leído"));
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
     LíneaSinPesar(db, e.pedido, l.línea);
-    PedidoPesable(db, QString(), e, true);
+    // A line is weighed only while its bulk part is not confirmed: the
+    // confirmation printed the order's tickets as they stood.
+    if (GranelConfirmado(PedidoPesable(db, QString(), e, true))) throw PesajeCambiado(MensajePesaje::NoPesable);
     TicketGranel r;
     // The next free ticket number of the order's series (the counter follows it).
     r.número = Numeracion::TomoNúmeroLibre(
@@ -104,23 +110,39 @@ TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, cons
     return r;
 }
 
-Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, double pesoAnterior,
-                         const QDateTime& momento) {
+Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, const QDateTime& momento) {
     QSqlDatabase db = Conexión(BD::Módulo);
     // The counter is compared inside the transaction, so no other weighing
     // can take a number between the check and the revert.
     Transacción t(db);
     const QString campo = CampoTicket(e.esLocal);
-    const auto fila = Fila(db, QStringLiteral("SELECT \"Número\" FROM TicketRomana WHERE \"Código\" = ?"), {ticket});
-    if (!fila) throw ErrorBD(kSinTicket);
+    // The order as stored now: a ticket of an annulled, invoiced or confirmed
+    // order was printed with it and stays.
+    const auto pedido = Fila(db, QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {e.pedido});
+    if (!pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
+    if (Sí(*pedido, "Anulado")) throw PesajeCambiado(MensajePesaje::RevertirAnulado);
+    if (Sí(*pedido, "Facturado")) throw PesajeCambiado(MensajePesaje::RevertirFacturado);
+    if (GranelConfirmado(*pedido)) throw PesajeCambiado(MensajePesaje::RevertirConfirmado);
+    const auto fila = Fila(db, QStringLiteral("SELECT \"Número\", Pedido, PedidoDetalle, PesoInicial FROM TicketRomana "
+                                              "WHERE \"Código\" = ?"),
+                           {ticket});
+    if (!fila || fila->value(1).toLongLong() != e.pedido || fila->value(2).toLongLong() != línea)
+        throw PesajeCambiado(MensajePesaje::TicketYaRevertido);
+    // Another window weighed or reverted a line of the order since this one read it.
+    if (pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() != e.contadorItemPesado)
+        throw PesajeCambiado(MensajePesaje::PedidoPesadoAfuera);
+    // Only the newest number of the series goes back, so the number returns
+    // to the counter only when nothing else took a number after it.
     const qint64 contador = LeoContador(db, QString(), campo);
     Reversión r;
     if (fila->value(0).toLongLong() != contador) return r;
     FijoContador(db, QString(), campo, contador - 1);
     r.contador = e.contadorItemPesado - 1;
+    // The truck goes back to the weight the ticket started from, as stored.
+    r.pesoFinal = fila->value(3).toDouble();
     ActualizoFila(db, QStringLiteral("UPDATE PedidoCliente SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ? "
                                      "WHERE \"Código\" = ?"),
-                  {pesoAnterior, TextoMomento(momento), r.contador, e.pedido}, kSinPedido);
+                  {r.pesoFinal, TextoMomento(momento), r.contador, e.pedido}, kSinPedido);
     ActualizoFila(db, QStringLiteral("UPDATE PedidoClienteDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
                   {r.contador, línea}, kSinLínea);
     ActualizoFila(db, QStringLiteral("DELETE FROM TicketRomana WHERE \"Código\" = ?"), {ticket}, kSinTicket);
@@ -141,10 +163,28 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
     ResultadoConfirmación r;
     r.contador = e.contadorItemPesado;
 
+    if (sacos) {
+        RevisoPesoRomana(d.pesoMedido, QStringLiteral("final del vehículo"));
+        for (const FilaCarga& f : d.filas) {
+            // A row's weights are the truck's before and after its kilograms.
+            RevisoPesoRomana(f.entrada, QStringLiteral("de entrada de la fila"));
+            RevisoPesoRomana(f.salida, QStringLiteral("de salida de la fila"));
+        }
+    }
     if (pedido) {
         const QSqlRecord fila = PedidoPesable(db, mod, e, sacos);
         // The bulk or sacks half being confirmed was confirmed meanwhile by another window.
-        if (Sí(fila, d.esGranel ? "PesadoGranel" : "PesadoSacos")) throw PesajeCambiado(MensajePesaje::NoPesable);
+        if (Sí(fila, d.esGranel ? "PesadoGranel" : "PesadoSacos") || Sí(fila, "Pesado"))
+            throw PesajeCambiado(MensajePesaje::NoPesable);
+        // Every bulk line carries its ticket as stored now: a ticket reverted
+        // by another window after this one read the order leaves a line empty.
+        if (!sacos &&
+            Valor(db, QStringLiteral("SELECT count(*) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = ? AND d.Cantidad = 0 "
+                                     "AND NOT EXISTS (SELECT 1 FROM modulo.TicketRomana t WHERE t.Pedido = d.Pedido "
+                                     "AND t.PedidoDetalle = d.\"Código\" AND t.Anulado = 0)"),
+                  {e.pedido}, 0)
+                    .toLongLong() > 0)
+            throw PesajeCambiado(MensajePesaje::ItemSinTicket);
         // The weighing control number is given once per order, by the first part confirmed.
         r.controlPesado = fila.value(QStringLiteral("NúmeroControlPesado")).toLongLong();
         if (r.controlPesado == 0) {

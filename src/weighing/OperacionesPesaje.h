@@ -48,20 +48,27 @@ struct TicketGranel {
     qint64 contador = 0;      // the order's ContadorItemPesado after it
 };
 // Writes the line's ticket, advances the series counter, the order's truck
-// weight, time and counter and the line's position, at `momento`.
+// weight, time and counter and the line's position, at `momento`. A reading
+// outside the scale's range fails (ErrorBD); an order whose bulk part was
+// confirmed meanwhile is refused (PesajeCambiado).
 TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento);
 
 // ---- The revert of a bulk line's ticket.
 struct Reversión {
     bool hecha = false;       // false: the ticket is not the newest of its series; nothing written
     qint64 contador = 0;      // the order's ContadorItemPesado after it
+    double pesoFinal = 0;     // the order's truck weight after it: the ticket's entry weight
 };
 // Deletes the ticket when it is the newest of the window's series, steps the
-// counter back, returns the order's truck weight to `pesoAnterior` (the line's
-// entry weight) and its time to `momento`, and the order's and line's count
-// one back. A ticket that no longer exists fails (ErrorBD).
-Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, double pesoAnterior,
-                         const QDateTime& momento);
+// counter back, returns the order's truck weight to the ticket's stored entry
+// weight and its time to `momento`, and the order's and line's count one
+// back. Only the newest number goes back, so a number returns to its series
+// only when nothing else took a number after it. Refused (PesajeCambiado)
+// when the order is gone, annulled, invoiced or its bulk part confirmed (its
+// tickets were printed with it), when the ticket is no longer the line's
+// (reverted elsewhere), and when another window weighed or reverted a line
+// of the order since this one read it.
+Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, const QDateTime& momento);
 
 // ---- The confirmation of a load.
 struct FilaCarga {
@@ -89,4 +96,7 @@ struct ResultadoConfirmación {
     qint64 contador = 0;           // ContadorItemPesado after it
     qint64 controlPesado = 0;      // mode 1: the order's weighing control number
 };
+// The sacks' weights (the measured one and each row's) must be within the
+// scale's range (ErrorBD). A bulk confirmation is refused (PesajeCambiado)
+// while any bulk line of the order lacks its ticket as stored now.
 ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d);

@@ -3,9 +3,11 @@
 // texts of boxes and cells, ticket numbers, the grid columns of the weighing
 // window, the weight tolerance and the messages.
 #include "orders/NumeroPlano.h"
+#include "platform/Numeros.h"
 
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 // Weights are shown in boxes and cells as plain numbers (NúmeroPlano: no
 // thousands separator, the decimal comma only when there are decimals:
@@ -13,9 +15,25 @@
 // written).
 double LeoPeso(const QString& texto, bool* ok = nullptr);
 
+// The scale's range: a weight above 0 with at most seven whole digits and
+// three decimals, as a scale sends it and as a weight is typed by hand.
+constexpr qint64 kGramosRomanaMáximos = 9'999'999'999;
+// The rule of a box where a weight is typed: kilograms with up to three
+// decimals, above 0, at most 9.999.999,999.
+ReglaCaja CajaRomana(const QString& nombre);
+// A weight as whole grams when a scale could give it; nothing when it is not
+// finite, not above 0 or beyond seven whole digits.
+std::optional<qint64> GramosRomana(double kilos);
+// The refusal of a weight the scale cannot give; `qué` names the weight.
+QString PesoFueraDeRango(const QString& qué, double kilos);
+// Throws ErrorBD with that refusal unless GramosRomana takes the weight.
+void RevisoPesoRomana(double kilos, const QString& qué);
+
 // The whole kilograms between two weights: the absolute difference of the
 // weights as written (to the gram, so 20000,1 − 10000,6 is exactly 9999,5),
-// rounded halves to the even neighbour (10000).
+// rounded halves to the even neighbour (10000). A weight that is not finite
+// or has more than seven whole digits is refused (ErrorBD): no other value
+// takes its place.
 double KilosEntre(double a, double b);
 
 // A ticket number as eight digits, without a "-" also in the local series.
@@ -64,6 +82,18 @@ inline const QString PedidoPesadoAfuera =
     QStringLiteral("Este pedido fue pesado desde otra estación. La ventana se actualizará. Por favor verifique.");
 inline const QString RecepciónCambiada = QStringLiteral(
     "La recepción fue modificada o anulada desde otra estación. No podrá registrarse el pesaje.");
+// A revert refused by the order's state, as stored now.
+inline const QString RevertirAnulado =
+    QStringLiteral("El pedido fue anulado. No podrá ser revertida la operación. Por favor verifique.");
+inline const QString RevertirFacturado =
+    QStringLiteral("El pedido ya fue facturado. No podrá ser revertida la operación. Por favor verifique.");
+inline const QString RevertirConfirmado = QStringLiteral(
+    "El pesaje del pedido ya fue confirmado. No podrá ser revertida la operación. Por favor verifique.");
+inline const QString TicketYaRevertido = QStringLiteral(
+    "El ticket seleccionado ya fue revertido desde otra estación. La ventana se actualizará. Por favor verifique.");
+// A bulk confirmation that finds a line without its ticket (reverted elsewhere).
+inline const QString ItemSinTicket = QStringLiteral(
+    "Un item de este pedido ya no tiene ticket: fue revertido desde otra estación. Debe pesar todos los items.");
 inline const QString TomarPeso = QStringLiteral("Por favor tomar el peso del vehículo");
 // Followed by character 13 and the error's description.
 inline const QString Falla = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");

@@ -322,11 +322,13 @@ bool frmPesarCarga::PesoLínea(int fila) {
 void frmPesarCarga::RevierteLínea(int fila) {
     if (MsgBoxSiNo(MensajePesaje::PreguntaRevertir(Grid1->TextMatrix(fila, ColPesaje::Ticket))) != vbYes) return;
     const QDateTime momento = Ahora();
-    const QString entrada = Grid1->TextMatrix(fila, ColPesaje::Entrada);
     Reversión r;
     try {
         r = RevierteTicket(Estado(), Grid1->TextMatrix(fila, ColPesaje::CódigoTicket).toLongLong(),
-                           Grid1->TextMatrix(fila, ColPesaje::Línea).toLongLong(), LeoPeso(entrada), momento);
+                           Grid1->TextMatrix(fila, ColPesaje::Línea).toLongLong(), momento);
+    } catch (const PesajeCambiado& e) {
+        Rechazado(e.Descripción());
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return;
@@ -336,7 +338,7 @@ void frmPesarCarga::RevierteLínea(int fila) {
         return;
     }
     ContadorItemPesado = r.contador;
-    PesoFinal->setText(entrada);
+    PesoFinal->setText(NúmeroPlano(r.pesoFinal));
     const double neto = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Peso));
     for (int c : {ColPesaje::Entrada, ColPesaje::Salida, ColPesaje::Peso, ColPesaje::Diferencia, ColPesaje::CódigoTicket})
         Grid1->SetTextMatrix(fila, c, QString());

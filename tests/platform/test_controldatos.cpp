@@ -118,11 +118,33 @@ private slots:
         QCOMPARE(fila->value(1).toString(), QStringLiteral("VERDE"));
         QCOMPARE(f.data.Fields(QStringLiteral("Color")).toString(), QStringLiteral("VERDE"));
 
+        // Another workstation changes the field this edit changes: refused,
+        // nothing written; so is an edit of a row deleted meanwhile.
+        f.año.setText(QStringLiteral("2017"));
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Vehículos SET Año = 1999 WHERE Código = %1").arg(código)});
+        try {
+            f.data.UpdateRecord();
+            QFAIL("another workstation's change was overwritten");
+        } catch (const ErrorDatos& e) {
+            QCOMPARE(e.Número(), kErrCambiadoAfuera);
+        }
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Año FROM Vehículos WHERE Código = ?"), {código}).toInt(), 1999);
+        f.data.CancelUpdate();
+        f.data.Refresh();
+        f.data.MoveLast();  // DDD, as stored now
+        QCOMPARE(f.data.Fields(QStringLiteral("Año")).toInt(), 1999);
+        f.año.setText(QStringLiteral("2018"));
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Vehículos WHERE Código = %1").arg(código)});
+        QVERIFY_THROWS_EXCEPTION(ErrorDatos, f.data.UpdateRecord());
+        QCOMPARE(f.Cuenta(), 3);
+        f.data.CancelUpdate();
+        f.data.MoveFirst();
+
         // A cancelled edit shows the row as it was.
         f.data.Edit();
         f.placas.setText(QStringLiteral("ZZZ"));
         f.data.CancelUpdate();
-        QCOMPARE(f.placas.text(), QStringLiteral("DDD"));
+        QCOMPARE(f.placas.text(), QStringLiteral("AAA"));
         QCOMPARE(f.data.EditMode(), int(dbEditNone));
     }
 

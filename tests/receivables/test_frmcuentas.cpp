@@ -344,6 +344,94 @@ private slots:
         QVERIFY(w->Tapa->isHidden());
     }
 
+    // A payment whose write fails (here a failure injected where a lock or a
+    // full disk would stop it) writes nothing and leaves the dialog open with
+    // what was typed; accepting it again once the file takes writes books it
+    // once. The same for a prior payment received without documents.
+    void pagoFallidoConservaLoEscrito() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        Abro(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        const QString falla = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonosVenta"));
+        int intentos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->Activar();
+            r->FijoTexto(1, QStringLiteral("4471"));
+            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
+            r->FijoTexto(3, QStringLiteral("pago de marzo"));
+            r->Combo2->setCurrentIndex(7);
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            ++intentos;
+            [&] {
+                QVERIFY(!r->Listo);
+                QCOMPARE(r->result(), int(QDialog::Rejected));
+                QCOMPARE(msg->mensajes.size(), 1);
+                QVERIFY(msg->mensajes[0].startsWith(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.")));
+                QCOMPARE(r->Texto(0), QStringLiteral("1.160,00"));
+                QCOMPARE(r->Texto(1), QStringLiteral("4471"));
+                QCOMPARE(r->Texto(2), QStringLiteral("MERCANTIL"));
+                QCOMPARE(r->Texto(3), QStringLiteral("pago de marzo"));
+                QCOMPARE(r->Combo2->currentIndex(), 7);
+                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+            }();
+            // The file takes writes again: the same typing is accepted.
+            QuitarFalla(RutaDe(BD::Principal), falla);
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            ++intentos;
+            return r->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(intentos, 2);
+        const auto partes = Filas(P(), QStringLiteral("SELECT Monto, Cheque, Banco, Descrip FROM AbonosVenta WHERE Venta = ?"), {f});
+        QCOMPARE(partes.size(), 1);
+        QCOMPARE(partes[0].value(0).toDouble(), 1160.0);
+        QCOMPARE(partes[0].value(1).toString(), QStringLiteral("4471"));
+        QCOMPARE(partes[0].value(2).toString(), QStringLiteral("MERCANTIL"));
+        QCOMPARE(partes[0].value(3).toString(), QStringLiteral("pago de marzo"));
+        QVERIFY(w->isEnabled());
+        QVERIFY(w->Tapa->isHidden());
+
+        // A prior payment: nothing selected.
+        msg->Limpiar();
+        const QString fallaPrevio = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"));
+        intentos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
+            if (!p) return int(QDialog::Rejected);
+            p->FijoTexto(0, QStringLiteral("500,00"));
+            p->FijoTexto(1, QStringLiteral("12345"));
+            p->FijoTexto(2, QStringLiteral("BANESCO"));
+            p->FijoTexto(3, QStringLiteral("adelanto"));
+            p->Combo2->setCurrentIndex(1);
+            p->Aceptar_Click();
+            ++intentos;
+            [&] {
+                QVERIFY(!p->Listo);
+                QCOMPARE(msg->mensajes.size(), 1);
+                QVERIFY(msg->mensajes[0].startsWith(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.")));
+                QCOMPARE(p->Texto(0), QStringLiteral("500,00"));
+                QCOMPARE(p->Texto(1), QStringLiteral("12345"));
+                QCOMPARE(p->Texto(2), QStringLiteral("BANESCO"));
+                QCOMPARE(p->Texto(3), QStringLiteral("adelanto"));
+                QCOMPARE(p->Combo2->currentIndex(), 1);
+                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
+            }();
+            QuitarFalla(RutaDe(BD::Principal), fallaPrevio);
+            p->Aceptar_Click();
+            ++intentos;
+            return p->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(intentos, 2);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta")).toDouble(), 500.0);
+    }
+
     void asignacionDesdeElLibro() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});

@@ -440,15 +440,16 @@ private slots:
         const int n = AgregarNotaDébito({.venta = f1, .monto = 100, .fecha = QDate(2024, 3, 3)});
         const int previo = AgregarAbonoPrevio(c, 3000, QDate(2024, 2, 20));
         QVector<FilaAsignación> filas(3);
-        auto fila = [&](int i, qint64 código, const char* clase, const char* aporte, const char* saldo) {
+        auto fila = [&](int i, qint64 código, const char* clase, const char* monto, const char* aporte, const char* saldo) {
             filas[i].celdas[ColAsig::Código] = QString::number(código);
             filas[i].clase = QString::fromLatin1(clase);
+            filas[i].celdas[ColAsig::Monto] = QString::fromLatin1(monto);
             filas[i].celdas[ColAsig::Aporte] = QString::fromLatin1(aporte);
             filas[i].celdas[ColAsig::Saldo] = QString::fromLatin1(saldo);
         };
-        fila(0, f1, "F", "0,00", "1.160,00");
-        fila(1, n, "D", "116,00", "0,00");
-        fila(2, f2, "F", "1.000,00", "160,00");
+        fila(0, f1, "F", "1.160,00", "0,00", "1.160,00");
+        fila(1, n, "D", "116,00", "116,00", "0,00");
+        fila(2, f2, "F", "1.160,00", "1.000,00", "160,00");
         const DatosAsignación d{c, previo, 1884, QString(300, QLatin1Char('x')), QStringLiteral("20/02/2024")};
         const qint64 principal = AsignoAbonoPrevio(d, filas, 3, kHoy);
 
@@ -501,6 +502,7 @@ private slots:
         const int previo = AgregarAbonoPrevio(c, 2000);
         QVector<FilaAsignación> filas(1);
         filas[0].celdas[ColAsig::Código] = QString::number(f);
+        filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
         InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"), QStringLiteral("INSERT"));
@@ -524,6 +526,7 @@ private slots:
         const int previo = AgregarAbonoPrevio(c, 2000, QDate(2024, 3, 1));
         QVector<FilaAsignación> filas(1);
         filas[0].celdas[ColAsig::Código] = QString::number(f);
+        filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
         const DatosAsignación d{c, previo, 840, QString(), QStringLiteral("01/03/2024")};
@@ -547,6 +550,68 @@ private slots:
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta WHERE Abono = 0")).toDouble(), 840.0);
     }
 
+    // The proposal of a ledger read before another workstation, on its own
+    // connection, paid, part-paid or annulled an invoice of it: the
+    // assignment is refused with its message and the stored rows stay as
+    // they were (no invoice paid twice, nothing booked on an annulled one).
+    void asignacionDocumentoCambiado_data() {
+        QTest::addColumn<QStringList>("cambio");  // %1: the first invoice
+        QTest::addColumn<QString>("mensaje");
+        const QString pago = QStringLiteral(
+            "INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario) "
+            "VALUES (%1, '2024-03-04', %2, 'B', 'BANCO', 1, 9000, 2)");
+        QTest::newRow("pagada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("1160")),
+                                                          QStringLiteral("UPDATE Ventas SET Cancelada = 1 WHERE Código = %1")}
+                                           << MensajeCuentaCambiada::AsignaciónDocumento;
+        QTest::newRow("anulada en la otra") << QStringList{QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = %1")}
+                                            << MensajeCuentaCambiada::AsignaciónDocumento;
+        QTest::newRow("abonada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("500"))}
+                                            << MensajeCuentaCambiada::AsignaciónAbonada;
+        // Paid in full by a program that does not mark the invoice paid.
+        QTest::newRow("pagada sin marcar") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("1160"))}
+                                           << MensajeCuentaCambiada::AsignaciónAbonada;
+    }
+    void asignacionDocumentoCambiado() {
+        QFETCH(QStringList, cambio);
+        QFETCH(QString, mensaje);
+        const int c = AgregarCliente();
+        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});  // 1.160,00
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2)});
+        const int previo = AgregarAbonoPrevio(c, 1500, QDate(2024, 3, 3));
+        LibroCuentas l;
+        MontoCuentasPorCobrar(l, {c, false, false, kHoy});
+        int fila = 0;
+        for (int r = 1; r < l.Rows(); ++r)
+            if (l.EsAbonoPrevio(r)) fila = r;
+        QVERIFY(fila > 0);
+        const PropuestaAsignación p = MontoAsignación(l, fila);
+        QCOMPARE(p.filas.size(), 2);
+        QCOMPARE(p.filas[0].celdas[ColAsig::Aporte], QStringLiteral("1.160,00"));
+        QCOMPARE(p.filas[1].celdas[ColAsig::Aporte], QStringLiteral("340,00"));
+
+        QStringList sentencias;
+        for (const QString& x : cambio) sentencias << x.arg(f1);
+        OtraEstación(RutaDe(BD::Principal), sentencias);
+        auto foto = [] {
+            QStringList t;
+            for (const char* tabla : {"AbonosVenta", "AbonoNotaDébitoVenta", "AbonoPrevioVenta", "Ventas"})
+                for (const QSqlRecord& r : Filas(P(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromUtf8(tabla)))) {
+                    QStringList v;
+                    for (int i = 0; i < r.count(); ++i) v << r.value(i).toString();
+                    t << v.join(QLatin1Char('|'));
+                }
+            return t;
+        };
+        const QStringList antes = foto();
+        try {
+            AsignoAbonoPrevio({c, previo, DeCentavos(p.resta), QString(), l.TextMatrix(fila, ColCxC::Fecha)}, p.filas, 1, kHoy);
+            QFAIL("the assignment from a stale ledger was booked");
+        } catch (const CuentaCambiada& e) {
+            QCOMPARE(e.Descripción(), mensaje);
+        }
+        QCOMPARE(foto(), antes);
+    }
+
     // Another workstation, on its own connection to the main file, assigns
     // the prior payment after this ledger read it: this assignment is refused.
     void asignacionDesdeOtraConexion() {
@@ -555,6 +620,7 @@ private slots:
         const int previo = AgregarAbonoPrevio(c, 300);
         QVector<FilaAsignación> filas(1);
         filas[0].celdas[ColAsig::Código] = QString::number(f);
+        filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("300,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("860,00");
         {

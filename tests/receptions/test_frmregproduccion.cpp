@@ -8,6 +8,7 @@
 #include "core/frmBuscador.h"
 #include "orders/frmPedidos.h"
 #include "platform/Grilla.h"
+#include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 #include "receptions/Produccion.h"
 #include "receptions/RegistroRecepciones.h"
@@ -123,10 +124,17 @@ private slots:
     // Today's production, newest first; the headers and the delete mark.
     void lista() {
         const int prod = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO")});
-        EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                           .filas = {Línea(prod, "10", "400"), Línea(prod, "0", "0")}});
+        const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "10", "400")}});
+        // A record without kilograms, as older files hold them (the save no longer writes one).
+        const qint64 entrada = Insertar(Conexión(BD::Principal), QStringLiteral(
+            "INSERT INTO Entrada (Producto, Fecha, Cantidad, CantidadDecimal) VALUES (?, ?, 0, 0)"), {prod, TextoDía(kHoy)});
+        Insertar(Conexión(BD::Módulo), QStringLiteral(
+            "INSERT INTO Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, Máquina, "
+            "Producto, Cantidad, CantidadDecimal) VALUES (1, ?, ?, '-', ?, ?, ?, ?, ?, ?, 0, 0)"),
+            {TextoDía(kHoy), entrada, TextoMomento(kMomento), TextoMomento(kMomento), op, lugar, máq, prod});
         reloj->Fijar(QDateTime(kHoy.addDays(-1), QTime(9, 0)));
-        EscriboProducción({.operador = 1, .lugar = 1, .máquina = 1, .filas = {Línea(prod, "1", "40")}});
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "1", "40")}});
         reloj->Fijar(kMomento);
         Registro r;
         QCOMPARE(r.w.Grid1->Cols(), 22);

@@ -9,6 +9,9 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include "platform/Numeros.h"
+
+#include <QMap>
 #include <QSqlRecord>
 #include <QtTest>
 #include <memory>
@@ -28,6 +31,20 @@ FilaPedido Línea(int producto, const QString& sacos, const QString& kilos) {
 }
 // The trailing entry row of the editor.
 const FilaPedido kVacía{QString(), QString(), QString()};
+
+// A production record without kilograms and its entry, as older files hold
+// them (the save no longer writes one), dated today.
+void ProducciónSinKilos(int producto, int operador, int lugar, int máquina) {
+    const qint64 entrada = Insertar(P(), QStringLiteral("INSERT INTO Entrada (Producto, Fecha, Cantidad, CantidadDecimal) "
+                                                        "VALUES (?, '2024-03-15', 0, 0)"),
+                                    {producto});
+    const qint64 código = Insertar(M(), QStringLiteral(
+        "INSERT INTO Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, Máquina, "
+        "Producto, Cantidad, CantidadDecimal) VALUES (4, '2024-03-15', ?, '-', '2024-03-15 10:00:00', '2024-03-15 10:00:00', "
+        "?, ?, ?, ?, 0, 0)"),
+        {entrada, operador, lugar, máquina, producto});
+    Ejecutar(P(), QStringLiteral("UPDATE Entrada SET CódigoSincronización = ? WHERE Código = ?"), {código, entrada});
+}
 
 }  // namespace
 
@@ -91,11 +108,15 @@ private slots:
         QTest::addColumn<bool>("sinProducto");
         QTest::addColumn<bool>("inyectada");
         QTest::addColumn<QString>("razón");
-        QTest::newRow("sacos desbordados") << "99999999999" << "400" << false << false << "Desbordamiento";
-        QTest::newRow("kilos vacíos") << "10" << "" << false << false << "No coinciden los tipos";
-        QTest::newRow("kilos enormes") << "10" << "1e300" << false << false << "\"Kilos\" debe estar entre 0 y 999.999";
-        QTest::newRow("kilos negativos") << "10" << "-40" << false << false << "\"Kilos\" debe estar entre 0 y 999.999";
-        QTest::newRow("kilos sobre el tope") << "10" << "1000000,5" << false << false << "\"Kilos\" debe estar entre 0 y 999.999";
+        QTest::newRow("sacos desbordados") << "99999999999" << "400" << false << false << "\"Sacos\" no puede ser mayor que";
+        QTest::newRow("sacos negativos") << "-5" << "400" << false << false << "\"Sacos\" no admite valores negativos";
+        QTest::newRow("sacos con decimales") << "12,5" << "400" << false << false << "\"Sacos\" no admite decimales";
+        QTest::newRow("sin sacos") << "0" << "400" << false << false << "\"Sacos\" debe ser mayor que cero";
+        QTest::newRow("kilos vacíos") << "10" << "" << false << false << "Indique un valor en \"Kilos\"";
+        QTest::newRow("kilos 1e20") << "10" << "1e20" << false << false << "\"Kilos\" no es un número válido";
+        QTest::newRow("kilos de 11 dígitos") << "10" << "99999999999" << false << false << "\"Kilos\" no puede ser mayor que 9.999.999,999";
+        QTest::newRow("kilos negativos") << "10" << "-40" << false << false << "\"Kilos\" no admite valores negativos";
+        QTest::newRow("kilos cero") << "10" << "0" << false << false << "\"Kilos\" debe ser mayor que cero";
         QTest::newRow("sin items") << "10" << "400" << true << false << "No hay items";
         QTest::newRow("falla al insertar") << "10" << "400" << false << true << "Falla de prueba";
     }
@@ -142,7 +163,8 @@ private slots:
     void produccionEnlazada() {
         const int a = AgregarProducto({.tamañoLote = 40});
         const int b = AgregarProducto({.tamañoLote = 30});
-        DatosProducción d{.operador = 5, .lugar = 6, .máquina = 7,
+        const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
+        DatosProducción d{.operador = op, .lugar = lugar, .máquina = máq,
                           .filas = {Línea(a, "10", "400"), Línea(b, "2", "60,5"), kVacía}};
         QCOMPARE(EscriboProducción(d), 2);
         const auto prod = Filas(M(), QStringLiteral("SELECT * FROM Producción ORDER BY Código"));
@@ -163,12 +185,12 @@ private slots:
             QCOMPARE(p.value(QStringLiteral("MomentoInicial")).toString(), QStringLiteral("2024-03-15 10:00:00"));
             QCOMPARE(p.value(QStringLiteral("MomentoFinal")).toString(), QStringLiteral("2024-03-15 10:00:00"));
             QCOMPARE(e.value(QStringLiteral("FechaProducción")).toString(), QStringLiteral("2024-03-15 10:00:00"));
-            QCOMPARE(p.value(QStringLiteral("Operador")).toInt(), 5);
-            QCOMPARE(p.value(QStringLiteral("Lugar")).toInt(), 6);
-            QCOMPARE(p.value(QStringLiteral("Máquina")).toInt(), 7);
-            QCOMPARE(e.value(QStringLiteral("RegistroAux01")).toInt(), 5);
-            QCOMPARE(e.value(QStringLiteral("RegistroAux02")).toInt(), 6);
-            QCOMPARE(e.value(QStringLiteral("RegistroAux03")).toInt(), 7);
+            QCOMPARE(p.value(QStringLiteral("Operador")).toInt(), op);
+            QCOMPARE(p.value(QStringLiteral("Lugar")).toInt(), lugar);
+            QCOMPARE(p.value(QStringLiteral("Máquina")).toInt(), máq);
+            QCOMPARE(e.value(QStringLiteral("RegistroAux01")).toInt(), op);
+            QCOMPARE(e.value(QStringLiteral("RegistroAux02")).toInt(), lugar);
+            QCOMPARE(e.value(QStringLiteral("RegistroAux03")).toInt(), máq);
             QCOMPARE(p.value(QStringLiteral("Usuario")).toInt(), 4);
             QCOMPARE(e.value(QStringLiteral("Usuario")).toInt(), 4);
             QCOMPARE(e.value(QStringLiteral("Almacén")).toInt(), 0);
@@ -199,10 +221,94 @@ private slots:
         if (!tabla.isEmpty())
             InyectarFalla(principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo, tabla, evento,
                           QStringLiteral("NEW.Producto = %1").arg(b));
-        DatosProducción d{.operador = 1, .lugar = 1, .máquina = 1, .filas = {Línea(a, "1", "40"), Línea(b, sacos, "80")}};
+        DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                          .filas = {Línea(a, "1", "40"), Línea(b, sacos, "80")}};
         QVERIFY_THROWS_EXCEPTION(ErrorBD, EscriboProducción(d));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+    }
+
+    // Sacks and kilograms of a production line as typed: sacks whole and not
+    // negative, above 0 for a product sold in sacks (a bulk product's line
+    // carries 0, as the editor sets it); kilograms a weight the scale gives.
+    // A refused line writes nothing of any line.
+    void produccionCantidades_data() {
+        QTest::addColumn<double>("lote");
+        QTest::addColumn<QString>("sacos");
+        QTest::addColumn<QString>("kilos");
+        QTest::addColumn<QString>("razón");  // empty: written
+        QTest::newRow("sacos negativos") << 40.0 << "-5" << "200" << "\"Sacos\" no admite valores negativos";
+        QTest::newRow("sacos con decimales") << 40.0 << "12,5" << "500" << "\"Sacos\" no admite decimales";
+        QTest::newRow("sin sacos, en sacos") << 40.0 << "0" << "200" << "\"Sacos\" debe ser mayor que cero";
+        QTest::newRow("sin sacos, a granel") << 1.0 << "0" << "1250,5" << "";
+        QTest::newRow("kilos de 11 dígitos") << 1.0 << "0" << "99999999999" << "\"Kilos\" no puede ser mayor que 9.999.999,999";
+        QTest::newRow("kilos 1e20") << 1.0 << "0" << "1e20" << "\"Kilos\" no es un número válido";
+        QTest::newRow("kilos negativos") << 1.0 << "0" << "-5" << "\"Kilos\" no admite valores negativos";
+        QTest::newRow("kilos cero") << 40.0 << "5" << "0" << "\"Kilos\" debe ser mayor que cero";
+    }
+    void produccionCantidades() {
+        QFETCH(double, lote);
+        QFETCH(QString, sacos);
+        QFETCH(QString, kilos);
+        QFETCH(QString, razón);
+        const int bueno = AgregarProducto({.tamañoLote = 40});
+        const int p = AgregarProducto({.tamañoLote = lote});
+        DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                          .filas = {Línea(bueno, "1", "40"), Línea(p, sacos, kilos)}};
+        if (razón.isEmpty()) {
+            QCOMPARE(EscriboProducción(d), 2);
+            QCOMPARE(Valor(M(), QStringLiteral("SELECT CantidadDecimal FROM Producción WHERE Producto = ?"), {p}).toDouble(),
+                     LeoNúmero(kilos));
+            return;
+        }
+        try {
+            EscriboProducción(d);
+            QFAIL("written");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Descripción().contains(razón), qPrintable(e.Descripción()));
+        }
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+    }
+
+    // A code picked in the editor that another workstation deleted before the
+    // save (each on its own connection): refused, nothing written.
+    void codigosInexistentes_data() {
+        QTest::addColumn<QString>("borrado");  // the table whose picked row goes
+        QTest::addColumn<bool>("producción");   // production (else received sacks)
+        QTest::addColumn<QString>("razón");
+        QTest::newRow("producto recibido") << "Productos" << false << "El producto de la fila 2 no existe";
+        QTest::newRow("producto producido") << "Productos" << true << "El producto de la fila 2 no existe";
+        QTest::newRow("operador") << "Operador" << true << "El operador seleccionado no existe";
+        QTest::newRow("lugar") << "Lugares" << true << "El lugar seleccionado no existe";
+        QTest::newRow("máquina") << "Máquinas" << true << "La máquina seleccionada no existe";
+    }
+    void codigosInexistentes() {
+        QFETCH(QString, borrado);
+        QFETCH(bool, producción);
+        QFETCH(QString, razón);
+        const int r = AgregarRecepción({.tipo = 3});
+        const int a = AgregarProducto({.tamañoLote = 40});
+        const int b = AgregarProducto({.tamañoLote = 40});
+        const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
+        const QMap<QString, int> códigos{{QStringLiteral("Productos"), b}, {QStringLiteral("Operador"), op},
+                                         {QStringLiteral("Lugares"), lugar}, {QStringLiteral("Máquinas"), máq}};
+        OtraEstación(borrado == QLatin1String("Productos") ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
+                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(borrado).arg(códigos[borrado])});
+        const QVector<FilaPedido> filas{Línea(a, "1", "40"), Línea(b, "2", "80")};
+        try {
+            if (producción)
+                EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = filas});
+            else
+                ReemplazoDetalleRecepción(r, filas);
+            QFAIL("written");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Descripción().contains(razón), qPrintable(e.Descripción()));
+        }
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
+        QCOMPARE(Rec(r).value(QStringLiteral("Unidades")).toInt(), 0);
     }
 
     // ---------------------------------------------------------------- the register
@@ -212,8 +318,8 @@ private slots:
         const int lugar = AgregarLugar(QStringLiteral("GALPON 3"));
         const int op = AgregarOperador(QStringLiteral("JUAN"));
         const int máq = AgregarMáquina(QStringLiteral("ENSACADORA 2"));
-        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq,
-                           .filas = {Línea(prod, "10", "400"), Línea(prod, "0", "0")}});
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "10", "400")}});
+        ProducciónSinKilos(prod, op, lugar, máq);
         reloj->Fijar(QDateTime(kHoy.addDays(1), QTime(7, 30)));
         EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "5", "200")}});
         const auto hoy = ListoProducción(kHoy, kHoy);
@@ -246,7 +352,8 @@ private slots:
     // The record and its stock entry go together; a failure keeps both.
     void eliminoProduccion() {
         const int prod = AgregarProducto();
-        EscriboProducción({.operador = 1, .lugar = 1, .máquina = 1, .filas = {Línea(prod, "1", "40"), Línea(prod, "2", "80")}});
+        EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                           .filas = {Línea(prod, "1", "40"), Línea(prod, "2", "80")}});
         const auto códigos = Filas(M(), QStringLiteral("SELECT Código, Entrada FROM Producción ORDER BY Código"));
         const qint64 primero = códigos[0].value(0).toLongLong();
         const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("DELETE"));

@@ -12,6 +12,7 @@
 
 #include <QSqlRecord>
 #include <QtTest>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -252,7 +253,13 @@ private slots:
         Sesión.PuedeModificarUbicación = derecho;
         Sesión.PuedeCambiarMaterialRecep = derecho;
         const QSqlRecord antes = Rec(r);
-        const int nuevo = 9999;
+        // A row that exists for the picked codes; typed values for the others.
+        const int nuevo = dato == 0   ? AgregarProveedor()
+                          : dato == 1 ? AgregarChofer()
+                          : dato == 2 ? AgregarVehículo()
+                          : dato == 3 ? AgregarLugar(QStringLiteral("GALPON 9"))
+                          : dato == 4 ? AgregarProducto()
+                                      : 9999;
         auto cambio = [&] {
             switch (dato) {
             case 0: FijoCampoRecepción(r, CampoRecepción::Proveedor, nuevo); break;
@@ -316,6 +323,44 @@ private slots:
         }
     }
 
+    // A code picked in the register that another workstation deleted before
+    // the save (on its own connection): refused with its message, nothing
+    // written.
+    void codigoInexistente_data() {
+        QTest::addColumn<int>("dato");  // 0 supplier, 1 driver, 2 vehicle, 3 place, 4 product
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("proveedor") << 0 << "El proveedor seleccionado no existe. Por favor verifique.";
+        QTest::newRow("chofer") << 1 << "El chofer seleccionado no existe. Por favor verifique.";
+        QTest::newRow("vehículo") << 2 << "El vehículo seleccionado no existe. Por favor verifique.";
+        QTest::newRow("lugar") << 3 << "El lugar seleccionado no existe. Por favor verifique.";
+        QTest::newRow("producto") << 4 << "El producto seleccionado no existe. Por favor verifique.";
+    }
+    void codigoInexistente() {
+        QFETCH(int, dato);
+        QFETCH(QString, mensaje);
+        const int r = AgregarRecepción();
+        const int código = dato == 0   ? AgregarProveedor()
+                           : dato == 1 ? AgregarChofer()
+                           : dato == 2 ? AgregarVehículo()
+                           : dato == 3 ? AgregarLugar()
+                                       : AgregarProducto({.categoría = 1});
+        const char* tablas[] = {"Proveedores", "Choferes", "Vehículos", "Lugares", "Productos"};
+        OtraEstación(dato == 0 || dato == 4 ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
+                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(QString::fromUtf8(tablas[dato])).arg(código)});
+        const QSqlRecord antes = Rec(r);
+        try {
+            if (dato == 4)
+                CambioMaterial(r, código);
+            else
+                FijoCampoRecepción(r, CampoRecepción(dato), código);
+            QFAIL("aceptado");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), mensaje);
+        }
+        const QSqlRecord después = Rec(r);
+        for (int c = 0; c < antes.count(); ++c) QCOMPARE(después.value(c), antes.value(c));
+    }
+
     // ---------------------------------------------------------------- weighings
 
     void pesoEntrada() {
@@ -328,6 +373,35 @@ private slots:
         QCOMPARE(CampoRec(r, "PesoInicial").toDouble(), 23450.5);
         const int anulada = AgregarRecepción({.anulado = true});
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoPesoEntrada(anulada, 100, kMomento));
+    }
+
+    // Weights the scale cannot give, typed by hand: refused at the entry and
+    // at the exit, nothing written; an entry weight stored out of range
+    // before is not booked at the exit either.
+    void pesosFueraDeRango_data() {
+        QTest::addColumn<double>("peso");
+        QTest::newRow("11 dígitos") << 99999999999.0;
+        QTest::newRow("1e20") << 1e20;
+        QTest::newRow("negativo") << -5.0;
+        QTest::newRow("cero") << 0.0;
+        QTest::newRow("no es número") << std::nan("");
+    }
+    void pesosFueraDeRango() {
+        QFETCH(double, peso);
+        const int r = Completa(1);
+        const qint64 contador = Contador("NúmeroTicketRomana");
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoPesoEntrada(r, peso, kMomento));
+        QVERIFY(CampoRec(r, "FechaInicial").toString().isEmpty());
+        QCOMPARE(CampoRec(r, "PesoInicial").toDouble(), 0.0);
+        GuardoPesoEntrada(r, 20000, kMomento);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, peso, kMomento.addSecs(600)));
+        // An entry stored out of range (by an older program) with a sound exit.
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoInicial = ? WHERE Código = ?"), {peso, r});
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CompletoRecepción(r, 5000, kMomento.addSecs(600)));
+        QVERIFY(CampoRec(r, "FechaFinal").toString().isEmpty());
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), contador);
     }
 
     // The exit weighing: ticket from the general counter, the reception's

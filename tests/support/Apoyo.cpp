@@ -8,6 +8,8 @@
 #include "platform/Reloj.h"
 
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <stdexcept>
 
 CarpetaPrueba::CarpetaPrueba(bool crear, int revisión) {
@@ -71,6 +73,21 @@ QString InyectarFalla(const QString& ruta, const QString& tabla, const QString& 
 
 void QuitarFalla(const QString& ruta, const QString& nombre) {
     Ejecutar(Conexión(ruta), QStringLiteral("DROP TRIGGER IF EXISTS ") + nombre);
+}
+
+void OtraEstación(const QString& ruta, const QStringList& sentencias) {
+    const QString nombre = QStringLiteral("otra estación");
+    {
+        QSqlDatabase otra = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
+        otra.setDatabaseName(ruta);
+        if (!otra.open()) throw std::runtime_error("no se abrió la otra estación");
+        for (const QString& s : sentencias) {
+            QSqlQuery q(otra);
+            if (!q.exec(s)) throw std::runtime_error(q.lastError().text().toStdString());
+        }
+        otra.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
 }
 
 QString CarpetaFuentes() {

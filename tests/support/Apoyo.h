@@ -65,6 +65,11 @@ QString InyectarFalla(const QString& ruta, const QString& tabla, const QString& 
                       const QString& condición = QStringLiteral("1"));
 void QuitarFalla(const QString& ruta, const QString& nombre);
 
+// Runs statements on a database file through a connection of its own, as
+// another workstation would: not the program's cached connection, so the
+// change reaches the file the way a second program's does.
+void OtraEstación(const QString& ruta, const QStringList& sentencias);
+
 // The folder of the project's sources (templates, test data).
 QString CarpetaFuentes();
 

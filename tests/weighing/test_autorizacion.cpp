@@ -5,6 +5,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 #include "weighing/AutorizacionCarga.h"
+#include "weighing/Pesaje.h"
 
 #include <QSqlRecord>
 #include <QtTest>
@@ -129,6 +130,9 @@ private slots:
         QTest::newRow("cliente borrado") << "sin cliente" << "No se encontró al cliente. Por favor intente de nuevo.";
         QTest::newRow("pedido borrado")
             << "sin pedido" << "No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.";
+        // A typed initial weight the scale cannot give.
+        QTest::newRow("peso de 11 dígitos") << "peso 99999999999" << PesoFueraDeRango(QStringLiteral("inicial"), 99999999999.0);
+        QTest::newRow("peso 1e20") << "peso 1e20" << PesoFueraDeRango(QStringLiteral("inicial"), 1e20);
     }
     void rechazos() {
         QFETCH(QString, cambio);
@@ -144,9 +148,10 @@ private slots:
             Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {cliente});
         else if (cambio == QLatin1String("sin pedido"))
             Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {p});
-        else Fijo(p, cambio, 1);
+        else if (!cambio.startsWith(QLatin1String("peso "))) Fijo(p, cambio, 1);
+        const double peso = cambio.startsWith(QLatin1String("peso ")) ? cambio.mid(5).toDouble() : 12000;
         const QString r = GuardoAutorización({.pedido = p, .cliente = cliente, .chofer = QStringLiteral("1"),
-                                              .vehiculo = QStringLiteral("1"), .pesoInicial = 12000,
+                                              .vehiculo = QStringLiteral("1"), .pesoInicial = peso,
                                               .fechaCarga = QDate(2024, 3, 15), .guía = QStringLiteral("NUEVA")});
         QCOMPARE(r, mensaje);
         if (cambio != QLatin1String("sin pedido")) {

@@ -10,6 +10,8 @@
 
 #include <QSqlRecord>
 #include <QtTest>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -51,6 +53,23 @@ qint64 Producto(qint64 línea) {
 }
 
 const QDateTime kMomento(QDate(2024, 3, 15), QTime(10, 5, 0));
+
+// Every row of a module table as texts, to compare before and after a refused write.
+QList<QStringList> Foto(const QString& tabla) {
+    QList<QStringList> r;
+    for (const QSqlRecord& f : Filas(M(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(tabla))) {
+        QStringList t;
+        for (int c = 0; c < f.count(); ++c) t << f.value(c).toString();
+        r << t;
+    }
+    return r;
+}
+QList<QList<QStringList>> FotoPesaje() {
+    QList<QList<QStringList>> r;
+    for (const char* t : {"TicketRomana", "PedidoCliente", "PedidoClienteDetalle", "ConfiguraciónMódulo"})
+        r << Foto(QString::fromUtf8(t));
+    return r;
+}
 
 // A reception of finished product in sacks with items of the given kilograms.
 QVector<qint64> ÍtemsRecepción(int recepción, const QVector<double>& kilos) {
@@ -168,12 +187,12 @@ private slots:
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
 
         // The older ticket is not the newest: nothing changes.
-        const Reversión no = RevierteTicket(e, a.código, l[0], 10000, kMomento.addSecs(60));
+        const Reversión no = RevierteTicket(e, a.código, l[0], kMomento.addSecs(60));
         QVERIFY(!no.hecha);
         QCOMPARE(Tickets(), 2);
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
 
-        const Reversión sí = RevierteTicket(e, b.código, l[1], 15000, kMomento.addSecs(120));
+        const Reversión sí = RevierteTicket(e, b.código, l[1], kMomento.addSecs(120));
         QVERIFY(sí.hecha);
         QCOMPARE(sí.contador, 1);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
@@ -204,7 +223,7 @@ private slots:
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
         // A general ticket written after the local one does not keep it from being the newest of its series.
         EstadoPesaje el = Estado(lo, true);
-        QVERIFY(RevierteTicket(el, tl.código, ll, 10000, kMomento).hecha);
+        QVERIFY(RevierteTicket(el, tl.código, ll, kMomento).hecha);
         QCOMPARE(Contador("NúmeroTicketRomanaLocal"), 40);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
     }
@@ -217,7 +236,7 @@ private slots:
         const TicketGranel t = PesoLíneaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
         e.contadorItemPesado = t.contador;
         AgregarTicket({.recepción = AgregarRecepción()});
-        QVERIFY(!RevierteTicket(e, t.código, l, 10000, kMomento).hecha);
+        QVERIFY(!RevierteTicket(e, t.código, l, kMomento).hecha);
         QCOMPARE(Contador("NúmeroTicketRomana"), 122);
         QCOMPARE(Posición(l), 1);
     }
@@ -239,7 +258,7 @@ private slots:
         const TicketGranel t = PesoLíneaGranel(e, {l, Producto(l), 10000, 15000}, kMomento);
         e.contadorItemPesado = t.contador;
         InyectarFalla(Sesión.RutaBDMódulo, tabla, evento);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, RevierteTicket(e, t.código, l, 10000, kMomento.addSecs(60)));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, RevierteTicket(e, t.código, l, kMomento.addSecs(60)));
         QCOMPARE(Tickets(), 1);
         QCOMPARE(Contador("NúmeroTicketRomana"), 121);
         QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 15000.0);
@@ -343,9 +362,11 @@ private slots:
         if (sacos) líneas << Sacos(0, 10);
         const int p = PedidoAutorizado(líneas, true);
         const QVector<int> l = LíneasDePedido(p);
+        // The bulk line's ticket, as its weighing left it.
+        if (granel) AgregarTicket({.pedido = p, .pedidoDetalle = l[0], .número = 7, .local = true});
         const auto parte = [&](bool esGranel) {
             EstadoPesaje e = Estado(p, true);
-            DatosConfirmación d{.función = 1, .esGranel = esGranel, .estado = e, .momento = kMomento};
+            DatosConfirmación d{.función = 1, .esGranel = esGranel, .estado = e, .pesoMedido = 10400, .momento = kMomento};
             if (!esGranel) d.filas << FilaCarga{l.last(), 10000, 10400, Producto(l.last())};
             return ConfirmoCarga(d);
         };
@@ -375,6 +396,8 @@ private slots:
     // A bulk confirmation writes no ticket and moves no weight, time or counter.
     void confirmarGranelNoEscribeTickets() {
         const int p = PedidoAutorizado({Granel(0, 5000)});
+        // The line's ticket, as its weighing left it (the counter is not touched here).
+        AgregarTicket({.pedido = p, .pedidoDetalle = LíneasDePedido(p)[0], .número = 99});
         const QSqlRecord antes = Pedido(p);
         EstadoPesaje e = Estado(p);
         e.contadorItemPesado = 1;  // what the window holds after weighing its line
@@ -382,7 +405,7 @@ private slots:
                                                        .guía = QStringLiteral("G-55"), .momento = kMomento});
         QVERIFY(r.pedidoFuePesado);
         QCOMPARE(r.númeroTicket, 0);
-        QCOMPARE(Tickets(), 0);
+        QCOMPARE(Tickets(), 1);
         QCOMPARE(Contador("NúmeroTicketRomana"), 120);
         const QSqlRecord o = Pedido(p);
         QCOMPARE(o.value(QStringLiteral("PesoFinal")), antes.value(QStringLiteral("PesoFinal")));
@@ -598,6 +621,8 @@ private slots:
         }
         QTest::newRow("sacos, ya confirmados") << QStringLiteral("UPDATE PedidoCliente SET PesadoSacos = 1") << "sacos"
                                                << MensajePesaje::NoPesable;
+        QTest::newRow("línea, ya confirmado") << QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1, Pesado = 1") << "línea"
+                                              << MensajePesaje::NoPesable;
         QTest::newRow("granel, ya confirmado") << QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1") << "granel"
                                                << MensajePesaje::NoPesable;
     }
@@ -614,7 +639,7 @@ private slots:
             if (operación == QStringLiteral("línea"))
                 PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento);
             else
-                ConfirmoCarga({.función = 1, .esGranel = operación == QLatin1String("granel"), .estado = e,
+                ConfirmoCarga({.función = 1, .esGranel = operación == QLatin1String("granel"), .estado = e, .pesoMedido = 10400,
                                .filas = {FilaCarga{l[1], 10000, 10400, Producto(l[1])}}, .momento = kMomento});
             QFAIL("the write was not refused");
         } catch (const PesajeCambiado& x) {
@@ -684,6 +709,121 @@ private slots:
         const auto después = Filas(M(), QStringLiteral("SELECT PesoFinal, FechaFinal FROM Recepciones"));
         QCOMPARE(después.size(), antes.size());
         if (!antes.isEmpty()) QCOMPARE(después[0].value(1), antes[0].value(1));
+    }
+
+    // ---- Another workstation changed the order between the window's read and a revert.
+
+    void revertirPedidoCambiado_data() {
+        QTest::addColumn<QStringList>("cambio");  // %1: the order, %2: the newest ticket
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("anulado") << QStringList{"UPDATE PedidoCliente SET Anulado = 1 WHERE Código = %1"}
+                                 << MensajePesaje::RevertirAnulado;
+        QTest::newRow("facturado") << QStringList{"UPDATE PedidoCliente SET Facturado = 1 WHERE Código = %1"}
+                                   << MensajePesaje::RevertirFacturado;
+        QTest::newRow("confirmado") << QStringList{"UPDATE PedidoCliente SET PesadoGranel = 1, Pesado = 1 WHERE Código = %1"}
+                                    << MensajePesaje::RevertirConfirmado;
+        QTest::newRow("revertido en la otra")
+            << QStringList{"DELETE FROM TicketRomana WHERE Código = %2", "UPDATE ConfiguraciónMódulo SET NúmeroTicketRomana = 121",
+                           "UPDATE PedidoCliente SET ContadorItemPesado = 1, PesoFinal = 15000 WHERE Código = %1"}
+            << MensajePesaje::TicketYaRevertido;
+        QTest::newRow("otra línea pesada en la otra")
+            << QStringList{"UPDATE PedidoCliente SET ContadorItemPesado = 3 WHERE Código = %1"} << MensajePesaje::PedidoPesadoAfuera;
+    }
+    void revertirPedidoCambiado() {
+        QFETCH(QStringList, cambio);
+        QFETCH(QString, mensaje);
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000)});
+        const QVector<int> l = LíneasDePedido(p);
+        EstadoPesaje e = Estado(p);
+        e.contadorItemPesado = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
+        const TicketGranel b = PesoLíneaGranel(e, {l[1], Producto(l[1]), 15000, 18000}, kMomento);
+        e.contadorItemPesado = b.contador;
+        QStringList sentencias;
+        for (QString c : cambio)
+            sentencias << c.replace(QStringLiteral("%1"), QString::number(p)).replace(QStringLiteral("%2"), QString::number(b.código));
+        OtraEstación(Sesión.RutaBDMódulo, sentencias);
+        const auto antes = FotoPesaje();
+        try {
+            RevierteTicket(e, b.código, l[1], kMomento.addSecs(60));
+            QFAIL("the revert was not refused");
+        } catch (const PesajeCambiado& x) {
+            QCOMPARE(x.Descripción(), mensaje);
+        }
+        QCOMPARE(FotoPesaje(), antes);
+    }
+
+    // Station 1 weighs three bulk lines; station 2 reads the order; station 1
+    // reverts the third ticket; station 2's confirmation is refused and the
+    // order stays unconfirmed, so the third line can be weighed again.
+    void confirmarTrasReversionAjena() {
+        const int p = PedidoAutorizado({Granel(0, 5000), Granel(0, 3000), Granel(0, 2000)});
+        const QVector<int> l = LíneasDePedido(p);
+        EstadoPesaje una = Estado(p);
+        double peso = 10000;
+        TicketGranel último;
+        for (int i = 0; i < 3; ++i) {
+            último = PesoLíneaGranel(una, {l[i], Producto(l[i]), peso, peso + 1000}, kMomento);
+            una.contadorItemPesado = último.contador;
+            peso += 1000;
+        }
+        const EstadoPesaje otra = Estado(p);
+        const Reversión r = RevierteTicket(una, último.código, l[2], kMomento.addSecs(60));
+        QVERIFY(r.hecha);
+        QCOMPARE(r.pesoFinal, 12000.0);
+        una.contadorItemPesado = r.contador;
+        const auto antes = FotoPesaje();
+        try {
+            ConfirmoCarga({.función = 1, .esGranel = true, .estado = otra, .momento = kMomento.addSecs(120)});
+            QFAIL("the confirmation with a line without ticket was not refused");
+        } catch (const PesajeCambiado& x) {
+            QCOMPARE(x.Descripción(), MensajePesaje::ItemSinTicket);
+        }
+        QCOMPARE(FotoPesaje(), antes);
+        QCOMPARE(Contador("NúmeroControlPesado"), 70);
+        // Nothing else took a number since: the reverted number goes to the same line again.
+        QCOMPARE(PesoLíneaGranel(una, {l[2], Producto(l[2]), 12000, 13010}, kMomento.addSecs(180)).número, 123);
+    }
+
+    // Weights the scale cannot give are refused before anything is written;
+    // the largest weight it can give is taken.
+    void pesoFueraDeRango_data() {
+        QTest::addColumn<double>("peso");
+        QTest::addColumn<bool>("tomado");
+        QTest::newRow("11 dígitos") << 99999999999.0 << false;
+        QTest::newRow("1e20") << 1e20 << false;
+        QTest::newRow("negativo") << -5.0 << false;
+        QTest::newRow("cero") << 0.0 << false;
+        QTest::newRow("no es número") << std::nan("") << false;
+        QTest::newRow("infinito") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("8 dígitos") << 10000000.0 << false;
+        QTest::newRow("el mayor") << 9999999.999 << true;
+    }
+    void pesoFueraDeRango() {
+        QFETCH(double, peso);
+        QFETCH(bool, tomado);
+        const int p = PedidoAutorizado({Granel(0, 5000), Sacos(0, 10)});
+        const QVector<int> l = LíneasDePedido(p);
+        const EstadoPesaje e = Estado(p);
+        const auto antes = FotoPesaje();
+        // A bulk line read at that weight.
+        if (tomado) {
+            QCOMPARE(PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, peso}, kMomento).número, 121);
+            QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), peso);
+            return;
+        }
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, peso}, kMomento));
+        QCOMPARE(FotoPesaje(), antes);
+        // The loaded truck of a sacks confirmation at that weight.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 1, .esGranel = false, .estado = e, .pesoMedido = peso,
+                                                         .filas = {FilaCarga{l[1], 10000, 10400, Producto(l[1])}},
+                                                         .momento = kMomento}));
+        // A sack row whose exit weight is that weight.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ConfirmoCarga({.función = 1, .esGranel = false, .estado = e, .pesoMedido = 10400,
+                                                         .filas = {FilaCarga{l[1], 10000, peso, Producto(l[1])}},
+                                                         .momento = kMomento}));
+        QCOMPARE(FotoPesaje(), antes);
+        // The net kilograms between it and another weight: no other value takes its place.
+        if (!std::isfinite(peso) || std::fabs(peso) > 9999999.999) QVERIFY_THROWS_EXCEPTION(ErrorBD, KilosEntre(peso, 5000));
     }
 };
 
