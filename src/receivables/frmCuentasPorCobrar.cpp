@@ -61,7 +61,7 @@ AjustesCorrida Ajustes(const QString& plantilla, const QString& fórmula = QStri
 }
 
 // The grid holds the ledger's visible columns and a vertical scroll bar.
-constexpr int kAnchoGrilla = 16200;
+constexpr int kAnchoGrilla = 17700;
 constexpr int kAnchoVentana = kAnchoGrilla + 240;
 
 }  // namespace
@@ -78,7 +78,7 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     letra.setPointSizeF(8.25);
     setFont(letra);
     // Wider than its first design: the ledger's columns hold eleven-digit
-    // amounts, eight-digit codes and the longest payment medium.
+    // amounts, eight-digit codes, bank names and the longest payment medium.
     setFixedSize(PixelesDeTwips(kAnchoVentana), PixelesDeTwips(9600));
 
     Frame1 = new QFrame(this);
