@@ -14,6 +14,7 @@
 #include "invoicing/RegistroFacturacion.h"
 #include "masterdata/RegistroMaestros.h"
 #include "orders/RegistroPedidos.h"
+#include "orders/frmAutorizacion.h"
 #include "orders/frmBuscarPedido.h"
 #include "platform/Grilla.h"
 #include "platform/Letra.h"
@@ -27,6 +28,7 @@
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "reports/MonitorRomana.h"
 #include "reports/frmMonitorRomana.h"
 #include "reports/frmParametros.h"
 #include "weighing/RegistroPesaje.h"
@@ -568,6 +570,15 @@ private slots:
                     monitor->LlenoMonitor();
                     Procesar();
                     QVERIFY(monitor->Grid1->Rows() > 1);
+                    monitor->Grid1->SetRow(1);
+                    for (int columna : {int(ColMonitor::Empresa), int(ColMonitor::Producto), int(ColMonitor::Marca)})
+                        monitor->MuestroFicha(columna, columna == ColMonitor::Empresa ? 1 : 0);
+                }
+                // The invoices of the control-number adjustment open in the grid viewer.
+                if (auto* parámetros = dynamic_cast<frmParámetros*>(v); parámetros && n == QLatin1String("mnuOperAjustNumControl")) {
+                    parámetros->Desde->SetValue(QDate(2000, 1, 1));
+                    parámetros->Aceptar_Click();
+                    Procesar();
                 }
                 // A report dialog runs its report into the preview.
                 if (auto* parámetros = dynamic_cast<frmParámetros*>(v); parámetros && n == QLatin1String("mnuRepPedPerGeneral")) {
@@ -593,12 +604,15 @@ private slots:
             principal.Área()->closeAllSubWindows();
             Procesar();
         }
+        // The weight-difference authorization that a weighing asks for.
+        MuestroAutorizaciónDiferencia(1, QStringLiteral("-9.999.999"), &principal);
+        Procesar();
         fallas.removeDuplicates();
         vistas.removeDuplicates();
         qInfo().noquote() << "Ventanas revisadas:" << vistas.join(u", ");
         for (const QString& f : fallas) qWarning().noquote() << f;
         for (const char* diálogo : {"frmRegistroAbono", "frmAgregarAbonoPrevio", "frmRegistroAbonoAsignación", "frmNotaDébito",
-                                    "frmMostrarItems", "frmBuscador", "frmTomaPesoRomana", "frmAgregarChofer", "VistaPreviaReporte"})
+                                    "frmMostrarItems", "frmDataGrid", "frmAutorización", "frmBuscador", "frmTomaPesoRomana", "frmAgregarChofer", "VistaPreviaReporte"})
             QVERIFY2(vistas.contains(QString::fromUtf8(diálogo)), diálogo);
         QVERIFY(vistas.size() >= 35);
         // The scale monitor's column widths are laid out by its own window
