@@ -37,10 +37,17 @@ int main(int argc, char* argv[]) {
             m = muestra::CrearMuestra(carpeta, QDateTime(hoy, QTime(11, 0)));
             out << "Planta de muestra creada en " << carpeta << ": " << m.pedidos << " pedidos de los últimos 30 días (semilla " << m.semilla << ").\n";
         }
-        out << "Usuario \"" << m.oficinista.nombre << "\", contraseña: " << m.oficinista.contraseña
-            << " (oficinista: pedidos, pesaje, facturación y cobranza)\n"
-            << "Usuario \"" << m.supervisor.nombre << "\", contraseña: " << m.supervisor.contraseña
-            << " (todos los derechos desde su segundo ingreso)\n";
+        // Each account with what its rights really open: read from the
+        // sample's rights rows, or what a first login creates.
+        for (const muestra::Cuenta* c : {&m.oficinista, &m.supervisor}) {
+            const muestra::DerechosCuenta d = muestra::LeerDerechos(carpeta, c->código);
+            out << "Usuario \"" << c->nombre << "\", contraseña: " << c->contraseña << "\n";
+            if (!d.filaCreada)
+                out << "  Su primer ingreso crea sus derechos y deja los menús apagados: ingrese otra vez (\"Sistema\", "
+                       "\"Cerrar Sesión\"). Desde el segundo ingreso abre:\n";
+            for (const QString& línea : muestra::DescribirDerechos(d.campos)) out << línea << "\n";
+        }
+        CerrarConexiones();
     } catch (const std::exception& e) {
         err << "No se pudo crear la planta de muestra: " << QString::fromUtf8(e.what()) << "\n";
         return 1;

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSqlRecord>
 #include <QRandomGenerator>
 #include <stdexcept>
 
@@ -20,6 +22,7 @@ namespace {
 
 // The generator's second user, one of the office's order and invoice clerks.
 constexpr int kCódigoOficinista = 2;
+constexpr int kCódigoSupervisor = 1;
 constexpr int kDías = 30;
 constexpr std::uint64_t kPrimeraSemilla = 20250630;
 constexpr int kIntentos = 40;
@@ -68,6 +71,142 @@ const QStringList& DerechosOficinista() {
     return campos;
 }
 
+const QVector<EntradaMenú>& EntradasDerechos() {
+    static const QVector<EntradaMenú> entradas = [] {
+        struct {
+            const char* campo;
+            const char* menú;
+            const char* título;
+        } const t[] = {
+            // Captions as the main window's menus show them; the operation
+            // rights as the rights editor names them.
+            {"mnuArchCOnfig", "Archivos", "Configuración"},
+            {"mnuArchBaseDAtos", "Archivos", "Base de datos"},
+            {"mnuArchChoferes", "Archivos", "Choferes"},
+            {"mnuArchCli", "Archivos", "Clientes"},
+            {"mnuArchLugares", "Archivos", "Ubicaciones"},
+            {"mnuArchMáquinas", "Archivos", "Máquinas"},
+            {"mnuArchProv", "Archivos", "Proveedores"},
+            {"mnuArchOperador", "Archivos", "Operadores"},
+            {"mnuArchVehiculs", "Archivos", "Vehiculos"},
+            {"mnuArchAjustPrec", "Archivos", "Ajustador de Precios"},
+            {"mnuOperRegPed", "Despacho", "Registro de Pedidos"},
+            {"mnuOperImprPed", "Despacho", "Imprimir Pedidos"},
+            {"mnuOperAnulPed", "Despacho", "Estatus de Pedidos"},
+            {"mnuOperEdicPed", "Despacho", "Edición del pedido"},
+            {"mnuOperReplicaPedidos", "Despacho", "Replicador de Pedidos"},
+            {"mnuOperAutorizarCarga", "Despacho", "Tomar Peso Inicial"},
+            {"mnuOperAutorizarCargaEditar", "Despacho", "Editar Peso Inicial"},
+            {"mnuOperAutorizarCargaImpresion", "Despacho", "Imprimir Autorización"},
+            {"mnuOperPesarPedidoGranel", "Despacho", "Pesar Pedido Granel"},
+            {"mnuOperPesarPedidoSacos", "Despacho", "Pesar Pedido Sacos"},
+            {"mnuOperImprimirTicketPedidoRomana", "Despacho", "Imprimir Consolidado de Tickets"},
+            {"mnuOperFacturarPedido", "Despacho", "Facturar Pedido"},
+            {"mnuOperImprimirFactura", "Despacho", "Imprimir Factura"},
+            {"mnuOperAjustNumControl", "Despacho", "Ajustar Número de Control"},
+            {"mnuOperReplicadorFactura", "Despacho", "Replicador de Factura"},
+            {"mnuOperNotaEntrega", "Despacho", "Elaborar Nota de Entrega"},
+            {"mnuOperNotaEntregaImprimir", "Despacho", "Imprimir Nota de Entrega"},
+            {"mnuOperNotaDébito", "Despacho", "Elaborar Nota de Débito"},
+            {"mnuOperImpNotaDébito", "Despacho", "Imprimir Nota de Débito"},
+            {"mnuOperCxC", "Despacho", "Cuentas por Cobrar"},
+            {"mnuRecepEntrada", "Recepción", "Registro de Entradas (Materia Prima)"},
+            {"mnuRecepEntradaProd", "Recepción", "Registro de Entradas (Producto Terminado GRANEL)"},
+            {"mnuRecepEntradaProdSacos", "Recepción", "Registro de Entradas (Producto Terminado SACOS)"},
+            {"mnuRecepEntradaAnulacion", "Recepción", "Anulación de Entradas"},
+            {"mnuRecepRegProduc", "Recepción", "Registro de Producción"},
+            {"mnuRepMonitorRomana", "Reportes", "Monitor de Romana"},
+            {"mnuRepCuentas", "Reportes", "Cuentas"},
+            {"mnuRepPed", "Reportes", "Pedidos"},
+            {"mnuRepProm", "Reportes", "Promedios"},
+            {"mnuRepPesoNeto", "Reportes", "Pesos Netos"},
+            {"mnuRepVentas", "Reportes", "Ventas"},
+            {"mnuSegUsu", "Seguridad", "Gestión de Usuarios"},
+            {"PuedePesarManual", "", "Puede pesar manual"},
+            {"PuedeFacturarLocal", "", "Puede facturar local"},
+            {"PuedeAnularPedidoPesado", "", "Puede anular Pedidos pesados"},
+            {"PuedeAnularPedidoFacturado", "", "Puede anular Pedidos facturados"},
+            {"PuedeCobrar", "", "Puede cobrar Facturas"},
+            {"PuedeImprimirLocales", "", "Puede Imprimir Locales"},
+            {"PuedeAutorizarDiferencia", "", "Puede Autorizar Diferencias"},
+            {"PuedeEliminarRecepcion", "", "Puede Eliminar Recepción"},
+            {"PuedeVerOperLocales", "", "Puede ver Pedidos Locales"},
+            {"PuedeModificarUbicación", "", "Puede Cambiar Ubicación, Peso Ext, Guía"},
+            {"PuedeReactivarPedidos", "", "Puede Reactivar Pedidos Anulados"},
+            {"PuedeVerLocalesMonitor", "", "Puede ver Locales en Monitor"},
+            {"PuedeCambiarMaterialRecep", "", "Puede Cambiar Material recibido"},
+        };
+        QVector<EntradaMenú> r;
+        for (const auto& e : t) r.push_back({QString::fromUtf8(e.campo), QString::fromUtf8(e.menú), QString::fromUtf8(e.título)});
+        return r;
+    }();
+    return entradas;
+}
+
+namespace {
+
+// The rights field of each menu on the menu bar: an entry opens only when its menu does.
+QString CampoMenú(const QString& menú) {
+    static const QHash<QString, QString> campos{{QStringLiteral("Archivos"), QStringLiteral("mnuArch")},
+                                               {QStringLiteral("Despacho"), QStringLiteral("mnuOper")},
+                                               {QStringLiteral("Recepción"), QStringLiteral("mnuRecep")},
+                                               {QStringLiteral("Reportes"), QStringLiteral("mnuRep")},
+                                               {QStringLiteral("Seguridad"), QStringLiteral("mnuSeg")}};
+    return campos.value(menú);
+}
+
+}  // namespace
+
+DerechosCuenta LeerDerechos(const QString& carpeta, int código) {
+    DerechosCuenta d;
+    try {
+        const auto fila = Fila(Conexión(Ruta(carpeta, BD::Módulo)), QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {código});
+        if (fila) {
+            d.filaCreada = true;
+            for (const QString& campo : CamposPermisos())
+                if (fila->contains(campo) && fila->value(campo).toInt() != 0) d.campos << campo;
+        } else {
+            // The first login of the first account gives it the first account's rights; any other account gets none.
+            const QVariant nombre = Valor(Conexión(Ruta(carpeta, BD::Principal)), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"),
+                                          {código});
+            if (código == kCódigoSupervisor && nombre.toString() == kSupervisor) d.campos = DerechosPrimeraCuenta();
+        }
+    } catch (const ErrorBD& e) {
+        throw std::runtime_error(e.Descripción().toStdString());
+    }
+    return d;
+}
+
+QStringList DescribirDerechos(const QStringList& campos) {
+    QStringList líneas, derechos, faltan;
+    QString menú;
+    QStringList abre;
+    const auto cierro = [&] {
+        if (!abre.isEmpty()) líneas << QStringLiteral("  %1: %2").arg(menú, abre.join(QStringLiteral(", ")));
+        abre.clear();
+    };
+    for (const EntradaMenú& e : EntradasDerechos()) {
+        if (e.menú.isEmpty()) {
+            if (campos.contains(e.campo)) derechos << e.título;
+            continue;
+        }
+        if (e.menú != menú) {
+            cierro();
+            menú = e.menú;
+        }
+        if (campos.contains(e.campo) && campos.contains(CampoMenú(e.menú)))
+            abre << e.título;
+        else
+            faltan << QStringLiteral("%1 (%2)").arg(e.título, e.menú);
+    }
+    cierro();
+    if (líneas.isEmpty()) líneas << QStringLiteral("  Ningún menú.");
+    if (!derechos.isEmpty()) líneas << QStringLiteral("  Derechos: %1").arg(derechos.join(QStringLiteral(", ")));
+    if (!faltan.isEmpty())
+        líneas << QStringLiteral("  Sin: %1; se dan en \"Seguridad\", \"Gestión de Usuarios\".").arg(faltan.join(QStringLiteral(", ")));
+    return líneas;
+}
+
 QStringList EstadosFaltantes(const QString& carpeta, const QDate& hoy) {
     static const Estado kEstados[] = {
         {"pedido sin autorizar", BD::Módulo, "SELECT count(*) FROM PedidoCliente WHERE Anulado = 0 AND Autorizado = 0 AND Fecha >= ?"},
@@ -106,8 +245,8 @@ Muestra CrearMuestra(const QString& carpeta, const QDateTime& hasta) {
         if (QFileInfo::exists(Ruta(carpeta, bd)))
             throw std::runtime_error("La carpeta ya tiene " + NombreArchivo(bd).toStdString() + ".");
     Muestra m;
-    m.oficinista = {kOficinista, Contraseña()};
-    m.supervisor = {kSupervisor, Contraseña()};
+    m.oficinista = {kOficinista, Contraseña(), kCódigoOficinista};
+    m.supervisor = {kSupervisor, Contraseña(), kCódigoSupervisor};
     OpcionesGenerador o;
     o.carpeta = carpeta;
     o.escala = kEscala;
@@ -176,8 +315,8 @@ Muestra LeerMuestra(const QString& carpeta) {
             return Valor(Conexión(Ruta(carpeta, BD::Principal)), QStringLiteral("SELECT Pasword FROM Usuarios WHERE Código = ?"),
                          {código}).toString();
         };
-        m.oficinista = {kOficinista, Clave(kCódigoOficinista)};
-        m.supervisor = {kSupervisor, Clave(1)};
+        m.oficinista = {kOficinista, Clave(kCódigoOficinista), kCódigoOficinista};
+        m.supervisor = {kSupervisor, Clave(kCódigoSupervisor), kCódigoSupervisor};
         m.pedidos = Valor(Conexión(Ruta(carpeta, BD::Módulo)), QStringLiteral("SELECT count(*) FROM PedidoCliente"), {}, 0).toLongLong();
     } catch (const ErrorBD& e) {
         CerrarConexiones();

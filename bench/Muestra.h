@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 #include <cstdint>
 
 namespace muestra {
@@ -19,17 +20,45 @@ inline const QString kSupervisor = QStringLiteral("Supervisa");
 struct Cuenta {
     QString nombre;
     QString contraseña;
+    int código = 0;  // directory code
 };
 
 struct Muestra {
     Cuenta oficinista;
-    Cuenta supervisor;      // the built-in first account, with every right after its first login
+    Cuenta supervisor;      // the built-in first account: its first login gives it the first account's rights
     std::uint64_t semilla = 0;
     long long pedidos = 0;
 };
 
 // The menu entries and operation rights of the clerk's rights row.
 const QStringList& DerechosOficinista();
+
+// A menu entry that a rights field opens, as the main window shows it: the
+// field, the caption of its menu on the menu bar and its own caption.
+struct EntradaMenú {
+    QString campo;
+    QString menú;
+    QString título;
+};
+// The rights-controlled entries the menus show, menu by menu in the menu
+// bar's order (hidden entries left out), and the operation rights with
+// the editor's captions (their menú is empty).
+const QVector<EntradaMenú>& EntradasDerechos();
+
+// What an account really has, for the lines the sample command prints.
+struct DerechosCuenta {
+    bool filaCreada = false;  // false: its first login creates the row (and leaves the menus disabled)
+    QStringList campos;       // the rights fields that are true (those the first login will give, when not created)
+};
+// The rights of the account with that directory code in the sample's
+// module file: its row when it exists, else what its first login creates.
+// Throws std::runtime_error.
+DerechosCuenta LeerDerechos(const QString& carpeta, int código);
+
+// The lines that say what the rights open: one per menu ("Archivos:
+// Choferes, Vehiculos"), one with the operation rights, and one with what
+// the account lacks, given in "Seguridad", "Gestión de Usuarios".
+QStringList DescribirDerechos(const QStringList& campos);
 
 // Makes the sample in the folder, which must not hold the four files yet:
 // thirty days of a small plant up to `hasta` (its day and hour), with orders

@@ -7,6 +7,7 @@
 #include "invoicing/RegistroFacturacion.h"
 #include "masterdata/RegistroMaestros.h"
 #include "orders/RegistroPedidos.h"
+#include "platform/Idioma.h"
 #include "platform/Letra.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receptions/RegistroRecepciones.h"
@@ -14,10 +15,7 @@
 #include "weighing/RegistroPesaje.h"
 
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTextStream>
-#include <QTranslator>
 #include <cstdio>
 
 namespace {
@@ -85,10 +83,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Halvenda"));
     FijarLetraPrograma();
 
-    QTranslator qtEs;
-    if (qtEs.load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtEs);
+    FijarIdiomaPrograma();
 
     IniciarSesión(CarpetaPrograma());
     RegistrarSubsistemas();

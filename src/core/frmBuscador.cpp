@@ -17,6 +17,7 @@
 #include <QListView>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,12 +32,37 @@ public:
         if (rol == Qt::UserRole) return filas[i.row()].código;
         return {};
     }
-    void Fijar(QVector<FilaBuscador> nuevas) {
+    void Fijar(QVector<FilaBuscador> nuevas, const QFontMetrics& fm) {
         beginResetModel();
         filas = std::move(nuevas);
+        // The widest text: the list sizes every row (and its sideways scroll) by it.
+        másAncha = 0;
+        int ancho = -1;
+        for (int i = 0; i < filas.size(); ++i) {
+            const int a = fm.horizontalAdvance(filas[i].texto);
+            if (a > ancho) {
+                ancho = a;
+                másAncha = i;
+            }
+        }
         endResetModel();
     }
     QVector<FilaBuscador> filas;
+    int másAncha = 0;
+};
+
+// The list lays out every row at one size (long lists lay out at once):
+// that of its widest row, so a long entry is reached by scrolling sideways.
+class DelegadoBuscador : public QStyledItemDelegate {
+public:
+    DelegadoBuscador(ModeloBuscador* modelo, QObject* padre) : QStyledItemDelegate(padre), modelo_(modelo) {}
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override {
+        const QModelIndex ancha = modelo_->index(modelo_->másAncha);
+        return QStyledItemDelegate::sizeHint(op, ancha.isValid() ? ancha : i);
+    }
+
+private:
+    ModeloBuscador* modelo_;
 };
 
 frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloBuscador(this)) {
@@ -56,13 +82,18 @@ frmBuscador::frmBuscador(QWidget* parent) : Ventana(parent), modelo_(new ModeloB
     List1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setUniformItemSizes(true);  // long lists lay out at once
+    List1->setItemDelegate(new DelegadoBuscador(modelo_, List1));
 
+    // Shown only when the caller offers a previous pick (F5): "..." alone offers nothing.
     VerNombreAnt = new QLabel(QStringLiteral("..."), this);
     VerNombreAnt->setObjectName(QStringLiteral("VerNombreAnt"));
+    VerNombreAnt->setVisible(false);
 
-    Command1 = new QPushButton(QStringLiteral("+"), this);
+    Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setIcon(Icono(Figura::Agregar));
     Command1->setToolTip(QStringLiteral("Agregar"));
+    Command1->setAccessibleName(QStringLiteral("Agregar"));
     Command1->setEnabled(false);
     Command1->setAutoDefault(false);
     Command1->setFixedWidth(32);
@@ -111,7 +142,11 @@ void frmBuscador::PermitirAlta(AltaRápida tipo) {
 }
 
 void frmBuscador::PrimeraActivación() {
-    if (CodigoAnt > 0) VerNombreAnt->setText(QStringLiteral("F5 (") + NombreAnt + QStringLiteral(")"));
+    if (CodigoAnt > 0) {
+        VerNombreAnt->setText(QStringLiteral("F5 (") + NombreAnt + QStringLiteral(")"));
+        VerNombreAnt->setToolTip(VerNombreAnt->text());
+        VerNombreAnt->setVisible(true);
+    }
     BuscarPalabra->setFocus();
 }
 
@@ -132,7 +167,7 @@ void frmBuscador::LlenoLista(std::optional<std::int32_t> código) {
     buscando_ = true;
     // Read before the window is disabled: the box loses the focus then.
     const QString texto = BuscarPalabra->text();
-    modelo_->Fijar({});
+    modelo_->Fijar({}, List1->fontMetrics());
     setEnabled(false);
     Tapa->Mostrar(List1);
     // Lets the cover be drawn before the database is read.
@@ -149,7 +184,7 @@ void frmBuscador::LlenoLista(std::optional<std::int32_t> código) {
     }
     // The whole result goes into the list at once.
     Tapa->Barra->setRange(0, std::max(1, int(filas.size())));
-    modelo_->Fijar(std::move(filas));
+    modelo_->Fijar(std::move(filas), List1->fontMetrics());
     Tapa->Barra->setValue(Tapa->Barra->maximum());
     setEnabled(true);
     if (modelo_->rowCount() > 0) {

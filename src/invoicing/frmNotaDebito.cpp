@@ -39,19 +39,21 @@ frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
         t->setContextMenuPolicy(Qt::NoContextMenu);
         return t;
     };
-    Label36 = Etiqueta(this, "Label36", "Aumento Base", Lugar(120, 120, 1065, 210));
+    // The captions take the whole room before their boxes (their first
+    // widths cut "Aumenento Exento", "Número de Nota" and "Número de Control").
+    Label36 = Etiqueta(this, "Label36", "Aumento Base", Lugar(120, 120, 1400, 210));
     T17 = caja("T(17)", QStringLiteral("0,00"), Lugar(1560, 120, 4455, 360));
-    Label37 = Etiqueta(this, "Label37", "Aumenento Exento", Lugar(120, 480, 1365, 210));
+    Label37 = Etiqueta(this, "Label37", "Aumenento Exento", Lugar(120, 480, 1400, 210));
     T18 = caja("T(18)", QStringLiteral("0,00"), Lugar(1560, 480, 4455, 360));
-    Label38 = Etiqueta(this, "Label38", "Número de Nota", Lugar(120, 840, 1155, 210));
+    Label38 = Etiqueta(this, "Label38", "Número de Nota", Lugar(120, 840, 1400, 210));
     T19 = caja("T(19)", QString(), Lugar(1560, 840, 4455, 360));
-    Label39 = Etiqueta(this, "Label39", "Número de Control", Lugar(120, 1200, 1335, 210));
+    Label39 = Etiqueta(this, "Label39", "Número de Control", Lugar(120, 1200, 1400, 210));
     T20 = caja("T(20)", QString(), Lugar(1560, 1200, 4455, 360));
     filtro_cajas::Instalar(T17, filtro_cajas::kMonto);
     filtro_cajas::Instalar(T18, filtro_cajas::kMonto);
     filtro_cajas::Instalar(T19, filtro_cajas::kDígitos);
     filtro_cajas::Instalar(T20, filtro_cajas::kDígitos);
-    Label40 = Etiqueta(this, "Label40", "Observación", Lugar(120, 1560, 930, 210));
+    Label40 = Etiqueta(this, "Label40", "Observación", Lugar(120, 1560, 1400, 210));
     T21 = new QPlainTextEdit(this);
     T21->setObjectName(QStringLiteral("T(21)"));
     T21->setGeometry(Lugar(1560, 1560, 4455, 1635));

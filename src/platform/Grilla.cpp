@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <vector>
 
 namespace {
@@ -110,8 +111,22 @@ public:
             int a = x.alineación >= 0 ? x.alineación : (fija ? flexAlignLeftCenter : alineaciones[size_t(c)]);
             return QVariant::fromValue(Alineación(a, x.texto));
         }
+        case Qt::ToolTipRole:
+            // A text its column cuts shows whole under the mouse.
+            if (!fija && Cortada(x, c)) return x.texto;
+            return {};
         default: return {};
         }
+    }
+
+    // Whether the cell's text and picture are wider than its column, as the view paints them.
+    bool Cortada(const Celda& x, int c) const {
+        if (x.texto.trimmed().isEmpty()) return false;
+        QFont f = g_->font();
+        if (x.negrita) f.setBold(true);
+        const int margen = 2 * (g_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g_) + 1);
+        const int imagen = x.imagen > 0 ? int(imágenes[size_t(x.imagen - 1)].deviceIndependentSize().width()) + 4 : 0;
+        return QFontMetrics(f).horizontalAdvance(x.texto) + margen + imagen > g_->columnWidth(c) - 1;
     }
 
     Celda& En(int r, int c) { return celdas[size_t(r)][size_t(c)]; }

@@ -267,6 +267,12 @@ int ModeloConsulta::columnCount(const QModelIndex& padre) const { return padre.i
 
 QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
+    if (rol == Qt::ToolTipRole) {
+        // The whole text of a cell, which a narrow column may cut.
+        if (i.row() >= total_ || (i.row() == filaPendiente_ && pendientes_.contains(i.column()))) return {};
+        const QString t = TextoValor(i.column(), Valor(i.row(), i.column()));
+        return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
+    }
     if (rol != Qt::DisplayRole && rol != Qt::EditRole) {
         if (rol == Qt::TextAlignmentRole && Formato(i.column()) != FormatoColumna::Normal &&
             Formato(i.column()) != FormatoColumna::SíNo)

@@ -26,7 +26,9 @@ const QStringList& TítulosAsignación() {
 }
 
 const QVector<int>& AnchosAsignación() {
-    static const QVector<int> a{0, 0, 0, 0, 0, 0, 800, 800, 1600, 1600, 1600, 1600, 1600};
+    // The date and the document ("F", the eight-digit number and control
+    // number) whole; the amounts to 99.999.999.999,99.
+    static const QVector<int> a{0, 0, 0, 0, 0, 0, 930, 1950, 1600, 1600, 1600, 1600, 1600};
     return a;
 }
 

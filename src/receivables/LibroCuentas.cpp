@@ -66,12 +66,15 @@ const QStringList& TítulosLibro() {
 }
 
 const QVector<int>& AnchosLibro() {
-    // Dates, documents (picture, series letter, eight-digit number and
-    // eight-digit control number), orders and references are as wide as
-    // their longest value; the amount columns give up what that takes and
-    // still hold "99.999.999,99".
-    static const QVector<int> a{0,   0,    0,    0,    0,    250, 0, 930, 2265, 1170, 930, 1380, 1200, 1100, 300, 0, 400, 0,
-                                1440, 1440, 1440, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0};
+    // Every column as wide as its widest value: dates; documents (picture,
+    // series letter, eight-digit number and control number); orders and
+    // references of eight digits with their picture; the longest payment
+    // medium ("Impuesto Municipal"); eight-digit codes; amounts to
+    // 99.999.999.999,99, the balance with its sign; bank names such as
+    // "BANCO NACIONAL DE CRÉDITO". Longer names and descriptions show whole
+    // in a tooltip.
+    static const QVector<int> a{0,    0,    0,    0, 0, 250, 0, 930, 2265, 1170, 930, 1380, 2700, 1530, 300, 0, 840, 0,
+                                1500, 1500, 1545, 0, 0, 0, 0, 0,   0, 0,   300,  300,  0,   0,    0,    0,    0};
     return a;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Colores.h"
 #include "platform/Espera.h"
 #include "platform/Grilla.h"
+#include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
 #include "platform/PanelTapa.h"
@@ -59,6 +60,10 @@ AjustesCorrida Ajustes(const QString& plantilla, const QString& fórmula = QStri
     return a;
 }
 
+// The grid holds the ledger's visible columns and a vertical scroll bar.
+constexpr int kAnchoGrilla = 17700;
+constexpr int kAnchoVentana = kAnchoGrilla + 240;
+
 }  // namespace
 
 frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
@@ -72,7 +77,9 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     QFont letra(QStringLiteral("Arial"));
     letra.setPointSizeF(8.25);
     setFont(letra);
-    setFixedSize(PixelesDeTwips(15300), PixelesDeTwips(9600));
+    // Wider than its first design: the ledger's columns hold eleven-digit
+    // amounts, eight-digit codes, bank names and the longest payment medium.
+    setFixedSize(PixelesDeTwips(kAnchoVentana), PixelesDeTwips(9600));
 
     Frame1 = new QFrame(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -110,15 +117,18 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
 
     Grid1 = new Grilla(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(Lugar(120, 600, 15000, 8300));
+    Grid1->setGeometry(Lugar(120, 600, kAnchoGrilla, 8300));
     Command2 = new QPushButton(QStringLiteral("*"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setToolTip(QStringLiteral("Marcar o desmarcar todas las facturas pendientes"));
     Command2->setGeometry(Lugar(135, 615, 250, 240));
-    Command1 = new QPushButton(QStringLiteral("+"), this);
+    Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setIcon(Icono(Figura::Agregar));
+    Command1->setIconSize(QSize(12, 12));
     Command1->setToolTip(QStringLiteral("Registrar un abono"));
-    Command1->setGeometry(Lugar(120 + 15000 - 320, 615, 300, 240));
+    Command1->setAccessibleName(QStringLiteral("Registrar un abono"));
+    Command1->setGeometry(Lugar(120 + kAnchoGrilla - 320, 615, 300, 240));
     Tapa = new PanelTapa(this);
     Tapa->setGeometry(Grid1->geometry());
 
@@ -128,10 +138,10 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Check2->setVisible(false);
     Option1 = new QRadioButton(QStringLiteral("CNA Activado"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(Lugar(11300, 8980, 1850, 375));
+    Option1->setGeometry(Lugar(11300 + kAnchoGrilla - 15000, 8980, 1850, 375));
     Option2 = new QRadioButton(QStringLiteral("CNA Desactivado"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(Lugar(13200, 8980, 1900, 375));
+    Option2->setGeometry(Lugar(13200 + kAnchoGrilla - 15000, 8980, 1900, 375));
     Option2->setChecked(true);
     // Two groups of options: the view (in Frame1) and the CNA condition.
     auto* vista = new QButtonGroup(this);
@@ -260,6 +270,9 @@ void frmCuentasPorCobrar::Cliente_Click() {
         (b.CampoAdic01 == QLatin1String("CNA") ? Option1 : Option2)->setChecked(true);
         ClienteActual = b.Codigo;
         Cliente->setText(b.Nombre);
+        // A long name shows from its start, and whole in the tooltip.
+        Cliente->setCursorPosition(0);
+        Cliente->setToolTip(b.Nombre);
         LlenoCuentas();
     }
     PintoOpcionesCNA();

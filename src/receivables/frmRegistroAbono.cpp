@@ -35,7 +35,8 @@ QLabel* ValorResumen(QWidget* padre, const char* nombre, const QString& inicial)
     l->setObjectName(QString::fromUtf8(nombre));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("color: #000080;"));
-    l->setMinimumWidth(110);
+    // As wide as the largest amount, so the captions keep the rest of the row.
+    l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999.999,99")) + 2);
     return l;
 }
 
@@ -55,6 +56,7 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     Picture1->setFrameShape(QFrame::StyledPanel);
     auto* resumen = new QGridLayout(Picture1);
     resumen->setVerticalSpacing(1);
+    resumen->setColumnStretch(0, 1);
     int filaResumen = 0;
     auto fila = [&](const QString& rótulo, QLabel*& valor, const char* nombre, const QString& inicial) {
         auto* r = new QLabel(rótulo + QLatin1Char(' ') + QString(120, QLatin1Char('.')), Picture1);

@@ -24,7 +24,7 @@ frmRegistroAbonoAsignación::frmRegistroAbonoAsignación(QWidget* parent) : Vent
     raíz->addWidget(Aceptar, 0, Qt::AlignRight);
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
     MontoEncabezado();
-    resize(PixelesDeTwips(10400), PixelesDeTwips(4200));
+    resize(PixelesDeTwips(11500), PixelesDeTwips(4200));
     CentroEnPantalla();
 }
 

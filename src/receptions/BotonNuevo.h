@@ -5,5 +5,6 @@
 class QPushButton;
 class QWidget;
 
-// The light blue "+" button named Command1, with its tool tip, never the default button.
+// The light blue "+" button named Command1 (a green plus picture), with its
+// tool tip, never the default button.
 QPushButton* BotónNuevo(QWidget* padre, const QString& ayuda);

@@ -143,7 +143,8 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
         f->setPalette(p);
     }
     Command1 = BotónNuevo(this, QStringLiteral("Nueva recepción"));
-    Command1->setGeometry(PixelesDeTwips(14600), PixelesDeTwips(420), PixelesDeTwips(255) + 2, PixelesDeTwips(255) + 2);
+    // On the row of the dates, left of "Desde": over the grid it covered the header.
+    Command1->setGeometry(PixelesDeTwips(9600), PixelesDeTwips(120) - 3, PixelesDeTwips(255) + 6, PixelesDeTwips(255) + 6);
     Casilla = new QLineEdit(this);
     Casilla->setObjectName(QStringLiteral("Casilla"));
     Casilla->setFrame(false);
@@ -237,7 +238,7 @@ void frmRegistroEntrada::AcomodoControles() {
     Label2->move(FFF->x() - Label2->width() - PixelesDeTwips(100), Label2->y());
     FF->move(Label2->x() - FF->width() - PixelesDeTwips(100), FF->y());
     Label1->move(FF->x() - Label1->width() - PixelesDeTwips(100), Label1->y());
-    Command1->move(w - Command1->width() - PixelesDeTwips(250), Command1->y());
+    Command1->move(Label1->x() - Command1->width() - PixelesDeTwips(200), Command1->y());
 }
 
 void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {

@@ -28,6 +28,7 @@ private:
 }  // namespace
 
 frmTomaPesoRomana::frmTomaPesoRomana(QWidget* parent) : Ventana(parent) {
+    setObjectName(QStringLiteral("frmTomaPesoRomana"));
     setWindowTitle(QStringLiteral("Tomando Peso Romana"));
 
     Peso = new QLineEdit(this);

@@ -107,6 +107,12 @@ private slots:
             if (b->toolTip().trimmed().isEmpty()) sinAyuda << b->objectName() + QLatin1Char(' ') + b->text();
         }
         QVERIFY2(sinAyuda.isEmpty(), qPrintable(sinAyuda.join(QStringLiteral(", "))));
+        // A button that adds or picks shows a picture, not the glyph "+" or "...".
+        QStringList glifos;
+        for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+            if (!b->isHidden() && (b->text().trimmed() == QLatin1String("+") || b->text().trimmed() == QLatin1String("...")))
+                glifos << b->objectName();
+        QVERIFY2(glifos.isEmpty(), qPrintable(glifos.join(QStringLiteral(", "))));
     }
 
     // The shared builder names the action of the pictures that say it, and

@@ -99,6 +99,9 @@ private slots:
         f.Activar();
         QCOMPARE(f.BuscarPalabra->text(), kTextoBuscarF6);
         QCOMPARE(f.VerNombreAnt->text(), QStringLiteral("..."));
+        // Without a previous pick the label offers nothing and stays hidden; "+" is a picture.
+        QVERIFY(!f.VerNombreAnt->isVisible());
+        QVERIFY(f.Command1->text().isEmpty() && !f.Command1->icon().isNull());
         // Enter on the idle text lists everything and highlights row 0.
         QTest::keyClick(f.BuscarPalabra, Qt::Key_Return);
         QCOMPARE(f.FilasListadas(), 2);
@@ -205,6 +208,7 @@ private slots:
             f.show();
             f.Activar();
             QCOMPARE(f.VerNombreAnt->text(), QStringLiteral("F5 (PEDRO)"));
+            QVERIFY(f.VerNombreAnt->isVisible());
             Tecla(f, Qt::Key_F5);
             QVERIFY(!f.isVisible());
             QCOMPARE(f.Codigo, 12);

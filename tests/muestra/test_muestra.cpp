@@ -10,6 +10,7 @@
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
+#include "core/VentanaPrincipal.h"
 #include "invoicing/Facturacion.h"
 #include "orders/Pedidos.h"
 #include "platform/Espera.h"
@@ -102,6 +103,61 @@ private slots:
         const QDateTime hastaSábado(QDate(2026, 3, 14), QTime(11, 0));
         muestra::CrearMuestra(sábado.path(), hastaSábado);
         QCOMPARE(muestra::EstadosFaltantes(sábado.path(), hastaSábado.date()), QStringList());
+    }
+
+    // What the command prints of each account is what its logins give: the
+    // clerk's menus at once; the first account's menus from its second
+    // login, without the entries its first rights leave out.
+    void imprimeLoQueCadaCuentaTiene() {
+        CarpetaMuestra carpeta;
+        const muestra::Muestra m = muestra::CrearMuestra(carpeta.Ruta(), kHasta);
+        FijoRutas(carpeta.Ruta());
+        RelojFijo reloj(kHasta);
+        MensajesGuionados msg;
+
+        const muestra::DerechosCuenta oficinista = muestra::LeerDerechos(carpeta.Ruta(), m.oficinista.código);
+        QVERIFY(oficinista.filaCreada);
+        muestra::DerechosCuenta supervisor = muestra::LeerDerechos(carpeta.Ruta(), m.supervisor.código);
+        QVERIFY(!supervisor.filaCreada);
+        QCOMPARE(supervisor.campos, DerechosPrimeraCuenta());
+        const QString dicho = muestra::DescribirDerechos(supervisor.campos).join(u'\n');
+        QVERIFY2(dicho.contains(QStringLiteral("  Archivos: Configuración, Base de datos, Choferes, Vehiculos, Ajustador de Precios\n")),
+                 qPrintable(dicho));
+        for (const char* falta : {"Clientes (Archivos)", "Proveedores (Archivos)", "Cuentas por Cobrar (Despacho)",
+                                  "Monitor de Romana (Reportes)", "Elaborar Nota de Débito (Despacho)"})
+            QVERIFY2(dicho.contains(QString::fromUtf8(falta)), falta);
+        QVERIFY(dicho.contains(QStringLiteral("Puede pesar manual")));
+
+        // Each account's logins: the entries the printed lines name are those the logins enable.
+        const QHash<QString, QString> menúBarra{{QStringLiteral("Archivos"), QStringLiteral("mnuArch")},
+                                                {QStringLiteral("Despacho"), QStringLiteral("mnuOper")},
+                                                {QStringLiteral("Recepción"), QStringLiteral("mnuRecep")},
+                                                {QStringLiteral("Reportes"), QStringLiteral("mnuRep")},
+                                                {QStringLiteral("Seguridad"), QStringLiteral("mnuSeg")}};
+        for (const muestra::Cuenta* c : {&m.oficinista, &m.supervisor}) {
+            std::map<QString, bool> menús;
+            ResultadoPermisos r = CargoPermisos(c->código, [&](const QString& e, bool v) { menús[e] = v; });
+            if (r.fin == FinPermisos::PrimerIngreso) r = CargoPermisos(c->código, [&](const QString& e, bool v) { menús[e] = v; });
+            QCOMPARE(int(r.fin), int(FinPermisos::Completo));
+            const QStringList campos = muestra::LeerDerechos(carpeta.Ruta(), c->código).campos;
+            const QString líneas = muestra::DescribirDerechos(campos).join(u'\n');
+            for (const muestra::EntradaMenú& e : muestra::EntradasDerechos()) {
+                if (e.menú.isEmpty()) continue;
+                const bool abre = menús[e.campo] && menús[menúBarra.value(e.menú)];
+                QVERIFY2(abre == !líneas.contains(e.título + QStringLiteral(" (") + e.menú + QLatin1Char(')')),
+                         qPrintable(c->nombre + QStringLiteral(": ") + e.título));
+            }
+        }
+
+        // The captions are the main window's.
+        frmMain principal;
+        for (const muestra::EntradaMenú& e : muestra::EntradasDerechos()) {
+            if (e.menú.isEmpty()) continue;
+            QAction* a = principal.Entrada(e.campo);
+            QVERIFY2(a, qPrintable(e.campo));
+            QCOMPARE(a->text().remove(u'&'), e.título);
+            QCOMPARE(principal.Entrada(menúBarra.value(e.menú))->text().remove(u'&'), e.menú);
+        }
     }
 
     void unPedidoDeLaEntradaALaFactura() {
