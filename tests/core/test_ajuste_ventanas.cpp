@@ -615,16 +615,6 @@ private slots:
                                     "frmMostrarItems", "frmDataGrid", "frmAutorización", "frmBuscador", "frmTomaPesoRomana", "frmAgregarChofer", "VistaPreviaReporte"})
             QVERIFY2(vistas.contains(QString::fromUtf8(diálogo)), diálogo);
         QVERIFY(vistas.size() >= 35);
-        // The scale monitor's column widths are laid out by its own window
-        // code, being widened at the same time as this test: its cuts are
-        // listed above and expected until then (and checked as soon as none
-        // are left).
-        const QStringList monitor = fallas.filter(QRegularExpression(QStringLiteral("^frmMonitorRomana\\[")));
-        for (const QString& f : monitor) fallas.removeAll(f);
-        if (!monitor.isEmpty()) {
-            QEXPECT_FAIL("", "columnas del monitor de romana", Continue);
-            QVERIFY2(monitor.isEmpty(), qPrintable(QString::number(monitor.size()) + QStringLiteral(" textos cortados en el monitor")));
-        }
         QVERIFY2(fallas.isEmpty(), qPrintable(QString::number(fallas.size()) + QStringLiteral(" textos cortados")));
         principal.close();
         Procesar();
