@@ -125,7 +125,8 @@ public:
 
 QList<int> Códigos(const ControlReporte& c) {
     QList<int> r;
-    for (const QSqlRecord& f : c.Trabajo()->datos.filas) r << f.value(QStringLiteral("Código")).toInt();
+    const FilasReporte& filas = c.Trabajo()->datos.filas;
+    for (int i = 0; i < filas.size(); ++i) r << filas.Valor(i, QStringLiteral("Código")).toInt();
     return r;
 }
 
@@ -385,7 +386,7 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("ajusta.rpt"), kAjusta);
         Grabadora g;
         QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
-        const PáginaReporte& p = control.Trabajo()->páginas.first();
+        const PáginaReporte p = control.Trabajo()->Página(0);
         auto caja = [&p](const QString& texto) {
             for (const TrazoReporte& t : p.trazos)
                 if (t.texto == texto) return t.caja;
@@ -414,7 +415,7 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         Grabadora g;
         QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
-        const auto& páginas = control.Trabajo()->páginas;
+        const auto páginas = control.Trabajo()->TodasLasPáginas();
         QVERIFY(páginas.size() >= 3);
         QCOMPARE(g.corridas[0].filas, 125);
         const QString de = QStringLiteral(" de %1").arg(páginas.size());
@@ -451,7 +452,7 @@ private slots:
         QCOMPARE(vista->Páginas(), 1);
         c.Ejecuto(QStringLiteral("DELETE FROM Prueba"));
         QCOMPARE(control->Trabajo()->datos.filas.size(), 2);
-        QVERIFY(TextosDe(control->Trabajo()->páginas).contains(QStringLiteral("O'HARA")));
+        QVERIFY(TextosDe(control->Trabajo()->TodasLasPáginas()).contains(QStringLiteral("O'HARA")));
 
         // A second run of the same control replaces its window; one with
         // its controls shows the print button; removing the control closes it.
