@@ -218,8 +218,23 @@ std::vector<Operación>& Operaciones() {
 struct Resultado {
     double ms = -1;
     long long filas = -1;
+    double picoMb = -1;
     std::string error;
 };
+
+// The process's peak memory (resident set): reset before a benchmark, read
+// after it, so each row shows the most its own calls held at once.
+void ReinicioPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+double PicoMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
 
 const char* const kPrograma = "|programa";
 const char* const kSQL = "|SQL";
@@ -227,6 +242,7 @@ const char* const kSQL = "|SQL";
 void Registro(const std::string& nombre, Lado lado) {
     benchmark::RegisterBenchmark(nombre.c_str(), [lado](benchmark::State& st) {
         long long filas = 0;
+        ReinicioPico();
         try {
             for (auto _ : st) {
                 if (lado.antes) {
@@ -254,6 +270,7 @@ void Registro(const std::string& nombre, Lado lado) {
             return;
         }
         st.counters["filas"] = static_cast<double>(filas);
+        st.counters["pico_mb"] = PicoMB();
     })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 }
 
@@ -376,14 +393,16 @@ public:
             x.ms = r.GetAdjustedRealTime();
             auto f = r.counters.find("filas");
             if (f != r.counters.end()) x.filas = static_cast<long long>(f->second.value);
+            auto m = r.counters.find("pico_mb");
+            if (m != r.counters.end()) x.picoMb = m->second.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         QString md;
         QTextStream t(&md);
-        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Target (ms) | Under target | Within 2× SQL |\n"
-          << "|---|---:|---:|---:|---:|---:|:-:|:-:|\n";
+        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Target (ms) | Under target | Within 2× SQL | Peak memory (MB) |\n"
+          << "|---|---:|---:|---:|---:|---:|:-:|:-:|---:|\n";
         QTextStream out(stdout);
         out << "\nRazón programa / SQL:\n";
         int corridas = 0;
@@ -396,7 +415,7 @@ public:
             const QString nombre = QString::fromStdString(o.nombre);
             if (!rp.error.empty() || !rs.error.empty()) {
                 const std::string e = !rp.error.empty() ? rp.error : rs.error;
-                t << "| " << nombre << " | | | | | | failed: " << QString::fromStdString(e) << " | |\n";
+                t << "| " << nombre << " | | | | | | failed: " << QString::fromStdString(e) << " | | |\n";
                 out << "  " << nombre << ": falló: " << QString::fromStdString(e) << "\n";
                 continue;
             }
@@ -406,7 +425,8 @@ public:
             std::snprintf(rz, sizeof rz, "%.2f", razón);
             t << "| " << nombre << " | " << rp.filas << " | " << QString::fromStdString(Número(rp.ms)) << " | "
               << QString::fromStdString(o.conSql ? Número(rs.ms) : std::string("-")) << " | " << (hayRazón ? rz : "-") << " | "
-              << QString::number(o.límiteMs) << " | " << (rp.ms < o.límiteMs ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " |\n";
+              << QString::number(o.límiteMs) << " | " << (rp.ms < o.límiteMs ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " | "
+              << (rp.picoMb < 0 ? QStringLiteral("-") : QString::number(qRound(rp.picoMb))) << " |\n";
             out << "  " << nombre << ": " << QString::fromStdString(Número(rp.ms)) << " ms";
             if (hayRazón) out << " / " << QString::fromStdString(Número(rs.ms)) << " ms = " << rz;
             out << "\n";
@@ -460,7 +480,9 @@ private:
              "the three taken. The files are a working copy, which the operating system holds in its cache after the first call. "
              "\"Program\" calls the program's own function (the one the window calls, without widgets); \"Bare SQL\" runs, "
              "on a raw SQLite connection, the statements that give the same rows or make the same writes, reading every "
-             "column of every row. The ratio is program / bare SQL.\n\n";
+             "column of every row. The ratio is program / bare SQL. Peak memory is the benchmark process's largest resident "
+             "set while the program's calls of that row ran (reset before each row; the libraries and SQLite's caches "
+             "included).\n\n";
         return r;
     }
 

@@ -14,12 +14,17 @@
 
 void FilasReporte::FijoColumnas(const QStringList& nombres) {
     nombres_ = nombres;
-    valores_.clear();
+    bloques_.clear();
     filas_ = 0;
 }
 
-void FilasReporte::Agrego(const QVariant* valores) {
-    for (int c = 0; c < nombres_.size(); ++c) valores_.push_back(valores[c]);
+void FilasReporte::Agrego(QVariant* valores) {
+    const size_t ancho = static_cast<size_t>(nombres_.size());
+    if (filas_ % kFilasBloque == 0) {
+        bloques_.emplace_back();
+        bloques_.back().reserve(ancho * kFilasBloque);
+    }
+    for (size_t c = 0; c < ancho; ++c) bloques_.back().push_back(std::move(valores[c]));
     ++filas_;
 }
 
@@ -32,7 +37,8 @@ int FilasReporte::Columna(const QString& campo) const {
 const QVariant& FilasReporte::Valor(int fila, int columna) const {
     static const QVariant nulo;
     if (fila < 0 || fila >= filas_ || columna < 0 || columna >= nombres_.size()) return nulo;
-    return valores_[static_cast<qsizetype>(fila) * nombres_.size() + columna];
+    return bloques_[static_cast<size_t>(fila / kFilasBloque)]
+                   [static_cast<size_t>(fila % kFilasBloque) * static_cast<size_t>(nombres_.size()) + static_cast<size_t>(columna)];
 }
 
 QVariant FilasReporte::Valor(int fila, const QString& campo) const { return Valor(fila, Columna(campo)); }
@@ -70,7 +76,11 @@ bool FormatoNúmero(const QString& formato) {
 // Two values of a group field are the same group when their texts are.
 bool MismoValor(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
-    if (a.typeId() == b.typeId() && a.typeId() == QMetaType::QString) return a.toString() == b.toString();
+    if (a.typeId() == b.typeId() && a.typeId() == QMetaType::QString) {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.constData() == y.constData() ? x.size() == y.size() : x == y;
+    }
     if (a.typeId() == b.typeId() && (a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int))
         return a.toLongLong() == b.toLongLong();
     return a.toString() == b.toString();

@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 #include <memory>
 
 class QPainter;
@@ -48,8 +49,8 @@ class FilasReporte {
 public:
     void FijoColumnas(const QStringList& nombres);
     const QStringList& Columnas() const { return nombres_; }
-    // Adds a row; `valores` has one value per column.
-    void Agrego(const QVariant* valores);
+    // Adds a row; `valores` has one value per column (moved from).
+    void Agrego(QVariant* valores);
     int size() const { return filas_; }
     bool isEmpty() const { return filas_ == 0; }
     // A column's position (letter case ignored); -1 when the run did not read it.
@@ -60,8 +61,11 @@ public:
     QSqlRecord Registro(int fila) const;
 
 private:
+    // Rows in blocks of a fixed count: a long run grows without copying
+    // what it already read.
+    static constexpr int kFilasBloque = 4096;
     QStringList nombres_;
-    QVector<QVariant> valores_;
+    std::vector<std::vector<QVariant>> bloques_;
     int filas_ = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/VistaPreviaReporte.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 #include <QSqlQuery>
 #include <QProgressDialog>
 #include <QWidget>
+#include <deque>
 #include <exception>
 #include <sqlite3.h>
 
@@ -64,8 +66,29 @@ void Ligo(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
+// The texts of a column already read, so a name or a date that repeats down
+// thousands of rows is converted and held once.
+class TextosColumna {
+public:
+    QVariant Texto(const unsigned char* t, int bytes) {
+        const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
+        auto it = textos_.constFind(vista);
+        if (it != textos_.constEnd()) return *it;
+        QString texto = QString::fromUtf8(vista);
+        if (textos_.size() < 20000) {
+            claves_.push_back(vista.toByteArray());
+            textos_.insert(QByteArrayView(claves_.back()), QVariant(texto));
+        }
+        return QVariant(std::move(texto));
+    }
+
+private:
+    std::deque<QByteArray> claves_;
+    QHash<QByteArrayView, QVariant> textos_;
+};
+
 // A column value as Qt's SQLite driver gives it.
-QVariant Valor(sqlite3_stmt* st, int c) {
+QVariant Valor(sqlite3_stmt* st, int c, TextosColumna& textos) {
     switch (sqlite3_column_type(st, c)) {
     case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
     case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
@@ -73,16 +96,24 @@ QVariant Valor(sqlite3_stmt* st, int c) {
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
     default: {
-        const void* t = sqlite3_column_text16(st, c);
-        return QVariant(QString(static_cast<const QChar*>(t), sqlite3_column_bytes16(st, c) / int(sizeof(QChar))));
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return textos.Texto(t, sqlite3_column_bytes(st, c));
     }
     }
 }
 
-// Tells the reading's progress while SQLite works before its first row (a sort).
+// Tells the reading's progress while SQLite works before its first row (a
+// sort, a saved query's joins), every tenth of a second.
+struct AvanceSQL {
+    const AvanceReporte& avance;
+    QElapsedTimer reloj;
+};
 int AvanceLectura(void* datos) {
-    const auto* avance = static_cast<const AvanceReporte*>(datos);
-    (*avance)(FaseReporte::Lectura, 0, 0);
+    auto* a = static_cast<AvanceSQL*>(datos);
+    if (a->reloj.elapsed() >= 100) {
+        a->reloj.restart();
+        a->avance(FaseReporte::Lectura, 0, 0);
+    }
     return 0;
 }
 
@@ -108,11 +139,14 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     QStringList nombres;
     for (int c = 0; c < n; ++c) nombres << QString::fromUtf8(sqlite3_column_name(st, c));
     filas.FijoColumnas(nombres);
-    if (avance) sqlite3_progress_handler(h, 200000, AvanceLectura, const_cast<AvanceReporte*>(&avance));
+    AvanceSQL avanceSQL{avance, {}};
+    avanceSQL.reloj.start();
+    if (avance) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
     std::vector<QVariant> fila(static_cast<size_t>(n));
+    std::vector<TextosColumna> textos(static_cast<size_t>(n));
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int c = 0; c < n; ++c) fila[static_cast<size_t>(c)] = Valor(st, c);
+        for (int c = 0; c < n; ++c) fila[static_cast<size_t>(c)] = Valor(st, c, textos[static_cast<size_t>(c)]);
         filas.Agrego(fila.data());
         if (avance && filas.size() % 5000 == 0) avance(FaseReporte::Lectura, filas.size(), 0);
     }
@@ -303,12 +337,15 @@ void ControlReporte::MuestroVista() {
     // A new run of the same control replaces its window.
     delete vista_.data();
     QWidget* dueño = qobject_cast<QWidget*>(parent());
+    // The window lays out the first page when it is made.
+    if (Avance) Avance(FaseReporte::Pintura, 0, 1);
     auto* v = new VistaPreviaReporte(trabajo_, WindowControls, dueño);
     vista_ = v;
     if (WindowState == 2) v->showMaximized();
     else v->show();
     v->raise();
     v->activateWindow();
+    if (Avance) Avance(FaseReporte::Pintura, 1, 1);
 }
 
 ResultadoReporte ControlReporte::Imprimo() {

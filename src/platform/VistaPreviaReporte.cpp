@@ -34,11 +34,12 @@ public:
         p.setColor(QPalette::Window, Qt::white);
         setPalette(p);
     }
-    int Página() const { return página_; }
+    int Página() const { return std::max(0, página_); }
+    // Shows a page, laid out now and painted at the next paint.
     void FijoPágina(int i) {
         if (i == página_) return;
         página_ = i;
-        hecha_.reset();
+        hecha_ = std::make_unique<PáginaReporte>(trabajo_.Página(página_));
         update();
     }
     // Scale: screen pixels per mm times the zoom.
@@ -65,7 +66,7 @@ protected:
 
 private:
     const TrabajoReporte& trabajo_;
-    int página_ = 0;
+    int página_ = -1;
     double escala_ = 3;
     std::unique_ptr<PáginaReporte> hecha_;
     QSet<int> pintadas_;
