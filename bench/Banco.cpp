@@ -341,6 +341,20 @@ were checked row by row (every column, its storage class and value) against the 
   ("...") form are kept per font and width; fields are found by position and number formats worked out once: about
   20-30 % less for a month of the period reports, pages pixel-identical. Most of what is left is Qt painting each page
   into the PDF and compressing it.
+- **Pages when they are needed.** The report engine read every column of every row into a `QSqlRecord`, laid out and
+  painted every page before the preview opened (a year of report 8: about 30 s and 750-790 MB). It now reads only the
+  fields its template shows, straight from SQLite into plain values, each repeated text converted and held once; places
+  every band in one cheap pass that finds the page breaks and the page count; and makes a page's texts only when the
+  page is shown, printed or written. The preview lays out and paints the page on screen only, so its first page does not
+  wait for the others, and printing and PDF go page by page with a progress window and "Cancelar". A one-line text's
+  layout is kept per font and drawn again exactly as `QPainter::drawText` draws it (checked pixel for pixel), so
+  repeated names, dates and zeros are shaped once. Qt's PDF writer frees a buffer of megabytes after compressing each
+  page, which glibc handed back to the system and faulted in again on the next page; the engine keeps that memory in
+  the process while it writes (a quarter less time for a long PDF).
+- **Peak memory** of every report run, the year-long ones included, stays between 140 and 195 MB; most of it is the
+  benchmark process itself (Qt, fonts, SQLite's caches and what the runs before it left in the heap), since the peak is
+  reset to the resident set at the start of each row, not to zero (a staging run alone in a fresh process peaks at
+  about 55 MB).
 - **Long work shows progress.** Report stagings tick every 200 rows while SQLite builds them (a count first gives the
   total); the sales-ledger workbook reads its saved query in a worker thread on a read-only connection of its own and
   converts and writes in batches; the report dialog covers itself with its bar and keeps painting. The ledger and the
@@ -366,10 +380,21 @@ were checked row by row (every column, its storage class and value) against the 
     which invoices are still open, SQLite sums the 600,000 invoice lines and 410,000 payment lines of five years. Going
     lower needs each invoice's total and paid amount stored with it and kept by the invoicing and payment writes
     (a change of the files' layout);
-  - every rendering of a month, a year or every client: painting the pages. A page costs about 3 ms (text layout and
-    Qt's PDF writer); a year of report 8 is about 4,900 pages, so 15 s whatever the staging costs. Reaching 2 s would
-    take a preview that paints only the pages shown and writes the PDF page by page when asked, or summary layouts
-    with far fewer pages.
+  - the rows of the report engine (first page shown, PDF written, rendering to PDF) were measured on a busy machine
+    (load average about 30 on 8 threads, other builds running), where the stagings themselves took 1.5 to 2 times
+    their quiet times above; read them against the staging rows measured in the same run;
+  - the first page of a year of report 3 or 8 (about 3.6 s at that load): the staging alone takes most of it (see its
+    row); reading the year's 120,000 rows, placing them and laying out the first page add about 1 s at that load.
+    On a quiet machine the staging is 1.2 to 1.5 s, so the first page shows at about 2 s. Going clearly lower needs a
+    staging that does not rewrite the year's rows on every run (the engine reading the period straight from the
+    orders and tickets), a change of what the templates' source is;
+  - the first page of the receivables summary and detail (25, 26) over every client: their staging alone is over
+    2 s (see above: the open invoices are found by summing five years of lines and payments);
+  - every PDF of a month, a year or every client: Qt's PDF writer. A page costs about 3 ms, most of it inside Qt
+    (each glyph written with its own position, each page's stream compressed with zlib; neither can be switched off
+    through `QPdfWriter`); a year of report 8 is about 4,900 pages. Reaching 5 s would take writing parts of the
+    report in parallel into separate files and joining them, or a PDF writer that places whole words; the preview
+    does not need it (its first page is there at once and later pages are made when asked).
 )";
 
 class ReporteBanco : public benchmark::ConsoleReporter {
