@@ -19,6 +19,9 @@
 #include <QProgressDialog>
 #include <QWidget>
 #include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
 #include <sqlite3.h>
 
@@ -365,6 +368,18 @@ ResultadoReporte ControlReporte::Escribo(QPagedPaintDevice& dispositivo, const Q
 
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
                                 AvanceReporte avance, QWidget* dueño) {
+#ifdef __GLIBC__
+    // Qt's PDF writer takes and frees a buffer of megabytes for every page it
+    // compresses; with glibc's defaults that memory goes back to the system
+    // and is faulted in again on the next page (about a quarter of a long
+    // PDF's time). Kept by the process instead, up to a bound.
+    static const bool memoria = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(memoria);
+#endif
     std::unique_ptr<QProgressDialog> ventana;
     if (!avance && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         ventana = std::make_unique<QProgressDialog>(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0,

@@ -533,6 +533,32 @@ private slots:
         delete control;
     }
 
+    // A PDF is written page by page, each page told as it goes; stopping
+    // leaves the pages written so far.
+    void pdfPaginaAPaginaYDetenido() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                                 "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, 1 FROM n"));
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        QVector<int> escritas;
+        int total = 0;
+        control.Avance = [&](FaseReporte f, int hechos, int de) {
+            if (f != FaseReporte::Escritura) return true;
+            escritas << hechos;
+            total = de;
+            return hechos < 3;
+        };
+        const QString salida = c.Ruta(QStringLiteral("parcial.pdf"));
+        QVERIFY(control.GuardoPdf(salida).Bien());
+        QVERIFY(total > 5);
+        QCOMPARE(escritas, (QVector<int>{0, 1, 2, 3}));
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {salida});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))), "3 páginas");
+    }
+
     void sumidero() {
         Carpeta c;
         ControlReporte control;
