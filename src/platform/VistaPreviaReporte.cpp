@@ -118,16 +118,14 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     };
     barra->addAction(QStringLiteral("Acercar"), this, [zoom] { zoom(1.25); });
     barra->addAction(QStringLiteral("Alejar"), this, [zoom] { zoom(0.8); });
-    auto ajusto = [this](Datos::Ajuste a) {
-        d_->ajuste = a;
-        const QSizeF papel = d_->trabajo->plantilla.Papel();
-        const QSize libre = d_->área->viewport()->size() - QSize(8, 8);
-        double escala = libre.width() / papel.width();
-        if (a == Datos::Completa) escala = std::min(escala, libre.height() / papel.height());
-        d_->hoja->FijoEscala(std::max(0.5, escala));
-    };
-    barra->addAction(QStringLiteral("Ancho de página"), this, [ajusto] { ajusto(Datos::Ancho); });
-    barra->addAction(QStringLiteral("Página completa"), this, [ajusto] { ajusto(Datos::Completa); });
+    barra->addAction(QStringLiteral("Ancho de página"), this, [this] {
+        d_->ajuste = Datos::Ancho;
+        Ajusto();
+    });
+    barra->addAction(QStringLiteral("Página completa"), this, [this] {
+        d_->ajuste = Datos::Completa;
+        Ajusto();
+    });
 
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
@@ -156,8 +154,25 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     } else {
         resize(tamaño);
     }
-    ajusto(Datos::Ancho);
+    Ajusto();
     IrAPágina(1);
+}
+
+// The sheet's scale for the page's width or the whole page in the area's
+// current size (again whenever the window changes size), unless zoomed.
+void VistaPreviaReporte::Ajusto() {
+    if (d_->ajuste == Datos::Libre) return;
+    const QSizeF papel = d_->trabajo->plantilla.Papel();
+    const int barra = d_->área->verticalScrollBar()->sizeHint().width();
+    const QSize libre = d_->área->size() - QSize(8 + barra, 8);
+    double escala = libre.width() / papel.width();
+    if (d_->ajuste == Datos::Completa) escala = std::min(escala, libre.height() / papel.height());
+    d_->hoja->FijoEscala(std::max(0.5, escala));
+}
+
+void VistaPreviaReporte::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Ajusto();
 }
 
 VistaPreviaReporte::~VistaPreviaReporte() = default;

@@ -23,8 +23,10 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void Ajusto();
     struct Datos;
     std::unique_ptr<Datos> d_;
 };

@@ -528,6 +528,10 @@ private slots:
         const QRect libre = vista->screen()->availableGeometry();
         QVERIFY2(libre.contains(vista->frameGeometry()), qPrintable(QStringLiteral("%1x%2 en %3x%4").arg(vista->frameGeometry().width())
                                                                      .arg(vista->frameGeometry().height()).arg(libre.width()).arg(libre.height())));
+        // The page fills the window's width.
+        QVERIFY(QTest::qWaitForWindowExposed(vista));
+        const QWidget* hoja = vista->findChild<QWidget*>(QStringLiteral("paginas"));
+        QVERIFY2(hoja->width() > vista->width() * 3 / 4 && hoja->width() <= vista->width(), qPrintable(QString::number(hoja->width())));
         QTest::keyClick(vista, Qt::Key_Escape);
         QVERIFY(vista.isNull() || !vista->isVisible());
         delete control;
