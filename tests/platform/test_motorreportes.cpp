@@ -532,6 +532,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(vista));
         const QWidget* hoja = vista->findChild<QWidget*>(QStringLiteral("paginas"));
         QVERIFY2(hoja->width() > vista->width() * 3 / 4 && hoja->width() <= vista->width(), qPrintable(QString::number(hoja->width())));
+        if (const QString capturas = qEnvironmentVariable("HALVENDA_CAPTURAS"); !capturas.isEmpty())
+            vista->grab().save(capturas + QStringLiteral("/ventana-vista-previa.png"));
         QTest::keyClick(vista, Qt::Key_Escape);
         QVERIFY(vista.isNull() || !vista->isVisible());
         delete control;
