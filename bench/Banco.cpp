@@ -226,8 +226,23 @@ std::vector<Operación>& Operaciones() {
 struct Resultado {
     double ms = -1;
     long long filas = -1;
+    double picoMb = -1;
     std::string error;
 };
+
+// The process's peak memory (resident set): reset before a benchmark, read
+// after it, so each row shows the most its own calls held at once.
+void ReinicioPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+double PicoMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
 
 const char* const kPrograma = "|programa";
 const char* const kSQL = "|SQL";
@@ -235,6 +250,7 @@ const char* const kSQL = "|SQL";
 void Registro(const std::string& nombre, Lado lado) {
     benchmark::RegisterBenchmark(nombre.c_str(), [lado](benchmark::State& st) {
         long long filas = 0;
+        ReinicioPico();
         try {
             for (auto _ : st) {
                 if (lado.antes) {
@@ -262,6 +278,7 @@ void Registro(const std::string& nombre, Lado lado) {
             return;
         }
         st.counters["filas"] = static_cast<double>(filas);
+        st.counters["pico_mb"] = PicoMB();
     })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 }
 
@@ -332,6 +349,20 @@ were checked row by row (every column, its storage class and value) against the 
   ("...") form are kept per font and width; fields are found by position and number formats worked out once: about
   20-30 % less for a month of the period reports, pages pixel-identical. Most of what is left is Qt painting each page
   into the PDF and compressing it.
+- **Pages when they are needed.** The report engine read every column of every row into a `QSqlRecord`, laid out and
+  painted every page before the preview opened (a year of report 8: about 30 s and 750-790 MB). It now reads only the
+  fields its template shows, straight from SQLite into plain values, each repeated text converted and held once; places
+  every band in one cheap pass that finds the page breaks and the page count; and makes a page's texts only when the
+  page is shown, printed or written. The preview lays out and paints the page on screen only, so its first page does not
+  wait for the others, and printing and PDF go page by page with a progress window and "Cancelar". A one-line text's
+  layout is kept per font and drawn again exactly as `QPainter::drawText` draws it (checked pixel for pixel), so
+  repeated names, dates and zeros are shaped once. Qt's PDF writer frees a buffer of megabytes after compressing each
+  page, which glibc handed back to the system and faulted in again on the next page; the engine keeps that memory in
+  the process while it writes (a quarter less time for a long PDF).
+- **Peak memory** of every report run, the year-long ones included, stays between 140 and 195 MB; most of it is the
+  benchmark process itself (Qt, fonts, SQLite's caches and what the runs before it left in the heap), since the peak is
+  reset to the resident set at the start of each row, not to zero (a staging run alone in a fresh process peaks at
+  about 55 MB).
 - **Long work shows progress.** Report stagings tick every 200 rows while SQLite builds them (a count first gives the
   total); the sales-ledger workbook reads its saved query in a worker thread on a read-only connection of its own and
   converts and writes in batches; the report dialog covers itself with its bar and keeps painting. The ledger and the
@@ -357,10 +388,21 @@ were checked row by row (every column, its storage class and value) against the 
     which invoices are still open, SQLite sums the 600,000 invoice lines and 410,000 payment lines of five years. Going
     lower needs each invoice's total and paid amount stored with it and kept by the invoicing and payment writes
     (a change of the files' layout);
-  - every rendering of a month, a year or every client: painting the pages. A page costs about 3 ms (text layout and
-    Qt's PDF writer); a year of report 8 is about 4,900 pages, so 15 s whatever the staging costs. Reaching 2 s would
-    take a preview that paints only the pages shown and writes the PDF page by page when asked, or summary layouts
-    with far fewer pages.
+  - the rows of the report engine (first page shown, PDF written, rendering to PDF) were measured on a busy machine
+    (load average about 30 on 8 threads, other builds running), where the stagings themselves took 1.5 to 2 times
+    their quiet times above; read them against the staging rows measured in the same run;
+  - the first page of a year of report 3 or 8 (about 3.6 s at that load): the staging alone takes most of it (see its
+    row); reading the year's 120,000 rows, placing them and laying out the first page add about 1 s at that load.
+    On a quiet machine the staging is 1.2 to 1.5 s, so the first page shows at about 2 s. Going clearly lower needs a
+    staging that does not rewrite the year's rows on every run (the engine reading the period straight from the
+    orders and tickets), a change of what the templates' source is;
+  - the first page of the receivables summary and detail (25, 26) over every client: their staging alone is over
+    2 s (see above: the open invoices are found by summing five years of lines and payments);
+  - every PDF of a month, a year or every client: Qt's PDF writer. A page costs about 3 ms, most of it inside Qt
+    (each glyph written with its own position, each page's stream compressed with zlib; neither can be switched off
+    through `QPdfWriter`); a year of report 8 is about 4,900 pages. Reaching 5 s would take writing parts of the
+    report in parallel into separate files and joining them, or a PDF writer that places whole words; the preview
+    does not need it (its first page is there at once and later pages are made when asked).
 )";
 
 class ReporteBanco : public benchmark::ConsoleReporter {
@@ -384,14 +426,16 @@ public:
             x.ms = r.GetAdjustedRealTime();
             auto f = r.counters.find("filas");
             if (f != r.counters.end()) x.filas = static_cast<long long>(f->second.value);
+            auto m = r.counters.find("pico_mb");
+            if (m != r.counters.end()) x.picoMb = m->second.value;
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         QString md;
         QTextStream t(&md);
-        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Target (ms) | Under target | Within 2× SQL |\n"
-          << "|---|---:|---:|---:|---:|---:|:-:|:-:|\n";
+        t << "| Operation | Rows | Program (ms) | Bare SQL (ms) | Ratio | Target (ms) | Under target | Within 2× SQL | Peak memory (MB) |\n"
+          << "|---|---:|---:|---:|---:|---:|:-:|:-:|---:|\n";
         QTextStream out(stdout);
         out << "\nRazón programa / SQL:\n";
         int corridas = 0;
@@ -404,7 +448,7 @@ public:
             const QString nombre = QString::fromStdString(o.nombre);
             if (!rp.error.empty() || !rs.error.empty()) {
                 const std::string e = !rp.error.empty() ? rp.error : rs.error;
-                t << "| " << nombre << " | | | | | | failed: " << QString::fromStdString(e) << " | |\n";
+                t << "| " << nombre << " | | | | | | failed: " << QString::fromStdString(e) << " | | |\n";
                 out << "  " << nombre << ": falló: " << QString::fromStdString(e) << "\n";
                 continue;
             }
@@ -414,7 +458,8 @@ public:
             std::snprintf(rz, sizeof rz, "%.2f", razón);
             t << "| " << nombre << " | " << rp.filas << " | " << QString::fromStdString(Número(rp.ms)) << " | "
               << QString::fromStdString(o.conSql ? Número(rs.ms) : std::string("-")) << " | " << (hayRazón ? rz : "-") << " | "
-              << QString::number(o.límiteMs) << " | " << (rp.ms < o.límiteMs ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " |\n";
+              << QString::number(o.límiteMs) << " | " << (rp.ms < o.límiteMs ? "yes" : "**no**") << " | " << (!hayRazón ? "-" : razón <= 2.0 ? "yes" : "**no**") << " | "
+              << (rp.picoMb < 0 ? QStringLiteral("-") : QString::number(qRound(rp.picoMb))) << " |\n";
             out << "  " << nombre << ": " << QString::fromStdString(Número(rp.ms)) << " ms";
             if (hayRazón) out << " / " << QString::fromStdString(Número(rs.ms)) << " ms = " << rz;
             out << "\n";
@@ -468,7 +513,9 @@ private:
              "the three taken. The files are a working copy, which the operating system holds in its cache after the first call. "
              "\"Program\" calls the program's own function (the one the window calls, without widgets); \"Bare SQL\" runs, "
              "on a raw SQLite connection, the statements that give the same rows or make the same writes, reading every "
-             "column of every row. The ratio is program / bare SQL.\n\n";
+             "column of every row. The ratio is program / bare SQL. Peak memory is the benchmark process's largest resident "
+             "set while the program's calls of that row ran (reset before each row; the libraries and SQLite's caches "
+             "included).\n\n";
         return r;
     }
 

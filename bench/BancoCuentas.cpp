@@ -25,18 +25,13 @@ long long Staging(int número) {
     return 1;
 }
 
-// The staging, then the report engine as the dialog's run (rows = rows read).
-long long Informe(int número) {
+// The staging, then the report engine as the dialog's run: every page into a
+// PDF file, or the preview's first page on screen (rows = rows read).
+long long Informe(int número, bool pdf = true) {
     const EntradaCatálogo& entrada = Entrada(número);
     const int ámbito = ÁmbitoDe(kGeneral, true);
     PreparoReporte(entrada, Elección(número), ámbito);
-    ControlReporte cr;
-    cr.ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
-    cr.WindowTitle = TítuloReporte(entrada, QString());
-    cr.SelectionFormula = FórmulaReporte(entrada, ámbito, QString());
-    const ResultadoReporte r = cr.GuardoPdf(QDir(CarpetaTrabajo()).filePath(QStringLiteral("cuentas.pdf")));
-    if (!r.Bien()) FallaBanco(QStringLiteral("Reporte %1: %2").arg(número).arg(r.descripción));
-    return static_cast<long long>(cr.Trabajo()->datos.filas.size());
+    return BancoReportes::Motor(entrada, ámbito, QString(), pdf);
 }
 
 // ---- bare SQL: the same rows written by plain statements
@@ -189,6 +184,14 @@ void RegistrarCuentas() {
             "transaction. The bare SQL makes the same writes in one transaction with one INSERT ... SELECT (window sums for the "
             "balances).",
             kLímiteAño);
+    }
+    for (const auto& [número, nombre] : {std::pair<int, const char*>{25, "receivables summary (25)"}, {26, "receivables detail (26)"}}) {
+        const int n = número;
+        Solo(std::string("Report ") + nombre + ", every client: staging and first page shown", {[n] { return Informe(n, false); }},
+             "the staging, then the report engine as the report dialog runs it: template, selection formula as bound SQL, rows "
+             "read, every band placed on its page, the preview window opened and its first page laid out and painted as the "
+             "screen shows it (rows = rows read).",
+             kLímiteAño);
     }
     for (const auto& [número, nombre] : {std::pair<int, const char*>{25, "receivables summary (25)"},
                                          {26, "receivables detail (26)"},

@@ -25,19 +25,13 @@ long long Staging(int número, const QDate& desde) {
 }
 
 // The staging, then the report engine as the dialog's run: template,
-// selection formula, rows, pages painted into a PDF file. Rows = rows read.
-long long Informe(int número, const QDate& desde, const QString& elegido = QString()) {
+// selection formula, rows, and either every page painted into a PDF file or
+// the preview's first page on screen. Rows = rows read.
+long long Informe(int número, const QDate& desde, bool pdf = true) {
     const EntradaCatálogo& entrada = Entrada(número);
-    const ElecciónReporte e = Elección(número, desde);
     const int ámbito = ÁmbitoDe(kGeneral, true);
-    PreparoReporte(entrada, e, ámbito);
-    ControlReporte cr;
-    cr.ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
-    cr.WindowTitle = TítuloReporte(entrada, elegido);
-    cr.SelectionFormula = FórmulaReporte(entrada, ámbito, elegido);
-    const ResultadoReporte r = cr.GuardoPdf(QDir(CarpetaTrabajo()).filePath(QStringLiteral("informe.pdf")));
-    if (!r.Bien()) FallaBanco(QStringLiteral("Reporte %1: %2").arg(número).arg(r.descripción));
-    return static_cast<long long>(cr.Trabajo()->datos.filas.size());
+    PreparoReporte(entrada, Elección(número, desde), ámbito);
+    return BancoReportes::Motor(entrada, ámbito, QString(), pdf);
 }
 
 // The period stagings in bare SQL: the same deletion and rows as the
@@ -157,11 +151,25 @@ void RegistrarInformes() {
                  "`UsosMúltiples` in one committed transaction (for 28 and 30 only the period is stored; the saved query reads "
                  "it when the report runs).",
                  límite);
-        Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging and rendering to PDF",
-             {[c, desde] { return Informe(c.número, desde); }},
-             "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page "
-             "painted into a PDF file (rows = rows read).",
-             límite);
+        if (c.meses == 12) {
+            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging and first page shown",
+                 {[c, desde] { return Informe(c.número, desde, false); }},
+                 "the staging, then the report engine as the report dialog runs it: template, selection formula as bound SQL, "
+                 "rows read, every band placed on its page (the page count known), the preview window opened and its first "
+                 "page laid out and painted as the screen shows it (rows = rows read).",
+                 límite);
+            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": PDF written",
+                 {[c, desde] { return Informe(c.número, desde); }},
+                 "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page laid "
+                 "out and painted into a PDF file one after another (rows = rows read).",
+                 5000);
+        } else {
+            Solo(std::string("Report ") + c.nombre + ", " + cuándo + ": staging and rendering to PDF",
+                 {[c, desde] { return Informe(c.número, desde); }},
+                 "the staging, then the report engine: template, selection formula as bound SQL, rows read, every page "
+                 "painted into a PDF file (rows = rows read).",
+                 límite);
+        }
     }
 
     Par("Sales-ledger workbook (report 27), a month",

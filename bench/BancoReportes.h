@@ -7,7 +7,13 @@
 #include "reports/CatalogoReportes.h"
 #include "reports/CorridaReportes.h"
 
+#include "core/Sesion.h"
+#include "platform/MotorReportes.h"
+#include "platform/VistaPreviaReporte.h"
+
 #include <QDate>
+#include <QDir>
+#include <QWidget>
 
 namespace BancoReportes {
 
@@ -24,6 +30,28 @@ inline const EntradaCatálogo& Entrada(int número) {
     const EntradaCatálogo* e = EntradaReporte(número);
     if (!e) FallaBanco(QStringLiteral("No hay reporte %1.").arg(número));
     return *e;
+}
+
+// The report engine after the staging, as the report dialog runs it: the
+// preview opened and its first page painted (as the screen shows it), or the
+// whole report written to a PDF file. Returns the rows read.
+inline long long Motor(const EntradaCatálogo& entrada, int ámbito, const QString& elegido, bool pdf) {
+    QWidget dueño;
+    auto* cr = new ControlReporte(&dueño);
+    cr->ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
+    cr->WindowTitle = TítuloReporte(entrada, elegido);
+    cr->SelectionFormula = FórmulaReporte(entrada, ámbito, elegido);
+    const ResultadoReporte r =
+        pdf ? cr->GuardoPdf(QDir(CarpetaTrabajo()).filePath(QStringLiteral("informe.pdf"))) : cr->Action(kAcciónVistaPrevia);
+    if (!r.Bien()) FallaBanco(QStringLiteral("%1: %2").arg(Plantilla(entrada), r.descripción));
+    if (!pdf) {
+        auto* vista = dynamic_cast<VistaPreviaReporte*>(cr->Vista());
+        if (!vista) FallaBanco(QStringLiteral("%1: no se abrió la vista previa.").arg(Plantilla(entrada)));
+        // Paints the window as the screen would show it: the first page.
+        vista->grab();
+        if (vista->PáginasPintadas() != 1) FallaBanco(QStringLiteral("%1: la vista previa no pintó su primera página.").arg(Plantilla(entrada)));
+    }
+    return static_cast<long long>(cr->Trabajo()->datos.filas.size());
 }
 
 }  // namespace BancoReportes

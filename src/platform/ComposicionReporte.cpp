@@ -5,12 +5,86 @@
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QSqlField>
+#include <QTextLayout>
 #include <QRegularExpression>
 
 #include <memory>
 #include <vector>
 
+void FilasReporte::FijoColumnas(const QStringList& nombres) {
+    nombres_ = nombres;
+    bloques_.clear();
+    filas_ = 0;
+}
+
+void FilasReporte::Agrego(QVariant* valores) {
+    const size_t ancho = static_cast<size_t>(nombres_.size());
+    if (filas_ % kFilasBloque == 0) {
+        bloques_.emplace_back();
+        bloques_.back().reserve(ancho * kFilasBloque);
+    }
+    for (size_t c = 0; c < ancho; ++c) bloques_.back().push_back(std::move(valores[c]));
+    ++filas_;
+}
+
+int FilasReporte::Columna(const QString& campo) const {
+    for (int c = 0; c < nombres_.size(); ++c)
+        if (nombres_[c].compare(campo, Qt::CaseInsensitive) == 0) return c;
+    return -1;
+}
+
+const QVariant& FilasReporte::Valor(int fila, int columna) const {
+    static const QVariant nulo;
+    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= nombres_.size()) return nulo;
+    return bloques_[static_cast<size_t>(fila / kFilasBloque)]
+                   [static_cast<size_t>(fila % kFilasBloque) * static_cast<size_t>(nombres_.size()) + static_cast<size_t>(columna)];
+}
+
+QVariant FilasReporte::Valor(int fila, const QString& campo) const { return Valor(fila, Columna(campo)); }
+
+QSqlRecord FilasReporte::Registro(int fila) const {
+    QSqlRecord r;
+    for (int c = 0; c < nombres_.size(); ++c) {
+        const QVariant& v = Valor(fila, c);
+        QSqlField f(nombres_[c], v.metaType());
+        f.setValue(v);
+        r.append(f);
+    }
+    return r;
+}
+
 namespace {
+
+bool EsNúmero(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+// A number format ("#,##0.00", "00000000"), as against a date pattern.
+bool FormatoNúmero(const QString& formato) {
+    return !formato.isEmpty() && (formato[0] == QLatin1Char('#') || formato[0] == QLatin1Char('0'));
+}
+
+// Two values of a group field are the same group when their texts are.
+bool MismoValor(const QVariant& a, const QVariant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
+    if (a.typeId() == b.typeId() && a.typeId() == QMetaType::QString) {
+        const QString& x = *static_cast<const QString*>(a.constData());
+        const QString& y = *static_cast<const QString*>(b.constData());
+        return x.constData() == y.constData() ? x.size() == y.size() : x == y;
+    }
+    if (a.typeId() == b.typeId() && (a.typeId() == QMetaType::LongLong || a.typeId() == QMetaType::Int))
+        return a.toLongLong() == b.toLongLong();
+    return a.toString() == b.toString();
+}
 
 // Where a band is placed and which rows it shows.
 struct Colocación {
@@ -45,18 +119,29 @@ double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double an
     return caja.height() / puntos;
 }
 
-class Compositor {
+}  // namespace
+
+class ComposiciónReporte::Compositor {
 public:
-    Compositor(const PlantillaReporte& p, const DatosReporte& d) : p_(p), d_(d) {
+    Compositor(const PlantillaReporte& p, const DatosReporte& d, const AvanceReporte& avance) : p_(p), d_(d), avance_(avance) {
         papel_ = p.Papel();
         límite_ = papel_.height() - p.márgenes.bottom() - (p.piePágina.existe ? p.piePágina.alto : 0);
+        Coloco();
+        // Each page's bands together, in the order they were placed.
+        std::stable_sort(colocaciones_.begin(), colocaciones_.end(),
+                         [](const Colocación& a, const Colocación& b) { return a.página < b.página; });
+        inicios_.assign(páginas_ + 1, static_cast<int>(colocaciones_.size()));
+        for (int i = static_cast<int>(colocaciones_.size()) - 1; i >= 0; --i) inicios_[colocaciones_[i].página] = i;
+        for (int pg = páginas_ - 1; pg >= 0; --pg) inicios_[pg] = std::min(inicios_[pg], inicios_[pg + 1]);
     }
 
-    QVector<PáginaReporte> Compongo() {
-        Coloco();
-        QVector<PáginaReporte> páginas(páginas_);
-        for (const Colocación& c : colocaciones_) Emito(c, páginas[c.página]);
-        return páginas;
+    int Páginas() const { return páginas_; }
+
+    PáginaReporte Página(int i) const {
+        PáginaReporte pg;
+        if (i < 0 || i >= páginas_) return pg;
+        for (int k = inicios_[i]; k < inicios_[i + 1]; ++k) Emito(colocaciones_[k], pg);
+        return pg;
     }
 
 private:
@@ -92,21 +177,20 @@ private:
         vacía_ = false;
     }
 
-    QString Clave(int fila, const QString& campo) const {
-        const QVariant v = d_.filas[fila].value(Índice(campo));
-        return v.isNull() ? QStringLiteral("\x01null") : v.toString();
-    }
+    bool Igual(int a, int b, int columna) const { return MismoValor(d_.filas.Valor(a, columna), d_.filas.Valor(b, columna)); }
 
     void Coloco() {
         NuevaPágina(true);
         const int n = Filas();
         const int niveles = static_cast<int>(p_.grupos.size());
         QVector<int> inicio(niveles, 0);
+        for (const GrupoReporte& g : p_.grupos) columnasGrupo_ << Índice(g.campo);
         for (int i = 0; i < n; ++i) {
+            if (avance_ && i % 2000 == 0) avance_(FaseReporte::Composición, i, n);
             // The outermost level whose value changes here starts a new group.
             int cambio = niveles;
             for (int g = 0; g < niveles; ++g) {
-                if (i == 0 || Clave(i, p_.grupos[g].campo) != Clave(i - 1, p_.grupos[g].campo)) {
+                if (i == 0 || !Igual(i, i - 1, columnasGrupo_[g])) {
                     cambio = g;
                     break;
                 }
@@ -131,22 +215,33 @@ private:
             for (int g = niveles - 1; g >= 0; --g) Pie(g, inicio[g], n);
         if (p_.pieReporte.existe) Pongo({Colocación::Banda, &p_.pieReporte, 0, 0, n - 1, 0, n}, p_.pieReporte.alto);
         FijoBandasDePágina();
+        if (avance_) avance_(FaseReporte::Composición, n, n);
     }
 
-    // A detail row's height: the template's, or what its wrapped columns need.
-    double AltoFila(int fila) const {
+    // A detail row's height: the template's, or what its wrapped columns
+    // need (measured once per column and text: names repeat down a report).
+    double AltoFila(int fila) {
         double alto = p_.detalle.alto;
-        for (const ColumnaReporte& col : p_.detalle.columnas) {
+        const auto& columnas = p_.detalle.columnas;
+        if (altosColumna_.size() != columnas.size()) altosColumna_.resize(columnas.size());
+        for (int k = 0; k < columnas.size(); ++k) {
+            const ColumnaReporte& col = columnas[k];
             if (!col.ajustar || col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, fila)) continue;
             const QString texto = FormateoValor(Valor(fila, col.campo), col.formato);
-            alto = std::max(alto, AltoAjustado(texto, p_.detalle.fuente, col.ancho - 1.6) + 1.5);
+            QHash<QString, double>& altos = altosColumna_[k];
+            auto it = altos.constFind(texto);
+            if (it == altos.constEnd()) {
+                if (altos.size() > 50000) altos.clear();
+                it = altos.insert(texto, AltoAjustado(texto, p_.detalle.fuente, col.ancho - 1.6));
+            }
+            alto = std::max(alto, *it + 1.5);
         }
         return alto;
     }
 
     bool MismoGrupo(int g, int a, int b) const {
         for (int k = 0; k <= g; ++k)
-            if (Clave(a, p_.grupos[k].campo) != Clave(b, p_.grupos[k].campo)) return false;
+            if (!Igual(a, b, columnasGrupo_[k])) return false;
         return true;
     }
 
@@ -187,16 +282,13 @@ private:
     }
 
     // ---- emitting ------------------------------------------------------
-    QVariant Valor(int fila, const QString& campo) const {
-        if (fila < 0 || fila >= Filas()) return {};
-        return d_.filas[fila].value(Índice(campo));
-    }
+    const QVariant& Valor(int fila, const QString& campo) const { return d_.filas.Valor(fila, Índice(campo)); }
 
     // The rows of a run come from one statement and share their columns: a
     // field's position is looked up once, not by name in every cell.
     int Índice(const QString& campo) const {
         auto it = índices_.constFind(campo);
-        if (it == índices_.constEnd()) it = índices_.insert(campo, d_.filas.isEmpty() ? -1 : d_.filas.first().indexOf(campo));
+        if (it == índices_.constEnd()) it = índices_.insert(campo, d_.filas.Columna(campo));
         return *it;
     }
 
@@ -254,6 +346,13 @@ private:
         return r;
     }
 
+    // Whether a text shows a field that holds a number.
+    bool TieneNúmero(const QString& texto, int fila) const {
+        for (const MarcaTexto& m : Marcas(texto))
+            if (m.clase.isNull() && (FormatoNúmero(m.formato) || EsNúmero(Valor(fila, m.nombre)))) return true;
+        return false;
+    }
+
     QString Agregado(const ElementoReporte& e, int desde, int hasta) const {
         double suma = 0;
         int cuenta = 0;
@@ -287,9 +386,20 @@ private:
         switch (e.tipo) {
         case TipoElemento::Línea: t.tipo = TrazoReporte::Línea; break;
         case TipoElemento::Rectángulo: t.tipo = TrazoReporte::Rectángulo; break;
-        case TipoElemento::Texto: t.texto = Texto(e.texto, c.fila, c.página); break;
-        case TipoElemento::Campo: t.texto = FormateoValor(Valor(c.fila, e.campo), e.formato); break;
-        default: t.texto = Agregado(e, c.desde, c.hasta); break;
+        case TipoElemento::Texto:
+            t.texto = Texto(e.texto, c.fila, c.página);
+            t.número = TieneNúmero(e.texto, c.fila);
+            break;
+        case TipoElemento::Campo: {
+            const QVariant& v = Valor(c.fila, e.campo);
+            t.texto = FormateoValor(v, e.formato);
+            t.número = EsNúmero(v) || FormatoNúmero(e.formato);
+            break;
+        }
+        default:
+            t.texto = Agregado(e, c.desde, c.hasta);
+            t.número = true;
+            break;
         }
         pg.trazos << t;
     }
@@ -322,7 +432,9 @@ private:
                 if (col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, c.fila)) continue;
                 TrazoReporte t;
                 t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), alto);
-                t.texto = FormateoValor(Valor(c.fila, col.campo), col.formato);
+                const QVariant& v = Valor(c.fila, col.campo);
+                t.texto = FormateoValor(v, col.formato);
+                t.número = EsNúmero(v) || FormatoNúmero(col.formato);
                 t.fuente = d.fuente;
                 t.alineación = col.alineación;
                 if (col.ajustar) {
@@ -345,6 +457,10 @@ private:
 
     const PlantillaReporte& p_;
     const DatosReporte& d_;
+    AvanceReporte avance_;
+    QVector<int> columnasGrupo_;
+    QVector<QHash<QString, double>> altosColumna_;
+    std::vector<int> inicios_;  // each page's first placement (and one past the last page's)
     QSizeF papel_;
     double límite_ = 0;
     double y_ = 0;
@@ -356,21 +472,32 @@ private:
     mutable QHash<QString, QVector<MarcaTexto>> marcas_;
 };
 
-}  // namespace
+ComposiciónReporte::ComposiciónReporte(const PlantillaReporte& plantilla, const DatosReporte& datos, const AvanceReporte& avance)
+    : c_(std::make_unique<Compositor>(plantilla, datos, avance)) {}
+
+ComposiciónReporte::~ComposiciónReporte() = default;
+
+int ComposiciónReporte::Páginas() const { return c_->Páginas(); }
+
+PáginaReporte ComposiciónReporte::Página(int i) const { return c_->Página(i); }
 
 QVector<PáginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const DatosReporte& datos) {
-    return Compositor(plantilla, datos).Compongo();
+    const ComposiciónReporte c(plantilla, datos);
+    QVector<PáginaReporte> r;
+    r.reserve(c.Páginas());
+    for (int i = 0; i < c.Páginas(); ++i) r << c.Página(i);
+    return r;
 }
-
-namespace {
 
 // The fonts of a painting run: each template font is built, set and
 // measured once, and set on the painter only when the next text changes it.
-// Widths are kept per text: a report repeats its names, codes and zeros on
-// every page, and measuring shapes the text as much as drawing it does.
-class FuentesPintura {
+// Widths are kept per text, and so is the layout of a one-line text: a report
+// repeats its names, codes, dates and zeros on every page, and shaping a text
+// costs as much as drawing it. A kept layout is drawn as QPainter::drawText
+// draws one line (same line, same place), without shaping it again.
+class PintorReporte::Fuentes {
 public:
-    explicit FuentesPintura(QPainter& pintor) : pintor_(pintor) {}
+    explicit Fuentes(QPainter& pintor) : pintor_(pintor) {}
 
     // Sets a text's font on the painter.
     void Pongo(const FuenteReporte& f) {
@@ -379,7 +506,7 @@ public:
         while (i < static_cast<int>(fuentes_.size()) && !(fuentes_[i].fuente == f)) ++i;
         if (i == static_cast<int>(fuentes_.size())) {
             pintor_.setFont(Fuente(f));
-            fuentes_.push_back({f, pintor_.font(), std::make_unique<QFontMetricsF>(pintor_.font(), pintor_.device()), {}});
+            fuentes_.push_back({f, pintor_.font(), std::make_unique<QFontMetricsF>(pintor_.font(), pintor_.device()), {}, {}, {}});
         } else {
             pintor_.setFont(fuentes_[i].qfuente);
         }
@@ -407,20 +534,77 @@ public:
         return *u.cortes.insert(clave, u.medidas->elidedText(texto, Qt::ElideRight, ancho));
     }
 
+    // Draws a one-line text in the font set last, as drawText(caja, banderas,
+    // texto) with Qt::TextDontClip and a horizontal and a vertical alignment.
+    void Línea(const QRectF& caja, int banderas, const QString& texto) {
+        // What the kept layout does not reproduce goes through drawText.
+        bool simple = !texto.isEmpty() && !texto.front().isSpace() && !texto.back().isSpace();
+        for (const QChar c : texto) {
+            if (!simple) break;
+            const char16_t u = c.unicode();
+            simple = u >= 0x20 && u != u'&' && u != 0x9c && !c.isSurrogate() && c.direction() != QChar::DirR &&
+                     c.direction() != QChar::DirAL;
+        }
+        const QFont& fuente = pintor_.font();
+        if (!simple || fuente.underline() || fuente.strikeOut() || fuente.overline()) {
+            pintor_.drawText(caja, banderas, texto);
+            return;
+        }
+        Una& u = fuentes_[actual_];
+        auto it = u.líneas.find(texto);
+        if (it == u.líneas.end()) {
+            if (u.líneas.size() > 20000) u.líneas.clear();
+            auto l = std::make_shared<Compuesta>();
+            l->capa = std::make_unique<QTextLayout>(texto, u.qfuente);
+            l->capa->setCacheEnabled(true);
+            QTextOption opción = l->capa->textOption();
+            opción.setTextDirection(pintor_.layoutDirection());
+            opción.setAlignment(Qt::AlignLeft);
+            l->capa->setTextOption(opción);
+            l->capa->beginLayout();
+            QTextLine línea = l->capa->createLine();
+            línea.setLineWidth(0x01000000);
+            línea.setPosition(QPointF(0, 0));
+            l->capa->endLayout();
+            l->avance = línea.horizontalAdvance();
+            l->alto = línea.height();
+            it = u.líneas.insert(texto, l);
+        }
+        const Compuesta& l = **it;
+        qreal x = 0, y = 0;
+        if (banderas & Qt::AlignBottom) y = caja.height() - l.alto;
+        else if (banderas & Qt::AlignVCenter) y = (caja.height() - l.alto) / 2;
+        if (banderas & Qt::AlignRight) x = caja.width() - l.avance;
+        else if (banderas & Qt::AlignHCenter) x = (caja.width() - l.avance) / 2;
+        l.capa->lineAt(0).draw(&pintor_, QPointF(caja.x() + x, caja.y() + y));
+    }
+
 private:
+    struct Compuesta {
+        std::unique_ptr<QTextLayout> capa;
+        qreal avance = 0;
+        qreal alto = 0;
+    };
     struct Una {
         FuenteReporte fuente;
         QFont qfuente;
         std::unique_ptr<QFontMetricsF> medidas;
         QHash<QString, qreal> anchos;
         QHash<std::pair<QString, qreal>, QString> cortes;
+        QHash<QString, std::shared_ptr<Compuesta>> líneas;
     };
     QPainter& pintor_;
     std::vector<Una> fuentes_;
     int actual_ = -1;
 };
 
-void PintoConFuentes(QPainter& pintor, const PáginaReporte& página, FuentesPintura& fuentes) {
+PintorReporte::PintorReporte(QPainter& pintor) : pintor_(pintor), fuentes_(std::make_unique<Fuentes>(pintor)) {}
+
+PintorReporte::~PintorReporte() = default;
+
+void PintorReporte::Pinto(const PáginaReporte& página) {
+    QPainter& pintor = pintor_;
+    Fuentes& fuentes = *fuentes_;
     fuentes.Olvido();
     const double fx = pintor.device()->logicalDpiX() / 25.4;
     const double fy = pintor.device()->logicalDpiY() / 25.4;
@@ -457,13 +641,30 @@ void PintoConFuentes(QPainter& pintor, const PáginaReporte& página, FuentesPin
             int banderas = static_cast<int>(t.alineación & Qt::AlignHorizontal_Mask);
             // A wrapped text sits at the top of its box unless it asks for another place.
             const int vertical = static_cast<int>(t.alineación & Qt::AlignVertical_Mask);
-            banderas |= t.ajustar ? ((vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap) : (Qt::AlignVCenter | Qt::TextDontClip);
-            // A single-line text wider than its box is cut with "…" instead
-            // of running over the next column.
-            if (!t.ajustar && dentro.width() > 0 && fuentes.Ancho(t.texto) > dentro.width() + 0.5)
-                pintor.drawText(dentro, banderas, fuentes.Cortado(t.texto, dentro.width()));
-            else
+            if (t.ajustar) {
+                banderas |= (vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap;
                 pintor.drawText(dentro, banderas, t.texto);
+                break;
+            }
+            banderas |= Qt::AlignVCenter | Qt::TextDontClip;
+            if (dentro.width() <= 0 || fuentes.Ancho(t.texto) <= dentro.width() + 0.5) {
+                fuentes.Línea(dentro, banderas, t.texto);
+            } else if (t.número) {
+                // A number never loses a digit: its font shrinks until it fits.
+                FuenteReporte menor = t.fuente;
+                const double razón = dentro.width() / fuentes.Ancho(t.texto);
+                menor.tamaño = std::floor(t.fuente.tamaño * razón * 10) / 10;
+                for (;;) {
+                    fuentes.Pongo(menor);
+                    if (menor.tamaño <= 2 || fuentes.Ancho(t.texto) <= dentro.width() + 0.5) break;
+                    menor.tamaño -= 0.1;
+                }
+                fuentes.Línea(dentro, banderas, t.texto);
+            } else {
+                // Any other text wider than its box is cut with "…" instead
+                // of running over the next column.
+                fuentes.Línea(dentro, banderas, fuentes.Cortado(t.texto, dentro.width()));
+            }
             break;
         }
         }
@@ -471,29 +672,35 @@ void PintoConFuentes(QPainter& pintor, const PáginaReporte& página, FuentesPin
     pintor.restore();
 }
 
-}  // namespace
+void PintoPágina(QPainter& pintor, const PáginaReporte& página) { PintorReporte(pintor).Pinto(página); }
 
-void PintoPágina(QPainter& pintor, const PáginaReporte& página) {
-    FuentesPintura fuentes(pintor);
-    PintoConFuentes(pintor, página, fuentes);
-}
-
-bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>& páginas, QString* error) {
+bool PintoReporte(QPagedPaintDevice& dispositivo, int cuántas, const std::function<PáginaReporte(int)>& página, QString* error,
+                  const AvanceReporte& avance, bool* parado) {
+    if (parado) *parado = false;
     QPainter pintor;
     if (!pintor.begin(&dispositivo)) {
         if (error) *error = QStringLiteral("No se pudo iniciar la impresión.");
         return false;
     }
-    FuentesPintura fuentes(pintor);
-    for (int i = 0; i < páginas.size(); ++i) {
+    PintorReporte pintorReporte(pintor);
+    for (int i = 0; i < cuántas; ++i) {
+        if (avance && !avance(FaseReporte::Escritura, i, cuántas)) {
+            if (parado) *parado = true;
+            break;
+        }
         if (i > 0 && !dispositivo.newPage()) {
             if (error) *error = QStringLiteral("No se pudo iniciar una página nueva.");
             pintor.end();
             return false;
         }
-        PintoConFuentes(pintor, páginas[i], fuentes);
+        pintorReporte.Pinto(página(i));
     }
+    if (avance && !(parado && *parado)) avance(FaseReporte::Escritura, cuántas, cuántas);
     return pintor.end();
+}
+
+bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>& páginas, QString* error) {
+    return PintoReporte(dispositivo, static_cast<int>(páginas.size()), [&páginas](int i) { return páginas[i]; }, error);
 }
 
 QStringList TextosDe(const QVector<PáginaReporte>& páginas) {

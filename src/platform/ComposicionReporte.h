@@ -1,12 +1,19 @@
 #pragma once
-// Lays a template's bands out over the rows of a run, page by page, and
-// paints the pages with QPainter on any paged device (printer, preview, PDF).
+// Lays a template's bands out over the rows of a run and paints its pages
+// with QPainter on any paged device (printer, preview, PDF). The layout is
+// two steps: a cheap pass over every row places the bands and finds the page
+// breaks (so the page count is known), and each page's texts are made only
+// when that page is shown, printed or written.
 #include "platform/PlantillaReporte.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QSqlRecord>
 #include <QVector>
+
+#include <functional>
+#include <vector>
+#include <memory>
 
 class QPainter;
 class QPagedPaintDevice;
@@ -20,6 +27,8 @@ struct TrazoReporte {
     Qt::Alignment alineación = Qt::AlignLeft;
     bool ajustar = false;
     bool borde = false;
+    // A number: never cut; its font shrinks when it does not fit its box.
+    bool número = false;
     double grosor = 0.25;
     QColor relleno;
 };
@@ -28,23 +37,98 @@ struct PáginaReporte {
     QVector<TrazoReporte> trazos;
 };
 
+// The phases of a run, as its progress tells them.
+enum class FaseReporte { Lectura, Composición, Pintura, Escritura };
+// Told how far a phase has come (hechos of total; total 0 when not known).
+// Returning false asks the run to stop (printing and PDF stop between pages).
+using AvanceReporte = std::function<bool(FaseReporte fase, int hechos, int total)>;
+
+// The rows of a run: the columns it read, row by row, held as plain values
+// (a record per row costs many times the values it holds).
+class FilasReporte {
+public:
+    void FijoColumnas(const QStringList& nombres);
+    const QStringList& Columnas() const { return nombres_; }
+    // Adds a row; `valores` has one value per column (moved from).
+    void Agrego(QVariant* valores);
+    int size() const { return filas_; }
+    bool isEmpty() const { return filas_ == 0; }
+    // A column's position (letter case ignored); -1 when the run did not read it.
+    int Columna(const QString& campo) const;
+    const QVariant& Valor(int fila, int columna) const;
+    QVariant Valor(int fila, const QString& campo) const;
+    // A row as a record (for checks and the test sink).
+    QSqlRecord Registro(int fila) const;
+
+private:
+    // Rows in blocks of a fixed count: a long run grows without copying
+    // what it already read.
+    static constexpr int kFilasBloque = 4096;
+    QStringList nombres_;
+    std::vector<std::vector<QVariant>> bloques_;
+    int filas_ = 0;
+};
+
 // What a run shows: the rows read when it started and the formula values.
 struct DatosReporte {
-    QVector<QSqlRecord> filas;
+    FilasReporte filas;
     QHash<QString, QString> fórmulas;
     // The company heading of the program folder, by mark name ("Empresa", "RIF", ...).
     QHash<QString, QString> empresa;
     QDateTime momento;  // printed by {#Fecha} and {#Hora}
 };
 
-// The pages of a run. Always at least one page (a run without rows shows its
-// headers and footers with empty fields).
+// The layout of a run: placed once over every row (the cheap pass), each
+// page's texts made on request. The template and rows must outlive it.
+class ComposiciónReporte {
+public:
+    // `avance`, when given, is told of the rows placed (FaseReporte::Composición).
+    ComposiciónReporte(const PlantillaReporte& plantilla, const DatosReporte& datos, const AvanceReporte& avance = {});
+    ~ComposiciónReporte();
+    ComposiciónReporte(const ComposiciónReporte&) = delete;
+    ComposiciónReporte& operator=(const ComposiciónReporte&) = delete;
+
+    // Always at least one page (a run without rows shows its headers and
+    // footers with empty fields).
+    int Páginas() const;
+    // The page at 0-based `i`, made now.
+    PáginaReporte Página(int i) const;
+
+private:
+    class Compositor;
+    std::unique_ptr<Compositor> c_;
+};
+
+// Every page of a run at once (for small runs and checks).
 QVector<PáginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const DatosReporte& datos);
 
 // Paints one page on a painter whose origin is the paper's corner.
 void PintoPágina(QPainter& pintor, const PáginaReporte& página);
-// Paints every page on a paged device (a new page between two). Returns
-// false with a description when the device cannot be painted.
+
+// The painting of a series of pages on one painter: fonts, text widths and
+// the layout of repeated texts are worked out once and kept between pages.
+class PintorReporte {
+public:
+    explicit PintorReporte(QPainter& pintor);
+    ~PintorReporte();
+    PintorReporte(const PintorReporte&) = delete;
+    PintorReporte& operator=(const PintorReporte&) = delete;
+    void Pinto(const PáginaReporte& página);
+
+private:
+    class Fuentes;
+    QPainter& pintor_;
+    std::unique_ptr<Fuentes> fuentes_;
+};
+
+// Paints `cuántas` pages on a paged device (a new page between two), each
+// made by `página` only when its turn comes, so a long run never holds its
+// pages. `avance` is told of each page written (FaseReporte::Escritura) and
+// stops the run when it returns false (`*parado` then true). Returns false
+// with a description when the device cannot be painted.
+bool PintoReporte(QPagedPaintDevice& dispositivo, int cuántas, const std::function<PáginaReporte(int)>& página,
+                  QString* error = nullptr, const AvanceReporte& avance = {}, bool* parado = nullptr);
+// Paints every page of a list.
 bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>& páginas, QString* error = nullptr);
 
 // The texts of every page, in drawing order (for checks without a printer).

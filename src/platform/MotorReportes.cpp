@@ -5,6 +5,8 @@
 #include "platform/Reloj.h"
 #include "platform/VistaPreviaReporte.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -14,8 +16,14 @@
 #include <QPrinterInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QProgressDialog>
 #include <QWidget>
+#include <deque>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <exception>
+#include <sqlite3.h>
 
 namespace {
 
@@ -39,6 +47,114 @@ QSqlDatabase AbroSoloLectura(const QString& ruta) {
 }
 
 ResultadoReporte Falla(int número, const QString& descripción) { return {número, descripción}; }
+
+// A bound value as Qt's SQLite driver binds it.
+void Ligo(sqlite3_stmt* st, int i, const QVariant& v) {
+    if (!v.isValid() || v.isNull()) {
+        sqlite3_bind_null(st, i);
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong: sqlite3_bind_int64(st, i, v.toLongLong()); break;
+    case QMetaType::Double:
+    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); break;
+    default: {
+        const QString t = v.toString();
+        sqlite3_bind_text16(st, i, t.utf16(), static_cast<int>(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// The texts of a column already read, so a name or a date that repeats down
+// thousands of rows is converted and held once.
+class TextosColumna {
+public:
+    QVariant Texto(const unsigned char* t, int bytes) {
+        const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
+        auto it = textos_.constFind(vista);
+        if (it != textos_.constEnd()) return *it;
+        QString texto = QString::fromUtf8(vista);
+        if (textos_.size() < 20000) {
+            claves_.push_back(vista.toByteArray());
+            textos_.insert(QByteArrayView(claves_.back()), QVariant(texto));
+        }
+        return QVariant(std::move(texto));
+    }
+
+private:
+    std::deque<QByteArray> claves_;
+    QHash<QByteArrayView, QVariant> textos_;
+};
+
+// A column value as Qt's SQLite driver gives it.
+QVariant Valor(sqlite3_stmt* st, int c, TextosColumna& textos) {
+    switch (sqlite3_column_type(st, c)) {
+    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
+    default: {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        return textos.Texto(t, sqlite3_column_bytes(st, c));
+    }
+    }
+}
+
+// Tells the reading's progress while SQLite works before its first row (a
+// sort, a saved query's joins), every tenth of a second.
+struct AvanceSQL {
+    const AvanceReporte& avance;
+    QElapsedTimer reloj;
+};
+int AvanceLectura(void* datos) {
+    auto* a = static_cast<AvanceSQL*>(datos);
+    if (a->reloj.elapsed() >= 100) {
+        a->reloj.restart();
+        a->avance(FaseReporte::Lectura, 0, 0);
+    }
+    return 0;
+}
+
+// Reads the rows of a statement into `filas`, every column of the result.
+// Throws std::runtime_error with SQLite's message.
+void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, FilasReporte& filas, const AvanceReporte& avance) {
+    sqlite3* h = ManejadorSQLite(db);
+    if (!h) throw std::runtime_error("El controlador de base de datos no es SQLite.");
+    sqlite3_stmt* st = nullptr;
+    const QByteArray u = sql.toUtf8();
+    if (sqlite3_prepare_v2(h, u.constData(), static_cast<int>(u.size()), &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(h));
+    struct Fin {
+        sqlite3* h;
+        sqlite3_stmt* st;
+        ~Fin() {
+            sqlite3_progress_handler(h, 0, nullptr, nullptr);
+            sqlite3_finalize(st);
+        }
+    } fin{h, st};
+    for (int i = 0; i < valores.size(); ++i) Ligo(st, i + 1, valores[i]);
+    const int n = sqlite3_column_count(st);
+    QStringList nombres;
+    for (int c = 0; c < n; ++c) nombres << QString::fromUtf8(sqlite3_column_name(st, c));
+    filas.FijoColumnas(nombres);
+    AvanceSQL avanceSQL{avance, {}};
+    avanceSQL.reloj.start();
+    if (avance) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
+    std::vector<QVariant> fila(static_cast<size_t>(n));
+    std::vector<TextosColumna> textos(static_cast<size_t>(n));
+    int r;
+    while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int c = 0; c < n; ++c) fila[static_cast<size_t>(c)] = Valor(st, c, textos[static_cast<size_t>(c)]);
+        filas.Agrego(fila.data());
+        if (avance && filas.size() % 5000 == 0) avance(FaseReporte::Lectura, filas.size(), 0);
+    }
+    if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
+}
 
 QPageLayout Diseño(const PlantillaReporte& p) {
     return QPageLayout(p.tamaño, p.orientación, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
@@ -150,26 +266,32 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
         return Falla(FallaReporte::kErrorFórmula, e.Descripción());
     }
 
-    // Every name below was checked against the source's own columns.
-    QString sql = QStringLiteral("SELECT * FROM ") + IdentificadorSQL(p.tabla);
+    // Every name below was checked against the source's own columns. A run
+    // reads the fields its template shows; one a sink records reads them all.
+    QStringList leídas;
+    if (!g_sumidero)
+        for (const QString& campo : p.Campos())
+            for (const QString& c : columnas)
+                if (c.compare(campo, Qt::CaseInsensitive) == 0 && !leídas.contains(c)) leídas << c;
+    QStringList selección;
+    for (const QString& c : leídas) selección << IdentificadorSQL(c);
+    QString sql = QStringLiteral("SELECT ") + (selección.isEmpty() ? QStringLiteral("*") : selección.join(QStringLiteral(", "))) +
+                  QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla);
     if (!condición.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condición.sql;
     QStringList orden;
     for (const GrupoReporte& g : p.grupos) orden << IdentificadorSQL(g.campo);
     for (const QString& c : p.orden) orden << IdentificadorSQL(c);
     if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
 
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.prepare(sql)) return Falla(FallaReporte::kErrorDatos, q.lastError().text());
-        for (const QVariant& v : condición.valores) q.addBindValue(v);
-        if (!q.exec()) return Falla(FallaReporte::kErrorDatos, q.lastError().text());
-        while (q.next()) trabajo->datos.filas.push_back(q.record());
-        if (q.lastError().isValid()) return Falla(FallaReporte::kErrorDatos, q.lastError().text());
-        q.finish();
+    if (Avance) Avance(FaseReporte::Lectura, 0, 0);
+    try {
+        LeoFilas(db, sql, condición.valores, trabajo->datos.filas, Avance);
+    } catch (const std::exception& e) {
+        trabajo->datos.filas = FilasReporte();
+        return Falla(FallaReporte::kErrorDatos, QString::fromUtf8(e.what()));
     }
     trabajo->datos.momento = Ahora();
-    trabajo->páginas = CompongoReporte(p, trabajo->datos);
+    trabajo->composición = std::make_unique<ComposiciónReporte>(p, trabajo->datos, Avance);
     return {};
 }
 
@@ -195,8 +317,10 @@ ResultadoReporte ControlReporte::Action(int acción) {
     if (r.Bien()) {
         trabajo_ = trabajo;
         corrida.filas = static_cast<int>(trabajo->datos.filas.size());
-        corrida.registros = trabajo->datos.filas;
-        corrida.textos = TextosDe(trabajo->páginas);
+        if (g_sumidero) {
+            for (int i = 0; i < corrida.filas; ++i) corrida.registros << trabajo->datos.filas.Registro(i);
+            corrida.textos = TextosDe(trabajo->TodasLasPáginas());
+        }
     }
     if (g_sumidero) {
         if (r.Bien()) r = g_sumidero->Antes(corrida);
@@ -216,12 +340,15 @@ void ControlReporte::MuestroVista() {
     // A new run of the same control replaces its window.
     delete vista_.data();
     QWidget* dueño = qobject_cast<QWidget*>(parent());
+    // The window lays out the first page when it is made.
+    if (Avance) Avance(FaseReporte::Pintura, 0, 1);
     auto* v = new VistaPreviaReporte(trabajo_, WindowControls, dueño);
     vista_ = v;
     if (WindowState == 2) v->showMaximized();
     else v->show();
     v->raise();
     v->activateWindow();
+    if (Avance) Avance(FaseReporte::Pintura, 1, 1);
 }
 
 ResultadoReporte ControlReporte::Imprimo() {
@@ -232,9 +359,47 @@ ResultadoReporte ControlReporte::Imprimo() {
     impresora.setPageLayout(Diseño(trabajo_->plantilla));
     impresora.setCopyCount(std::max(1, CopiesToPrinter));
     impresora.setDocName(WindowTitle);
+    return Escribo(impresora, QStringLiteral("No se pudo imprimir en \"%1\".").arg(info.printerName()));
+}
+
+ResultadoReporte ControlReporte::Escribo(QPagedPaintDevice& dispositivo, const QString& falla) {
+    return EscriboReporte(*trabajo_, dispositivo, falla, Avance, qobject_cast<QWidget*>(parent()));
+}
+
+ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
+                                AvanceReporte avance, QWidget* dueño) {
+#ifdef __GLIBC__
+    // Qt's PDF writer takes and frees a buffer of megabytes for every page it
+    // compresses; with glibc's defaults that memory goes back to the system
+    // and is faulted in again on the next page (about a quarter of a long
+    // PDF's time). Kept by the process instead, up to a bound.
+    static const bool memoria = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+        return true;
+    }();
+    Q_UNUSED(memoria);
+#endif
+    std::unique_ptr<QProgressDialog> ventana;
+    if (!avance && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        ventana = std::make_unique<QProgressDialog>(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0,
+                                                    trabajo.Páginas(), dueño);
+        ventana->setObjectName(QStringLiteral("AvanceImpresión"));
+        ventana->setWindowTitle(trabajo.título);
+        ventana->setWindowModality(Qt::WindowModal);
+        ventana->setMinimumDuration(500);
+        QProgressDialog* v = ventana.get();
+        avance = [v](FaseReporte, int hechos, int total) {
+            v->setMaximum(std::max(total, 1));
+            v->setValue(std::min(hechos, std::max(total, 1)));
+            QCoreApplication::processEvents();
+            return !v->wasCanceled();
+        };
+    }
     QString error;
-    if (!PintoReporte(impresora, trabajo_->páginas, &error))
-        return Falla(FallaReporte::kErrorSalida, QStringLiteral("No se pudo imprimir en \"%1\". %2").arg(info.printerName(), error));
+    bool parado = false;
+    if (!PintoReporte(dispositivo, trabajo.Páginas(), [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
+        return Falla(FallaReporte::kErrorSalida, falla + QLatin1Char(' ') + error);
     return {};
 }
 
@@ -248,8 +413,11 @@ ResultadoReporte ControlReporte::GuardoPdf(const QString& ruta) {
     pdf.setPageLayout(Diseño(trabajo->plantilla));
     pdf.setTitle(WindowTitle);
     pdf.setCreator(QStringLiteral("Halvenda"));
-    QString error;
-    if (!PintoReporte(pdf, trabajo->páginas, &error))
-        return Falla(FallaReporte::kErrorSalida, QStringLiteral("No se pudo escribir \"%1\". %2").arg(ruta, error));
-    return {};
+    return Escribo(pdf, QStringLiteral("No se pudo escribir \"%1\".").arg(ruta));
+}
+
+QVector<PáginaReporte> TrabajoReporte::TodasLasPáginas() const {
+    QVector<PáginaReporte> r;
+    for (int i = 0; i < Páginas(); ++i) r << Página(i);
+    return r;
 }

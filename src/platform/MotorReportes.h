@@ -16,6 +16,8 @@
 
 #include <QWidget>
 
+class QPagedPaintDevice;
+
 struct ResultadoReporte {
     int número = 0;  // 0 when the run went well
     QString descripción;
@@ -41,13 +43,30 @@ inline const QString kArchivoEmpresa = QStringLiteral("empresa.json");
 // (kPlantillaInválida) when the file is there but is not valid.
 QHash<QString, QString> LeoEncabezadoEmpresa(const QString& carpeta);
 
-// A run: its template, the rows read when it started and its pages.
+// A run: its template, the rows read when it started and its layout. The
+// layout knows every page break; a page's texts are made when it is asked for.
 struct TrabajoReporte {
+    TrabajoReporte() = default;
+    TrabajoReporte(const TrabajoReporte&) = delete;
+    TrabajoReporte& operator=(const TrabajoReporte&) = delete;
+
     PlantillaReporte plantilla;
     DatosReporte datos;
-    QVector<PáginaReporte> páginas;
+    std::unique_ptr<ComposiciónReporte> composición;  // refers to the two above
     QString título;
+
+    int Páginas() const { return composición ? composición->Páginas() : 0; }
+    PáginaReporte Página(int i) const { return composición ? composición->Página(i) : PáginaReporte{}; }
+    // Every page at once (for checks; a long run asks page by page).
+    QVector<PáginaReporte> TodasLasPáginas() const;
 };
+
+// Writes a run's pages one by one on a device (printer or PDF), telling
+// `avance` of each page, or, without one, showing a progress window (owned
+// by `dueño`) whose "Cancelar" stops the output between two pages. A failure
+// comes back with kErrorSalida, `falla` and what went wrong.
+ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
+                                AvanceReporte avance = {}, QWidget* dueño = nullptr);
 
 // What a run was asked and what it read, as a test sink sees it.
 struct CorridaReporte {
@@ -62,7 +81,7 @@ struct CorridaReporte {
     bool controlesVentana = true;
     int estadoVentana = 0;
     int filas = 0;  // rows read
-    QVector<QSqlRecord> registros;
+    QVector<QSqlRecord> registros;  // every column of every row read
     QStringList textos;  // texts of every page, in drawing order
     ResultadoReporte resultado;
 };
@@ -100,6 +119,11 @@ public:
     int WindowState = 0;
     // Copies of a direct print.
     int CopiesToPrinter = 1;
+    // Told how far a run has come: reading the rows, placing them on pages,
+    // and, printing or writing a PDF, each page written (returning false
+    // there stops the output between two pages). When empty, a direct print
+    // shows its own progress window with a "Cancelar" button.
+    AvanceReporte Avance;
 
     // Starts a run: 7 preview, 1 print on the default printer.
     ResultadoReporte Action(int acción);
@@ -115,6 +139,7 @@ private:
     ResultadoReporte Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const;
     void MuestroVista();
     ResultadoReporte Imprimo();
+    ResultadoReporte Escribo(QPagedPaintDevice& dispositivo, const QString& falla);
 
     std::shared_ptr<const TrabajoReporte> trabajo_;
     QPointer<QWidget> vista_;

@@ -4,20 +4,18 @@
 #include "platform/Modal.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-struct VistaPreviaReporte::Datos {
-    std::shared_ptr<const TrabajoReporte> trabajo;
-    QPrinter impresora{QPrinter::HighResolution};
-    QPrintPreviewWidget* vista = nullptr;
-    QLabel* página = nullptr;
-};
 
 namespace {
 
@@ -25,7 +23,65 @@ QPageLayout Diseño(const PlantillaReporte& p) {
     return QPageLayout(p.tamaño, p.orientación, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
+// The sheet of paper on screen: the page shown, laid out and painted when
+// it is painted, at the sheet's scale.
+class Hoja : public QWidget {
+public:
+    Hoja(const TrabajoReporte& trabajo, QWidget* padre) : QWidget(padre), trabajo_(trabajo) {
+        setObjectName(QStringLiteral("paginas"));
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+    }
+    int Página() const { return std::max(0, página_); }
+    // Shows a page, laid out now and painted at the next paint.
+    void FijoPágina(int i) {
+        if (i == página_) return;
+        página_ = i;
+        hecha_ = std::make_unique<PáginaReporte>(trabajo_.Página(página_));
+        update();
+    }
+    // Scale: screen pixels per mm times the zoom.
+    void FijoEscala(double pixelesPorMm) {
+        escala_ = pixelesPorMm;
+        const QSizeF papel = trabajo_.plantilla.Papel();
+        setFixedSize(qRound(papel.width() * escala_), qRound(papel.height() * escala_));
+        update();
+    }
+    double Escala() const { return escala_; }
+    int Pintadas() const { return static_cast<int>(pintadas_.size()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!hecha_) hecha_ = std::make_unique<PáginaReporte>(trabajo_.Página(página_));
+        pintadas_.insert(página_);
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        // The page is drawn in the widget's own mm (its logical DPI), scaled.
+        const double mm = logicalDpiX() / 25.4;
+        p.scale(escala_ / mm, escala_ / (logicalDpiY() / 25.4));
+        PintoPágina(p, *hecha_);
+    }
+
+private:
+    const TrabajoReporte& trabajo_;
+    int página_ = -1;
+    double escala_ = 3;
+    std::unique_ptr<PáginaReporte> hecha_;
+    QSet<int> pintadas_;
+};
+
 }  // namespace
+
+struct VistaPreviaReporte::Datos {
+    std::shared_ptr<const TrabajoReporte> trabajo;
+    QScrollArea* área = nullptr;
+    Hoja* hoja = nullptr;
+    QLabel* página = nullptr;
+    enum Ajuste { Ancho, Completa, Libre } ajuste = Ancho;
+    double zoom = 1;
+};
 
 VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, QWidget* dueño)
     : QWidget(dueño, Qt::Window), d_(std::make_unique<Datos>()) {
@@ -34,57 +90,111 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(d_->trabajo->título);
 
-    d_->impresora.setFullPage(true);
-    d_->impresora.setPageLayout(Diseño(d_->trabajo->plantilla));
-
     auto* barra = new QToolBar(this);
     barra->setObjectName(QStringLiteral("barra"));
-    d_->vista = new QPrintPreviewWidget(&d_->impresora, this);
-    d_->vista->setObjectName(QStringLiteral("paginas"));
+    d_->área = new QScrollArea(this);
+    d_->área->setObjectName(QStringLiteral("area"));
+    d_->área->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    d_->área->setBackgroundRole(QPalette::Dark);
+    d_->hoja = new Hoja(*d_->trabajo, d_->área);
+    d_->área->setWidget(d_->hoja);
     d_->página = new QLabel(this);
+    d_->página->setObjectName(QStringLiteral("pagina"));
 
     QAction* imprimir = barra->addAction(QStringLiteral("Imprimir"));
     imprimir->setObjectName(QStringLiteral("imprimir"));
     imprimir->setVisible(controles);
     if (controles) barra->addSeparator();
-    barra->addAction(QStringLiteral("|<"), this, [this] { d_->vista->setCurrentPage(1); });
-    barra->addAction(QStringLiteral("<"), this, [this] { d_->vista->setCurrentPage(d_->vista->currentPage() - 1); });
+    barra->addAction(QStringLiteral("|<"), this, [this] { IrAPágina(1); });
+    barra->addAction(QStringLiteral("<"), this, [this] { IrAPágina(PáginaActual() - 1); });
     barra->addWidget(d_->página);
-    barra->addAction(QStringLiteral(">"), this, [this] { d_->vista->setCurrentPage(d_->vista->currentPage() + 1); });
-    barra->addAction(QStringLiteral(">|"), this, [this] { d_->vista->setCurrentPage(d_->vista->pageCount()); });
+    barra->addAction(QStringLiteral(">"), this, [this] { IrAPágina(PáginaActual() + 1); });
+    barra->addAction(QStringLiteral(">|"), this, [this] { IrAPágina(Páginas()); });
     barra->addSeparator();
-    barra->addAction(QStringLiteral("Acercar"), this, [this] { d_->vista->zoomIn(); });
-    barra->addAction(QStringLiteral("Alejar"), this, [this] { d_->vista->zoomOut(); });
-    barra->addAction(QStringLiteral("Ancho de página"), this, [this] { d_->vista->fitToWidth(); });
-    barra->addAction(QStringLiteral("Página completa"), this, [this] { d_->vista->fitInView(); });
+    auto zoom = [this](double factor) {
+        d_->zoom = d_->hoja->Escala() * factor;
+        d_->ajuste = Datos::Libre;
+        d_->hoja->FijoEscala(std::clamp(d_->zoom, 0.5, 20.0));
+    };
+    barra->addAction(QStringLiteral("Acercar"), this, [zoom] { zoom(1.25); });
+    barra->addAction(QStringLiteral("Alejar"), this, [zoom] { zoom(0.8); });
+    barra->addAction(QStringLiteral("Ancho de página"), this, [this] {
+        d_->ajuste = Datos::Ancho;
+        Ajusto();
+    });
+    barra->addAction(QStringLiteral("Página completa"), this, [this] {
+        d_->ajuste = Datos::Completa;
+        Ajusto();
+    });
 
     auto* capa = new QVBoxLayout(this);
     capa->setContentsMargins(0, 0, 0, 0);
     capa->setSpacing(0);
     capa->addWidget(barra);
-    capa->addWidget(d_->vista, 1);
+    capa->addWidget(d_->área, 1);
 
-    QObject::connect(d_->vista, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* impresora) {
-        PintoReporte(*impresora, d_->trabajo->páginas);
-    });
-    auto actualizo = [this] {
-        d_->página->setText(QStringLiteral(" Página %1 de %2 ").arg(d_->vista->currentPage()).arg(d_->vista->pageCount()));
-    };
-    QObject::connect(d_->vista, &QPrintPreviewWidget::previewChanged, this, actualizo);
     QObject::connect(imprimir, &QAction::triggered, this, [this] {
         QPrinter impresora(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         impresora.setFullPage(true);
         impresora.setPageLayout(Diseño(d_->trabajo->plantilla));
         impresora.setDocName(d_->trabajo->título);
         QPrintDialog diálogo(&impresora, this);
-        if (MostrarModal(diálogo) == QDialog::Accepted) PintoReporte(impresora, d_->trabajo->páginas);
+        if (MostrarModal(diálogo) == QDialog::Accepted)
+            EscriboReporte(*d_->trabajo, impresora, QStringLiteral("No se pudo imprimir."), {}, this);
     });
-    d_->vista->updatePreview();
-    d_->vista->fitToWidth();
-    actualizo();
-    resize(900, 1000);
+
+    // Inside the screen's free area, at most 900 x 1000.
+    QSize tamaño(900, 1000);
+    if (const QScreen* pantalla = dueño ? dueño->screen() : screen()) {
+        const QRect libre = pantalla->availableGeometry();
+        // Room for the window's frame and title.
+        tamaño = tamaño.boundedTo(libre.size() - QSize(16, 48));
+        resize(tamaño);
+        move(libre.topLeft() + QPoint((libre.width() - tamaño.width()) / 2, std::max(0, (libre.height() - tamaño.height() - 40) / 2)));
+    } else {
+        resize(tamaño);
+    }
+    Ajusto();
+    IrAPágina(1);
+}
+
+// The sheet's scale for the page's width or the whole page in the area's
+// current size (again whenever the window changes size), unless zoomed.
+void VistaPreviaReporte::Ajusto() {
+    if (d_->ajuste == Datos::Libre) return;
+    const QSizeF papel = d_->trabajo->plantilla.Papel();
+    const int barra = d_->área->verticalScrollBar()->sizeHint().width();
+    const QSize libre = d_->área->size() - QSize(8 + barra, 8);
+    double escala = libre.width() / papel.width();
+    if (d_->ajuste == Datos::Completa) escala = std::min(escala, libre.height() / papel.height());
+    d_->hoja->FijoEscala(std::max(0.5, escala));
+}
+
+void VistaPreviaReporte::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    Ajusto();
 }
 
 VistaPreviaReporte::~VistaPreviaReporte() = default;
 
-int VistaPreviaReporte::Páginas() const { return d_->vista->pageCount(); }
+int VistaPreviaReporte::Páginas() const { return d_->trabajo->Páginas(); }
+
+int VistaPreviaReporte::PáginaActual() const { return d_->hoja->Página() + 1; }
+
+void VistaPreviaReporte::IrAPágina(int página) {
+    página = std::clamp(página, 1, std::max(1, Páginas()));
+    d_->hoja->FijoPágina(página - 1);
+    d_->área->verticalScrollBar()->setValue(0);
+    d_->página->setText(QStringLiteral(" Página %1 de %2 ").arg(página).arg(Páginas()));
+}
+
+int VistaPreviaReporte::PáginasPintadas() const { return d_->hoja->Pintadas(); }
+
+void VistaPreviaReporte::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape: close(); return;
+    case Qt::Key_PageDown: IrAPágina(PáginaActual() + 1); return;
+    case Qt::Key_PageUp: IrAPágina(PáginaActual() - 1); return;
+    default: QWidget::keyPressEvent(e);
+    }
+}

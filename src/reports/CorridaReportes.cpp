@@ -69,8 +69,11 @@ void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, 
     }
 }
 
-FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceStaging& avance) {
+FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceCorrida& avanceCorrida) {
     const EntradaCatálogo* entrada = EntradaReporte(e.número);
+    const AvanceStaging avance = !avanceCorrida ? AvanceStaging() : [avanceCorrida](int hechos, int total) {
+        avanceCorrida(FaseCorrida::Preparación, hechos, total);
+    };
     if (e.opción == kLocal && !Sesión.PuedeImprimirLocales) {
         MsgBox(kSinDerechoLocal);
         return FinCorrida::SinDerecho;
@@ -93,6 +96,18 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     control->ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + Plantilla(*entrada);
     control->WindowTitle = TítuloReporte(*entrada, elegido);
     control->SelectionFormula = FórmulaReporte(*entrada, ámbito, elegido);
+    if (avanceCorrida) {
+        // The bar shows at once, before the staging's first statement.
+        avanceCorrida(FaseCorrida::Preparación, 0, 0);
+        control->Avance = [avanceCorrida](FaseReporte fase, int hechos, int total) {
+            switch (fase) {
+            case FaseReporte::Lectura: avanceCorrida(FaseCorrida::Lectura, hechos, total); break;
+            case FaseReporte::Composición: avanceCorrida(FaseCorrida::Composición, hechos, total); break;
+            default: avanceCorrida(FaseCorrida::Pintura, hechos, total); break;
+            }
+            return true;
+        };
+    }
     try {
         PreparoReporte(*entrada, e, ámbito, avance);
     } catch (const std::exception& ex) {
@@ -113,6 +128,8 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
         }
     }
     const ResultadoReporte r = control->Action(kAcciónVistaPrevia);
+    // The control outlives this run (its preview stays open): it tells no one after it.
+    control->Avance = {};
     if (!r.Bien())
         MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
                control->ReportFileName);

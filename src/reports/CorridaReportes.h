@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 // What the dialog holds when "Aceptar" is clicked.
 struct ElecciónReporte {
     int número = 0;
@@ -35,9 +37,16 @@ enum class FinCorrida {
 inline const QString kSinDerechoLocal =
     QStringLiteral("No podrá imprimir usando esta opción. Por favor consulte con el Administrador del Sistema.");
 
+// The phases of a run as the dialog's bar shows them: the staging of the
+// rows (or the workbook), the report engine reading them, placing them on
+// pages, and laying out and painting the first page shown.
+enum class FaseCorrida { Preparación, Lectura, Composición, Pintura };
+// Told how far a phase has come; total 0 while it is not known.
+using AvanceCorrida = std::function<void(FaseCorrida fase, int hechos, int total)>;
+
 // Runs the report of `e` on a fresh control of `anillo`. `avance`, when
-// given, is told how far the staging of the rows (or the workbook) has come.
-FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceStaging& avance = {});
+// given, is told at once and then in every phase how far the run has come.
+FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceCorrida& avance = {});
 
 // Prepares the rows or the stored period of a report (the staging call of
 // its catalogue row). `avance`, when given, is told of the rows written.

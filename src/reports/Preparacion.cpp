@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -223,4 +225,34 @@ AvanceFilas::~AvanceFilas() {
 
 void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
+}
+
+struct AvanceSQLite::Estado {
+    AvanceStaging avance;
+    QElapsedTimer reloj;
+    bool primera = true;
+};
+
+namespace {
+int FunciónAvanceSQLite(void* datos) {
+    auto* e = static_cast<AvanceSQLite::Estado*>(datos);
+    if (e->primera || e->reloj.elapsed() >= 100) {
+        e->primera = false;
+        e->reloj.restart();
+        e->avance(0, 0);
+    }
+    return 0;
+}
+}  // namespace
+
+AvanceSQLite::AvanceSQLite(QSqlDatabase db, const AvanceStaging& avance)
+    : db_(db), estado_(std::make_unique<Estado>(Estado{avance, {}, true})) {
+    estado_->reloj.start();
+    if (!avance) return;
+    if (sqlite3* h = ManejadorSQLite(db_)) sqlite3_progress_handler(h, 100, FunciónAvanceSQLite, estado_.get());
+}
+
+AvanceSQLite::~AvanceSQLite() {
+    if (!estado_->avance) return;
+    if (sqlite3* h = ManejadorSQLite(db_)) sqlite3_progress_handler(h, 0, nullptr, nullptr);
 }

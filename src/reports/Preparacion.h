@@ -28,7 +28,9 @@ private:
 };
 
 // Told how far a staging has come: rows written so far and of how many. It
-// is called with 0 first, at every batch of rows, and with the total last.
+// is called with 0 first, at every batch of rows, and with the total last;
+// a staging whose rows SQLite builds in one statement says (0, 0) while the
+// statement runs (AvanceSQLite), before it knows the total.
 using AvanceStaging = std::function<void(int hechos, int total)>;
 
 // Deletes every row tagged `etiqueta` in `tabla` ("UsosMúltiples", or
@@ -56,6 +58,24 @@ public:
     AvanceFilas& operator=(const AvanceFilas&) = delete;
     // Tells (total, total).
     void Fin();
+
+    struct Estado;
+
+private:
+    QSqlDatabase db_;
+    std::unique_ptr<Estado> estado_;
+};
+
+// While it lives, SQLite tells `avance` (0, 0) while it works on a statement
+// of the connection (the rows are being built and their count is not known
+// yet): at its first steps and then every tenth of a second, so a long
+// INSERT ... SELECT keeps the dialog's bar moving.
+class AvanceSQLite {
+public:
+    AvanceSQLite(QSqlDatabase db, const AvanceStaging& avance);
+    ~AvanceSQLite();
+    AvanceSQLite(const AvanceSQLite&) = delete;
+    AvanceSQLite& operator=(const AvanceSQLite&) = delete;
 
     struct Estado;
 

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 // The rows are built by SQLite in a temporary table, one statement per kind
 // of row (documents with their payment parts, prior payments), the running
 // balances by a window sum, and then copied into UsosMúltiples in batches so
@@ -223,6 +225,7 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
     GuardoPeríodo(db, hoy);
     const QString hora = HoraDeStaging();
     CreoTemporal(db);
+    std::optional<AvanceSQLite> construcción(std::in_place, db, avance);
     QVariantList valores{int(Sesión.ÚltimoCódigo), int(Sesión.Respuesta)};
     valores << ValoresPeríodo(hoy);
     Ejecutar(db,
@@ -243,6 +246,7 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
                                 "FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                                 "WHERE a.Abono = 0 AND a.Monto > 0 ORDER BY 1"),
                  {Cuántas(db), int(Sesión.ÚltimoCódigo)});
+    construcción.reset();
     CopioFilas(db, reporte, TextoDía(kInicioCuentas), TextoDía(hoy), hora, avance);
     t.Confirmar();
 }
@@ -257,6 +261,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
     const QString díaSiguiente = TextoDía(hasta.addDays(1));
     const QString hora = HoraDeStaging();
     CreoTemporal(db);
+    std::optional<AvanceSQLite> construcción(std::in_place, db, avance);
 
     // Documents with their payment parts (each document's by code; one row
     // when it has none): the document's total on its first row, the
@@ -336,6 +341,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                                 "Doble05 = CASE WHEN CampoTexto06 <> 'ZZ' AND PasoB IS NOT NULL "
                                 "               THEN (SELECT s.Después FROM temp.hv_cxc_saldos s WHERE s.Registro = hv_cxc_filas.Registro) END"));
 
+    construcción.reset();
     CopioFilas(db, reporte, TextoDía(kInicioCuentas), díaHasta, hora, avance);
     t.Confirmar();
 }

@@ -260,20 +260,17 @@ void frmParámetros::Aceptar_Click() {
     e.pendientes = Check1->isChecked();
     e.vendedor = Combo1->currentIndex() >= 0 ? Combo1->currentText() : QString();
     e.parte = Cliente->text();
-    // The staging or the workbook can take seconds over years of data: the
-    // panel covers the window with its bar and the window keeps painting
-    // between row batches (and while the workbook's query runs).
-    const auto avance = [this](int hechos, int total) {
-        if (hechos < total) {
-            if (!Tapa->isVisible()) {
-                Tapa->setGeometry(rect());
-                Tapa->Mostrar(nullptr);
-            }
-            Tapa->Barra->setMaximum(std::max(total, 1));
-            Tapa->Barra->setValue(hechos);
-        } else {
-            Tapa->hide();
+    // The staging, the workbook or the report's rows can take seconds over
+    // years of data: the panel covers the window with its bar from the start
+    // of the run, every phase moves it (a busy bar while a phase does not
+    // know its size yet), and the window keeps painting.
+    const auto avance = [this](FaseCorrida, int hechos, int total) {
+        if (!Tapa->isVisible()) {
+            Tapa->setGeometry(rect());
+            Tapa->Mostrar(nullptr);
         }
+        Tapa->Barra->setMaximum(std::max(total, 0));
+        Tapa->Barra->setValue(total > 0 ? std::min(hechos, total) : 0);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
     const FinCorrida fin = CorroReporte(e, anillo_, avance);

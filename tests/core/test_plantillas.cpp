@@ -43,7 +43,7 @@ QString Pdf(const QString& plantilla, const QString& fórmula, const QString& no
     const QString salida = (muestras.isEmpty() ? Sesión.RutaPrograma : muestras) + QLatin1Char('/') + nombre + QStringLiteral(".pdf");
     const ResultadoReporte r = c.GuardoPdf(salida);
     if (!r.Bien()) qWarning("%s", qPrintable(r.descripción));
-    if (páginas) *páginas = c.Trabajo() ? int(c.Trabajo()->páginas.size()) : 0;
+    if (páginas) *páginas = c.Trabajo() ? c.Trabajo()->Páginas() : 0;
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), salida, QStringLiteral("-")});
     p.waitForFinished(30000);

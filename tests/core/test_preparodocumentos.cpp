@@ -481,7 +481,7 @@ private slots:
         QCOMPARE(g.corridas.size(), 1);
         QCOMPARE(g.Última().filas, 1);
         QCOMPARE(g.Última().acción, 7);
-        QCOMPARE(control->Trabajo()->datos.filas[0].value("Código").toInt(), n);
+        QCOMPARE(control->Trabajo()->datos.filas.Valor(0, QStringLiteral("Código")).toInt(), n);
         QVERIFY(g.Última().textos.contains(QStringLiteral("2.500,50")));
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM NotaDébitoVenta WHERE Indicador <> 0")).toInt(), 0);
     }

@@ -5,6 +5,8 @@
 #include "platform/VistaPreviaReporte.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QScreen>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -125,7 +127,8 @@ public:
 
 QList<int> Códigos(const ControlReporte& c) {
     QList<int> r;
-    for (const QSqlRecord& f : c.Trabajo()->datos.filas) r << f.value(QStringLiteral("Código")).toInt();
+    const FilasReporte& filas = c.Trabajo()->datos.filas;
+    for (int i = 0; i < filas.size(); ++i) r << filas.Valor(i, QStringLiteral("Código")).toInt();
     return r;
 }
 
@@ -385,7 +388,7 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("ajusta.rpt"), kAjusta);
         Grabadora g;
         QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
-        const PáginaReporte& p = control.Trabajo()->páginas.first();
+        const PáginaReporte p = control.Trabajo()->Página(0);
         auto caja = [&p](const QString& texto) {
             for (const TrazoReporte& t : p.trazos)
                 if (t.texto == texto) return t.caja;
@@ -414,7 +417,7 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         Grabadora g;
         QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
-        const auto& páginas = control.Trabajo()->páginas;
+        const auto páginas = control.Trabajo()->TodasLasPáginas();
         QVERIFY(páginas.size() >= 3);
         QCOMPARE(g.corridas[0].filas, 125);
         const QString de = QStringLiteral(" de %1").arg(páginas.size());
@@ -451,7 +454,7 @@ private slots:
         QCOMPARE(vista->Páginas(), 1);
         c.Ejecuto(QStringLiteral("DELETE FROM Prueba"));
         QCOMPARE(control->Trabajo()->datos.filas.size(), 2);
-        QVERIFY(TextosDe(control->Trabajo()->páginas).contains(QStringLiteral("O'HARA")));
+        QVERIFY(TextosDe(control->Trabajo()->TodasLasPáginas()).contains(QStringLiteral("O'HARA")));
 
         // A second run of the same control replaces its window; one with
         // its controls shows the print button; removing the control closes it.
@@ -476,6 +479,90 @@ private slots:
         QVERIFY(tercera);
         delete otraDueña;
         QVERIFY(tercera.isNull());
+    }
+
+    // A long run opens its preview on the first page with the page count
+    // known, while the other pages are neither laid out nor painted; a page
+    // asked for later is made then, the report's totals over every row.
+    void vistaPreviaLarga() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 20099) "
+                                 "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'G' || (i / 1000), '2024-05-01', i % 2, 1.5 FROM n"));
+        QWidget dueño;
+        auto* control = new ControlReporte(&dueño);
+        control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        QVector<FaseReporte> fases;
+        control->Avance = [&fases](FaseReporte f, int, int) {
+            fases << f;
+            return true;
+        };
+        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QVERIFY(fases.contains(FaseReporte::Lectura) && fases.contains(FaseReporte::Composición) && fases.contains(FaseReporte::Pintura));
+        auto* vista = dynamic_cast<VistaPreviaReporte*>(control->Vista());
+        QVERIFY(vista);
+        vista->grab();
+        const int páginas = vista->Páginas();
+        QVERIFY2(páginas > 400, qPrintable(QString::number(páginas)));
+        QCOMPARE(vista->PáginaActual(), 1);
+        QCOMPARE(vista->PáginasPintadas(), 1);
+        QCOMPARE(vista->findChild<QLabel*>(QStringLiteral("pagina"))->text(), QStringLiteral(" Página 1 de %1 ").arg(páginas));
+        vista->IrAPágina(páginas);
+        vista->grab();
+        QCOMPARE(vista->PáginasPintadas(), 2);
+        const QStringList última = TextosDe({control->Trabajo()->Página(páginas - 1)});
+        QCOMPARE(última[última.indexOf(QStringLiteral("Total general")) + 1], QStringLiteral("31.259,75"));
+        QVERIFY(última.contains(QStringLiteral("Página %1 de %1").arg(páginas)));
+        delete control;
+    }
+
+    // The preview opens inside the screen's free area, buttons in sight, and
+    // Escape closes it.
+    void vistaPreviaEnPantalla() {
+        Carpeta c;
+        QWidget dueño;
+        auto* control = new ControlReporte(&dueño);
+        control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QPointer<QWidget> vista = control->Vista();
+        QVERIFY(vista);
+        const QRect libre = vista->screen()->availableGeometry();
+        QVERIFY2(libre.contains(vista->frameGeometry()), qPrintable(QStringLiteral("%1x%2 en %3x%4").arg(vista->frameGeometry().width())
+                                                                     .arg(vista->frameGeometry().height()).arg(libre.width()).arg(libre.height())));
+        // The page fills the window's width.
+        QVERIFY(QTest::qWaitForWindowExposed(vista));
+        const QWidget* hoja = vista->findChild<QWidget*>(QStringLiteral("paginas"));
+        QVERIFY2(hoja->width() > vista->width() * 3 / 4 && hoja->width() <= vista->width(), qPrintable(QString::number(hoja->width())));
+        if (const QString capturas = qEnvironmentVariable("HALVENDA_CAPTURAS"); !capturas.isEmpty())
+            vista->grab().save(capturas + QStringLiteral("/ventana-vista-previa.png"));
+        QTest::keyClick(vista, Qt::Key_Escape);
+        QVERIFY(vista.isNull() || !vista->isVisible());
+        delete control;
+    }
+
+    // A PDF is written page by page, each page told as it goes; stopping
+    // leaves the pages written so far.
+    void pdfPaginaAPaginaYDetenido() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+                                 "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, 1 FROM n"));
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        QVector<int> escritas;
+        int total = 0;
+        control.Avance = [&](FaseReporte f, int hechos, int de) {
+            if (f != FaseReporte::Escritura) return true;
+            escritas << hechos;
+            total = de;
+            return hechos < 3;
+        };
+        const QString salida = c.Ruta(QStringLiteral("parcial.pdf"));
+        QVERIFY(control.GuardoPdf(salida).Bien());
+        QVERIFY(total > 5);
+        QCOMPARE(escritas, (QVector<int>{0, 1, 2, 3}));
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {salida});
+        QVERIFY(p.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))), "3 páginas");
     }
 
     void sumidero() {
@@ -530,6 +617,96 @@ private slots:
             }
             QVERIFY(junta == suelta);
         }
+    }
+
+    // A one-line text paints exactly as QPainter::drawText paints it in its
+    // box, whether its layout is made now or kept from an earlier text.
+    void textoComoDrawText() {
+        FuenteReporte normal;
+        FuenteReporte negrita = normal;
+        negrita.negrita = true;
+        FuenteReporte grande = normal;
+        grande.tamaño = 14;
+        const QStringList textos = {QStringLiteral("1.234.567,89"), QStringLiteral("ÁVILA O'HARA PEÑA"), QStringLiteral("Total A"),
+                                    QStringLiteral("  con blancos  "), QStringLiteral("R&D")};
+        for (const FuenteReporte& f : {normal, negrita, grande})
+            for (const Qt::Alignment a : {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter})
+                for (const QString& texto : textos) {
+                    PáginaReporte página;
+                    for (int vez = 0; vez < 2; ++vez) {
+                        TrazoReporte t;
+                        t.caja = QRectF(10.3, 10.7 + 9 * vez, 60, 7);
+                        t.texto = texto;
+                        t.fuente = f;
+                        t.alineación = a;
+                        página.trazos << t;
+                    }
+                    QImage nuestra = Lienzo(), de_qt = Lienzo();
+                    {
+                        QPainter p(&nuestra);
+                        PintoPágina(p, página);
+                    }
+                    {
+                        QPainter p(&de_qt);
+                        p.setRenderHint(QPainter::Antialiasing, true);
+                        p.setRenderHint(QPainter::TextAntialiasing, true);
+                        QFont q(f.familia);
+                        q.setPointSizeF(f.tamaño);
+                        q.setBold(f.negrita);
+                        p.setFont(q);
+                        const double mm = de_qt.logicalDpiX() / 25.4;
+                        for (const TrazoReporte& t : página.trazos)
+                            p.drawText(QRectF(t.caja.x() * mm, t.caja.y() * mm, t.caja.width() * mm, t.caja.height() * mm),
+                                       int(a) | Qt::AlignVCenter | Qt::TextDontClip, texto);
+                    }
+                    QVERIFY2(nuestra == de_qt, qPrintable(texto));
+                }
+    }
+
+    // A number wider than its box keeps every digit in a smaller font; any
+    // other text is cut with "…".
+    void numerosNoSeCortan() {
+        QTemporaryDir dir;
+        PáginaReporte página;
+        TrazoReporte número;
+        número.caja = QRectF(20, 20, 14, 6);
+        número.texto = QStringLiteral("99.999.999.999,99");
+        número.número = true;
+        número.alineación = Qt::AlignRight;
+        TrazoReporte nombre = número;
+        nombre.caja.moveTop(40);
+        nombre.texto = QStringLiteral("ALIMENTO GALLINA PONEDORA FASE UNO");
+        nombre.número = false;
+        página.trazos << número << nombre;
+        const QString ruta = dir.filePath(QStringLiteral("numeros.pdf"));
+        {
+            QPdfWriter pdf(ruta);
+            pdf.setResolution(600);
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
+            QVERIFY(PintoReporte(pdf, {página}));
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")});
+        QVERIFY(p.waitForFinished(30000));
+        const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(texto.contains(QStringLiteral("99.999.999.999,99")), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("ALIME…")) && !texto.contains(QStringLiteral("PONEDORA")), qPrintable(texto));
+        QCOMPARE(texto.count(QStringLiteral("…")), 1);
+        // The shrunk number stays inside its box.
+        QImage lienzo = Lienzo();
+        {
+            QPainter pintor(&lienzo);
+            PintoPágina(pintor, PáginaReporte{{número}});
+        }
+        const double mm = lienzo.logicalDpiX() / 25.4;
+        int izquierda = lienzo.width(), derecha = 0;
+        for (int y = 0; y < lienzo.height(); ++y)
+            for (int x = 0; x < lienzo.width(); ++x)
+                if (qGray(lienzo.pixel(x, y)) < 200) {
+                    izquierda = std::min(izquierda, x);
+                    derecha = std::max(derecha, x);
+                }
+        QVERIFY2(izquierda >= std::floor(20 * mm) && derecha <= std::ceil(34 * mm), qPrintable(QStringLiteral("%1-%2").arg(izquierda).arg(derecha)));
     }
 
     // Every page of a many-page PDF paints as that page printed alone.

@@ -323,6 +323,59 @@ private slots:
         QCOMPARE(r.Última().filas, 0);
     }
 
+    // The dialog hears of a run at once and then in every phase: the staging
+    // (also while the receivables' statements build their rows, before any
+    // count is known), the engine reading the rows, placing them on pages,
+    // and laying out the first page of the preview. Report 28 stages only
+    // its period and still moves the bar.
+    void avanceEnCadaFase_data() {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("construyendo");  // (0, 0) calls of the staging at least
+        QTest::newRow("3 pedidos") << 3 << 1;
+        QTest::newRow("25 resumen de cuentas") << 25 << 2;
+        QTest::newRow("26 detalle de cuentas") << 26 << 2;
+        QTest::newRow("28 ventas del período") << 28 << 1;
+    }
+    void avanceEnCadaFase() {
+        QFETCH(int, numero);
+        QFETCH(int, construyendo);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Semana s = SiembroSemana();
+        MensajesGuionados m;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        struct Visto {
+            FaseCorrida fase;
+            int hechos, total;
+        };
+        QVector<Visto> vistos;
+        const FinCorrida fin = CorroReporte(Elección(numero, s), anillo, [&](FaseCorrida f, int h, int t) { vistos.push_back({f, h, t}); });
+        QCOMPARE(fin, FinCorrida::Reporte);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QVERIFY(!vistos.isEmpty());
+        QVERIFY(vistos.first().fase == FaseCorrida::Preparación && vistos.first().hechos == 0 && vistos.first().total == 0);
+        int vacías = 0;
+        for (const Visto& v : vistos) vacías += v.fase == FaseCorrida::Preparación && v.total == 0;
+        QVERIFY2(vacías >= construyendo, qPrintable(QString::number(vacías)));
+        // Each phase is heard, in the order of the run, and ends complete.
+        int anterior = -1;
+        for (const FaseCorrida f : {FaseCorrida::Preparación, FaseCorrida::Lectura, FaseCorrida::Composición, FaseCorrida::Pintura}) {
+            int primera = -1, última = -1;
+            for (int i = 0; i < vistos.size(); ++i)
+                if (vistos[i].fase == f) {
+                    if (primera < 0) primera = i;
+                    última = i;
+                }
+            QVERIFY2(primera > anterior, qPrintable(QString::number(int(f))));
+            anterior = última;
+            if (f == FaseCorrida::Composición || f == FaseCorrida::Pintura)
+                QVERIFY(vistos[última].hechos == vistos[última].total);
+        }
+        QVERIFY(anillo.Último()->Vista());
+    }
+
     // A staging that fails shows its failure and runs no report; the rows of
     // the run before stay.
     void fallaDePreparacion() {

@@ -349,19 +349,37 @@ private slots:
         QVERIFY(Nulo(f[2], "Doble01"));
     }
 
-    // Progress of a staging: 0 first, the total last, rising in batches.
+    // Progress of a staging: (0, 0) while SQLite builds the rows, before
+    // their count is known; then 0 of the total, the total last, rising in
+    // batches. Summary and detail alike.
+    void avanceDeStaging_data() {
+        QTest::addColumn<bool>("detalle");
+        QTest::newRow("detalle") << true;
+        QTest::newRow("resumen") << false;
+    }
     void avanceDeStaging() {
+        QFETCH(bool, detalle);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int cli = AgregarCliente();
         for (int i = 0; i < 450; ++i) AgregarAbonoPrevio(cli, 1 + i, QDate(2024, 1, 1));
         QVector<QPair<int, int>> vistos;
-        PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10), [&](int hechos, int total) { vistos.push_back({hechos, total}); });
+        const auto avance = [&](int hechos, int total) { vistos.push_back({hechos, total}); };
+        if (detalle)
+            PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10), avance);
+        else
+            PreparoCxCResumen(kResumen, false, 2, avance);
+        int construyendo = 0;
+        while (!vistos.isEmpty() && vistos.first() == qMakePair(0, 0)) {
+            vistos.removeFirst();
+            ++construyendo;
+        }
+        QVERIFY(construyendo >= 1);
         QVERIFY(vistos.size() >= 3);
         QCOMPARE(vistos.first(), qMakePair(0, 450));
         QCOMPARE(vistos.last(), qMakePair(450, 450));
         for (int i = 1; i < vistos.size(); ++i) QVERIFY(vistos[i].first > vistos[i - 1].first);
-        QCOMPARE(Preparadas(kDetalle).size(), 450);
+        QCOMPARE(Preparadas(detalle ? kDetalle : kResumen).size(), 450);
     }
 
     // A failure leaves the earlier rows and the earlier period.
