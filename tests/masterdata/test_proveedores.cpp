@@ -319,8 +319,9 @@ private slots:
         // A part of a RIF or an address finds its supplier.
         Filtro(*w, QStringLiteral("-31"));
         QCOMPARE(Lista(*w), QStringList{"A JURIDICA"});
+        // Accents are ignored as letter case is: "bolívar" finds "BOLIVAR".
         Filtro(*w, QStringLiteral("bolívar"));
-        QCOMPARE(Lista(*w), QStringList());
+        QCOMPARE(Lista(*w), QStringList{"B NATURAL"});
         Filtro(*w, QStringLiteral("bolivar"));
         QCOMPARE(Lista(*w), QStringList{"B NATURAL"});
         Busco(*w, QStringLiteral("J-31"));

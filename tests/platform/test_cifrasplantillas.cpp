@@ -4,6 +4,7 @@
 // box and keep clear of every other field printed on the same line. The
 // measure is taken here from the template's fields, not from the engine, so
 // a field too narrow fails even where the engine would shrink or cut it.
+// Column headings must fit their columns as well.
 #include "platform/PlantillaReporte.h"
 
 #include <QDir>
@@ -227,6 +228,11 @@ private slots:
                              c.mostrarSi, c.ocultarSi};
         }
         faltas += Faltas(detalle);
+        // The column headings are read whole too.
+        if (p.detalle.títulos)
+            for (const ColumnaReporte& c : p.detalle.columnas)
+                if (const double ancho = AnchoMm(c.título, p.detalle.fuenteTítulos); ancho > c.ancho)
+                    faltas << QStringLiteral("título \"%1\" mide %2 mm en una columna de %3 mm").arg(c.título).arg(ancho, 0, 'f', 1).arg(c.ancho);
         faltas += Faltas(Piezas(p.pieReporte, QStringLiteral("pie del reporte")));
         faltas += Faltas(Piezas(p.piePágina, QStringLiteral("pie de página")));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
