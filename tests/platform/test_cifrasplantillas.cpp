@@ -223,7 +223,8 @@ private slots:
         for (const ColumnaReporte& c : p.detalle.columnas) {
             if (c.campo.isEmpty()) continue;
             const QString m = Máximo(c.formato, c.campo, TipoElemento::Campo);
-            detalle << Pieza{QStringLiteral("columna ") + c.título, QRectF(c.x, 0, c.ancho, p.detalle.alto),
+            // A column's text keeps 0,8 mm off each side, as the engine places it.
+            detalle << Pieza{QStringLiteral("columna ") + c.título, QRectF(c.x + 0.8, 0, c.ancho - 1.6, p.detalle.alto),
                              m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), c.alineación, p.detalle.fuente, false,
                              c.mostrarSi, c.ocultarSi};
         }
@@ -231,8 +232,8 @@ private slots:
         // The column headings are read whole too.
         if (p.detalle.títulos)
             for (const ColumnaReporte& c : p.detalle.columnas)
-                if (const double ancho = AnchoMm(c.título, p.detalle.fuenteTítulos); ancho > c.ancho)
-                    faltas << QStringLiteral("título \"%1\" mide %2 mm en una columna de %3 mm").arg(c.título).arg(ancho, 0, 'f', 1).arg(c.ancho);
+                if (const double ancho = AnchoMm(c.título, p.detalle.fuenteTítulos); ancho > c.ancho - 1.6)
+                    faltas << QStringLiteral("título \"%1\" mide %2 mm en una columna de %3 mm").arg(c.título).arg(ancho, 0, 'f', 1).arg(c.ancho - 1.6);
         faltas += Faltas(Piezas(p.pieReporte, QStringLiteral("pie del reporte")));
         faltas += Faltas(Piezas(p.piePágina, QStringLiteral("pie de página")));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
