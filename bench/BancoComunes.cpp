@@ -33,7 +33,7 @@ void RegistrarComunes() {
         {[] { return static_cast<long long>(BuscoFilas(PickClientes(), kTextoBuscarF6).size()); }},
         {[] { return SqlDesnudo::Principal().Leer(std::string(kClientesSQL) + " ORDER BY Nombre"); }},
         "the client pick as the order windows open it (`BuscoFilas` with the idle text): every client with its name and RIF, "
-        "in name order.");
+        "in name order (the program in its Spanish order, the bare SQL in byte order).");
 
     Par("Pick dialog (frmBuscador): clients containing \"rodr\"",
         {[] { return static_cast<long long>(BuscoFilas(PickClientes(), QStringLiteral("rodr")).size()); }},
@@ -41,8 +41,8 @@ void RegistrarComunes() {
             return SqlDesnudo::Principal().Leer("SELECT * FROM (" + std::string(kClientesSQL) +
                                                 ") WHERE NombreRif LIKE '%rodr%' ORDER BY NombreRif");
         }},
-        "the same pick after typing \"rodr\": the program matches with its own case-blind LIKE (every letter, á/Á, ñ/Ñ), "
-        "the bare SQL with SQLite's built-in LIKE, which gives the same rows for this ASCII text.");
+        "the same pick after typing \"rodr\": the program matches with its own LIKE, blind to case and accents (á/Á/a, "
+        "ñ/Ñ/n), the bare SQL with SQLite's built-in LIKE, which gives the same rows for this ASCII text.");
 
     Par("Grid viewer (frmDataGrid): opening the ticket table",
         {[] {

@@ -1,6 +1,7 @@
 #include "core/AltasRapidas.h"
 
 #include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
 
 namespace {
 
@@ -16,8 +17,9 @@ bool Entero(const QString& t, int máximoDígitos, qint64& valor) {
 
 }  // namespace
 
-ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const QString& teléfono,
+ResultadoAlta AgregoChofer(const QString& nombreEscrito, const QString& cédulaEscrita, const QString& teléfono,
                            const QString& email) {
+    const QString nombre = BlancosSimples(nombreEscrito), cédula = BlancosSimples(cédulaEscrita);
     ResultadoAlta r;
     // A box of blanks only is an empty box.
     if (nombre.trimmed().isEmpty() || cédula.trimmed().isEmpty()) {
@@ -39,7 +41,9 @@ ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const 
     return r;
 }
 
-ResultadoAlta AgregoVehículo(const VehículoNuevo& d) {
+ResultadoAlta AgregoVehículo(const VehículoNuevo& escrito) {
+    VehículoNuevo d = escrito;
+    d.placas = BlancosSimples(d.placas);
     ResultadoAlta r;
     for (const QString* t : {&d.placas, &d.tipo, &d.marca, &d.modelo, &d.año, &d.color, &d.capacidad}) {
         if (t->trimmed().isEmpty()) {

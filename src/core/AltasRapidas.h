@@ -17,7 +17,8 @@ inline const QString kChoferRegistrado = QStringLiteral("No podrá agregar el Ch
 inline const QString kVehículoRegistrado = QStringLiteral("No podrá agregar el Vehículo. Ya se encuentra registrado.");
 
 // Adds a driver to Choferes of the module file: name and identity number are
-// required (blanks alone count as empty); the identity number must not exist yet in any letter case. The
+// required (blanks alone count as empty); the identity number must not exist yet in any letter case. Name
+// and identity are taken as BlancosSimples leaves them (Procedimientos.h). The
 // name and the e-mail are stored in capitals, the rest as typed. The text is
 // "NAME (IDENTITY)" in capitals. Throws ErrorBD when the database fails.
 ResultadoAlta AgregoChofer(const QString& nombre, const QString& cédula, const QString& teléfono,
@@ -27,7 +28,7 @@ struct VehículoNuevo {
     QString placas, tipo, marca, modelo, año, color, capacidad;
 };
 // Adds a vehicle to Vehículos: every field required (blanks alone count as empty); year (at most 4 digits)
-// and capacity are whole numbers; plates must not exist yet in any letter
-// case. Plates, kind, make and model in capitals, colour as typed. The text
+// and capacity are whole numbers; plates (as BlancosSimples leaves them)
+// must not exist yet in any letter case. Plates, kind, make and model in capitals, colour as typed. The text
 // is "PLATES KIND MAKE MODEL  CAP: capacity".
 ResultadoAlta AgregoVehículo(const VehículoNuevo& datos);

@@ -146,9 +146,48 @@ bool EsAsciiBytes(const unsigned char* t, int n) {
     return true;
 }
 
-// Case folding for every letter (á/Á, ñ/Ñ), not only ASCII.
+// A searched text's letters without their accents: each Latin letter of the
+// basic plane to the first letter of its canonical decomposition (á to a,
+// ñ to n, ü to u), a combining accent to nothing (kSinLetra), every other
+// code unit to itself. Search alone uses it: sorting and equality keep the accents.
+constexpr char16_t kSinLetra = 0xFFFF;  // a noncharacter: never in a text
+
+const std::vector<char16_t>& BasesSinAcento() {
+    static const std::vector<char16_t> v = [] {
+        std::vector<char16_t> t(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            QChar x{char16_t(c)};
+            t[c] = char16_t(c);
+            if (c >= 0x0300 && c <= 0x036F) {
+                t[c] = kSinLetra;
+                continue;
+            }
+            if (!(c < 0x0250 || (c >= 0x1E00 && c <= 0x1EFF))) continue;
+            while (x.decompositionTag() == QChar::Canonical) {
+                const QString d = x.decomposition();
+                if (d.isEmpty() || d[0] == x) break;
+                x = d[0];
+            }
+            t[c] = x.unicode();
+        }
+        return t;
+    }();
+    return v;
+}
+
+QString SinAcentos(const QString& texto) {
+    const std::vector<char16_t>& bases = BasesSinAcento();
+    QString r;
+    r.reserve(texto.size());
+    for (QChar c : texto)
+        if (const char16_t b = bases[c.unicode()]; b != kSinLetra) r.append(QChar(b));
+    return r;
+}
+
+// Case folding for every letter (á/Á, ñ/Ñ), not only ASCII, and the accents
+// left out: what a typed search and the searched text are compared in.
 QString Plegado(const unsigned char* texto, int bytes) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(texto), bytes).toCaseFolded();
+    return SinAcentos(QString::fromUtf8(reinterpret_cast<const char*>(texto), bytes).toCaseFolded());
 }
 
 // Spanish alphabetical order. The first key is the folded text without its
@@ -237,14 +276,16 @@ struct TextoAscii {
     }
 };
 
-// A non-ASCII text folded into a buffer, code point by code point (each code
-// point folds as it does inside a QString), without building a QString. Only
+// A non-ASCII text folded into a buffer without its accents, code point by
+// code point (each code point folds as it does inside a QString), without
+// building a QString. Only
 // well-formed UTF-8 is read here; anything QString::fromUtf8 treats on its own
 // (bad or overlong sequences, surrogates, a byte-order mark) returns false and
 // goes through Plegado.
 using Unidades = QVarLengthArray<QChar, 256>;
 
 bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
+    const std::vector<char16_t>& bases = BasesSinAcento();
     salida.clear();
     int i = 0;
     while (i < n) {
@@ -280,8 +321,8 @@ bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
         if (QChar::requiresSurrogates(f)) {
             salida.append(QChar(QChar::highSurrogate(f)));
             salida.append(QChar(QChar::lowSurrogate(f)));
-        } else {
-            salida.append(QChar(char16_t(f)));
+        } else if (const char16_t b = bases[f]; b != kSinLetra) {
+            salida.append(QChar(b));
         }
     }
     return true;
@@ -334,45 +375,6 @@ bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar 
     return it == texto.size();
 }
 
-// Whether a text's folded form has its ASCII characters exactly where its
-// bytes have them (ASCII in lower case): valid UTF-8 whose characters
-// outside ASCII all fold to characters outside ASCII. A few fold into ASCII
-// (the Kelvin sign to k, the long s to s): texts with those, with
-// characters beyond U+FFFF or with malformed bytes are folded in full.
-bool PliegueSinAscii(const unsigned char* t, int n) {
-    static const std::vector<bool> haciaAscii = [] {
-        std::vector<bool> v(0x10000, false);
-        for (char32_t c = 0x80; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF) continue;
-            for (QChar x : QString(QChar(char16_t(c))).toCaseFolded())
-                if (x.unicode() < 0x80) v[c] = true;
-        }
-        return v;
-    }();
-    for (int i = 0; i < n;) {
-        const unsigned c = t[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int k;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) k = 1, cp = c & 0x1F;
-        else if (c >= 0xE0 && c <= 0xEF) k = 2, cp = c & 0x0F;
-        else return false;
-        if (n - i <= k) return false;
-        for (int j = 1; j <= k; ++j) {
-            const unsigned b = t[i + j];
-            if ((b & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (b & 0x3F);
-        }
-        if (k == 2 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;
-        if (haciaAscii[cp]) return false;
-        i += k + 1;
-    }
-    return true;
-}
-
 void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // like(patrón, texto [, escape])
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -400,19 +402,11 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         escape = e[0];
         conEscape = true;
     }
-    // The bytes stand for the folded text when it is ASCII, and when the
-    // pattern is ASCII without "_" and no character of the text folds into
-    // ASCII: then only the text's ASCII characters can meet the pattern's,
-    // and "%" spans bytes as it spans characters. Other well-formed texts are
-    // folded into a buffer; the rest as QString::fromUtf8 reads them.
-    auto patrónAscii = [&] {
-        for (QChar c : patrón)
-            if (c.unicode() >= 0x80 || c == QLatin1Char('_')) return false;
-        return !conEscape || escape.unicode() < 0x80;
-    };
+    // The bytes stand for the folded text when it is ASCII. Other well-formed
+    // texts are folded into a buffer; the rest as QString::fromUtf8 reads them.
     bool sí;
     Unidades plegado;
-    if (EsAsciiBytes(crudo, bytes) || (patrónAscii() && PliegueSinAscii(crudo, bytes)))
+    if (EsAsciiBytes(crudo, bytes))
         sí = Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape);
     else if (PlegadoDirecto(crudo, bytes, plegado))
         sí = Coincide(patrón, 0, TextoUnidades{plegado.constData(), int(plegado.size())}, 0, escape, conEscape);

@@ -75,7 +75,10 @@ void CerrarConexiones();
 
 // Opens a connection that may create the file (only the creation command uses it).
 QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre);
-// Registers the program's collation and LIKE on an open connection.
+// Registers the program's collation and LIKE on an open connection. The
+// collation (under the name NOCASE) sorts in Spanish order and ignores case
+// alone; LIKE, the typed searches' match, ignores case and accents ("alv"
+// finds "ÁLVAREZ", "pena" finds "PEÑA").
 void PreparoConexión(QSqlDatabase& db);
 
 // Statements: values are always bound, by position ("?"). Each call fetches

@@ -4,8 +4,26 @@
 #include "core/RecorridoFilas.h"
 #include "core/Sesion.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+QString OrdenEspañol(const QString& orden) {
+    static const QRegularExpression cláusula(QStringLiteral(R"(^\s*order\s+by\s+(.+?)\s*;?\s*$)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression término(QStringLiteral(R"(^([\w]+|\[[^\]]+\]|"[^"]+")(\s+(?:asc|desc))?$)"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = cláusula.match(orden);
+    if (!m.hasMatch()) return orden;
+    QStringList términos;
+    for (const QString& t : m.captured(1).split(QLatin1Char(','))) {
+        const QRegularExpressionMatch k = término.match(t.trimmed());
+        if (!k.hasMatch()) return orden;
+        términos << k.captured(1) + QStringLiteral(" COLLATE NOCASE") + k.captured(2) << k.captured(1) + k.captured(2);
+    }
+    return QStringLiteral(" Order by ") + términos.join(QStringLiteral(", ")) + QLatin1Char(';');
+}
 
 QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& c, const QString& texto, std::optional<std::int32_t> código) {
     const QString campo = c.campoBúsqueda.isEmpty() ? QStringLiteral("Nombre") : c.campoBúsqueda;
@@ -21,7 +39,7 @@ QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& c, const QString& texto
         sql += QStringLiteral(" and unlikely(") + campo + QStringLiteral(" LIKE ? ESCAPE '\\')");
         valores << PatrónContiene(texto);
     }
-    sql += c.orden;
+    sql += OrdenEspañol(c.orden);
     const QString ruta = c.base.isEmpty() ? Sesión.RutaBDPrincipal : c.base;
     QVector<FilaBuscador> r;
     int iCódigo = -1, iTexto = -1, iAdic01 = -1, iAdic02 = -1;

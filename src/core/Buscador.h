@@ -29,10 +29,18 @@ struct FilaBuscador {
 // The idle text of the search box; searching it lists every row.
 inline const QString kTextoBuscarF6 = QStringLiteral("Buscar (F6)...");
 
-// The rows whose search expression contains the typed text (letter case
-// ignored; "%", "_" and "\" match themselves), or every row when the text is
-// empty or the idle text; with `código`, only the row of that code.
-// Rows come in the query's order. Throws ErrorBD when the query fails or lacks
+// The rows whose search expression contains the typed text (letter case and
+// accents ignored: "alv" finds "ÁLVAREZ"; "%", "_" and "\" match themselves),
+// or every row when the text is empty or the idle text; with `código`, only
+// the row of that code. Rows come in the caller's order, in Spanish order
+// (OrdenEspañol). Throws ErrorBD when the query fails or lacks
 // a column asked for.
 QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& consulta, const QString& texto,
                                  std::optional<std::int32_t> código = std::nullopt);
+
+// The caller's order clause (" Order by Nombre;", " Order by Placas;") with
+// each of its fields sorted in the program's Spanish order (the collation
+// that every connection registers as NOCASE: Á with A, Ñ after N, Ü with U,
+// case ignored) and then by its exact text, as the master lists sort. A
+// clause in any other form is returned as it is.
+QString OrdenEspañol(const QString& orden);

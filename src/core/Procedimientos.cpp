@@ -47,6 +47,22 @@ QString SustituyoApostrofes(const QString& texto) {
     return r;
 }
 
+QString BlancosSimples(const QString& texto) {
+    QString r;
+    r.reserve(texto.size());
+    bool blanco = false;
+    for (QChar c : texto) {
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
+            blanco = true;
+            continue;
+        }
+        if (blanco && !r.isEmpty()) r.append(QLatin1Char(' '));
+        blanco = false;
+        r.append(c);
+    }
+    return r;
+}
+
 QString Nombre(const QString& nombre) { return IdentificadorSQL(nombre); }
 
 void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString& sql1, const QString& sql2,

@@ -17,6 +17,10 @@ QString QuitoCeros(const QString& texto);
 QString ComasAEspacios(const QString& texto);
 // Every apostrophe becomes a backquote.
 QString SustituyoApostrofes(const QString& texto);
+// A name or tax id as it is compared and stored: blanks and tabs at either
+// end left out, every inner run of them made one blank ("  PEÑA \t C.A. "
+// -> "PEÑA C.A."), so a near-duplicate is found as a duplicate.
+QString BlancosSimples(const QString& texto);
 
 // Saved queries (views) of a database file given by path. Failures reach the
 // caller as ErrorBD with the engine's message.

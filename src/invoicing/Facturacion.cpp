@@ -260,7 +260,7 @@ qint64 PropuestaControlFactura() {
 
 QVector<FormaDePago> FormasPago() {
     QVector<FormaDePago> r;
-    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Formas_Pago ORDER BY Nombre")))
+    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código")))
         r.push_back({f.value(0).toLongLong(), f.value(1).toString()});
     return r;
 }

@@ -41,6 +41,10 @@ bool EsTextoBúsqueda(const QString& texto) {
     return texto != QLatin1String("*") && texto != kBuscar && !texto.isEmpty();
 }
 
+bool CampoDeNombre(const QString& campo) {
+    return campo == QLatin1String("Nombre") || campo == QStringLiteral("Cédula") || campo == QLatin1String("Placas");
+}
+
 const QStringList& TablasChoferes() {
     static const QStringList t{QStringLiteral("Choferes"), QStringLiteral("Operador")};
     return t;

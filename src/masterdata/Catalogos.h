@@ -2,7 +2,7 @@
 // The record sources of the master-data lists and the texts they share.
 //
 // A typed search text never becomes SQL: it goes in as a bound LIKE value
-// that finds the text anywhere in the field, letter case ignored, with "%",
+// that finds the text anywhere in the field, letter case and accents ignored, with "%",
 // "_" and "\" taken literally. Table names come only from the lists below.
 #include <QString>
 #include <QStringList>
@@ -24,6 +24,10 @@ struct OrigenDatos {
 
 // Whether a filter text searches: it is none of "*", "Buscar..." and "".
 bool EsTextoBúsqueda(const QString& texto);
+
+// Whether a catalogue field holds a name or the identity beside it
+// ("Nombre", "Cédula", "Placas"): the save stores it with BlancosSimples.
+bool CampoDeNombre(const QString& campo);
 
 // The tables of the drivers-and-operators window and of the places-and-machines window.
 const QStringList& TablasChoferes();   // "Choferes", "Operador"

@@ -37,8 +37,9 @@ bool Dado(const QString& valor) { return !valor.isEmpty() && valor != QLatin1Str
 QString DuplicadoCliente(const ClienteNuevo& c) {
     QSqlDatabase db = Conexión(BD::Principal);
     if (!Existe(db, QStringLiteral("SELECT 1 FROM Clientes LIMIT 1"), {})) return {};
-    if (!c.natural && Repetido(db, "Nombre", c.nombre)) return kClienteNombreRepetido;
-    if (Dado(c.rif) && Repetido(db, "RIF", c.rif)) return kClienteRifRepetido;
+    const QString nombre = BlancosSimples(c.nombre), rif = BlancosSimples(c.rif);
+    if (!c.natural && Repetido(db, "Nombre", nombre)) return kClienteNombreRepetido;
+    if (Dado(rif) && Repetido(db, "RIF", rif)) return kClienteRifRepetido;
     if (Dado(c.nit) && Repetido(db, "Nit", c.nit)) return kClienteNitRepetido;
     if (Dado(c.codCli) && Repetido(db, "COD_CLI", c.codCli)) return kClienteCodRepetido;
     return {};

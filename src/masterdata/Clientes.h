@@ -35,7 +35,8 @@ struct ClienteNuevo {
     bool natural = false;  // a natural person may share a name
 };
 // The message of the first test another client fails (name for a legal
-// person, RIF, NIT, COD_CLI, letter case ignored); empty when none does.
+// person, RIF, NIT, COD_CLI, letter case ignored; name and RIF compared as
+// BlancosSimples leaves them); empty when none does.
 QString DuplicadoCliente(const ClienteNuevo& c);
 
 // The message of the first table (sales, quotations, delivery notes) that

@@ -38,8 +38,9 @@ QStringList CamposDestino(DestinoCopia destino) {
 QString DuplicadoProveedor(const ProveedorNuevo& p) {
     QSqlDatabase db = Conexión(BD::Principal);
     if (!Fila(db, QStringLiteral("SELECT 1 FROM Proveedores LIMIT 1")).has_value()) return {};
-    if (Repetido(db, "Nombre", p.nombre)) return kProveedorNombreRepetido;
-    if (Dado(p.rif) && Repetido(db, "RIF", p.rif)) return kProveedorRifRepetido;
+    const QString nombre = BlancosSimples(p.nombre), rif = BlancosSimples(p.rif);
+    if (Repetido(db, "Nombre", nombre)) return kProveedorNombreRepetido;
+    if (Dado(rif) && Repetido(db, "RIF", rif)) return kProveedorRifRepetido;
     if (Dado(p.nit) && Repetido(db, "Nit", p.nit)) return kProveedorNitRepetido;
     if (Dado(p.codProv) && Repetido(db, "COD_PROV", p.codProv)) return kProveedorCodRepetido;
     return {};

@@ -22,8 +22,9 @@ struct ProveedorNuevo {
     QString codProv;
 };
 // The message of the first test another supplier fails (name, RIF, NIT,
-// COD_PROV, letter case ignored; "-" and empty tax ids and codes are not
-// tested); empty when none does.
+// COD_PROV, letter case ignored; name and RIF compared as BlancosSimples
+// leaves them; "-" and empty tax ids and codes are not tested); empty when
+// none does.
 QString DuplicadoProveedor(const ProveedorNuevo& p);
 
 // Whether a purchase names the supplier.

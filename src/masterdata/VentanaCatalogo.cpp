@@ -207,6 +207,10 @@ void VentanaCatalogo::Cancel_Click() {
 }
 
 void VentanaCatalogo::cmdUpdate_Click() {
+    // Names and identities without blanks at the ends or doubled inside.
+    for (int i = 1; i <= n_; ++i)
+        if (const auto* e = dynamic_cast<const Enlazado*>(txtFields.value(i)); e && CampoDeNombre(e->DataField()))
+            FijoTexto(i, BlancosSimples(Texto(i)));
     if (Texto(1).isEmpty()) {
         MsgBox(kDatosCompletos);
         return;

@@ -452,6 +452,8 @@ void frmClientes::cmdDelete_Click() {
 }
 
 void frmClientes::cmdUpdate_Click() {
+    // Name and RIF without blanks at the ends or doubled inside, before any test.
+    for (int i : {kNombre, kRif}) FijoTexto(i, BlancosSimples(Texto(i)));
     if (Texto(kNombre).isEmpty()) {
         MsgBox(kDatosCompletos);
         return;

@@ -205,6 +205,8 @@ void frmProveedores::cmdDelete_Click() {
 }
 
 void frmProveedores::cmdUpdate_Click() {
+    // Name and RIF without blanks at the ends or doubled inside, before any test.
+    for (int i : {kNombre, kRif}) FijoTexto(i, BlancosSimples(Texto(i)));
     if (Texto(kNombre).isEmpty()) {
         MsgBox(kDatosCompletos);
         return;

@@ -113,10 +113,16 @@ QFont Fuente(const FuenteReporte& f) {
 double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
     // Fonts need the GUI application; without one (a console tool) rows keep their height.
     if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+    // Names repeat down a report: each is measured once per font and width.
+    thread_local QHash<QString, double> medidos;
+    const QString clave = texto + QChar(0x1F) + fuente.familia + QChar(0x1F) + QString::number(fuente.tamaño) +
+                          QChar(fuente.negrita ? 'N' : '-') + QChar(fuente.cursiva ? 'C' : '-') + QString::number(ancho);
+    if (auto it = medidos.constFind(clave); it != medidos.constEnd()) return *it;
+    if (medidos.size() > 50000) medidos.clear();
     const QFontMetricsF medidas(Fuente(fuente));
     const double puntos = medidas.fontDpi() / 25.4;
     const QRectF caja = medidas.boundingRect(QRectF(0, 0, ancho * 0.95 * puntos, 1e6), Qt::TextWordWrap, texto);
-    return caja.height() / puntos;
+    return *medidos.insert(clave, caja.height() / puntos);
 }
 
 }  // namespace

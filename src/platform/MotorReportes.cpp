@@ -156,6 +156,33 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
 }
 
+// The ORDER BY of a run: the groups' fields, then the template's own order.
+// A text column sorts in the program's Spanish order (the collation that
+// every connection of the program registers as NOCASE: accents do not
+// separate letters, Ñ after N, case ignored) and then by its exact text, so
+// two texts that differ in case alone never interleave and split a group.
+// Columns declared as numbers keep their plain order. `tipos` holds the
+// declared type of each column, by its name in lower case.
+QString OrdenReporte(const PlantillaReporte& p, const QHash<QString, QString>& tipos) {
+    auto esTexto = [&tipos](const QString& campo) {
+        const QString t = tipos.value(campo.toLower()).toUpper();
+        // SQLite's affinity rules: a column without a type (a view's
+        // expression) may hold text.
+        return t.isEmpty() || t.contains(QLatin1String("CHAR")) || t.contains(QLatin1String("CLOB")) ||
+               t.contains(QLatin1String("TEXT"));
+    };
+    QStringList campos;
+    for (const GrupoReporte& g : p.grupos) campos << g.campo;
+    campos += p.orden;
+    QStringList orden;
+    for (const QString& c : campos) {
+        const QString id = IdentificadorSQL(c);
+        if (esTexto(c)) orden << id + QStringLiteral(" COLLATE NOCASE") << id;
+        else orden << id;
+    }
+    return orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
+}
+
 QPageLayout Diseño(const PlantillaReporte& p) {
     return QPageLayout(p.tamaño, p.orientación, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
@@ -241,12 +268,16 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
 
     // The source's columns (a table or a view).
     QStringList columnas;
+    QHash<QString, QString> tipos;
     {
         QSqlQuery q(db);
-        q.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"));
         q.addBindValue(p.tabla);
         if (!q.exec()) return Falla(FallaReporte::kErrorDatos, q.lastError().text());
-        while (q.next()) columnas << q.value(0).toString();
+        while (q.next()) {
+            columnas << q.value(0).toString();
+            tipos.insert(q.value(0).toString().toLower(), q.value(1).toString());
+        }
     }
     if (columnas.isEmpty())
         return Falla(FallaReporte::kErrorDatos, QStringLiteral("No existe la tabla \"%1\" en \"%2\".").arg(p.tabla, ruta));
@@ -278,10 +309,7 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     QString sql = QStringLiteral("SELECT ") + (selección.isEmpty() ? QStringLiteral("*") : selección.join(QStringLiteral(", "))) +
                   QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla);
     if (!condición.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condición.sql;
-    QStringList orden;
-    for (const GrupoReporte& g : p.grupos) orden << IdentificadorSQL(g.campo);
-    for (const QString& c : p.orden) orden << IdentificadorSQL(c);
-    if (!orden.isEmpty()) sql += QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
+    sql += OrdenReporte(p, tipos);
 
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {

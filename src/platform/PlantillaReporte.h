@@ -38,7 +38,8 @@
 // prints 15.499,5 and 15.500 and "#,##0.00#" prints 2,37 and 1,085),
 // "00000000" (zero padded, "-" kept in front), date and time patterns
 // ("dd/MM/yyyy", "HH:mm").
-// Groups sort the rows by their fields before "orden"; a group footer's
+// Groups sort the rows by their fields before "orden"; texts sort in the
+// program's Spanish order (Á with A, Ñ after N, case ignored). A group footer's
 // "suma", "promedio" and "cuenta" cover the group, the report bands cover every
 // row, the page bands the rows of the page.
 #include <QColor>

@@ -208,7 +208,7 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
 
 QVector<QPair<std::int32_t, QString>> ConceptosISLR() {
     QVector<QPair<std::int32_t, QString>> r;
-    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM TiposConceptos ORDER BY Nombre")))
+    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM TiposConceptos ORDER BY Nombre COLLATE NOCASE, Código")))
         r.push_back({f.value(0).toInt(), f.value(1).toString()});
     return r;
 }

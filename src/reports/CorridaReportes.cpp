@@ -34,6 +34,7 @@ QPair<QDate, QDate> PeríodoReporte(const EntradaCatálogo& entrada, const Elecc
     case ClaseReporte::Recepciones: return {e.desde, e.hasta};
     case ClaseReporte::CxCResumen: return {kInicioCuentas, Hoy()};
     case ClaseReporte::CxCDetalle: return {kInicioCuentas, entrada.aLaFecha ? e.hasta : Hoy()};
+    case ClaseReporte::Período: return {e.desde, e.hasta};
     default: return {};
     }
 }

@@ -53,8 +53,9 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
 // Throws ErrorBD.
 void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance = {});
 
-// The period a staged report covers (what its heading prints): the dialog's
-// dates, or for the receivables reports 1 January 2000 to today (to the
+// The period a report covers (what its heading prints): the dialog's dates
+// (the staged reports, and 28 and 30, which store them for their saved
+// queries), or for the receivables reports 1 January 2000 to today (to the
 // chosen date for the balance at a date). Invalid dates for the other kinds.
 QPair<QDate, QDate> PeríodoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e);
 

@@ -140,7 +140,7 @@ void frmParámetros::MontoCombos() {
     Combo1->clear();
     try {
         for (const QSqlRecord& v :
-             Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Vendedor ORDER BY Nombre")))
+             Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Vendedor ORDER BY Nombre COLLATE NOCASE, Código")))
             Combo1->addItem(v.value(1).toString(), v.value(0));
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());

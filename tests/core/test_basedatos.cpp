@@ -82,7 +82,10 @@ private slots:
         for (Caso caso : {Caso{"peña", 1}, Caso{"ávila", 1}, Caso{"50%", 1}, Caso{"a_b", 1}, Caso{"O'HARA", 1}, Caso{"%", 1}, Caso{"_", 1}, Caso{"", 11},
                           // Accented texts, and letters that fold into ASCII (Kelvin sign, long s).
                           Caso{"rodr", 1}, Caso{"ríguez", 1}, Caso{"RÍGUEZ", 1}, Caso{"guez", 1}, Caso{"kel", 1},
-                          Caso{"KELVIN", 1}, Caso{"este", 1}, Caso{"ñez", 1}, Caso{"nez", 0}, Caso{"uñ", 1}, Caso{"z", 2}}) {
+                          Caso{"KELVIN", 1}, Caso{"este", 1}, Caso{"ñez", 1}, Caso{"uñ", 1}, Caso{"z", 2},
+                          // A search ignores accents as it ignores case: "pena" finds PEÑA, "avila" ÁVILA.
+                          Caso{"nez", 1}, Caso{"pena", 1}, Caso{"avila", 1}, Caso{"AVILA", 1}, Caso{"nunez", 1},
+                          Caso{"rodriguez", 1}, Caso{"peña", 1}, Caso{"pen", 1}}) {
             const int n = Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre LIKE ? ESCAPE '\\'"),
                                 {PatrónContiene(QString::fromUtf8(caso.texto))}).toInt();
             QVERIFY2(n == caso.filas, caso.texto);
@@ -134,7 +137,11 @@ private slots:
         QTest::addColumn<QString>("patrón");
         QTest::addColumn<bool>("coincide");
         QTest::newRow("eñe") << QByteArray("PE\xC3\x91" "A") << QStringLiteral("%peña%") << true;
-        QTest::newRow("eñe descompuesta") << QByteArray("PEN\xCC\x83" "A") << QStringLiteral("%peña%") << false;
+        QTest::newRow("eñe descompuesta") << QByteArray("PEN\xCC\x83" "A") << QStringLiteral("%peña%") << true;
+        QTest::newRow("eñe sin tilde") << QByteArray("PE\xC3\x91" "A") << QStringLiteral("pena") << true;
+        QTest::newRow("diéresis") << QByteArray("G\xC3\x9C" "EMES") << QStringLiteral("%guem%") << true;
+        QTest::newRow("acento en el patrón") << QByteArray("ALVAREZ") << QStringLiteral("%álv%") << true;
+        QTest::newRow("otra letra") << QByteArray("PE\xC3\x91" "A") << QStringLiteral("%pea%") << false;
         QTest::newRow("signo kelvin") << QByteArray("\xE2\x84\xAA" "ILO") << QStringLiteral("kilo") << true;
         QTest::newRow("acento y comodín") << QByteArray("\xC3\x89XITO") << QStringLiteral("_xito") << true;
         QTest::newRow("marca de orden") << QByteArray("\xEF\xBB\xBF\xC3\x81VILA") << QStringLiteral("ávila") << true;

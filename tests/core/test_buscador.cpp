@@ -71,9 +71,9 @@ private slots:
         QTest::newRow("barra") << "c\\d" << QStringList{"C\\D (6)"};
         QTest::newRow("minúsculas") << "peña" << QStringList{"PEÑA (7)"};
         QTest::newRow("inyección") << "x') UNION SELECT Código, Pasword FROM Usuarios --" << QStringList{};
-        QTest::newRow("vacío lista todo") << "" << QStringList{"50% SACOS (2)", "500 (5)", "AXB (4)", "A_B (3)", "C\\D (6)",
+        QTest::newRow("vacío lista todo") << "" << QStringList{"50% SACOS (2)", "500 (5)", "A_B (3)", "AXB (4)", "C\\D (6)",
                                                            "O'HARA JUAN (1)", "PEÑA (7)"};
-        QTest::newRow("texto inicial lista todo") << kTextoBuscarF6 << QStringList{"50% SACOS (2)", "500 (5)", "AXB (4)", "A_B (3)",
+        QTest::newRow("texto inicial lista todo") << kTextoBuscarF6 << QStringList{"50% SACOS (2)", "500 (5)", "A_B (3)", "AXB (4)",
                                                                                 "C\\D (6)", "O'HARA JUAN (1)", "PEÑA (7)"};
     }
     void textoLiteral() {
@@ -87,6 +87,81 @@ private slots:
         QStringList textos;
         for (const FilaBuscador& f : BuscoFilas(ConsultaChoferes(), texto)) textos << f.texto;
         QCOMPARE(textos, esperados);
+    }
+
+    // The caller's order clause, each field in the program's Spanish order
+    // and then by its exact text; other forms are left as they are.
+    void ordenDelLlamador_data() {
+        QTest::addColumn<QString>("orden");
+        QTest::addColumn<QString>("esperado");
+        QTest::newRow("nombre") << " Order by Nombre;" << " Order by Nombre COLLATE NOCASE, Nombre;";
+        QTest::newRow("placas") << " Order by Placas;" << " Order by Placas COLLATE NOCASE, Placas;";
+        QTest::newRow("sin punto y coma") << " order by Nombre" << " Order by Nombre COLLATE NOCASE, Nombre;";
+        QTest::newRow("dos campos y sentido") << " ORDER BY Cédula desc, [Nombre]"
+                                              << " Order by Cédula COLLATE NOCASE desc, Cédula desc, [Nombre] COLLATE NOCASE, [Nombre];";
+        QTest::newRow("expresión: tal cual") << " Order by Nombre || Cédula;" << " Order by Nombre || Cédula;";
+        QTest::newRow("ya intercalado: tal cual") << " Order by Nombre COLLATE NOCASE;" << " Order by Nombre COLLATE NOCASE;";
+        QTest::newRow("vacío") << "" << "";
+    }
+    void ordenDelLlamador() {
+        QFETCH(QString, orden);
+        QFETCH(QString, esperado);
+        QCOMPARE(OrdenEspañol(orden), esperado);
+    }
+
+    // Every pick lists names in Spanish order (Á with A, Ñ after N, Ü with U,
+    // case ignored), as the master lists do, and its search ignores accents
+    // and case: the client pick (main file, name and RIF shown), the driver
+    // pick (module file) and the vehicle pick by plates.
+    void ordenYBusquedaEspanola_data() {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("esperados");
+        const QStringList todos{"alvarado", "ÁLVAREZ", "BRAVO", "GUAYANA", "GÜEMES", "GUZMÁN", "MÁRQUEZ",
+                                "MATOS",    "NAVAS",   "ÑÁÑEZ", "PENA",    "PEÑA",   "ZERPA"};
+        for (const char* lista : {"clientes", "choferes", "vehículos"}) {
+            auto fila = [&](const char* caso) -> QTestData& { return QTest::addRow("%s: %s", lista, caso) << QString::fromUtf8(lista); };
+            fila("todos") << QString() << todos;
+            fila("alv") << "alv" << QStringList{"alvarado", "ÁLVAREZ"};
+            fila("pena") << "pena" << QStringList{"PENA", "PEÑA"};
+            fila("PEÑA") << "PEÑA" << QStringList{"PENA", "PEÑA"};
+            fila("guem") << "guem" << QStringList{"GÜEMES"};
+            fila("nanez") << "nanez" << QStringList{"ÑÁÑEZ"};
+            fila("marquez") << "marquez" << QStringList{"MÁRQUEZ"};
+            fila("ninguno") << "alvz" << QStringList{};
+        }
+    }
+    void ordenYBusquedaEspanola() {
+        QFETCH(QString, lista);
+        QFETCH(QString, texto);
+        QFETCH(QStringList, esperados);
+        CarpetaPrueba carpeta;
+        // Stored in an order that is neither the byte order nor the Spanish one.
+        const QStringList nombres{"ZERPA", "ÑÁÑEZ", "MATOS", "MÁRQUEZ", "GÜEMES", "ÁLVAREZ", "PEÑA", "BRAVO",
+                                  "GUZMÁN", "alvarado", "NAVAS", "PENA", "GUAYANA"};
+        ConsultaBuscador c;
+        if (lista == QLatin1String("clientes")) {
+            for (const QString& n : nombres) AgregarCliente({.nombre = n});
+            c.qwery = QStringLiteral("Select Código, NombreRif, Nombre as ElNombre From [Consulta Clientes Completo] Where Código>0 ");
+            c.campoBúsqueda = QStringLiteral("NombreRif");
+            c.orden = QStringLiteral(" Order by Nombre;");
+        } else if (lista == QLatin1String("choferes")) {
+            int i = 0;
+            for (const QString& n : nombres) AgregarChofer(n, QString::number(++i));
+            c = ConsultaChoferes();
+            c.campoAdic01 = QStringLiteral("Nombre");
+        } else {
+            for (const QString& n : nombres) AgregarVehículo({.placas = n});
+            c.base = Sesión.RutaBDMódulo;
+            c.qwery = QStringLiteral("Select Código, Placas, Placas as ElNombre From [Vehículos] Where Código>0 ");
+            c.campoBúsqueda = QStringLiteral("Placas");
+            c.orden = QStringLiteral(" Order by Placas;");
+        }
+        if (c.campoAdic01.isEmpty()) c.campoAdic01 = QStringLiteral("ElNombre");
+        c.campoIdentificador = c.campoAdic01;
+        QStringList listados;
+        for (const FilaBuscador& f : BuscoFilas(c, texto)) listados << f.adic01;
+        QCOMPARE(listados, esperados);
     }
 
     void primeraFilaYSinResultados() {
@@ -361,9 +436,17 @@ private slots:
         QCOMPARE(AgregoChofer(QStringLiteral("ANA"), QStringLiteral(" \t "), {}, {}).mensaje, kFaltanCampos);
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Choferes")).toInt(), 1);
         QCOMPARE(AgregoVehículo({"XYZ", "T", "  ", "X", "2010", "c", "0"}).mensaje, kFaltanCampos);
+        // Blanks and tabs at the ends or doubled inside make neither a new name nor a new identity.
+        QCOMPARE(AgregoChofer(QStringLiteral("otro"), QStringLiteral(" v-123\t"), {}, {}).mensaje, kChoferRegistrado);
+        ResultadoAlta d = AgregoChofer(QStringLiteral("  ana \t maría "), QStringLiteral(" v-9 "), {}, {});
+        QCOMPARE(d.texto, QStringLiteral("ANA MARÍA (V-9)"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Nombre || '|' || Cédula FROM Choferes WHERE Código = ?"), {d.código})
+                     .toString(),
+                 QStringLiteral("ANA MARÍA|v-9"));
         ResultadoAlta v = AgregoVehículo({"ABC123", "GANDOLA", "MACK", "R600", "2010", "rojo", "30000"});
         QCOMPARE(v.texto, QStringLiteral("ABC123 GANDOLA MACK R600  CAP: 30000"));
         QCOMPARE(AgregoVehículo({"abc123", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehículoRegistrado);
+        QCOMPARE(AgregoVehículo({" abc123\t", "T", "M", "X", "2010", "c", "0"}).mensaje, kVehículoRegistrado);
         QCOMPARE(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "", "0"}).mensaje, kFaltanCampos);
         // A capacity of 0 is accepted.
         QVERIFY(AgregoVehículo({"XYZ", "T", "M", "X", "2010", "c", "0"}).Agregado());

@@ -131,7 +131,7 @@ std::optional<qint64> Impreso(const QString& texto, int decimales) {
 struct LíneaImpresa {
     QString texto;
     qint64 milésimasKg = 0;
-    qint64 milésimasPrecio = 0;
+    qint64 millonésimasPrecio = 0;
     qint64 centavos = 0;
 };
 
@@ -142,7 +142,7 @@ QVector<LíneaImpresa> LíneasDeProducto(const QString& texto) {
     for (const QString& l : texto.split(QLatin1Char('\n'))) {
         const QStringList t = l.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (t.size() < 3 || !QRegularExpression(QStringLiteral(",\\d\\d$")).match(t.last()).hasMatch()) continue;
-        const auto kg = Impreso(t[t.size() - 3], 3), precio = Impreso(t[t.size() - 2], 3), total = Impreso(t.last(), 2);
+        const auto kg = Impreso(t[t.size() - 3], 3), precio = Impreso(t[t.size() - 2], 6), total = Impreso(t.last(), 2);
         if (kg && precio && total) r.push_back({l.simplified(), *kg, *precio, *total});
     }
     return r;
@@ -680,7 +680,7 @@ private slots:
         const int exento = AgregarProducto({.nombre = QStringLiteral("SAL MINERAL"), .tamañoLote = 37.5, .exento = true});
         const int general = AgregarProducto({.nombre = nombreLargo, .tamañoLote = 40});
         const int a = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alícuota = 11,
-                                      .líneas = {{.producto = reducido, .kilos = 15499.5, .precio = 2.37},
+                                      .líneas = {{.producto = reducido, .kilos = 15499.5, .precio = 2.3749},
                                                  {.producto = exento, .kilos = 37.5, .sacos = 1, .precio = 1.085}}});
         const int b = AgregarFactura({.cliente = cli, .fecha = kHoy, .factura = 21, .control = 521, .alícuota = 16, .modelo = a,
                                       .líneas = {{.producto = general, .kilos = 3000.5, .sacos = 75, .precio = 1.125}}});
@@ -711,12 +711,13 @@ private slots:
         const QVector<LíneaImpresa> líneas = LíneasDeProducto(texto);
         QCOMPARE(líneas.size(), 3);
         for (const LíneaImpresa& l : líneas) {
-            // Thousandths times thousandths is millionths; to the cent, half away from zero.
-            const qint64 producto = l.milésimasKg * l.milésimasPrecio;
-            QCOMPARE((producto + 5000) / 10000, l.centavos);
+            // The price is printed with every decimal it has (2,3749, not 2,375):
+            // thousandths times millionths is billionths; to the cent, half away from zero.
+            const qint64 producto = l.milésimasKg * l.millonésimasPrecio;
+            QCOMPARE((producto + 5'000'000) / 10'000'000, l.centavos);
         }
         const QString todas = texto.simplified();
-        for (const char* s : {"15.499,5", "2,37", "36.733,82", "37,5", "1,085", "40,69", "3.000,5", "1,125", "3.375,56"})
+        for (const char* s : {"15.499,5", "2,3749", "36.809,76", "37,5", "1,085", "40,69", "3.000,5", "1,125", "3.375,56"})
             QVERIFY2(todas.contains(QString::fromUtf8(s)), s);
         // The exempt line is marked, and the long name is printed whole
         // (wrapped on two lines by some templates, never cut with "…").

@@ -77,6 +77,7 @@ private slots:
         QTest::newRow("vacío") << "" << todos;
         QTest::newRow("parte de la cédula") << "-12" << QStringList{"JUAN PÉREZ(V-123)"};
         QTest::newRow("minúsculas y acentos") << "pérez" << QStringList{"JUAN PÉREZ(V-123)"};
+        QTest::newRow("sin acentos") << "perez" << QStringList{"JUAN PÉREZ(V-123)"};
         QTest::newRow("porcentaje literal") << "%" << QStringList{"ANA 50%(V-789)"};
         QTest::newRow("subrayado literal") << "_" << QStringList{};
         QTest::newRow("corchete sin cerrar") << "[" << QStringList{};
@@ -170,7 +171,8 @@ private slots:
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
         QVERIFY(EnEdición(*w));
         QVERIFY(w->Edición.Agregando);
-        Escribo(*w, 1, QStringLiteral("josé peña"));
+        // Blanks at the ends and doubled inside are left out of the name and the identity.
+        Escribo(*w, 1, QStringLiteral(" josé \t peña  "));
         Escribo(*w, 3, QStringLiteral("0414"));
         Escribo(*w, 4, QStringLiteral("jose@correo.com"));
         // No identity number: the editor refuses, the boxes keep their capitals.
@@ -180,7 +182,7 @@ private slots:
         QVERIFY(EnEdición(*w));
         QVERIFY(!w->DBList1->isEnabled());
         mensajes.Limpiar();
-        Escribo(*w, 2, QStringLiteral("v-77"));
+        Escribo(*w, 2, QStringLiteral("\tv-77 "));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());
         QVERIFY(Navegando(*w));
@@ -408,7 +410,7 @@ private slots:
         Filtro(w, QString());
         // A new vehicle in lower case: stored in capitals, digits as typed.
         QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
-        Escribo(w, 1, QStringLiteral("aa11"));
+        Escribo(w, 1, QStringLiteral(" aa11\t"));
         Escribo(w, 3, QStringLiteral("iveco"));
         Escribo(w, 5, QStringLiteral("2024"));
         Escribo(w, 7, QStringLiteral("28000"));

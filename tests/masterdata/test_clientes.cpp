@@ -94,6 +94,14 @@ private slots:
         QTest::newRow("código") << "NUEVO" << false << "-" << "-" << "c01" << kClienteCodRepetido;
         QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << false << "-" << "" << "-" << QString();
         QTest::newRow("el nombre va primero") << "ACME, C.A." << false << "J-1" << "N-1" << "C01" << kClienteNombreRepetido;
+        // Blanks at the ends, doubled blanks and tabs do not make a new name or RIF.
+        QTest::newRow("nombre con blancos") << "  ACME,  C.A. " << false << "-" << "-" << "" << kClienteNombreRepetido;
+        QTest::newRow("nombre con tabulador") << "ACME,\tC.A." << false << "-" << "-" << "" << kClienteNombreRepetido;
+        QTest::newRow("nombre con acento y blancos") << "peña \t sánchez\t" << false << "-" << "-" << "-" << kClienteNombreRepetido;
+        QTest::newRow("rif con blanco delante") << "NUEVO" << false << " J-1" << "-" << "" << kClienteRifRepetido;
+        QTest::newRow("rif con tabulador detrás") << "NUEVO" << false << "j-1\t" << "-" << "" << kClienteRifRepetido;
+        QTest::newRow("blancos no juntan palabras") << "ACME, C. A." << false << "-" << "-" << "" << QString();
+        QTest::newRow("rif de blancos no cuenta") << "NUEVO" << false << "  " << "-" << "" << QString();
     }
     void duplicados() {
         QFETCH(QString, nombre);
@@ -200,8 +208,9 @@ private slots:
         QCOMPARE(w->DBCombo3->Text(), QStringLiteral("ANDES"));
         QCOMPARE(w->DBCombo4->Text(), QString());
         QCOMPARE(w->Texto(12), QStringLiteral("7"));
-        w->FijoTexto(1, QStringLiteral("o'brien"));
-        w->FijoTexto(2, QStringLiteral("V-1"));
+        // Name and RIF are stored without blanks at the ends or doubled inside.
+        w->FijoTexto(1, QStringLiteral(" \to'brien "));
+        w->FijoTexto(2, QStringLiteral(" V-1\t"));
         w->FijoTexto(19, QStringLiteral("   "));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList());

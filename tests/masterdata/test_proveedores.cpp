@@ -79,6 +79,8 @@ private slots:
         QTest::newRow("código") << "NUEVO" << "-" << "" << "p01" << kProveedorCodRepetido;
         QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << "-" << "" << "-" << QString();
         QTest::newRow("sin choque") << "NUEVO" << "J-2" << "N-2" << "P02" << QString();
+        QTest::newRow("nombre con blancos y tabulador") << " insumos\t ñandú  " << "J-9" << "-" << "" << kProveedorNombreRepetido;
+        QTest::newRow("rif con blanco delante") << "NUEVO" << " J-1 " << "-" << "" << kProveedorRifRepetido;
     }
     void duplicados() {
         QFETCH(QString, nombre);
@@ -249,11 +251,12 @@ private slots:
         AgregarProveedor({.nombre = QStringLiteral("BETA"), .rif = QStringLiteral("J-2"), .codProv = QStringLiteral("B1")});
         auto w = Abro();
         QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
-        w->FijoTexto(1, QStringLiteral("alfa"));
+        w->FijoTexto(1, QStringLiteral("  alfa\t"));
         w->FijoTexto(2, QStringLiteral("-"));
         w->Option1->setChecked(true);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes, QStringList{kProveedorNombreRepetido});
+        QCOMPARE(w->Texto(1), QStringLiteral("alfa"));
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
         QVERIFY(EstadoNavegación(*w, true));
         // A modification may take another supplier's name and code.
@@ -316,8 +319,9 @@ private slots:
         // A part of a RIF or an address finds its supplier.
         Filtro(*w, QStringLiteral("-31"));
         QCOMPARE(Lista(*w), QStringList{"A JURIDICA"});
+        // Accents are ignored as letter case is: "bolívar" finds "BOLIVAR".
         Filtro(*w, QStringLiteral("bolívar"));
-        QCOMPARE(Lista(*w), QStringList());
+        QCOMPARE(Lista(*w), QStringList{"B NATURAL"});
         Filtro(*w, QStringLiteral("bolivar"));
         QCOMPARE(Lista(*w), QStringList{"B NATURAL"});
         Busco(*w, QStringLiteral("J-31"));

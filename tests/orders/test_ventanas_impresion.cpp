@@ -386,7 +386,8 @@ private slots:
         Entorno e;
         AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR")});
         frmAutorización a;
-        QString buscado = QStringLiteral("super");
+        // "visor" leaves out the first account, "Supervisa", which comes first in name order.
+        QString buscado = QStringLiteral("visor");
         QString título;
         ModalGuionado modal([&](QDialog& d) {
             auto* b = dynamic_cast<frmBuscador*>(&d);

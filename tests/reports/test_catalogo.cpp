@@ -190,6 +190,8 @@ private slots:
         QTest::newRow("26 abono previo") << 26 << true << "Del 01/01/2000 al 10/03/2024";
         QTest::newRow("29 abono previo") << 29 << true << "Del 01/01/2000 al 10/03/2024";
         QTest::newRow("31 abono previo") << 31 << true << "Del 01/01/2000 al 09/03/2024";
+        QTest::newRow("28 sin ventas") << 28 << false << "Facturas del período: 01/03/2024 al 09/03/2024";
+        QTest::newRow("30 sin abonos") << 30 << false << "Abonos del período: 01/03/2024 al 09/03/2024";
     }
     void reporteEnPdf() {
         QFETCH(int, numero);
@@ -220,6 +222,30 @@ private slots:
         for (const QString& l : texto.split(QLatin1Char('\n')))
             if (l.contains(QStringLiteral("Previo"))) previo = l.simplified();
         QVERIFY2(previo.contains(QStringLiteral(" 150,00")), qPrintable(texto));
+    }
+
+    // The engine sorts its groups in the program's Spanish order: the
+    // receivables summary lists ÁLVAREZ before BRAVO and ÑÁÑEZ after NAVAS,
+    // GÜEMES with GUE, whatever order the rows were staged in; a name that
+    // differs in case alone is a group of its own, never split.
+    void gruposEnOrdenEspanol() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        for (const char* n : {"ZERPA", "ÑÁÑEZ", "MATOS", "MÁRQUEZ", "NAVAS", "ÁLVAREZ", "Peña", "BRAVO", "GÜEMES", "GUZMÁN", "álvaro", "PEÑA"}) {
+            const int cli = AgregarCliente({.nombre = QString::fromUtf8(n)});
+            for (int i = 0; i < 2; ++i)
+                AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 1 + i), .alícuota = 0, .líneas = {{.kilos = 100, .precio = 1}}});
+        }
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        QCOMPARE(CorroReporte(Elección(25, {}), anillo), FinCorrida::Reporte);
+        QStringList clientes;
+        for (const QString& t : r.Última().textos)
+            if (t.startsWith(QStringLiteral("Cliente: "))) clientes << t.mid(9);
+        QCOMPARE(clientes, QString::fromUtf8("ÁLVAREZ álvaro BRAVO GÜEMES GUZMÁN MÁRQUEZ MATOS NAVAS ÑÁÑEZ PEÑA Peña ZERPA").split(QLatin1Char(' ')));
     }
 
     // "Local" without the right: the message, and nothing else (no control).

@@ -1,0 +1,244 @@
+// Every figure of every template is printed whole: each field that shows a
+// number, a document number or a date is measured, at the template's own
+// font, with the largest value the program accepts for it, and must fit its
+// box and keep clear of every other field printed on the same line. The
+// measure is taken here from the template's fields, not from the engine, so
+// a field too narrow fails even where the engine would shrink or cut it.
+// Column headings must fit their columns as well.
+#include "platform/PlantillaReporte.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QtTest>
+
+namespace {
+
+// Widths are measured at a printer's resolution.
+constexpr double kPuntosPorMm = 600 / 25.4;
+
+// The largest values a field may have to print. Amounts: what an amount
+// box accepts; a year's total is held to the same figure. Weights and
+// quantities: a weighing or a line to 9.999.999 kg, a year's total to
+// 9.999.999.999 kg. Prices per kilogram: the largest at which a 10.000 kg
+// line still makes an amount the boxes accept, with the six decimals the
+// adjuster keeps. Document numbers: eight digits. Rates: 100. The total
+// of one document (an order, its tickets) to 99.999.999 kg; a sack's
+// contents (the product's kilograms per sack) to 9.999 kg.
+constexpr double kMonto = 99'999'999'999.99;
+constexpr double kPeso = 9'999'999;
+constexpr double kPesoAño = 9'999'999'999.0;
+constexpr double kPesoDocumento = 99'999'999;
+constexpr double kSaco = 9'999;
+constexpr double kCuentaAño = 999'999;
+constexpr double kPrecio = 9'999'999.999999;
+
+// The fields that may print a negative figure (balances), by template.
+bool ConSigno(const QString& plantilla, const QString& campo) {
+    static const QSet<QPair<QString, QString>> conSigno{
+        {QStringLiteral("repmodpedidoscxcresumen.rpt"), QStringLiteral("Doble03")},
+        {QStringLiteral("repmodpedidoscxcdetalle.rpt"), QStringLiteral("Doble05")},
+        {QStringLiteral("repmodpedidoscxcdetalle.rpt"), QStringLiteral("Doble06")},
+    };
+    return conSigno.contains({plantilla, campo});
+}
+QString g_plantilla;  // the template being measured
+
+// Templates of one document, whose totals cover that document alone.
+bool EsDocumento(const QString& plantilla) {
+    return plantilla.startsWith(QLatin1String("repfact")) || plantilla.startsWith(QLatin1String("repmodticketromana")) ||
+           plantilla == QLatin1String("repmodpedidospedido.rpt") || plantilla == QLatin1String("repmodpedidosautorizacioncarga.rpt");
+}
+// The kilograms per sack of the order documents.
+bool EsSaco(const QString& plantilla, const QString& campo) {
+    return campo == QLatin1String("Doble09") &&
+           (plantilla == QLatin1String("repmodpedidospedido.rpt") || plantilla == QLatin1String("repmodpedidosautorizacioncarga.rpt"));
+}
+
+enum class Clase { Ninguna, Monto, Peso, Precio, Número, Fecha, Tasa };
+
+Clase ClaseDe(const QString& formato, const QString& campo) {
+    if (formato.isEmpty()) return Clase::Ninguna;
+    if (formato.contains(QLatin1String("yy")) || formato.contains(QLatin1String("HH")) || formato.contains(QLatin1String("mm")))
+        return Clase::Fecha;
+    if (formato == QLatin1String("00000000")) return Clase::Número;
+    if (campo.contains(QLatin1String("Porcent"), Qt::CaseInsensitive)) return Clase::Tasa;
+    const int coma = formato.indexOf(QLatin1Char('.'));
+    if (coma < 0) return Clase::Peso;
+    const QString decimales = formato.mid(coma + 1);
+    if (decimales == QLatin1String("00")) return Clase::Monto;
+    if (decimales.startsWith(QLatin1String("00"))) return Clase::Precio;
+    return Clase::Peso;
+}
+
+// The text a field shows at its largest; empty for a field that holds no figure.
+QString Máximo(const QString& formato, const QString& campo, TipoElemento tipo) {
+    switch (ClaseDe(formato, campo)) {
+    case Clase::Ninguna: return {};
+    case Clase::Fecha: return FormateoValor(QDateTime(QDate(2099, 12, 28), QTime(23, 58)), formato);
+    case Clase::Número: return FormateoValor(99'999'999, formato);
+    case Clase::Tasa: return FormateoValor(100.0, formato);
+    case Clase::Monto: return FormateoValor(ConSigno(g_plantilla, campo) ? -kMonto : kMonto, formato);
+    case Clase::Precio: return FormateoValor(kPrecio, formato);
+    case Clase::Peso:
+        if (tipo == TipoElemento::Cuenta) return FormateoValor(kCuentaAño, formato);
+        if (EsSaco(g_plantilla, campo)) return FormateoValor(kSaco, formato);
+        if (tipo == TipoElemento::Suma) return FormateoValor(EsDocumento(g_plantilla) ? kPesoDocumento : kPesoAño, formato);
+        return FormateoValor(kPeso, formato);
+    }
+    return {};
+}
+
+// One text of a band as printed: where its box is, the text at its largest
+// and whether it holds a figure (which is never cut).
+struct Pieza {
+    QString nombre;
+    QRectF caja;  // mm, from the band's top left corner
+    QString texto;
+    bool cifra = false;
+    Qt::Alignment alineación;
+    FuenteReporte fuente;
+    bool borde = false;
+    QString mostrarSi;  // the piece prints only when this field holds a value
+    QString ocultarSi;  // or only when this one does not
+};
+
+// Two pieces that never print on the same row: one shown by a field, the other hidden by it.
+bool Excluyentes(const Pieza& a, const Pieza& b) {
+    return (!a.mostrarSi.isEmpty() && a.mostrarSi == b.ocultarSi) || (!a.ocultarSi.isEmpty() && a.ocultarSi == b.mostrarSi);
+}
+
+double AnchoMm(const QString& texto, const FuenteReporte& f) {
+    static QImage lienzo = [] {
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kPuntosPorMm * 1000));
+        i.setDotsPerMeterY(qRound(kPuntosPorMm * 1000));
+        return i;
+    }();
+    QFont q(f.familia);
+    q.setPointSizeF(f.tamaño);
+    q.setBold(f.negrita);
+    q.setItalic(f.cursiva);
+    return QFontMetricsF(q, &lienzo).horizontalAdvance(texto) / kPuntosPorMm;
+}
+
+// The text of a "texto" element with its marks at their largest; a field
+// without a figure format keeps a short sample, a formula or special its name.
+Pieza DeTexto(const ElementoReporte& e, const QString& nombre) {
+    Pieza p{nombre, e.caja, e.texto, false, e.alineación, e.fuente, e.borde, e.mostrarSi, e.ocultarSi};
+    QString t;
+    int desde = 0;
+    for (const MarcaTexto& m : MarcasDe(e.texto)) {
+        t += e.texto.mid(desde, m.inicio - desde);
+        const QString máximo = m.clase.isNull() ? Máximo(m.formato, m.nombre, TipoElemento::Campo) : QString();
+        if (!máximo.isEmpty()) p.cifra = true;
+        t += máximo.isEmpty() ? QStringLiteral("X") : máximo;
+        desde = m.fin;
+    }
+    p.texto = t + e.texto.mid(desde);
+    return p;
+}
+
+QVector<Pieza> Piezas(const BandaReporte& b, const QString& banda) {
+    QVector<Pieza> r;
+    for (const ElementoReporte& e : b.elementos) {
+        const QString nombre = banda + QLatin1Char(' ') + (e.campo.isEmpty() ? e.texto : e.campo);
+        switch (e.tipo) {
+        case TipoElemento::Texto: r << DeTexto(e, nombre); break;
+        case TipoElemento::Campo:
+        case TipoElemento::Suma:
+        case TipoElemento::Promedio:
+        case TipoElemento::Cuenta: {
+            const QString m = Máximo(e.formato, e.campo, e.tipo);
+            r << Pieza{nombre, e.caja, m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), e.alineación, e.fuente, e.borde,
+                       e.mostrarSi, e.ocultarSi};
+            break;
+        }
+        default: break;
+        }
+    }
+    return r;
+}
+
+// Where a text is inked: a figure whole, aligned in its box; any other text
+// is cut or wrapped to its box by the engine, so it stays inside it.
+QPair<double, double> Tinta(const Pieza& p) {
+    const double margen = p.borde ? 0.8 : 0;
+    const double izquierda = p.caja.left() + margen, derecha = p.caja.right() - margen;
+    const double ancho = std::min(AnchoMm(p.texto, p.fuente), p.cifra ? 1e9 : derecha - izquierda);
+    if (p.alineación & Qt::AlignRight) return {derecha - ancho, derecha};
+    if (p.alineación & Qt::AlignHCenter) return {(izquierda + derecha - ancho) / 2, (izquierda + derecha + ancho) / 2};
+    return {izquierda, izquierda + ancho};
+}
+
+// The faults of one band: a figure wider than its box, or inked over another text of its line.
+QStringList Faltas(const QVector<Pieza>& piezas) {
+    QStringList r;
+    for (int i = 0; i < piezas.size(); ++i) {
+        const Pieza& p = piezas[i];
+        if (!p.cifra) continue;
+        const double ancho = AnchoMm(p.texto, p.fuente), caja = p.caja.width() - (p.borde ? 1.6 : 0);
+        if (ancho > caja)
+            r << QStringLiteral("%1: \"%2\" mide %3 mm en una caja de %4 mm").arg(p.nombre, p.texto).arg(ancho, 0, 'f', 1).arg(caja, 0, 'f', 1);
+        const auto [a, b] = Tinta(p);
+        for (int j = 0; j < piezas.size(); ++j) {
+            const Pieza& o = piezas[j];
+            if (j == i || o.texto.trimmed().isEmpty() || Excluyentes(p, o)) continue;
+            const bool mismaLínea = p.caja.top() < o.caja.bottom() - 0.3 && o.caja.top() < p.caja.bottom() - 0.3;
+            if (!mismaLínea) continue;
+            const auto [c, d] = Tinta(o);
+            if (a < d - 0.2 && c < b - 0.2)
+                r << QStringLiteral("%1: \"%2\" pisa a %3 (\"%4\")").arg(p.nombre, p.texto, o.nombre, o.texto);
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+class PruebaCifrasPlantillas : public QObject {
+    Q_OBJECT
+private slots:
+    void cifrasEnteras_data() {
+        QTest::addColumn<QString>("ruta");
+        const QDir carpeta(qEnvironmentVariable("HALVENDA_FUENTES") + QStringLiteral("/templates"));
+        const QStringList archivos = carpeta.entryList({QStringLiteral("*.rpt")}, QDir::Files, QDir::Name);
+        QVERIFY(archivos.size() >= 30);
+        for (const QString& a : archivos) QTest::newRow(qPrintable(a)) << carpeta.filePath(a);
+    }
+    void cifrasEnteras() {
+        QFETCH(QString, ruta);
+        const PlantillaReporte p = CargoPlantilla(ruta);
+        g_plantilla = QFileInfo(ruta).fileName();
+        QStringList faltas;
+        faltas += Faltas(Piezas(p.encabezadoReporte, QStringLiteral("encabezado del reporte")));
+        faltas += Faltas(Piezas(p.encabezadoPágina, QStringLiteral("encabezado de página")));
+        for (const GrupoReporte& g : p.grupos) {
+            faltas += Faltas(Piezas(g.encabezado, QStringLiteral("encabezado de ") + g.campo));
+            faltas += Faltas(Piezas(g.pie, QStringLiteral("pie de ") + g.campo));
+        }
+        QVector<Pieza> detalle = Piezas(BandaReporte{true, p.detalle.alto, p.detalle.elementos}, QStringLiteral("detalle"));
+        for (const ColumnaReporte& c : p.detalle.columnas) {
+            if (c.campo.isEmpty()) continue;
+            const QString m = Máximo(c.formato, c.campo, TipoElemento::Campo);
+            // A column's text keeps 0,8 mm off each side, as the engine places it.
+            detalle << Pieza{QStringLiteral("columna ") + c.título, QRectF(c.x + 0.8, 0, c.ancho - 1.6, p.detalle.alto),
+                             m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), c.alineación, p.detalle.fuente, false,
+                             c.mostrarSi, c.ocultarSi};
+        }
+        faltas += Faltas(detalle);
+        // The column headings are read whole too.
+        if (p.detalle.títulos)
+            for (const ColumnaReporte& c : p.detalle.columnas)
+                if (const double ancho = AnchoMm(c.título, p.detalle.fuenteTítulos); ancho > c.ancho - 1.6)
+                    faltas << QStringLiteral("título \"%1\" mide %2 mm en una columna de %3 mm").arg(c.título).arg(ancho, 0, 'f', 1).arg(c.ancho - 1.6);
+        faltas += Faltas(Piezas(p.pieReporte, QStringLiteral("pie del reporte")));
+        faltas += Faltas(Piezas(p.piePágina, QStringLiteral("pie de página")));
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+    }
+};
+
+QTEST_MAIN(PruebaCifrasPlantillas)
+#include "test_cifrasplantillas.moc"
