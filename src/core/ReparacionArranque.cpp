@@ -215,7 +215,8 @@ void ReparoEscriturasPartidas() {
     try {
         r = RevisoEscriturasPartidas();
     } catch (const ErrorBD& e) {
-        if (e.Número() == kArchivoFaltante) return;
+        // A file that cannot be used is reported by the login that follows.
+        if (e.Número() == kArchivoFaltante || EsFallaDeArchivo(e)) return;
         MsgBox(QStringLiteral("No se pudo revisar si un cierre inesperado del programa dejó operaciones a medias:") + QChar(13) +
                e.Descripción());
         return;
