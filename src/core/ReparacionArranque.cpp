@@ -1,4 +1,5 @@
 #include "core/ReparacionArranque.h"
+#include "core/PesosRomana.h"
 
 #include "core/BaseDatos.h"
 #include "platform/Mensajes.h"
@@ -9,19 +10,6 @@
 #include <QSqlRecord>
 
 namespace {
-
-// The net kilograms of a ticket as the weighings book them: the whole
-// difference of the two weights, taken to the gram, halves to even.
-double KilosNetos(double a, double b) {
-    qint64 gramosA = 0, gramosB = 0;
-    AUnidades(a, 3, &gramosA, Mitad::APar);
-    AUnidades(b, 3, &gramosB, Mitad::APar);
-    const qint64 gramos = gramosA > gramosB ? gramosA - gramosB : gramosB - gramosA;
-    qint64 kilos = gramos / 1000;
-    const qint64 resto = gramos % 1000;
-    if (resto > 500 || (resto == 500 && kilos % 2 == 1)) ++kilos;
-    return static_cast<double>(kilos);
-}
 
 QString NúmeroTicketTexto(qint64 número) { return QStringLiteral("%1").arg(número, 8, 10, QLatin1Char('0')); }
 
@@ -150,7 +138,20 @@ void RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
              "AND e.Observación = printf('%08d', t.Número) AND ifnull(e.CódigoSincronización, 0) = 0) "
              "ORDER BY t.Código"),
              {desde})) {
-        if (!EscriboEntradaTicket(db, t.value(0).toLongLong())) continue;
+        // Weights another program stored beyond the scale's range cannot
+        // make an entry: the reception is named instead.
+        bool escrita = false;
+        try {
+            escrita = EscriboEntradaTicket(db, t.value(0).toLongLong());
+        } catch (const ErrorBD& e) {
+            if (EsFallaDeArchivo(e)) throw;
+            r.pendientes << QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario y no se pudo "
+                                           "escribir: %3")
+                                .arg(t.value(2).toLongLong())
+                                .arg(NúmeroTicketTexto(t.value(1).toLongLong()), e.Descripción());
+            continue;
+        }
+        if (!escrita) continue;
         r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")
                            .arg(t.value(2).toLongLong())
                            .arg(NúmeroTicketTexto(t.value(1).toLongLong()));
@@ -175,7 +176,7 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket) {
         return false;
     Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, Observación, CantidadDecimal, Almacén, "
                                 "RegistroAux01, Usuario) VALUES (?, ?, 0, ?, ?, 0, ?, ?)"),
-             {t->value(1), t->value(2), número, KilosNetos(t->value(3).toDouble(), t->value(4).toDouble()), ticket, t->value(5)});
+             {t->value(1), t->value(2), número, KilosEntre(t->value(3).toDouble(), t->value(4).toDouble()), ticket, t->value(5)});
     return true;
 }
 

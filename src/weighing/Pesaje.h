@@ -2,6 +2,7 @@
 // What the load authorization and the dispatch weighing share: the weight
 // texts of boxes and cells, ticket numbers, the grid columns of the weighing
 // window, the weight tolerance and the messages.
+#include "core/PesosRomana.h"
 #include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 
@@ -14,27 +15,6 @@
 // "14500", "10,5", "-500"). LeoPeso reads them back ("." thousands are never
 // written).
 double LeoPeso(const QString& texto, bool* ok = nullptr);
-
-// The scale's range: a weight above 0 with at most seven whole digits and
-// three decimals, as a scale sends it and as a weight is typed by hand.
-constexpr qint64 kGramosRomanaMáximos = 9'999'999'999;
-// The rule of a box where a weight is typed: kilograms with up to three
-// decimals, above 0, at most 9.999.999,999.
-ReglaCaja CajaRomana(const QString& nombre);
-// A weight as whole grams when a scale could give it; nothing when it is not
-// finite, not above 0 or beyond seven whole digits.
-std::optional<qint64> GramosRomana(double kilos);
-// The refusal of a weight the scale cannot give; `qué` names the weight.
-QString PesoFueraDeRango(const QString& qué, double kilos);
-// Throws ErrorBD with that refusal unless GramosRomana takes the weight.
-void RevisoPesoRomana(double kilos, const QString& qué);
-
-// The whole kilograms between two weights: the absolute difference of the
-// weights as written (to the gram, so 20000,1 − 10000,6 is exactly 9999,5),
-// rounded halves to the even neighbour (10000). A weight that is not finite
-// or has more than seven whole digits is refused (ErrorBD): no other value
-// takes its place.
-double KilosEntre(double a, double b);
 
 // A ticket number as eight digits, without a "-" also in the local series.
 QString NúmeroTicket(qint64 número);

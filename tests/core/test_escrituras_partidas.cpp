@@ -602,6 +602,28 @@ private slots:
                                                                "inventario 4321.").arg(p));
         for (int o : {o1, o2, o3}) QCOMPARE(Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}), 0);
     }
+
+    // A ticket whose weights another program stored beyond the scale's
+    // range makes no stock entry: its reception is named, nothing written.
+    void ticketFueraDeRangoNombrado() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int prod = AgregarProducto({.categoría = 1});
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+                                       "WHERE Código = ?"),
+                 {rec});
+        Ejecutar(Mod(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+                                       "VALUES (5, ?, ?, '2024-03-12', 20000, 1e20)"),
+                 {rec, prod});
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].contains(QStringLiteral("el ticket de romana 00000005 no tiene su entrada de inventario y no se pudo "
+                                                       "escribir: El peso de la pesada")),
+                 qPrintable(m.mensajes[0]));
+        QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(PruebaEscriturasPartidas)
