@@ -15,6 +15,16 @@ QSqlDatabase Principal() { return Conexión(BD::Principal); }
 // The range [desde, hasta] as stored dates: Fecha >= desde and Fecha < the day after hasta.
 QVariantList Rango(const QDate& desde, const QDate& hasta) { return {TextoDía(desde), TextoDía(hasta.addDays(1))}; }
 
+// The series and client conditions of a filter, added to a statement's WHERE.
+void FiltroSerieYCliente(const FiltroFacturas& f, QString& sql, QVariantList& valores) {
+    if (f.serie == SerieFacturas::General) sql += QStringLiteral(" AND Local = 0");
+    if (f.serie == SerieFacturas::Local) sql += QStringLiteral(" AND Local <> 0");
+    if (f.cliente > 0) {
+        sql += QStringLiteral(" AND Cliente = ?");
+        valores << f.cliente;
+    }
+}
+
 }  // namespace
 
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
@@ -22,12 +32,7 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
         "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar FROM \"Consulta VentasAct\" "
         "WHERE Anulada = 0");
     QVariantList valores;
-    if (f.serie == SerieFacturas::General) sql += QStringLiteral(" AND Local = 0");
-    if (f.serie == SerieFacturas::Local) sql += QStringLiteral(" AND Local <> 0");
-    if (f.cliente > 0) {
-        sql += QStringLiteral(" AND Cliente = ?");
-        valores << f.cliente;
-    }
+    FiltroSerieYCliente(f, sql, valores);
     sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
     valores << Rango(f.desde, f.hasta);
     QVector<RegistroFactura> r;
@@ -52,12 +57,7 @@ QStringList FacturasSinFecha(const FiltroFacturas& f) {
         "SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND NOT (typeof(Fecha) = 'text' AND date(Fecha) IS NOT NULL "
         "AND date(Fecha, '+0 days') = substr(Fecha, 1, 10))");
     QVariantList valores;
-    if (f.serie == SerieFacturas::General) sql += QStringLiteral(" AND Local = 0");
-    if (f.serie == SerieFacturas::Local) sql += QStringLiteral(" AND Local <> 0");
-    if (f.cliente > 0) {
-        sql += QStringLiteral(" AND Cliente = ?");
-        valores << f.cliente;
-    }
+    FiltroSerieYCliente(f, sql, valores);
     sql += QStringLiteral(" ORDER BY Factura, Control");
     QStringList r;
     for (const QSqlRecord& x : Filas(Principal(), sql, valores))
