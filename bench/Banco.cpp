@@ -400,7 +400,7 @@ were checked row by row (every column, its storage class and value) against the 
     2 s (see above: the open invoices are found by summing five years of lines and payments);
   - every PDF of a month, a year or every client: Qt's PDF writer. A page costs about 3 ms, most of it inside Qt
     (each glyph written with its own position, each page's stream compressed with zlib; neither can be switched off
-    through `QPdfWriter`); a year of report 8 is about 4,900 pages. Reaching 5 s would take writing parts of the
+    through `QPdfWriter`); a year of report 8 is about 4,900 pages. Reaching 5 s would take writing stretches of the
     report in parallel into separate files and joining them, or a PDF writer that places whole words; the preview
     does not need it (its first page is there at once and later pages are made when asked).
 )";

@@ -507,11 +507,11 @@ bool EscrituraConjuntaAtómica(QSqlDatabase db) {
 void CompruebaEscrituraConjunta(QSqlDatabase db) {
     // In WAL SQLite commits each file on its own, a WAL file at the first
     // step of the commit and a file with a rollback journal at the last: with
-    // the main file in WAL its part is always committed first, and the
+    // the main file in WAL its writes are always committed first, and the
     // two-file writes are made so that what a crash leaves is found again
     // (a document already written, a stock entry without its record). The
     // other way round, the module file in WAL beside a main file that is not,
-    // is refused: the module's part would be the one kept.
+    // is refused: the module file's writes would be the one kept.
     if (ModoDiario(db, kEsquemaMódulo) == QLatin1String("wal") && ModoDiario(db, kEsquemaPrincipal) != QLatin1String("wal"))
         throw ErrorBD(QStringLiteral("La base de datos \"%1\" está en modo WAL: otro programa la mantiene abierta en ese modo, "
                                      "y así no puede guardarse junto con \"%2\" sin riesgo de que un cierre inesperado deje la "

@@ -65,8 +65,8 @@ QString ModoDiario(QSqlDatabase db, const QString& esquema = QStringLiteral("mai
 bool EscrituraConjuntaAtómica(QSqlDatabase db);
 // On the joint connection, before a write that changes both files: refuses
 // (ErrorBD naming the file) the one arrangement whose crash would keep the
-// module's part and lose the main's, the module file in WAL beside a main
-// file that is not. With the main file in WAL its part is committed first.
+// module file's writes and lose the main file's, the module file in WAL beside a main
+// file that is not. With the main file in WAL its writes are committed first.
 void CompruebaEscrituraConjunta(QSqlDatabase db);
 
 // Closes every cached connection (after the files were replaced, at the end

@@ -219,11 +219,11 @@ SELECT a.Código, a.Cliente, a.Abono, a.Fecha, a.FechaAsignación, a.Monto, a.De
 FROM AbonoPrevioVenta a
 LEFT JOIN Clientes c ON c.Código = a.Cliente)");
 
-    // Payment receipt: the lines of the payments, invoice parts (`Tipo` "F",
-    // with the invoice) and debit-note parts (`Tipo` "D", with the note, its
+    // Payment receipt: the lines of the payments, invoice lines (`Tipo` "F",
+    // with the invoice) and debit-note lines (`Tipo` "D", with the note, its
     // number in `Factura`, `Venta` 0 and `Nota` its code), the kind of
     // document in words, the client and the medium's name. `Código` is the
-    // part's code in its own table: a receipt names its parts by `Tipo` and
+    // line's code in its own table: a receipt names its lines by `Tipo` and
     // `Código`.
     vista("Reporte Recibo Abono", R"(
 CREATE VIEW "Reporte Recibo Abono" AS

@@ -83,7 +83,7 @@ void HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& o
     QStringList vistas;
     for (const Objeto& o : objetos) {
         // Read inside the transaction, object by object: another copy of the
-        // program may have made part of the step meanwhile, and a trigger
+        // program may have made some of the step meanwhile, and a trigger
         // goes with its view when the view is replaced.
         const auto actual = Fila(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND lower(name) = lower(?)"),
                                  {o.tipo, o.nombre});

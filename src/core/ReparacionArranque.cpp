@@ -112,7 +112,7 @@ void RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
                             .arg(p.value(2).toLongLong());
 }
 
-// Receptions: the module's part of an exit (ticket, exit weight) is committed
+// Receptions: the module file's writes of an exit (ticket, exit weight) is committed
 // before the stock entry, so a crash can leave a ticket of a weighed-out
 // reception without its entry, which the ticket says all of.
 void RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {

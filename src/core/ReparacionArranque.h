@@ -2,7 +2,7 @@
 // Writes that a crash split between the main and the module file. When one
 // file is in WAL mode (another program keeps the main file so) SQLite commits
 // each file on its own, so a crash in the middle of a commit can keep one
-// file's part and lose the other's. The two-file writes are ordered so that
+// file's writes and lose the other's. The two-file writes are ordered so that
 // what stays behind says what is missing; at start-up the program looks for
 // it, completes what can be completed without doubt and names the rest.
 #include <QSqlDatabase>
@@ -19,12 +19,12 @@ inline constexpr int kDíasRevisados = 60;
 // `Código` in `RegistroAux01`), written when the ticket has none yet. `db` is
 // the joint connection, inside the caller's transaction. Returns whether it
 // wrote one. The exit weighings of receptions write their stock entries with
-// it, after the module's part, and the start-up check completes with it.
+// it, after the module file's writes, and the start-up check completes with it.
 bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket);
 
 // The stock entries of the tickets a reception's exit weighing has just
 // written in `t`, an open transaction of the joint connection. When both
-// files commit together, inside `t`; otherwise `t` (the module's part) is
+// files commit together, inside `t`; otherwise `t` (the module file's writes) is
 // committed first and the entries follow in a transaction of their own, so
 // that a crash in between leaves tickets without entries, never entries
 // without tickets. A failure of the entries then says that the exit is kept.

@@ -77,7 +77,7 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     // The prior payment still pending, before anything else is read.
     const auto previo = Fila(db, QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {d.ElAbonoPrevio});
     if (!previo || previo->value(0).toLongLong() != 0) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio);
-    // Each document that takes a part, as stored now: still open (present,
+    // Each document that takes a share, as stored now: still open (present,
     // not annulled, not paid off) and with the payments the proposal showed,
     // so that it owes what the proposal spread and takes no more than that.
     QStringList facturas, notas;

@@ -59,10 +59,10 @@ struct DatosAsignación {
 // `AbonoPrincipal` of the payment parts; with no payment part to write nothing is written and
 // 0 is returned. Refused with CuentaCambiada (nothing written) when the
 // files no longer hold what the proposal rests on: the prior payment no
-// longer pending (assigned elsewhere), a document that takes a part gone,
+// longer pending (assigned elsewhere), a document that takes a share gone,
 // annulled or paid off, or with payments other than the proposal's
-// "Abonado" (so it would owe less than its part). A document is marked paid
-// when its part covers its amount less its stored payments. Throws ErrorBD
+// "Abonado" (so it would owe less than its share). A document is marked paid
+// when its share covers its amount less its stored payments. Throws ErrorBD
 // (nothing written).
 qint64 AsignoAbonoPrevio(const DatosAsignación& datos, const QVector<FilaAsignación>& filas, std::int32_t usuario,
                          const QDate& hoy);

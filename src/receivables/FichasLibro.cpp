@@ -75,8 +75,8 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
                {QStringLiteral("Referencia"), Valor1(parte->value(3))},
                {QStringLiteral("Banco/Descrip"), Valor1(parte->value(4))},
                {QStringLiteral("Monto Abono"), TextoParte(*parte, deFactura)}};
-    // The other parts of the same payment, in either table (PartesDelPago).
-    // A part booked alone has none.
+    // The other lines of the same payment, in either table (PartesDelPago).
+    // A line booked alone has none.
     int otras = 0;
     for (const PartePago& p : PartesDelPago(código, !deFactura)) {
         if (p.código == código && p.deNota == !deFactura) continue;

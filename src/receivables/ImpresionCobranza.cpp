@@ -14,14 +14,14 @@ namespace {
 
 const QString kVistaRecibo = QStringLiteral("Reporte Recibo Abono");
 
-// A part with the payment number, client and day that tell its payment.
+// A line with the payment number, client and day that tell its payment.
 const QString kParteFactura = QStringLiteral(
     "SELECT a.Usuario, a.AbonoPrincipal FROM AbonosVenta a WHERE a.Código = ?");
 const QString kParteNota = QStringLiteral(
     "SELECT a.Usuario, a.AbonoPrincipal FROM AbonoNotaDébitoVenta a WHERE a.Código = ?");
 
-// The parts of both tables with the clicked part's number, client and day.
-// `IS` keeps together parts whose document, or day, is missing alike.
+// The lines of both tables with the clicked line's number, client and day.
+// `IS` keeps together lines whose document, or day, is missing alike.
 const QString kPartesDelPago = QStringLiteral(
     "WITH x AS (%1) "
     "SELECT 0, a.Código FROM x JOIN AbonosVenta a ON a.AbonoPrincipal = x.P "
@@ -74,7 +74,7 @@ std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota) {
     r.partes = PartesDelPago(código, deNota);
     if (r.partes.isEmpty()) return std::nullopt;
     // The receipt shows what its view gives for the selection: a view that
-    // leaves parts out would print a short or blank receipt.
+    // leaves lines out would print a short or blank receipt.
     const CondiciónSQL c = TraduzcoFórmula(r.Selección(), kVistaRecibo, Columnas(db, kVistaRecibo));
     const int vistas = Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(kVistaRecibo, c.sql), c.valores, 0).toInt();
     if (vistas != r.partes.size())

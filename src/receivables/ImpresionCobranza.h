@@ -24,7 +24,7 @@ inline const QString kSelecciónNotaDébito = QStringLiteral("{Consulta NotaDéb
 // The `Nombre` of a user of the main file's directory; empty when missing.
 QString NombreUsuario(qint64 usuario);
 
-// A part of a payment: on an invoice (`AbonosVenta`) or on a debit note
+// A line of a payment: on an invoice (`AbonosVenta`) or on a debit note
 // (`AbonoNotaDébitoVenta`), by its `Código` in that table.
 struct PartePago {
     bool deNota = false;
@@ -32,28 +32,28 @@ struct PartePago {
     bool operator==(const PartePago&) const = default;
 };
 
-// The parts of the payment a part belongs to, invoice parts first, each kind
-// by code: the parts of either table that share its `AbonoPrincipal`, its
+// The lines of the payment a line belongs to, invoice lines first, each kind
+// by code: the lines of either table that share its `AbonoPrincipal`, its
 // client (the one of the document paid) and its day, as every posting writes
 // them. Files of earlier versions numbered the two tables apart, so an
 // invoice payment and a debit-note payment of another client, or of another
-// day, may share a number: they stay two payments. A part whose
-// `AbonoPrincipal` is 0 or empty was booked alone. Empty when the part is not
+// day, may share a number: they stay two payments. A line whose
+// `AbonoPrincipal` is 0 or empty was booked alone. Empty when the line is not
 // there.
 QVector<PartePago> PartesDelPago(qint64 código, bool deNota);
 
-// The payment a receipt prints: its parts, named by kind and code in the
+// The payment a receipt prints: its lines, named by kind and code in the
 // receipt's view.
 struct ReciboAbono {
-    qint64 principal = 0;       // the payment number (AbonoPrincipal); 0 for a part booked alone
+    qint64 principal = 0;       // the payment number (AbonoPrincipal); 0 for a line booked alone
     QVector<PartePago> partes;  // PartesDelPago
-    QString usuario;            // name of the user who booked the clicked part
-    // The receipt template's selection: exactly these parts.
+    QString usuario;            // name of the user who booked the clicked line
+    // The receipt template's selection: exactly these lines.
     QString Selección() const;
 };
-// For a part of an invoice or, with `deNota`, of a debit note. Nothing when
+// For a line of an invoice or, with `deNota`, of a debit note. Nothing when
 // it is not there. Throws ErrorBD when the receipt's view does not show every
-// part (a receipt is never printed without its parts).
+// line (a receipt is never printed without its lines).
 std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota);
 
 // The receipt of a prior payment: its row and the client's.

@@ -618,7 +618,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
         if (!r) {
             MsgBox(QStringLiteral("Seleccione una factura."));
         } else {
-            // The receipt selects its parts by kind and code: no print flag
+            // The receipt selects its lines by kind and code: no print flag
             // is written into the shared file.
             anillo_.Recibo(Ajustes(kPlantillaReciboAbono, r->Selección()), r->usuario, 200);
         }

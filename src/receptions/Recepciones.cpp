@@ -394,7 +394,7 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
                                 "WHERE \"Código\" = ?"),
              {TextoMomento(momento), pesoSalida, s.ticket, recepción});
     s.neto = KilosNetos(pesoInicial, pesoSalida);
-    // The stock entry, from the ticket; the module's part first when the
+    // The stock entry, from the ticket; the module file's writes first when the
     // files do not commit together.
     EscriboEntradasTickets(t, {s.ticket});
     t.Confirmar();

@@ -74,7 +74,7 @@ constexpr int kPulsoMs = 15;
 bool EsDígito(char c) { return c >= '0' && c <= '9'; }
 bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
 // Around a frame: blanks, line ends and the control characters of the
-// line (STX, ETX, NUL...), which frame the weight and are no part of it.
+// line (STX, ETX, NUL...), which frame the weight and are not in it.
 bool EsMarco(char c) {
     const unsigned char u = static_cast<unsigned char>(c);
     return u < 32 || u == 127 || c == ' ';

@@ -50,7 +50,7 @@ struct TramaLeída {
 };
 
 // The parsing of a capture, one function per reading method. Each returns
-// one weight or a refusal, never part of a frame. A frame's weight is one
+// one weight or a refusal, never inside a frame. A frame's weight is one
 // number: blanks, line ends and control characters (STX, ETX, NUL...) around
 // it are framing, a leading "+" is the positive sign, the unit "kg" may
 // follow; a "-", letters, a blank or control character inside the number,

@@ -57,7 +57,7 @@ QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, const EstadoPe
     return *fila;
 }
 
-// The bulk part of the order confirmed as weighed (or the whole order).
+// The bulk lines of the order confirmed as weighed (or the whole order).
 bool GranelConfirmado(const QSqlRecord& pedido) { return Sí(pedido, "PesadoGranel") || Sí(pedido, "Pesado"); }
 
 // The line still belongs to the order and has no ticket.
@@ -87,7 +87,7 @@ TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, cons
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
     LíneaSinPesar(db, e.pedido, l.línea);
-    // A line is weighed only while its bulk part is not confirmed: the
+    // A line is weighed only while its bulk lines are not confirmed: the
     // confirmation printed the order's tickets as they stood.
     if (GranelConfirmado(PedidoPesable(db, QString(), e, true))) throw PesajeCambiado(MensajePesaje::NoPesable);
     TicketGranel r;
@@ -249,7 +249,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
             ActualizoFila(db, QStringLiteral("UPDATE modulo.Recepciones SET PesoFinal = ?, FechaFinal = ? WHERE \"Código\" = ?"),
                           {d.pesoMedido, momento, e.pedido}, kSinRecepción);
             // The stock entry of each item, from its ticket (its kilograms
-            // whole, halves to even); the module's part first when the files
+            // whole, halves to even); the module file's writes first when the files
             // do not commit together.
             EscriboEntradasTickets(t, r.tickets);
         }

@@ -49,7 +49,7 @@ struct TicketGranel {
 };
 // Writes the line's ticket, advances the series counter, the order's truck
 // weight, time and counter and the line's position, at `momento`. A reading
-// outside the scale's range fails (ErrorBD); an order whose bulk part was
+// outside the scale's range fails (ErrorBD); an order whose bulk lines were
 // confirmed meanwhile is refused (PesajeCambiado).
 TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, const QDateTime& momento);
 
@@ -64,7 +64,7 @@ struct Reversión {
 // weight and its time to `momento`, and the order's and line's count one
 // back. Only the newest number goes back, so a number returns to its series
 // only when nothing else took a number after it. Refused (PesajeCambiado)
-// when the order is gone, annulled, invoiced or its bulk part confirmed (its
+// when the order is gone, annulled, invoiced or its bulk lines confirmed (its
 // tickets were printed with it), when the ticket is no longer the line's
 // (reverted elsewhere), and when another window weighed or reverted a line
 // of the order since this one read it.

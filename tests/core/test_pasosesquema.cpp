@@ -1,7 +1,7 @@
 // Layout steps: files made by an earlier version of the program reach
 // today's layout when they are opened, a new file gets the same layout by the
 // same steps, a step cut short is taken up again, and the payments of the
-// earlier files print their own parts.
+// earlier files print their own lines.
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/EsquemaInterno.h"
@@ -90,7 +90,7 @@ QByteArray Huella(const QString& carpeta) {
     return h.result();
 }
 
-// The ledger row of a payment part of a client.
+// The ledger row of a payment line of a client.
 int FilaParte(const LibroCuentas& l, qint64 código, bool deNota) {
     for (int f = 1; f < l.Rows(); ++f)
         if (l.EsAbono(f) && l.TextMatrix(f, ColCxC::Código).toLongLong() == código && l.EsFactura(l.DocumentoDe(f)) != deNota)
@@ -198,13 +198,13 @@ private slots:
     // share a number, as do invoice payment 3 (client 20, 2 March) and the
     // debit-note payment 3 of the same client five days later; payment 2
     // was one posting over an invoice and a debit note. Each receipt and
-    // each card shows its own payment: its parts, its client and its total.
+    // each card shows its own payment: its lines, its client and its total.
     void pagosAnterioresConSusPartes() {
         CarpetaPrueba c(false);
         CargoArchivosAnteriores();
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados m;
-        // Before the steps the receipt's view has no debit-note parts: the
+        // Before the steps the receipt's view has no debit-note lines: the
         // receipt refuses instead of printing blank.
         QVERIFY_THROWS_EXCEPTION(std::exception, ReciboDeParte(3, true));
         PongoAlDíaEsquema();
@@ -219,7 +219,7 @@ private slots:
             qint64 código;
             std::int32_t cliente;
             QVector<PartePago> partes;
-            QStringList montos;  // the card's amounts, the clicked part first
+            QStringList montos;  // the card's amounts, the clicked line first
             const char* total;
             const char* nombreCliente;
             const char* otroCliente;

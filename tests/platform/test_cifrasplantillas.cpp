@@ -101,11 +101,11 @@ struct Pieza {
     Qt::Alignment alineación;
     FuenteReporte fuente;
     bool borde = false;
-    QString mostrarSi;  // the piece prints only when this field holds a value
+    QString mostrarSi;  // the text prints only when this field holds a value
     QString ocultarSi;  // or only when this one does not
 };
 
-// Two pieces that never print on the same row: one shown by a field, the other hidden by it.
+// Two texts that never print on the same row: one shown by a field, the other hidden by it.
 bool Excluyentes(const Pieza& a, const Pieza& b) {
     return (!a.mostrarSi.isEmpty() && a.mostrarSi == b.ocultarSi) || (!a.ocultarSi.isEmpty() && a.ocultarSi == b.mostrarSi);
 }

@@ -636,7 +636,7 @@ private slots:
     // Files of earlier versions numbered the two tables apart: a debit-note
     // payment of one client and an invoice payment of another both carry
     // number 1. Clicking either receipt prints that payment alone, with its
-    // client and its kind of document. A receipt whose view leaves its parts
+    // client and its kind of document. A receipt whose view leaves its lines
     // out is refused with a message, never printed blank.
     void pagosAnterioresConUnMismoNumero() {
         const int cn = AgregarCliente({.nombre = QStringLiteral("GRANJA LA CEIBA")});
@@ -668,7 +668,7 @@ private slots:
             QVERIFY2(recibo.contains(QStringLiteral("|%1|").arg(QString::fromUtf8(k.documento))), qPrintable(recibo));
         }
 
-        // A view with the invoice parts only (as files of earlier versions had).
+        // A view with the invoice lines only (as files of earlier versions had).
         Ejecutar(P(), QStringLiteral("DROP VIEW \"Reporte Recibo Abono\""));
         Ejecutar(P(), QStringLiteral("CREATE VIEW \"Reporte Recibo Abono\" AS SELECT 'F' AS Tipo, 'Factura' AS Documento, a.*, "
                                      "v.Factura, v.Cliente FROM AbonosVenta a LEFT JOIN Ventas v ON v.Código = a.Venta"));

@@ -551,7 +551,7 @@ private slots:
     }
 
     // The proposal of a ledger read before another workstation, on its own
-    // connection, paid, part-paid or annulled an invoice of it: the
+    // connection, paid, partly paid or annulled an invoice of it: the
     // assignment is refused with its message and the stored rows stay as
     // they were (no invoice paid twice, nothing booked on an annulled one).
     void asignacionDocumentoCambiado_data() {
@@ -650,7 +650,7 @@ private slots:
         const int n = AgregarNotaDébito({.venta = f3, .número = QStringLiteral("9")});
         const int a1 = AgregarAbono({.venta = f1, .monto = 150, .fecha = QDate(2024, 3, 4), .cheque = QStringLiteral("77"),
                                      .banco = QStringLiteral("PROVINCIAL")});
-        // The parts of one posting share its day.
+        // The lines of one posting share its day.
         const int a2 = AgregarAbono({.venta = f2, .monto = 50, .fecha = QDate(2024, 3, 4), .abonoPrincipal = a1});
         AgregarAbono({.nota = n, .monto = 25, .fecha = QDate(2024, 3, 4), .abonoPrincipal = a1});
         const int solo = AgregarAbono({.venta = f3, .monto = 10});
