@@ -412,26 +412,8 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         throw ErrorBD(QStringLiteral("La instrucción devuelve registros: solo se ejecutan consultas de acción."));
     if (valores.size() != sqlite3_bind_parameter_count(st))
         throw ErrorBD(QStringLiteral("La instrucción no tiene los valores que espera."));
-    QList<QByteArray> textos;  // alive until the statement has run
-    for (int i = 0; i < valores.size(); ++i) {
-        const QVariant& v = valores[i];
-        int rc;
-        if (v.isNull())
-            rc = sqlite3_bind_null(st, i + 1);
-        else if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Bool ||
-                 v.typeId() == QMetaType::UInt)
-            rc = sqlite3_bind_int64(st, i + 1, v.toLongLong());
-        else if (v.typeId() == QMetaType::Double)
-            rc = sqlite3_bind_double(st, i + 1, v.toDouble());
-        else if (v.typeId() == QMetaType::QByteArray) {
-            textos << v.toByteArray();
-            rc = sqlite3_bind_blob(st, i + 1, textos.last().constData(), int(textos.last().size()), SQLITE_STATIC);
-        } else {
-            textos << v.toString().toUtf8();
-            rc = sqlite3_bind_text(st, i + 1, textos.last().constData(), int(textos.last().size()), SQLITE_STATIC);
-        }
-        if (rc != SQLITE_OK) throw FallaMotor(h);
-    }
+    for (int i = 0; i < valores.size(); ++i)
+        if (LigoValor(st, i + 1, valores[i]) != SQLITE_OK) throw FallaMotor(h);
     // A trigger's body is compiled only when a change sets it off: one the
     // statement creates is tried, through the guard, before it is kept.
     const bool pruebaDisparadores = guardia.creaDisparador && !editorUsuarios;

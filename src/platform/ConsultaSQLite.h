@@ -40,8 +40,13 @@ using AbridorBase = std::function<QSqlDatabase(const QString& ruta)>;
 void FijarAbridorBase(AbridorBase abridor);
 bool HayAbridorBase();
 struct sqlite3;
+struct sqlite3_stmt;
 // SQLite's own handle of an open connection; nullptr when it is not SQLite.
 sqlite3* ManejadorSQLite(QSqlDatabase& db);
+// Binds a value to mark i (from 1) of a statement as Qt's SQLite driver
+// binds it: whole numbers and yes/no as integers, reals as reals, bytes as a
+// blob, anything else as its text. Returns SQLite's result code.
+int LigoValor(sqlite3_stmt* st, int i, const QVariant& v);
 
 // Throws the engine's error of a statement as ErrorDatos (kErrMotor).
 [[noreturn]] void FallaMotor(const QSqlQuery& q);

@@ -48,27 +48,6 @@ QSqlDatabase AbroSoloLectura(const QString& ruta) {
 
 ResultadoReporte Falla(int número, const QString& descripción) { return {número, descripción}; }
 
-// A bound value as Qt's SQLite driver binds it.
-void Ligo(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (!v.isValid() || v.isNull()) {
-        sqlite3_bind_null(st, i);
-        return;
-    }
-    switch (v.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong: sqlite3_bind_int64(st, i, v.toLongLong()); break;
-    case QMetaType::Double:
-    case QMetaType::Float: sqlite3_bind_double(st, i, v.toDouble()); break;
-    default: {
-        const QString t = v.toString();
-        sqlite3_bind_text16(st, i, t.utf16(), static_cast<int>(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
-    }
-    }
-}
-
 // The texts of a column already read, so a name or a date that repeats down
 // thousands of rows is converted and held once.
 class TextosColumna {
@@ -137,7 +116,7 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
             sqlite3_finalize(st);
         }
     } fin{h, st};
-    for (int i = 0; i < valores.size(); ++i) Ligo(st, i + 1, valores[i]);
+    for (int i = 0; i < valores.size(); ++i) LigoValor(st, i + 1, valores[i]);
     const int n = sqlite3_column_count(st);
     QStringList nombres;
     for (int c = 0; c < n; ++c) nombres << QString::fromUtf8(sqlite3_column_name(st, c));
