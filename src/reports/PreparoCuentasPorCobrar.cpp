@@ -137,46 +137,62 @@ QString SoloGeneral(bool todas, int ámbito, const QString& campo) {
 
 // The documents of the receivables period with an amount owed (the rows of
 // "Reporte Cuentas por Cobrar por Período" with TotalFactura and Total
-// above 0), each invoice's lines and payments summed once. Values: the day
-// after the period (twice), then its first day and that day after, twice.
+// above 0). Every invoice's total is worked out to know which are open, so
+// that pass is kept narrow: each line is rounded once; an invoice's taxable
+// base is its line sum unless one of its lines may be of an exempt product,
+// and only then summed again line by line (the same rows in the same order,
+// so the same amounts as the money rule of the saved queries); payments are
+// summed by the invoice's index; names and numbers are read only for the
+// open ones. Values: the day after the period (twice), then its first day
+// and that day after, twice.
 QString DocumentosPeríodo(bool todas, int ámbito) {
     return QStringLiteral(
-               "SELECT * FROM (SELECT *, Código AS ElCódigo, Fecha AS LaFecha, Nota AS LaNota, "
-               "round(TotalFactura - ifnull(TotalAbonado, 0), 2) AS Total FROM ("
-               "WITH líneas AS MATERIALIZED ("
-               "  SELECT d.Venta AS Venta, "
-               "         round(sum(round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2)), 2) AS Suma, "
-               "         round(sum(CASE WHEN ifnull(p.ExcentoImpuesto, 0) THEN 0 "
-               "                        ELSE round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2) END), 2) AS Aporte "
-               "  FROM main.VentasDetalles d LEFT JOIN main.Productos p ON p.Código = d.Producto GROUP BY d.Venta), "
-               "pagos AS MATERIALIZED (SELECT Venta, round(sum(Monto), 2) AS Abonado FROM main.AbonosVenta "
-               "  WHERE Fecha < ? GROUP BY Venta), "
+               "SELECT * FROM (SELECT *, Código AS ElCódigo, Fecha AS LaFecha, Nota AS LaNota FROM ("
+               "WITH líneas AS ("
+               "  SELECT d.Venta AS Venta, round(sum(round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2)), 2) AS Suma, "
+               "         max(typeof(d.Producto) <> 'integer' "
+               "             OR d.Producto IN (SELECT Código FROM main.Productos WHERE ifnull(ExcentoImpuesto, 0))) AS ConExento "
+               "  FROM main.VentasDetalles d GROUP BY d.Venta LIMIT -1 OFFSET 0), "
                "pagosNotas AS MATERIALIZED (SELECT Nota, round(sum(Monto), 2) AS Abonado FROM main.AbonoNotaDébitoVenta "
-               "  WHERE Fecha < ? GROUP BY Nota) "
+               "  WHERE Fecha < ? GROUP BY Nota), "
+               // LIMIT -1 OFFSET 0 keeps each step a step of its own, so a
+               // total is worked out once and not again for every use.
+               "abiertas AS MATERIALIZED ("
+               "  SELECT * FROM (SELECT Código, TotalFactura, TotalAbonado, "
+               "                        round(TotalFactura - ifnull(TotalAbonado, 0), 2) AS Total FROM ("
+               "    SELECT a.Código AS Código, "
+               "           (SELECT round(sum(g.Monto), 2) FROM main.AbonosVenta g WHERE g.Venta = a.Código AND g.Fecha < ?) "
+               "             AS TotalAbonado, "
+               "           ifnull(round(l.Suma + round(CASE WHEN l.ConExento THEN "
+               "             (SELECT round(sum(CASE WHEN ifnull(p.ExcentoImpuesto, 0) THEN 0 "
+               "                                    ELSE round(ifnull(x.Precio, 0) * ifnull(x.CantidadDecimal, 0), 2) END), 2) "
+               "              FROM main.VentasDetalles x LEFT JOIN main.Productos p ON p.Código = x.Producto "
+               "              WHERE x.Venta = a.Código) "
+               "             ELSE l.Suma END * (CASE WHEN a.Alícuota = 11 THEN 0.08 "
+               "                                     ELSE ifnull(a.Alícuota, 0) / 100.0 END), 2), 2), 0) AS TotalFactura "
+               "    FROM líneas l CROSS JOIN main.Ventas a ON a.Código = l.Venta "
+               "    WHERE a.Anulada = 0 AND a.Fecha >= ? AND a.Fecha < ? LIMIT -1 OFFSET 0) "
+               "  WHERE TotalFactura > 0 LIMIT -1 OFFSET 0) WHERE Total > 0) "
                "SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, c.Nombre AS NombreCliente, "
                "       e.Nombre AS NombreVendedor, a.Factura, a.Control, a.CampoTextoAdic01, "
-               "       ifnull(round(l.Suma + round(l.Aporte * (CASE WHEN a.Alícuota = 11 THEN 0.08 "
-               "                                             ELSE ifnull(a.Alícuota, 0) / 100.0 END), 2), 2), 0) AS TotalFactura, "
-               "       g.Abonado AS TotalAbonado "
-               "FROM main.Ventas a "
+               "       b.TotalFactura, b.TotalAbonado, b.Total "
+               "FROM abiertas b CROSS JOIN main.Ventas a ON a.Código = b.Código "
                "LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                "LEFT JOIN main.Vendedor e ON e.Código = a.Vendedor "
-               "LEFT JOIN líneas l ON l.Venta = a.Código "
-               "LEFT JOIN pagos g ON g.Venta = a.Código "
-               "WHERE a.Anulada = 0 AND a.Fecha >= ? AND a.Fecha < ? "
                "UNION ALL "
+               "SELECT *, round(TotalFactura - ifnull(TotalAbonado, 0), 2) FROM ("
                "SELECT n.Código, n.Fecha, n.Número, 'ND', ifnull(v.Local, 0), v.Cliente, c.Nombre, e.Nombre, "
                "       v.Factura, n.Control, NULL, "
                "       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0) + round(ifnull(n.Monto, 0) * "
                "             (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 "
-               "                   ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2), 2), "
-               "       g.Abonado "
+               "                   ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2), 2) AS TotalFactura, "
+               "       g.Abonado AS TotalAbonado "
                "FROM main.NotaDébitoVenta n "
                "LEFT JOIN main.Ventas v ON v.Código = n.Venta "
                "LEFT JOIN main.Clientes c ON c.Código = v.Cliente "
                "LEFT JOIN main.Vendedor e ON e.Código = v.Vendedor "
                "LEFT JOIN pagosNotas g ON g.Nota = n.Código "
-               "WHERE n.Anulada = 0 AND n.Fecha >= ? AND n.Fecha < ?)) "
+               "WHERE n.Anulada = 0 AND n.Fecha >= ? AND n.Fecha < ?))) "
                "WHERE TotalFactura > 0 AND Total > 0%1%2")
         .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito));
 }

@@ -92,6 +92,76 @@ private slots:
         QCOMPARE(Doble(f[2], "Doble01"), 0.0);
     }
 
+    // The summary works out every invoice's total its own way (each line
+    // rounded once, the taxable base summed again only where an exempt
+    // product may be): its totals must be the saved queries' to the last bit,
+    // and it must list exactly the invoices the saved queries leave owing.
+    void totalesComoLasConsultas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+        const int gravado = AgregarProducto();
+        const int exento = AgregarProducto({.exento = true});
+        const QDate día(2024, 2, 1);
+        struct Caso {
+            int alícuota;
+            QVector<LíneaFactura> líneas;
+            double pagado;
+        };
+        QVector<LíneaFactura> muchas;
+        for (int i = 0; i < 30; ++i)
+            muchas << LíneaFactura{.producto = i % 7 == 3 ? exento : gravado, .kilos = 1234.5 + i * 0.125, .precio = 2.3749 + i * 0.000013};
+        const QVector<Caso> casos = {
+            {16, {{.producto = gravado, .kilos = 1234.5, .precio = 2.3749}, {.producto = exento, .kilos = 17, .precio = 0.125}}, 100},
+            {16, {{.producto = exento, .kilos = 10, .precio = 3.335}}, 0},
+            {11, {{.producto = gravado, .kilos = 3, .precio = 0.335}, {.producto = gravado, .kilos = 1, .precio = 0.005}}, 0},
+            {16, muchas, 500},
+            {16, {{.producto = gravado, .kilos = 100, .precio = 1}}, 116},     // paid to the cent: left out
+            {16, {{.producto = gravado, .kilos = 100, .precio = 1}}, 116.01},  // paid over: left out
+            {16, {{.producto = gravado, .kilos = 100, .precio = 1}}, 115.99},
+            {0, {{.producto = gravado, .kilos = 2.5, .precio = 0.01}}, 0},     // 0,025 rounds as the queries round it
+            {16, {{.producto = gravado, .kilos = 50, .precio = 2}, {.producto = exento, .kilos = 50, .precio = 2}}, 0},
+            {16, {{.producto = gravado, .kilos = 7, .precio = 1.11}}, 0},      // its product turned into a text below
+            {16, {{.producto = gravado, .kilos = 9, .precio = 1.11}}, 0},      // its product emptied below
+            {16, {{.producto = gravado, .kilos = 11, .precio = 1.11}}, 0},     // its product gone below
+        };
+        QVector<int> ventas;
+        for (int i = 0; i < casos.size(); ++i) {
+            const int v = AgregarFactura({.cliente = cli, .fecha = día, .factura = 100 + i, .alícuota = casos[i].alícuota,
+                                          .líneas = casos[i].líneas});
+            if (casos[i].pagado > 0) AgregarAbono({.venta = v, .monto = casos[i].pagado, .fecha = día});
+            ventas << v;
+        }
+        const int perdido = AgregarProducto();
+        Ejecutar(Pri(), QStringLiteral("UPDATE VentasDetalles SET Producto = 'sin código' WHERE Venta = ?"), {ventas[9]});
+        Ejecutar(Pri(), QStringLiteral("UPDATE VentasDetalles SET Producto = NULL WHERE Venta = ?"), {ventas[10]});
+        Ejecutar(Pri(), QStringLiteral("UPDATE VentasDetalles SET Producto = ? WHERE Venta = ?"), {perdido, ventas[11]});
+        Ejecutar(Pri(), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {perdido});
+
+        PreparoCxCResumen(kResumen, false, 2);
+        QHash<QString, QSqlRecord> porFactura;
+        for (const QSqlRecord& r : Preparadas(kResumen)) porFactura.insert(Texto(r, "CampoTexto03"), r);
+        int abiertas = 0;
+        for (int i = 0; i < ventas.size(); ++i) {
+            const auto vista = Fila(Pri(), QStringLiteral("SELECT t.TotalFactura, (SELECT round(sum(Monto), 2) FROM AbonosVenta WHERE Venta = t.Código), "
+                                                          "round(t.TotalFactura - ifnull((SELECT round(sum(Monto), 2) FROM AbonosVenta "
+                                                          "WHERE Venta = t.Código), 0), 2) "
+                                                          "FROM \"Consulta Ventas Productos Total Act\" t WHERE t.Código = ?"),
+                                    {ventas[i]});
+            QVERIFY(vista);
+            const QString número = QStringLiteral("%1").arg(100 + i, 8, 10, QLatin1Char('0'));
+            const bool debe = vista->value(0).toDouble() > 0 && vista->value(2).toDouble() > 0;
+            QVERIFY2(porFactura.contains(número) == debe, qPrintable(número));
+            if (!debe) continue;
+            ++abiertas;
+            const QSqlRecord& r = porFactura[número];
+            QCOMPARE(Exacto(r, "Doble01"), Exacto(vista->value(0).toDouble()));
+            QCOMPARE(Exacto(r, "Doble02"), Exacto(vista->value(1).toDouble()));
+            QCOMPARE(Exacto(r, "Doble03"), Exacto(vista->value(2).toDouble()));
+        }
+        QCOMPARE(abiertas, casos.size() - 2);
+    }
+
     void resumenPorSerie_data() {
         QTest::addColumn<bool>("todas");
         QTest::addColumn<int>("ambito");
