@@ -563,21 +563,16 @@ public:
         Una& u = fuentes_[actual_];
         // Figures and dates, mostly each printed once, are not laid out:
         // their glyphs go to the device as the table of their characters puts them.
-        if (QList<quint32> glifos; destino_) {
-            QList<QPointF> posiciones;
+        if (destino_) {
             qreal avance = 0;
-            if (Sueltos(u, texto, &glifos, &posiciones, &avance)) {
+            if (Sueltos(u, texto, &glifos_, &posiciones_, &avance)) {
                 const qreal alto = u.sueltos.alto;
                 qreal x = 0, y = 0;
                 if (banderas & Qt::AlignBottom) y = caja.height() - alto;
                 else if (banderas & Qt::AlignVCenter) y = (caja.height() - alto) / 2;
                 if (banderas & Qt::AlignRight) x = caja.width() - avance;
                 else if (banderas & Qt::AlignHCenter) x = (caja.width() - avance) / 2;
-                QGlyphRun corrida;
-                corrida.setRawFont(u.sueltos.cruda);
-                corrida.setGlyphIndexes(glifos);
-                corrida.setPositions(posiciones);
-                destino_->Glifos(pintor_, corrida, QPointF(caja.x() + x, caja.y() + y), texto);
+                destino_->Glifos(pintor_, u.sueltos.cruda, glifos_.data(), posiciones_.data(), texto, QPointF(caja.x() + x, caja.y() + y));
                 return;
             }
         }
@@ -688,7 +683,7 @@ private:
     // The glyphs, their places (from the line's top left corner) and the
     // width of a text made only of a font's table characters; false for
     // any other text.
-    static bool Sueltos(Una& u, const QString& texto, QList<quint32>* glifos, QList<QPointF>* posiciones, qreal* ancho) {
+    static bool Sueltos(Una& u, const QString& texto, std::vector<quint32>* glifos, std::vector<QPointF>* posiciones, qreal* ancho) {
         TablaSueltos& t = u.sueltos;
         if (!t.hecha) Preparo(t, u.qfuente);
         if (texto.isEmpty()) return false;
@@ -696,8 +691,8 @@ private:
             if (c.unicode() >= 128 || !t.glifo[c.unicode()]) return false;
         qreal x = 0;
         if (glifos) {
-            glifos->reserve(texto.size());
-            posiciones->reserve(texto.size());
+            glifos->clear();
+            posiciones->clear();
         }
         for (const QChar c : texto) {
             if (glifos) {
@@ -727,6 +722,8 @@ private:
     };
     QPainter& pintor_;
     DestinoTextos* destino_;
+    std::vector<quint32> glifos_;     // the glyphs and places of the last table text
+    std::vector<QPointF> posiciones_;
     std::vector<Una> fuentes_;
     int actual_ = -1;
 };

@@ -18,7 +18,7 @@
 class QPainter;
 class QPagedPaintDevice;
 class QTextLayout;
-class QGlyphRun;
+class QRawFont;
 
 // One thing drawn on a page; positions in mm from the paper's top left corner.
 struct TrazoReporte {
@@ -118,8 +118,11 @@ public:
     // (device pixels), as QTextLine::draw draws it. `guardado` is kept with
     // the layout for the device's own use.
     virtual void Línea(QPainter& pintor, const QTextLayout& capa, const QPointF& origen, std::shared_ptr<void>& guardado) = 0;
-    // Glyphs placed from `origen` (the line's top left corner), standing for `texto`.
-    virtual void Glifos(QPainter& pintor, const QGlyphRun& corrida, const QPointF& origen, const QString& texto) = 0;
+    // A text whose characters stand one for one for the glyphs of `cruda`
+    // placed at `posiciones` (as a layout places them) from `origen`, the
+    // line's top left corner.
+    virtual void Glifos(QPainter& pintor, const QRawFont& cruda, const quint32* glifos, const QPointF* posiciones,
+                        const QString& texto, const QPointF& origen) = 0;
     // A text as QPainter::drawText(caja, banderas, texto) draws it.
     virtual void Texto(QPainter& pintor, const QRectF& caja, int banderas, const QString& texto) = 0;
 };

@@ -16,7 +16,12 @@
 
 #include <zlib.h>
 
+#include <atomic>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -339,37 +344,45 @@ public:
         salida_ += "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     }
 
+    ~ArchivoPdf() {
+        if (!escritor_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> cerrojo(mutex_);
+            fin_ = true;
+        }
+        hay_.notify_one();
+        escritor_.join();
+    }
+    ArchivoPdf(const ArchivoPdf&) = delete;
+    ArchivoPdf& operator=(const ArchivoPdf&) = delete;
+
     bool Abierto() const { return abierto_; }
     bool Falló() const { return falló_; }
     double Ancho() const { return ancho_; }
     double Alto() const { return alto_; }
 
     // A page's content (not compressed yet).
-    void Página(const QByteArray& contenido) {
-        const QByteArray& comprimido = compresor_.Comprimo(contenido);
-        const int flujo = Nuevo();
-        Empiezo(flujo);
-        salida_ += "<< /Length ";
-        Entero(salida_, comprimido.size());
-        salida_ += " /Filter /FlateDecode >>\nstream\n";
-        salida_ += comprimido;
-        salida_ += "\nendstream\nendobj\n";
-        const int página = Nuevo();
-        Empiezo(página);
-        salida_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
-        Número(salida_, ancho_);
-        salida_ += ' ';
-        Número(salida_, alto_);
-        salida_ += "] /Resources 3 0 R /Contents ";
-        Entero(salida_, flujo);
-        salida_ += " 0 R >>\nendobj\n";
-        páginas_.push_back(página);
-        if (salida_.size() > (1 << 18)) Vacío();
+    // A page's content (not compressed yet): compressed and written by the
+    // writer's own thread while the next pages are painted.
+    void Página(QByteArray contenido) {
+        std::unique_lock<std::mutex> cerrojo(mutex_);
+        if (!escritor_.joinable()) escritor_ = std::thread([this] { Escritor(); });
+        libre_.wait(cerrojo, [this] { return cola_.size() < kEnCola; });
+        cola_.push_back(std::move(contenido));
+        hay_.notify_one();
     }
 
     // Ends the document. On failure the file is removed.
     bool Cierro(QString* error) {
         if (!abierto_) return false;
+        if (escritor_.joinable()) {
+            {
+                std::lock_guard<std::mutex> cerrojo(mutex_);
+                fin_ = true;
+            }
+            hay_.notify_one();
+            escritor_.join();
+        }
         if (!falló_) EscriboFuentes();
         if (!falló_) EscriboFinal();
         Vacío();
@@ -522,6 +535,41 @@ public:
     }
 
 private:
+    // The pages in the order they came, each as its content stream and its page object.
+    void Escritor() {
+        for (;;) {
+            QByteArray contenido;
+            {
+                std::unique_lock<std::mutex> cerrojo(mutex_);
+                hay_.wait(cerrojo, [this] { return !cola_.empty() || fin_; });
+                if (cola_.empty()) return;
+                contenido = std::move(cola_.front());
+                cola_.pop_front();
+            }
+            libre_.notify_one();
+            if (falló_) continue;
+            const QByteArray& comprimido = compresor_.Comprimo(contenido);
+            const int flujo = Nuevo();
+            Empiezo(flujo);
+            salida_ += "<< /Length ";
+            Entero(salida_, comprimido.size());
+            salida_ += " /Filter /FlateDecode >>\nstream\n";
+            salida_ += comprimido;
+            salida_ += "\nendstream\nendobj\n";
+            const int página = Nuevo();
+            Empiezo(página);
+            salida_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+            Número(salida_, ancho_);
+            salida_ += ' ';
+            Número(salida_, alto_);
+            salida_ += "] /Resources 3 0 R /Contents ";
+            Entero(salida_, flujo);
+            salida_ += " 0 R >>\nendobj\n";
+            páginas_.push_back(página);
+            if (salida_.size() > (1 << 18)) Vacío();
+        }
+    }
+
     int Nuevo() {
         desplazamientos_.push_back(0);
         return static_cast<int>(desplazamientos_.size()) - 1;
@@ -712,7 +760,14 @@ private:
     QString título_;
     double ancho_ = 0, alto_ = 0;
     bool abierto_ = false;
-    bool falló_ = false;
+    std::atomic<bool> falló_ = false;
+    // The pages waiting for the writer's thread (at most kEnCola).
+    static constexpr size_t kEnCola = 16;
+    std::mutex mutex_;
+    std::condition_variable hay_, libre_;
+    std::deque<QByteArray> cola_;
+    bool fin_ = false;
+    std::thread escritor_;
     QByteArray salida_;
     qint64 escritos_ = 0;
     std::vector<qint64> desplazamientos_;  // by object number
@@ -844,13 +899,53 @@ public:
         Escribo(*static_cast<const Forma*>(guardado.get()), pintor.transform().map(origen), pintor.pen().color(), true);
     }
 
-    void Glifos(QPainter& pintor, const QGlyphRun& corrida, const QPointF& origen, const QString& texto) override {
-        if (!Directo(pintor)) {
+    void Glifos(QPainter& pintor, const QRawFont& cruda, const quint32* glifos, const QPointF* posiciones, const QString& texto,
+                const QPointF& origen) override {
+        const int n = static_cast<int>(texto.size());
+        if (n == 0) return;
+        const int f = archivo_.Fuente(cruda);
+        if (!Directo(pintor) || f < 0 || cruda.pixelSize() <= 0) {
+            QGlyphRun corrida;
+            corrida.setRawFont(cruda);
+            corrida.setGlyphIndexes(QList<quint32>(glifos, glifos + n));
+            corrida.setPositions(QList<QPointF>(posiciones, posiciones + n));
             pintor.drawGlyphRun(origen, corrida);
             return;
         }
+        // Written as it comes: such texts are mostly each printed once.
+        FuentePdf& fp = archivo_.FuenteEn(f);
+        fp.alguno = true;
+        for (int i = 0; i < n; ++i) {
+            const quint32 g = glifos[i];
+            if (g >= fp.usados.size()) continue;
+            fp.usados[g] = true;
+            if (!fp.unicode[g]) fp.unicode[g] = texto[i].unicode();
+        }
         Libre();
-        Escribo(archivo_.FormaDe({corrida}, texto, 0), pintor.transform().map(origen), pintor.pen().color(), true);
+        const double tamaño = cruda.pixelSize();
+        EmpiezoTexto(f, tamaño, pintor.transform().map(origen) + posiciones[0], pintor.pen().color());
+        const qsizetype inicio = p_.size();
+        p_ += "[(";
+        bool ajustes = false;
+        double x = posiciones[0].x();
+        for (int i = 0; i < n; ++i) {
+            const long long ajuste = std::llround((x - posiciones[i].x()) * 1000 / tamaño);
+            if (ajuste != 0) {
+                p_ += ")";
+                Entero(p_, ajuste);
+                p_ += "(";
+                x -= ajuste * tamaño / 1000;
+                ajustes = true;
+            }
+            Glifo(p_, glifos[i]);
+            x += fp.Avance(glifos[i], tamaño);
+        }
+        if (ajustes) {
+            p_ += ")]TJ\n";
+        } else {
+            p_.remove(inicio, 1);
+            p_ += ")Tj\n";
+        }
     }
 
     void Texto(QPainter& pintor, const QRectF& caja, int banderas, const QString& texto) override {
@@ -933,48 +1028,54 @@ private:
                 continue;
             }
             Preparo(false, false, !directo);
-            if (!enTexto_) {
-                p_ += "BT\n";
-                enTexto_ = true;
-                fuenteTexto_ = -1;
-                conMatriz_ = false;
-            }
-            ColorRelleno(color);
-            if (t.fuente != fuenteTexto_ || t.tamaño != tamañoTexto_) {
-                p_ += "/F";
-                Entero(p_, t.fuente);
-                p_ += ' ';
-                Número(p_, t.tamaño);
-                p_ += " Tf\n";
-                fuenteTexto_ = t.fuente;
-                tamañoTexto_ = t.tamaño;
-            }
-            // The device's y axis points down: the text matrix turns the
-            // glyphs upright; the texts after it move from the one before.
-            const QPointF a = origen + t.origen;
-            const long long x = std::llround(a.x() * 100), y = std::llround(a.y() * 100);
-            if (!conMatriz_) {
-                p_ += "1 0 0 -1 ";
-                Centésimas(p_, x);
-                p_ += ' ';
-                Centésimas(p_, y);
-                p_ += " Tm";
-                conMatriz_ = true;
-            } else {
-                Centésimas(p_, x - xTexto_);
-                p_ += ' ';
-                Centésimas(p_, yTexto_ - y);
-                p_ += " Td";
-            }
-            xTexto_ = x;
-            yTexto_ = y;
+            EmpiezoTexto(t.fuente, t.tamaño, origen + t.origen, color);
             p_ += t.operadores;
             p_ += '\n';
         }
     }
 
+    // A text's start: in a text object, its color, its font, and its
+    // baseline origin (device pixels).
+    void EmpiezoTexto(int fuente, double tamaño, const QPointF& a, const QColor& color) {
+        if (!enTexto_) {
+            p_ += "BT\n";
+            enTexto_ = true;
+            fuenteTexto_ = -1;
+            conMatriz_ = false;
+        }
+        ColorRelleno(color);
+        if (fuente != fuenteTexto_ || tamaño != tamañoTexto_) {
+            p_ += "/F";
+            Entero(p_, fuente);
+            p_ += ' ';
+            Número(p_, tamaño);
+            p_ += " Tf\n";
+            fuenteTexto_ = fuente;
+            tamañoTexto_ = tamaño;
+        }
+        // The device's y axis points down: the text matrix turns the
+        // glyphs upright; the texts after it move from the one before.
+        const long long x = std::llround(a.x() * 100), y = std::llround(a.y() * 100);
+        if (!conMatriz_) {
+            p_ += "1 0 0 -1 ";
+            Centésimas(p_, x);
+            p_ += ' ';
+            Centésimas(p_, y);
+            p_ += " Tm";
+            conMatriz_ = true;
+        } else {
+            Centésimas(p_, x - xTexto_);
+            p_ += ' ';
+            Centésimas(p_, yTexto_ - y);
+            p_ += " Td";
+        }
+        xTexto_ = x;
+        yTexto_ = y;
+    }
+
     void EmpiezoPágina() {
-        p_.clear();
+        p_ = QByteArray();
+        p_.reserve(1 << 15);
         // Device pixels, y down, to PDF points.
         Número(p_, kAPuntos);
         p_ += " 0 0 ";
