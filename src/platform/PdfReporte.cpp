@@ -361,7 +361,6 @@ public:
     double Ancho() const { return ancho_; }
     double Alto() const { return alto_; }
 
-    // A page's content (not compressed yet).
     // A page's content (not compressed yet): compressed and written by the
     // writer's own thread while the next pages are painted.
     void Página(QByteArray contenido) {
@@ -395,8 +394,8 @@ public:
         return true;
     }
 
-    // The embedded font of a glyph run's face; null when it cannot be
-    // embedded (a face without TrueType outlines).
+    // The embedded font of a glyph run's face; -1 when it cannot be
+    // embedded (a face without TrueType outlines: its glyphs go as paths).
     int Fuente(const QRawFont& cruda) {
         for (const auto& [conocida, índice] : crudas_)
             if (conocida == cruda) return índice;

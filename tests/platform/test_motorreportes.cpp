@@ -877,6 +877,16 @@ private slots:
             nombres << f.section(QLatin1Char('+'), 1).section(QLatin1Char(' '), 0, 0);
         }
         QCOMPARE(QSet<QString>(nombres.begin(), nombres.end()).size(), nombres.size());
+
+        // Stopped half way: the pages written so far, whole, and no more.
+        const int hasta = páginas / 2;
+        control.Avance = [hasta](FaseReporte f, int hechos, int) { return f != FaseReporte::Escritura || hechos < hasta; };
+        const QString parcial = c.Ruta(QStringLiteral("parcial.pdf"));
+        QVERIFY(control.GuardoPdf(parcial).Bien());
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {parcial}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(hasta))));
+        const QString corte = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(hasta),
+                                                                         QStringLiteral("-l"), QString::number(hasta), parcial, QStringLiteral("-")});
+        QVERIFY2(corte.contains(QStringLiteral("Página %1 ").arg(hasta) + total) && corte.contains(QStringLiteral("FILA ")), qPrintable(corte));
     }
 
     void pdf() {
