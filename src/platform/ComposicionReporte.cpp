@@ -615,8 +615,9 @@ private:
     struct Una;
     // The characters of figures and dates that a font lays out one by one:
     // each alone as a layout places it, and every pair of them as the two
-    // alone side by side (no kerning, no other glyph between them), so a
-    // text of them is placed by their table exactly as a layout places it.
+    // alone side by side (no kerning, no other glyph between them), their
+    // widths as the font's metrics measure them; so a text of them is placed
+    // and measured by their table exactly as a layout places and measures it.
     struct TablaSueltos {
         bool hecha = false;
         QRawFont cruda;
@@ -635,7 +636,7 @@ private:
         return &capa;
     }
 
-    static void Preparo(TablaSueltos& t, const QFont& fuente) {
+    static void Preparo(TablaSueltos& t, const QFont& fuente, const QFontMetricsF& medidas) {
         t.hecha = true;
         static const QString kCandidatos = QStringLiteral("0123456789.,-/:%()");
         std::vector<char16_t> válidos;
@@ -656,7 +657,9 @@ private:
                 continue;
             }
             const QPointF p = corridas[0].positions().value(0);
-            if (p.x() != 0 || p.y() != t.ascenso || corridas[0].glyphIndexes()[0] == 0) continue;
+            if (p.x() != 0 || p.y() != t.ascenso || corridas[0].glyphIndexes()[0] == 0 ||
+                medidas.horizontalAdvance(QString(c)) != l.horizontalAdvance())
+                continue;
             t.glifo[c.unicode()] = corridas[0].glyphIndexes()[0];
             t.avance[c.unicode()] = l.horizontalAdvance();
             válidos.push_back(c.unicode());
@@ -664,14 +667,16 @@ private:
         for (const char16_t a : válidos)
             for (const char16_t b : válidos) {
                 if (!t.glifo[a] || !t.glifo[b]) continue;
-                QTextLayout capa(QString(QChar(a)) + QChar(b), fuente);
+                const QString par = QString(QChar(a)) + QChar(b);
+                QTextLayout capa(par, fuente);
                 QTextLine l;
                 Compongo(capa, &l);
                 const QList<QGlyphRun> corridas = capa.glyphRuns();
                 const bool igual = corridas.size() == 1 && corridas[0].rawFont() == t.cruda &&
                                    corridas[0].glyphIndexes() == QList<quint32>{t.glifo[a], t.glifo[b]} &&
                                    corridas[0].positions() == QList<QPointF>{QPointF(0, t.ascenso), QPointF(t.avance[a], t.ascenso)} &&
-                                   l.horizontalAdvance() == t.avance[a] + t.avance[b] && l.height() == t.alto;
+                                   l.horizontalAdvance() == t.avance[a] + t.avance[b] && l.height() == t.alto &&
+                                   medidas.horizontalAdvance(par) == t.avance[a] + t.avance[b];
                 if (igual) continue;
                 // A pair that does not: the sign goes, or both figures.
                 const bool cifraA = QChar(a).isDigit(), cifraB = QChar(b).isDigit();
@@ -685,7 +690,7 @@ private:
     // any other text.
     static bool Sueltos(Una& u, const QString& texto, std::vector<quint32>* glifos, std::vector<QPointF>* posiciones, qreal* ancho) {
         TablaSueltos& t = u.sueltos;
-        if (!t.hecha) Preparo(t, u.qfuente);
+        if (!t.hecha) Preparo(t, u.qfuente, *u.medidas);
         if (texto.isEmpty()) return false;
         for (const QChar c : texto)
             if (c.unicode() >= 128 || !t.glifo[c.unicode()]) return false;

@@ -491,8 +491,7 @@ public:
             bool sinTexto = false;
             for (const quint32 g : glifos) sinTexto = sinTexto || (g < fp.unicode.size() && !fp.unicode[g]);
             if (sinTexto && caracteres.isEmpty()) caracteres = texto.toUcs4();
-            if (sinTexto)
-                for (const uint c : caracteres) {
+            for (const uint c : sinTexto ? caracteres : QList<uint>()) {
                 const QString uno = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
                 const QList<quint32> g = cruda.glyphIndexesForString(uno);
                 if (g.size() == 1 && g[0] > 0 && g[0] < fp.unicode.size() && !fp.unicode[g[0]] && glifos.contains(g[0]))
@@ -902,13 +901,19 @@ public:
                 const QPointF& origen) override {
         const int n = static_cast<int>(texto.size());
         if (n == 0) return;
+        if (!Directo(pintor)) {
+            // The same glyphs, through the painter (in its font) from their baseline.
+            pintor.drawText(origen + posiciones[0], texto);
+            return;
+        }
         const int f = archivo_.Fuente(cruda);
-        if (!Directo(pintor) || f < 0 || cruda.pixelSize() <= 0) {
+        if (f < 0 || cruda.pixelSize() <= 0) {
             QGlyphRun corrida;
             corrida.setRawFont(cruda);
             corrida.setGlyphIndexes(QList<quint32>(glifos, glifos + n));
             corrida.setPositions(QList<QPointF>(posiciones, posiciones + n));
-            pintor.drawGlyphRun(origen, corrida);
+            Libre();
+            Escribo(archivo_.FormaDe({corrida}, texto, 0), pintor.transform().map(origen), pintor.pen().color(), true);
             return;
         }
         // Written as it comes: such texts are mostly each printed once.
