@@ -149,6 +149,8 @@ public:
     PáginaReporte Página(int i) const {
         PáginaReporte pg;
         if (i < 0 || i >= páginas_) return pg;
+        // A page of a long list holds some hundred things drawn: room made once.
+        pg.trazos.reserve(256);
         for (int k = inicios_[i]; k < inicios_[i + 1]; ++k) Emito(colocaciones_[k], pg);
         return pg;
     }

@@ -387,7 +387,12 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
     ventana->setWindowModality(Qt::WindowModal);
     ventana->setMinimumDuration(500);
     QProgressDialog* v = ventana.get();
-    return [v](FaseReporte, int hechos, int total) {
+    // The window is brought up to date every few hundredths of a second, not
+    // for each of thousands of pages.
+    auto reloj = std::make_shared<QElapsedTimer>();
+    return [v, reloj](FaseReporte, int hechos, int total) {
+        if (reloj->isValid() && reloj->elapsed() < 40 && hechos > 0 && hechos < total) return !v->wasCanceled();
+        reloj->start();
         v->setMaximum(std::max(total, 1));
         v->setValue(std::min(hechos, std::max(total, 1)));
         QCoreApplication::processEvents();

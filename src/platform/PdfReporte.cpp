@@ -777,6 +777,17 @@ private:
     std::vector<QHash<QString, Forma>> formas_;
 };
 
+// A text drawn in a box, as drawText is asked it.
+struct ClaveTexto {
+    QString texto;
+    qreal ancho = 0, alto = 0;
+    int banderas = 0;
+    bool operator==(const ClaveTexto&) const = default;
+};
+size_t qHash(const ClaveTexto& c, size_t semilla = 0) {
+    return qHashMulti(semilla, c.texto, c.ancho, c.alto, c.banderas);
+}
+
 // The paint engine: what a painter draws becomes the current page's PDF
 // operators, in device pixels with the origin at the paper's top left corner.
 class MotorPdf final : public QPaintEngine, public DestinoTextos {
@@ -959,13 +970,10 @@ public:
         }
         // The same text in the same font and box draws the same items.
         const QPointF esquina = pintor.transform().map(caja.topLeft());
-        QString clave = texto;
-        clave += QChar(0x1F);
-        clave += QString::number(caja.width(), 'g', 10) + QChar(0x1F) + QString::number(caja.height(), 'g', 10) + QChar(0x1F) +
-                 QString::number(banderas);
+        const ClaveTexto clave{texto, caja.width(), caja.height(), banderas};
         const size_t fuente = static_cast<size_t>(archivo_.ÍndiceQFont(pintor.font()));
         if (grabadas_.size() <= fuente) grabadas_.resize(fuente + 1);
-        QHash<QString, std::shared_ptr<Grabación>>& grabadas = grabadas_[fuente];
+        QHash<ClaveTexto, std::shared_ptr<Grabación>>& grabadas = grabadas_[fuente];
         if (auto it = grabadas.constFind(clave); it != grabadas.constEnd()) {
             Libre();
             const QColor color = pintor.pen().color();
@@ -1272,7 +1280,7 @@ private:
     Grabación* grabación_ = nullptr;
     QPointF baseGrabación_;
     bool grabaciónVálida_ = false;
-    std::vector<QHash<QString, std::shared_ptr<Grabación>>> grabadas_;
+    std::vector<QHash<ClaveTexto, std::shared_ptr<Grabación>>> grabadas_;
 };
 
 // The page as a paint device: 600 dpi, the whole paper.
@@ -1307,6 +1315,57 @@ private:
     mutable MotorPdf motor_;
 };
 
+// The pages made one after another on a thread of their own, a few ahead
+// of the one being painted.
+class PáginasAdelantadas {
+public:
+    PáginasAdelantadas(int cuántas, const std::function<PáginaReporte(int)>& página) {
+        if (cuántas > 0) hilo_ = std::thread([this, cuántas, &página] { Hago(cuántas, página); });
+    }
+    ~PáginasAdelantadas() {
+        {
+            std::lock_guard<std::mutex> cerrojo(mutex_);
+            fin_ = true;
+        }
+        libre_.notify_one();
+        if (hilo_.joinable()) hilo_.join();
+    }
+    PáginasAdelantadas(const PáginasAdelantadas&) = delete;
+    PáginasAdelantadas& operator=(const PáginasAdelantadas&) = delete;
+
+    // The next page, in order.
+    PáginaReporte Siguiente() {
+        std::unique_lock<std::mutex> cerrojo(mutex_);
+        hay_.wait(cerrojo, [this] { return !cola_.empty(); });
+        PáginaReporte p = std::move(cola_.front());
+        cola_.pop_front();
+        libre_.notify_one();
+        return p;
+    }
+
+private:
+    void Hago(int cuántas, const std::function<PáginaReporte(int)>& página) {
+        for (int i = 0; i < cuántas; ++i) {
+            {
+                std::unique_lock<std::mutex> cerrojo(mutex_);
+                libre_.wait(cerrojo, [this] { return cola_.size() < kAdelante || fin_; });
+                if (fin_) return;
+            }
+            PáginaReporte p = página(i);
+            std::lock_guard<std::mutex> cerrojo(mutex_);
+            cola_.push_back(std::move(p));
+            hay_.notify_one();
+        }
+    }
+
+    static constexpr size_t kAdelante = 8;
+    std::mutex mutex_;
+    std::condition_variable hay_, libre_;
+    std::deque<PáginaReporte> cola_;
+    bool fin_ = false;
+    std::thread hilo_;
+};
+
 }  // namespace
 
 bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QString& título, int cuántas,
@@ -1328,13 +1387,14 @@ bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QS
             return false;
         }
         PintorReporte pintorReporte(pintor, &dispositivo.Motor());
+        PáginasAdelantadas adelantadas(cuántas, página);
         for (int i = 0; i < cuántas && !archivo.Falló(); ++i) {
             if (avance && !avance(FaseReporte::Escritura, i, cuántas)) {
                 detenido = true;
                 break;
             }
             if (i > 0) dispositivo.Motor().NuevaPágina();
-            pintorReporte.Pinto(página(i));
+            pintorReporte.Pinto(adelantadas.Siguiente());
         }
         if (avance && !detenido && !archivo.Falló()) avance(FaseReporte::Escritura, cuántas, cuántas);
         pintor.end();

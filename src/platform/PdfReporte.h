@@ -14,8 +14,10 @@
 
 #include <functional>
 
-// Writes `cuántas` pages to a PDF file at 600 dpi, each made by `página` when
-// its turn comes. `avance` is told of each page written (FaseReporte::Escritura)
+// Writes `cuántas` pages to a PDF file at 600 dpi, each made by `página` a few
+// pages before its turn, one after another on a thread of the writer's own
+// (so what `página` reads must not change, nor be made by another thread,
+// while the file is written). `avance` is told of each page written (FaseReporte::Escritura)
 // and stops the run between two pages when it returns false (`*parado` then
 // true); the file then holds the pages written so far. Returns false with a
 // description when the file cannot be written (and no file is left behind).
