@@ -905,7 +905,7 @@ public:
         }
         if (!guardado) guardado = std::make_shared<Forma>(archivo_.FormaDe(capa.glyphRuns(), capa.text(), 0));
         Libre();
-        Escribo(*static_cast<const Forma*>(guardado.get()), pintor.transform().map(origen), pintor.pen().color(), true);
+        Escribo(*static_cast<const Forma*>(guardado.get()), pintor.combinedTransform().map(origen), pintor.pen().color(), true);
     }
 
     void Glifos(QPainter& pintor, const QRawFont& cruda, const quint32* glifos, const QPointF* posiciones, const QString& texto,
@@ -924,7 +924,7 @@ public:
             corrida.setGlyphIndexes(QList<quint32>(glifos, glifos + n));
             corrida.setPositions(QList<QPointF>(posiciones, posiciones + n));
             Libre();
-            Escribo(archivo_.FormaDe({corrida}, texto, 0), pintor.transform().map(origen), pintor.pen().color(), true);
+            Escribo(archivo_.FormaDe({corrida}, texto, 0), pintor.combinedTransform().map(origen), pintor.pen().color(), true);
             return;
         }
         // Written as it comes: such texts are mostly each printed once.
@@ -938,7 +938,7 @@ public:
         }
         Libre();
         const double tamaño = cruda.pixelSize();
-        EmpiezoTexto(f, tamaño, pintor.transform().map(origen) + posiciones[0], pintor.pen().color());
+        EmpiezoTexto(f, tamaño, pintor.combinedTransform().map(origen) + posiciones[0], pintor.pen().color());
         const qsizetype inicio = p_.size();
         p_ += "[(";
         bool ajustes = false;
@@ -969,7 +969,7 @@ public:
             return;
         }
         // The same text in the same font and box draws the same items.
-        const QPointF esquina = pintor.transform().map(caja.topLeft());
+        const QPointF esquina = pintor.combinedTransform().map(caja.topLeft());
         const ClaveTexto clave{texto, caja.width(), caja.height(), banderas};
         const size_t fuente = static_cast<size_t>(archivo_.ÍndiceQFont(pintor.font()));
         if (grabadas_.size() <= fuente) grabadas_.resize(fuente + 1);
@@ -1008,7 +1008,7 @@ private:
     using Grabación = std::vector<std::pair<QPointF, Forma>>;
 
     bool Directo(const QPainter& pintor) const {
-        return !pintor.hasClipping() && pintor.pen().style() != Qt::NoPen && pintor.transform().type() <= QTransform::TxTranslate &&
+        return !pintor.hasClipping() && pintor.pen().style() != Qt::NoPen && pintor.combinedTransform().type() <= QTransform::TxTranslate &&
                grabación_ == nullptr;
     }
 
