@@ -395,7 +395,8 @@ public:
     }
 
     // The embedded font of a glyph run's face; -1 when it cannot be
-    // embedded (a face without TrueType outlines: its glyphs go as paths).
+    // embedded (a face without TrueType outlines, or one whose license
+    // forbids it: its glyphs go as paths).
     int Fuente(const QRawFont& cruda) {
         for (const auto& [conocida, índice] : crudas_)
             if (conocida == cruda) return índice;
@@ -412,7 +413,10 @@ public:
         const QByteArray hhea = cruda.fontTable("hhea");
         const QByteArray hmtx = cruda.fontTable("hmtx");
         const QByteArray maxp = cruda.fontTable("maxp");
-        if (!cruda.fontTable("glyf").isEmpty() && !cruda.fontTable("loca").isEmpty() && head.size() >= 54 &&
+        // A face whose license forbids embedding (OS/2 fsType 2) goes as outlines, as Qt's writer does.
+        const QByteArray os2 = cruda.fontTable("OS/2");
+        const bool embebible = os2.size() < 10 || (U16(os2, 8) & 0x000F) != 0x0002;
+        if (embebible && !cruda.fontTable("glyf").isEmpty() && !cruda.fontTable("loca").isEmpty() && head.size() >= 54 &&
             hhea.size() >= 36 && maxp.size() >= 6) {
             auto f = std::make_unique<FuentePdf>();
             f->cruda = cruda;

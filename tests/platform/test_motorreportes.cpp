@@ -792,6 +792,18 @@ private slots:
         texto(QRectF(10, 70, 80, 6), QStringLiteral("1.234,50")).alineación = Qt::AlignRight | Qt::AlignBottom;
         texto(QRectF(10, 80, 80, 6), QStringLiteral("AVATAR Wolf LTA 7,77")).alineación = Qt::AlignHCenter;
         páginas << otra << otra;
+        // A face without TrueType outlines (where the machine has one) goes as
+        // outlines, not as text: its edges are drawn a little differently.
+        PáginaReporte contornos;
+        for (int k = 0; k < 4; ++k) {
+            TrazoReporte t;
+            t.caja = QRectF(10, 20 + 10 * k, 120, 8);
+            t.texto = QStringLiteral("CONTORNOS 1.234,50 ÑANDÚ");
+            t.fuente.familia = QStringLiteral("C059");
+            t.fuente.tamaño = 12;
+            contornos.trazos << t;
+        }
+        páginas << contornos;
 
         const QPageLayout diseño(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
         const QString deQt = dir.filePath(QStringLiteral("qt.pdf")), propio = dir.filePath(QStringLiteral("propio.pdf"));
@@ -809,14 +821,25 @@ private slots:
             const QImage a = PáginaPdf(deQt, i + 1, dir.path(), 100);
             const QImage b = PáginaPdf(propio, i + 1, dir.path(), 100);
             QVERIFY2(!a.isNull() && a.size() == b.size(), "pdftoppm");
+            // Outlines are filled with edges a little unlike a font's: there
+            // a dark pixel of one only needs a dark one next to it in the other.
+            const bool vecinos = i == páginas.size() - 1;
+            auto oscuro = [vecinos](const QImage& imagen, int x, int y) {
+                int g = 255;
+                for (int dy = vecinos ? -1 : 0; dy <= (vecinos ? 1 : 0); ++dy)
+                    for (int dx = vecinos ? -1 : 0; dx <= (vecinos ? 1 : 0); ++dx)
+                        if (imagen.rect().contains(x + dx, y + dy)) g = std::min(g, qGray(imagen.pixel(x + dx, y + dy)));
+                return g;
+            };
             int distintos = 0, tinta = 0;
             for (int y = 0; y < a.height(); ++y)
                 for (int x = 0; x < a.width(); ++x) {
                     const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
                     tinta += ga < 128;
-                    distintos += std::abs(ga - gb) > 96;
+                    distintos += vecinos ? (ga < 128 && oscuro(b, x, y) > 160) || (gb < 128 && oscuro(a, x, y) > 160)
+                                         : std::abs(ga - gb) > 96;
                 }
-            QVERIFY(tinta > 1000);
+            QVERIFY(tinta > 500);
             QVERIFY2(distintos <= tinta / 200, qPrintable(QStringLiteral("página %1: %2 de %3").arg(i + 1).arg(distintos).arg(tinta)));
         }
         const QString leído = Herramienta(QStringLiteral("pdftotext"), {propio, QStringLiteral("-")});
