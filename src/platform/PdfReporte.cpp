@@ -146,6 +146,9 @@ struct FuentePdf {
     std::vector<bool> usados;       // per glyph
     std::vector<char32_t> unicode;  // per glyph; 0 when not known
     bool alguno = false;
+    // Outlines in a CFF table (embedded whole, its glyph numbers as the
+    // CIDs), not in TrueType's glyf.
+    bool cff = false;
 
     double Avance(quint32 g, double tamaño) const {
         return g < avances.size() ? avances[g] * tamaño / unidades : 0;
@@ -395,8 +398,8 @@ public:
     }
 
     // The embedded font of a glyph run's face; -1 when it cannot be
-    // embedded (a face without TrueType outlines, or one whose license
-    // forbids it: its glyphs go as paths).
+    // embedded (a face without TrueType or CFF outlines, or one whose
+    // license forbids it: its glyphs go as paths).
     int Fuente(const QRawFont& cruda) {
         for (const auto& [conocida, índice] : crudas_)
             if (conocida == cruda) return índice;
@@ -416,10 +419,12 @@ public:
         // A face whose license forbids embedding (OS/2 fsType 2) goes as outlines, as Qt's writer does.
         const QByteArray os2 = cruda.fontTable("OS/2");
         const bool embebible = os2.size() < 10 || (U16(os2, 8) & 0x000F) != 0x0002;
-        if (embebible && !cruda.fontTable("glyf").isEmpty() && !cruda.fontTable("loca").isEmpty() && head.size() >= 54 &&
+        const bool cff = cruda.fontTable("glyf").isEmpty() && !cruda.fontTable("CFF ").isEmpty();
+        if (embebible && (cff || (!cruda.fontTable("glyf").isEmpty() && !cruda.fontTable("loca").isEmpty())) && head.size() >= 54 &&
             hhea.size() >= 36 && maxp.size() >= 6) {
             auto f = std::make_unique<FuentePdf>();
             f->cruda = cruda;
+            f->cff = cff;
             f->nombre = NombrePostScript(cruda);
             f->unidades = std::max<int>(16, U16(head, 18));
             f->glifos = U16(maxp, 4);
@@ -619,11 +624,11 @@ private:
             for (size_t g = 0; g < f.usados.size(); ++g)
                 if (f.usados[g]) h = h * 31 + static_cast<uint>(g);
             QByteArray nombre;
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < 6 && !f.cff; ++i) {
                 nombre += static_cast<char>('A' + h % 26);
                 h /= 26;
             }
-            nombre += '+' + NombrePdf(f.nombre);
+            nombre += (f.cff ? QByteArray() : QByteArray("+")) + NombrePdf(f.nombre);
             const double escala = 1000.0 / f.unidades;
             auto unidades = [escala](double v) { return std::round(v * escala); };
 
@@ -635,10 +640,10 @@ private:
             salida_ += " 0 R >>\nendobj\n";
 
             Empiezo(cid);
-            salida_ += "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + nombre +
+            salida_ += QByteArray("<< /Type /Font /Subtype ") + (f.cff ? "/CIDFontType0" : "/CIDFontType2") + " /BaseFont /" + nombre +
                        " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor ";
             Entero(salida_, descriptor);
-            salida_ += " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
+            salida_ += f.cff ? " 0 R /DW 0 /W [" : " 0 R /CIDToGIDMap /Identity /DW 0 /W [";
             for (int g = 0; g < f.glifos;) {
                 if (!f.usados[static_cast<size_t>(g)]) {
                     ++g;
@@ -678,14 +683,18 @@ private:
             Número(salida_, unidades(descenso));
             salida_ += " /CapHeight ";
             Número(salida_, unidades(mayúsculas));
-            salida_ += " /StemV 80 /FontFile2 ";
+            salida_ += f.cff ? " /StemV 80 /FontFile3 " : " /StemV 80 /FontFile2 ";
             Entero(salida_, programa);
             salida_ += " 0 R >>\nendobj\n";
 
-            const QByteArray datos = Subconjunto(f);
-            QByteArray largo(" /Length1 ");
-            Entero(largo, datos.size());
-            Flujo(programa, datos, largo);
+            if (f.cff) {
+                Flujo(programa, f.cruda.fontTable("CFF "), " /Subtype /CIDFontType0C");
+            } else {
+                const QByteArray datos = Subconjunto(f);
+                QByteArray largo(" /Length1 ");
+                Entero(largo, datos.size());
+                Flujo(programa, datos, largo);
+            }
 
             QByteArray cmap(
                 "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"

@@ -3,9 +3,10 @@
 // by PintorReporte on a painter as on any other device; a paint engine of our
 // own writes what it is given straight into PDF operators: each text as one
 // run of glyphs (shaped once per text and font, and kept), lines and boxes as
-// paths. The fonts are embedded once per document as TrueType subsets
-// (CIDFontType2, Identity-H) with a ToUnicode map, so the text stays
-// selectable and searchable. Pages are written to the file as they are
+// paths. The fonts are embedded once per document, as TrueType subsets
+// (CIDFontType2) or, a face with CFF outlines, whole (CIDFontType0C), always
+// with Identity-H and a ToUnicode map, so the text stays selectable and
+// searchable. Pages are written to the file as they are
 // painted: memory holds one page, the fonts' glyphs and the texts' shapes.
 #include "platform/ComposicionReporte.h"
 

@@ -792,8 +792,7 @@ private slots:
         texto(QRectF(10, 70, 80, 6), QStringLiteral("1.234,50")).alineación = Qt::AlignRight | Qt::AlignBottom;
         texto(QRectF(10, 80, 80, 6), QStringLiteral("AVATAR Wolf LTA 7,77")).alineación = Qt::AlignHCenter;
         páginas << otra << otra;
-        // A face without TrueType outlines (where the machine has one) goes as
-        // outlines, not as text: its edges are drawn a little differently.
+        // A face whose outlines are CFF, not TrueType (where the machine has one).
         PáginaReporte contornos;
         for (int k = 0; k < 4; ++k) {
             TrazoReporte t;
@@ -821,30 +820,19 @@ private slots:
             const QImage a = PáginaPdf(deQt, i + 1, dir.path(), 100);
             const QImage b = PáginaPdf(propio, i + 1, dir.path(), 100);
             QVERIFY2(!a.isNull() && a.size() == b.size(), "pdftoppm");
-            // Outlines are filled with edges a little unlike a font's: there
-            // a dark pixel of one only needs a dark one next to it in the other.
-            const bool vecinos = i == páginas.size() - 1;
-            auto oscuro = [vecinos](const QImage& imagen, int x, int y) {
-                int g = 255;
-                for (int dy = vecinos ? -1 : 0; dy <= (vecinos ? 1 : 0); ++dy)
-                    for (int dx = vecinos ? -1 : 0; dx <= (vecinos ? 1 : 0); ++dx)
-                        if (imagen.rect().contains(x + dx, y + dy)) g = std::min(g, qGray(imagen.pixel(x + dx, y + dy)));
-                return g;
-            };
             int distintos = 0, tinta = 0;
             for (int y = 0; y < a.height(); ++y)
                 for (int x = 0; x < a.width(); ++x) {
                     const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
                     tinta += ga < 128;
-                    distintos += vecinos ? (ga < 128 && oscuro(b, x, y) > 160) || (gb < 128 && oscuro(a, x, y) > 160)
-                                         : std::abs(ga - gb) > 96;
+                    distintos += std::abs(ga - gb) > 96;
                 }
             QVERIFY(tinta > 500);
             QVERIFY2(distintos <= tinta / 200, qPrintable(QStringLiteral("página %1: %2 de %3").arg(i + 1).arg(distintos).arg(tinta)));
         }
         const QString leído = Herramienta(QStringLiteral("pdftotext"), {propio, QStringLiteral("-")});
         for (const char* t : {"TÍTULO SUBRAYADO", "99.999.999.999,99", "01/02/2024 10:15 -1.234,50 (25%)", "ÁVILA O'HARA PEÑA",
-                              "1.234.567,89", "AVATAR Wolf LTA 7,77"})
+                              "1.234.567,89", "AVATAR Wolf LTA 7,77", "CONTORNOS 1.234,50 ÑANDÚ"})
             QVERIFY2(leído.contains(QString::fromUtf8(t)), t);
     }
 
