@@ -13,6 +13,7 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 void FilasReporte::FijoColumnas(const QStringList& nombres) {
@@ -297,14 +298,17 @@ private:
 
     // The rows of a run come from one statement and share their columns: a
     // field's position is looked up once, not by name in every cell.
+    // (The lists found are shared by the threads that make pages at once.)
     int Índice(const QString& campo) const {
+        std::lock_guard<std::mutex> cerrojo(hallados_);
         auto it = índices_.constFind(campo);
         if (it == índices_.constEnd()) it = índices_.insert(campo, d_.filas.Columna(campo));
         return *it;
     }
 
     // The marks of a text element, found once per text.
-    const QVector<MarcaTexto>& Marcas(const QString& texto) const {
+    QVector<MarcaTexto> Marcas(const QString& texto) const {
+        std::lock_guard<std::mutex> cerrojo(hallados_);
         auto it = marcas_.constFind(texto);
         if (it == marcas_.constEnd()) it = marcas_.insert(texto, MarcasDe(texto));
         return *it;
@@ -479,6 +483,7 @@ private:
     int páginas_ = 1;
     bool vacía_ = true;
     QVector<Colocación> colocaciones_;
+    mutable std::mutex hallados_;
     mutable QHash<QString, int> índices_;
     mutable QHash<QString, QVector<MarcaTexto>> marcas_;
 };

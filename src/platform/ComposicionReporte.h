@@ -93,7 +93,7 @@ public:
     // Always at least one page (a run without rows shows its headers and
     // footers with empty fields).
     int Páginas() const;
-    // The page at 0-based `i`, made now.
+    // The page at 0-based `i`, made now (from any thread, several at once).
     PáginaReporte Página(int i) const;
 
 private:
