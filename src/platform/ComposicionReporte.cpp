@@ -6,10 +6,14 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QSqlField>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QRegularExpression>
 
+#include <array>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 void FilasReporte::FijoColumnas(const QStringList& nombres) {
@@ -146,6 +150,8 @@ public:
     PáginaReporte Página(int i) const {
         PáginaReporte pg;
         if (i < 0 || i >= páginas_) return pg;
+        // A page of a long list holds some hundred things drawn: room made once.
+        pg.trazos.reserve(256);
         for (int k = inicios_[i]; k < inicios_[i + 1]; ++k) Emito(colocaciones_[k], pg);
         return pg;
     }
@@ -292,14 +298,17 @@ private:
 
     // The rows of a run come from one statement and share their columns: a
     // field's position is looked up once, not by name in every cell.
+    // (The lists found are shared by the threads that make pages at once.)
     int Índice(const QString& campo) const {
+        std::lock_guard<std::mutex> cerrojo(hallados_);
         auto it = índices_.constFind(campo);
         if (it == índices_.constEnd()) it = índices_.insert(campo, d_.filas.Columna(campo));
         return *it;
     }
 
     // The marks of a text element, found once per text.
-    const QVector<MarcaTexto>& Marcas(const QString& texto) const {
+    QVector<MarcaTexto> Marcas(const QString& texto) const {
+        std::lock_guard<std::mutex> cerrojo(hallados_);
         auto it = marcas_.constFind(texto);
         if (it == marcas_.constEnd()) it = marcas_.insert(texto, MarcasDe(texto));
         return *it;
@@ -474,6 +483,7 @@ private:
     int páginas_ = 1;
     bool vacía_ = true;
     QVector<Colocación> colocaciones_;
+    mutable std::mutex hallados_;
     mutable QHash<QString, int> índices_;
     mutable QHash<QString, QVector<MarcaTexto>> marcas_;
 };
@@ -503,7 +513,7 @@ QVector<PáginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const
 // draws one line (same line, same place), without shaping it again.
 class PintorReporte::Fuentes {
 public:
-    explicit Fuentes(QPainter& pintor) : pintor_(pintor) {}
+    Fuentes(QPainter& pintor, DestinoTextos* destino) : pintor_(pintor), destino_(destino) {}
 
     // Sets a text's font on the painter.
     void Pongo(const FuenteReporte& f) {
@@ -512,7 +522,7 @@ public:
         while (i < static_cast<int>(fuentes_.size()) && !(fuentes_[i].fuente == f)) ++i;
         if (i == static_cast<int>(fuentes_.size())) {
             pintor_.setFont(Fuente(f));
-            fuentes_.push_back({f, pintor_.font(), std::make_unique<QFontMetricsF>(pintor_.font(), pintor_.device()), {}, {}, {}});
+            fuentes_.push_back({f, pintor_.font(), std::make_unique<QFontMetricsF>(pintor_.font(), pintor_.device()), {}, {}, {}, {}});
         } else {
             pintor_.setFont(fuentes_[i].qfuente);
         }
@@ -525,6 +535,7 @@ public:
     // The width of a text in the font set last.
     qreal Ancho(const QString& texto) {
         Una& u = fuentes_[actual_];
+        if (qreal ancho; destino_ && Sueltos(u, texto, nullptr, nullptr, &ancho)) return ancho;
         auto it = u.anchos.constFind(texto);
         if (it != u.anchos.constEnd()) return *it;
         if (u.anchos.size() > 50000) u.anchos.clear();
@@ -553,10 +564,25 @@ public:
         }
         const QFont& fuente = pintor_.font();
         if (!simple || fuente.underline() || fuente.strikeOut() || fuente.overline()) {
-            pintor_.drawText(caja, banderas, texto);
+            Texto(caja, banderas, texto);
             return;
         }
         Una& u = fuentes_[actual_];
+        // Figures and dates, mostly each printed once, are not laid out:
+        // their glyphs go to the device as the table of their characters puts them.
+        if (destino_) {
+            qreal avance = 0;
+            if (Sueltos(u, texto, &glifos_, &posiciones_, &avance)) {
+                const qreal alto = u.sueltos.alto;
+                qreal x = 0, y = 0;
+                if (banderas & Qt::AlignBottom) y = caja.height() - alto;
+                else if (banderas & Qt::AlignVCenter) y = (caja.height() - alto) / 2;
+                if (banderas & Qt::AlignRight) x = caja.width() - avance;
+                else if (banderas & Qt::AlignHCenter) x = (caja.width() - avance) / 2;
+                destino_->Glifos(pintor_, u.sueltos.cruda, glifos_.data(), posiciones_.data(), texto, QPointF(caja.x() + x, caja.y() + y));
+                return;
+            }
+        }
         auto it = u.líneas.find(texto);
         if (it == u.líneas.end()) {
             if (u.líneas.size() > 20000) u.líneas.clear();
@@ -576,20 +602,126 @@ public:
             l->alto = línea.height();
             it = u.líneas.insert(texto, l);
         }
-        const Compuesta& l = **it;
+        Compuesta& l = **it;
         qreal x = 0, y = 0;
         if (banderas & Qt::AlignBottom) y = caja.height() - l.alto;
         else if (banderas & Qt::AlignVCenter) y = (caja.height() - l.alto) / 2;
         if (banderas & Qt::AlignRight) x = caja.width() - l.avance;
         else if (banderas & Qt::AlignHCenter) x = (caja.width() - l.avance) / 2;
-        l.capa->lineAt(0).draw(&pintor_, QPointF(caja.x() + x, caja.y() + y));
+        if (destino_) destino_->Línea(pintor_, *l.capa, QPointF(caja.x() + x, caja.y() + y), l.guardado);
+        else l.capa->lineAt(0).draw(&pintor_, QPointF(caja.x() + x, caja.y() + y));
+    }
+
+    // Any other text, as QPainter::drawText draws it.
+    void Texto(const QRectF& caja, int banderas, const QString& texto) {
+        if (destino_) destino_->Texto(pintor_, caja, banderas, texto);
+        else pintor_.drawText(caja, banderas, texto);
     }
 
 private:
+    struct Una;
+    // The characters of figures and dates that a font lays out one by one:
+    // each alone as a layout places it, and every pair of them as the two
+    // alone side by side (no kerning, no other glyph between them), their
+    // widths as the font's metrics measure them; so a text of them is placed
+    // and measured by their table exactly as a layout places and measures it.
+    struct TablaSueltos {
+        bool hecha = false;
+        QRawFont cruda;
+        qreal ascenso = 0, alto = 0;
+        std::array<quint32, 128> glifo{};  // 0: laid out as any other text
+        std::array<qreal, 128> avance{};
+    };
+
+    static QTextLayout* Compongo(QTextLayout& capa, QTextLine* línea = nullptr) {
+        capa.beginLayout();
+        QTextLine l = capa.createLine();
+        l.setLineWidth(0x01000000);
+        l.setPosition(QPointF(0, 0));
+        capa.endLayout();
+        if (línea) *línea = l;
+        return &capa;
+    }
+
+    static void Preparo(TablaSueltos& t, const QFont& fuente, const QFontMetricsF& medidas) {
+        t.hecha = true;
+        static const QString kCandidatos = QStringLiteral("0123456789.,-/:%()");
+        std::vector<char16_t> válidos;
+        bool primero = true;
+        for (const QChar c : kCandidatos) {
+            QTextLayout capa(QString(c), fuente);
+            QTextLine l;
+            Compongo(capa, &l);
+            const QList<QGlyphRun> corridas = capa.glyphRuns();
+            if (corridas.size() != 1 || corridas[0].glyphIndexes().size() != 1) continue;
+            const QRawFont cruda = corridas[0].rawFont();
+            if (primero) {
+                t.cruda = cruda;
+                t.ascenso = l.ascent();
+                t.alto = l.height();
+                primero = false;
+            } else if (!(cruda == t.cruda) || l.ascent() != t.ascenso || l.height() != t.alto) {
+                continue;
+            }
+            const QPointF p = corridas[0].positions().value(0);
+            if (p.x() != 0 || p.y() != t.ascenso || corridas[0].glyphIndexes()[0] == 0 ||
+                medidas.horizontalAdvance(QString(c)) != l.horizontalAdvance())
+                continue;
+            t.glifo[c.unicode()] = corridas[0].glyphIndexes()[0];
+            t.avance[c.unicode()] = l.horizontalAdvance();
+            válidos.push_back(c.unicode());
+        }
+        for (const char16_t a : válidos)
+            for (const char16_t b : válidos) {
+                if (!t.glifo[a] || !t.glifo[b]) continue;
+                const QString par = QString(QChar(a)) + QChar(b);
+                QTextLayout capa(par, fuente);
+                QTextLine l;
+                Compongo(capa, &l);
+                const QList<QGlyphRun> corridas = capa.glyphRuns();
+                const bool igual = corridas.size() == 1 && corridas[0].rawFont() == t.cruda &&
+                                   corridas[0].glyphIndexes() == QList<quint32>{t.glifo[a], t.glifo[b]} &&
+                                   corridas[0].positions() == QList<QPointF>{QPointF(0, t.ascenso), QPointF(t.avance[a], t.ascenso)} &&
+                                   l.horizontalAdvance() == t.avance[a] + t.avance[b] && l.height() == t.alto &&
+                                   medidas.horizontalAdvance(par) == t.avance[a] + t.avance[b];
+                if (igual) continue;
+                // A pair that does not: the sign goes, or both figures.
+                const bool cifraA = QChar(a).isDigit(), cifraB = QChar(b).isDigit();
+                if (!cifraA || cifraA == cifraB) t.glifo[a] = 0;
+                if (!cifraB || cifraA == cifraB) t.glifo[b] = 0;
+            }
+    }
+
+    // The glyphs, their places (from the line's top left corner) and the
+    // width of a text made only of a font's table characters; false for
+    // any other text.
+    static bool Sueltos(Una& u, const QString& texto, std::vector<quint32>* glifos, std::vector<QPointF>* posiciones, qreal* ancho) {
+        TablaSueltos& t = u.sueltos;
+        if (!t.hecha) Preparo(t, u.qfuente, *u.medidas);
+        if (texto.isEmpty()) return false;
+        for (const QChar c : texto)
+            if (c.unicode() >= 128 || !t.glifo[c.unicode()]) return false;
+        qreal x = 0;
+        if (glifos) {
+            glifos->clear();
+            posiciones->clear();
+        }
+        for (const QChar c : texto) {
+            if (glifos) {
+                glifos->push_back(t.glifo[c.unicode()]);
+                posiciones->push_back(QPointF(x, t.ascenso));
+            }
+            x += t.avance[c.unicode()];
+        }
+        *ancho = x;
+        return true;
+    }
+
     struct Compuesta {
         std::unique_ptr<QTextLayout> capa;
         qreal avance = 0;
         qreal alto = 0;
+        std::shared_ptr<void> guardado;  // the device's own (DestinoTextos)
     };
     struct Una {
         FuenteReporte fuente;
@@ -598,13 +730,18 @@ private:
         QHash<QString, qreal> anchos;
         QHash<std::pair<QString, qreal>, QString> cortes;
         QHash<QString, std::shared_ptr<Compuesta>> líneas;
+        TablaSueltos sueltos;
     };
     QPainter& pintor_;
+    DestinoTextos* destino_;
+    std::vector<quint32> glifos_;     // the glyphs and places of the last table text
+    std::vector<QPointF> posiciones_;
     std::vector<Una> fuentes_;
     int actual_ = -1;
 };
 
-PintorReporte::PintorReporte(QPainter& pintor) : pintor_(pintor), fuentes_(std::make_unique<Fuentes>(pintor)) {}
+PintorReporte::PintorReporte(QPainter& pintor, DestinoTextos* destino)
+    : pintor_(pintor), fuentes_(std::make_unique<Fuentes>(pintor, destino)) {}
 
 PintorReporte::~PintorReporte() = default;
 
@@ -649,7 +786,7 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
             const int vertical = static_cast<int>(t.alineación & Qt::AlignVertical_Mask);
             if (t.ajustar) {
                 banderas |= (vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap;
-                pintor.drawText(dentro, banderas, t.texto);
+                fuentes.Texto(dentro, banderas, t.texto);
                 break;
             }
             banderas |= Qt::AlignVCenter | Qt::TextDontClip;

@@ -17,6 +17,8 @@
 
 class QPainter;
 class QPagedPaintDevice;
+class QTextLayout;
+class QRawFont;
 
 // One thing drawn on a page; positions in mm from the paper's top left corner.
 struct TrazoReporte {
@@ -91,7 +93,7 @@ public:
     // Always at least one page (a run without rows shows its headers and
     // footers with empty fields).
     int Páginas() const;
-    // The page at 0-based `i`, made now.
+    // The page at 0-based `i`, made now (from any thread, several at once).
     PáginaReporte Página(int i) const;
 
 private:
@@ -105,11 +107,31 @@ QVector<PáginaReporte> CompongoReporte(const PlantillaReporte& plantilla, const
 // Paints one page on a painter whose origin is the paper's corner.
 void PintoPágina(QPainter& pintor, const PáginaReporte& página);
 
+// A device that takes a report's texts whole (the PDF writer): instead of
+// drawing them through the painter, PintorReporte hands it each one-line
+// text as laid out, and each wrapped text, so the device keeps what it made
+// of a text that repeats.
+class DestinoTextos {
+public:
+    virtual ~DestinoTextos() = default;
+    // The first line of `capa` drawn with its top left corner at `origen`
+    // (device pixels), as QTextLine::draw draws it. `guardado` is kept with
+    // the layout for the device's own use.
+    virtual void Línea(QPainter& pintor, const QTextLayout& capa, const QPointF& origen, std::shared_ptr<void>& guardado) = 0;
+    // A text whose characters stand one for one for the glyphs of `cruda`
+    // placed at `posiciones` (as a layout places them) from `origen`, the
+    // line's top left corner.
+    virtual void Glifos(QPainter& pintor, const QRawFont& cruda, const quint32* glifos, const QPointF* posiciones,
+                        const QString& texto, const QPointF& origen) = 0;
+    // A text as QPainter::drawText(caja, banderas, texto) draws it.
+    virtual void Texto(QPainter& pintor, const QRectF& caja, int banderas, const QString& texto) = 0;
+};
+
 // The painting of a series of pages on one painter: fonts, text widths and
 // the layout of repeated texts are worked out once and kept between pages.
 class PintorReporte {
 public:
-    explicit PintorReporte(QPainter& pintor);
+    explicit PintorReporte(QPainter& pintor, DestinoTextos* destino = nullptr);
     ~PintorReporte();
     PintorReporte(const PintorReporte&) = delete;
     PintorReporte& operator=(const PintorReporte&) = delete;

@@ -2,6 +2,7 @@
 
 #include "platform/ConsultaSQLite.h"
 #include "platform/FormulaSeleccion.h"
+#include "platform/PdfReporte.h"
 #include "platform/Reloj.h"
 #include "platform/VistaPreviaReporte.h"
 
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSqlError>
@@ -373,6 +373,35 @@ ResultadoReporte ControlReporte::Escribo(QPagedPaintDevice& dispositivo, const Q
     return EscriboReporte(*trabajo_, dispositivo, falla, Avance, qobject_cast<QWidget*>(parent()));
 }
 
+namespace {
+
+// Without a progress callback, a window whose "Cancelar" stops the output
+// between two pages (owned by the returned pointer).
+AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avance, QWidget* dueño,
+                               std::unique_ptr<QProgressDialog>& ventana) {
+    if (avance || !qobject_cast<QApplication*>(QCoreApplication::instance())) return avance;
+    ventana = std::make_unique<QProgressDialog>(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0,
+                                                trabajo.Páginas(), dueño);
+    ventana->setObjectName(QStringLiteral("AvanceImpresión"));
+    ventana->setWindowTitle(trabajo.título);
+    ventana->setWindowModality(Qt::WindowModal);
+    ventana->setMinimumDuration(500);
+    QProgressDialog* v = ventana.get();
+    // The window is brought up to date every few hundredths of a second, not
+    // for each of thousands of pages.
+    auto reloj = std::make_shared<QElapsedTimer>();
+    return [v, reloj](FaseReporte, int hechos, int total) {
+        if (reloj->isValid() && reloj->elapsed() < 40 && hechos > 0 && hechos < total) return !v->wasCanceled();
+        reloj->start();
+        v->setMaximum(std::max(total, 1));
+        v->setValue(std::min(hechos, std::max(total, 1)));
+        QCoreApplication::processEvents();
+        return !v->wasCanceled();
+    };
+}
+
+}  // namespace
+
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
                                 AvanceReporte avance, QWidget* dueño) {
 #ifdef __GLIBC__
@@ -388,25 +417,22 @@ ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice
     Q_UNUSED(memoria);
 #endif
     std::unique_ptr<QProgressDialog> ventana;
-    if (!avance && qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        ventana = std::make_unique<QProgressDialog>(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0,
-                                                    trabajo.Páginas(), dueño);
-        ventana->setObjectName(QStringLiteral("AvanceImpresión"));
-        ventana->setWindowTitle(trabajo.título);
-        ventana->setWindowModality(Qt::WindowModal);
-        ventana->setMinimumDuration(500);
-        QProgressDialog* v = ventana.get();
-        avance = [v](FaseReporte, int hechos, int total) {
-            v->setMaximum(std::max(total, 1));
-            v->setValue(std::min(hechos, std::max(total, 1)));
-            QCoreApplication::processEvents();
-            return !v->wasCanceled();
-        };
-    }
+    avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;
     bool parado = false;
     if (!PintoReporte(dispositivo, trabajo.Páginas(), [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
         return Falla(FallaReporte::kErrorSalida, falla + QLatin1Char(' ') + error);
+    return {};
+}
+
+ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance, QWidget* dueño) {
+    std::unique_ptr<QProgressDialog> ventana;
+    avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
+    QString error;
+    bool parado = false;
+    if (!EscriboPdfReporte(ruta, Diseño(trabajo.plantilla), trabajo.título, trabajo.Páginas(),
+                           [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
+        return Falla(FallaReporte::kErrorSalida, QStringLiteral("No se pudo escribir \"%1\".").arg(ruta) + QLatin1Char(' ') + error);
     return {};
 }
 
@@ -415,12 +441,7 @@ ResultadoReporte ControlReporte::GuardoPdf(const QString& ruta) {
     ResultadoReporte r = Preparo(trabajo);
     if (!r.Bien()) return r;
     trabajo_ = trabajo;
-    QPdfWriter pdf(ruta);
-    pdf.setResolution(600);
-    pdf.setPageLayout(Diseño(trabajo->plantilla));
-    pdf.setTitle(WindowTitle);
-    pdf.setCreator(QStringLiteral("Halvenda"));
-    return Escribo(pdf, QStringLiteral("No se pudo escribir \"%1\".").arg(ruta));
+    return EscriboPdf(*trabajo, ruta, Avance, qobject_cast<QWidget*>(parent()));
 }
 
 QVector<PáginaReporte> TrabajoReporte::TodasLasPáginas() const {

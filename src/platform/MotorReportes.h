@@ -68,6 +68,12 @@ struct TrabajoReporte {
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
                                 AvanceReporte avance = {}, QWidget* dueño = nullptr);
 
+// Writes a run's pages one by one into a PDF file (PdfReporte.h), its progress
+// told and its stop asked as EscriboReporte does; a stopped run leaves the
+// pages written so far.
+ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance = {},
+                            QWidget* dueño = nullptr);
+
 // What a run was asked and what it read, as a test sink sees it.
 struct CorridaReporte {
     QString plantilla;  // ReportFileName as given

@@ -158,6 +158,11 @@ QString FormateoValor(const QVariant& v, const QString& formato) {
     if (tipo == QMetaType::QTime) return v.toTime().toString(formato);
     const QString t = v.toString().trimmed();
     if (t.size() >= 10 && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')) {
+        // The day and hour as written, formatted without the local zone: its
+        // rules cost a system call for every value of a long report.
+        const QDate día = DíaDeTexto(t);
+        const QTime hora = t.size() > 10 ? HoraDeTexto(t) : QTime(0, 0);
+        if (día.isValid() && hora.isValid()) return QDateTime(día, hora, Qt::UTC).toString(formato);
         const QDateTime dt = MomentoDeTexto(t);
         if (dt.isValid()) return dt.toString(formato);
     }

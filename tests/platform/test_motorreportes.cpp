@@ -2,6 +2,7 @@
 // values, failures, the snapshot, layout of bands, preview, sink and PDF.
 #include "platform/FormulaSeleccion.h"
 #include "platform/MotorReportes.h"
+#include "platform/PdfReporte.h"
 #include "platform/VistaPreviaReporte.h"
 
 #include <QAction>
@@ -180,14 +181,36 @@ QImage Lienzo() {
 }
 
 // A page of a PDF as pixels.
-QImage PáginaPdf(const QString& pdf, int página, const QString& carpeta) {
+QImage PáginaPdf(const QString& pdf, int página, const QString& carpeta, int puntos = 50) {
     const QString base = carpeta + QStringLiteral("/pagina");
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("50"), QStringLiteral("-f"), QString::number(página),
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(puntos), QStringLiteral("-f"), QString::number(página),
                                          QStringLiteral("-l"), QString::number(página), QStringLiteral("-singlefile"),
                                          QStringLiteral("-png"), pdf, base});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
     return QImage(base + QStringLiteral(".png"));
+}
+
+// What a poppler tool prints for a PDF.
+QString Herramienta(const QString& programa, const QStringList& argumentos) {
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Whether `texto` holds `partes` one after another.
+bool EnOrden(const QString& texto, const QStringList& partes, QString* falta) {
+    qsizetype desde = 0;
+    for (const QString& parte : partes) {
+        desde = texto.indexOf(parte, desde);
+        if (desde < 0) {
+            *falta = parte;
+            return false;
+        }
+        desde += parte.size();
+    }
+    return true;
 }
 
 }  // namespace
@@ -728,6 +751,153 @@ private slots:
             QVERIFY2(!esperada.isNull(), "pdftoppm");
             QVERIFY2(PáginaPdf(todas, i + 1, dir.path()) == esperada, qPrintable(QStringLiteral("página %1").arg(i + 1)));
         }
+    }
+
+    // The program writes its PDF itself: each page paints as Qt's PDF writer
+    // paints it (texts in every font, cut, shrunk and wrapped, a wrapped text
+    // taller than its box, underlined titles, rules, boxes and fills), and
+    // its texts read back as written.
+    void pdfPropioComoElDeQt() {
+        QTemporaryDir dir;
+        QVector<PáginaReporte> páginas = PáginasDeFuentes();
+        PáginaReporte otra;
+        auto texto = [&otra](const QRectF& caja, const QString& t) -> TrazoReporte& {
+            TrazoReporte x;
+            x.caja = caja;
+            x.texto = t;
+            otra.trazos << x;
+            return otra.trazos.last();
+        };
+        TrazoReporte regla;
+        regla.tipo = TrazoReporte::Línea;
+        regla.caja = QRectF(10, 20, 180, 0);
+        regla.grosor = 0.5;
+        TrazoReporte caja;
+        caja.tipo = TrazoReporte::Rectángulo;
+        caja.caja = QRectF(10, 30, 80, 20);
+        caja.relleno = QColor(220, 220, 220);
+        otra.trazos << regla << caja;
+        TrazoReporte& título = texto(QRectF(12, 32, 76, 8), QStringLiteral("TÍTULO SUBRAYADO"));
+        título.fuente.subrayado = true;
+        título.fuente.tamaño = 12;
+        TrazoReporte& cifra = texto(QRectF(100, 30, 14, 6), QStringLiteral("99.999.999.999,99"));
+        cifra.número = true;
+        cifra.alineación = Qt::AlignRight;
+        TrazoReporte& cortado = texto(QRectF(100, 40, 20, 6), QStringLiteral("ALIMENTO GALLINA PONEDORA"));
+        cortado.borde = true;
+        cortado.relleno = QColor(240, 240, 200);
+        TrazoReporte& alto = texto(QRectF(130, 30, 25, 8), QStringLiteral("UN NOMBRE MUY LARGO QUE NO CABE EN LAS LÍNEAS DE SU CAJA"));
+        alto.ajustar = true;
+        texto(QRectF(10, 60, 80, 6), QStringLiteral("01/02/2024 10:15 -1.234,50 (25%)"));
+        texto(QRectF(10, 70, 80, 6), QStringLiteral("1.234,50")).alineación = Qt::AlignRight | Qt::AlignBottom;
+        texto(QRectF(10, 80, 80, 6), QStringLiteral("AVATAR Wolf LTA 7,77")).alineación = Qt::AlignHCenter;
+        páginas << otra << otra;
+        // A face whose outlines are CFF, not TrueType (where the machine has one).
+        PáginaReporte contornos;
+        for (int k = 0; k < 4; ++k) {
+            TrazoReporte t;
+            t.caja = QRectF(10, 20 + 10 * k, 120, 8);
+            t.texto = QStringLiteral("CONTORNOS 1.234,50 ÑANDÚ");
+            t.fuente.familia = QStringLiteral("C059");
+            t.fuente.tamaño = 12;
+            contornos.trazos << t;
+        }
+        páginas << contornos;
+
+        const QPageLayout diseño(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+        const QString deQt = dir.filePath(QStringLiteral("qt.pdf")), propio = dir.filePath(QStringLiteral("propio.pdf"));
+        {
+            QPdfWriter pdf(deQt);
+            pdf.setResolution(600);
+            pdf.setPageLayout(diseño);
+            QVERIFY(PintoReporte(pdf, páginas));
+        }
+        QString error;
+        QVERIFY2(EscriboPdfReporte(propio, diseño, QStringLiteral("Prueba"), static_cast<int>(páginas.size()),
+                                   [&páginas](int i) { return páginas[i]; }, &error),
+                 qPrintable(error));
+        for (int i = 0; i < páginas.size(); ++i) {
+            const QImage a = PáginaPdf(deQt, i + 1, dir.path(), 100);
+            const QImage b = PáginaPdf(propio, i + 1, dir.path(), 100);
+            QVERIFY2(!a.isNull() && a.size() == b.size(), "pdftoppm");
+            int distintos = 0, tinta = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+                    tinta += ga < 128;
+                    distintos += std::abs(ga - gb) > 96;
+                }
+            QVERIFY(tinta > 500);
+            QVERIFY2(distintos <= tinta / 200, qPrintable(QStringLiteral("página %1: %2 de %3").arg(i + 1).arg(distintos).arg(tinta)));
+        }
+        const QString leído = Herramienta(QStringLiteral("pdftotext"), {propio, QStringLiteral("-")});
+        for (const char* t : {"TÍTULO SUBRAYADO", "99.999.999.999,99", "01/02/2024 10:15 -1.234,50 (25%)", "ÁVILA O'HARA PEÑA",
+                              "1.234.567,89", "AVATAR Wolf LTA 7,77", "CONTORNOS 1.234,50 ÑANDÚ"})
+            QVERIFY2(leído.contains(QString::fromUtf8(t)), t);
+    }
+
+    // A report of some hundred pages: every page there, in order, each with
+    // its own texts in order, searchable, its fonts embedded once.
+    void pdfDeCientosDePaginas() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 11099) "
+                                 "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, i * 1.25 FROM n"));
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        QVector<int> escritas;
+        control.Avance = [&escritas](FaseReporte f, int hechos, int) {
+            if (f == FaseReporte::Escritura) escritas << hechos;
+            return true;
+        };
+        const QString salida = c.Ruta(QStringLiteral("largo.pdf"));
+        QVERIFY(control.GuardoPdf(salida).Bien());
+        const int páginas = control.Trabajo()->Páginas();
+        QVERIFY2(páginas >= 200, qPrintable(QString::number(páginas)));
+        QCOMPARE(escritas.size(), páginas + 1);
+        QCOMPARE(escritas.last(), páginas);
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {salida}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(páginas))));
+        auto página = [&salida](int n) {
+            return Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(n),
+                                                             QStringLiteral("-l"), QString::number(n), salida, QStringLiteral("-")});
+        };
+        const QString total = QStringLiteral("de %1").arg(páginas);
+        QString falta;
+        QVERIFY2(EnOrden(página(1), {QStringLiteral("LISTADO DE PRUEBA"), QStringLiteral("Página 1 ") + total, QStringLiteral("Grupo A"),
+                                     QStringLiteral("00000001"), QStringLiteral("ÁVILA"), QStringLiteral("01/03/2024"),
+                                     QStringLiteral("1.234,50"), QStringLiteral("00000002"), QStringLiteral("O'HARA"),
+                                     QStringLiteral("Total A"), QStringLiteral("Grupo B"), QStringLiteral("PEÑA"),
+                                     QStringLiteral("Grupo Z"), QStringLiteral("00000100"), QStringLiteral("FILA 100"),
+                                     QStringLiteral("FILA 101")},
+                         &falta),
+                 qPrintable(falta));
+        const QString última = página(páginas);
+        QVERIFY2(EnOrden(última, {QStringLiteral("Página %1 ").arg(páginas) + total, QStringLiteral("FILA 11098"),
+                                  QStringLiteral("00011099"), QStringLiteral("FILA 11099"), QStringLiteral("13.873,75"),
+                                  QStringLiteral("Total Z"), QStringLiteral("Total general")},
+                         &falta),
+                 qPrintable(falta + QLatin1Char('\n') + última));
+        QVERIFY(!última.contains(QStringLiteral("FILA 100 ")));
+        // Each face once, embedded as a subset, with its map back to text.
+        const QStringList fuentes = Herramienta(QStringLiteral("pdffonts"), {salida}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(fuentes.size() >= 2);
+        QStringList nombres;
+        for (const QString& f : fuentes) {
+            QVERIFY2(f.contains(QStringLiteral("CID TrueType")) && f.contains(QStringLiteral("Identity-H")) &&
+                         f.contains(QRegularExpression(QStringLiteral("yes\\s+yes\\s+yes"))),
+                     qPrintable(f));
+            nombres << f.section(QLatin1Char('+'), 1).section(QLatin1Char(' '), 0, 0);
+        }
+        QCOMPARE(QSet<QString>(nombres.begin(), nombres.end()).size(), nombres.size());
+
+        // Stopped half way: the pages written so far, whole, and no more.
+        const int hasta = páginas / 2;
+        control.Avance = [hasta](FaseReporte f, int hechos, int) { return f != FaseReporte::Escritura || hechos < hasta; };
+        const QString parcial = c.Ruta(QStringLiteral("parcial.pdf"));
+        QVERIFY(control.GuardoPdf(parcial).Bien());
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {parcial}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(hasta))));
+        const QString corte = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(hasta),
+                                                                         QStringLiteral("-l"), QString::number(hasta), parcial, QStringLiteral("-")});
+        QVERIFY2(corte.contains(QStringLiteral("Página %1 ").arg(hasta) + total) && corte.contains(QStringLiteral("FILA ")), qPrintable(corte));
     }
 
     void pdf() {

@@ -1,0 +1,27 @@
+#pragma once
+// A report's PDF file written by the program itself. The pages are painted
+// by PintorReporte on a painter as on any other device; a paint engine of our
+// own writes what it is given straight into PDF operators: each text as one
+// run of glyphs (shaped once per text and font, and kept), lines and boxes as
+// paths. The fonts are embedded once per document, as TrueType subsets
+// (CIDFontType2) or, a face with CFF outlines, whole (CIDFontType0C), always
+// with Identity-H and a ToUnicode map, so the text stays selectable and
+// searchable. Pages are written to the file as they are
+// painted: memory holds one page, the fonts' glyphs and the texts' shapes.
+#include "platform/ComposicionReporte.h"
+
+#include <QPageLayout>
+#include <QString>
+
+#include <functional>
+
+// Writes `cuántas` pages to a PDF file at 600 dpi, each made by `página` a few
+// pages before its turn, one after another on a thread of the writer's own
+// (so what `página` reads must not change, nor be made by another thread,
+// while the file is written). `avance` is told of each page written (FaseReporte::Escritura)
+// and stops the run between two pages when it returns false (`*parado` then
+// true); the file then holds the pages written so far. Returns false with a
+// description when the file cannot be written (and no file is left behind).
+bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QString& título, int cuántas,
+                       const std::function<PáginaReporte(int)>& página, QString* error = nullptr,
+                       const AvanceReporte& avance = {}, bool* parado = nullptr);
