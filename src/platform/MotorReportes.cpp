@@ -54,19 +54,31 @@ class TextosColumna {
 public:
     QVariant Texto(const unsigned char* t, int bytes) {
         const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
+        // Sorted rows repeat a column's text row after row: the last one first.
+        if (últimaClave_ && QByteArrayView(*últimaClave_) == vista) return último_;
         auto it = textos_.constFind(vista);
-        if (it != textos_.constEnd()) return *it;
+        if (it != textos_.constEnd()) {
+            últimaClave_ = &claves_[static_cast<size_t>(it->second)];
+            último_ = it->first;
+            return último_;
+        }
         QString texto = QString::fromUtf8(vista);
         if (textos_.size() < 20000) {
+            // Elements of a deque stay where they are as it grows.
             claves_.push_back(vista.toByteArray());
-            textos_.insert(QByteArrayView(claves_.back()), QVariant(texto));
+            últimaClave_ = &claves_.back();
+            último_ = QVariant(texto);
+            textos_.insert(QByteArrayView(claves_.back()), {último_, static_cast<qsizetype>(claves_.size() - 1)});
         }
         return QVariant(std::move(texto));
     }
 
 private:
     std::deque<QByteArray> claves_;
-    QHash<QByteArrayView, QVariant> textos_;
+    // Each text with the place of its bytes in `claves_`.
+    QHash<QByteArrayView, std::pair<QVariant, qsizetype>> textos_;
+    const QByteArray* últimaClave_ = nullptr;
+    QVariant último_;
 };
 
 // A column value as Qt's SQLite driver gives it.

@@ -177,8 +177,10 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     const QString tickets = QStringLiteral("WITH tk AS (SELECT Código, Número, PedidoDetalle, PesoInicial, PesoFinal, "
                                            "row_number() OVER (ORDER BY Código) AS Cuenta FROM modulo.TicketRomana tk WHERE %1) ")
                                 .arg(filtroTickets);
-    const QString conteo = QStringLiteral("SELECT count(*) FROM modulo.TicketRomana tk") + líneas + dónde +
-                           QStringLiteral(" AND ") + filtroTickets;
+    // The progress counts the period's tickets, as many as the rows or a few
+    // more (tickets whose order is left out): counting the rows themselves
+    // would join every ticket to its order once more before the staging.
+    const QString conteo = QStringLiteral("SELECT count(*) FROM modulo.TicketRomana tk WHERE ") + filtroTickets;
     const bool conCV = conChoferVehículo == 1;
     const QString hora = HoraDeStaging();
 
@@ -191,7 +193,7 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     i.Valor("CampoTextoEsp30", hora);
     Escribo(reporte, tickets, período, i,
             QStringLiteral(" FROM tk") + líneas + JoinsLínea(conCV) + factura + dónde + QStringLiteral(" ORDER BY tk.Código"),
-            período + período, conteo, período + período, avance);
+            período + período, conteo, período, avance);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
