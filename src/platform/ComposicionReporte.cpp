@@ -32,6 +32,21 @@ void FilasReporte::Agrego(QVariant* valores) {
     ++filas_;
 }
 
+void FilasReporte::Reordeno(const std::vector<int>& orden) {
+    const size_t ancho = static_cast<size_t>(nombres_.size());
+    std::vector<std::vector<QVariant>> nuevos;
+    for (size_t i = 0; i < orden.size(); ++i) {
+        if (i % kFilasBloque == 0) {
+            nuevos.emplace_back();
+            nuevos.back().reserve(ancho * kFilasBloque);
+        }
+        const size_t r = static_cast<size_t>(orden[i]);
+        std::vector<QVariant>& bloque = bloques_[r / kFilasBloque];
+        for (size_t c = 0; c < ancho; ++c) nuevos.back().push_back(std::move(bloque[(r % kFilasBloque) * ancho + c]));
+    }
+    bloques_ = std::move(nuevos);
+}
+
 int FilasReporte::Columna(const QString& campo) const {
     for (int c = 0; c < nombres_.size(); ++c)
         if (nombres_[c].compare(campo, Qt::CaseInsensitive) == 0) return c;

@@ -53,6 +53,8 @@ public:
     const QStringList& Columnas() const { return nombres_; }
     // Adds a row; `valores` has one value per column (moved from).
     void Agrego(QVariant* valores);
+    // Puts the rows in the order given: `orden[i]` is the row that becomes row i.
+    void Reordeno(const std::vector<int>& orden);
     int size() const { return filas_; }
     bool isEmpty() const { return filas_ == 0; }
     // A column's position (letter case ignored); -1 when the run did not read it.

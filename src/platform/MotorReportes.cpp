@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPrinter>
@@ -18,6 +19,7 @@
 #include <QSqlQuery>
 #include <QProgressDialog>
 #include <QWidget>
+#include <algorithm>
 #include <deque>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -147,14 +149,18 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
 }
 
-// The ORDER BY of a run: the groups' fields, then the template's own order.
-// A text column sorts in the program's Spanish order (the collation that
-// every connection of the program registers as NOCASE: accents do not
+// The sort fields of a run: the groups' fields, then the template's own
+// order. A text column sorts in the program's Spanish order (the collation
+// that every connection of the program registers as NOCASE: accents do not
 // separate letters, Ñ after N, case ignored) and then by its exact text, so
 // two texts that differ in case alone never interleave and split a group.
 // Columns declared as numbers keep their plain order. `tipos` holds the
 // declared type of each column, by its name in lower case.
-QString OrdenReporte(const PlantillaReporte& p, const QHash<QString, QString>& tipos) {
+struct CampoOrden {
+    QString campo;
+    bool texto = false;
+};
+std::vector<CampoOrden> CamposOrden(const PlantillaReporte& p, const QHash<QString, QString>& tipos) {
     auto esTexto = [&tipos](const QString& campo) {
         const QString t = tipos.value(campo.toLower()).toUpper();
         // SQLite's affinity rules: a column without a type (a view's
@@ -165,13 +171,111 @@ QString OrdenReporte(const PlantillaReporte& p, const QHash<QString, QString>& t
     QStringList campos;
     for (const GrupoReporte& g : p.grupos) campos << g.campo;
     campos += p.orden;
+    std::vector<CampoOrden> r;
+    for (const QString& c : campos) r.push_back({c, esTexto(c)});
+    return r;
+}
+
+// The same order as an ORDER BY, for a reading that cannot be ordered in memory.
+QString OrdenReporte(const std::vector<CampoOrden>& campos) {
     QStringList orden;
-    for (const QString& c : campos) {
-        const QString id = IdentificadorSQL(c);
-        if (esTexto(c)) orden << id + QStringLiteral(" COLLATE NOCASE") << id;
+    for (const CampoOrden& c : campos) {
+        const QString id = IdentificadorSQL(c.campo);
+        if (c.texto) orden << id + QStringLiteral(" COLLATE NOCASE") << id;
         else orden << id;
     }
     return orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", "));
+}
+
+// A value's place in SQLite's order of kinds: Null, numbers, texts, blobs.
+int Clase(const QVariant& v) {
+    if (v.isNull()) return 0;
+    switch (v.typeId()) {
+    case QMetaType::LongLong:
+    case QMetaType::Double: return 1;
+    case QMetaType::QString: return 2;
+    default: return 3;
+    }
+}
+
+int ComparoNúmeros(const QVariant& a, const QVariant& b) {
+    if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
+        const qlonglong x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+// Orders the rows read as the ORDER BY of the same fields would: Null
+// first, then numbers by value, then texts, rows equal on every field in the
+// order they were read. Sorting a year's rows in SQL compares texts through
+// the collation at every step; here SQLite ranks each distinct text once,
+// with the connection's own collation, and the rows are sorted by the ranks.
+// Returns false, the rows untouched, when a field is not among the columns
+// read or holds a blob (the reading is then ordered by SQL).
+bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>& campos) {
+    if (campos.empty() || filas.size() < 2) return true;
+    const int n = filas.size();
+    std::vector<int> columnas;
+    std::vector<std::vector<int>> rangos(campos.size());
+    for (size_t f = 0; f < campos.size(); ++f) {
+        const int c = filas.Columna(campos[f].campo);
+        if (c < 0) return false;
+        columnas.push_back(c);
+        QHash<QString, int> distintos;
+        QJsonArray textos;
+        std::vector<int>& rango = rangos[f];
+        rango.assign(static_cast<size_t>(n), -1);
+        for (int r = 0; r < n; ++r) {
+            const QVariant& v = filas.Valor(r, c);
+            const int clase = Clase(v);
+            if (clase == 3) return false;
+            if (clase != 2) continue;
+            const QString t = v.toString();
+            auto it = distintos.constFind(t);
+            if (it == distintos.constEnd()) {
+                it = distintos.insert(t, static_cast<int>(textos.size()));
+                textos.append(t);
+            }
+            rango[static_cast<size_t>(r)] = *it;
+        }
+        if (textos.isEmpty()) continue;
+        // The distinct texts in the order SQL would give them.
+        const QByteArray sql = campos[f].texto ? QByteArrayLiteral("SELECT key FROM json_each(?) ORDER BY value COLLATE NOCASE, value")
+                                               : QByteArrayLiteral("SELECT key FROM json_each(?) ORDER BY value");
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, sql.constData(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK) return false;
+        const QByteArray json = QJsonDocument(textos).toJson(QJsonDocument::Compact);
+        sqlite3_bind_text(st, 1, json.constData(), static_cast<int>(json.size()), SQLITE_TRANSIENT);
+        std::vector<int> lugar(static_cast<size_t>(textos.size()), 0);
+        int i = 0, paso;
+        while ((paso = sqlite3_step(st)) == SQLITE_ROW) {
+            const qlonglong k = sqlite3_column_int64(st, 0);
+            if (k >= 0 && k < static_cast<qlonglong>(lugar.size())) lugar[static_cast<size_t>(k)] = i++;
+        }
+        sqlite3_finalize(st);
+        if (paso != SQLITE_DONE || i != static_cast<int>(lugar.size())) return false;
+        for (int& x : rango)
+            if (x >= 0) x = lugar[static_cast<size_t>(x)];
+    }
+    std::vector<int> orden(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) orden[static_cast<size_t>(r)] = r;
+    std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        for (size_t f = 0; f < campos.size(); ++f) {
+            const QVariant& x = filas.Valor(a, columnas[f]);
+            const QVariant& y = filas.Valor(b, columnas[f]);
+            const int cx = Clase(x), cy = Clase(y);
+            if (cx != cy) return cx < cy;
+            int c = 0;
+            if (cx == 1) c = ComparoNúmeros(x, y);
+            else if (cx == 2) c = rangos[f][static_cast<size_t>(a)] - rangos[f][static_cast<size_t>(b)];
+            if (c != 0) return c < 0;
+        }
+        return false;
+    });
+    filas.Reordeno(orden);
+    return true;
 }
 
 QPageLayout Diseño(const PlantillaReporte& p) {
@@ -300,11 +404,15 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     QString sql = QStringLiteral("SELECT ") + (selección.isEmpty() ? QStringLiteral("*") : selección.join(QStringLiteral(", "))) +
                   QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla);
     if (!condición.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condición.sql;
-    sql += OrdenReporte(p, tipos);
+    const std::vector<CampoOrden> orden = CamposOrden(p, tipos);
 
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {
         LeoFilas(db, sql, condición.valores, trabajo->datos.filas, Avance);
+        if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden)) {
+            trabajo->datos.filas = FilasReporte();
+            LeoFilas(db, sql + OrdenReporte(orden), condición.valores, trabajo->datos.filas, Avance);
+        }
     } catch (const std::exception& e) {
         trabajo->datos.filas = FilasReporte();
         return Falla(FallaReporte::kErrorDatos, QString::fromUtf8(e.what()));

@@ -299,6 +299,53 @@ private slots:
         QCOMPARE(Códigos(control), codigos);
     }
 
+    // The rows of a run come in the order SQLite's ORDER BY gives them (the
+    // engine sorts in memory, with texts ranked by SQLite): Null first, then
+    // numbers by value, then texts by the connection's NOCASE collation and
+    // their exact text; a blob leaves the ordering to SQL.
+    void ordenComoSQL_data() {
+        QTest::addColumn<bool>("blob");
+        QTest::newRow("números y textos") << false;
+        QTest::newRow("con un blob") << true;
+    }
+    void ordenComoSQL() {
+        QFETCH(bool, blob);
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("ALTER TABLE Prueba ADD COLUMN Mixto"));
+        c.Ejecuto(QStringLiteral("UPDATE Prueba SET Mixto = 'b'"));
+        QStringList valores = {QStringLiteral("NULL"), QStringLiteral("5"), QStringLiteral("2.5"), QStringLiteral("-1"),
+                               QStringLiteral("5.0"), QStringLiteral("'b'"), QStringLiteral("'B'"), QStringLiteral("'a'"),
+                               QStringLiteral("'Á'"), QStringLiteral("''"), QStringLiteral("'10'"), QStringLiteral("'9'"),
+                               QStringLiteral("'ñ'"), QStringLiteral("'n'"), QStringLiteral("'o'"), QStringLiteral("'Peña'"),
+                               QStringLiteral("'PEÑA'"), QStringLiteral("'pena'"), QStringLiteral("NULL"), QStringLiteral("'b'")};
+        if (blob) valores << QStringLiteral("X'00'");
+        for (int i = 0; i < valores.size(); ++i)
+            c.Ejecuto(QStringLiteral("INSERT INTO Prueba (Código, Nombre, Grupo, Mixto) VALUES (%1, 'X', 'G', %2)")
+                          .arg(100 + (i * 7) % valores.size())
+                          .arg(valores[i]));
+        QList<int> esperado;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("orden"));
+            db.setDatabaseName(c.Ruta(kArchivo));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT Código FROM Prueba ORDER BY Mixto COLLATE NOCASE, Mixto, Código")));
+            while (q.next()) esperado << q.value(0).toInt();
+            q.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("orden"));
+        const QByteArray plantilla = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
+  "grupos": [{"campo": "Mixto", "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "{Mixto}", "ancho": 60}]}}],
+  "detalle": {"alto": 5, "columnas": [{"título": "Código", "campo": "Código", "ancho": 25}]}})";
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("mixto.rpt"), plantilla);
+        const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
+        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QCOMPARE(Códigos(control), esperado);
+    }
+
     void formatosValidos_data() {
         QTest::addColumn<QString>("formato");
         QTest::addColumn<bool>("valido");
