@@ -281,6 +281,36 @@ QByteArray Subconjunto(const FuentePdf& f) {
     return r;
 }
 
+// Glyphs of one line as one text-showing operator, appended to `o`. The
+// reader advances each glyph by its width in the font; where the layout
+// placed it elsewhere (a kerned pair, widths rounded by the layout) the
+// operator moves it, in thousandths of the size (TJ); without such a move it
+// is a plain Tj.
+void MuestroGlifos(QByteArray& o, const FuentePdf& fp, double tamaño, const quint32* glifos, const QPointF* posiciones, int n) {
+    const qsizetype inicio = o.size();
+    o += "[(";
+    bool ajustes = false;
+    double x = posiciones[0].x();
+    for (int i = 0; i < n; ++i) {
+        const long long ajuste = std::llround((x - posiciones[i].x()) * 1000 / tamaño);
+        if (ajuste != 0) {
+            o += ")";
+            Entero(o, ajuste);
+            o += "(";
+            x -= ajuste * tamaño / 1000;
+            ajustes = true;
+        }
+        Glifo(o, glifos[i]);
+        x += fp.Avance(glifos[i], tamaño);
+    }
+    if (ajustes) {
+        o += ")]TJ";
+    } else {
+        o.remove(inicio, 1);
+        o += ")Tj";
+    }
+}
+
 // ---- the document ------------------------------------------------------------
 
 // A piece of a shaped text: glyphs of one font in one line, as the PDF
@@ -506,35 +536,18 @@ public:
                 if (g.size() == 1 && g[0] > 0 && g[0] < fp.unicode.size() && !fp.unicode[g[0]] && glifos.contains(g[0]))
                     fp.unicode[g[0]] = c;
             }
-            // One piece per baseline. The reader advances each glyph by its
-            // width in the font; where the layout placed it elsewhere (a
-            // kerned pair, widths rounded by the layout) the piece moves it,
-            // in thousandths of the size.
+            // One piece per baseline.
             int i = 0;
             while (i < glifos.size()) {
                 Tramo t;
                 t.fuente = f;
                 t.tamaño = tamaño;
                 t.origen = posiciones[i] - QPointF(0, base);
-                QByteArray& o = t.operadores;
-                o += "[(";
-                bool ajustes = false;
-                double x = posiciones[i].x();
                 const double y = posiciones[i].y();
-                for (; i < glifos.size() && std::abs(posiciones[i].y() - y) < 1e-3; ++i) {
-                    const long long ajuste = std::llround((x - posiciones[i].x()) * 1000 / tamaño);
-                    if (ajuste != 0) {
-                        o += ")";
-                        Entero(o, ajuste);
-                        o += "(";
-                        x -= ajuste * tamaño / 1000;
-                        ajustes = true;
-                    }
-                    Glifo(o, glifos[i]);
-                    x += fp.Avance(glifos[i], tamaño);
-                }
-                o += ")]TJ";
-                if (!ajustes) o = o.mid(1, o.size() - 4) + "Tj";
+                int fin = i;
+                while (fin < glifos.size() && std::abs(posiciones[fin].y() - y) < 1e-3) ++fin;
+                MuestroGlifos(t.operadores, fp, tamaño, glifos.constData() + i, posiciones.constData() + i, fin - i);
+                i = fin;
                 forma.push_back(std::move(t));
             }
         }
@@ -952,28 +965,8 @@ public:
         Libre();
         const double tamaño = cruda.pixelSize();
         EmpiezoTexto(f, tamaño, pintor.combinedTransform().map(origen) + posiciones[0], pintor.pen().color());
-        const qsizetype inicio = p_.size();
-        p_ += "[(";
-        bool ajustes = false;
-        double x = posiciones[0].x();
-        for (int i = 0; i < n; ++i) {
-            const long long ajuste = std::llround((x - posiciones[i].x()) * 1000 / tamaño);
-            if (ajuste != 0) {
-                p_ += ")";
-                Entero(p_, ajuste);
-                p_ += "(";
-                x -= ajuste * tamaño / 1000;
-                ajustes = true;
-            }
-            Glifo(p_, glifos[i]);
-            x += fp.Avance(glifos[i], tamaño);
-        }
-        if (ajustes) {
-            p_ += ")]TJ\n";
-        } else {
-            p_.remove(inicio, 1);
-            p_ += ")Tj\n";
-        }
+        MuestroGlifos(p_, fp, tamaño, glifos, posiciones, n);
+        p_ += "\n";
     }
 
     void Texto(QPainter& pintor, const QRectF& caja, int banderas, const QString& texto) override {
