@@ -505,7 +505,7 @@ private:
           << "Data (`build-bench/bench/generar-datos`, fixed seed): " << n("modulo.PedidoCliente") << " orders with "
           << n("modulo.PedidoClienteDetalle") << " lines, " << n("modulo.TicketRomana") << " scale tickets, " << n("modulo.Recepciones")
           << " receptions, " << n("Ventas") << " invoice rows with " << n("VentasDetalles") << " lines, " << n("AbonosVenta")
-          << " payment parts, " << n("modulo.Producción") << " production records, " << n("Clientes") << " clients, " << n("modulo.Choferes") << " drivers, " << n("modulo.Vehículos")
+          << " payment lines, " << n("modulo.Producción") << " production records, " << n("Clientes") << " clients, " << n("modulo.Choferes") << " drivers, " << n("modulo.Vehículos")
           << " vehicles, " << n("Productos") << " products. The program's clock stands at "
           << AhoraDatos().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << ", when the data stops.\n\n"
           << "Each time is the wall time of one call, measured by Google Benchmark: the mean over at least half a second of "

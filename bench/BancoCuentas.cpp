@@ -111,7 +111,7 @@ long long ResumenDesnudo() {
     return n;
 }
 
-// Documents with their payment parts, then the prior payments, with each
+// Documents with their payment lines, then the prior payments, with each
 // client's running balance by a window sum; one INSERT.
 long long DetalleDesnudo(int número, bool aLaFecha) {
     SqlDesnudo& s = SqlDesnudo::Conjunta();
@@ -179,7 +179,7 @@ void RegistrarCuentas() {
         const Caso c = k;
         Par(std::string("Report ") + c.nombre + ", every client: staging", {[c] { return Staging(c.número); }},
             {[c] { return DetalleDesnudo(c.número, c.aLaFecha); }},
-            "`PreparoReporte` as the report dialog calls it, general series (31: at today's date): documents with their payment parts, "
+            "`PreparoReporte` as the report dialog calls it, general series (31: at today's date): documents with their payment lines, "
             "prior payments and each client's running balance replace the report's rows in `UsosMúltiples` in one committed "
             "transaction. The bare SQL makes the same writes in one transaction with one INSERT ... SELECT (window sums for the "
             "balances).",

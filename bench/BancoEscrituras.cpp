@@ -249,7 +249,7 @@ long long NumeroPagoDesnudo(SqlDesnudo& s, bool factura) {
 // and the payment number on the first part.
 long long FilasPago(long long partes) { return partes * 2 + 1; }
 
-// Takes back the payment parts written since `desde` (either side's), the
+// Takes back the payment lines written since `desde` (either side's), the
 // paid marks of the ten documents and any surplus.
 void DeshagoPago() {
     const Pago& p = PagoDiez();
@@ -454,7 +454,7 @@ void RegistrarEscrituras() {
         {[] { return PagoDesnudo(); }, [] { PagoDiez(); }, [] { DeshagoPago(); }},
         "`GuardoAbono`: a cheque paying off the first ten open documents of a client with ten to twenty open invoices, over "
         "the client's ledger as loaded (a copy per call, outside the time): each document read again with what it received, "
-        "a payment part each, the payment number, the paid marks, in one committed transaction, then the ledger changed in "
+        "a payment line each, the payment number, the paid marks, in one committed transaction, then the ledger changed in "
         "place (rows = records written). After each call, outside the time, the payment lines are deleted and the documents marked "
         "open again. The bare SQL reads the ten documents with what they received in one statement per kind and makes the "
         "same writes in one transaction.",
@@ -471,7 +471,7 @@ void RegistrarEscrituras() {
     Par("Receivables (frmRegistroAbonoAsignación): booking the assignment",
         {[] { return Asigno(); }, [] { PrevioMayor(); }, [] { DeshagoAsignación(); }},
         {[] { return AsignoDesnudo(); }, [] { PrevioMayor(); }, [] { DeshagoAsignación(); }},
-        "`AsignoAbonoPrevio` of that proposal: a payment part per invoice that takes something, the payment number, the paid "
+        "`AsignoAbonoPrevio` of that proposal: a payment line per invoice that takes something, the payment number, the paid "
         "marks, the prior payment marked assigned and the rest as a new prior payment, in one committed transaction (rows = "
         "records written). After each call, outside the time, all of it is undone. The bare SQL makes the same writes in one "
         "transaction.",

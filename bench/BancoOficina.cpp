@@ -57,7 +57,7 @@ long long Libro(int cliente, bool cobradas) {
 }
 
 // The ledger's rows in three statements: the documents with their totals,
-// the payment parts of those documents, the pending prior payments.
+// the payment lines of those documents, the pending prior payments.
 long long LibroDesnudo(int cliente, bool cobradas) {
     SqlDesnudo& s = SqlDesnudo::Principal();
     const std::string c = cobradas ? "" : " AND v.Cancelada = 0";
@@ -196,8 +196,8 @@ void RegistrarOficina() {
         Par(std::string("Receivables ledger (frmCuentasPorCobrar): ") + caso.nombre,
             {[caso] { return Libro(caso.cliente(), caso.cobradas); }},
             {[caso] { return LibroDesnudo(caso.cliente(), caso.cobradas); }},
-            "`MontoCuentasPorCobrar` of one client: documents, their totals and payment parts, pending prior payments and the "
-            "running balance; rows = ledger rows. The bare SQL reads the documents with their totals, the payment parts and "
+            "`MontoCuentasPorCobrar` of one client: documents, their totals and payment lines, pending prior payments and the "
+            "running balance; rows = ledger rows. The bare SQL reads the documents with their totals, the payment lines and "
             "the prior payments in five statements.");
     }
 

@@ -386,7 +386,7 @@ private:
         while (cal_.Domingo(día)) ++día;
         return static_cast<Momento>(día) * kDía + 8 * 3600 + clientes_[static_cast<std::size_t>(cliente - 1)].minutoPago * 60;
     }
-    // One posting: the payment parts over the rows of a document, sharing AbonoPrincipal.
+    // One posting: the payment lines over the rows of a document, sharing AbonoPrincipal.
     int Asentar(int d, Momento t, Centavos monto, int medio, const std::string& cheque, const std::string& banco,
                 int externo, bool agrupar, int usuario);
     void Cobrado(FilaVenta& f, int día) {

@@ -313,8 +313,8 @@ void MuestroGlifos(QByteArray& o, const FuentePdf& fp, double tamaño, const qui
 
 // ---- the document ------------------------------------------------------------
 
-// A piece of a shaped text: glyphs of one font in one line, as the PDF
-// operators that show them from the piece's origin.
+// A stretch of a shaped text: glyphs of one font in one line, as the PDF
+// operators that show them from the stretch's origin.
 struct Tramo {
     int fuente = -1;       // -1: drawn as `figura` (a font that cannot be embedded)
     double tamaño = 0;     // pixels
@@ -501,7 +501,7 @@ public:
         return *formas.insert(texto, FormaDe(capa.glyphRuns(), texto, línea.ascent()));
     }
 
-    // The pieces of a layout's glyph runs, placed from the layout's origin
+    // The stretches of a layout's glyph runs, placed from the layout's origin
     // less `base` pixels down; `texto` is what the glyphs stand for.
     Forma FormaDe(const QList<QGlyphRun>& corridas, const QString& texto, qreal base) {
         Forma forma;
@@ -536,7 +536,7 @@ public:
                 if (g.size() == 1 && g[0] > 0 && g[0] < fp.unicode.size() && !fp.unicode[g[0]] && glifos.contains(g[0]))
                     fp.unicode[g[0]] = c;
             }
-            // One piece per baseline.
+            // One stretch per baseline.
             int i = 0;
             while (i < glifos.size()) {
                 Tramo t;

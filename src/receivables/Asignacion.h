@@ -52,11 +52,11 @@ struct DatosAsignación {
     QString FechaAbonoPrevio;  // "dd/MM/yyyy", as the ledger shows it
 };
 
-// Books the proposal in one transaction on the main file: a payment part per
+// Books the proposal in one transaction on the main file: a payment line per
 // row that takes something (in AbonosVenta or AbonoNotaDébitoVenta by its
 // kind), the documents left owing nothing marked paid, the prior payment
 // marked assigned, and the rest as a new pending prior payment. Returns the
-// `AbonoPrincipal` of the payment parts; with no payment part to write nothing is written and
+// `AbonoPrincipal` of the payment lines; with no payment line to write nothing is written and
 // 0 is returned. Refused with CuentaCambiada (nothing written) when the
 // files no longer hold what the proposal rests on: the prior payment no
 // longer pending (assigned elsewhere), a document that takes a share gone,

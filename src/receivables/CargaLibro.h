@@ -1,6 +1,6 @@
 #pragma once
 // The load of a client's ledger: invoices and debit notes with their
-// payment parts, then the pending prior payments, then the running balance.
+// payment lines, then the pending prior payments, then the running balance.
 #include "receivables/LibroCuentas.h"
 
 #include <QDate>

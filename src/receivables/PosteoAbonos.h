@@ -17,7 +17,7 @@ struct ResultadoAbono {
     qint64 principal = 0;    // the payment number (AbonoPrincipal) of its parts (0: no part)
     qint64 notaCrédito = 0;  // the credit note written (type 5)
     qint64 abonoPrevio = 0;  // the prior payment holding a surplus (0: none)
-    int partes = 0;          // payment parts written
+    int partes = 0;          // payment lines written
     // A document had received payments elsewhere since the ledger was read:
     // its part was capped at what it still owes and the ledger was left as
     // it was, to be read again.
@@ -30,7 +30,7 @@ inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono n
 // Spreads the entry over the selected open documents in ledger order, each
 // receiving at most what it still owes; what is left above 0.01 becomes a
 // pending prior payment. The credit note and its counter step (type 5), the
-// IVA marks (type 2), the ISLR voucher (type 3), the payment parts, the documents
+// IVA marks (type 2), the ISLR voucher (type 3), the payment lines, the documents
 // they pay off and the surplus are one transaction. Afterwards each new part
 // shows under its document, a paid-off document shows paid, the selection of
 // the documents that got a part is cleared, and the balance is recomputed.

@@ -538,7 +538,7 @@ bool frmCuentasPorCobrar::GuardoAbonoPrevio() {
 // ------------------------------------------------------------------ assignment and cards
 
 void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
-    // Assigning books payment parts: it takes the right to collect.
+    // Assigning books payment lines: it takes the right to collect.
     if (!Sesión.PuedeCobrar) {
         MsgBox(kSinPermisoCobrar);
         return;

@@ -13,7 +13,7 @@
 #include <optional>
 
 // The rows are built by SQLite in a temporary table, one statement per kind
-// of row (documents with their payment parts, prior payments), the running
+// of row (documents with their payment lines, prior payments), the running
 // balances by a window sum, and then copied into UsosMúltiples in batches so
 // that progress can be told. Texts and amounts go through the same helpers
 // as the rest of the stagings (OchoDígitos, TextoDeValor, QVariant::toDouble),
@@ -279,7 +279,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
     CreoTemporal(db);
     std::optional<AvanceSQLite> construcción(std::in_place, db, avance);
 
-    // Documents with their payment parts (each document's by code; one row
+    // Documents with their payment lines (each document's by code; one row
     // when it has none): the document's total on its first row, the
     // payment on each row. At a date only the payments made up to it.
     QVariantList valores = aLaFecha ? QVariantList{díaSiguiente, díaHasta, díaSiguiente, díaHasta} : ValoresPeríodo(Hoy());
