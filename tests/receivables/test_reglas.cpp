@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(resto->value(5).toInt(), 10);
         QCOMPARE(resto->value(7).toString(), Valor(P(), QStringLiteral("SELECT Nombre FROM Clientes WHERE Código = ?"), {c}).toString());
 
-        // The ledger now lists the remainder, and the payment parts under their documents.
+        // The ledger now lists the remainder, and the payment lines under their documents.
         LibroCuentas l;
         MontoCuentasPorCobrar(l, {c, false, false, kHoy});
         const int último = l.Rows() - 1;
