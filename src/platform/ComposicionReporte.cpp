@@ -1,4 +1,5 @@
 #include "platform/ComposicionReporte.h"
+#include "platform/Numeros.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -75,17 +76,6 @@ QSqlRecord FilasReporte::Registro(int fila) const {
 
 namespace {
 
-bool EsNúmero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float: return true;
-    default: return false;
-    }
-}
 
 // A number format ("#,##0.00", "00000000"), as against a date pattern.
 bool FormatoNúmero(const QString& formato) {

@@ -242,3 +242,26 @@ int LigoValor(sqlite3_stmt* st, int i, const QVariant& v) {
     }
     }
 }
+
+// A cell as the Qt driver gives it: whole numbers as qlonglong, reals as
+// double, texts as QString, blobs as QByteArray, NULL as a null QString.
+// A plain ASCII text is widened from the stored bytes (the driver asks the
+// engine for a UTF-16 copy first); any other goes the driver's way.
+QVariant ValorColumna(sqlite3_stmt* st, int i) {
+    switch (sqlite3_column_type(st, i)) {
+    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
+    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
+    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
+    default: {
+        const unsigned char* u = sqlite3_column_text(st, i);
+        const int n = sqlite3_column_bytes(st, i);
+        bool ascii = true;
+        for (int k = 0; k < n && ascii; ++k) ascii = u[k] < 0x80;
+        if (ascii) return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), n));
+        const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st, i));
+        return QVariant(QString(t, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
+    }
+    }
+}

@@ -47,6 +47,10 @@ sqlite3* ManejadorSQLite(QSqlDatabase& db);
 // binds it: whole numbers and yes/no as integers, reals as reals, bytes as a
 // blob, anything else as its text. Returns SQLite's result code.
 int LigoValor(sqlite3_stmt* st, int i, const QVariant& v);
+// A column of the current row as Qt's SQLite driver gives it: whole numbers
+// as qlonglong, reals as double, texts as QString, blobs as QByteArray, NULL
+// as a null QString.
+QVariant ValorColumna(sqlite3_stmt* st, int i);
 
 // Throws the engine's error of a statement as ErrorDatos (kErrMotor).
 [[noreturn]] void FallaMotor(const QSqlQuery& q);

@@ -1,5 +1,6 @@
 #include "platform/ControlDatos.h"
 
+#include "platform/ConsultaSQLite.h"
 #include "platform/Mensajes.h"
 
 #include <QAbstractListModel>
@@ -55,28 +56,6 @@ bool Enlazo(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
-// A cell as the Qt driver gives it: whole numbers as qlonglong, reals as
-// double, texts as QString, blobs as QByteArray, NULL as a null QString.
-// A plain ASCII text is widened from the stored bytes (the driver asks the
-// engine for a UTF-16 copy first); any other goes the driver's way.
-QVariant Celda(sqlite3_stmt* st, int i) {
-    switch (sqlite3_column_type(st, i)) {
-    case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, i));
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, i)), sqlite3_column_bytes(st, i)));
-    default: {
-        const unsigned char* u = sqlite3_column_text(st, i);
-        const int n = sqlite3_column_bytes(st, i);
-        bool ascii = true;
-        for (int k = 0; k < n && ascii; ++k) ascii = u[k] < 0x80;
-        if (ascii) return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), n));
-        const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st, i));
-        return QVariant(QString(t, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
-    }
-    }
-}
 
 QString ErrorMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))); }
 
@@ -108,7 +87,7 @@ bool LeoFilasDirecto(QSqlDatabase& db, const QString& sql, const QVariantList& v
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
         Fila f{marca++, {}};
         f.valores.reserve(columnas);
-        for (int i = 0; i < columnas; ++i) f.valores.push_back(Celda(st, i));
+        for (int i = 0; i < columnas; ++i) f.valores.push_back(ValorColumna(st, i));
         filas.push_back(std::move(f));
     }
     if (r != SQLITE_DONE) throw ErrorDatos(kErrMotor, ErrorMotor(h));

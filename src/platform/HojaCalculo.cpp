@@ -1,4 +1,5 @@
 #include "platform/HojaCalculo.h"
+#include "platform/Numeros.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -15,21 +16,6 @@ AbridorEscritorio& Abridor() {
     return abridor;
 }
 
-bool EsNúmero(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
 }  // namespace
 
 QString TextoErrorLibro(int error) {

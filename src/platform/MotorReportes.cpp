@@ -83,19 +83,10 @@ private:
     QVariant último_;
 };
 
-// A column value as Qt's SQLite driver gives it.
+// A column value as Qt's SQLite driver gives it, a text held once per column.
 QVariant Valor(sqlite3_stmt* st, int c, TextosColumna& textos) {
-    switch (sqlite3_column_type(st, c)) {
-    case SQLITE_INTEGER: return QVariant(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
-    case SQLITE_FLOAT: return QVariant(sqlite3_column_double(st, c));
-    case SQLITE_NULL: return QVariant(QMetaType::fromType<QString>());
-    case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)), sqlite3_column_bytes(st, c)));
-    default: {
-        const unsigned char* t = sqlite3_column_text(st, c);
-        return textos.Texto(t, sqlite3_column_bytes(st, c));
-    }
-    }
+    if (sqlite3_column_type(st, c) == SQLITE_TEXT) return textos.Texto(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
+    return ValorColumna(st, c);
 }
 
 // Tells the reading's progress while SQLite works before its first row (a

@@ -247,3 +247,17 @@ QString NúmeroDocumento(qint64 número, bool local) {
     QString t = QString::number(std::llabs(número)).rightJustified(8, QLatin1Char('0'));
     return local ? QLatin1Char('-') + t : t;
 }
+
+bool EsNúmero(const QVariant& v) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort: return true;
+    default: return false;
+    }
+}

@@ -7,9 +7,13 @@
 // it. A conversion from a binary floating value rounds the value as it is
 // written (its shortest decimal text, so 2.675 is 2.675), exactly once.
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 
 // "#,##0.00"
+// Whether a value holds a number of any of Qt's number kinds.
+bool EsNúmero(const QVariant& v);
+
 QString FormatoMonto(double valor);
 // "#,##0"
 QString FormatoCantidad(double valor);

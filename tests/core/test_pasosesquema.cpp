@@ -98,13 +98,6 @@ int FilaParte(const LibroCuentas& l, qint64 código, bool deNota) {
     return -1;
 }
 
-QStringList Montos(const Ficha& f) {
-    QStringList r;
-    for (const auto& [nombre, valor] : f.filas)
-        if (nombre == QLatin1String("Monto Abono") || nombre == QLatin1String("Total Pago")) r << nombre + QLatin1Char(':') + valor.simplified();
-    return r;
-}
-
 }  // namespace
 
 class PruebaPasosEsquema : public QObject {
@@ -266,7 +259,7 @@ private slots:
             MontoCuentasPorCobrar(l, {k.cliente, true, false, kHoy});
             const int fila = FilaParte(l, k.código, k.deNota);
             QVERIFY2(fila > 0, k.nombre);
-            QCOMPARE(Montos(ArmoFicha(kFichaPago, l, fila)), k.montos);
+            QCOMPARE(MontosFicha(ArmoFicha(kFichaPago, l, fila)), k.montos);
         }
         QCOMPARE(m.mensajes.size(), 1);  // the clash of the order numbers only
     }

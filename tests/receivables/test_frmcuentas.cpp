@@ -105,14 +105,6 @@ AbonoEnCurso Pago(double monto, const QString& referencia) {
     return a;
 }
 
-// The "Monto Abono" rows and the "Total Pago" of a payment card.
-QStringList Montos(const Ficha& f) {
-    QStringList r;
-    for (const auto& [nombre, valor] : f.filas)
-        if (nombre == QLatin1String("Monto Abono") || nombre == QLatin1String("Total Pago")) r << nombre + QLatin1Char(':') + valor.simplified();
-    return r;
-}
-
 }  // namespace
 
 class PruebaFrmCuentas : public QObject {
@@ -605,7 +597,7 @@ private slots:
         QCOMPARE(rn.partes, 1);
         const int filaN = FilaParte(*w, 1, true);
         QVERIFY(filaN > 0);
-        QCOMPARE(Montos(ArmoFicha(kFichaPago, w->Libro, filaN)), QStringList{QStringLiteral("Monto Abono:Nota de Débito %1 116,00").arg(
+        QCOMPARE(MontosFicha(ArmoFicha(kFichaPago, w->Libro, filaN)), QStringList{QStringLiteral("Monto Abono:Nota de Débito %1 116,00").arg(
                                                                    n, 8, 10, QLatin1Char('0'))});
         w->Grid1_Click(filaN, ColCxC::Imprimir);
         QCOMPARE(msg->mensajes, QStringList());
@@ -624,7 +616,7 @@ private slots:
         QCOMPARE(Valor(P(), QStringLiteral("SELECT AbonoPrincipal FROM AbonosVenta")).toLongLong(), rf.principal);
         const int filaF = FilaParte(*w, 1, false);
         QVERIFY(filaF > 0);
-        QCOMPARE(Montos(ArmoFicha(kFichaPago, w->Libro, filaF)), QStringList{QStringLiteral("Monto Abono:Factura 00000302 1.160,00")});
+        QCOMPARE(MontosFicha(ArmoFicha(kFichaPago, w->Libro, filaF)), QStringList{QStringLiteral("Monto Abono:Factura 00000302 1.160,00")});
         w->Grid1_Click(filaF, ColCxC::Imprimir);
         QCOMPARE(msg->mensajes, QStringList());
         QCOMPARE(reportes->Última().filas, 1);
@@ -703,7 +695,7 @@ private slots:
         for (const auto& [código, deNota] : {std::pair{parteNota, true}, std::pair{parteFactura, false}}) {
             const int fila = FilaParte(*w, código, deNota);
             QVERIFY(fila > 0);
-            QStringList montos = Montos(ArmoFicha(kFichaPago, w->Libro, fila));
+            QStringList montos = MontosFicha(ArmoFicha(kFichaPago, w->Libro, fila));
             QCOMPARE(montos.size(), 4);
             QCOMPARE(QSet<QString>(montos.cbegin(), montos.cend()), QSet<QString>(todas.cbegin(), todas.cend()));
             w->Grid1_Click(fila, ColCxC::Imprimir);

@@ -69,6 +69,17 @@ Datos Siembro() {
     return d;
 }
 
+// Answers a card of the items viewer by taking its title and its rows as "label=value".
+ManejadorModal LeoFicha(QString& título, QStringList& filas) {
+    return [&título, &filas](QDialog& dlg) {
+        auto* v = dynamic_cast<frmMostrarItems*>(&dlg);
+        if (!v) return 0;
+        título = v->windowTitle();
+        for (int i = 1; i < v->Grid1->Rows(); ++i) filas << v->Grid1->TextMatrix(i, 2) + QLatin1Char('=') + v->Grid1->TextMatrix(i, 3);
+        return 0;
+    };
+}
+
 }  // namespace
 
 class PruebaMonitorRomana : public QObject {
@@ -458,13 +469,7 @@ private slots:
         QString título;
         QStringList etiquetas;
         {
-            ModalGuionado g([&](QDialog& dlg) {
-                auto* v = dynamic_cast<frmMostrarItems*>(&dlg);
-                if (!v) return 0;
-                título = v->windowTitle();
-                for (int i = 1; i < v->Grid1->Rows(); ++i) etiquetas << v->Grid1->TextMatrix(i, 2) + QLatin1Char('=') + v->Grid1->TextMatrix(i, 3);
-                return 0;
-            });
+            ModalGuionado g(LeoFicha(título, etiquetas));
             clic(fila8, ColMonitor::Empresa);
         }
         QCOMPARE(título, QStringLiteral("Ficha de MOLINOS"));
@@ -536,13 +541,7 @@ private slots:
         QCOMPARE(m.Grid1->TextMatrix(1, ColMonitor::Empresa), QStringLiteral("   GRANJA ÁVILA"));
         QStringList filas;
         QString título;
-        ModalGuionado g([&](QDialog& dlg) {
-            auto* v = dynamic_cast<frmMostrarItems*>(&dlg);
-            if (!v) return 0;
-            título = v->windowTitle();
-            for (int i = 1; i < v->Grid1->Rows(); ++i) filas << v->Grid1->TextMatrix(i, 2) + QLatin1Char('=') + v->Grid1->TextMatrix(i, 3);
-            return 0;
-        });
+        ModalGuionado g(LeoFicha(título, filas));
         m.Grid1->SetRow(1);
         m.Grid1->SetCol(ColMonitor::Empresa);
         m.Grid1_Click();

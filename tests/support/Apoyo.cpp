@@ -1,5 +1,7 @@
 #include "support/Apoyo.h"
 
+#include "receivables/FichasLibro.h"
+
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
@@ -93,4 +95,11 @@ void OtraEstación(const QString& ruta, const QStringList& sentencias) {
 QString CarpetaFuentes() {
     const QString env = qEnvironmentVariable("HALVENDA_FUENTES");
     return env.isEmpty() ? QDir::currentPath() : env;
+}
+
+QStringList MontosFicha(const Ficha& f) {
+    QStringList r;
+    for (const auto& [nombre, valor] : f.filas)
+        if (nombre == QLatin1String("Monto Abono") || nombre == QLatin1String("Total Pago")) r << nombre + QLatin1Char(':') + valor.simplified();
+    return r;
 }

@@ -73,6 +73,10 @@ void OtraEstación(const QString& ruta, const QStringList& sentencias);
 // The folder of the project's sources (templates, test data).
 QString CarpetaFuentes();
 
+struct Ficha;
+// The "Monto Abono" rows and the "Total Pago" of a payment card, as "name:value".
+QStringList MontosFicha(const Ficha& f);
+
 #include "platform/Modal.h"
 // Answers every modal window with the given handler while it lives.
 class ModalGuionado {
