@@ -174,6 +174,13 @@ QString FormatoCentavos(Centavos centavos) { return FormatoUnidades(centavos, 2)
 
 double RedondeoMonto(double monto) { return DeCentavos(ACentavos(monto)); }
 
+bool Dinero::DeReal(double valor, Dinero* resultado) {
+    qint64 c = 0;
+    const bool ok = AUnidades(valor, 2, &c);
+    if (resultado) *resultado = ok ? EnCentavos(c) : Dinero();
+    return ok;
+}
+
 ReglaCaja CajaMonto(const QString& nombre) { return ReglaCaja{nombre, 2, kMontoMáximo, false, true}; }
 
 ReglaCaja CajaPeso(const QString& nombre, int decimales) {

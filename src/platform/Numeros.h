@@ -8,6 +8,7 @@
 // written (its shortest decimal text, so 2.675 is 2.675), exactly once.
 #include <QString>
 #include <QVariant>
+#include <compare>
 #include <cstdint>
 
 // "#,##0.00"
@@ -56,6 +57,37 @@ double DeCentavos(Centavos centavos);
 QString FormatoCentavos(Centavos centavos);
 // An amount rounded to two decimals, half away from zero.
 double RedondeoMonto(double monto);
+
+// An amount of money as a type: a whole count of cents that the compiler
+// keeps apart from plain numbers. It is made from cents (what the one
+// reader of boxes returns) or from a stored REAL through the one rounding,
+// never implicitly from a double, and it never turns back into a double on
+// its own.
+class Dinero {
+public:
+    constexpr Dinero() = default;
+    Dinero(double) = delete;
+    static constexpr Dinero EnCentavos(Centavos c) { Dinero d; d.c_ = c; return d; }
+    // A stored REAL rounded once to the cent; nothing when it is not a finite
+    // amount that fits.
+    static bool DeReal(double valor, Dinero* resultado);
+    constexpr Centavos Cent() const { return c_; }
+    constexpr bool EsCero() const { return c_ == 0; }
+    // The REAL a money field stores (two decimals).
+    double Real() const { return DeCentavos(c_); }
+    // "#,##0.00".
+    QString Texto() const { return FormatoCentavos(c_); }
+
+    constexpr Dinero operator-() const { return EnCentavos(-c_); }
+    constexpr Dinero& operator+=(Dinero o) { c_ += o.c_; return *this; }
+    constexpr Dinero& operator-=(Dinero o) { c_ -= o.c_; return *this; }
+    friend constexpr Dinero operator+(Dinero a, Dinero b) { return EnCentavos(a.c_ + b.c_); }
+    friend constexpr Dinero operator-(Dinero a, Dinero b) { return EnCentavos(a.c_ - b.c_); }
+    friend constexpr auto operator<=>(Dinero, Dinero) = default;
+
+private:
+    Centavos c_ = 0;
+};
 
 // Largest amount a money box takes: 99.999.999.999,99.
 constexpr Centavos kMontoMáximo = 9'999'999'999'999;
