@@ -1,6 +1,7 @@
 // Two-file writes with the main file in WAL, held open by another process:
-// the write is run in a child process that a counting file layer kills at
-// its write call N, for every N; then a second attempt, the start-up check,
+// the write is stopped by a counting file layer at its write call N, for
+// every N where the files can differ (and killed with kill -9 in a child at
+// the first and last split); then a second attempt, the start-up check,
 // and the files must hold every operation once and whole (no order invoiced
 // twice, no stock entry or record lost). Also the journal modes the program
 // keeps and refuses, and the start-up check on splits made by hand.
@@ -15,10 +16,13 @@
 #include "support/Semillas.h"
 #include "weighing/OperacionesPesaje.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QMap>
 #include <QFile>
 #include <QSqlRecord>
 #include <QtTest>
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -267,9 +271,50 @@ bool Después(const Escenario& e, long n) {
     return partida;
 }
 
-// Runs the scenario stopped at every write call N in this process, then
-// killed by kill -9 in a child at the first and the last N that split the
-// files; returns how many runs left a split.
+// What the main and module files hold, as the next connection reads them
+// (it completes or rolls back what a stopped run left): a hash of every row
+// of every table. Between two write calls that commit nothing the files
+// read the same.
+QByteArray Contenido() {
+    CerrarConexiones();
+    QCryptographicHash h(QCryptographicHash::Sha1);
+    for (const QString& ruta : {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(ruta.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            qFatal("could not open %s", qPrintable(ruta));
+        sqlite3_busy_timeout(db, 5000);
+        QStringList tablas;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_schema WHERE type = 'table' ORDER BY name", -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) tablas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        for (const QString& t : tablas) {
+            h.addData(t.toUtf8());
+            const QByteArray sql = QStringLiteral("SELECT * FROM \"%1\"").arg(QString(t).replace(u'"', QStringLiteral("\"\""))).toUtf8();
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) != SQLITE_OK) qFatal("could not read %s", qPrintable(t));
+            while (sqlite3_step(s) == SQLITE_ROW)
+                for (int i = 0; i < sqlite3_column_count(s); ++i) {
+                    const char tipo = char(sqlite3_column_type(s, i));
+                    h.addData(QByteArrayView(&tipo, 1));
+                    h.addData(QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+                }
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+    }
+    return h.result();
+}
+
+// Runs the scenario stopped at write call N in this process, then killed by
+// kill -9 in a child at the first and the last N that split the files;
+// returns how many runs left a split.
+//
+// The files can only change where a commit reaches them, so the runs go over
+// the calls in strides, and wherever two stops in a row leave the files
+// holding different rows, every call between them is run as well: each
+// stretch where the files read alike is skipped only when both its ends read
+// alike, and every split is walked call by call. With HALVENDA_BARRIDO_COMPLETO
+// set (the long target), every call is run.
 int Recorro(const Escenario& e) {
     capa::Instalo();
     Copia copia;
@@ -277,17 +322,33 @@ int Recorro(const Escenario& e) {
     copia.Restauro();
     const long total = EnProceso(0, e.escritura);
     if (total <= 0) qFatal("the write made no write call");
+    const long paso = qEnvironmentVariableIsSet("HALVENDA_BARRIDO_COMPLETO") ? 1 : std::max(1L, total / 12);
     QVector<long> partidas;
-    for (long n = 1; n <= total; ++n) {
+    QMap<long, QByteArray> contenidos;
+    // One run stopped at n; false when the test failed.
+    auto Pruebo = [&](long n) {
+        if (contenidos.contains(n)) return true;
         copia.Restauro();
         EnProceso(n, e.escritura);
+        contenidos.insert(n, Contenido());
         if (Después(e, n)) partidas << n;
         if (QTest::currentTestFailed()) {
             qWarning("at write call %ld of %ld", n, total);
-            return partidas.size();
+            return false;
         }
-    }
+        return true;
+    };
+    QVector<long> muestras;
+    for (long n = 1; n < total; n += paso) muestras << n;
+    muestras << total;
+    for (long n : muestras)
+        if (!Pruebo(n)) return partidas.size();
+    for (int i = 0; i + 1 < muestras.size(); ++i)
+        if (contenidos.value(muestras[i]) != contenidos.value(muestras[i + 1]))
+            for (long n = muestras[i] + 1; n < muestras[i + 1]; ++n)
+                if (!Pruebo(n)) return partidas.size();
     if (partidas.isEmpty()) return 0;
+    std::sort(partidas.begin(), partidas.end());
     for (long n : {partidas.front(), partidas.back()}) {
         copia.Restauro();
         EnHijo(n, e.escritura);
