@@ -309,12 +309,13 @@ QByteArray Contenido() {
 // kill -9 in a child at the first and the last N that split the files;
 // returns how many runs left a split.
 //
-// The files can only change where a commit reaches them, so the runs go over
-// the calls in strides, and wherever two stops in a row leave the files
-// holding different rows, every call between them is run as well: each
-// stretch where the files read alike is skipped only when both its ends read
-// alike, and every split is walked call by call. With HALVENDA_BARRIDO_COMPLETO
-// set (the long target), every call is run.
+// The files can only change where a commit reaches them, so the runs start
+// at a few calls spread over the write, and wherever two stops leave the
+// files holding different rows, the call halfway between them is run too,
+// down to neighbouring calls: every point where what the files hold changes
+// (the start and the end of every split) is found call by call, and a
+// stretch is left out only when both its ends read alike. With
+// HALVENDA_BARRIDO_COMPLETO set (the long target), every call is run.
 int Recorro(const Escenario& e) {
     capa::Instalo();
     Copia copia;
@@ -322,7 +323,7 @@ int Recorro(const Escenario& e) {
     copia.Restauro();
     const long total = EnProceso(0, e.escritura);
     if (total <= 0) qFatal("the write made no write call");
-    const long paso = qEnvironmentVariableIsSet("HALVENDA_BARRIDO_COMPLETO") ? 1 : std::max(1L, total / 12);
+    const bool completo = qEnvironmentVariableIsSet("HALVENDA_BARRIDO_COMPLETO");
     QVector<long> partidas;
     QMap<long, QByteArray> contenidos;
     // One run stopped at n; false when the test failed.
@@ -338,15 +339,19 @@ int Recorro(const Escenario& e) {
         }
         return true;
     };
+    const long paso = completo ? 1 : std::max(1L, total / 4);
     QVector<long> muestras;
     for (long n = 1; n < total; n += paso) muestras << n;
     muestras << total;
     for (long n : muestras)
         if (!Pruebo(n)) return partidas.size();
+    std::function<bool(long, long)> Divido = [&](long a, long b) {
+        if (b - a <= 1 || contenidos.value(a) == contenidos.value(b)) return true;
+        const long m = a + (b - a) / 2;
+        return Pruebo(m) && Divido(a, m) && Divido(m, b);
+    };
     for (int i = 0; i + 1 < muestras.size(); ++i)
-        if (contenidos.value(muestras[i]) != contenidos.value(muestras[i + 1]))
-            for (long n = muestras[i] + 1; n < muestras[i + 1]; ++n)
-                if (!Pruebo(n)) return partidas.size();
+        if (!Divido(muestras[i], muestras[i + 1])) return partidas.size();
     if (partidas.isEmpty()) return 0;
     std::sort(partidas.begin(), partidas.end());
     for (long n : {partidas.front(), partidas.back()}) {
