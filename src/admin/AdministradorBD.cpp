@@ -26,6 +26,7 @@ struct Guardia {
     bool editorUsuarios = false;
     bool compacta = false;       // a plain VACUUM: its scratch copy is attached and written
     bool cambiaEsquema = false;  // an allowed schema change: the engine's bookkeeping rows follow it
+    bool creaVista = false;      // the statement creates a view, whose text is checked as a saved query's
     const QSet<QString>* protegidas = nullptr;  // lower-case names of the program's tables and saved queries
     bool sinDerecho = false;     // refused for want of the users-editor right
     QString rechazo;             // what the tool never does, named for the message
@@ -127,6 +128,7 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
     case SQLITE_DROP_VIEW:
         if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
         // Saved queries stay the tool's to make and delete.
+        if (acción == SQLITE_CREATE_VIEW && !g->compacta) g->creaVista = true;
         return esquema();
     case SQLITE_CREATE_INDEX:
     case SQLITE_DROP_INDEX:
@@ -476,6 +478,14 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     }
     if (sqlite3_column_count(st) > 0)
         throw ErrorBD(QStringLiteral("La instrucción devuelve registros: solo se ejecutan consultas de acción."));
+    // A view is run later by the program's own connections: its text must
+    // pass the check of a saved query's (one statement that only reads).
+    if (guardia.creaVista) {
+        const QString cuerpo = CuerpoVista(sql);
+        if (cuerpo == sql) throw ErrorBD(SentenciaNoPermitida(QStringLiteral("una consulta cuyo texto no se reconoce")), SQLITE_AUTH);
+        const char* archivo = sqlite3_db_filename(h, "main");
+        CompruebaConsulta(QString::fromUtf8(archivo ? archivo : ""), cuerpo);
+    }
     if (valores.size() != sqlite3_bind_parameter_count(st))
         throw ErrorBD(QStringLiteral("La instrucción no tiene los valores que espera."));
     for (int i = 0; i < valores.size(); ++i)

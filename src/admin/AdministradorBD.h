@@ -63,7 +63,9 @@ QString CuerpoVista(const QString& sqlCreación);
 // statements are run). Unless `editorUsuarios` (the user also holds the
 // users-editor right), the statement may not write a rights table
 // `Usuarios`, change the schema of a table the program relies on, nor
-// create or drop a trigger (kSentenciaProtegida). A refusal leaves the file
+// create or drop a trigger (kSentenciaProtegida). The text of a view it
+// creates must pass the check of a saved query's (CompruebaConsulta), since
+// the program's own connections run it later. A refusal leaves the file
 // and the connection as they were. Throws ErrorBD.
 void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios = false);
 

@@ -95,7 +95,10 @@ const TextoDelMotor kTextosMotor[] = {
     {"database or disk is full", "No se pudo escribir en la base de datos: el disco está lleno. Por favor libere espacio en el disco y repita la operación."},
     {"attempt to write a readonly database", "No se puede escribir en la base de datos: el archivo o su carpeta es de solo lectura."},
     {"disk I/O error", "Falló la lectura o escritura de la base de datos. Por favor verifique el disco o la red donde está el archivo."},
-    {"database disk image is malformed", "La base de datos está dañada. Por favor restáurela desde su copia de respaldo."},
+    // Without the file's path no integrity check can confirm the damage: the
+    // text does not send the clerk to restore a copy.
+    {"database disk image is malformed", "El motor de base de datos no pudo leer el archivo como esperaba. Por favor consulte "
+                                         "con el Administrador del Sistema antes de restaurar una copia de respaldo."},
     {"file is not a database", "El archivo no es una base de datos."},
     {"unable to open database file", "No se pudo abrir la base de datos."},
     {"interrupted", "La operación fue interrumpida."},

@@ -191,8 +191,8 @@ bool SoloBlancos(const QString& t) {
     return true;
 }
 
-// Has the engine check the text of a saved query, without running it, on a
-// read-only connection of its own: one statement that only reads rows.
+}  // namespace
+
 void CompruebaConsulta(const QString& ruta, const QString& texto) {
     ConexiónPropia c(ruta, true);
     SoloLectura guardia;
@@ -217,6 +217,8 @@ void CompruebaConsulta(const QString& ruta, const QString& texto) {
     if (sqlite3_column_count(st) == 0 || sqlite3_stmt_isexplain(st))
         throw ErrorBD(ConsultaNoPermitida(QStringLiteral("una instrucción que no es una consulta")), SQLITE_AUTH);
 }
+
+namespace {
 
 // A connection of its own that writes saved queries and nothing else.
 struct ConexiónConsultas : ConexiónPropia {

@@ -34,6 +34,9 @@ void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString
 void EliminoConsulta(const QString& ruta, const QString& nombre);
 void CreoConsulta(const QString& ruta, const QString& nombre, const QString& sql1,
                   const QString& sql2 = QString(), const QString& sql3 = QString());
+// Has the engine check the text of a saved query, without running it, on a
+// read-only connection of its own guarded as above. Throws ErrorBD.
+void CompruebaConsulta(const QString& ruta, const QString& texto);
 // The refusal of a saved query's text, naming what was refused.
 QString ConsultaNoPermitida(const QString& qué);
 

@@ -799,6 +799,7 @@ private slots:
     // program's connections as they were; the tool and the program then go
     // on working. `clase`: P needs the right (kSentenciaProtegida, the
     // administrator's to run), N is never run here (SentenciaNoPermitida),
+    // C is a view whose text a saved query could not have (ConsultaNoPermitida),
     // M is refused by the engine itself.
     void hostiles_data() {
         QTest::addColumn<QString>("sql");
@@ -843,6 +844,10 @@ private slots:
         fila("índice temporal", "CREATE INDEX temp.i ON Lugares (Nombre)", 'M');
         fila("temporal como copia", "CREATE TEMP TABLE t AS SELECT * FROM Usuarios", 'N');
         fila("vista temporal", "CREATE TEMP VIEW Usuarios AS SELECT 1 AS Usuario", 'N');
+        // Views, which the program's own connections run later.
+        fila("vista con pragma_", "CREATE VIEW v AS SELECT count(*) FROM pragma_optimize", 'C');
+        fila("vista con fts3_tokenizer", "CREATE VIEW v AS SELECT fts3_tokenizer('simple') AS p", 'C');
+        fila("vista sobre tabla posterior", "CREATE VIEW v AS SELECT x FROM luego", 'M');
         // Transactions and savepoints.
         fila("SAVEPOINT", "SAVEPOINT a", 'N');
         fila("RELEASE", "RELEASE a", 'N');
@@ -891,6 +896,7 @@ private slots:
             } catch (const ErrorBD& e) {
                 if (clase == 'P') QCOMPARE(e.Descripción(), kSentenciaProtegida);
                 if (clase == 'N') QVERIFY2(e.Descripción().startsWith(SentenciaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripción()));
+                if (clase == 'C') QVERIFY2(e.Descripción().startsWith(ConsultaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripción()));
                 QVERIFY2(!e.Descripción().contains(QLatin1String("authorized")), qPrintable(e.Descripción()));
             }
             QVERIFY(EstadoActual() == antes);
@@ -918,9 +924,10 @@ private slots:
         QTest::newRow("tabla posterior en WHEN")
             << notas << "CREATE TRIGGER notas_ai AFTER INSERT ON notas WHEN (SELECT count(*) FROM luego) >= 0 BEGIN " + sube + "; END"
             << "INSERT INTO notas VALUES ('x')";
-        QTest::newRow("consulta sobre una tabla posterior")
-            << QStringList{"CREATE VIEW notas AS SELECT x FROM luego"}
-            << "CREATE TRIGGER notas_ai INSTEAD OF INSERT ON notas BEGIN " + sube + "; END" << "INSERT INTO notas VALUES ('x')";
+        QTest::newRow("consulta, tabla posterior en el cuerpo")
+            << QStringList{"CREATE TABLE base (x)", "CREATE VIEW notas AS SELECT x FROM base"}
+            << "CREATE TRIGGER notas_ai INSTEAD OF INSERT ON notas BEGIN INSERT INTO luego VALUES (1); " + sube + "; END"
+            << "INSERT INTO notas VALUES ('x')";
         QTest::newRow("temporal") << notas << "CREATE TEMP TRIGGER notas_ai AFTER INSERT ON notas BEGIN INSERT INTO luego VALUES (1); " + sube + "; END"
                                   << "INSERT INTO notas VALUES ('x')";
     }
