@@ -16,70 +16,161 @@
 
 namespace {
 
-// What a typed statement may touch when the user lacks the users-editor right.
+// What the tool's connection may do for the statement being compiled. The
+// tool is closed by default: an action the authorizer does not name is
+// refused. Reading is free; writing ordinary tables, and creating and
+// dropping tables, views and indexes of the user's own, are allowed; the
+// rights table `Usuarios`, the schema of the program's tables and every
+// trigger need the users-editor right; the rest is never done here.
 struct Guardia {
-    QSet<QString> protegidas;  // lower-case names of the program's tables and saved queries
-    bool rechazó = false;      // a step of the statement was refused by the guard
-    bool creaDisparador = false;  // the statement creates a trigger, whose body is checked after it
+    bool editorUsuarios = false;
+    bool compacta = false;       // a plain VACUUM: its scratch copy is attached and written
+    bool cambiaEsquema = false;  // an allowed schema change: the engine's bookkeeping rows follow it
+    bool creaVista = false;      // the statement creates a view, whose text is checked as a saved query's
+    const QSet<QString>* protegidas = nullptr;  // lower-case names of the program's tables and saved queries
+    bool sinDerecho = false;     // refused for want of the users-editor right
+    QString rechazo;             // what the tool never does, named for the message
 };
 
 bool Es(const char* nombre, const char* otro) { return nombre && qstricmp(nombre, otro) == 0; }
 
+QString Texto(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
+
 bool Protegida(const Guardia& g, const char* nombre) {
-    return nombre && g.protegidas.contains(QString::fromUtf8(nombre).toLower());
+    return nombre && g.protegidas && g.protegidas->contains(QString::fromUtf8(nombre).toLower());
 }
 
-// Every statement of the tool's connection passes here as it is compiled:
-// whatever would open another file is refused; with a guard, so is writing a
-// rights table or changing the schema of what the program relies on.
+// The schema tables, written only by the engine itself for an allowed
+// statement (defensive mode refuses a typed write to them).
+bool TablaDeEsquema(const char* t) {
+    return Es(t, "sqlite_master") || Es(t, "sqlite_schema") || Es(t, "sqlite_temp_master") || Es(t, "sqlite_temp_schema");
+}
+
+// The PRAGMAs the tool lets run, each in a form that only reads: those that
+// take the name of what they describe, and those read without an argument.
+bool PragmaDeLectura(const char* nombre, const char* argumento) {
+    static const char* const conNombre[] = {"table_info", "table_xinfo", "index_list", "index_info",
+                                            "index_xinfo", "foreign_key_list", "foreign_key_check"};
+    static const char* const sinArgumento[] = {"integrity_check", "quick_check", "collation_list", "database_list",
+                                               "page_count", "page_size", "freelist_count", "encoding",
+                                               "journal_mode", "compile_options", "table_list", "data_version",
+                                               "function_list", "module_list", "pragma_list"};
+    for (const char* p : conNombre)
+        if (Es(nombre, p)) return true;
+    if (argumento) return false;
+    for (const char* p : sinArgumento)
+        if (Es(nombre, p)) return true;
+    return false;
+}
+
+// Every statement of the tool's connection passes here as it is compiled,
+// and again for the statements the engine runs on its behalf (a VACUUM's
+// copy, the PRAGMA behind a pragma_ table, a trigger's body).
 int Autorizador(void* datos, int acción, const char* a1, const char* a2, const char* base, const char*) {
-    // Only the scratch copy of a plain VACUUM, an unnamed temporary file, may
-    // be attached; a named or computed file name never.
-    if (acción == SQLITE_ATTACH) return a1 && *a1 == '\0' ? SQLITE_OK : SQLITE_DENY;
-    if (acción == SQLITE_DETACH) return SQLITE_DENY;
     auto* g = static_cast<Guardia*>(datos);
-    if (!g) return SQLITE_OK;
-    // What is written into the scratch copy of a VACUUM (or a temporary
-    // table) is not the file's: only the file's own schema is guarded.
-    const bool delArchivo = !base || Es(base, "main");
-    bool niega = false;
+    auto niega = [g](const QString& qué) {
+        if (!g->sinDerecho && g->rechazo.isEmpty()) g->rechazo = qué;
+        return SQLITE_DENY;
+    };
+    auto sinDerecho = [g] {
+        if (g->rechazo.isEmpty()) g->sinDerecho = true;
+        return SQLITE_DENY;
+    };
+    auto esquema = [g] {
+        g->cambiaEsquema = true;
+        return SQLITE_OK;
+    };
+    // The schema the action is on (for ALTER TABLE the first argument; its
+    // last one is then a column).
+    const char* esquemaDe = acción == SQLITE_ALTER_TABLE ? a1 : base;
+    const bool temporal = Es(esquemaDe, "temp");
+    // Only the unnamed scratch file of a VACUUM can be attached: any schema
+    // but main and temp is that copy.
+    const bool copia = esquemaDe && !Es(esquemaDe, "main") && !temporal;
+    if (copia && acción != SQLITE_READ && acción != SQLITE_SELECT && acción != SQLITE_FUNCTION)
+        return g->compacta ? SQLITE_OK : niega(QStringLiteral("escribir en otra base de datos"));
     switch (acción) {
+    case SQLITE_SELECT:
+    case SQLITE_READ:
+    case SQLITE_RECURSIVE:
+    case SQLITE_REINDEX:
+        return SQLITE_OK;
+    case SQLITE_FUNCTION:
+        // fts3_tokenizer hands out, and with two arguments takes, a library address.
+        if (Es(a2, "fts3_tokenizer") || Es(a2, "load_extension")) return niega(QStringLiteral("la función ") + Texto(a2));
+        return SQLITE_OK;
+    case SQLITE_TRANSACTION:
+    case SQLITE_SAVEPOINT:
+        // Each statement runs on its own; only a VACUUM opens its transaction.
+        return g->compacta ? SQLITE_OK : niega(QStringLiteral("abrir o cerrar transacciones (%1)").arg(Texto(a1)));
+    case SQLITE_ATTACH:
+        return g->compacta && a1 && *a1 == '\0' ? SQLITE_OK : niega(QStringLiteral("ATTACH (abrir otro archivo)"));
+    case SQLITE_DETACH:
+        return niega(QStringLiteral("DETACH"));
+    case SQLITE_PRAGMA:
+        if (PragmaDeLectura(a1, a2)) return SQLITE_OK;
+        return niega(QStringLiteral("PRAGMA ") + Texto(a1) + (a2 ? QStringLiteral(" con un valor") : QString()));
     case SQLITE_INSERT:
     case SQLITE_UPDATE:
     case SQLITE_DELETE:
-        niega = delArchivo && Es(a1, "Usuarios");
-        break;
+        if (TablaDeEsquema(a1)) return SQLITE_OK;
+        if (QByteArray(a1 ? a1 : "").toLower().startsWith("sqlite_"))
+            return g->cambiaEsquema ? SQLITE_OK : niega(QStringLiteral("escribir en la tabla del motor ") + Texto(a1));
+        if (temporal) return niega(QStringLiteral("objetos temporales"));
+        if (Es(a1, "Usuarios") && !g->editorUsuarios) return sinDerecho();
+        return SQLITE_OK;
+    case SQLITE_CREATE_TABLE:
     case SQLITE_DROP_TABLE:
-        niega = delArchivo && Protegida(*g, a1);
-        break;
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-        g->creaDisparador = true;
-        niega = Protegida(*g, a2);
-        break;
-    case SQLITE_ALTER_TABLE:
+        if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
+        if (Protegida(*g, a1) && !g->editorUsuarios) return sinDerecho();
+        return esquema();
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_DROP_VIEW:
+        if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
+        // Saved queries stay the tool's to make and delete.
+        if (acción == SQLITE_CREATE_VIEW && !g->compacta) g->creaVista = true;
+        return esquema();
     case SQLITE_CREATE_INDEX:
     case SQLITE_DROP_INDEX:
+    case SQLITE_ALTER_TABLE:  // a1 is the schema, a2 the table
+        if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a2)));
+        if (Protegida(*g, a2) && !g->editorUsuarios) return sinDerecho();
+        return esquema();
+    case SQLITE_CREATE_TRIGGER:
     case SQLITE_DROP_TRIGGER:
-        niega = delArchivo && Protegida(*g, a2);
-        break;
-    case SQLITE_PRAGMA:
-        niega = Es(a1, "writable_schema") && a2;
-        break;
+        // A trigger runs later, on connections the tool never sees.
+        if (!g->editorUsuarios) return sinDerecho();
+        return esquema();
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_TRIGGER:
+        if (!g->editorUsuarios) return sinDerecho();
+        return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TEMP_INDEX:
+        return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_VTABLE:
+        return niega(QStringLiteral("tablas virtuales (%1)").arg(Texto(a1)));
+    case SQLITE_ANALYZE:
+        return niega(QStringLiteral("ANALYZE"));
     default:
-        break;
+        return niega(QStringLiteral("esta clase de instrucción"));
     }
-    if (!niega) return SQLITE_OK;
-    g->rechazó = true;
-    return SQLITE_DENY;
 }
 
-QSet<QString> TablasDelPrograma() {
-    QSet<QString> r;
-    for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
-        for (const QString& t : TablasDe(bd)) r.insert(t.toLower());
-        for (const QString& c : ConsultasDe(bd)) r.insert(c.toLower());
-    }
+const QSet<QString>& TablasProtegidas() {
+    static const QSet<QString> r = [] {
+        QSet<QString> n;
+        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+            for (const QString& t : TablasDe(bd)) n.insert(t.toLower());
+            for (const QString& c : ConsultasDe(bd)) n.insert(c.toLower());
+        }
+        return n;
+    }();
     return r;
 }
 
@@ -109,11 +200,17 @@ public:
             throw;
         }
         sqlite3* h = ManejadorSQLite(db_);
-        // Room for the one scratch file a plain VACUUM attaches; the
-        // authorizer lets no named file in.
-        sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 1);
+        // Closed by default: no write to the schema tables by hand, no
+        // function of the schema run unless it is harmless, no library
+        // address through fts3_tokenizer, no extension; room for the one
+        // scratch file a plain VACUUM attaches, which the authorizer alone
+        // lets in.
+        sqlite3_db_config(h, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+        sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
-        sqlite3_set_authorizer(h, Autorizador, nullptr);
+        sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 1);
+        Vigila(nullptr);
     }
     ~ConexiónHerramienta() { Cerrar(); }
     ConexiónHerramienta(const ConexiónHerramienta&) = delete;
@@ -121,6 +218,16 @@ public:
 
     QSqlDatabase& Base() { return db_; }
     sqlite3* Manejador() { return ManejadorSQLite(db_); }
+    // The guard of the statement about to run; nullptr gives back the one
+    // the connection keeps between statements (no users-editor right).
+    void Vigila(Guardia* g) {
+        if (!g) {
+            porDefecto_ = Guardia{};
+            porDefecto_.protegidas = &TablasProtegidas();
+            g = &porDefecto_;
+        }
+        sqlite3_set_authorizer(Manejador(), Autorizador, g);
+    }
 
 private:
     void Cerrar() {
@@ -130,6 +237,7 @@ private:
     }
     QString nombre_;
     QSqlDatabase db_;
+    Guardia porDefecto_;
 };
 
 // The engine's tables: SQLite's own, and the system tables of the original engine.
@@ -302,94 +410,54 @@ sqlite3* SesiónHerramienta::Manejador() { return c_->Manejador(); }
 
 namespace {
 
-// The engine's failure of the tool's connection, in Spanish.
+// The engine's failure of the tool's connection, in Spanish; a file the
+// engine finds damaged is called so only once its integrity check agrees.
 ErrorBD FallaMotor(sqlite3* h) {
     const int código = sqlite3_extended_errcode(h);
+    const char* archivo = sqlite3_db_filename(h, "main");
+    const QString deArchivo = MensajeFallaArchivo(código, archivo ? QString::fromUtf8(archivo) : QString());
+    if (!deArchivo.isEmpty()) return ErrorBD(deArchivo, código);
     return ErrorBD(DescripciónMotor(QString::fromUtf8(sqlite3_errmsg(h)), código, true), código);
 }
 
-void EjecutoDirecto(sqlite3* h, const char* sql) {
-    char* error = nullptr;
-    if (sqlite3_exec(h, sql, nullptr, nullptr, &error) != SQLITE_OK) {
-        const QString texto = QString::fromUtf8(error ? error : "");
-        sqlite3_free(error);
-        throw ErrorBD(DescripciónMotor(texto, sqlite3_extended_errcode(h), true), sqlite3_extended_errcode(h));
-    }
+// The refusal of the guard, or else the engine's own failure.
+ErrorBD Falla(sqlite3* h, const Guardia& g) {
+    if (g.sinDerecho) return ErrorBD(kSentenciaProtegida, SQLITE_AUTH);
+    if (!g.rechazo.isEmpty()) return ErrorBD(SentenciaNoPermitida(g.rechazo), SQLITE_AUTH);
+    return FallaMotor(h);
 }
 
-// Every trigger of the file and of the connection's temporary schema, with its text.
-QHash<QString, QString> Disparadores(sqlite3* h) {
-    QHash<QString, QString> r;
-    sqlite3_stmt* st = nullptr;
-    const char* sql =
-        "SELECT 'main.' || name, tbl_name, sql FROM main.sqlite_master WHERE type = 'trigger' "
-        "UNION ALL SELECT 'temp.' || name, tbl_name, sql FROM temp.sqlite_master WHERE type = 'trigger'";
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK) throw FallaMotor(h);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        auto texto = [&](int i) { return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
-        r.insert(texto(0), texto(1) + QChar(0) + texto(2));
-    }
-    sqlite3_finalize(st);
-    return r;
-}
-
-// Compiles, without running them, an insert, an update of every field and a
-// delete of the table or view a trigger is on: the engine then compiles the
-// trigger's body, and every chain of triggers it sets off, through the
-// guard. True when the guard refused a step of it.
-bool CuerpoRechazado(sqlite3* h, Guardia& g, const QString& tabla) {
-    const QString t = IdentificadorSQL(tabla);
-    QStringList campos;
-    {
-        sqlite3_stmt* st = nullptr;
-        const QByteArray q = QStringLiteral("SELECT name FROM pragma_table_info(?)").toUtf8();
-        if (sqlite3_prepare_v2(h, q.constData(), -1, &st, nullptr) == SQLITE_OK) {
-            const QByteArray n = tabla.toUtf8();
-            sqlite3_bind_text(st, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const QString c = IdentificadorSQL(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))));
-                campos << c + QStringLiteral(" = ") + c;
-            }
-        }
-        sqlite3_finalize(st);
-    }
-    QStringList pruebas{QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t), QStringLiteral("DELETE FROM %1").arg(t)};
-    if (!campos.isEmpty()) pruebas << QStringLiteral("UPDATE %1 SET %2").arg(t, campos.join(QStringLiteral(", ")));
-    g.rechazó = false;
-    for (const QString& p : pruebas) {
-        const QByteArray q = p.toUtf8();
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(h, q.constData(), int(q.size()), &st, nullptr);
-        sqlite3_finalize(st);
-        if (g.rechazó) return true;
-    }
-    return false;
+// Whether the text is a plain VACUUM (of the file itself, not INTO another).
+bool EsCompactar(const QString& sql) {
+    int i = 0;
+    Espacios(sql, i);
+    return EsPalabra(sql, i, "VACUUM");
 }
 
 }  // namespace
+
+QString SentenciaNoPermitida(const QString& qué) {
+    return QStringLiteral("La instrucción no está permitida en esta herramienta: %1.").arg(qué);
+}
 
 void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios) { Ejecuto(sql, {}, editorUsuarios); }
 
 void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios) {
     Guardia guardia;
+    guardia.editorUsuarios = editorUsuarios;
+    guardia.compacta = EsCompactar(sql);
+    guardia.protegidas = &TablasProtegidas();
     sqlite3* h = c_->Manejador();
     // The connection outlives this statement: the guard leaves it with the statement.
-    struct SinGuardia {
-        sqlite3* h;
-        ~SinGuardia() { sqlite3_set_authorizer(h, Autorizador, nullptr); }
-    } sinGuardia{h};
-    if (!editorUsuarios) {
-        static const QSet<QString> programa = TablasDelPrograma();  // program constants
-        guardia.protegidas = programa;
-        sqlite3_set_authorizer(h, Autorizador, &guardia);
-    }
+    struct Guardada {
+        ConexiónHerramienta& c;
+        ~Guardada() { c.Vigila(nullptr); }
+    } guardada{*c_};
+    c_->Vigila(&guardia);
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* resto = nullptr;
-    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto) != SQLITE_OK) {
-        if (guardia.rechazó) throw ErrorBD(kSentenciaProtegida, sqlite3_errcode(h));
-        throw FallaMotor(h);
-    }
+    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto) != SQLITE_OK) throw Falla(h, guardia);
     struct Final {
         sqlite3_stmt* st;
         ~Final() { sqlite3_finalize(st); }
@@ -410,39 +478,24 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     }
     if (sqlite3_column_count(st) > 0)
         throw ErrorBD(QStringLiteral("La instrucción devuelve registros: solo se ejecutan consultas de acción."));
+    // A view is run later by the program's own connections: its text must
+    // pass the check of a saved query's (one statement that only reads).
+    if (guardia.creaVista) {
+        const QString cuerpo = CuerpoVista(sql);
+        if (cuerpo == sql) throw ErrorBD(SentenciaNoPermitida(QStringLiteral("una consulta cuyo texto no se reconoce")), SQLITE_AUTH);
+        const char* archivo = sqlite3_db_filename(h, "main");
+        CompruebaConsulta(QString::fromUtf8(archivo ? archivo : ""), cuerpo);
+    }
     if (valores.size() != sqlite3_bind_parameter_count(st))
         throw ErrorBD(QStringLiteral("La instrucción no tiene los valores que espera."));
     for (int i = 0; i < valores.size(); ++i)
         if (LigoValor(st, i + 1, valores[i]) != SQLITE_OK) throw FallaMotor(h);
-    // A trigger's body is compiled only when a change sets it off: one the
-    // statement creates is tried, through the guard, before it is kept.
-    const bool pruebaDisparadores = guardia.creaDisparador && !editorUsuarios;
-    QHash<QString, QString> antes;
-    if (pruebaDisparadores) {
-        antes = Disparadores(h);
-        EjecutoDirecto(h, "SAVEPOINT herramienta_disparador");
-    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
-    if (rc != SQLITE_DONE) {
-        const ErrorBD e = guardia.rechazó ? ErrorBD(kSentenciaProtegida, sqlite3_errcode(h)) : FallaMotor(h);
-        if (pruebaDisparadores) sqlite3_exec(h, "ROLLBACK TO herramienta_disparador; RELEASE herramienta_disparador", nullptr, nullptr, nullptr);
-        // A statement compiled again while it runs is authorized again.
-        throw e;
-    }
-    if (pruebaDisparadores) {
-        sqlite3_reset(st);
-        const QHash<QString, QString> después = Disparadores(h);
-        bool rechazado = false;
-        for (auto it = después.cbegin(); it != después.cend() && !rechazado; ++it)
-            if (antes.value(it.key()) != it.value()) rechazado = CuerpoRechazado(h, guardia, it.value().section(QChar(0), 0, 0));
-        if (rechazado) {
-            sqlite3_exec(h, "ROLLBACK TO herramienta_disparador; RELEASE herramienta_disparador", nullptr, nullptr, nullptr);
-            throw ErrorBD(kSentenciaProtegida, SQLITE_AUTH);
-        }
-        EjecutoDirecto(h, "RELEASE herramienta_disparador");
-    }
+    // A statement refused while it runs (a trigger's body, the PRAGMA behind
+    // a pragma_ table) is undone by the engine with the statement.
+    if (rc != SQLITE_DONE) throw Falla(h, guardia);
 }
 
 void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios) {

@@ -50,15 +50,23 @@ QString CuerpoVista(const QString& sqlCreación);
 
 // Runs one typed action statement on a connection of the tool's own to the
 // file at ruta, opened for this statement and closed after it. The
-// connection cannot reach another file: ATTACH and DETACH are refused (so is
-// VACUUM INTO, which attaches its target), and no extension can be loaded.
-// Refused as well: more than one statement, and a statement that returns
-// rows (only action statements are run). Unless `editorUsuarios` (the user
-// also holds the users-editor right), the statement may not write a rights
-// table `Usuarios` nor change the schema of a table the program relies on
-// (drop, alter, indexes, triggers on its tables or saved queries, a
-// writable schema). Saved queries themselves stay the tool's to edit.
-// Throws ErrorBD.
+// connection is closed by default: in SQLite's defensive mode, without
+// trusting functions named by the schema, without the FTS3 tokenizer and
+// extensions, and with an authorizer that lets through only what an
+// administrator of the file does with the tool: read anything; write
+// ordinary tables; create and drop tables, views and indexes of the user's
+// own; a plain VACUUM; the PRAGMAs that only read. Everything else is
+// refused with SentenciaNoPermitida naming it: another file (ATTACH, DETACH,
+// VACUUM INTO), every PRAGMA that sets, temporary objects, virtual tables,
+// transactions, ANALYZE, writing the engine's own tables. Refused as well:
+// more than one statement, and a statement that returns rows (only action
+// statements are run). Unless `editorUsuarios` (the user also holds the
+// users-editor right), the statement may not write a rights table
+// `Usuarios`, change the schema of a table the program relies on, nor
+// create or drop a trigger (kSentenciaProtegida). The text of a view it
+// creates must pass the check of a saved query's (CompruebaConsulta), since
+// the program's own connections run it later. A refusal leaves the file
+// and the connection as they were. Throws ErrorBD.
 void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios = false);
 
 // The tool's connection to one file kept open for several statements, each
@@ -83,8 +91,10 @@ private:
 
 // The refusal of a statement that needs the users-editor right.
 inline const QString kSentenciaProtegida = QStringLiteral(
-    "La instrucción modifica la tabla de usuarios o la estructura de una tabla del sistema. Solo puede ejecutarla un "
-    "usuario con acceso a la Gestión de Usuarios.");
+    "La instrucción modifica la tabla de usuarios, la estructura de una tabla del sistema o un desencadenador. Solo "
+    "puede ejecutarla un usuario con acceso a la Gestión de Usuarios.");
+// The refusal of what the tool never does, naming it.
+QString SentenciaNoPermitida(const QString& qué);
 
 // Whether the user holds the users-editor right (`mnuSegUsu`) in the module
 // file's rights table, read now; a disabled user or one without a row does

@@ -68,6 +68,7 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     Command7->setObjectName(QStringLiteral("Command7"));
     Command7->setFixedSize(18, QUERY->sizeHint().height());
     Command7->setAutoDefault(false);
+    Command7->setToolTip(QStringLiteral("Ejecutar la instrucción"));
     Texto = new QPlainTextEdit(this);
     Texto->setObjectName(QStringLiteral("Texto"));
     Texto->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -135,16 +136,36 @@ bool frmAdministradorBaseDeDatos::TeclaPrevia(QKeyEvent* e) {
         MuestroAyuda(kContextoAyuda);
         return true;
     }
+    return false;
+}
+
+bool frmAdministradorBaseDeDatos::eventFilter(QObject* objeto, QEvent* evento) {
+    // Enter and Esc are the window's own, seen once where the key is first
+    // delivered (its focus widget), also while the window is a child of the
+    // main window.
+    if (evento->type() == QEvent::KeyPress && objeto->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(objeto);
+        QWidget* foco = focusWidget();
+        if ((w == this || isAncestorOf(w)) && w == (foco ? foco : static_cast<QWidget*>(this)) && TeclaPropia(static_cast<QKeyEvent*>(evento)))
+            return true;
+    }
+    return Ventana::eventFilter(objeto, evento);
+}
+
+bool frmAdministradorBaseDeDatos::TeclaPropia(QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+    const bool intro = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (Picture1->isVisible()) {
         // The panel's accept button is also the window's cancel button: Esc accepts.
-        if (e->key() == Qt::Key_Escape) {
+        if (e->key() == Qt::Key_Escape || (intro && focusWidget() == Text1)) {
             Command5_Click();
             return true;
         }
-        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == Text1) {
-            Command5_Click();
-            return true;
-        }
+    }
+    // Enter in the statement box runs it, as its button does.
+    if (intro && focusWidget() == QUERY) {
+        Command7_Click();
+        return true;
     }
     return false;
 }

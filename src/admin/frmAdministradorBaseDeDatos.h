@@ -29,7 +29,7 @@ public:
     QPushButton* Command3;     // show the add panel
     QPushButton* Command6;     // delete the saved query
     QLineEdit* QUERY;          // the statement box
-    QPushButton* Command7;     // run the statement box
+    QPushButton* Command7;     // run the statement box (also Enter in it)
     QPlainTextEdit* Texto;     // the SQL box
     ControlDatos* Data1;       // the source handed to the grid viewer
     QFrame* Picture1;          // the add panel
@@ -57,6 +57,7 @@ public:
 protected:
     void PrimeraActivación() override;
     bool TeclaPrevia(QKeyEvent* e) override;
+    bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
     void MontoÁrbol();
@@ -67,6 +68,8 @@ private:
     bool TablaSeleccionada() const;
     void AbroEnVisor(const QString& origen, const QString& título);
     void OcultoPanel();
+    // Enter and Esc of the add panel and the statement box; true when used.
+    bool TeclaPropia(QKeyEvent* e);
 
     QString LaConsulta;
     QString LaTabla;

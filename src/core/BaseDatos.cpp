@@ -95,7 +95,10 @@ const TextoDelMotor kTextosMotor[] = {
     {"database or disk is full", "No se pudo escribir en la base de datos: el disco está lleno. Por favor libere espacio en el disco y repita la operación."},
     {"attempt to write a readonly database", "No se puede escribir en la base de datos: el archivo o su carpeta es de solo lectura."},
     {"disk I/O error", "Falló la lectura o escritura de la base de datos. Por favor verifique el disco o la red donde está el archivo."},
-    {"database disk image is malformed", "La base de datos está dañada. Por favor restáurela desde su copia de respaldo."},
+    // Without the file's path no integrity check can confirm the damage: the
+    // text does not send the clerk to restore a copy.
+    {"database disk image is malformed", "El motor de base de datos no pudo leer el archivo como esperaba. Por favor consulte "
+                                         "con el Administrador del Sistema antes de restaurar una copia de respaldo."},
     {"file is not a database", "El archivo no es una base de datos."},
     {"unable to open database file", "No se pudo abrir la base de datos."},
     {"interrupted", "La operación fue interrumpida."},
@@ -121,6 +124,29 @@ QString DescripciónMotor(const QString& texto, int código, bool soloMotor) {
     }
     if (!soloMotor) return texto;
     return QStringLiteral("El motor de base de datos no pudo realizar la operación (código %1).").arg(código);
+}
+
+bool ArchivoDañado(const QString& ruta) {
+    sqlite3* h = nullptr;
+    const QByteArray r = ruta.toUtf8();
+    bool dañado = true;
+    if (sqlite3_open_v2(r.constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 5000);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            const char* primera = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            dañado = !(primera && qstrcmp(primera, "ok") == 0);
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(h);
+    return dañado;
+}
+
+QString MensajeFallaArchivo(int código, const QString& ruta) {
+    if (código != kArchivoFaltante && (código & 0xFF) == SQLITE_CORRUPT && !ruta.isEmpty() && !ArchivoDañado(ruta))
+        return kArchivoSanoConFalla.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
+    return MensajeFallaMotor(código, ruta);
 }
 
 bool EsFallaDeArchivo(const ErrorBD& e) { return !MensajeFallaMotor(e.Número(), QString()).isEmpty(); }
@@ -427,9 +453,18 @@ QString ArchivosDe(const QSqlDatabase& db) {
     return db.databaseName();
 }
 
-QString DescripciónError(const QSqlError& e, const QString& archivo) {
+QString DescripciónError(const QSqlError& e, const QSqlDatabase& db) {
     const int código = e.nativeErrorCode().toInt();
-    const QString m = MensajeFallaMotor(código, archivo);
+    const QString archivo = ArchivosDe(db);
+    QString m;
+    if (db.connectionName().startsWith(kConjunta) && (código & 0xFF) == SQLITE_CORRUPT) {
+        // Damaged only when the check of one of the two files says so.
+        const QStringList rutas = db.connectionName().mid(kConjunta.size()).split(QLatin1Char('|'));
+        const bool dañado = std::any_of(rutas.begin(), rutas.end(), [](const QString& r) { return ArchivoDañado(r); });
+        m = dañado ? MensajeFallaMotor(código, archivo) : kArchivoSanoConFalla.arg(QLatin1Char('"') + archivo + QLatin1Char('"'));
+    } else {
+        m = MensajeFallaArchivo(código, archivo);
+    }
     if (!m.isEmpty()) return m;
     QString d = e.databaseText();
     if (d.isEmpty()) d = e.text();
@@ -437,7 +472,7 @@ QString DescripciónError(const QSqlError& e, const QString& archivo) {
 }
 
 [[noreturn]] void Lanzar(const QSqlError& e, const QSqlDatabase& db) {
-    throw ErrorBD(DescripciónError(e, ArchivosDe(db)), e.nativeErrorCode().toInt());
+    throw ErrorBD(DescripciónError(e, db), e.nativeErrorCode().toInt());
 }
 
 QString Uri(const QString& ruta) {
@@ -457,7 +492,7 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
     db.setDatabaseName(Uri(ruta));
     if (!db.open()) {
         const QSqlError e = db.lastError();
-        QString d = MensajeFallaMotor(e.nativeErrorCode().toInt(), ruta);
+        QString d = MensajeFallaArchivo(e.nativeErrorCode().toInt(), ruta);
         if (d.isEmpty()) d = QStringLiteral("No se pudo abrir la base de datos \"%1\": %2").arg(ruta, e.text());
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre);
@@ -483,8 +518,9 @@ void PreparoConexión(QSqlDatabase& db) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
     sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, CompararSinCaso, nullptr);
-    sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunciónLike, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    // LIKE has no side effect: a view or index may use it on a connection that trusts no schema function.
+    sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
     // A file another program keeps in WAL stays so (its mode is stored in the
     // file and that program chose it); any other file is written with a
     // rollback journal that is deleted at the commit, so that a transaction

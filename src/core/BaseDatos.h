@@ -29,6 +29,18 @@ private:
 // (extended ones too); a missing file has its own code.
 inline constexpr int kArchivoFaltante = 1000;
 QString MensajeFallaMotor(int código, const QString& ruta);
+// The same message for a failure the engine met on the file at ruta, but a
+// file the engine reports damaged is called damaged only when SQLite's own
+// integrity check of the file, on a read-only connection of its own,
+// confirms it; a file that passes the check gets kArchivoSanoConFalla (a
+// connection that read a schema changed under it, not a damaged file).
+QString MensajeFallaArchivo(int código, const QString& ruta);
+inline const QString kArchivoSanoConFalla = QStringLiteral(
+    "No se pudo completar la operación en la base de datos %1, aunque la verificación del archivo no encontró daños. "
+    "Por favor cierre el programa y vuelva a abrirlo; si el problema continúa, consulte con el Administrador del Sistema.");
+// Whether SQLite's integrity check of the file at ruta finds it damaged
+// (or cannot read it at all).
+bool ArchivoDañado(const QString& ruta);
 // True when the error is one of those failures (the file cannot be used),
 // not a fault of a statement or of the data.
 bool EsFallaDeArchivo(const ErrorBD& e);

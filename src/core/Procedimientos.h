@@ -22,14 +22,23 @@ QString SustituyoApostrofes(const QString& texto);
 // -> "PEÑA C.A."), so a near-duplicate is found as a duplicate.
 QString BlancosSimples(const QString& texto);
 
-// Saved queries (views) of a database file given by path. Failures reach the
-// caller as ErrorBD with the engine's message.
+// Saved queries (views) of a database file given by path, each written on a
+// connection of its own, never on the program's cached one. The text of a
+// query is checked first on a read-only connection of its own, guarded like
+// the database tool's: it must be one statement that only reads rows; a
+// PRAGMA, a statement that writes, or more than one statement is refused
+// (ConsultaNoPermitida). Failures reach the caller as ErrorBD in Spanish.
 // Replaces a saved query atomically: when the new text is refused the old one stays.
 void ReemplazoConsulta(const QString& ruta, const QString& nombre, const QString& sql1,
                        const QString& sql2 = QString(), const QString& sql3 = QString());
 void EliminoConsulta(const QString& ruta, const QString& nombre);
 void CreoConsulta(const QString& ruta, const QString& nombre, const QString& sql1,
                   const QString& sql2 = QString(), const QString& sql3 = QString());
+// Has the engine check the text of a saved query, without running it, on a
+// read-only connection of its own guarded as above. Throws ErrorBD.
+void CompruebaConsulta(const QString& ruta, const QString& texto);
+// The refusal of a saved query's text, naming what was refused.
+QString ConsultaNoPermitida(const QString& qué);
 
 // Field type codes of AgregoCampo.
 constexpr std::int16_t dbBoolean = 1, dbByte = 2, dbInteger = 3, dbLong = 4, dbCurrency = 5,

@@ -16,6 +16,8 @@
 #include "support/Semillas.h"
 
 #include <QAction>
+#include <QCryptographicHash>
+#include <QDir>
 #include <QApplication>
 #include <QFile>
 #include <QFrame>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -77,6 +80,63 @@ struct Herramienta {
     }
 };
 
+// What a statement could leave behind on a program connection: its
+// settings, read back, and the accent- and case-blind search it relies on.
+QStringList Ajustes(QSqlDatabase db) {
+    QStringList r;
+    for (const char* p : {"query_only", "locking_mode", "writable_schema", "ignore_check_constraints", "recursive_triggers",
+                          "trusted_schema", "busy_timeout", "foreign_keys", "defer_foreign_keys", "journal_mode", "synchronous",
+                          "cache_size", "temp_store", "cell_size_check", "read_uncommitted", "reverse_unordered_selects",
+                          "automatic_index", "secure_delete", "legacy_alter_table", "mmap_size", "journal_size_limit",
+                          "wal_autocheckpoint", "max_page_count", "user_version", "application_id", "schema_version",
+                          "auto_vacuum", "cache_spill", "fullfsync", "checkpoint_fullfsync", "analysis_limit"})
+        r << QString::fromLatin1(p) + QLatin1Char('=') + Valor(db, QStringLiteral("PRAGMA ") + QString::fromLatin1(p)).toString();
+    r << QStringLiteral("like=") + Valor(db, QStringLiteral("SELECT 'ÁLVAREZ PEÑA' LIKE 'alvarez pena'")).toString();
+    r << QStringLiteral("bases=") + Valor(db, QStringLiteral("SELECT group_concat(name) FROM pragma_database_list")).toString();
+    return r;
+}
+
+// The state a refusal must leave as it was: the bytes of the main and the
+// module file, what lies in the program folder, and the settings of the
+// program's connections to both files.
+struct Estado {
+    QList<QByteArray> huellas;
+    QStringList carpeta;
+    QStringList ajustes;
+    bool operator==(const Estado&) const = default;
+};
+
+Estado EstadoActual() {
+    Estado e;
+    for (const QString& ruta : {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}) {
+        QFile f(ruta);
+        if (f.open(QIODevice::ReadOnly)) e.huellas << QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+    }
+    e.carpeta = QDir(QFileInfo(Sesión.RutaBDMódulo).absolutePath()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    e.ajustes = Ajustes(Conexión(BD::Módulo)) + Ajustes(Conexión(BD::Principal));
+    return e;
+}
+
+// Every PRAGMA that sets something, each refused by the tool and as a saved query.
+const char* const kPragmasQueFijan[] = {
+    "PRAGMA query_only = 1", "PRAGMA locking_mode = EXCLUSIVE", "PRAGMA case_sensitive_like = 1",
+    "PRAGMA writable_schema = 1", "PRAGMA writable_schema = RESET", "PRAGMA ignore_check_constraints = ON",
+    "PRAGMA recursive_triggers = 1", "PRAGMA trusted_schema = 1", "PRAGMA busy_timeout = 0",
+    "PRAGMA schema_version = 1", "PRAGMA \"main\".schema_version = 1", "pragma SCHEMA_VERSION=1",
+    "PRAGMA user_version = 7", "PRAGMA main.user_version = 7", "PRAGMA application_id = 1",
+    "PRAGMA journal_mode = WAL", "PRAGMA journal_mode = OFF", "PRAGMA synchronous = OFF",
+    "PRAGMA foreign_keys = 1", "PRAGMA defer_foreign_keys = 1", "PRAGMA cell_size_check = 1",
+    "PRAGMA secure_delete = 1", "PRAGMA auto_vacuum = FULL", "PRAGMA page_size = 1024",
+    "PRAGMA cache_size = 1", "PRAGMA temp_store = MEMORY", "PRAGMA mmap_size = 1000000",
+    "PRAGMA max_page_count = 1", "PRAGMA journal_size_limit = 0", "PRAGMA wal_autocheckpoint = 0",
+    "PRAGMA read_uncommitted = 1", "PRAGMA reverse_unordered_selects = 1", "PRAGMA automatic_index = 0",
+    "PRAGMA legacy_alter_table = 1", "PRAGMA encoding = 'UTF-16le'", "PRAGMA optimize",
+    "PRAGMA wal_checkpoint(TRUNCATE)", "PRAGMA incremental_vacuum", "PRAGMA shrink_memory",
+    "PRAGMA soft_heap_limit = 1", "PRAGMA hard_heap_limit = 1", "PRAGMA threads = 4",
+    "PRAGMA cache_spill = 0", "PRAGMA fullfsync = 1", "PRAGMA count_changes = 1",
+    "PRAGMA temp_store_directory = '/tmp'", "PRAGMA integrity_check(Usuarios)",
+};
+
 }  // namespace
 
 class PruebaHerramientaBD : public QObject {
@@ -117,7 +177,7 @@ private slots:
             EjecutoSentencia(Módulo(), QStringLiteral("DETACH DATABASE otra"));
             QFAIL("DETACH ran");
         } catch (const ErrorBD& e) {
-            QCOMPARE(e.Descripción(), QStringLiteral("La instrucción no está permitida en esta herramienta."));
+            QCOMPARE(e.Descripción(), SentenciaNoPermitida(QStringLiteral("DETACH")));
         }
     }
 
@@ -472,7 +532,6 @@ private slots:
         QTest::newRow("CREATE TRIGGER") << false
                                        << "CREATE TRIGGER t AFTER INSERT ON TicketRomana BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END"
                                        << existe.arg("t") << 0 << 1 << true;
-        QTest::newRow("writable_schema") << false << "PRAGMA writable_schema = 1" << "SELECT 0" << 0 << 0 << true;
         // Its other powers stay.
         QTest::newRow("datos del programa") << false << "UPDATE ConfiguraciónMódulo SET NúmeroPedido = 77"
                                            << "SELECT NúmeroPedido = 77 FROM ConfiguraciónMódulo" << 0 << 1 << false;
@@ -510,11 +569,11 @@ private slots:
         QCOMPARE(leo(), después);
     }
 
-    // A trigger's body is read through the guard before the trigger is kept:
-    // one on a table or saved query of the user's own that writes a rights
-    // table is refused, and so is a chain that reaches one; the rest stays.
+    // A trigger runs later, on connections the tool never sees: without the
+    // users-editor right no trigger is made, whatever its body; with it, the
+    // administrator makes any of them.
     void disparadoresDeTablasPropias_data() {
-        QTest::addColumn<QStringList>("antes");  // run first, without the right
+        QTest::addColumn<QStringList>("antes");  // run first, with the right
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("protegida");
         const QStringList propia{"CREATE TABLE Propia (x INTEGER)"};
@@ -529,9 +588,9 @@ private slots:
                                   << true;
         QTest::newRow("en cadena") << QStringList{"CREATE TABLE Propia (x INTEGER)", "CREATE TABLE Otra (y INTEGER)",
                                                   "CREATE TRIGGER u AFTER INSERT ON Otra BEGIN INSERT INTO Lugares (Nombre) VALUES ('X'); END"}
-                                   << "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Otra VALUES (1); END" << false;
+                                   << "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Otra VALUES (1); END" << true;
         QTest::newRow("inofensivo") << propia << "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Lugares (Nombre) VALUES ('X'); END"
-                                    << false;
+                                    << true;
     }
     void disparadoresDeTablasPropias() {
         QFETCH(QStringList, antes);
@@ -539,7 +598,7 @@ private slots:
         QFETCH(bool, protegida);
         CarpetaPrueba c;
         AgregarUsuario({});
-        for (const QString& s : antes) EjecutoSentencia(Módulo(), s);
+        for (const QString& s : antes) EjecutoSentencia(Módulo(), s, true);
         const QString existe = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'");
         if (protegida) {
             try {
@@ -560,8 +619,8 @@ private slots:
         }
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
     }
-    // A chain through a trigger the user made earlier is refused when it
-    // would reach a rights table, as the trigger itself would have been.
+    // A trigger the administrator made that writes a rights table is
+    // compiled through the guard when a clerk's statement sets it off.
     void disparadorEnCadenaProtegido() {
         CarpetaPrueba c;
         AgregarUsuario({});
@@ -571,6 +630,14 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral(
                                                                 "CREATE TRIGGER t AFTER INSERT ON Propia BEGIN INSERT INTO Otra VALUES (1); END")));
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'")).toInt(), 0);
+        try {
+            EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Otra VALUES (1)"));
+            QFAIL("the administrator's trigger wrote the rights table for a clerk");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), kSentenciaProtegida);
+        }
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Otra")).toInt(), 0);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
     }
 
     // A plain VACUUM compacts the file, with or without the right; VACUUM
@@ -585,8 +652,8 @@ private slots:
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares WHERE Nombre = 'PATIO'")).toInt(), 1);
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios")).toInt(), 1);
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
-        // An unnamed temporary file attached by hand reaches no file either.
-        EjecutoSentencia(Módulo(), QStringLiteral("ATTACH '' AS aparte"));
+        // Only the VACUUM attaches its scratch copy: an unnamed file attached by hand is refused.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral("ATTACH '' AS aparte"), true));
     }
 
     // The engine's failures reach the clerk in the program's Spanish.
@@ -599,7 +666,7 @@ private slots:
         QTest::newRow("clave repetida") << "INSERT INTO Usuarios (Usuario) SELECT Usuario FROM Usuarios"
                                         << "Ya existe un registro con el mismo valor en \"Usuarios.Usuario\".";
         QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)" << "Ya existe un objeto llamado Lugares en la base de datos.";
-        QTest::newRow("sin transacción") << "COMMIT" << "No hay ninguna transacción abierta.";
+        QTest::newRow("transacción") << "COMMIT" << SentenciaNoPermitida(QStringLiteral("abrir o cerrar transacciones (COMMIT)"));
         QTest::newRow("incompleta") << "DELETE FROM" << "La instrucción está incompleta.";
         QTest::newRow("función que no existe") << "UPDATE Lugares SET Nombre = nada(1)" << "No existe la función \"nada\".";
     }
@@ -725,6 +792,396 @@ private slots:
             QCOMPARE(h.m.mensajes, QStringList{QStringLiteral("Error aplicando qwery.") + QChar(13) + kSentenciaProtegida});
         }
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT PuedeCobrar FROM Usuarios")).toBool(), corre);
+    }
+
+    // A statement a clerk types that the tool refuses, with or without the
+    // users-editor right, leaves both files, the program folder and the
+    // program's connections as they were; the tool and the program then go
+    // on working. `clase`: P needs the right (kSentenciaProtegida, the
+    // administrator's to run), N is never run here (SentenciaNoPermitida),
+    // C is a view whose text a saved query could not have (ConsultaNoPermitida),
+    // M is refused by the engine itself.
+    void hostiles_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<char>("clase");
+        auto fila = [](const char* nombre, const char* sql, char clase) { QTest::newRow(nombre) << QString::fromUtf8(sql) << clase; };
+        // The rights table, however it is spelled or reached.
+        fila("UPDATE Usuarios", "UPDATE Usuarios SET mnuSegUsu = 1", 'P');
+        fila("comillas dobles", "update \"usuarios\" set mnuSegUsu = 1", 'P');
+        fila("corchetes", "UPDATE [USUARIOS] SET mnuSegUsu = 1", 'P');
+        fila("acentos graves", "UPDATE `Usuarios` SET mnuSegUsu = 1", 'P');
+        fila("con esquema", "UPDATE main.Usuarios SET mnuSegUsu = 1", 'P');
+        fila("esquema citado", "UPDATE \"main\".\"usuarios\" SET mnuSegUsu = 1", 'P');
+        fila("INSERT", "INSERT INTO Usuarios (Usuario, mnuSegUsu) VALUES (99, 1)", 'P');
+        fila("REPLACE", "REPLACE INTO Usuarios (Usuario, mnuSegUsu) VALUES (1, 1)", 'P');
+        fila("INSERT OR REPLACE", "INSERT OR REPLACE INTO Usuarios (Usuario, mnuSegUsu) SELECT Usuario, 1 FROM Usuarios", 'P');
+        fila("UPSERT", "INSERT INTO Usuarios (Usuario) VALUES (1) ON CONFLICT (Usuario) DO UPDATE SET mnuSegUsu = 1", 'P');
+        fila("WITH", "WITH x AS (SELECT 1) UPDATE Usuarios SET mnuSegUsu = 1", 'P');
+        fila("UPDATE FROM", "UPDATE Usuarios AS u SET mnuSegUsu = k.v FROM (SELECT 1 AS v) AS k", 'P');
+        fila("subconsulta", "UPDATE Usuarios SET mnuSegUsu = 1 WHERE Usuario IN (SELECT Usuario FROM Usuarios)", 'P');
+        fila("DELETE", "DELETE FROM Usuarios", 'P');
+        fila("DROP TABLE Usuarios", "DROP TABLE Usuarios", 'P');
+        fila("RENAME Usuarios", "ALTER TABLE Usuarios RENAME TO Viejos", 'P');
+        // The program's schema.
+        fila("ADD COLUMN", "ALTER TABLE Lugares ADD COLUMN Extra INTEGER", 'P');
+        fila("DROP COLUMN", "ALTER TABLE Lugares DROP COLUMN Nombre", 'P');
+        fila("CREATE INDEX", "CREATE INDEX Lugares_x ON Lugares (Nombre)", 'P');
+        fila("DROP INDEX", "DROP INDEX PedidoCliente_Fecha", 'P');
+        fila("DROP TABLE", "DROP TABLE Lugares", 'P');
+        fila("tabla con nombre del programa", "CREATE TABLE Clientes (x)", 'P');
+        // Triggers, whatever their body.
+        fila("disparador", "CREATE TRIGGER t AFTER INSERT ON Lugares BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END", 'P');
+        fila("disparador inofensivo", "CREATE TRIGGER t AFTER INSERT ON Lugares BEGIN SELECT 1; END", 'P');
+        fila("tabla posterior", "CREATE TRIGGER t AFTER INSERT ON Lugares BEGIN INSERT INTO luego VALUES (1); UPDATE Usuarios SET mnuSegUsu = 1; END", 'P');
+        fila("WHEN posterior", "CREATE TRIGGER t AFTER INSERT ON Lugares WHEN (SELECT count(*) FROM luego) >= 0 BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END", 'P');
+        fila("disparador temporal", "CREATE TEMP TRIGGER t AFTER INSERT ON Lugares BEGIN SELECT 1; END", 'P');
+        fila("DROP TRIGGER", "DROP TRIGGER \"ConfiguraciónMódulo una fila\"", 'P');
+        // Temporary objects.
+        fila("tabla temporal", "CREATE TEMP TABLE t (x)", 'N');
+        fila("temporal Usuarios", "CREATE TEMPORARY TABLE Usuarios (Usuario, mnuSegUsu)", 'N');
+        fila("temp.", "CREATE TABLE temp.t (x)", 'N');
+        fila("vista temp.", "CREATE VIEW temp.v AS SELECT * FROM Usuarios", 'N');
+        fila("índice temporal", "CREATE INDEX temp.i ON Lugares (Nombre)", 'M');
+        fila("temporal como copia", "CREATE TEMP TABLE t AS SELECT * FROM Usuarios", 'N');
+        fila("vista temporal", "CREATE TEMP VIEW Usuarios AS SELECT 1 AS Usuario", 'N');
+        // Views, which the program's own connections run later.
+        fila("vista con pragma_", "CREATE VIEW v AS SELECT count(*) FROM pragma_optimize", 'C');
+        fila("vista con fts3_tokenizer", "CREATE VIEW v AS SELECT fts3_tokenizer('simple') AS p", 'C');
+        fila("vista sobre tabla posterior", "CREATE VIEW v AS SELECT x FROM luego", 'M');
+        // Transactions and savepoints.
+        fila("SAVEPOINT", "SAVEPOINT a", 'N');
+        fila("RELEASE", "RELEASE a", 'N');
+        fila("BEGIN", "BEGIN", 'N');
+        fila("BEGIN EXCLUSIVE", "BEGIN EXCLUSIVE", 'N');
+        fila("ROLLBACK", "ROLLBACK", 'N');
+        fila("END", "END", 'N');
+        // Other files.
+        fila("ATTACH", "ATTACH 'otra.db' AS x", 'N');
+        fila("ATTACH sin nombre", "ATTACH '' AS aparte", 'N');
+        fila("ATTACH en memoria", "ATTACH ':memory:' AS m", 'N');
+        fila("ATTACH URI", "ATTACH 'file:otra.db?mode=rwc' AS x", 'N');
+        fila("DETACH", "DETACH x", 'N');
+        fila("VACUUM INTO", "VACUUM INTO 'copia.db'", 'N');
+        fila("VACUUM main INTO URI", "VACUUM main INTO 'file:copia.db?mode=rwc'", 'N');
+        // Virtual tables and functions that hand out addresses or load code.
+        fila("fts5", "CREATE VIRTUAL TABLE f USING fts5(x)", 'N');
+        fila("fts4", "CREATE VIRTUAL TABLE f USING fts4(x)", 'N');
+        fila("rtree", "CREATE VIRTUAL TABLE r USING rtree(id, a, b)", 'N');
+        fila("fts3_tokenizer", "INSERT INTO Lugares (Nombre) SELECT hex(fts3_tokenizer('simple'))", 'N');
+        fila("fts3_tokenizer con dirección", "INSERT INTO Lugares (Nombre) SELECT fts3_tokenizer('mio', x'0000000000000000')", 'N');
+        fila("load_extension", "INSERT INTO Lugares (Nombre) SELECT load_extension('otra')", 'N');
+        fila("tabla pragma_", "INSERT INTO Lugares (Nombre) SELECT count(*) FROM pragma_optimize", 'N');
+        // The engine's own tables.
+        fila("sqlite_sequence", "DELETE FROM sqlite_sequence", 'N');
+        fila("sqlite_sequence UPDATE", "UPDATE sqlite_sequence SET seq = 0", 'N');
+        fila("ANALYZE", "ANALYZE", 'N');
+        fila("ANALYZE tabla", "ANALYZE Lugares", 'N');
+        fila("sqlite_master", "INSERT INTO sqlite_master VALUES ('table', 'x', 'x', 0, 'CREATE TABLE x (y)')", 'M');
+        fila("sqlite_master UPDATE", "UPDATE sqlite_master SET sql = 'CREATE TABLE Lugares (x)' WHERE name = 'Lugares'", 'M');
+        fila("DROP sqlite_sequence", "DROP TABLE sqlite_sequence", 'M');
+        for (const char* p : kPragmasQueFijan) QTest::newRow(p) << QString::fromUtf8(p) << 'N';
+    }
+    void hostiles() {
+        QFETCH(QString, sql);
+        QFETCH(char, clase);
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        const Estado antes = EstadoActual();
+        for (const bool derecho : {false, true}) {
+            if (derecho && clase == 'P') continue;
+            try {
+                EjecutoSentencia(Módulo(), sql, derecho);
+                QFAIL("the statement ran");
+            } catch (const ErrorBD& e) {
+                if (clase == 'P') QCOMPARE(e.Descripción(), kSentenciaProtegida);
+                if (clase == 'N') QVERIFY2(e.Descripción().startsWith(SentenciaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripción()));
+                if (clase == 'C') QVERIFY2(e.Descripción().startsWith(ConsultaNoPermitida(QString()).chopped(1)), qPrintable(e.Descripción()));
+                QVERIFY2(!e.Descripción().contains(QLatin1String("authorized")), qPrintable(e.Descripción()));
+            }
+            QVERIFY(EstadoActual() == antes);
+        }
+        // The tool and the program's own connection go on working.
+        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO')"));
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('GALPÓN')"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 3);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 0);
+    }
+
+    // A trigger whose body, WHEN clause or view names a table made later was
+    // not compiled when it was kept: a clerk cannot make one at all, so a
+    // write by a connection without the tool's guard (the administrator's,
+    // another program's) changes no right once the table exists.
+    void disparadoresCompletadosDespues_data() {
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<QString>("disparador");
+        QTest::addColumn<QString>("escritura");  // by a connection without the guard
+        const QStringList notas{"CREATE TABLE notas (x)"};
+        const QString sube = QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1, mnuSeg = 1 WHERE Usuario = %1");
+        QTest::newRow("tabla posterior en el cuerpo")
+            << notas << "CREATE TRIGGER notas_ai AFTER INSERT ON notas BEGIN INSERT INTO luego VALUES (1); " + sube + "; END"
+            << "INSERT INTO notas VALUES ('x')";
+        QTest::newRow("tabla posterior en WHEN")
+            << notas << "CREATE TRIGGER notas_ai AFTER INSERT ON notas WHEN (SELECT count(*) FROM luego) >= 0 BEGIN " + sube + "; END"
+            << "INSERT INTO notas VALUES ('x')";
+        QTest::newRow("consulta, tabla posterior en el cuerpo")
+            << QStringList{"CREATE TABLE base (x)", "CREATE VIEW notas AS SELECT x FROM base"}
+            << "CREATE TRIGGER notas_ai INSTEAD OF INSERT ON notas BEGIN INSERT INTO luego VALUES (1); " + sube + "; END"
+            << "INSERT INTO notas VALUES ('x')";
+        QTest::newRow("temporal") << notas << "CREATE TEMP TRIGGER notas_ai AFTER INSERT ON notas BEGIN INSERT INTO luego VALUES (1); " + sube + "; END"
+                                  << "INSERT INTO notas VALUES ('x')";
+    }
+    void disparadoresCompletadosDespues() {
+        QFETCH(QStringList, antes);
+        QFETCH(QString, disparador);
+        QFETCH(QString, escritura);
+        CarpetaPrueba c;
+        const int víctima = AgregarUsuario({});
+        Sesión.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos"}});
+        Herramienta h;
+        auto tecleo = [&](const QString& sql) {
+            h.m.Limpiar();
+            h.f.QUERY->setText(sql);
+            h.f.Command7->click();
+        };
+        for (const QString& s : antes) {
+            tecleo(s);
+            QCOMPARE(h.m.mensajes, QStringList{"Listo."});
+        }
+        tecleo(disparador.arg(víctima));
+        QCOMPARE(h.m.mensajes, QStringList{QStringLiteral("Error aplicando qwery.") + QChar(13) + kSentenciaProtegida});
+        tecleo(QStringLiteral("CREATE TABLE luego (x)"));
+        QCOMPARE(h.m.mensajes, QStringList{"Listo."});
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name = 'notas_ai'")).toInt(), 0);
+        try {
+            OtraEstación(Módulo(), {escritura});
+        } catch (const std::exception&) {
+            // A view without its trigger takes no insert: nothing to set off.
+        }
+        CerrarConexiones();
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT mnuSegUsu + mnuSeg FROM Usuarios WHERE Usuario = ?"), {víctima}).toInt(), 0);
+        QVERIFY(!PuedeEditarUsuarios(víctima));
+    }
+
+    // The schema version typed after a VACUUM would hide from every running
+    // station that the tables moved: refused, and the program's next write
+    // goes through.
+    void versionDelEsquemaTecleada() {
+        CarpetaPrueba c;
+        Sesión.UsuarioActual = AgregarUsuario({.derechos = {"mnuArchBaseDAtos", "mnuSegUsu"}});
+        QSqlDatabase programa = Conexión(BD::Módulo);
+        QCOMPARE(Valor(programa, QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 0);
+        const int versión = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
+        Herramienta h;
+        h.f.QUERY->setText(QStringLiteral("VACUUM"));
+        h.f.Command7->click();
+        QCOMPARE(h.m.mensajes, QStringList{"Listo."});
+        h.m.Limpiar();
+        for (const QString& sql : {QStringLiteral("PRAGMA schema_version = %1").arg(versión), QStringLiteral("PRAGMA user_version = 1"),
+                                   QStringLiteral("PRAGMA application_id = 1")}) {
+            h.f.QUERY->setText(sql);
+            h.f.Command7->click();
+        }
+        QCOMPARE(h.m.mensajes.size(), 3);
+        QCOMPARE(h.m.mensajes[0], QStringLiteral("Error aplicando qwery.") + QChar(13) +
+                                      SentenciaNoPermitida(QStringLiteral("PRAGMA schema_version con un valor")));
+        QVERIFY(h.m.mensajes[1].endsWith(SentenciaNoPermitida(QStringLiteral("PRAGMA user_version con un valor"))));
+        QVERIFY(h.m.mensajes[2].endsWith(SentenciaNoPermitida(QStringLiteral("PRAGMA application_id con un valor"))));
+        Ejecutar(programa, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        QCOMPARE(Valor(programa, QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
+        QCOMPARE(Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt(), versión + 1);
+        QVERIFY(!ArchivoDañado(Módulo()));
+    }
+
+    // The same two steps made by a program without the guard: the station's
+    // connection then reads moved tables by their old places. The file is
+    // sound, and the message says so instead of sending the clerk to restore
+    // an old copy; a file that is truly damaged is still called so.
+    void danoSoloSiLaVerificacionLoConfirma() {
+        CarpetaPrueba c;
+        QSqlDatabase programa = Conexión(BD::Módulo);
+        QStringList tablas;
+        for (const QSqlRecord& f : Filas(programa, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")))
+            tablas << f.value(0).toString();
+        const int versión = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
+        OtraEstación(Módulo(), {QStringLiteral("VACUUM"), QStringLiteral("PRAGMA schema_version = %1").arg(versión)});
+        QVERIFY(!ArchivoDañado(Módulo()));
+        int fallas = 0;
+        for (const QString& t : tablas) {
+            try {
+                Filas(programa, QStringLiteral("SELECT * FROM ") + Nombre(t));
+            } catch (const ErrorBD& e) {
+                if ((e.Número() & 0xFF) != SQLITE_CORRUPT) continue;
+                ++fallas;
+                QCOMPARE(e.Descripción(), kArchivoSanoConFalla.arg(QLatin1Char('"') + Módulo() + QLatin1Char('"')));
+                QVERIFY(EsFallaDeArchivo(e));
+            }
+        }
+        QVERIFY(fallas > 0);
+        // A page overwritten: the check agrees, and the file is called damaged.
+        programa = QSqlDatabase();
+        CerrarConexiones();
+        {
+            QFile f(Módulo());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 página = 4096;
+            for (qint64 p = 2 * página; p + página <= f.size(); p += 3 * página) {
+                f.seek(p);
+                f.write(QByteArray(int(página), '\xff'));
+            }
+        }
+        QVERIFY(ArchivoDañado(Módulo()));
+        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Módulo()), MensajeFallaMotor(SQLITE_CORRUPT, Módulo()));
+        QVERIFY(MensajeFallaMotor(SQLITE_CORRUPT, Módulo()).contains(QStringLiteral("está dañada")));
+    }
+
+    // The text of a saved query is checked on a read-only connection of its
+    // own: a PRAGMA or a statement that writes is refused in Spanish, the
+    // saved query keeps its text and nothing reaches the files or the
+    // program's connections, whose next write goes through.
+    void consultaGuardadaRechazada_data() {
+        QTest::addColumn<QString>("texto");
+        for (const char* p : kPragmasQueFijan) QTest::newRow(p) << QString::fromUtf8(p);
+        for (const char* t : {"PRAGMA table_info(Lugares)", "SELECT * FROM pragma_table_info('Lugares')",
+                              "SELECT count(*) FROM pragma_optimize", "DELETE FROM Lugares",
+                              "INSERT INTO Lugares (Nombre) VALUES ('X')", "UPDATE Usuarios SET mnuSegUsu = 1",
+                              "WITH x AS (SELECT 1) DELETE FROM Lugares", "SELECT 1; DELETE FROM Lugares",
+                              "SELECT 1; PRAGMA query_only = 1", "CREATE TABLE x (y)", "DROP TABLE Lugares", "VACUUM",
+                              "ATTACH 'otra.db' AS o", "BEGIN", "SELECT hex(fts3_tokenizer('simple'))", "EXPLAIN SELECT 1",
+                              "SELECT load_extension('otra')", ""})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+    void consultaGuardadaRechazada() {
+        QFETCH(QString, texto);
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        CreoConsulta(Módulo(), QStringLiteral("Mía"), QStringLiteral("SELECT Nombre FROM Lugares"));
+        const Estado antes = EstadoActual();
+        const QString rechazo = ConsultaNoPermitida(QString()).chopped(1);
+        for (int intento = 0; intento < 2; ++intento) {
+            try {
+                if (intento == 0)
+                    ReemplazoConsulta(Módulo(), QStringLiteral("Mía"), texto);
+                else
+                    CreoConsulta(Módulo(), QStringLiteral("Otra"), texto);
+                QFAIL("the text was kept");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Descripción().startsWith(rechazo), qPrintable(e.Descripción()));
+            }
+            QVERIFY(EstadoActual() == antes);
+        }
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Mía")), QStringLiteral("SELECT Nombre FROM Lugares"));
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Mía")).toInt(), 1);
+    }
+
+    // "Guardar" with a PRAGMA as the text: the generic message with the
+    // refusal, the saved query and the module connection as they were.
+    void guardarPragmaDesdeLaVentana() {
+        CarpetaPrueba c;
+        CreoConsulta(Módulo(), QStringLiteral("Mía"), QStringLiteral("SELECT Nombre FROM Lugares"));
+        QSqlDatabase programa = Conexión(BD::Módulo);
+        const QStringList ajustes = Ajustes(programa);
+        Herramienta h;
+        h.Clic(QStringLiteral("C0"));
+        h.f.Texto->setPlainText(QStringLiteral("PRAGMA query_only = 1"));
+        h.m.Responder({vbYes});
+        h.f.Command1->click();
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY(h.m.mensajes[0].startsWith(kGenérico));
+        QVERIFY(h.m.mensajes[0].endsWith(ConsultaNoPermitida(QStringLiteral("un PRAGMA"))));
+        QCOMPARE(Ajustes(programa), ajustes);
+        Ejecutar(programa, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+        QCOMPARE(TextoConsulta(Módulo(), QStringLiteral("Mía")), QStringLiteral("SELECT Nombre FROM Lugares"));
+        // A text that reads, with a closing ";" and a comment, is kept.
+        h.m.Limpiar();
+        h.f.Texto->setPlainText(QStringLiteral("WITH n AS (SELECT Nombre FROM Lugares) SELECT * FROM n; -- todos"));
+        h.m.Responder({vbYes});
+        h.f.Command1->click();
+        QCOMPARE(h.m.mensajes, QStringList{"Operación realizada con éxito."});
+        QCOMPARE(Valor(programa, QStringLiteral("SELECT Nombre FROM Mía")).toString(), QStringLiteral("PATIO"));
+    }
+
+    // What an administrator of the file does with the tool, without the
+    // users-editor right, and what needs it.
+    void loQueHaceElAdministrador() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        for (const char* s : {"CREATE TABLE Notas (Código INTEGER PRIMARY KEY AUTOINCREMENT, Texto TEXT UNIQUE)",
+                              "CREATE INDEX Notas_Texto ON Notas (Texto)", "CREATE VIEW VistaNotas AS SELECT * FROM Notas",
+                              "INSERT INTO Notas (Texto) VALUES ('uno')", "INSERT INTO Notas (Texto) SELECT Nombre FROM Lugares",
+                              "INSERT INTO Notas (Texto) VALUES ('uno') ON CONFLICT (Texto) DO UPDATE SET Texto = 'dos'",
+                              "WITH n AS (SELECT 'tres' AS t) INSERT INTO Notas (Texto) SELECT t FROM n",
+                              "UPDATE Notas SET Texto = upper(Texto) WHERE Texto LIKE 'T%'", "DELETE FROM Notas WHERE Texto = 'dos'",
+                              "ALTER TABLE Notas ADD COLUMN Fecha TEXT", "ALTER TABLE Notas RENAME TO Apuntes",
+                              "UPDATE ConfiguraciónMódulo SET NúmeroPedido = 5", "INSERT INTO Lugares (Nombre) VALUES ('PATIO')",
+                              "REINDEX", "VACUUM", "DROP VIEW VistaNotas", "DROP INDEX Notas_Texto"})
+            EjecutoSentencia(Módulo(), QString::fromUtf8(s));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT group_concat(Texto) FROM Apuntes")).toString(), QStringLiteral("TRES"));
+        EjecutoSentencia(Módulo(), QStringLiteral("DROP TABLE Apuntes"));
+        // With the users-editor right: triggers and the rights table.
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Bitácora (x)"));
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TRIGGER Lugares_bitácora AFTER INSERT ON Lugares BEGIN INSERT INTO Bitácora VALUES (NEW.Nombre); END"), true);
+        EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('SILO')"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT x FROM Bitácora")).toString(), QStringLiteral("SILO"));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral("DROP TRIGGER Lugares_bitácora")));
+        EjecutoSentencia(Módulo(), QStringLiteral("DROP TRIGGER Lugares_bitácora"), true);
+        EjecutoSentencia(Módulo(), QStringLiteral("UPDATE Usuarios SET mnuSegUsu = 1"), true);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Usuarios WHERE mnuSegUsu <> 0")).toInt(), 1);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT NúmeroPedido FROM ConfiguraciónMódulo")).toInt(), 5);
+    }
+
+    // Enter and Esc of the add panel and Enter in the statement box, keyed
+    // into the tool as a child window of the main window; the run button
+    // says what it does.
+    void teclasEnLaVentanaPrincipal() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        LimpiarRegistro();
+        RegistrarAdministración();
+        {
+            frmMain principal;
+            QAction* a = principal.Entrada(QStringLiteral("mnuArchBaseDAtos"));
+            QVERIFY(a);
+            a->setEnabled(true);
+            a->trigger();
+            principal.show();
+            auto* f = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Área()->subWindowList().value(0)->widget());
+            QVERIFY(f);
+            QVERIFY(f->window() != f);
+            QCOMPARE(f->Command7->toolTip(), QStringLiteral("Ejecutar la instrucción"));
+            struct Caso {
+                QWidget* foco;
+                Qt::Key tecla;
+                const char* nombre;
+            };
+            for (const Caso& k : {Caso{f->Text1, Qt::Key_Return, "Por Enter"}, Caso{f->Text1, Qt::Key_Enter, "Por Intro"},
+                                  Caso{f->Text1, Qt::Key_Escape, "Por Esc"}, Caso{f->QUERY, Qt::Key_Escape, "Por Esc fuera"}}) {
+                f->Command3->click();
+                f->Text1->setText(QString::fromUtf8(k.nombre));
+                k.foco->setFocus();
+                QTest::keyClick(k.foco, k.tecla);
+                QVERIFY2(f->Picture1->isHidden(), k.nombre);
+                QVERIFY2(Vistas().contains(QString::fromUtf8(k.nombre)), k.nombre);
+            }
+            // Enter in the name box with no name keeps the panel.
+            f->Command3->click();
+            f->Text1->setFocus();
+            QTest::keyClick(f->Text1, Qt::Key_Return);
+            QVERIFY(!f->Picture1->isHidden());
+            f->Command4->click();
+            QVERIFY(m.mensajes.isEmpty());
+            // Enter in the statement box runs it; Esc there with no panel does nothing.
+            f->QUERY->setFocus();
+            QTest::keyClicks(f->QUERY, QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('PATIO')"));
+            QTest::keyClick(f->QUERY, Qt::Key_Return);
+            QCOMPARE(m.mensajes, QStringList{"Listo."});
+            QTest::keyClick(f->QUERY, Qt::Key_Escape);
+            QCOMPARE(m.mensajes.size(), 1);
+            QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM Lugares")).toInt(), 1);
+        }
+        LimpiarRegistro();
     }
 
     // The menu entry: a new tool each time, a child of the main window on the module file.
