@@ -92,7 +92,8 @@ struct Ventana1 {
     }
 };
 
-// Fills a row as the order picker does for a stored line.
+// Fills a row with texts, as the reception register does for a stored item
+// (numbers as NúmeroPlano writes them).
 void FilaLlena(frmPedidos& w, int fila, int producto, const QString& sacos, const QString& kilos, const QString& lote) {
     if (w.Grid1->Rows() <= fila) w.Grid1->SetRows(fila + 1);
     w.Grid1->SetTextMatrix(fila, 0, QString::number(producto));
@@ -205,15 +206,18 @@ private slots:
         Ventana1 v;
         v.Clic(1, 1);
         QCOMPARE(v.w.Grid1->Col(), 4);
+        // No key is dropped, and a paste reaches the editor too: what it
+        // holds is judged at Enter (see the table of typed quantities).
         QTest::keyClicks(v.w.Casilla, QStringLiteral("1a.,-2"));
-        QCOMPARE(v.w.Casilla->text(), QStringLiteral("12"));
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("1a.,-2"));
         QTest::keyClick(v.w.Casilla, Qt::Key_Backspace);
-        QCOMPARE(v.w.Casilla->text(), QStringLiteral("1"));
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("1a.,-"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_A, Qt::ControlModifier);
         QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
         QTest::keyClick(v.w.Casilla, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("x9"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(v.w.Casilla, QStringLiteral("5"));
-        QTest::keyClick(v.w.Casilla, Qt::Key_Home);
-        QTest::keyClick(v.w.Casilla, Qt::Key_Delete);
         QCOMPARE(v.w.Casilla->text(), QStringLiteral("5"));
         // The mouse passing over the window's background keeps what was typed;
         // a click there drops it.
@@ -242,7 +246,7 @@ private slots:
     void totalesRedondeanEnCadaPaso() {
         CarpetaPrueba c;
         Ventana1 v;
-        FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("10.4"), QStringLiteral("1"));
+        FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("10,4"), QStringLiteral("1"));
         FilaLlena(v.w, 2, 6, QStringLiteral("0"), QStringLiteral("10,4"), QStringLiteral("1"));
         v.w.HagoSuma();
         QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("20"));
@@ -576,7 +580,7 @@ private slots:
             w.Fecha->setDate(QDate(2024, 5, 3));
             w.Cliente->setText(QStringLiteral("SEGUNDO"));
             w.Grid1->SetRows(1);
-            FilaLlena(w, 1, prod, QStringLiteral("0"), QStringLiteral("400.5"), QStringLiteral("1"));
+            w.PongoLínea(1, {prod, 0, 400'500, LoteProducto::DeKilos(1)}, QStringLiteral(" P1"), QStringLiteral("PRODUCTO"));
             w.HagoSuma();
             w.Grid1->SetRows(3);
             w.Grid1->SetRow(0);
@@ -750,7 +754,7 @@ private slots:
         QVERIFY(m.mensajes.isEmpty());
         QCOMPARE(operadorLeído, operador);
         QCOMPARE(leídas.size(), 2);
-        QCOMPARE(leídas[0].Kilos, QStringLiteral("200"));
+        QCOMPARE(leídas[0].Gramos, 200'000);
         QVERIFY(v.w.Listo);
         QCOMPARE(v.w.NuevaCantidad, 5);
         QCOMPARE(v.w.NuevaCantidadDecimal, 200.0);
