@@ -46,9 +46,8 @@ QString FormatoKilos(qint64 gramos) {
     return t;
 }
 
-}  // namespace
-
-QString RevisoLíneasPedido(const QVector<FilaPedido>& filas) {
+// The checks of RevisoLíneasPedido; `conMáximo` adds the bound of an order line.
+QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo) {
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto == 0) continue;
@@ -57,7 +56,7 @@ QString RevisoLíneasPedido(const QVector<FilaPedido>& filas) {
         if (!f.Lote.Granel() && f.Sacos > 0) {
             // Sacks 0 on a sack product: typed kilograms, saved as a bulk line.
             const std::optional<qint64> esperados = KilosDeSacos(f.Lote, f.Sacos);
-            if (!esperados || *esperados > kKilosLíneaMáximos)
+            if (!esperados || (conMáximo && *esperados > kKilosLíneaMáximos))
                 return QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 sacos de %3 kg "
                                       "pasan de %4 kg. Por favor verifique.")
                     .arg(i + 1)
@@ -73,7 +72,7 @@ QString RevisoLíneasPedido(const QVector<FilaPedido>& filas) {
                     .arg(*esperados)
                     .arg(NúmeroPlano(static_cast<double>(f.Gramos) / 1000.0));
         }
-        if (f.Gramos > kKilosLíneaMáximos * 1000)
+        if (conMáximo && f.Gramos > kKilosLíneaMáximos * 1000)
             return QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 kg pasan de %3 kg. "
                                   "Por favor verifique.")
                 .arg(i + 1)
@@ -81,6 +80,11 @@ QString RevisoLíneasPedido(const QVector<FilaPedido>& filas) {
     }
     return {};
 }
+
+}  // namespace
+
+QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas) { return RevisoLíneas(filas, false); }
+QString RevisoLíneasPedido(const QVector<FilaPedido>& filas) { return RevisoLíneas(filas, true); }
 
 BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas) {
     BanderasPedido b;

@@ -55,6 +55,9 @@ struct FilaPedido {
 // Returns the refusal naming the first row (counted from 1) that fails, or
 // an empty text.
 QString RevisoLíneasPedido(const QVector<FilaPedido>& filas);
+// The same without the bound of an order line (received and produced sacks,
+// whose kilograms are bounded by the scale's range where they are saved).
+QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas);
 
 struct BanderasPedido {
     bool TieneGranel = false;  // a line whose sacks are 0

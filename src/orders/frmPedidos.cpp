@@ -759,7 +759,7 @@ void frmPedidos::Aceptar_Click() {
         return;
     }
     if (Funcion != 4) {
-        const QString error = RevisoLíneasPedido(FilasGrilla());
+        const QString error = Funcion == 1 ? RevisoLíneasPedido(FilasGrilla()) : RevisoKilosDeSacos(FilasGrilla());
         if (!error.isEmpty()) {
             MsgBox(error);
             return;
