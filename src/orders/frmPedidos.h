@@ -9,8 +9,8 @@
 // window (the constructor is the window's load) and before showing it with
 // MostrarModal; they read the results afterwards.
 #include "orders/Pedidos.h"
-#include "platform/Numeros.h"
 #include "platform/Imagenes.h"
+#include "platform/Numeros.h"
 #include "platform/Ventana.h"
 
 #include <QDate>
