@@ -3,9 +3,11 @@
 #include "core/BaseDatos.h"
 #include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
+#include <limits>
 #include <optional>
 
 using CampoSiNo::Sí;
@@ -158,15 +160,25 @@ PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
                             .arg(kEsquemaMódulo, kEsquemaPrincipal);
     for (const QSqlRecord& l : Filas(ConexiónConjunta(), sql, {código})) {
         LíneaPedidoEditado línea;
-        línea.producto = l.value(0).toLongLong();
+        // The stored numbers as the window keeps them: whole sacks, kilograms
+        // to the thousandth.
+        const qint64 producto = l.value(0).toLongLong();
+        qint64 sacos = 0, gramos = 0;
+        if (!AUnidades(l.value(1).toDouble(), 0, &sacos, Mitad::APar) || !AUnidades(l.value(2).toDouble(), 3, &gramos, Mitad::APar) ||
+            producto < 0 || producto > std::numeric_limits<std::int32_t>::max() || sacos < 0 ||
+            sacos > std::numeric_limits<std::int32_t>::max()) {
+            r.error = QStringLiteral("Una línea del pedido no tiene cantidades válidas. Por favor verifique.");
+            return r;
+        }
+        línea.fila.Producto = static_cast<std::int32_t>(producto);
+        línea.fila.Sacos = static_cast<std::int32_t>(sacos);
+        línea.fila.Gramos = gramos;
         línea.productoHallado = !l.isNull(3);
         if (línea.productoHallado) {
             línea.codProd = l.value(4).toString();
             línea.nombre = l.value(5).toString();
-            línea.tamañoLote = NúmeroPlano(l.value(6));
+            línea.fila.Lote = LoteProducto::DeCampo(l.value(6));
         }
-        línea.cantidad = NúmeroPlano(l.value(1));
-        línea.cantidadDecimal = NúmeroPlano(l.value(2));
         r.líneas.push_back(línea);
     }
     return r;

@@ -3,6 +3,7 @@
 // widgets: each re-reads the order of the row, refuses a row that is no
 // longer valid for its operation with the operation's message, and gathers
 // what the window it opens is filled with.
+#include "orders/Pedidos.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -36,13 +37,10 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
 
 // A line of the order as the order window shows it when editing or returning.
 struct LíneaPedidoEditado {
-    qint64 producto = 0;
+    FilaPedido fila;     // product, sacks, kilograms and the product's lot size
     bool productoHallado = false;
     QString codProd;     // the product's COD_PROD
     QString nombre;      // the product's Nombre
-    QString tamañoLote;  // the product's TamañoLote as cell text
-    QString cantidad;    // sacks as cell text
-    QString cantidadDecimal;  // kilograms as cell text
 };
 
 // An order to edit (`EditoPedido`, mode 1) or to return (`DevuelvoPedido`, mode 6).

@@ -3,122 +3,119 @@
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Mensajes.h"
+#include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <cmath>
 #include <limits>
 
-double LeoNúmeroCelda(const QString& texto, bool* ok) {
-    const QString t = texto.trimmed();
-    bool bien = false;
-    double v = 0;
-    if (!t.isEmpty()) {
-        // A "," is the plant's decimal point; otherwise "." is.
-        if (t.contains(QLatin1Char(',')))
-            v = LeoNúmero(t, &bien);
-        else
-            v = t.toDouble(&bien);
-    }
-    if (!bien || !std::isfinite(v)) v = 0, bien = false;
-    if (ok) *ok = bien;
-    return v;
+qint64 LoteProducto::KilosPorSaco() const {
+    qint64 kilos = milésimas / 1000;
+    const qint64 resto = milésimas % 1000;
+    // Halves to the even number; a negative lot size rounds the same way.
+    if (resto > 500 || (resto == 500 && kilos % 2 != 0)) ++kilos;
+    if (resto < -500 || (resto == -500 && kilos % 2 != 0)) --kilos;
+    return kilos;
 }
 
-std::optional<std::int32_t> LeoEnteroCelda(const QString& texto, QString* error) {
+LoteProducto LoteProducto::DeCampo(const QVariant& campo) {
+    LoteProducto l;
+    if (campo.isNull() || !campo.isValid()) return l;
     bool ok = false;
-    const double v = LeoNúmeroCelda(texto, &ok);
-    if (!ok) {
-        if (error) *error = QStringLiteral("No coinciden los tipos (\"%1\").").arg(texto);
-        return std::nullopt;
-    }
-    const double r = RedondeoPar(v);
-    if (r < std::numeric_limits<std::int32_t>::min() || r > std::numeric_limits<std::int32_t>::max()) {
-        if (error) *error = QStringLiteral("Desbordamiento (\"%1\").").arg(texto);
-        return std::nullopt;
-    }
-    return static_cast<std::int32_t>(r);
+    const double v = campo.toDouble(&ok);
+    if (!ok) return l;
+    l.conocido = AUnidades(v, 3, &l.milésimas, Mitad::APar);
+    if (!l.conocido) l.milésimas = 0;
+    return l;
 }
 
-bool LoteEsGranel(const QString& lote) {
-    const QString t = lote.trimmed();
-    if (t.isEmpty() || t == QLatin1String("0") || t == QLatin1String("1")) return true;
-    bool ok = false;
-    const double v = LeoNúmeroCelda(t, &ok);
-    return ok && (v == 0.0 || v == 1.0);
-}
-
-QString KilosDeSacos(const QString& lote, const QString& sacos) {
-    const double tamaño = RedondeoPar(LeoNúmeroCelda(lote));
-    const double kilos = tamaño * RedondeoPar(LeoNúmeroCelda(sacos));
-    return QString::number(static_cast<qint64>(kilos));
-}
-
-QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas) {
-    for (int i = 0; i < filas.size(); ++i) {
-        const FilaPedido& f = filas[i];
-        if (f.Producto.trimmed().isEmpty() || LoteEsGranel(f.Lote)) continue;
-        const std::int32_t sacos = LeoEnteroCelda(f.Sacos).value_or(0);
-        if (sacos <= 0) continue;  // sacks 0: typed kilograms, saved as a bulk line
-        const QString esperados = KilosDeSacos(f.Lote, f.Sacos);
-        bool ok = false;
-        const double kilos = LeoNúmeroCelda(f.Kilos, &ok);
-        if (ok && kilos == LeoNúmeroCelda(esperados)) continue;
-        return QStringLiteral("Los kilos de la fila %1 no corresponden a sus sacos: %2 sacos de %3 kg son %4 kg, no %5. "
-                              "Por favor indique los sacos de nuevo.")
-            .arg(i + 1)
-            .arg(sacos)
-            .arg(TextoNúmero(static_cast<qint64>(RedondeoPar(LeoNúmeroCelda(f.Lote)))).trimmed(), esperados, f.Kilos.trimmed());
-    }
-    return {};
-}
-
-BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas) {
-    BanderasPedido b;
-    for (const FilaPedido& f : filas) {
-        if (f.Sacos.trimmed().isEmpty()) continue;
-        const double sacos = RedondeoPar(LeoNúmeroCelda(f.Sacos));
-        if (sacos == 0) b.TieneGranel = true;
-        if (sacos > 0) b.TieneSacos = true;
-    }
-    return b;
-}
-
-NúmerosFila LeoNúmerosFila(const FilaPedido& f) {
-    QString error;
-    const auto producto = LeoEnteroCelda(f.Producto, &error);
-    if (!producto) throw ErrorBD(error);
-    const auto sacos = LeoEnteroCelda(f.Sacos, &error);
-    if (!sacos) throw ErrorBD(error);
-    bool ok = false;
-    const double kilos = LeoNúmeroCelda(f.Kilos, &ok);
-    if (!ok) throw ErrorBD(QStringLiteral("No coinciden los tipos (\"%1\").").arg(f.Kilos));
-    return {*producto, *sacos, kilos};
+std::optional<qint64> KilosDeSacos(const LoteProducto& lote, std::int32_t sacos) {
+    qint64 kilos = 0;
+    if (__builtin_mul_overflow(lote.KilosPorSaco(), static_cast<qint64>(sacos), &kilos)) return std::nullopt;
+    return kilos;
 }
 
 namespace {
 
-using Línea = NúmerosFila;
+// Kilograms in thousandths in the plant's format, without trailing zeros: "10.000.000", "9.999.999,5".
+QString FormatoKilos(qint64 gramos) {
+    QString t = FormatoUnidades(gramos, 3);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    return t;
+}
 
-// The lines of the rows that hold a product, in grid order. A cell that is
-// not a number makes the save fail with the conversion's reason.
-QVector<Línea> Líneas(const QVector<FilaPedido>& filas) {
-    QVector<Línea> líneas;
-    for (const FilaPedido& f : filas) {
-        if (f.Producto.trimmed().isEmpty()) continue;
-        líneas.push_back(LeoNúmerosFila(f));
+// The checks of RevisoLíneasPedido; `conMáximo` adds the bound of an order line.
+QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo) {
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaPedido& f = filas[i];
+        if (f.Producto == 0) continue;
+        if (f.Sacos < 0 || f.Gramos < 0)
+            return QStringLiteral("La fila %1 tiene una cantidad negativa. Por favor verifique.").arg(i + 1);
+        if (!f.Lote.Granel() && f.Sacos > 0) {
+            // Sacks 0 on a sack product: typed kilograms, saved as a bulk line.
+            const std::optional<qint64> esperados = KilosDeSacos(f.Lote, f.Sacos);
+            if (!esperados || (conMáximo && *esperados > kKilosLíneaMáximos))
+                return QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 sacos de %3 kg "
+                                      "pasan de %4 kg. Por favor verifique.")
+                    .arg(i + 1)
+                    .arg(f.Sacos)
+                    .arg(f.Lote.KilosPorSaco())
+                    .arg(FormatoUnidades(kKilosLíneaMáximos, 0));
+            if (f.Gramos != *esperados * 1000)
+                return QStringLiteral("Los kilos de la fila %1 no corresponden a sus sacos: %2 sacos de %3 kg son %4 kg, no %5. "
+                                      "Por favor indique los sacos de nuevo.")
+                    .arg(i + 1)
+                    .arg(f.Sacos)
+                    .arg(f.Lote.KilosPorSaco())
+                    .arg(*esperados)
+                    .arg(NúmeroPlano(static_cast<double>(f.Gramos) / 1000.0));
+        }
+        if (conMáximo && f.Gramos > kKilosLíneaMáximos * 1000)
+            return QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 kg pasan de %3 kg. "
+                                  "Por favor verifique.")
+                .arg(i + 1)
+                .arg(FormatoKilos(f.Gramos), FormatoUnidades(kKilosLíneaMáximos, 0));
     }
+    return {};
+}
+
+}  // namespace
+
+QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas) { return RevisoLíneas(filas, false); }
+QString RevisoLíneasPedido(const QVector<FilaPedido>& filas) { return RevisoLíneas(filas, true); }
+
+BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas) {
+    BanderasPedido b;
+    for (const FilaPedido& f : filas) {
+        if (f.Producto == 0) continue;
+        if (f.Sacos == 0) b.TieneGranel = true;
+        if (f.Sacos > 0) b.TieneSacos = true;
+    }
+    return b;
+}
+
+namespace {
+
+// The lines of the rows that hold a product, in grid order, once checked.
+QVector<FilaPedido> Líneas(const QVector<FilaPedido>& filas) {
+    if (const QString e = RevisoLíneasPedido(filas); !e.isEmpty()) throw ErrorBD(e);
+    QVector<FilaPedido> líneas;
+    for (const FilaPedido& f : filas)
+        if (f.Producto != 0) líneas.push_back(f);
     return líneas;
 }
 
 // Writes the lines of an order and sets its line count; `e` is the schema
 // prefix of the module file on this connection ("" or "modulo.").
-void EscriboLíneas(QSqlDatabase db, const QString& e, qint64 pedido, const QVector<Línea>& líneas) {
+void EscriboLíneas(QSqlDatabase db, const QString& e, qint64 pedido, const QVector<FilaPedido>& líneas) {
     const QString insertar = QStringLiteral(
                                  "Insert into %1PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal, "
                                  "DetalleVenta) values (?, ?, ?, ?, 0)")
                                  .arg(e);
-    for (const Línea& l : líneas) Ejecutar(db, insertar, {pedido, l.producto, l.sacos, l.kilos});
+    for (const FilaPedido& l : líneas)
+        Ejecutar(db, insertar, {pedido, l.Producto, l.Sacos, static_cast<double>(l.Gramos) / 1000.0});
     Ejecutar(db,
              QStringLiteral("Update %1PedidoCliente set CantidadItems=(Select count(*) from %1PedidoClienteDetalle "
                             "Where Pedido=?) Where Código=?")
@@ -139,8 +136,7 @@ Numeracion::Serie SeriePedidos(bool local, bool conjunta) {
 bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
-        if (const QString e = RevisoKilosDeSacos(datos.Filas); !e.isEmpty()) throw ErrorBD(e);
-        const QVector<Línea> líneas = Líneas(datos.Filas);
+        const QVector<FilaPedido> líneas = Líneas(datos.Filas);
         QSqlDatabase db = ConexiónConjunta();
         Transacción t(db);
 
@@ -195,8 +191,7 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
 bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
-        if (const QString e = RevisoKilosDeSacos(datos.Filas); !e.isEmpty()) throw ErrorBD(e);
-        const QVector<Línea> líneas = Líneas(datos.Filas);
+        const QVector<FilaPedido> líneas = Líneas(datos.Filas);
         QSqlDatabase db = Conexión(BD::Módulo);
         Transacción t(db);
 

@@ -1,10 +1,11 @@
 #pragma once
-// Orders without widgets: the rules of the order grid (line kinds, kilograms
-// from sacks, reading the cells) and the two saves of the order window, each
-// in one transaction.
+// Orders without widgets: the rules of the order lines (line kinds,
+// kilograms from sacks, their bounds) and the two saves of the order window,
+// each in one transaction. They take numbers; the window reads what was typed.
 #include "core/Numeracion.h"
 #include <QDate>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <cstdint>
 #include <optional>
@@ -14,55 +15,55 @@ inline const QString kFallaPedido = QStringLiteral("No se pudo crear el pedido. 
 inline const QString kPedidoRealizado = QStringLiteral("Listo. Pedido realizado con éxito.");
 inline const QString kEdiciónRealizada = QStringLiteral("Listo. Edición realizada con éxito.");
 
-// ---- Grid cells ----------------------------------------------------------
-// The cells of the order grid hold plain numbers: whole numbers typed in the
-// editor or computed, and the kilograms a caller copies from a stored line
-// ("10.4", or "10,4" in the plant's format); never thousands separators.
-
-// Reads a cell as a number. Empty or unreadable text gives 0 and *ok false.
-double LeoNúmeroCelda(const QString& texto, bool* ok = nullptr);
-// Reads a cell as a whole number of 32 bits (halves to the even number).
-// Returns nullopt and the reason in *error when the text is not a number or
-// does not fit.
-std::optional<std::int32_t> LeoEnteroCelda(const QString& texto, QString* error = nullptr);
-
-// The lot-size text of a product (grid column 10): "1", "0" or empty (or the
-// same values written otherwise, "1.0") mark a bulk product, typed in kilograms.
-bool LoteEsGranel(const QString& lote);
-// Kilograms of a sack line: the lot size rounded to a whole number (halves
-// to the even number) times the sacks, as the grid writes them ("480").
-QString KilosDeSacos(const QString& lote, const QString& sacos);
-
 // ---- Lines and flags ------------------------------------------------------
-// One grid row as the saves read it: columns 0 (product Código), 4 (sacks),
-// 5 (kilograms) and 10 (lot size), as text.
-struct FilaPedido {
-    QString Producto;
-    QString Sacos;
-    QString Kilos;
-    QString Lote;  // column 10, the product's lot size; empty when not known
+// Largest kilograms of one order line: the largest weight a ticket, an
+// invoice line and the reports take.
+constexpr qint64 kKilosLíneaMáximos = 9'999'999;
+
+// A product's lot size (TamañoLote, kilograms per sack) in thousandths of a
+// kilogram.
+struct LoteProducto {
+    bool conocido = false;  // false: the product's lot size is not known
+    qint64 milésimas = 0;
+    // Not known, 0 or 1: a bulk product, typed in kilograms.
+    bool Granel() const { return !conocido || milésimas == 0 || milésimas == 1000; }
+    // Kilograms per sack: the lot size rounded to a whole number, halves to
+    // the even number (24,5 counts as 24 and 25,5 as 26).
+    qint64 KilosPorSaco() const;
+    // The stored field; NULL or a value that is not a finite number is not known.
+    static LoteProducto DeCampo(const QVariant& campo);
+    // A known lot size of whole kilograms.
+    static LoteProducto DeKilos(qint64 kilos) { return {true, kilos * 1000}; }
 };
 
-// Every sack line (a lot size of a sack product and sacks above 0) must hold
-// the kilograms its sacks give (KilosDeSacos). Returns the refusal naming
-// the first row (counted from 1) that does not, or an empty text.
+// Whole kilograms of `sacos` sacks of the lot; nothing when the product does
+// not fit 64 bits.
+std::optional<qint64> KilosDeSacos(const LoteProducto& lote, std::int32_t sacos);
+
+// One item row of the order grid as numbers. A row whose product is 0 holds
+// no product and is skipped.
+struct FilaPedido {
+    std::int32_t Producto = 0;  // the product's Código
+    std::int32_t Sacos = 0;     // 0 marks a bulk line
+    qint64 Gramos = 0;          // the kilograms, in thousandths
+    LoteProducto Lote;          // the product's lot size as the row was filled
+};
+
+// The checks of the lines before they are written: no negative quantity;
+// every sack line (a sack product's lot size and sacks above 0) holds the
+// kilograms its sacks give; no line above kKilosLíneaMáximos kilograms.
+// Returns the refusal naming the first row (counted from 1) that fails, or
+// an empty text.
+QString RevisoLíneasPedido(const QVector<FilaPedido>& filas);
+// The same without the bound of an order line (received and produced sacks,
+// whose kilograms are bounded by the scale's range where they are saved).
 QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas);
 
-// A grid row read as numbers.
-struct NúmerosFila {
-    std::int32_t producto = 0;
-    std::int32_t sacos = 0;
-    double kilos = 0;
-};
-// Reads the product, sacks and kilograms of a row, in that order; a cell that
-// is not a number throws ErrorBD with the conversion's reason.
-NúmerosFila LeoNúmerosFila(const FilaPedido& f);
-
 struct BanderasPedido {
-    bool TieneGranel = false;  // a row whose sacks read 0
-    bool TieneSacos = false;   // a row whose sacks are above 0
+    bool TieneGranel = false;  // a line whose sacks are 0
+    bool TieneSacos = false;   // a line whose sacks are above 0
 };
-// Computed over the rows whose sacks cell is not empty.
+// Computed over the rows that hold a product.
 BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas);
 
 // ---- Saves ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/Procedimientos.h"
 #include "orders/CampoSiNo.h"
 #include "orders/Pedidos.h"
+#include "platform/Numeros.h"
 
 #include <QSqlRecord>
 
@@ -45,6 +46,18 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
     if (Sí(*pedido, "Anulado") || Sí(*pedido, "PesadoGranel") || Sí(*pedido, "PesadoSacos") || Sí(*pedido, "Pesado") ||
         Sí(*pedido, "Facturado") || tickets)
         throw ErrorBD(QStringLiteral("El pedido ya no puede replicarse: está anulado, pesado o facturado, o tiene tickets de romana."));
+
+    // The copied lines are order lines born again: each within the largest
+    // kilograms of an order line.
+    const qint64 fuera = Valor(db,
+                               QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle WHERE Pedido = ? AND "
+                                              "(CantidadDecimal > ? OR CantidadDecimal < 0 OR Cantidad < 0)"),
+                               {código, kKilosLíneaMáximos}, 0)
+                             .toLongLong();
+    if (fuera > 0)
+        throw ErrorBD(QStringLiteral("El pedido tiene una línea de más de %1 kg o con cantidades negativas: no puede "
+                                     "replicarse. Por favor verifique.")
+                          .arg(FormatoUnidades(kKilosLíneaMáximos, 0)));
 
     // The next free number of the chosen series, taken inside this transaction.
     const qint64 número = Numeracion::TomoNúmeroLibre(db, SeriePedidos(esLocal, false));

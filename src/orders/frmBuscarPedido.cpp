@@ -348,22 +348,7 @@ void frmBuscarPedido::EditoODevuelvo() {
     Grilla* g = ventana.Grid1;
     g->SetRows(1);
     for (const LíneaPedidoEditado& l : p.líneas) {
-        const int r = g->Rows();
-        g->SetRows(r + 1);
-        g->SetTextMatrix(r, ColPedido::Producto, QString::number(l.producto));
-        g->SetTextMatrix(r, ColPedido::Ticket, QStringLiteral("0"));
-        if (l.productoHallado) {
-            g->SetTextMatrix(r, ColPedido::CódigoProducto, l.codProd);
-            g->SetTextMatrix(r, ColPedido::Descripción, l.nombre);
-            g->SetTextMatrix(r, ColPedido::Lote, l.tamañoLote);
-        }
-        g->SetCellPicture(r, ColPedido::Quitar, ventana.ImageList1(1));
-        g->SetTextMatrix(r, ColPedido::Sacos, l.cantidad);
-        g->SetTextMatrix(r, ColPedido::Kilos, l.cantidadDecimal);
-        if (devolución) {
-            g->SetTextMatrix(r, ColPedido::SacosPedido, l.cantidad);
-            g->SetTextMatrix(r, ColPedido::KilosPedido, l.cantidadDecimal);
-        }
+        ventana.PongoLínea(g->Rows(), l.fila, l.codProd, l.nombre);
         ventana.HagoSuma();
     }
     // Room for one more line while the order has fewer than nine.

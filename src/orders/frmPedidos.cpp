@@ -1,6 +1,7 @@
 #include "orders/frmPedidos.h"
 
 #include "core/BaseDatos.h"
+#include "core/PesosRomana.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
@@ -20,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <limits>
 
 namespace {
 
@@ -49,11 +52,32 @@ constexpr int kFilasMáximas = 11;  // the header and ten item rows
 constexpr qint64 kFondoVentana = 0xE0E0E0;
 constexpr qint64 kFondoCasilla = 0xE0FFFF;
 
-// A total label read back in the plant's format; "..." counts as 0.
-double LeoTotal(const QLabel* l) { return LeoNúmero(l->text()); }
+// Kilograms in thousandths as a cell shows them: "480", "12,5".
+QString TextoGramos(qint64 gramos) {
+    const qint64 resto = std::llabs(gramos % 1000);
+    QString t = QString::number(std::llabs(gramos / 1000));
+    if (resto != 0) {
+        QString d = QString::number(resto).rightJustified(3, QLatin1Char('0'));
+        while (d.endsWith(QLatin1Char('0'))) d.chop(1);
+        t += QLatin1Char(',') + d;
+    }
+    return gramos < 0 ? QLatin1Char('-') + t : t;
+}
 
-// A cell read as a whole number, 0 when empty or unreadable.
-std::int32_t EnteroCelda(const QString& texto) { return LeoEnteroCelda(texto).value_or(0); }
+QString TextoLote(const LoteProducto& lote) { return lote.conocido ? TextoGramos(lote.milésimas) : QString(); }
+
+// The readers of the texts a caller writes into the item cells (plain
+// numbers as NúmeroPlano writes them).
+ReglaCaja CeldaEntera(const QString& nombre) { return {nombre, 0, std::numeric_limits<std::int32_t>::max(), false, true}; }
+ReglaCaja CeldaKilos() { return {QStringLiteral("Kilos"), 3, 999'999'999'999'999, false, true}; }
+// A lot size with up to nine decimals, kept in thousandths.
+ReglaCaja CeldaLote() { return {QStringLiteral("Tamaño de lote"), 9, 999'999'999'999'999'999, false, true}; }
+qint64 MilésimasDeLote(qint64 nanos) {
+    qint64 m = nanos / 1'000'000;
+    const qint64 resto = nanos % 1'000'000;
+    if (resto > 500'000 || (resto == 500'000 && m % 2 != 0)) ++m;
+    return m;
+}
 
 QLabel* Etiqueta(QWidget* padre, const QString& nombre, const QString& texto, const QRect& r) {
     auto* l = new QLabel(texto, padre);
@@ -233,6 +257,7 @@ void frmPedidos::MontoGrid() {
 }
 
 void frmPedidos::LimpioGrid() {
+    valores_.clear();
     Grid1->SetRows(2);
     for (int c = 0; c < Grid1->Cols(); ++c) {
         Grid1->SetTextMatrix(1, c, QString());
@@ -244,25 +269,145 @@ void frmPedidos::LimpioGrid() {
 // ---- Totals ----
 
 void frmPedidos::MontoSuma(double Cant, std::int32_t Unid) {
-    // The running totals live in the labels' texts, so each step rounds the
-    // kilograms to a whole number.
-    if (CantidadCantidadesSeleccionadas->text() == QLatin1String("..."))
-        CantidadCantidadesSeleccionadas->setText(QStringLiteral("0"));
-    if (CantidadUnidadesSeleccionadas->text() == QLatin1String("..."))
-        CantidadUnidadesSeleccionadas->setText(QStringLiteral("0"));
-    CantidadCantidadesSeleccionadas->setText(FormatoCantidad(LeoTotal(CantidadCantidadesSeleccionadas) + Cant));
-    CantidadUnidadesSeleccionadas->setText(
-        FormatoCantidad(RedondeoPar(LeoTotal(CantidadUnidadesSeleccionadas)) + Unid));
+    qint64 gramos = 0;
+    if (!AUnidades(Cant, 3, &gramos)) gramos = 0;
+    Sumo(gramos, Unid);
 }
 
 void frmPedidos::MontoResta(double Cant, std::int32_t Unid) { MontoSuma(-Cant, -Unid); }
 
+void frmPedidos::Sumo(qint64 gramos, qint64 sacos) {
+    // The running kilograms total is a whole number after every step, as
+    // the label shows it (halves away from zero).
+    const qint64 total = totalKilos_ * 1000 + gramos;
+    qint64 kilos = total / 1000;
+    const qint64 resto = total % 1000;
+    if (resto >= 500) ++kilos;
+    if (resto <= -500) --kilos;
+    totalKilos_ = kilos;
+    totalSacos_ += sacos;
+    MuestroTotales();
+}
+
+void frmPedidos::MuestroTotales() {
+    CantidadCantidadesSeleccionadas->setText(FormatoUnidades(totalKilos_, 0));
+    CantidadUnidadesSeleccionadas->setText(FormatoUnidades(totalSacos_, 0));
+}
+
 void frmPedidos::HagoSuma() {
-    CantidadCantidadesSeleccionadas->setText(QStringLiteral("0"));
-    CantidadUnidadesSeleccionadas->setText(QStringLiteral("0"));
-    for (int r = 1; r < Grid1->Rows(); ++r)
-        MontoSuma(LeoNúmeroCelda(Grid1->TextMatrix(r, ColPedido::Kilos)),
-                  EnteroCelda(Grid1->TextMatrix(r, ColPedido::Sacos)));
+    totalKilos_ = totalSacos_ = 0;
+    MuestroTotales();
+    for (int r = 1; r < Grid1->Rows(); ++r) {
+        const ValorFila& v = Números(r);
+        Sumo(v.hayKilos ? v.fila.Gramos : 0, v.haySacos ? v.fila.Sacos : 0);
+    }
+}
+
+// ---- The numbers of the item rows ----
+
+const frmPedidos::ValorFila& frmPedidos::Números(int fila) const {
+    static const int columnas[5] = {ColPedido::Producto, ColPedido::Sacos, ColPedido::Kilos, ColPedido::Lote,
+                                    ColPedido::SacosPedido};
+    if (valores_.size() < Grid1->Rows()) valores_.resize(Grid1->Rows());
+    ValorFila& v = valores_[fila];
+    bool igual = v.leída;
+    for (int i = 0; i < 5 && igual; ++i) igual = v.textos[i] == Grid1->TextMatrix(fila, columnas[i]);
+    if (igual) return v;
+    v = ValorFila{};
+    v.leída = true;
+    for (int i = 0; i < 5; ++i) v.textos[i] = Grid1->TextMatrix(fila, columnas[i]);
+    // A caller's texts, read once; one that is not a number is kept as the
+    // row's refusal and counts as empty.
+    auto leo = [&](int i, const ReglaCaja& regla, qint64* valor) {
+        if (v.textos[i].trimmed().isEmpty()) return false;
+        const LecturaCaja l = LeoCaja(v.textos[i], regla);
+        if (!l.Ok()) {
+            v.errores[i] = l.mensaje + QStringLiteral(" (fila %1)").arg(fila);
+            return false;
+        }
+        *valor = l.valor;
+        return true;
+    };
+    qint64 n = 0;
+    if (leo(0, CeldaEntera(QStringLiteral("Producto")), &n)) v.fila.Producto = static_cast<std::int32_t>(n);
+    if ((v.haySacos = leo(1, CeldaEntera(QStringLiteral("Sacos")), &n))) v.fila.Sacos = static_cast<std::int32_t>(n);
+    if ((v.hayKilos = leo(2, CeldaKilos(), &n))) v.fila.Gramos = n;
+    if (leo(3, CeldaLote(), &n)) v.fila.Lote = LoteProducto{true, MilésimasDeLote(n)};
+    if (leo(4, CeldaEntera(QStringLiteral("Sacos")), &n)) v.sacosPedido = static_cast<std::int32_t>(n);
+    // A cell emptied or unreadable is not a quantity but is still filled.
+    v.haySacos = v.haySacos || !v.errores[1].isEmpty();
+    v.hayKilos = v.hayKilos || !v.errores[2].isEmpty();
+    return v;
+}
+
+void frmPedidos::Anoto(int fila) {
+    static const int columnas[5] = {ColPedido::Producto, ColPedido::Sacos, ColPedido::Kilos, ColPedido::Lote,
+                                    ColPedido::SacosPedido};
+    ValorFila& v = valores_[fila];
+    for (int i = 0; i < 5; ++i) v.textos[i] = Grid1->TextMatrix(fila, columnas[i]);
+    v.leída = true;
+}
+
+void frmPedidos::PongoSacos(int fila, std::optional<std::int32_t> sacos) {
+    Números(fila);
+    ValorFila& v = valores_[fila];
+    Grid1->SetTextMatrix(fila, ColPedido::Sacos, sacos ? QString::number(*sacos) : QString());
+    v.fila.Sacos = sacos.value_or(0);
+    v.haySacos = sacos.has_value();
+    v.errores[1].clear();
+    Anoto(fila);
+}
+
+void frmPedidos::PongoKilos(int fila, std::optional<qint64> gramos) {
+    Números(fila);
+    ValorFila& v = valores_[fila];
+    Grid1->SetTextMatrix(fila, ColPedido::Kilos, gramos ? TextoGramos(*gramos) : QString());
+    v.fila.Gramos = gramos.value_or(0);
+    v.hayKilos = gramos.has_value();
+    v.errores[2].clear();
+    Anoto(fila);
+}
+
+void frmPedidos::PongoLínea(int fila, const FilaPedido& línea, const QString& códigoProducto, const QString& nombre) {
+    if (Grid1->Rows() <= fila) Grid1->SetRows(fila + 1);
+    Grid1->SetTextMatrix(fila, ColPedido::Producto, QString::number(línea.Producto));
+    Grid1->SetTextMatrix(fila, ColPedido::Ticket, QStringLiteral("0"));
+    Grid1->SetTextMatrix(fila, ColPedido::CódigoProducto, códigoProducto);
+    Grid1->SetTextMatrix(fila, ColPedido::Descripción, nombre);
+    Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(línea.Lote));
+    Grid1->SetCellPicture(fila, ColPedido::Quitar, ImageList1(1));
+    Grid1->SetTextMatrix(fila, ColPedido::Sacos, QString::number(línea.Sacos));
+    Grid1->SetTextMatrix(fila, ColPedido::Kilos, TextoGramos(línea.Gramos));
+    if (Funcion == 4) {
+        Grid1->SetTextMatrix(fila, ColPedido::SacosPedido, QString::number(línea.Sacos));
+        Grid1->SetTextMatrix(fila, ColPedido::KilosPedido, TextoGramos(línea.Gramos));
+    }
+    if (valores_.size() < Grid1->Rows()) valores_.resize(Grid1->Rows());
+    ValorFila& v = valores_[fila];
+    v = ValorFila{};
+    v.fila = línea;
+    v.haySacos = v.hayKilos = true;
+    if (Funcion == 4) v.sacosPedido = línea.Sacos;
+    Anoto(fila);
+}
+
+QString frmPedidos::FilasIlegibles() const {
+    for (int r = 1; r < Grid1->Rows(); ++r) {
+        if (Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) continue;
+        const ValorFila& v = Números(r);
+        for (const QString& e : v.errores)
+            if (!e.isEmpty()) return e;
+    }
+    return {};
+}
+
+ReglaCaja frmPedidos::ReglaSacos() const { return CeldaEntera(QStringLiteral("Sacos")); }
+
+ReglaCaja frmPedidos::ReglaKilos() const {
+    // Received and produced sacks weigh what a scale gives (three decimals);
+    // an order's kilograms are whole, at most those of one order line.
+    if (Funcion == 2 || Funcion == 3) return CajaRomana(QStringLiteral("Kilos"));
+    return {QStringLiteral("Kilos"), 0, kKilosLíneaMáximos, false, true};
 }
 
 // ---- Grid and cell editor ----
@@ -279,9 +424,8 @@ void frmPedidos::Grid1_Click() {
         break;
     case ColPedido::Sacos:
     case ColPedido::Kilos: {
-        const QString lote = Grid1->TextMatrix(fila, ColPedido::Lote);
-        if (lote.isEmpty()) break;
-        const bool granel = LoteEsGranel(lote);
+        if (Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) break;
+        const bool granel = Números(fila).fila.Lote.Granel();
         if ((granel && Grid1->Col() == ColPedido::Kilos) || (!granel && Grid1->Col() == ColPedido::Sacos))
             MuestroCasilla();
         break;
@@ -307,24 +451,41 @@ void frmPedidos::EligoProducto() {
     b.setWindowTitle(QStringLiteral("Buscando Producto..."));
     MostrarModal(b);
     if (b.Codigo < 1) return;
+    // The lot size as a number, from the product's own field.
+    LoteProducto lote;
+    try {
+        lote = LoteProducto::DeCampo(Valor(Conexión(BD::Principal),
+                                           QStringLiteral("Select TamañoLote from Productos Where Código=?"), {b.Codigo}));
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
 
     const int fila = Grid1->Row();
+    Números(fila);
     Grid1->SetTextMatrix(fila, ColPedido::Producto, QString::number(b.Codigo));
     Grid1->SetTextMatrix(fila, ColPedido::Ticket, QStringLiteral("0"));
     Grid1->SetTextMatrix(fila, ColPedido::CódigoProducto, QLatin1Char(' ') + b.CampoAdic01);
     Grid1->SetTextMatrix(fila, ColPedido::Descripción, b.Nombre);
-    Grid1->SetTextMatrix(fila, ColPedido::Lote, b.CampoAdic02);
+    Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(lote));
     Grid1->SetCellPicture(fila, ColPedido::Quitar, ImageList1(1));
+    ValorFila& v = valores_[fila];
+    v.fila.Producto = b.Codigo;
+    v.fila.Lote = lote;
+    v.errores[0].clear();
+    v.errores[3].clear();
+    Anoto(fila);
     ÚltimoItem = b.Nombre;
     CódigoÚltimoItem = b.Codigo;
-    if (!LoteEsGranel(b.CampoAdic02)) {
+    if (!lote.Granel()) {
         // A row that already holds sacks takes the kilograms of the new lot
         // size at once, so a click elsewhere cannot leave the old ones.
-        const QString sacos = Grid1->TextMatrix(fila, ColPedido::Sacos);
-        if (LeoEnteroCelda(sacos).value_or(0) > 0) Grid1->SetTextMatrix(fila, ColPedido::Kilos, KilosDeSacos(b.CampoAdic02, sacos));
+        if (v.haySacos && v.fila.Sacos > 0)
+            if (const auto kilos = KilosDeSacos(lote, v.fila.Sacos); kilos && *kilos <= kKilosLíneaMáximos)
+                PongoKilos(fila, *kilos * 1000);
         Grid1->SetCol(ColPedido::Sacos);
     } else {
-        Grid1->SetTextMatrix(fila, ColPedido::Sacos, QStringLiteral("0"));
+        PongoSacos(fila, 0);
         Grid1->SetCol(ColPedido::Kilos);
     }
     MuestroCasilla();
@@ -348,37 +509,65 @@ void frmPedidos::OcultoCasilla() {
     Casilla->clear();
 }
 
-bool frmPedidos::ValidoTecla(QKeyEvent* e) const {
-    const int col = Grid1->Col();
-    if (col != ColPedido::Sacos && col != ColPedido::Kilos) return true;
-    // Keys that type no character (arrows, Delete) and Esc, which closes the window, pass.
-    if (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete || e->key() == Qt::Key_Escape) return true;
-    const QString t = e->text();
-    if (t.isEmpty()) return true;
-    // Quantities are whole numbers: only digits.
-    return t.size() == 1 && t[0] >= QLatin1Char('0') && t[0] <= QLatin1Char('9');
+// Enter in Sacos or Kilos. Every key typed, and any text pasted, reaches
+// the editor; what it holds is read here, once, by the one reader of typed
+// numbers. A text that is not a quantity of the cell is refused with the
+// reader's message naming the cell, and the editor stays open with it: a
+// decimal mark is never dropped nor a number changed.
+bool frmPedidos::TomoCantidad(int fila, int col) {
+    const ReglaCaja regla = col == ColPedido::Sacos ? ReglaSacos() : ReglaKilos();
+    const LecturaCaja l = LeoCaja(Casilla->text(), regla);
+    auto rechazo = [this](const QString& mensaje) {
+        MsgBox(mensaje);
+        Casilla->setFocus();
+        Casilla->selectAll();
+        return false;
+    };
+    if (l.falla == FallaCaja::Vacía) {
+        if (col == ColPedido::Sacos)
+            PongoSacos(fila, std::nullopt);
+        else
+            PongoKilos(fila, std::nullopt);
+        return true;
+    }
+    if (!l.Ok()) return rechazo(l.mensaje);
+    if (col == ColPedido::Kilos) {
+        PongoKilos(fila, regla.decimales == 0 ? l.valor * 1000 : l.valor);
+        return true;
+    }
+    auto sacos = static_cast<std::int32_t>(l.valor);
+    const ValorFila& v = Números(fila);
+    // A return takes back at most the sacks ordered.
+    if (Funcion == 4 && v.sacosPedido && sacos > *v.sacosPedido) sacos = *v.sacosPedido;
+    if (Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) {
+        PongoSacos(fila, sacos);
+        return true;
+    }
+    const LoteProducto lote = v.fila.Lote;
+    const std::optional<qint64> kilos = KilosDeSacos(lote, sacos);
+    if (!kilos || *kilos > kKilosLíneaMáximos)
+        return rechazo(QStringLiteral("\"Sacos\": %1 sacos de %2 kg pasan de %3 kg, el máximo de una línea. Por favor verifique.")
+                           .arg(FormatoUnidades(sacos, 0), FormatoUnidades(lote.KilosPorSaco(), 0),
+                                FormatoUnidades(kKilosLíneaMáximos, 0)));
+    PongoSacos(fila, sacos);
+    PongoKilos(fila, *kilos * 1000);
+    return true;
 }
 
 void frmPedidos::Casilla_KeyPress(int keyAscii) {
     if (keyAscii != 13) return;
     const int fila = Grid1->Row();
     const int col = Grid1->Col();
-    Grid1->SetTextMatrix(fila, col, Casilla->text());
-    OcultoCasilla();
-    if (Funcion == 4 && col == ColPedido::Sacos) {
-        // A return takes back at most the sacks ordered.
-        const auto sacos = LeoEnteroCelda(Grid1->TextMatrix(fila, ColPedido::Sacos));
-        const auto pedidos = LeoEnteroCelda(Grid1->TextMatrix(fila, ColPedido::SacosPedido));
-        if (sacos && pedidos && *sacos > *pedidos)
-            Grid1->SetTextMatrix(fila, ColPedido::Sacos, Grid1->TextMatrix(fila, ColPedido::SacosPedido));
+    if (col == ColPedido::Sacos || col == ColPedido::Kilos) {
+        if (!TomoCantidad(fila, col)) return;
+    } else {
+        Grid1->SetTextMatrix(fila, col, Casilla->text());
     }
+    OcultoCasilla();
     if (col == ColPedido::CódigoProducto || col == ColPedido::Descripción || col == ColPedido::Sacos) {
-        const QString sacos = Grid1->TextMatrix(fila, ColPedido::Sacos);
-        const QString lote = Grid1->TextMatrix(fila, ColPedido::Lote);
-        if (col == ColPedido::Sacos && !sacos.isEmpty() && !lote.isEmpty())
-            Grid1->SetTextMatrix(fila, ColPedido::Kilos, KilosDeSacos(lote, sacos));
-        if (col != ColPedido::Sacos || sacos.isEmpty() || lote.isEmpty() ||
-            Grid1->TextMatrix(fila, ColPedido::Kilos) == QLatin1String("0")) {
+        const ValorFila& v = Números(fila);
+        const bool conLote = !Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty();
+        if (col != ColPedido::Sacos || !v.haySacos || !conLote || (v.hayKilos && v.fila.Gramos == 0)) {
             Grid1->SetCol(ColPedido::Kilos);
             MuestroCasilla();
             return;
@@ -424,14 +613,16 @@ void frmPedidos::QuitoFila() {
     if (!Pregunta(kPreguntaQuitar)) return;
     const int fila = Grid1->Row();
     if (!TieneMarcaQuitar(fila)) return;
-    MontoResta(LeoNúmeroCelda(Grid1->TextMatrix(fila, ColPedido::Kilos)),
-               EnteroCelda(Grid1->TextMatrix(fila, ColPedido::Sacos)));
+    const ValorFila& v = Números(fila);
+    MontoResta(v.hayKilos ? static_cast<double>(v.fila.Gramos) / 1000.0 : 0.0, v.haySacos ? v.fila.Sacos : 0);
     if (Grid1->Rows() == 2) {
         Grid1->SetRows(1);
         Grid1->SetRows(2);
         Grid1->SetRow(1);
+        valores_.clear();
     } else {
         Grid1->RemoveItem(fila);
+        if (fila < valores_.size()) valores_.remove(fila);
     }
 }
 
@@ -504,9 +695,7 @@ int frmPedidos::FilasItem() const {
 
 QVector<FilaPedido> frmPedidos::FilasGrilla() const {
     QVector<FilaPedido> filas;
-    for (int r = 1; r < Grid1->Rows(); ++r)
-        filas.push_back({Grid1->TextMatrix(r, ColPedido::Producto), Grid1->TextMatrix(r, ColPedido::Sacos),
-                         Grid1->TextMatrix(r, ColPedido::Kilos), Grid1->TextMatrix(r, ColPedido::Lote)});
+    for (int r = 1; r < Grid1->Rows(); ++r) filas.push_back(Números(r).fila);
     return filas;
 }
 
@@ -516,7 +705,9 @@ ContenidoPedido frmPedidos::Contenido() const {
     c.Fecha = Fecha->date();
     c.Observación = Observacion->toPlainText();
     c.Local = Check1->isChecked();
-    c.NúmeroMostrado = static_cast<qint64>(LeoNúmeroCelda(Pedido->text()));
+    // The number the window itself proposed, as plain digits.
+    const LecturaCaja número = LeoCaja(Pedido->text(), {QStringLiteral("Pedido"), 0, kMontoMáximo, false, true});
+    c.NúmeroMostrado = número.Ok() ? número.valor : 0;
     c.Filas = FilasGrilla();
     return c;
 }
@@ -563,8 +754,12 @@ void frmPedidos::Aceptar_Click() {
         MsgBox(kIndiqueCliente);
         return;
     }
+    if (const QString error = FilasIlegibles(); !error.isEmpty()) {
+        MsgBox(error);
+        return;
+    }
     if (Funcion != 4) {
-        const QString error = RevisoKilosDeSacos(FilasGrilla());
+        const QString error = Funcion == 1 ? RevisoLíneasPedido(FilasGrilla()) : RevisoKilosDeSacos(FilasGrilla());
         if (!error.isEmpty()) {
             MsgBox(error);
             return;
@@ -589,8 +784,8 @@ void frmPedidos::Aceptar_Click() {
         } else {
             if (GuardoPedidoEditado(PedidoEditado)) {
                 PedidoFueEditado = true;
-                NuevaCantidad = static_cast<std::int32_t>(RedondeoPar(LeoTotal(CantidadUnidadesSeleccionadas)));
-                NuevaCantidadDecimal = LeoTotal(CantidadCantidadesSeleccionadas);
+                NuevaCantidad = static_cast<std::int32_t>(totalSacos_);
+                NuevaCantidadDecimal = static_cast<double>(totalKilos_);
                 LaFecha = Fecha->date();
                 ElNombreCliente = Cliente->text();
                 MsgBox(kEdiciónRealizada);
@@ -606,8 +801,8 @@ void frmPedidos::Aceptar_Click() {
         setEnabled(false);
         const bool guardado = Funcion == 2 ? GuardoDetalleRecepción() : GuardoProducción();
         if (guardado) {
-            NuevaCantidad = static_cast<std::int32_t>(RedondeoPar(LeoTotal(CantidadUnidadesSeleccionadas)));
-            NuevaCantidadDecimal = LeoTotal(CantidadCantidadesSeleccionadas);
+            NuevaCantidad = static_cast<std::int32_t>(totalSacos_);
+            NuevaCantidadDecimal = static_cast<double>(totalKilos_);
             CantidadItems = FilasItem();
             LimpioGrid();
             Observacion->clear();
@@ -640,7 +835,6 @@ bool frmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
             Casilla_KeyPress(13);
             return true;
         }
-        if (!ValidoTecla(k)) return true;
     } else if (objeto == Cliente && tipo == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {

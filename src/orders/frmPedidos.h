@@ -10,11 +10,13 @@
 // MostrarModal; they read the results afterwards.
 #include "orders/Pedidos.h"
 #include "platform/Imagenes.h"
+#include "platform/Numeros.h"
 #include "platform/Ventana.h"
 
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 class Grilla;
 class QCheckBox;
@@ -73,6 +75,11 @@ public:
 
     // Lays the grid out: 2 rows unless ModoEdición, 13 columns, headers, widths.
     void MontoGrid();
+    // Fills item row `fila` (added when the grid is shorter) with a line's
+    // product, its code and name as shown, its sacks and kilograms, and the
+    // remove mark; in return mode the line's sacks and kilograms are also
+    // the ordered ones (columns 11 and 12).
+    void PongoLínea(int fila, const FilaPedido& línea, const QString& códigoProducto, const QString& nombre);
     // Adds (subtracts) kilograms and sacks to the two total labels.
     void MontoSuma(double Cant, std::int32_t Unid);
     void MontoResta(double Cant, std::int32_t Unid);
@@ -122,8 +129,12 @@ public:
 
     // The window's contents as the order saves read them.
     ContenidoPedido Contenido() const;
-    // The grid rows (columns 0, 4 and 5) from row 1 on.
+    // The item rows from row 1 on, as numbers; a row without a product has
+    // product 0.
     QVector<FilaPedido> FilasGrilla() const;
+    // The refusal of the first item row whose cells a caller filled with a
+    // text that is not a number, or an empty text.
+    QString FilasIlegibles() const;
 
 protected:
     void PrimeraActivación() override;
@@ -131,8 +142,36 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // An item row's numbers beside the texts they are shown as. The window
+    // writes both; a row whose texts a caller wrote (or changed) is read
+    // from them once, the next time it is used.
+    struct ValorFila {
+        QString textos[5];       // columns 0, 4, 5, 10 and 11 as last read or written
+        bool leída = false;
+        FilaPedido fila;
+        bool haySacos = false;   // the Sacos cell is not empty
+        bool hayKilos = false;   // the Kilos cell is not empty
+        std::optional<std::int32_t> sacosPedido;  // return mode: the sacks ordered
+        QString errores[5];      // per text: the refusal of a caller's text that is not a number
+    };
+    mutable QVector<ValorFila> valores_;
+    qint64 totalKilos_ = 0;  // the running totals the labels show
+    qint64 totalSacos_ = 0;
+    // The numbers of item row `fila`, read from its texts when they changed.
+    const ValorFila& Números(int fila) const;
+    void Anoto(int fila);  // the row's present texts are those of its numbers
+    void PongoSacos(int fila, std::optional<std::int32_t> sacos);
+    void PongoKilos(int fila, std::optional<qint64> gramos);
+    void Sumo(qint64 gramos, qint64 sacos);
+    void MuestroTotales();
+    // The rules of the Sacos and Kilos cells in this mode.
+    ReglaCaja ReglaSacos() const;
+    ReglaCaja ReglaKilos() const;
+    // Enter in Sacos or Kilos: the editor's text read once; false (and the
+    // refusal shown, the editor left open) when it is not taken.
+    bool TomoCantidad(int fila, int col);
+
     QString mensajeCreado_;  // the success message of the last creation
-    bool ValidoTecla(QKeyEvent* e) const;   // false: the key is dropped
     void LimpioGrid();
     qint64 LeoNúmeroPedido() const;
     void OcultoCasilla();

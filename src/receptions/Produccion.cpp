@@ -17,38 +17,33 @@
 
 namespace {
 
+// The REAL a kilograms field stores.
+double Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
+
 struct LíneaLeída {
     int fila = 0;             // grid row, from 1
     std::int32_t producto = 0;
     std::int32_t sacos = 0;
-    double kilos = 0;
+    qint64 gramos = 0;
 };
 
-// The rows that hold a product code, read as numbers; a cell that is not a
-// number fails with the conversion's reason. Sacks are whole and not
-// negative (whether 0 is taken depends on the product: see RevisoProductos);
-// kilograms are a weight as the scale gives one (above 0, at most seven
-// whole digits and three decimals), read by the box reader.
+// The rows that hold a product, checked: sacks not negative (whether 0 is
+// taken depends on the product: see RevisoProductos); kilograms a weight as
+// the scale gives one (above 0, at most seven whole digits and three
+// decimals).
 QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
     QVector<LíneaLeída> r;
-    const ReglaCaja reglaSacos{QStringLiteral("Sacos"), 0, std::numeric_limits<std::int32_t>::max(), false, true};
-    const ReglaCaja reglaKilos = CajaRomana(QStringLiteral("Kilos"));
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
-        if (f.Producto.trimmed().isEmpty()) continue;
-        QString error;
-        const auto producto = LeoEnteroCelda(f.Producto, &error);
-        if (!producto) throw ErrorBD(error);
-        const LecturaCaja sacos = LeoCaja(f.Sacos, reglaSacos);
-        if (!sacos.Ok()) throw ErrorBD(sacos.mensaje + QStringLiteral(" (fila %1)").arg(i + 1));
-        const LecturaCaja kilos = LeoCaja(f.Kilos, reglaKilos);
-        if (!kilos.Ok()) throw ErrorBD(kilos.mensaje + QStringLiteral(" (fila %1)").arg(i + 1));
-        LíneaLeída l;
-        l.fila = i + 1;
-        l.producto = *producto;
-        l.sacos = static_cast<std::int32_t>(sacos.valor);
-        l.kilos = static_cast<double>(kilos.valor) / 1000.0;
-        r.push_back(l);
+        if (f.Producto == 0) continue;
+        const QString fila = QStringLiteral(" (fila %1)").arg(i + 1);
+        if (f.Producto < 0) throw ErrorBD(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(i + 1));
+        if (f.Sacos < 0) throw ErrorBD(QStringLiteral("\"Sacos\" no admite valores negativos.") + fila);
+        if (f.Gramos < 0) throw ErrorBD(QStringLiteral("\"Kilos\" no admite valores negativos.") + fila);
+        if (f.Gramos == 0) throw ErrorBD(QStringLiteral("\"Kilos\" debe ser mayor que cero.") + fila);
+        if (f.Gramos > kGramosRomanaMáximos)
+            throw ErrorBD(QStringLiteral("\"Kilos\" no puede ser mayor que %1.").arg(FormatoUnidades(kGramosRomanaMáximos, 3)) + fila);
+        r.push_back({i + 1, f.Producto, f.Sacos, f.Gramos});
     }
     return r;
 }
@@ -101,7 +96,7 @@ DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<Fila
     for (const LíneaLeída& l : líneas) {
         Ejecutar(db, QStringLiteral("INSERT INTO modulo.RecepcionesDetalle (\"Recepción\", Producto, Cantidad, CantidadDecimal, "
                                     "DetalleCompra, \"Posición\", \"CódigoVenta\") VALUES (?, ?, ?, ?, 0, ?, 0)"),
-                 {recepción, l.producto, l.sacos, l.kilos, l.fila});
+                 {recepción, l.producto, l.sacos, Kilos(l.gramos), l.fila});
         ++g.ítems;
         g.sacos += l.sacos;
     }
@@ -131,13 +126,13 @@ int EscriboProducción(const DatosProducción& d) {
         const qint64 entrada = Insertar(db, QStringLiteral(
             "INSERT INTO main.Entrada (Producto, Fecha, Cantidad, CantidadDecimal, \"Almacén\", RegistroAux01, RegistroAux02, "
             "RegistroAux03, Usuario, \"FechaProducción\") VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-            {l.producto, hoy, l.sacos, l.kilos, d.operador, d.lugar, d.máquina, Sesión.UsuarioActual, TextoMomento(Ahora())});
+            {l.producto, hoy, l.sacos, Kilos(l.gramos), d.operador, d.lugar, d.máquina, Sesión.UsuarioActual, TextoMomento(Ahora())});
         const QString inicio = TextoMomento(Ahora());
         const QString final = TextoMomento(Ahora());
         const qint64 producción = Insertar(db, QStringLiteral(
             "INSERT INTO modulo.\"Producción\" (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
             "\"Máquina\", Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {Sesión.UsuarioActual, hoy, entrada, inicio, final, d.operador, d.lugar, d.máquina, l.producto, l.sacos, l.kilos});
+            {Sesión.UsuarioActual, hoy, entrada, inicio, final, d.operador, d.lugar, d.máquina, l.producto, l.sacos, Kilos(l.gramos)});
         Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET \"CódigoSincronización\" = ? WHERE \"Código\" = ?"),
                  {producción, entrada});
         ++n;
@@ -180,6 +175,7 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
         "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
         {d, h}, [&](const QSqlQuery& f) {
             FilaProducción x;
+            x.código = f.value(kCódigo).toLongLong();
             QStringList& c = x.celdas;
             c = QStringList(ColProd::kColumnas);
             auto número = [&](int columna) {

@@ -24,11 +24,10 @@ struct DetalleGuardado {
 };
 // Replaces the reception's items by the grid rows that hold a product code
 // (Posición = the row number, from 1) and sets the reception's Unidades and
-// Producto. Fails when no row holds a product, when a cell is not a number,
-// when sacks are not whole and above 0 or kilograms not a weight the scale
-// gives (above 0, at most seven whole digits and three decimals), when a
-// product no longer exists,
-// and when the reception is gone, annulled or already weighed in.
+// Producto. Fails when no row holds a product, when sacks are not above 0 or
+// kilograms not a weight the scale gives (above 0, at most seven whole
+// digits and three decimals), when a product no longer exists, and when the
+// reception is gone, annulled or already weighed in.
 DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<FilaPedido>& filas);
 
 // ---- Production.
@@ -41,9 +40,9 @@ struct DatosProducción {
 // Per row a stock entry (main file) and a production record (module file)
 // that point at each other, all in one transaction over both files. Each
 // row reads the clock for its moments. Returns the records written. Fails,
-// writing nothing, when a cell is not a number, kilograms are not a weight
-// the scale gives, sacks are negative or not whole (or 0 for a product sold
-// in sacks), or the operator, place, machine or a product no longer exists.
+// writing nothing, when kilograms are not a weight the scale gives, sacks
+// are negative (or 0 for a product sold in sacks), or the operator, place,
+// machine or a product no longer exists.
 int EscriboProducción(const DatosProducción& d);
 
 // The production register's 22 columns.
@@ -72,6 +71,7 @@ constexpr int kColumnas = 22;
 }  // namespace ColProd
 
 struct FilaProducción {
+    qint64 código = 0;    // the production record's Código
     QStringList celdas;   // the 22 texts
     bool eliminar = false;  // delete mark in column 21
 };

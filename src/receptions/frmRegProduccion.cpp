@@ -136,6 +136,7 @@ void frmRegProducción::MontoEncabezado() {
 void frmRegProducción::MontoProducción() {
     OcultoCasilla();
     Grid1->SetRows(1);
+    códigos_ = QVector<qint64>(1, 0);
     QVector<FilaProducción> filas;
     try {
         filas = ListoProducción(FF->Value(), FFF->Value());
@@ -147,10 +148,12 @@ void frmRegProducción::MontoProducción() {
     // The rows are made at once (one insertion into the view, not one per
     // row); the last one ends current, as when they were appended one by one.
     Grid1->SetRows(filas.size() + 1);
+    códigos_ = QVector<qint64>(filas.size() + 1, 0);
     const int columnas = Grid1->Cols();
     for (int i = 0; i < filas.size(); ++i) {
         const FilaProducción& f = filas[i];
         const int r = i + 1;
+        códigos_[r] = f.código;
         for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
@@ -215,11 +218,14 @@ void frmRegProducción::Grid1_Click() {
             PintoFila(fila, kColorBlanco);
         } else {
             try {
-                EliminoProducción(Grid1->TextMatrix(fila, ColProd::Código).toLongLong());
-                if (Grid1->Rows() == 2)
+                EliminoProducción(fila < códigos_.size() ? códigos_[fila] : 0);
+                if (Grid1->Rows() == 2) {
                     Grid1->SetRows(1);
-                else
+                    códigos_.resize(1);
+                } else {
                     Grid1->RemoveItem(fila);
+                    if (fila < códigos_.size()) códigos_.remove(fila);
+                }
             } catch (const ErrorBD& e) {
                 MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
                 PintoFila(fila, kColorBlanco);

@@ -10,6 +10,7 @@
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
 
+#include <QVector>
 #include <cstdint>
 
 class Grilla;
@@ -52,4 +53,5 @@ protected:
 
 private:
     AnilloReportes anillo_;
+    QVector<qint64> códigos_;  // by grid row: the production record's Código
 };

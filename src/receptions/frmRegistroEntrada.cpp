@@ -719,7 +719,7 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
 void frmRegistroEntrada::Reimpresión(int fila) {
     if (Grid1->TextMatrix(fila, ColRecep::Peso).isEmpty()) return;
     setEnabled(false);
-    ImprimoTicket(static_cast<std::int32_t>(RedondeoPar(LeoNúmeroCelda(Grid1->TextMatrix(fila, ColRecep::Ticket)))));
+    ImprimoTicket(static_cast<std::int32_t>(RedondeoPar(LeoNúmero(Grid1->TextMatrix(fila, ColRecep::Ticket)))));
     setEnabled(true);
 }
 

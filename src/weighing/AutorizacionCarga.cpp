@@ -19,15 +19,26 @@ QString MensajeAutorizacion::Éxito(const QString& pedido) {
     return QStringLiteral("Pedido ") + pedido + QStringLiteral(" autorizado con éxito.");
 }
 
-QString RevisoCamposAutorización(const QString& pesoInicial, const QString& chofer, const QString& vehículos) {
-    if (pesoInicial.isEmpty() || chofer.isEmpty() || vehículos.isEmpty()) return MensajeAutorizacion::TodosLosCampos;
-    if (LeoPeso(pesoInicial) <= 0) return MensajeAutorizacion::TomePeso;
+ReglaCaja CajaPesoInicial() {
+    // 0 is read, so that the question for a weight is asked, not the reader's.
+    ReglaCaja r = CajaRomana(QStringLiteral("Peso Inicial"));
+    r.cero = true;
+    return r;
+}
+
+QString RevisoCamposAutorización(const LecturaCaja& pesoInicial, const QString& chofer, const QString& vehículos) {
+    if (pesoInicial.falla == FallaCaja::Vacía || chofer.isEmpty() || vehículos.isEmpty()) return MensajeAutorizacion::TodosLosCampos;
+    // A weight of 0 or less asks for the weight to be taken.
+    if (pesoInicial.falla == FallaCaja::Signo || (pesoInicial.Ok() && pesoInicial.valor <= 0)) return MensajeAutorizacion::TomePeso;
+    if (!pesoInicial.Ok()) return pesoInicial.mensaje;
     return {};
 }
 
 QString GuardoAutorización(const DatosAutorización& d) {
     // The initial weight is one the scale can give (a typed one too).
-    if (!GramosRomana(d.pesoInicial)) return PesoFueraDeRango(QStringLiteral("inicial"), d.pesoInicial);
+    if (d.gramosIniciales <= 0 || d.gramosIniciales > kGramosRomanaMáximos)
+        return PesoFueraDeRango(QStringLiteral("inicial"), static_cast<double>(d.gramosIniciales) / 1000.0);
+    const double kilos = static_cast<double>(d.gramosIniciales) / 1000.0;
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
 
@@ -53,9 +64,9 @@ QString GuardoAutorización(const DatosAutorización& d) {
         "UPDATE modulo.PedidoCliente SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
         "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, FechaCargar = ?, PesoInicial = ?, PesoFinal = ?, "
         "HoraInicial = ?, HoraFinal = ?");
-    QVariantList valores = {d.chofer.toLongLong(), d.vehiculo.toLongLong(), Sesión.UsuarioActual, TextoDía(ahora.date()),
+    QVariantList valores = {d.chofer, d.vehiculo, Sesión.UsuarioActual, TextoDía(ahora.date()),
                             momento, d.fechaCarga.isValid() ? QVariant(TextoDía(d.fechaCarga)) : QVariant(),
-                            d.pesoInicial, d.pesoInicial, momento, momento};
+                            kilos, kilos, momento, momento};
     if (!d.guía.isEmpty()) {
         sql += QStringLiteral(", GuiaTraslado = ?");
         valores << d.guía;

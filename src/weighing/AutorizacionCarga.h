@@ -2,6 +2,8 @@
 // The load authorization of an order, without widgets: the checks of the
 // window's boxes, the searches of driver and vehicle, and the write of the
 // authorization and initial weight into the order.
+#include "platform/Numeros.h"
+
 #include <QDate>
 #include <QString>
 
@@ -39,17 +41,22 @@ inline const QString TítuloVehículo = QStringLiteral("Buscando Vehículos...")
 inline const QString CampoVista = QStringLiteral("Vista1");
 }  // namespace BusquedaAutorizacion
 
-// Steps 1 and 2 of the confirmation: the boxes. Returns the message, or an
-// empty text when the boxes are complete and the weight is above 0.
-QString RevisoCamposAutorización(const QString& pesoInicial, const QString& chofer, const QString& vehículos);
+// The rule of the PesoInicial box: kilograms as the scale gives them.
+ReglaCaja CajaPesoInicial();
+
+// Steps 1 and 2 of the confirmation: the boxes, with the weight box read by
+// its rule. Returns the message (the reader's refusal for a text that is not
+// a weight), or an empty text when the boxes are complete and the weight is
+// above 0.
+QString RevisoCamposAutorización(const LecturaCaja& pesoInicial, const QString& chofer, const QString& vehículos);
 
 // What the confirmation writes.
 struct DatosAutorización {
     qint64 pedido = 0;       // PedidoAutorizado
     qint64 cliente = 0;      // ElCliente
-    QString chofer;          // ElChofer, a Código as text
-    QString vehiculo;        // ElVehiculo
-    double pesoInicial = 0;  // the number in the PesoInicial box
+    qint64 chofer = 0;       // ElChofer's Código
+    qint64 vehiculo = 0;     // ElVehiculo's Código
+    qint64 gramosIniciales = 0;  // the PesoInicial box, in thousandths of a kilogram
     QDate fechaCarga;        // the FechaCarga date picker
     QString guía;            // the Guía box; empty keeps the stored guide
 };

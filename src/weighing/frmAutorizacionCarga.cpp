@@ -168,7 +168,9 @@ void frmAutorizaciónCarga::PesoInicial_Click() {
 }
 
 void frmAutorizaciónCarga::Aceptar_Click() {
-    const QString falta = RevisoCamposAutorización(PesoInicial->text(), Chofer->text(), Vehiculos->text());
+    // The weight box read once, by the reader of typed numbers.
+    const LecturaCaja peso = LeoCaja(PesoInicial->text(), CajaPesoInicial());
+    const QString falta = RevisoCamposAutorización(peso, Chofer->text(), Vehiculos->text());
     if (!falta.isEmpty()) {
         MsgBox(falta);
         PesoInicial->setFocus();
@@ -178,9 +180,11 @@ void frmAutorizaciónCarga::Aceptar_Click() {
     DatosAutorización d;
     d.pedido = PedidoAutorizado;
     d.cliente = ElCliente;
-    d.chofer = ElChofer;
-    d.vehiculo = ElVehiculo;
-    d.pesoInicial = LeoPeso(PesoInicial->text());
+    // The codes the searches (or the caller) put as plain digits.
+    const ReglaCaja código{QStringLiteral("Código"), 0, kMontoMáximo, false, true};
+    d.chofer = LeoCaja(ElChofer, código).valor;
+    d.vehiculo = LeoCaja(ElVehiculo, código).valor;
+    d.gramosIniciales = peso.valor;
     d.fechaCarga = FechaCarga->Value();
     d.guía = Guía->text();
     QString rechazo;

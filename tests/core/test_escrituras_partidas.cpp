@@ -447,8 +447,7 @@ private slots:
         RelojFijo reloj(kAhora);
         const int prod = AgregarProducto({.tamañoLote = 40});
         const DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                                .filas = {{QString::number(prod), QStringLiteral("10"), QStringLiteral("400")},
-                                          {QString::number(prod), QStringLiteral("5"), QStringLiteral("200")}}};
+                                .filas = {{prod, 10, 400'000, {}}, {prod, 5, 200'000, {}}}};
         auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
         auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
         const Escenario e{

@@ -206,8 +206,9 @@ private slots:
         pedido.Cliente = cliente.value(0).toInt();
         pedido.Fecha = kHasta.date();
         pedido.NúmeroMostrado = número;
-        pedido.Filas = {{granel.value(0).toString(), QStringLiteral("0"), QStringLiteral("5000")},
-                        {sacos.value(0).toString(), QStringLiteral("100"), KilosDeSacos(sacos.value(1).toString(), QStringLiteral("100"))}};
+        const LoteProducto loteSacos = LoteProducto::DeCampo(sacos.value(1));
+        pedido.Filas = {{granel.value(0).toInt(), 0, 5'000'000, LoteProducto::DeKilos(1)},
+                        {sacos.value(0).toInt(), 100, KilosDeSacos(loteSacos, 100).value_or(0) * 1000, loteSacos}};
         PedidoCreado creado;
         QVERIFY2(CreoPedido(pedido, &creado), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(creado.Número, número);
@@ -220,9 +221,10 @@ private slots:
         QCOMPARE(CargoPuertoRomana().método, QStringLiteral("1"));
         const double tara = LeoRomana(1);
         QCOMPARE(tara, 10480.0);
-        QCOMPARE(RevisoCamposAutorización(QString::number(tara), QString::number(chofer), QString::number(vehículo)), QString());
-        QCOMPARE(GuardoAutorización({creado.Código, pedido.Cliente, QString::number(chofer), QString::number(vehículo), tara,
-                                     kHasta.date(), QStringLiteral("GT-0001")}),
+        const LecturaCaja peso = LeoCaja(NúmeroPlano(tara), CajaPesoInicial());
+        QCOMPARE(RevisoCamposAutorización(peso, QString::number(chofer), QString::number(vehículo)), QString());
+        QCOMPARE(GuardoAutorización({creado.Código, pedido.Cliente, chofer, vehículo, peso.valor, kHasta.date(),
+                                     QStringLiteral("GT-0001")}),
                  QString());
 
         // ---- The bulk line: the loaded truck from the scale, its ticket, the bulk half confirmed.

@@ -12,6 +12,7 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "receptions/RegistroRecepciones.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
@@ -92,7 +93,8 @@ struct Ventana1 {
     }
 };
 
-// Fills a row as the order picker does for a stored line.
+// Fills a row with texts, as the reception register does for a stored item
+// (numbers as NúmeroPlano writes them).
 void FilaLlena(frmPedidos& w, int fila, int producto, const QString& sacos, const QString& kilos, const QString& lote) {
     if (w.Grid1->Rows() <= fila) w.Grid1->SetRows(fila + 1);
     w.Grid1->SetTextMatrix(fila, 0, QString::number(producto));
@@ -103,6 +105,17 @@ void FilaLlena(frmPedidos& w, int fila, int producto, const QString& sacos, cons
     w.Grid1->SetTextMatrix(fila, 5, kilos);
     w.Grid1->SetTextMatrix(fila, 10, lote);
     w.Grid1->SetCellPicture(fila, 9, w.ImageList1(1));
+}
+
+// Types (or pastes) a text into the open cell editor and presses Enter.
+void Escribo(QLineEdit* casilla, const QString& texto, bool pegado) {
+    if (pegado) {
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(casilla, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(casilla, texto);
+    }
+    QTest::keyClick(casilla, Qt::Key_Return);
 }
 
 }  // namespace
@@ -205,15 +218,18 @@ private slots:
         Ventana1 v;
         v.Clic(1, 1);
         QCOMPARE(v.w.Grid1->Col(), 4);
+        // No key is dropped, and a paste reaches the editor too: what it
+        // holds is judged at Enter (see the table of typed quantities).
         QTest::keyClicks(v.w.Casilla, QStringLiteral("1a.,-2"));
-        QCOMPARE(v.w.Casilla->text(), QStringLiteral("12"));
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("1a.,-2"));
         QTest::keyClick(v.w.Casilla, Qt::Key_Backspace);
-        QCOMPARE(v.w.Casilla->text(), QStringLiteral("1"));
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("1a.,-"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_A, Qt::ControlModifier);
         QGuiApplication::clipboard()->setText(QStringLiteral("x9"));
         QTest::keyClick(v.w.Casilla, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(v.w.Casilla->text(), QStringLiteral("x9"));
+        QTest::keyClick(v.w.Casilla, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(v.w.Casilla, QStringLiteral("5"));
-        QTest::keyClick(v.w.Casilla, Qt::Key_Home);
-        QTest::keyClick(v.w.Casilla, Qt::Key_Delete);
         QCOMPARE(v.w.Casilla->text(), QStringLiteral("5"));
         // The mouse passing over the window's background keeps what was typed;
         // a click there drops it.
@@ -242,7 +258,7 @@ private slots:
     void totalesRedondeanEnCadaPaso() {
         CarpetaPrueba c;
         Ventana1 v;
-        FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("10.4"), QStringLiteral("1"));
+        FilaLlena(v.w, 1, 5, QStringLiteral("0"), QStringLiteral("10,4"), QStringLiteral("1"));
         FilaLlena(v.w, 2, 6, QStringLiteral("0"), QStringLiteral("10,4"), QStringLiteral("1"));
         v.w.HagoSuma();
         QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("20"));
@@ -576,7 +592,7 @@ private slots:
             w.Fecha->setDate(QDate(2024, 5, 3));
             w.Cliente->setText(QStringLiteral("SEGUNDO"));
             w.Grid1->SetRows(1);
-            FilaLlena(w, 1, prod, QStringLiteral("0"), QStringLiteral("400.5"), QStringLiteral("1"));
+            w.PongoLínea(1, {prod, 0, 400'500, LoteProducto::DeKilos(1)}, QStringLiteral(" P1"), QStringLiteral("PRODUCTO"));
             w.HagoSuma();
             w.Grid1->SetRows(3);
             w.Grid1->SetRow(0);
@@ -714,6 +730,165 @@ private slots:
         LimpiarRegistro();
     }
 
+    // What the clerk types into Sacos or Kilos (keys, or a paste) reaches
+    // the stored record exactly, or nothing of it is stored and a message
+    // names the cell: in a new order, an edited one and a production. Order
+    // kilograms are whole, at most those of one order line (9.999.999 kg,
+    // sacks times the lot size for sacks); produced kilograms are a scale's
+    // weight, to the gram.
+    void cantidadesTecleadas_data() {
+        QTest::addColumn<QString>("modo");     // pedido, edición, producción
+        QTest::addColumn<int>("columna");      // 4 Sacos (lot size 40), 5 Kilos (bulk)
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<int>("sacos");        // stored; -1: nothing stored
+        QTest::addColumn<qint64>("gramos");    // stored kilograms in thousandths
+        QTest::addColumn<QString>("campo");    // the cell the refusal names
+        const QString sacos = QStringLiteral("\"Sacos\"");
+        const QString kilos = QStringLiteral("\"Kilos\"");
+        // Texts no cell takes, typed and pasted alike.
+        const QStringList malos{QStringLiteral("1234.5"), QStringLiteral("1e5"), QStringLiteral("-3"), QStringLiteral("99999999999"),
+                                QStringLiteral("12a"), QStringLiteral("12,5 kg")};
+        auto fila = [](const QString& modo, int col, const QString& texto, bool pegado, int s, qint64 g, const QString& campo) {
+            QTest::addRow("%s %s \"%s\"%s", qPrintable(modo), col == 4 ? "sacos" : "kilos", qPrintable(texto),
+                          pegado ? " pegado" : "")
+                << modo << col << texto << pegado << s << g << campo;
+        };
+        for (bool pegado : {false, true}) {
+            for (const QString& modo : {QStringLiteral("pedido"), QStringLiteral("edición"), QStringLiteral("producción")}) {
+                for (const QString& t : malos) {
+                    fila(modo, 4, t, pegado, -1, 0, sacos);
+                    fila(modo, 5, t, pegado, -1, 0, kilos);
+                }
+                // Whole sacks; their kilograms follow the lot size of 40.
+                fila(modo, 4, QStringLiteral("12,5"), pegado, -1, 0, sacos);
+                fila(modo, 4, QStringLiteral("1.234,5"), pegado, -1, 0, sacos);
+                fila(modo, 4, QStringLiteral("12"), pegado, 12, 480'000, QString());
+                fila(modo, 4, QStringLiteral("1.234"), pegado, 1234, 49'360'000, QString());
+            }
+            for (const QString& modo : {QStringLiteral("pedido"), QStringLiteral("edición")}) {
+                fila(modo, 4, QStringLiteral("249999"), pegado, 249'999, 9'999'960'000, QString());
+                fila(modo, 4, QStringLiteral("250.000"), pegado, -1, 0, sacos);
+                fila(modo, 4, QStringLiteral("9999999"), pegado, -1, 0, sacos);
+                fila(modo, 4, QStringLiteral("0"), pegado, 0, 0, QString());  // sacks 0: a bulk line
+                fila(modo, 5, QStringLiteral("12,5"), pegado, -1, 0, kilos);
+                fila(modo, 5, QStringLiteral("1.234,5"), pegado, -1, 0, kilos);
+                fila(modo, 5, QStringLiteral("0"), pegado, 0, 0, QString());
+                fila(modo, 5, QStringLiteral("1.234"), pegado, 0, 1'234'000, QString());
+                fila(modo, 5, QStringLiteral("9.999.999"), pegado, 0, 9'999'999'000, QString());
+                fila(modo, 5, QStringLiteral("10000000"), pegado, -1, 0, kilos);
+            }
+            // Production: sacks 0 leaves the kilograms to type, and the save asks for them.
+            fila(QStringLiteral("producción"), 4, QStringLiteral("0"), pegado, -1, 0, kilos);
+            fila(QStringLiteral("producción"), 5, QStringLiteral("12,5"), pegado, 0, 12'500, QString());
+            fila(QStringLiteral("producción"), 5, QStringLiteral("1.234,5"), pegado, 0, 1'234'500, QString());
+            fila(QStringLiteral("producción"), 5, QStringLiteral("9.999.999,999"), pegado, 0, 9'999'999'999, QString());
+            fila(QStringLiteral("producción"), 5, QStringLiteral("12,3456"), pegado, -1, 0, kilos);
+            fila(QStringLiteral("producción"), 5, QStringLiteral("0"), pegado, -1, 0, kilos);
+        }
+    }
+    void cantidadesTecleadas() {
+        QFETCH(QString, modo);
+        QFETCH(int, columna);
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(int, sacos);
+        QFETCH(qint64, gramos);
+        QFETCH(QString, campo);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        RegistrarRecepciones();
+        struct Limpieza {
+            ~Limpieza() { LimpiarRegistro(); }
+        } limpieza;
+        const bool enSacos = columna == ColPedido::Sacos;
+        const int prod = AgregarProducto({.tamañoLote = enSacos ? 40.0 : 1.0});
+        const int cliente = AgregarCliente();
+        const bool producción = modo == QStringLiteral("producción");
+        const bool edición = modo == QStringLiteral("edición");
+        // The edited order's line before the edit: 10 sacks, or 700 kg in bulk.
+        const FilaPedido antes = enSacos ? FilaPedido{prod, 10, 400'000, LoteProducto::DeKilos(40)}
+                                         : FilaPedido{prod, 0, 700'000, LoteProducto::DeKilos(1)};
+        const int pedido = edición ? AgregarPedido({.cliente = cliente, .líneas = {enSacos ? Sacos(prod, 10) : Granel(prod, 700)}}) : 0;
+        Picks picks;
+        frmPedidos w;
+        if (edición) {
+            // As the order picker fills it.
+            w.ModoEdición = true;
+            w.Funcion = 1;
+            w.Montando = true;
+            w.setEnabled(false);
+            w.PedidoEditado = pedido;
+            w.ElCliente = cliente;
+            w.Grid1->SetRows(1);
+            w.PongoLínea(1, antes, QStringLiteral(" P1"), QStringLiteral("PRODUCTO"));
+            w.HagoSuma();
+            w.Grid1->SetRow(0);
+            w.Grid1->SetCol(0);
+            w.Montando = false;
+            w.setEnabled(true);
+            w.show();
+            w.Activar();
+            w.Grid1->SetRow(1);
+            w.Grid1->SetCol(columna);
+            w.Grid1_Click();
+        } else {
+            w.Funcion = producción ? 3 : 1;
+            w.show();
+            w.Activar();
+            if (producción) {
+                w.Label5->show();
+                w.Máquina->show();
+                picks.Elegir({AgregarLugar(), AgregarOperador(), prod});
+                w.Pedido_Click();
+                w.Cliente_Click();  // the operator, then the product of the first row
+            } else {
+                w.ElCliente = cliente;
+                picks.Elegir({prod});
+                w.Grid1->SetRow(1);
+                w.Grid1->SetCol(1);
+                w.Grid1_Click();
+            }
+        }
+        QVERIFY(w.Casilla->isVisible());
+        QCOMPARE(w.Grid1->Col(), columna);
+        Escribo(w.Casilla, texto, pegado);
+        if (!campo.isEmpty() && !m.mensajes.isEmpty()) {
+            // Refused at the cell's end: the editor keeps the text as typed.
+            QVERIFY(w.Casilla->isVisible());
+            QCOMPARE(w.Casilla->text(), texto);
+        }
+        if (producción) {
+            picks.Elegir({AgregarMáquina()});
+            w.Máquina_Click();
+        }
+        m.Responder({vbYes});
+        w.Aceptar_Click();
+
+        const QString tabla = producción ? QStringLiteral("Producción") : QStringLiteral("PedidoClienteDetalle");
+        const auto líneas = Filas(Mod(), QStringLiteral("Select Cantidad, CantidadDecimal from %1").arg(tabla));
+        if (campo.isEmpty()) {
+            QVERIFY2(líneas.size() == 1, qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            QCOMPARE(líneas[0].value(0).toInt(), sacos);
+            QCOMPARE(líneas[0].value(1).toDouble(), static_cast<double>(gramos) / 1000.0);
+            if (producción)
+                QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("Select CantidadDecimal from Entrada")).toDouble(),
+                         static_cast<double>(gramos) / 1000.0);
+            return;
+        }
+        // Nothing of the text is stored (the edited order keeps its line),
+        // and the first message names the cell.
+        QVERIFY2(m.mensajes.value(0).contains(campo), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        if (edición) {
+            QCOMPARE(líneas.size(), 1);
+            QCOMPARE(líneas[0].value(0).toInt(), antes.Sacos);
+            QCOMPARE(líneas[0].value(1).toDouble(), static_cast<double>(antes.Gramos) / 1000.0);
+        } else {
+            QVERIFY(líneas.isEmpty());
+            QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("Select count(*) from Entrada")).toInt(), 0);
+        }
+    }
+
     void modosDeRecepcionYProduccion() {
         CarpetaPrueba c;
         MensajesGuionados m;
@@ -750,7 +925,7 @@ private slots:
         QVERIFY(m.mensajes.isEmpty());
         QCOMPARE(operadorLeído, operador);
         QCOMPARE(leídas.size(), 2);
-        QCOMPARE(leídas[0].Kilos, QStringLiteral("200"));
+        QCOMPARE(leídas[0].Gramos, 200'000);
         QVERIFY(v.w.Listo);
         QCOMPARE(v.w.NuevaCantidad, 5);
         QCOMPARE(v.w.NuevaCantidadDecimal, 200.0);

@@ -190,18 +190,19 @@ private slots:
         QCOMPARE(e.númeroSimple, QStringLiteral("12"));
         QCOMPARE(e.observación, QStringLiteral("URGENTE"));
         QCOMPARE(e.líneas.size(), 3);
-        QCOMPARE(e.líneas[0].producto, qint64(saco));
+        QCOMPARE(e.líneas[0].fila.Producto, saco);
         QCOMPARE(e.líneas[0].codProd, QStringLiteral("P-1"));
         QCOMPARE(e.líneas[0].nombre, QStringLiteral("PURINA"));
-        QCOMPARE(e.líneas[0].tamañoLote, QStringLiteral("40"));
-        QCOMPARE(e.líneas[0].cantidad, QStringLiteral("12"));
-        QCOMPARE(e.líneas[0].cantidadDecimal, QStringLiteral("480"));
-        QCOMPARE(e.líneas[1].cantidad, QStringLiteral("0"));
-        QCOMPARE(e.líneas[1].cantidadDecimal, QStringLiteral("1500,5"));
+        QVERIFY(e.líneas[0].fila.Lote.conocido);
+        QCOMPARE(e.líneas[0].fila.Lote.milésimas, 40'000);
+        QCOMPARE(e.líneas[0].fila.Sacos, 12);
+        QCOMPARE(e.líneas[0].fila.Gramos, 480'000);
+        QCOMPARE(e.líneas[1].fila.Sacos, 0);
+        QCOMPARE(e.líneas[1].fila.Gramos, 1'500'500);
         QVERIFY(!e.líneas[2].productoHallado);
         QCOMPARE(e.líneas[2].codProd, QString());
         QCOMPARE(e.líneas[2].nombre, QString());
-        QCOMPARE(e.líneas[2].tamañoLote, QString());
+        QVERIFY(!e.líneas[2].fila.Lote.conocido);
 
         const int devuelto = AgregarPedido({.número = 13, .pesado = true, .facturado = true});
         const PreparaciónEdición d = PreparoEdición(6, FilaDe(6, devuelto));

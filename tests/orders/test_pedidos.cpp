@@ -6,6 +6,9 @@
 #include "support/Apoyo.h"
 
 #include <QtTest>
+#include <limits>
+
+Q_DECLARE_METATYPE(FilaPedido)
 
 namespace {
 
@@ -34,9 +37,13 @@ qint64 PedidoGuardado(qint64 cliente, const QString& fecha, const QString& obser
     return p;
 }
 
-const QVector<FilaPedido> kGranelYSacos{{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("12000")},
-                                        {QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("480")},
-                                        {QString(), QString(), QString()}};
+// Lines as the window hands them: product, sacks, kilograms in thousandths, lot size.
+FilaPedido Granel(std::int32_t producto, qint64 kilos) { return {producto, 0, kilos * 1000, LoteProducto::DeKilos(1)}; }
+FilaPedido EnSacos(std::int32_t producto, std::int32_t sacos, qint64 kilos, qint64 lote = 40) {
+    return {producto, sacos, kilos * 1000, LoteProducto::DeKilos(lote)};
+}
+
+const QVector<FilaPedido> kGranelYSacos{Granel(5, 12000), EnSacos(6, 12, 480), FilaPedido{}};
 
 }  // namespace
 
@@ -44,98 +51,89 @@ class PruebaPedidos : public QObject {
     Q_OBJECT
 private slots:
     void kilosDeSacos_data() {
-        QTest::addColumn<QString>("lote");
-        QTest::addColumn<QString>("sacos");
-        QTest::addColumn<QString>("kilos");
-        QTest::newRow("40") << "40" << "12" << "480";
-        QTest::newRow("24.5 cuenta 24") << "24.5" << "12" << "288";
-        QTest::newRow("25.5 cuenta 26") << "25.5" << "12" << "312";
-        QTest::newRow("24,5 formato planta") << "24,5" << "12" << "288";
-        QTest::newRow("0.4 da cero") << "0.4" << "12" << "0";
-        QTest::newRow("cero sacos") << "40" << "0" << "0";
+        QTest::addColumn<QVariant>("lote");  // the stored TamañoLote
+        QTest::addColumn<int>("sacos");
+        QTest::addColumn<qint64>("kilos");
+        QTest::addColumn<bool>("granel");
+        QTest::newRow("40") << QVariant(40.0) << 12 << qint64(480) << false;
+        QTest::newRow("24.5 cuenta 24") << QVariant(24.5) << 12 << qint64(288) << false;
+        QTest::newRow("25.5 cuenta 26") << QVariant(25.5) << 12 << qint64(312) << false;
+        QTest::newRow("0.4 da cero") << QVariant(0.4) << 12 << qint64(0) << false;
+        QTest::newRow("0.5 no es granel") << QVariant(0.5) << 12 << qint64(0) << false;
+        QTest::newRow("cero sacos") << QVariant(40.0) << 0 << qint64(0) << false;
+        QTest::newRow("1: granel") << QVariant(1.0) << 0 << qint64(0) << true;
+        QTest::newRow("0: granel") << QVariant(0.0) << 0 << qint64(0) << true;
+        QTest::newRow("NULL: granel") << QVariant() << 0 << qint64(0) << true;
+        QTest::newRow("el mayor de 32 bits") << QVariant(40.0) << std::numeric_limits<std::int32_t>::max()
+                                             << qint64(40) * std::numeric_limits<std::int32_t>::max() << false;
     }
     void kilosDeSacos() {
-        QFETCH(QString, lote);
-        QFETCH(QString, sacos);
-        QFETCH(QString, kilos);
-        QCOMPARE(KilosDeSacos(lote, sacos), kilos);
-    }
-
-    void loteGranel_data() {
-        QTest::addColumn<QString>("lote");
-        QTest::addColumn<bool>("granel");
-        QTest::newRow("vacío") << "" << true;
-        QTest::newRow("0") << "0" << true;
-        QTest::newRow("1") << "1" << true;
-        QTest::newRow("1.0") << "1.0" << true;
-        QTest::newRow("25") << "25" << false;
-        QTest::newRow("24.5") << "24.5" << false;
-        QTest::newRow("0.5") << "0.5" << false;
-    }
-    void loteGranel() {
-        QFETCH(QString, lote);
+        QFETCH(QVariant, lote);
+        QFETCH(int, sacos);
+        QFETCH(qint64, kilos);
         QFETCH(bool, granel);
-        QCOMPARE(LoteEsGranel(lote), granel);
-    }
-
-    void lecturaDeCeldas() {
-        QCOMPARE(LeoNúmeroCelda(QStringLiteral("10.4")), 10.4);
-        QCOMPARE(LeoNúmeroCelda(QStringLiteral("10,4")), 10.4);
-        QCOMPARE(LeoNúmeroCelda(QStringLiteral(" 480")), 480.0);
-        bool ok = true;
-        QCOMPARE(LeoNúmeroCelda(QString(), &ok), 0.0);
-        QVERIFY(!ok);
-        QCOMPARE(LeoEnteroCelda(QStringLiteral("12")).value_or(-1), 12);
-        QString error;
-        QVERIFY(!LeoEnteroCelda(QStringLiteral("99999999999"), &error));
-        QVERIFY(error.startsWith(QStringLiteral("Desbordamiento")));
-        QVERIFY(!LeoEnteroCelda(QStringLiteral("x"), &error));
+        const LoteProducto l = LoteProducto::DeCampo(lote);
+        QCOMPARE(l.Granel(), granel);
+        QCOMPARE(KilosDeSacos(l, sacos).value_or(-1), kilos);
     }
 
     void banderas_data() {
-        QTest::addColumn<QStringList>("sacos");
+        QTest::addColumn<QList<int>>("sacos");  // -1: a row without a product
         QTest::addColumn<bool>("granel");
         QTest::addColumn<bool>("conSacos");
-        QTest::newRow("solo granel") << QStringList{"0", "0"} << true << false;
-        QTest::newRow("solo sacos") << QStringList{"3", ""} << false << true;
-        QTest::newRow("ambos") << QStringList{"0", "12"} << true << true;
-        QTest::newRow("vacías no cuentan") << QStringList{"", ""} << false << false;
+        QTest::newRow("solo granel") << QList<int>{0, 0} << true << false;
+        QTest::newRow("solo sacos") << QList<int>{3, -1} << false << true;
+        QTest::newRow("ambos") << QList<int>{0, 12} << true << true;
+        QTest::newRow("sin producto no cuentan") << QList<int>{-1, -1} << false << false;
     }
     void banderas() {
-        QFETCH(QStringList, sacos);
+        QFETCH(QList<int>, sacos);
         QFETCH(bool, granel);
         QFETCH(bool, conSacos);
         QVector<FilaPedido> filas;
-        for (const QString& s : sacos) filas.push_back({QStringLiteral("1"), s, QStringLiteral("1")});
+        for (int s : sacos) filas.push_back(s < 0 ? FilaPedido{} : FilaPedido{1, s, 1000, LoteProducto::DeKilos(40)});
         const BanderasPedido b = CalculoBanderas(filas);
         QCOMPARE(b.TieneGranel, granel);
         QCOMPARE(b.TieneSacos, conSacos);
     }
 
-    // Kilograms of a sack line against its sacks and lot size.
-    void kilosContraSacos_data() {
-        QTest::addColumn<QString>("sacos");
-        QTest::addColumn<QString>("kilos");
-        QTest::addColumn<QString>("lote");
-        QTest::addColumn<bool>("aceptada");
-        QTest::newRow("12 x 40 = 480") << "12" << "480" << "40" << true;
-        QTest::newRow("12 x 40 no es 360") << "12" << "360" << "40" << false;
-        QTest::newRow("lote 24,5 cuenta 24") << "12" << "288" << "24.5" << true;
-        QTest::newRow("kilos vacíos") << "12" << "" << "40" << false;
-        QTest::newRow("0 sacos: kilos tecleados") << "0" << "700" << "40" << true;
-        QTest::newRow("granel") << "0" << "12345" << "1" << true;
-        QTest::newRow("lote desconocido") << "12" << "360" << "" << true;
+    // A line against its sacks, lot size and the largest kilograms of a line.
+    void revisionDeLineas_data() {
+        QTest::addColumn<int>("sacos");
+        QTest::addColumn<qint64>("gramos");
+        QTest::addColumn<QVariant>("lote");
+        QTest::addColumn<QString>("rechazo");  // the start of the refusal; empty: taken
+        const QString noCorresponden = QStringLiteral("Los kilos de la fila 2 no corresponden a sus sacos");
+        const QString máximo = QStringLiteral("Los kilos de la fila 2 superan el máximo de una línea de pedido");
+        QTest::newRow("12 x 40 = 480") << 12 << qint64(480'000) << QVariant(40.0) << QString();
+        QTest::newRow("12 x 40 no es 360") << 12 << qint64(360'000) << QVariant(40.0) << noCorresponden;
+        QTest::newRow("12 x 40 no es 480,5") << 12 << qint64(480'500) << QVariant(40.0) << noCorresponden;
+        QTest::newRow("lote 24,5 cuenta 24") << 12 << qint64(288'000) << QVariant(24.5) << QString();
+        QTest::newRow("0 sacos: kilos tecleados") << 0 << qint64(700'000) << QVariant(40.0) << QString();
+        QTest::newRow("granel") << 0 << qint64(12'345'000) << QVariant(1.0) << QString();
+        QTest::newRow("granel con decimales") << 0 << qint64(400'500) << QVariant(1.0) << QString();
+        QTest::newRow("lote desconocido") << 12 << qint64(360'000) << QVariant() << QString();
+        QTest::newRow("granel 9.999.999 kg") << 0 << qint64(9'999'999'000) << QVariant(1.0) << QString();
+        QTest::newRow("granel 9.999.999,001 kg") << 0 << qint64(9'999'999'001) << QVariant(1.0) << máximo;
+        QTest::newRow("granel 10.000.000 kg") << 0 << qint64(10'000'000'000) << QVariant(1.0) << máximo;
+        QTest::newRow("249.999 x 40 = 9.999.960") << 249'999 << qint64(9'999'960'000) << QVariant(40.0) << QString();
+        QTest::newRow("9.999.999 sacos de 40") << 9'999'999 << qint64(399'999'960'000) << QVariant(40.0) << máximo;
+        QTest::newRow("sacos del mayor lote")
+            << std::numeric_limits<std::int32_t>::max() << qint64(0) << QVariant(9e12) << máximo;
+        QTest::newRow("sacos negativos") << -3 << qint64(0) << QVariant(40.0) << QStringLiteral("La fila 2 tiene una cantidad negativa");
+        QTest::newRow("kilos negativos") << 0 << qint64(-3000) << QVariant(1.0) << QStringLiteral("La fila 2 tiene una cantidad negativa");
     }
-    void kilosContraSacos() {
-        QFETCH(QString, sacos);
-        QFETCH(QString, kilos);
-        QFETCH(QString, lote);
-        QFETCH(bool, aceptada);
-        const QVector<FilaPedido> filas{{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("700"), QStringLiteral("1")},
-                                        {QStringLiteral("6"), sacos, kilos, lote}};
-        const QString error = RevisoKilosDeSacos(filas);
-        QCOMPARE(error.isEmpty(), aceptada);
-        if (!aceptada) QVERIFY(error.startsWith(QStringLiteral("Los kilos de la fila 2 ")));
+    void revisionDeLineas() {
+        QFETCH(int, sacos);
+        QFETCH(qint64, gramos);
+        QFETCH(QVariant, lote);
+        QFETCH(QString, rechazo);
+        const QVector<FilaPedido> filas{Granel(5, 700), {6, sacos, gramos, LoteProducto::DeCampo(lote)}};
+        const QString error = RevisoLíneasPedido(filas);
+        if (rechazo.isEmpty())
+            QCOMPARE(error, QString());
+        else
+            QVERIFY2(error.startsWith(rechazo), qPrintable(error));
     }
 
     // The saves refuse a sack line whose kilograms do not match, with nothing written.
@@ -149,7 +147,7 @@ private slots:
         d.Cliente = static_cast<int>(cliente);
         d.Fecha = QDate(2024, 3, 4);
         d.NúmeroMostrado = 13;
-        d.Filas = {{QStringLiteral("6"), QStringLiteral("12"), QStringLiteral("360"), QStringLiteral("40")}};
+        d.Filas = {EnSacos(6, 12, 360)};
         QVERIFY(!CreoPedido(d));
         QVERIFY(!GuardoPedidoEditado(static_cast<int>(p), d));
         QCOMPARE(m.mensajes.size(), 2);
@@ -213,7 +211,7 @@ private slots:
         d.Fecha = QDate(2024, 3, 4);
         d.Local = true;
         d.NúmeroMostrado = 13;
-        d.Filas = {{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("700")}};
+        d.Filas = {Granel(5, 700)};
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
         const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.Código});
@@ -241,7 +239,7 @@ private slots:
         ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
         d.NúmeroMostrado = 13;
-        d.Filas = {{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("700")}};
+        d.Filas = {Granel(5, 700)};
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
         QCOMPARE(creado.Número, 15);
@@ -280,7 +278,7 @@ private slots:
         d.Fecha = QDate(2024, 3, 4);
         d.Local = local;
         d.NúmeroMostrado = mostrado;
-        d.Filas = {{QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("700")}};
+        d.Filas = {Granel(5, 700)};
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
         QCOMPARE(creado.Número, guardado);
@@ -313,16 +311,52 @@ private slots:
             QCOMPARE(Contador("NúmeroPedido"), 12);
             QCOMPARE(Contador("NúmeroPedidoLocal"), 7);
         }
-        // A sacks text too long for a whole number fails the same way.
         QuitarFalla(Sesión.RutaBDMódulo, falla);
-        m.Limpiar();
+    }
+
+    // A line above the largest kilograms of an order line is refused where
+    // it is born, new or edited, and nothing is written; one at the limit is taken.
+    void lineaSobreElMaximo_data() {
+        QTest::addColumn<FilaPedido>("línea");
+        QTest::addColumn<bool>("aceptada");
+        QTest::newRow("granel 9.999.999 kg") << Granel(5, 9'999'999) << true;
+        QTest::newRow("granel 10.000.000 kg") << Granel(5, 10'000'000) << false;
+        QTest::newRow("granel 9.999.999,5 kg") << FilaPedido{5, 0, 9'999'999'500, LoteProducto::DeKilos(1)} << false;
+        QTest::newRow("9.999.999 sacos de 40 kg") << EnSacos(6, 9'999'999, 399'999'960) << false;
+        QTest::newRow("250.000 sacos de 40 kg") << EnSacos(6, 250'000, 10'000'000) << false;
+        QTest::newRow("249.999 sacos de 40 kg") << EnSacos(6, 249'999, 9'999'960) << true;
+    }
+    void lineaSobreElMaximo() {
+        QFETCH(FilaPedido, línea);
+        QFETCH(bool, aceptada);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        FijoContadores(12, 7);
+        const qint64 cliente = Cliente(QStringLiteral("GRANJA"), 9);
+        const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());
         ContenidoPedido d;
+        d.Cliente = static_cast<int>(cliente);
         d.Fecha = QDate(2024, 3, 4);
         d.NúmeroMostrado = 13;
-        d.Filas = {{QStringLiteral("6"), QStringLiteral("99999999999"), QStringLiteral("1")}};
-        QVERIFY(!CreoPedido(d));
-        QVERIFY(m.mensajes.value(0).startsWith(kFallaPedido + QLatin1Char('\r')));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        d.Filas = {Granel(5, 700), línea};
+        QCOMPARE(CreoPedido(d), aceptada);
+        QCOMPARE(GuardoPedidoEditado(static_cast<int>(p), d), aceptada);
+        const auto kilos = [](qint64 pedido) {
+            return Valor(Mod(), QStringLiteral("Select group_concat(CantidadDecimal, ' ') from (Select CantidadDecimal from "
+                                               "PedidoClienteDetalle Where Pedido=? Order by Código)"), {pedido}).toString();
+        };
+        if (aceptada) {
+            QVERIFY(m.mensajes.isEmpty());
+            const QString esperados = QStringLiteral("700.0 ") + QString::number(static_cast<double>(línea.Gramos) / 1000.0, 'f', 1);
+            QCOMPARE(kilos(p), esperados);
+            return;
+        }
+        QCOMPARE(m.mensajes.size(), 2);
+        for (const QString& t : m.mensajes)
+            QVERIFY2(t.startsWith(kFallaPedido + QStringLiteral("\rLos kilos de la fila 2 ")) && t.contains(QStringLiteral("9.999.999")),
+                     qPrintable(t));
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(kilos(p), QStringLiteral("900.0"));
         QCOMPARE(Contador("NúmeroPedido"), 12);
     }
 

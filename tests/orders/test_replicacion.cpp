@@ -163,6 +163,11 @@ private slots:
         QTest::newRow("facturado") << "UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?";
         QTest::newRow("con ticket") << "INSERT INTO TicketRomana (Pedido, Número) VALUES (?, 1)";
         QTest::newRow("borrado") << "DELETE FROM PedidoCliente WHERE Código = ?";
+        // A copied line is an order line born again: within 9.999.999 kg.
+        QTest::newRow("línea de 10.000.000 kg")
+            << "INSERT INTO PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal) VALUES (?, 1, 0, 10000000)";
+        QTest::newRow("9.999.999 sacos de 40 kg")
+            << "INSERT INTO PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal) VALUES (?, 1, 9999999, 399999960)";
     }
     void rechazaPedidoCambiado() {
         QFETCH(QString, cambio);

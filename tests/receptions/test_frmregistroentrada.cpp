@@ -633,7 +633,8 @@ private slots:
         QCOMPARE(r.Celda(1, ColRecep::NombreProducto), QStringLiteral("POLLO INICIO"));
     }
 
-    // A save that fails shows its sentence and leaves the row as it was.
+    // Sacks the editor cannot take are refused with a message naming them,
+    // and the row stays as it was.
     void sacosFalla() {
         Maestros m;
         const int a = AgregarProducto({.tamañoLote = 40});
@@ -646,7 +647,7 @@ private slots:
             return e.result();
         };
         r.Clic(1, ColRecep::NombreProducto);
-        QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo crear el detalle de recepción. Por favor verifique.\r")));
+        QVERIFY2(msg->mensajes.value(0).startsWith(QStringLiteral("\"Sacos\" no puede ser mayor que")), qPrintable(msg->mensajes.join(QLatin1Char('|'))));
         QVERIFY(r.Celda(1, ColRecep::NombreProducto).isEmpty());
         QCOMPARE(r.Celda(1, ColRecep::Unidades), QStringLiteral("0"));
     }

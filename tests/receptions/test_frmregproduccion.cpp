@@ -34,7 +34,8 @@ qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { re
 const QDate kHoy(2024, 3, 15);
 const QDateTime kMomento(kHoy, QTime(10, 0));
 
-FilaPedido Línea(int producto, const QString& sacos, const QString& kilos) { return {QString::number(producto), sacos, kilos}; }
+// A line as the editor hands it: sacks, and kilograms in thousandths.
+FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos) { return {producto, sacos, gramos, {}}; }
 
 // Answers the editor with the test's function and its picks by code.
 class Guion {
@@ -125,7 +126,7 @@ private slots:
     void lista() {
         const int prod = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO")});
         const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
-        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "10", "400")}});
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 10, 400'000)}});
         // A record without kilograms, as older files hold them (the save no longer writes one).
         const qint64 entrada = Insertar(Conexión(BD::Principal), QStringLiteral(
             "INSERT INTO Entrada (Producto, Fecha, Cantidad, CantidadDecimal) VALUES (?, ?, 0, 0)"), {prod, TextoDía(kHoy)});
@@ -134,7 +135,7 @@ private slots:
             "Producto, Cantidad, CantidadDecimal) VALUES (1, ?, ?, '-', ?, ?, ?, ?, ?, ?, 0, 0)"),
             {TextoDía(kHoy), entrada, TextoMomento(kMomento), TextoMomento(kMomento), op, lugar, máq, prod});
         reloj->Fijar(QDateTime(kHoy.addDays(-1), QTime(9, 0)));
-        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "1", "40")}});
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 1, 40'000)}});
         reloj->Fijar(kMomento);
         Registro r;
         QCOMPARE(r.w.Grid1->Cols(), 22);
@@ -212,7 +213,7 @@ private slots:
     void eliminacion() {
         const int prod = AgregarProducto();
         EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                           .filas = {Línea(prod, "1", "40"), Línea(prod, "2", "80")}});
+                           .filas = {Línea(prod, 1, 40'000), Línea(prod, 2, 80'000)}});
         Registro r;
         QCOMPARE(r.w.Grid1->Rows(), 3);
         r.Clic(1, ColProd::NombreProducto);

@@ -26,11 +26,10 @@ QSqlRecord Rec(qint64 c) { return *Fila(M(), QStringLiteral("SELECT * FROM Recep
 const QDate kHoy(2024, 3, 15);
 const QDateTime kMomento(kHoy, QTime(10, 0));
 
-FilaPedido Línea(int producto, const QString& sacos, const QString& kilos) {
-    return {QString::number(producto), sacos, kilos};
-}
+// A line as the editor hands it: sacks, and kilograms in thousandths.
+FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos) { return {producto, sacos, gramos, {}}; }
 // The trailing entry row of the editor.
-const FilaPedido kVacía{QString(), QString(), QString()};
+const FilaPedido kVacía{};
 
 // A production record without kilograms and its entry, as older files hold
 // them (the save no longer writes one), dated today.
@@ -72,7 +71,7 @@ private slots:
         const int r = AgregarRecepción({.tipo = 3});
         const int a = AgregarProducto({.tamañoLote = 40});
         const int b = AgregarProducto({.tamañoLote = 25});
-        DetalleGuardado g = ReemplazoDetalleRecepción(r, {Línea(a, "10", "400"), Línea(b, "4", "100,5"), kVacía});
+        DetalleGuardado g = ReemplazoDetalleRecepción(r, {Línea(a, 10, 400'000), Línea(b, 4, 100'500), kVacía});
         QCOMPARE(g.ítems, 2);
         QCOMPARE(g.sacos, 14);
         QCOMPARE(g.producto, 0);
@@ -91,7 +90,7 @@ private slots:
         QCOMPARE(Rec(r).value(QStringLiteral("Producto")).toInt(), 0);
 
         // A row without a product (removed, or the entry row) takes no position of another.
-        g = ReemplazoDetalleRecepción(r, {kVacía, Línea(b, "6", "150")});
+        g = ReemplazoDetalleRecepción(r, {kVacía, Línea(b, 6, 150'000)});
         QCOMPARE(g.ítems, 1);
         QCOMPARE(g.producto, b);
         QCOMPARE(g.filaÚnica, 2);
@@ -103,37 +102,36 @@ private slots:
 
     // A failure leaves the stored items, Unidades and Producto as they were.
     void detalleFalla_data() {
-        QTest::addColumn<QString>("sacos");
-        QTest::addColumn<QString>("kilos");
+        QTest::addColumn<int>("sacos");
+        QTest::addColumn<qint64>("gramos");
         QTest::addColumn<bool>("sinProducto");
         QTest::addColumn<bool>("inyectada");
         QTest::addColumn<QString>("razón");
-        QTest::newRow("sacos desbordados") << "99999999999" << "400" << false << false << "\"Sacos\" no puede ser mayor que";
-        QTest::newRow("sacos negativos") << "-5" << "400" << false << false << "\"Sacos\" no admite valores negativos";
-        QTest::newRow("sacos con decimales") << "12,5" << "400" << false << false << "\"Sacos\" no admite decimales";
-        QTest::newRow("sin sacos") << "0" << "400" << false << false << "\"Sacos\" debe ser mayor que cero";
-        QTest::newRow("kilos vacíos") << "10" << "" << false << false << "Indique un valor en \"Kilos\"";
-        QTest::newRow("kilos 1e20") << "10" << "1e20" << false << false << "\"Kilos\" no es un número válido";
-        QTest::newRow("kilos de 11 dígitos") << "10" << "99999999999" << false << false << "\"Kilos\" no puede ser mayor que 9.999.999,999";
-        QTest::newRow("kilos negativos") << "10" << "-40" << false << false << "\"Kilos\" no admite valores negativos";
-        QTest::newRow("kilos cero") << "10" << "0" << false << false << "\"Kilos\" debe ser mayor que cero";
-        QTest::newRow("sin items") << "10" << "400" << true << false << "No hay items";
-        QTest::newRow("falla al insertar") << "10" << "400" << false << true << "Falla de prueba";
+        QTest::newRow("sacos negativos") << -5 << qint64(400'000) << false << false << "\"Sacos\" no admite valores negativos";
+        QTest::newRow("sin sacos") << 0 << qint64(400'000) << false << false << "\"Sacos\" debe ser mayor que cero";
+        QTest::newRow("kilos de 11 dígitos") << 10 << qint64(99'999'999'999'000) << false << false
+                                             << "\"Kilos\" no puede ser mayor que 9.999.999,999";
+        QTest::newRow("kilos sobre el máximo por un gramo") << 10 << qint64(9'999'999'999 + 1) << false << false
+                                                            << "\"Kilos\" no puede ser mayor que 9.999.999,999";
+        QTest::newRow("kilos negativos") << 10 << qint64(-40'000) << false << false << "\"Kilos\" no admite valores negativos";
+        QTest::newRow("kilos cero") << 10 << qint64(0) << false << false << "\"Kilos\" debe ser mayor que cero";
+        QTest::newRow("sin items") << 10 << qint64(400'000) << true << false << "No hay items";
+        QTest::newRow("falla al insertar") << 10 << qint64(400'000) << false << true << "Falla de prueba";
     }
     void detalleFalla() {
-        QFETCH(QString, sacos);
-        QFETCH(QString, kilos);
+        QFETCH(int, sacos);
+        QFETCH(qint64, gramos);
         QFETCH(bool, sinProducto);
         QFETCH(bool, inyectada);
         QFETCH(QString, razón);
         const int r = AgregarRecepción({.tipo = 3});
         const int a = AgregarProducto({.tamañoLote = 40});
-        ReemplazoDetalleRecepción(r, {Línea(a, "3", "120")});
+        ReemplazoDetalleRecepción(r, {Línea(a, 3, 120'000)});
         const int b = AgregarProducto({.tamañoLote = 40});
         if (inyectada)
             InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("RecepcionesDetalle"), QStringLiteral("INSERT"),
                           QStringLiteral("NEW.Producto = %1").arg(b));
-        QVector<FilaPedido> filas{Línea(a, "1", "40"), Línea(b, sacos, kilos)};
+        QVector<FilaPedido> filas{Línea(a, 1, 40'000), Línea(b, sacos, gramos)};
         if (sinProducto) filas = {kVacía};
         try {
             ReemplazoDetalleRecepción(r, filas);
@@ -151,9 +149,9 @@ private slots:
     // Once weighed in (or annulled) the items are no longer replaced.
     void detalleRecepcionPesada() {
         const int r = AgregarRecepción({.tipo = 3, .pesoInicial = 20000});
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(r, {Línea(AgregarProducto(), "1", "40")}));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(r, {Línea(AgregarProducto(), 1, 40'000)}));
         const int anulada = AgregarRecepción({.tipo = 3, .anulado = true});
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(anulada, {Línea(AgregarProducto(), "1", "40")}));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(anulada, {Línea(AgregarProducto(), 1, 40'000)}));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
     }
 
@@ -165,7 +163,7 @@ private slots:
         const int b = AgregarProducto({.tamañoLote = 30});
         const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
         DatosProducción d{.operador = op, .lugar = lugar, .máquina = máq,
-                          .filas = {Línea(a, "10", "400"), Línea(b, "2", "60,5"), kVacía}};
+                          .filas = {Línea(a, 10, 400'000), Línea(b, 2, 60'500), kVacía}};
         QCOMPARE(EscriboProducción(d), 2);
         const auto prod = Filas(M(), QStringLiteral("SELECT * FROM Producción ORDER BY Código"));
         const auto ent = Filas(P(), QStringLiteral("SELECT * FROM Entrada ORDER BY Código"));
@@ -203,16 +201,16 @@ private slots:
 
     // A failure on the second line leaves neither file with the first line's rows.
     void produccionFalla_data() {
-        QTest::addColumn<QString>("sacos");
+        QTest::addColumn<int>("sacos");
         QTest::addColumn<bool>("principal");
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("evento");
-        QTest::newRow("sacos desbordados") << "99999999999" << false << "" << "";
-        QTest::newRow("registro de producción") << "2" << false << "Producción" << "INSERT";
-        QTest::newRow("enlace de la entrada") << "2" << true << "Entrada" << "UPDATE";
+        QTest::newRow("sacos negativos") << -1 << false << "" << "";
+        QTest::newRow("registro de producción") << 2 << false << "Producción" << "INSERT";
+        QTest::newRow("enlace de la entrada") << 2 << true << "Entrada" << "UPDATE";
     }
     void produccionFalla() {
-        QFETCH(QString, sacos);
+        QFETCH(int, sacos);
         QFETCH(bool, principal);
         QFETCH(QString, tabla);
         QFETCH(QString, evento);
@@ -222,43 +220,42 @@ private slots:
             InyectarFalla(principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo, tabla, evento,
                           QStringLiteral("NEW.Producto = %1").arg(b));
         DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                          .filas = {Línea(a, "1", "40"), Línea(b, sacos, "80")}};
+                          .filas = {Línea(a, 1, 40'000), Línea(b, sacos, 80'000)}};
         QVERIFY_THROWS_EXCEPTION(ErrorBD, EscriboProducción(d));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
     }
 
-    // Sacks and kilograms of a production line as typed: sacks whole and not
-    // negative, above 0 for a product sold in sacks (a bulk product's line
-    // carries 0, as the editor sets it); kilograms a weight the scale gives.
+    // Sacks and kilograms of a production line: sacks not negative, above 0
+    // for a product sold in sacks (a bulk product's line carries 0, as the
+    // editor sets it); kilograms a weight the scale gives, to the gram.
     // A refused line writes nothing of any line.
     void produccionCantidades_data() {
         QTest::addColumn<double>("lote");
-        QTest::addColumn<QString>("sacos");
-        QTest::addColumn<QString>("kilos");
+        QTest::addColumn<int>("sacos");
+        QTest::addColumn<qint64>("gramos");
         QTest::addColumn<QString>("razón");  // empty: written
-        QTest::newRow("sacos negativos") << 40.0 << "-5" << "200" << "\"Sacos\" no admite valores negativos";
-        QTest::newRow("sacos con decimales") << 40.0 << "12,5" << "500" << "\"Sacos\" no admite decimales";
-        QTest::newRow("sin sacos, en sacos") << 40.0 << "0" << "200" << "\"Sacos\" debe ser mayor que cero";
-        QTest::newRow("sin sacos, a granel") << 1.0 << "0" << "1250,5" << "";
-        QTest::newRow("kilos de 11 dígitos") << 1.0 << "0" << "99999999999" << "\"Kilos\" no puede ser mayor que 9.999.999,999";
-        QTest::newRow("kilos 1e20") << 1.0 << "0" << "1e20" << "\"Kilos\" no es un número válido";
-        QTest::newRow("kilos negativos") << 1.0 << "0" << "-5" << "\"Kilos\" no admite valores negativos";
-        QTest::newRow("kilos cero") << 40.0 << "5" << "0" << "\"Kilos\" debe ser mayor que cero";
+        QTest::newRow("sacos negativos") << 40.0 << -5 << qint64(200'000) << "\"Sacos\" no admite valores negativos";
+        QTest::newRow("sin sacos, en sacos") << 40.0 << 0 << qint64(200'000) << "\"Sacos\" debe ser mayor que cero";
+        QTest::newRow("sin sacos, a granel") << 1.0 << 0 << qint64(1'250'500) << "";
+        QTest::newRow("el mayor peso") << 1.0 << 0 << qint64(9'999'999'999) << "";
+        QTest::newRow("kilos de 11 dígitos") << 1.0 << 0 << qint64(99'999'999'999'000) << "\"Kilos\" no puede ser mayor que 9.999.999,999";
+        QTest::newRow("kilos negativos") << 1.0 << 0 << qint64(-5'000) << "\"Kilos\" no admite valores negativos";
+        QTest::newRow("kilos cero") << 40.0 << 5 << qint64(0) << "\"Kilos\" debe ser mayor que cero";
     }
     void produccionCantidades() {
         QFETCH(double, lote);
-        QFETCH(QString, sacos);
-        QFETCH(QString, kilos);
+        QFETCH(int, sacos);
+        QFETCH(qint64, gramos);
         QFETCH(QString, razón);
         const int bueno = AgregarProducto({.tamañoLote = 40});
         const int p = AgregarProducto({.tamañoLote = lote});
         DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                          .filas = {Línea(bueno, "1", "40"), Línea(p, sacos, kilos)}};
+                          .filas = {Línea(bueno, 1, 40'000), Línea(p, sacos, gramos)}};
         if (razón.isEmpty()) {
             QCOMPARE(EscriboProducción(d), 2);
             QCOMPARE(Valor(M(), QStringLiteral("SELECT CantidadDecimal FROM Producción WHERE Producto = ?"), {p}).toDouble(),
-                     LeoNúmero(kilos));
+                     static_cast<double>(gramos) / 1000.0);
             return;
         }
         try {
@@ -295,7 +292,7 @@ private slots:
                                          {QStringLiteral("Lugares"), lugar}, {QStringLiteral("Máquinas"), máq}};
         OtraEstación(borrado == QLatin1String("Productos") ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
                      {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(borrado).arg(códigos[borrado])});
-        const QVector<FilaPedido> filas{Línea(a, "1", "40"), Línea(b, "2", "80")};
+        const QVector<FilaPedido> filas{Línea(a, 1, 40'000), Línea(b, 2, 80'000)};
         try {
             if (producción)
                 EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = filas});
@@ -318,10 +315,10 @@ private slots:
         const int lugar = AgregarLugar(QStringLiteral("GALPON 3"));
         const int op = AgregarOperador(QStringLiteral("JUAN"));
         const int máq = AgregarMáquina(QStringLiteral("ENSACADORA 2"));
-        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "10", "400")}});
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 10, 400'000)}});
         ProducciónSinKilos(prod, op, lugar, máq);
         reloj->Fijar(QDateTime(kHoy.addDays(1), QTime(7, 30)));
-        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, "5", "200")}});
+        EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 5, 200'000)}});
         const auto hoy = ListoProducción(kHoy, kHoy);
         QCOMPARE(hoy.size(), 2);
         // Newest first.
@@ -353,7 +350,7 @@ private slots:
     void eliminoProduccion() {
         const int prod = AgregarProducto();
         EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                           .filas = {Línea(prod, "1", "40"), Línea(prod, "2", "80")}});
+                           .filas = {Línea(prod, 1, 40'000), Línea(prod, 2, 80'000)}});
         const auto códigos = Filas(M(), QStringLiteral("SELECT Código, Entrada FROM Producción ORDER BY Código"));
         const qint64 primero = códigos[0].value(0).toLongLong();
         const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("DELETE"));

@@ -51,13 +51,18 @@ private slots:
         QTest::newRow("sin peso") << "" << "JUAN (V-1)" << "ABC" << "Por favor indique todos los campos.";
         QTest::newRow("peso 0") << "0" << "JUAN (V-1)" << "ABC" << "Por favor tome el peso Inicial del Vehículo.";
         QTest::newRow("peso negativo") << "-5" << "JUAN (V-1)" << "ABC" << "Por favor tome el peso Inicial del Vehículo.";
+        QTest::newRow("peso con letras") << "12a" << "JUAN (V-1)" << "ABC"
+                                         << "\"Peso Inicial\" no es un número válido. Escríbalo así: 1.234.567,891.";
+        QTest::newRow("peso con letras, sin chofer") << "12a" << "" << "ABC" << "Por favor indique todos los campos.";
+        QTest::newRow("peso de 11 dígitos") << "99999999999" << "JUAN (V-1)" << "ABC"
+                                            << "\"Peso Inicial\" no puede ser mayor que 9.999.999,999.";
     }
     void campos() {
         QFETCH(QString, peso);
         QFETCH(QString, chofer);
         QFETCH(QString, vehiculo);
         QFETCH(QString, mensaje);
-        QCOMPARE(RevisoCamposAutorización(peso, chofer, vehiculo), mensaje);
+        QCOMPARE(RevisoCamposAutorización(LeoCaja(peso, CajaPesoInicial()), chofer, vehiculo), mensaje);
     }
 
     void guardaLaAutorizacion_data() {
@@ -74,9 +79,9 @@ private slots:
         const int p = AgregarPedido({.guía = QStringLiteral("G-001")});
         const QString r = GuardoAutorización({.pedido = p,
                                               .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
-                                              .chofer = QString::number(chofer),
-                                              .vehiculo = QString::number(vehículo),
-                                              .pesoInicial = 10500.5,
+                                              .chofer = chofer,
+                                              .vehiculo = vehículo,
+                                              .gramosIniciales = 10'500'500,
                                               .fechaCarga = QDate(2024, 3, 18),
                                               .guía = guía});
         QCOMPARE(r, QString());
@@ -102,9 +107,9 @@ private slots:
         const QSqlRecord antes = Pedido(p);
         const QString r = GuardoAutorización({.pedido = p,
                                               .cliente = antes.value(QStringLiteral("Cliente")).toLongLong(),
-                                              .chofer = antes.value(QStringLiteral("Chofer")).toString(),
-                                              .vehiculo = antes.value(QStringLiteral("Vehiculo")).toString(),
-                                              .pesoInicial = 9000,
+                                              .chofer = antes.value(QStringLiteral("Chofer")).toLongLong(),
+                                              .vehiculo = antes.value(QStringLiteral("Vehiculo")).toLongLong(),
+                                              .gramosIniciales = 9'000'000,
                                               .fechaCarga = QDate(2024, 3, 15)});
         QCOMPARE(r, QString());
         const QSqlRecord o = Pedido(p);
@@ -130,9 +135,10 @@ private slots:
         QTest::newRow("cliente borrado") << "sin cliente" << "No se encontró al cliente. Por favor intente de nuevo.";
         QTest::newRow("pedido borrado")
             << "sin pedido" << "No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.";
-        // A typed initial weight the scale cannot give.
-        QTest::newRow("peso de 11 dígitos") << "peso 99999999999" << PesoFueraDeRango(QStringLiteral("inicial"), 99999999999.0);
-        QTest::newRow("peso 1e20") << "peso 1e20" << PesoFueraDeRango(QStringLiteral("inicial"), 1e20);
+        // An initial weight (in grams) the scale cannot give.
+        QTest::newRow("peso de 11 dígitos") << "peso 99999999999000" << PesoFueraDeRango(QStringLiteral("inicial"), 99999999999.0);
+        QTest::newRow("peso de un gramo de más") << "peso 10000000000" << PesoFueraDeRango(QStringLiteral("inicial"), 10000000.0);
+        QTest::newRow("peso 0") << "peso 0" << PesoFueraDeRango(QStringLiteral("inicial"), 0.0);
     }
     void rechazos() {
         QFETCH(QString, cambio);
@@ -149,9 +155,9 @@ private slots:
         else if (cambio == QLatin1String("sin pedido"))
             Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {p});
         else if (!cambio.startsWith(QLatin1String("peso "))) Fijo(p, cambio, 1);
-        const double peso = cambio.startsWith(QLatin1String("peso ")) ? cambio.mid(5).toDouble() : 12000;
-        const QString r = GuardoAutorización({.pedido = p, .cliente = cliente, .chofer = QStringLiteral("1"),
-                                              .vehiculo = QStringLiteral("1"), .pesoInicial = peso,
+        const qint64 gramos = cambio.startsWith(QLatin1String("peso ")) ? cambio.mid(5).toLongLong() : 12'000'000;
+        const QString r = GuardoAutorización({.pedido = p, .cliente = cliente, .chofer = 1,
+                                              .vehiculo = 1, .gramosIniciales = gramos,
                                               .fechaCarga = QDate(2024, 3, 15), .guía = QStringLiteral("NUEVA")});
         QCOMPARE(r, mensaje);
         if (cambio != QLatin1String("sin pedido")) {
@@ -170,9 +176,9 @@ private slots:
         InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoCliente"), QStringLiteral("UPDATE"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAutorización({.pedido = p,
                                                               .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
-                                                              .chofer = QStringLiteral("1"),
-                                                              .vehiculo = QStringLiteral("1"),
-                                                              .pesoInicial = 12000}));
+                                                              .chofer = 1,
+                                                              .vehiculo = 1,
+                                                              .gramosIniciales = 12'000'000}));
         QCOMPARE(Pedido(p).value(QStringLiteral("Autorizado")).toInt(), 0);
     }
 };

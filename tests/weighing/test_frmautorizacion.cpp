@@ -12,6 +12,8 @@
 #include "weighing/frmAutorizacionCarga.h"
 #include "weighing/frmTomaPesoRomana.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
@@ -253,6 +255,82 @@ private slots:
         QCOMPARE(r.value(QStringLiteral("PedidoAutorizado")).toInt(), p);
         QCOMPARE(Pedido(p).value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-1"));
         QCOMPARE(Pedido(p).value(QStringLiteral("FechaCargar")).toString(), QStringLiteral("2024-03-10"));
+    }
+
+    // The initial weight typed, or pasted, in the scale dialog by a user with
+    // the manual-weight right, then confirmed through the window: the order
+    // holds exactly what the box ends with, or nothing is written; a key or
+    // a text refused is refused with a message the clerk sees. The dialog
+    // refuses at the key what is not a digit or a decimal mark (a "." types
+    // the decimal comma) and takes no paste; the window reads the box.
+    void pesoTecleado_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<double>("guardado");  // PesoInicial written; 0: nothing
+        QTest::addColumn<QString>("mensaje");  // the start of the first message; empty: none
+        const QString tecla = QStringLiteral("Inserte solo números en esta casilla.");
+        const QString noValido = QStringLiteral("El peso indicado no es un número válido");
+        const QString todos = QStringLiteral("Por favor indique todos los campos.");
+        auto fila = [](const char* texto, bool pegado, double guardado, const QString& mensaje) {
+            QTest::addRow("%s%s", texto, pegado ? " pegado" : "") << QString::fromUtf8(texto) << pegado << guardado << mensaje;
+        };
+        fila("12,5", false, 12.5, QString());
+        fila("10480", false, 10480, QString());
+        fila("9999999,999", false, 9999999.999, QString());
+        fila("1234.5", false, 1234.5, QString());
+        fila("1.234,5", false, 0, noValido);
+        fila("0", false, 0, todos);
+        fila("99999999999", false, 0, QStringLiteral("\"Peso Inicial\" no puede ser mayor que 9.999.999,999."));
+        // The refused key shows its message; the box keeps the digits typed.
+        fila("1e5", false, 15, tecla);
+        fila("-3", false, 3, tecla);
+        fila("12a", false, 12, tecla);
+        fila("12,5 kg", false, 12.5, tecla);
+        for (const char* t : {"12,5", "1.234,5", "1234.5", "1e5", "-3", "0", "99999999999", "12a", "12,5 kg"})
+            fila(t, true, 0, tecla);
+    }
+    void pesoTecleado() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(double, guardado);
+        QFETCH(QString, mensaje);
+        const int p = AgregarPedido();
+        auto w = Abierta(Datos(p, 1));
+        w->ElChofer = QString::number(AgregarChofer());
+        w->Chofer->setText(QStringLiteral("CHOFER"));
+        w->ElVehiculo = QString::number(AgregarVehículo());
+        w->Vehiculos->setText(QStringLiteral("VEHICULO"));
+        ModalGuionado modal([&](QDialog& d) {
+            auto* r = dynamic_cast<frmTomaPesoRomana*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->Activar();
+            r->Peso->selectAll();
+            if (pegado) {
+                QGuiApplication::clipboard()->setText(texto);
+                QTest::keyClick(r->Peso, Qt::Key_V, Qt::ControlModifier);
+            } else {
+                QTest::keyClicks(r->Peso, texto);
+            }
+            r->Aceptar->click();
+            return r->result();
+        });
+        QTest::mouseClick(w->PesoInicial, Qt::LeftButton);
+        msg->Responder({vbYes});
+        w->Aceptar->click();
+        const QSqlRecord o = Pedido(p);
+        if (!mensaje.isEmpty())
+            QVERIFY2(msg->mensajes.value(0).startsWith(mensaje), qPrintable(msg->mensajes.join(QLatin1Char('|'))));
+        if (guardado > 0) {
+            QVERIFY2(w->PedidoFueAutorizado, qPrintable(msg->mensajes.join(QLatin1Char('|'))));
+            QCOMPARE(msg->mensajes.last(), QStringLiteral("Pedido 12 autorizado con éxito."));
+            if (mensaje.isEmpty()) QCOMPARE(msg->mensajes.size(), 1);
+            QCOMPARE(o.value(QStringLiteral("PesoInicial")).toDouble(), guardado);
+            QCOMPARE(o.value(QStringLiteral("PesoFinal")).toDouble(), guardado);
+            return;
+        }
+        QVERIFY(!w->PedidoFueAutorizado);
+        QCOMPARE(o.value(QStringLiteral("Autorizado")).toInt(), 0);
+        QVERIFY(o.value(QStringLiteral("PesoInicial")).isNull() || o.value(QStringLiteral("PesoInicial")).toDouble() == 0);
     }
 };
 
