@@ -115,8 +115,8 @@ private slots:
         QCOMPARE(d.T18->text(), QStringLiteral("0,00"));
     }
 
-    // The dialog's key filters, its refusals in order, the question, and
-    // what it returns.
+    // The boxes keep every key typed (a dropped key would make another
+    // number of it), the refusals in order, the question, and what it returns.
     void dialogo() {
         Entorno e;
         frmNotaDébito d;
@@ -124,12 +124,23 @@ private slots:
         d.T17->clear();
         d.T17->setFocus();
         QTest::keyClicks(d.T17, QStringLiteral("a1.2-3,5x"));
-        QCOMPARE(d.T17->text(), QStringLiteral("1.23,5"));
+        QCOMPARE(d.T17->text(), QStringLiteral("a1.2-3,5x"));
         d.T19->clear();
         QTest::keyClicks(d.T19, QStringLiteral("1a2,3"));
-        QCOMPARE(d.T19->text(), QStringLiteral("123"));
-        QTest::keyClick(d.T19, Qt::Key_Backspace);
-        QCOMPARE(d.T19->text(), QStringLiteral("12"));
+        QCOMPARE(d.T19->text(), QStringLiteral("1a2,3"));
+        d.Aceptar_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("\"Aumento Base\" no es un número válido. Escríbalo así: 1.234.567,89.")});
+        QVERIFY(!d.Listo);
+        d.T17->setText(QStringLiteral("1,00"));
+        e.m.Limpiar();
+        d.Aceptar_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("\"Número de Nota\" solo admite dígitos.")});
+        QVERIFY(e.m.preguntas.isEmpty());
+        QVERIFY(!d.Listo);
+        QTest::keyClick(d.T19, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(d.T19, Qt::Key_Backspace);
+        QCOMPARE(d.T19->text(), QStringLiteral("1a"));
+        e.m.Limpiar();
 
         d.T19->clear();
         d.Aceptar_Click();
@@ -163,9 +174,8 @@ private slots:
         d.Aceptar_Click();
         QVERIFY(d.Listo);
         QCOMPARE(d.ElTipo, 6);
-        QCOMPARE(d.ElMonto, 0.0);
-        QCOMPARE(d.ElMontoExento, 1250.5);
-        QCOMPARE(d.CentavosExento, Centavos(125050));
+        QCOMPARE(d.ElMonto, Dinero{});
+        QCOMPARE(d.ElMontoExento, Dinero::EnCentavos(125050));
         QCOMPARE(d.ElNúmero, QStringLiteral("12"));
         QCOMPARE(d.Nota.size(), 200);
     }
@@ -230,7 +240,7 @@ private slots:
         FijoConfig("NúmeroGeneralFacturaControl", 100);
         const PropuestaNotaDébito p = ProponoNotaDébito();
         try {
-            CreoNotaDébito({.venta = f, .monto = monto, .exento = exento, .número = p.número, .control = p.control, .propuesta = p});
+            CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(monto), .exento = Dinero::EnCentavos(exento), .número = p.número, .control = p.control, .propuesta = p});
             QFAIL("the note was written");
         } catch (const ErrorBD& error) {
             QCOMPARE(error.Descripción(), kMontoNotaInválido);
@@ -238,7 +248,7 @@ private slots:
         QVERIFY(Notas().isEmpty());
         QCOMPARE(Contador(), 100);
         // The largest amount itself is taken and read back to the cent.
-        const qint64 c = CreoNotaDébito({.venta = f, .monto = kMontoMáximo, .número = p.número, .control = p.control, .propuesta = p});
+        const qint64 c = CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(kMontoMáximo), .número = p.número, .control = p.control, .propuesta = p});
         QCOMPARE(ACentavos(Valor(Pri(), QStringLiteral("SELECT Monto FROM NotaDébitoVenta WHERE Código = ?"), {c}).toDouble()),
                  kMontoMáximo);
         QCOMPARE(Contador(), 101);
@@ -319,7 +329,7 @@ private slots:
         QCOMPARE(p.control, QStringLiteral("101"));
         AgregarNotaDébito({.venta = f, .control = QStringLiteral("101")});  // another workstation
         FijoConfig("NúmeroGeneralFacturaControl", 101);
-        const qint64 c = CreoNotaDébito({.venta = f, .monto = 1000, .número = p.número, .control = p.control, .propuesta = p});
+        const qint64 c = CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(1000), .número = p.número, .control = p.control, .propuesta = p});
         const QSqlRecord n = *Fila(Pri(), QStringLiteral("SELECT Número, Control FROM NotaDébitoVenta WHERE Código = ?"), {c});
         QCOMPARE(n.value(1).toString(), QStringLiteral("102"));
         QCOMPARE(n.value(0).toString(), QString::number(c));

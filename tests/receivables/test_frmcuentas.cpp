@@ -32,6 +32,8 @@
 
 namespace {
 
+Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
+
 const QDate kHoy(2024, 3, 5);
 
 QSqlDatabase P() { return Conexión(BD::Principal); }
@@ -97,7 +99,7 @@ int FilaDocumento(const frmCuentasPorCobrar& w, qint64 código, const char* letr
 AbonoEnCurso Pago(double monto, const QString& referencia) {
     AbonoEnCurso a;
     a.Reinicio(kHoy);
-    a.ElMonto = monto;
+    a.ElMonto = D(monto);
     a.ElNúmero = referencia;
     a.ElBanco = QStringLiteral("BANESCO");
     a.ElMedio = 1;
@@ -299,18 +301,17 @@ private slots:
                 QCOMPARE(r->VerFacturaSeleccionada->text(), QStringLiteral("   F 000077-000088"));
                 QCOMPARE(r->VerMontoTotalDeudaCliente->text(), QStringLiteral("2.320,00"));
                 QCOMPARE(r->VerFacturasNoSeleccionadas->text(), QStringLiteral("1"));
-                QCOMPARE(r->MontoSeleccionado, 1160.0);
+                QCOMPARE(r->MontoSeleccionado, D(1160));
                 QCOMPARE(r->Texto(4), QStringLiteral("2024-03-00000000"));
-                // The credit-note tab proposes its numbers; its boxes take digits only.
+                // The credit-note tab proposes its numbers; its boxes keep
+                // what is typed, judged whole when the entry is confirmed.
                 r->SSTab1->setCurrentIndex(4);
                 QCOMPARE(r->Texto(19), QStringLiteral("1"));
                 QCOMPARE(r->Texto(20), QStringLiteral("91"));
                 r->FijoTexto(19, QString());
                 QTest::keyClicks(r->T(19), QStringLiteral("12,5.a"));
-                QCOMPARE(r->Texto(19), QStringLiteral("125"));
+                QCOMPARE(r->Texto(19), QStringLiteral("12,5.a"));
                 r->SSTab1->setCurrentIndex(0);
-                QTest::keyClicks(r->T(0), QStringLiteral("x"));
-                QCOMPARE(r->Texto(0), QStringLiteral("1.160,00"));
             }();
             r->FijoTexto(1, QStringLiteral("4471"));
             r->FijoTexto(2, QStringLiteral("MERCANTIL"));
@@ -441,7 +442,7 @@ private slots:
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Código), QString::number(f));
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Aporte), QStringLiteral("500,00"));
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Saldo), QStringLiteral("660,00"));
-                QCOMPARE(a->MontoResta, 0.0);
+                QCOMPARE(a->MontoResta, Dinero{});
                 QCOMPARE(a->ElAbonoPrevio, previo);
                 QCOMPARE(a->ElCliente, c);
                 QCOMPARE(a->FechaAbonoPrevio, QStringLiteral("02/03/2024"));
