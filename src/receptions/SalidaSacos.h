@@ -14,18 +14,20 @@ class QWidget;
 class frmPesarCarga;
 
 // The reception's items with sacks, by Posición then Código, with their
-// products. Refused (ErrorBD) when the reception is gone, annulled, not of
-// sacks, not weighed in or already weighed out.
-QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción);
+// products, and its stored entry weight (`pesoEntrada`, when given).
+// Refused (ErrorBD) when the reception is gone, annulled, not of sacks, not
+// weighed in or already weighed out.
+QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción, double* pesoEntrada = nullptr);
 
-// The entry weight as the window takes it: the register's text read as a
-// number and rounded to a whole number, halves to even.
-double PesoEntradaEntero(const QString& entraKg);
+// The entry weight as the window takes it: the stored weight rounded to a
+// whole number, halves to even.
+double PesoEntradaEntero(double pesoEntrada);
 
-// Fills a new weighing window with the register row (its 34 cells) and the
-// items, as the opener does before showing it. `ahora` is the truck's
-// previous weighing moment the window keeps.
-void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
+// Fills a new weighing window with the register row (its 34 cells, for the
+// names and codes it shows), the items and the stored entry weight, as the
+// opener does before showing it. `ahora` is the truck's previous weighing
+// moment the window keeps.
+void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<ÍtemRecepción>& ítems, double pesoEntrada,
                       const QDateTime& ahora);
 
 struct ResultadoSalidaSacos {

@@ -548,13 +548,10 @@ void frmRegistroEntrada::AbroCasilla() {
 }
 
 void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
+    // Every key typed into "P. Ext" stays in the box: a dropped mark or sign
+    // would store another number than the one typed. The text is read whole
+    // on Enter, where a refusal names the box and keeps the box open.
     const int col = Grid1->Col();
-    if (col == ColRecep::PesoExt && !(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 13 && KeyAscii != 8 &&
-        KeyAscii != 27) {
-        MsgBox(MensajeRecepcion::SoloNúmeros);
-        KeyAscii = 0;
-        return;
-    }
     if (KeyAscii == 13) {
         KeyAscii = 0;
         const int fila = Grid1->Row();
@@ -562,9 +559,19 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
         QString texto = Casilla->text();
         try {
             if (col == ColRecep::PesoExt) {
-                FijoPesoExterno(recepción, texto);
                 // An empty box stores no weight, shown as the list shows it.
-                if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
+                qint64 kilos = 0;
+                if (!texto.trimmed().isEmpty()) {
+                    const LecturaCaja l = LeoCaja(texto, CajaPesoExterno());
+                    if (!l.Ok()) {
+                        MsgBox(l.mensaje);
+                        Casilla->setFocus();
+                        return;
+                    }
+                    kilos = l.valor;
+                }
+                FijoPesoExterno(recepción, kilos);
+                texto = QString::number(kilos);
             } else if (col == ColRecep::Guía) {
                 FijoGuía(recepción, texto);
             } else {
