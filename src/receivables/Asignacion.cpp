@@ -85,9 +85,9 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     // Each document that takes a share, as stored now: still open (present,
     // not annulled, not paid off) and with the payments the proposal showed,
     // so that it owes what the proposal spread and takes no more than that.
-    QStringList facturas, notas;
+    QList<qint64> facturas, notas;
     for (const FilaAsignación& f : filas)
-        if (f.aporte.Cent() > 0) (f.clase != QLatin1String("D") ? facturas : notas) << QString::number(f.código);
+        if (f.aporte.Cent() > 0) (f.clase != QLatin1String("D") ? facturas : notas) << f.código;
     const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
     const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
     qint64 principal = 0;

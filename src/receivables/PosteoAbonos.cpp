@@ -65,10 +65,12 @@ struct Parte {
 
 }  // namespace
 
-DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QStringList& códigos) {
+DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos) {
     DocumentosGuardados d;
     if (códigos.isEmpty()) return d;
-    const QVariantList lista{QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')};
+    QStringList textos;
+    for (qint64 c : códigos) textos << QString::number(c);
+    const QVariantList lista{QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']')};
     RecorroFilas(db,
                  factura ? QStringLiteral("SELECT Código FROM Ventas WHERE Código IN (SELECT value FROM json_each(?)) "
                                           "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0")
@@ -161,9 +163,9 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         // The selected documents read again, one statement per kind; a
         // document gone, annulled or already paid off since the ledger was
         // read is refused.
-        QStringList facturas, notas;
+        QList<qint64> facturas, notas;
         for (int f = 1; f < libro.Rows(); ++f)
-            if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << QString::number(libro.Clave(f, ColCxC::Código));
+            if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << libro.Clave(f, ColCxC::Código);
         const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
         const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
 

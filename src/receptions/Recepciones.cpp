@@ -174,7 +174,8 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         c[ColRecep::PesoExt] = número(kPesoExt);
         const QVariant guía = f.value(kGuía);
         if (!Vacío(guía)) c[ColRecep::Guía] = guía.toString();
-        c[ColRecep::Código] = QString::number(entero(kCódigo));
+        x.código = entero(kCódigo);
+        c[ColRecep::Código] = QString::number(x.código);
         c[ColRecep::Ticket] = número(kTicket);
         const QVariant inicial = f.value(kFechaInicial);
         if (!Vacío(inicial)) {

@@ -80,6 +80,7 @@ QString HoraCompleta(const QTime& t);
 struct FilaRegistro {
     QStringList celdas;        // the 34 texts
     bool reimprimir = false;   // reprint picture in column 29
+    qint64 código = 0;         // Recepciones.Código, the key every operation takes
 };
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest

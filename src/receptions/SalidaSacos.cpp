@@ -36,8 +36,8 @@ QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción, double* pesoEnt
 
 double PesoEntradaEntero(double pesoEntrada) { return RedondeoPar(pesoEntrada); }
 
-void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<ÍtemRecepción>& ítems, double pesoEntrada,
-                      const QDateTime& ahora) {
+void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
+                      double pesoEntrada, const QDateTime& ahora) {
     // The mode and the sacks layout first: disabling the window loads it.
     w.Función = 2;
     w.EsGranel = false;
@@ -45,7 +45,7 @@ void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<�
     w.setEnabled(false);
 
     const double entrada = PesoEntradaEntero(pesoEntrada);
-    w.PedidoAutorizado = fila.value(ColRecep::Código).toLongLong();
+    w.PedidoAutorizado = recepción;
     w.ElCliente = fila.value(ColRecep::Proveedor).toLongLong();
     w.NoImprimir = true;
     w.ElNombreCliente = fila.value(ColRecep::NombreProveedor);
@@ -116,18 +116,18 @@ void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<�
     w.RecepciónPesada = false;
 }
 
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, const QStringList& fila) {
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción, const QStringList& fila) {
     ResultadoSalidaSacos r;
     QVector<ÍtemRecepción> ítems;
     double pesoEntrada = 0;
     try {
-        ítems = LeoÍtemsSalidaSacos(fila.value(ColRecep::Código).toLongLong(), &pesoEntrada);
+        ítems = LeoÍtemsSalidaSacos(recepción, &pesoEntrada);
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return r;
     }
     frmPesarCarga w(padre);
-    LlenoSalidaSacos(w, fila, ítems, pesoEntrada, Ahora());
+    LlenoSalidaSacos(w, recepción, fila, ítems, pesoEntrada, Ahora());
     MostrarModal(w);
     r.pesada = w.RecepciónPesada;
     r.tickets = w.ContadorItemPesado;

@@ -27,8 +27,8 @@ double PesoEntradaEntero(double pesoEntrada);
 // names and codes it shows), the items and the stored entry weight, as the
 // opener does before showing it. `ahora` is the truck's previous weighing
 // moment the window keeps.
-void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<ÍtemRecepción>& ítems, double pesoEntrada,
-                      const QDateTime& ahora);
+void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
+                      double pesoEntrada, const QDateTime& ahora);
 
 struct ResultadoSalidaSacos {
     bool pesada = false;        // RecepciónPesada
@@ -40,4 +40,4 @@ struct ResultadoSalidaSacos {
 };
 // Reads the items, fills a new window, shows it modally and returns what it
 // did. A refusal or a failure while reading is shown here and opens nothing.
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, const QStringList& fila);
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción, const QStringList& fila);
