@@ -221,7 +221,7 @@ void MarcoDiez() {
 AbonoEnCurso Cheque(Centavos monto) {
     AbonoEnCurso a;
     a.Reinicio(Hoy());
-    a.ElMonto = DeCentavos(monto);
+    a.ElMonto = Dinero::EnCentavos(monto);
     a.ElNúmero = QStringLiteral("4471");
     a.ElBanco = QStringLiteral("Banco Uno");
     a.ElMedio = 1;
@@ -381,7 +381,7 @@ long long Asigno() {
     const Previo& p = PrevioMayor();
     const PropuestaAsignación pr = Propuesta();
     const LibroCuentas& l = p.base.libro;
-    const DatosAsignación d{p.base.cliente, static_cast<std::int32_t>(p.código), DeCentavos(pr.resta),
+    const DatosAsignación d{p.base.cliente, static_cast<std::int32_t>(p.código), Dinero::EnCentavos(pr.resta),
                             l.TextMatrix(p.fila, ColCxC::Descripción), l.TextMatrix(p.fila, ColCxC::Fecha)};
     if (AsignoAbonoPrevio(d, pr.filas, 1, Hoy()) == 0) FallaBanco(QStringLiteral("La asignación de la prueba no escribió nada."));
     return FilasAsignación(pr.filas, pr.resta > 0);

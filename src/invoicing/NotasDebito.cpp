@@ -24,7 +24,8 @@ PropuestaNotaDébito ProponoNotaDébito() { return Propuesta(Conexión(BD::Princ
 qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
     // Nothing negative, nothing empty, nothing beyond what a money box takes:
     // refused before anything is written.
-    if (n.monto < 0 || n.exento < 0 || n.monto > kMontoMáximo || n.exento > kMontoMáximo || n.monto + n.exento == 0)
+    const Centavos monto = n.monto.Cent(), exento = n.exento.Cent();
+    if (monto < 0 || exento < 0 || monto > kMontoMáximo || exento > kMontoMáximo || monto + exento == 0)
         throw ErrorBD(kMontoNotaInválido);
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
@@ -37,8 +38,8 @@ qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
     const qint64 código = Insertar(db, QStringLiteral(
         "INSERT INTO NotaDébitoVenta (Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, Imprimir, Impresa, "
         "FechaComprobanteLibro, FechaComprobante, MontoEnDollar) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, '2000-01-01', '2000-01-01', 0)"),
-        {n.venta, TextoDía(Hoy()), número, control, n.nota.isEmpty() ? QStringLiteral("-") : n.nota, DeCentavos(n.monto),
-         DeCentavos(n.exento)});
+        {n.venta, TextoDía(Hoy()), número, control, n.nota.isEmpty() ? QStringLiteral("-") : n.nota, n.monto.Real(),
+         n.exento.Real()});
     Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
     t.Confirmar();
     return código;

@@ -20,8 +20,8 @@ PropuestaNotaDébito ProponoNotaDébito();
 
 struct NotaDébitoNueva {
     qint64 venta = 0;        // Ventas.Código of the invoice affected
-    Centavos monto = 0;      // taxable increase
-    Centavos exento = 0;     // exempt increase
+    Dinero monto;            // taxable increase
+    Dinero exento;           // exempt increase
     QString número;          // as typed
     QString control;         // as typed
     QString nota;            // remark; "-" is stored when empty

@@ -311,8 +311,8 @@ void frmImprimirFactura::CreoNotaDébito() {
     if (!dialogo.Listo) return;
     NotaDébitoNueva n;
     n.venta = dialogo.CódigoVenta;
-    n.monto = dialogo.CentavosMonto;
-    n.exento = dialogo.CentavosExento;
+    n.monto = dialogo.ElMonto;
+    n.exento = dialogo.ElMontoExento;
     n.número = dialogo.ElNúmero;
     n.control = dialogo.ElBanco;
     n.nota = dialogo.Nota;

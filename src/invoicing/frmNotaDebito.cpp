@@ -3,7 +3,6 @@
 #include "core/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "platform/Grilla.h"
-#include "platform/FiltroCajas.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
@@ -23,6 +22,13 @@ QLabel* Etiqueta(QWidget* padre, const char* nombre, const char* texto, QRect lu
 }
 
 constexpr int kLargoObservación = 200;
+
+bool SoloDígitosNota(const QString& t) {
+    if (t.isEmpty()) return false;
+    for (QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -49,10 +55,9 @@ frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
     T19 = caja("T(19)", QString(), Lugar(1560, 840, 4455, 360));
     Label39 = Etiqueta(this, "Label39", "Número de Control", Lugar(120, 1200, 1400, 210));
     T20 = caja("T(20)", QString(), Lugar(1560, 1200, 4455, 360));
-    filtro_cajas::Instalar(T17, filtro_cajas::kMonto);
-    filtro_cajas::Instalar(T18, filtro_cajas::kMonto);
-    filtro_cajas::Instalar(T19, filtro_cajas::kDígitos);
-    filtro_cajas::Instalar(T20, filtro_cajas::kDígitos);
+    // No key is dropped from the number boxes: a dropped sign, letter or mark
+    // would turn what was typed into another number. Their text is judged
+    // whole at "Aceptar", where a refusal names the box.
     Label40 = Etiqueta(this, "Label40", "Observación", Lugar(120, 1560, 1400, 210));
     T21 = new QPlainTextEdit(this);
     T21->setObjectName(QStringLiteral("T(21)"));
@@ -112,16 +117,21 @@ void frmNotaDébito::Aceptar_Click() {
         MsgBox(QStringLiteral("Debe indicar el monto del aumento."));
         return;
     }
+    // The note and control numbers are stored as typed: digits only.
+    for (const auto& [caja, rótulo] : {std::pair{T19, Label38}, std::pair{T20, Label39}}) {
+        if (SoloDígitosNota(caja->text())) continue;
+        MsgBox(QLatin1Char('"') + rótulo->text() + QStringLiteral("\" solo admite dígitos."));
+        caja->setFocus();
+        return;
+    }
     // The question shows the amounts as they were read.
     if (!Pregunta(QStringLiteral("¿Está seguro de querer registrar la nota de débto?") + QChar(13) + Label36->text() +
                   QStringLiteral(": ") + FormatoCentavos(montos[0]) + QChar(13) + Label37->text() + QStringLiteral(": ") +
                   FormatoCentavos(montos[1])))
         return;
     ElTipo = 6;
-    CentavosMonto = montos[0];
-    CentavosExento = montos[1];
-    ElMonto = DeCentavos(montos[0]);
-    ElMontoExento = DeCentavos(montos[1]);
+    ElMonto = Dinero::EnCentavos(montos[0]);
+    ElMontoExento = Dinero::EnCentavos(montos[1]);
     ElNúmero = T19->text();
     ElBanco = T20->text();
     Nota = T21->toPlainText();

@@ -21,11 +21,8 @@ public:
     bool Listo = false;
     qint64 CódigoVenta = 0;     // the invoice row (not used by the dialog)
     std::int32_t ElTipo = 0;    // 6 on confirmation
-    double ElMonto = 0;         // taxable increase, in whole cents
-    double ElMontoExento = 0;   // exempt increase, in whole cents
-    // The same two amounts as read, in cents: what the note stores.
-    Centavos CentavosMonto = 0;
-    Centavos CentavosExento = 0;
+    Dinero ElMonto;             // taxable increase, as read from its box
+    Dinero ElMontoExento;       // exempt increase, as read from its box
     QString ElNúmero;
     QString ElBanco;            // the control number
     QString Nota;

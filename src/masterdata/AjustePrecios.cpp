@@ -27,26 +27,13 @@ constexpr Nivel kNiveles[] = {
 
 const Nivel& NivelDe(int nivel) { return kNiveles[nivel >= 0 && nivel < 5 ? nivel : 0]; }
 
-const QString kCeroGanancia = QStringLiteral("0,00");
-
 QString F(double x) { return FormatoMonto(x); }
-
-// The number of a cell's text (0 when it is not a number).
-double Num(const QStringList& fila, int columna) { return LeoNúmero(fila.value(columna)); }
 
 // A number as the plant's workstations write it without a format ("1,5", "40").
 QString TextoRegional(double x) {
     QString t = QString::number(x, 'g', 15);
     t.replace(QLatin1Char('.'), QLatin1Char(','));
     return t;
-}
-
-// A typed cell through the box reader: the plant's format, no sign, at most
-// six decimals and 99.999.999.999,99; nothing when it is refused.
-std::optional<double> Entrada(const QString& texto) {
-    const LecturaCaja l = LeoCaja(texto, ReglaCaja{QStringLiteral("Precio"), 6, kMontoMáximo * 10'000, false, true});
-    if (!l.Ok()) return std::nullopt;
-    return static_cast<double>(l.valor) / 1e6;
 }
 
 // An amount as it is stored: rounded on the cent.
@@ -64,26 +51,12 @@ bool PrecioVálido(double p) {
 
 bool CostoVálido(double c) { return std::isfinite(c) && AlCentavo(c) <= kPrecioMáximo; }
 
-// The edited cell's text: as typed, unless it has more decimals than are
-// stored, when it shows the stored amount.
-QString TextoEditado(const QString& entrada, double e) {
-    return std::llround(e * 1e6) % 10'000 == 0 ? entrada : F(AlCentavo(e));
-}
-
 // The price from a cost and a gain; NaN when it has no value (a margin of
 // 100 or more gives no price or a negative one).
 double PrecioDe(double costo, double ganancia, bool markup) {
     const double p = markup ? costo * (ganancia / 100 + 1) : costo / ((100 - ganancia) / 100);
     return std::isfinite(p) && p >= 0 ? p : std::nan("");
 }
-
-// The gain text from a price and a cost; "0,00" where the formula has no divisor.
-QString GananciaDe(double precio, double costo, bool markup) {
-    if (markup) return costo == 0 ? kCeroGanancia : F((precio / costo - 1) * 100);
-    return precio == 0 ? kCeroGanancia : F((precio - costo) * 100 / precio);
-}
-
-QString ConIVA(double precio, double iva, bool exento) { return F(exento ? precio : precio + precio * iva); }
 
 }  // namespace
 
@@ -147,138 +120,234 @@ ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int niv
 
 double IVADe(const ProductoAjuste& p) { return p.marca01 ? 0.08 : 0.16; }
 
+namespace {
+
+// The shown value of an amount: rounded on the cent.
+Centavos C(double x) { return std::isfinite(x) ? ACentavos(x) : 0; }
+double V(Centavos c) { return DeCentavos(c); }
+QString T(Centavos c) { return FormatoCentavos(c); }
+
+// The gain from a price and a cost; 0 where the formula has no divisor.
+Centavos GananciaC(double precio, double costo, bool markup) {
+    if (markup) return costo == 0 ? 0 : C((precio / costo - 1) * 100);
+    return precio == 0 ? 0 : C((precio - costo) * 100 / precio);
+}
+
+Centavos ConIVAC(double precio, double iva, bool exento) { return C(exento ? precio : precio + precio * iva); }
+
+// The name an entry's refusal gives its column.
+QString NombreNacional(int columna) {
+    switch (columna) {
+    case ColNacional::Costo: return QStringLiteral("Costo Previsto");
+    case ColNacional::Ganancia: return QStringLiteral("Ganancia");
+    case ColNacional::Precio: return QStringLiteral("Precio Sugerido");
+    default: return QStringLiteral("Precio Mas IVA");
+    }
+}
+QString NombreImportado(int columna) {
+    return columna == ColImportado::CostoDólar ? QStringLiteral("Costo Dollar") : QStringLiteral("Precio Dollar");
+}
+
+QString FueraDeRango(const QString& columna) {
+    return QLatin1Char('"') + columna +
+           QStringLiteral("\" daría un precio que no es mayor que cero o que pasa de 99.999.999,99. Por favor verifique.");
+}
+QString CostoFueraDeRango(const QString& columna) {
+    return QLatin1Char('"') + columna + QStringLiteral("\" no puede ser mayor que 99.999.999,99.");
+}
+
+}  // namespace
+
+FilaAjuste ValoresNacional(const ProductoAjuste& p, double tasa, bool markup) {
+    FilaAjuste v;
+    v.código = p.código.toLongLong();
+    v.iva = IVADe(p);
+    v.exento = p.exento;
+    v.lote = p.lote;
+    v.costo = C(p.costo);
+    v.ganancia = p.precio > 0 && p.costo > 0 ? GananciaC(p.precio, p.costo, markup) : 0;
+    // A product priced in dollars shows its dollar price at the day's rate.
+    const double base = p.importado && p.dólar > 0 ? p.dólar * tasa : p.precio;
+    v.precio = C(base);
+    v.precioIVA = ConIVAC(base, v.iva, p.exento);
+    return v;
+}
+
+FilaAjuste ValoresImportado(const ProductoAjuste& p) {
+    FilaAjuste v;
+    v.código = p.código.toLongLong();
+    v.costo = C(p.costo2);
+    v.precio = C(p.dólar);
+    return v;
+}
+
+ReglaCaja CajaAjuste(const QString& nombre) { return ReglaCaja{nombre, 6, kMontoMáximo * 10'000, false, true}; }
+
 QStringList FilaNacional(const ProductoAjuste& p, double tasa, bool markup) {
+    const FilaAjuste v = ValoresNacional(p, tasa, markup);
     QStringList c(ColNacional::Total);
-    const double v = IVADe(p);
     c[ColNacional::Código] = p.código;
     c[ColNacional::CodProd] = p.codProd;
     c[ColNacional::Nombre] = p.nombre;
-    c[ColNacional::Costo] = F(p.costo);
-    c[ColNacional::Ganancia] = p.precio > 0 && p.costo > 0 ? GananciaDe(p.precio, p.costo, markup) : kCeroGanancia;
-    // A product priced in dollars shows its dollar price at the day's rate.
-    const double base = p.importado && p.dólar > 0 ? p.dólar * tasa : p.precio;
-    c[ColNacional::Precio] = F(base);
-    c[ColNacional::PrecioIVA] = ConIVA(base, v, p.exento);
+    c[ColNacional::Costo] = T(v.costo);
+    c[ColNacional::Ganancia] = T(v.ganancia);
+    c[ColNacional::Precio] = T(v.precio);
+    c[ColNacional::PrecioIVA] = T(v.precioIVA);
     c[ColNacional::Exento] = p.exento ? QStringLiteral("1") : QStringLiteral("0");
     if (p.lote > 1) {
         // From the two-decimal values shown.
-        c[ColNacional::BaseSaco] = F(Num(c, ColNacional::Precio) * p.lote);
-        c[ColNacional::TotalSaco] = F(Num(c, ColNacional::PrecioIVA) * p.lote);
+        c[ColNacional::BaseSaco] = F(V(v.precio) * p.lote);
+        c[ColNacional::TotalSaco] = F(V(v.precioIVA) * p.lote);
     }
-    c[ColNacional::IVA] = FormatoNúmero(v, 2);
+    c[ColNacional::IVA] = FormatoNúmero(v.iva, 2);
     c[ColNacional::Lote] = TextoRegional(p.lote);
     return c;
 }
 
 QStringList FilaImportada(const ProductoAjuste& p) {
+    const FilaAjuste v = ValoresImportado(p);
     QStringList c(ColImportado::Total);
     c[ColImportado::Código] = p.código;
     c[ColImportado::CodProd] = p.codProd;
     c[ColImportado::Nombre] = p.nombre;
-    c[ColImportado::CostoDólar] = F(p.costo2);
-    c[ColImportado::PrecioDólar] = F(p.dólar);
+    c[ColImportado::CostoDólar] = T(v.costo);
+    c[ColImportado::PrecioDólar] = T(v.precio);
     return c;
 }
 
-CambioCelda CambioNacional(const QStringList& fila, int k, const QString& entrada, const OpcionesAjuste& o) {
+namespace {
+
+// The cent count of a column's value.
+Centavos ValorDe(const FilaAjuste& f, int columna) {
+    switch (columna) {
+    case ColNacional::Costo: return f.costo;
+    case ColNacional::Ganancia: return f.ganancia;
+    case ColNacional::Precio: return f.precio;
+    default: return f.precioIVA;
+    }
+}
+
+// Whether the entry has more decimals than an amount keeps.
+bool MásDeDosDecimales(qint64 millonésimas) { return millonésimas % 10'000 != 0; }
+
+}  // namespace
+
+CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, const OpcionesAjuste& o) {
     using namespace ColNacional;
     CambioCelda r;
     if (k != Costo && k != Ganancia && k != Precio && k != PrecioIVA) return r;
-    const auto leída = Entrada(entrada);
-    if (!leída) return r;
-    const double e = *leída;
-    if (NúmeroParaSQL(e) == NúmeroParaSQL(Num(fila, k))) return r;
+    if (millonésimas < 0) return r;
+    const double e = static_cast<double>(millonésimas) / 1e6;
+    // Equal to the cell at two decimals (its sign aside): nothing to write.
+    if (C(e) == std::llabs(ValorDe(fila, k))) return r;
     const QString pf = CampoPrecioNivel(o.nivel);
-    const double iva = Num(fila, IVA);
-    const bool exento = fila.value(Exento) == QLatin1String("1");
-    QStringList w = fila;
-    auto pongo = [&](int columna, const QString& texto) {
-        w[columna] = texto;
-        r.celdas << qMakePair(columna, texto);
+    FilaAjuste w = fila;
+    auto pongo = [&](int columna, Centavos valor) {
+        switch (columna) {
+        case Costo: w.costo = valor; break;
+        case Ganancia: w.ganancia = valor; break;
+        case Precio: w.precio = valor; break;
+        default: w.precioIVA = valor; break;
+        }
+        r.celdas << qMakePair(columna, T(valor));
+    };
+    auto rechazo = [&](const QString& m) {
+        CambioCelda x;
+        x.rechazo = m;
+        return x;
     };
     switch (k) {
     case Costo:
-        if (!CostoVálido(e)) return {};
+        if (!CostoVálido(e)) return rechazo(CostoFueraDeRango(NombreNacional(k)));
         if (o.mantenerGanancia) {
-            const double p = PrecioDe(e, Num(fila, Ganancia), o.markup);
-            if (std::isnan(p) || !PrecioVálido(p)) return {};
+            const double p = PrecioDe(e, V(fila.ganancia), o.markup);
+            if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
             r.campos << qMakePair(QStringLiteral("CostoPrevisto"), AlCentavo(e)) << qMakePair(pf, AlCentavo(p));
             r.marcas << Precio;
-            pongo(Precio, F(p));
+            pongo(Precio, C(p));
         } else {
             r.campos << qMakePair(QStringLiteral("CostoPrevisto"), AlCentavo(e));
             r.marcas << Ganancia;
-            pongo(Ganancia, GananciaDe(Num(fila, Precio), e, o.markup));
+            pongo(Ganancia, GananciaC(V(fila.precio), e, o.markup));
         }
-        pongo(PrecioIVA, ConIVA(Num(w, Precio), iva, exento));
+        pongo(PrecioIVA, ConIVAC(V(w.precio), fila.iva, fila.exento));
         break;
     case Ganancia: {
-        const double p = PrecioDe(Num(fila, Costo), e, o.markup);
-        if (std::isnan(p) || !PrecioVálido(p)) return {};
+        const double p = PrecioDe(V(fila.costo), e, o.markup);
+        if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
         r.campos << qMakePair(pf, AlCentavo(p));
         r.marcas << Precio;
-        pongo(Precio, F(p));
-        pongo(PrecioIVA, ConIVA(Num(w, Precio), iva, exento));
+        pongo(Precio, C(p));
+        pongo(PrecioIVA, ConIVAC(V(w.precio), fila.iva, fila.exento));
         break;
     }
     case Precio: {
-        if (!PrecioVálido(e)) return {};
+        if (!PrecioVálido(e)) return rechazo(FueraDeRango(NombreNacional(k)));
         const double p = AlCentavo(e);
         r.campos << qMakePair(pf, p);
         r.marcas << Ganancia;
-        pongo(Ganancia, GananciaDe(p, Num(fila, Costo), o.markup));
-        pongo(PrecioIVA, ConIVA(p, iva, exento));
+        pongo(Ganancia, GananciaC(p, V(fila.costo), o.markup));
+        pongo(PrecioIVA, ConIVAC(p, fila.iva, fila.exento));
         break;
     }
     case PrecioIVA: {
-        const double p = exento ? e : e / (1 + iva);
-        if (!PrecioVálido(p)) return {};
+        const double p = fila.exento ? e : e / (1 + fila.iva);
+        if (!PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
         r.campos << qMakePair(pf, AlCentavo(p));
         r.marcas << Ganancia << Precio;
-        pongo(Ganancia, GananciaDe(p, Num(fila, Costo), o.markup));
-        pongo(Precio, F(p));
+        pongo(Ganancia, GananciaC(p, V(fila.costo), o.markup));
+        pongo(Precio, C(p));
         break;
     }
     }
     // The edited cell keeps the text as typed, or the amount stored when the
     // typing had more decimals than a price keeps.
     r.marcas << k;
-    pongo(k, TextoEditado(entrada, e));
-    const double lote = Num(w, Lote);
-    if (lote > 1) {
-        pongo(BaseSaco, F(Num(w, Precio) * lote));
-        pongo(TotalSaco, F(Num(w, PrecioIVA) * lote));
-    } else {
-        pongo(BaseSaco, QString());
-        pongo(TotalSaco, QString());
+    pongo(k, C(e));
+    if (!MásDeDosDecimales(millonésimas)) {
+        r.tecleado = true;
+        r.celdas.last().second.clear();
     }
+    if (fila.lote > 1) {
+        r.celdas << qMakePair(BaseSaco, F(V(w.precio) * fila.lote));
+        r.celdas << qMakePair(TotalSaco, F(V(w.precioIVA) * fila.lote));
+    } else {
+        r.celdas << qMakePair(BaseSaco, QString()) << qMakePair(TotalSaco, QString());
+    }
+    r.fila = w;
     r.escribir = true;
     return r;
 }
 
-CambioCelda CambioImportado(const QStringList& fila, int k, const QString& entrada, int nivel) {
+CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonésimas, int nivel) {
     using namespace ColImportado;
     CambioCelda r;
     if (k != CostoDólar && k != PrecioDólar) return r;
-    const auto leída = Entrada(entrada);
-    if (!leída || !PrecioVálido(*leída)) return r;
-    const double e = *leída;
-    if (NúmeroParaSQL(e) == NúmeroParaSQL(Num(fila, k))) return r;
+    if (millonésimas < 0) return r;
+    const double e = static_cast<double>(millonésimas) / 1e6;
+    if (C(e) == std::llabs(k == CostoDólar ? fila.costo : fila.precio)) return r;
+    if (!PrecioVálido(e)) {
+        r.rechazo = FueraDeRango(NombreImportado(k));
+        return r;
+    }
     r.campos << qMakePair(k == CostoDólar ? kCampoCostoDólar : CampoDólarNivel(nivel), AlCentavo(e));
     r.marcas << k;
-    r.celdas << qMakePair(k, TextoEditado(entrada, e));
+    r.fila = fila;
+    (k == CostoDólar ? r.fila.costo : r.fila.precio) = C(e);
+    r.tecleado = !MásDeDosDecimales(millonésimas);
+    r.celdas << qMakePair(k, r.tecleado ? QString() : T(C(e)));
     r.escribir = true;
     return r;
 }
 
-void GuardoProducto(const QString& código, const QVector<QPair<QString, double>>& campos) {
+void GuardoProducto(qint64 código, const QVector<QPair<QString, double>>& campos) {
     QStringList asignaciones{QStringLiteral("ModificadoEl = ?")};
     QVariantList valores{TextoMomento(Ahora())};
     for (const auto& c : campos) {
         asignaciones << Nombre(c.first) + QStringLiteral(" = ?");
         valores << c.second;
     }
-    valores << código.toLongLong();
+    valores << código;
     const int n = Ejecutar(Conexión(BD::Principal),
                            QStringLiteral("UPDATE Productos SET ") + asignaciones.join(QStringLiteral(", ")) +
                                QStringLiteral(" WHERE Código = ?"),

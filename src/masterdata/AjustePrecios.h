@@ -5,6 +5,8 @@
 //
 // Amounts on screen are in the plant's format ("1.234,50"). Every field name
 // written comes from the tables below; values are bound.
+#include "platform/Numeros.h"
+
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -67,6 +69,26 @@ enum { Código = 0, CodProd = 1, Nombre = 2, CostoDólar = 4, PrecioDólar = 6, 
 
 // The VAT rate of a product: 0.08 with the reduced-VAT mark, else 0.16.
 double IVADe(const ProductoAjuste& p);
+
+// The values of one grid row as it shows them, kept beside its texts: the
+// amounts at two decimals in cents (the gain in hundredths of a percent).
+// On the imported grid `costo` is the dollar cost and `precio` the dollar price.
+struct FilaAjuste {
+    qint64 código = 0;
+    Centavos costo = 0;
+    Centavos ganancia = 0;
+    Centavos precio = 0;
+    Centavos precioIVA = 0;
+    double iva = 0.16;
+    bool exento = false;
+    double lote = 0;
+};
+FilaAjuste ValoresNacional(const ProductoAjuste& p, double tasa, bool markup);
+FilaAjuste ValoresImportado(const ProductoAjuste& p);
+
+// The box of an entry in a cell editor, named as its column: the plant's
+// format, no sign, at most six decimals. What it reads is in millionths.
+ReglaCaja CajaAjuste(const QString& nombre);
 // The texts of a national row (19 columns); markup selects the gain as a
 // markup on the cost, else as a margin on the price.
 QStringList FilaNacional(const ProductoAjuste& p, double tasa, bool markup);
@@ -77,8 +99,15 @@ QStringList FilaImportada(const ProductoAjuste& p);
 struct CambioCelda {
     bool escribir = false;                       // false: nothing is written, the row stays
     QVector<QPair<QString, double>> campos;      // fields of `Productos` and their values
-    QVector<QPair<int, QString>> celdas;         // columns and their new texts, in order
+    // Columns and their new texts, in order. With `tecleado` the edited
+    // column's text is empty here: the cell shows the text as typed.
+    QVector<QPair<int, QString>> celdas;
+    bool tecleado = false;
     QVector<int> marcas;                         // columns to mark as changed
+    FilaAjuste fila;                             // the row's values after the change
+    // Why an entry was refused, naming its column; empty when it was taken
+    // or left the value as it was.
+    QString rechazo;
 };
 struct OpcionesAjuste {
     bool markup = false;            // "Ganancia x Porcentaje"; else "Ganancia / factor"
@@ -86,18 +115,19 @@ struct OpcionesAjuste {
     int nivel = 0;                  // the price level of the grids
 };
 // Enter in the national grid's editor over column columna (4, 6, 8 or 10) of
-// a row, with the typed text. An entry that is not a number, is negative,
-// equals the cell at two decimals, or would store a price that is not above
-// zero or above 99.999.999,99 (a margin of 100 or more, a fraction of a
-// cent, a gain that makes the price too large), or a cost above that,
-// changes nothing. The edited cell shows the typing, or the stored amount
-// when the typing had more than two decimals.
-CambioCelda CambioNacional(const QStringList& fila, int columna, const QString& entrada, const OpcionesAjuste& o);
+// a row, with the entry as read by CajaAjuste (in millionths, not negative).
+// An entry equal to the cell at two decimals changes nothing. One that would
+// store a price that is not above zero or above 99.999.999,99 (a margin of
+// 100 or more, a fraction of a cent, a gain that makes the price too large),
+// or a cost above that, changes nothing and is refused with a message naming
+// the column. The edited cell shows the typing, or the stored amount when the
+// typing had more than two decimals.
+CambioCelda CambioNacional(const FilaAjuste& fila, int columna, qint64 millonésimas, const OpcionesAjuste& o);
 // Enter in the imported grid's editor over column 4 or 6: an entry that
 // stores an amount above zero and within a price, and differs from the cell,
-// writes the dollar cost or the dollar price.
-CambioCelda CambioImportado(const QStringList& fila, int columna, const QString& entrada, int nivel);
+// writes the dollar cost or the dollar price; one out of that range is refused.
+CambioCelda CambioImportado(const FilaAjuste& fila, int columna, qint64 millonésimas, int nivel);
 
 // Writes the fields of one product, with the moment of the change, in one
 // statement. Throws ErrorBD.
-void GuardoProducto(const QString& código, const QVector<QPair<QString, double>>& campos);
+void GuardoProducto(qint64 código, const QVector<QPair<QString, double>>& campos);

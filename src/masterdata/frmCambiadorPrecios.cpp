@@ -70,12 +70,6 @@ void Encabezado(Grilla* g, const QStringList& títulos, const QList<int>& anchos
     g->SetColAlignment(1, flexAlignLeftCenter);
 }
 
-QStringList Fila(const Grilla* g, int fila) {
-    QStringList r;
-    for (int c = 0; c < g->Cols(); ++c) r << g->TextMatrix(fila, c);
-    return r;
-}
-
 void Aplico(Grilla* g, int fila, const CambioCelda& cambio) {
     for (int c : cambio.marcas) g->SetCellBackColor(fila, c, kMarca);
     for (const auto& celda : cambio.celdas) g->SetTextMatrix(fila, celda.first, celda.second);
@@ -157,6 +151,8 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     connect(Combo1, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
         Grid1->SetRows(1);
         Grid2->SetRows(1);
+        valores1_.clear();
+        valores2_.clear();
         OcultoCasillas();
     });
 }
@@ -204,6 +200,8 @@ void frmCambiadorPrecios::mouseMoveEvent(QMouseEvent* e) {
 void frmCambiadorPrecios::Busco() {
     Grid1->SetRows(1);
     Grid2->SetRows(1);
+    valores1_.clear();
+    valores2_.clear();
     const bool nacional = SSTab1->currentIndex() == 0;
     const FiltroImportado filtro = FiltroDe(nacional, Check3->isChecked(), Check5->isChecked());
     ListaAjuste lista;
@@ -219,6 +217,10 @@ void frmCambiadorPrecios::Busco() {
         const QStringList fila = nacional ? FilaNacional(lista.productos[i], lista.tasa, Option1->isChecked())
                                           : FilaImportada(lista.productos[i]);
         for (int c = 0; c < fila.size(); ++c) g->SetTextMatrix(i + 1, c, fila[c]);
+        if (nacional)
+            valores1_ << ValoresNacional(lista.productos[i], lista.tasa, Option1->isChecked());
+        else
+            valores2_ << ValoresImportado(lista.productos[i]);
     }
     g->SetRedraw(true);
     BuscarPalabra->Enfocar();
@@ -242,28 +244,45 @@ void frmCambiadorPrecios::ColocoCasilla1() {
 
 void frmCambiadorPrecios::ColocoCasilla2() { Coloco(Grid2, Casilla2, {ColImportado::CostoDólar, ColImportado::PrecioDólar}); }
 
-namespace {
-
-// Stores a change of a row and shows it; false when the store failed (the
-// row and the editor stay as they are).
-bool Guardo(Grilla* g, int fila, const CambioCelda& cambio) {
+bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjuste>& valores, bool nacional) {
+    const int fila = g->Row(), k = g->Col();
+    if (fila < 1 || fila > valores.size()) return true;
+    const QString texto = casilla->text();
+    // An empty editor changes nothing and moves on.
+    if (texto.trimmed().isEmpty()) return true;
+    // The typed text read once, whole; a refusal names the column and keeps
+    // the editor on its cell with what was typed.
+    const LecturaCaja l = LeoCaja(texto, CajaAjuste(g->TextMatrix(0, k)));
+    if (!l.Ok()) {
+        MsgBox(l.mensaje);
+        casilla->setFocus();
+        return false;
+    }
+    const CambioCelda cambio =
+        nacional ? CambioNacional(valores[fila - 1], k, l.valor, {Option1->isChecked(), Check4->isChecked(), Combo1->currentIndex()})
+                 : CambioImportado(valores[fila - 1], k, l.valor, Combo1->currentIndex());
+    if (!cambio.rechazo.isEmpty()) {
+        MsgBox(cambio.rechazo);
+        casilla->setFocus();
+        return false;
+    }
     if (!cambio.escribir) return true;
     try {
-        GuardoProducto(g->TextMatrix(fila, 0), cambio.campos);
+        GuardoProducto(valores[fila - 1].código, cambio.campos);
     } catch (const ErrorBD& e) {
         MsgBox(kFallaEdición + QChar(13) + e.Descripción());
         return false;
     }
     Aplico(g, fila, cambio);
+    // The edited cell shows the text as typed when the amount kept it whole.
+    if (cambio.tecleado) g->SetTextMatrix(fila, k, texto);
+    valores[fila - 1] = cambio.fila;
     return true;
 }
 
-}  // namespace
-
 void frmCambiadorPrecios::Casilla_Enter() {
     const int fila = Grid1->Row(), k = Grid1->Col();
-    const OpcionesAjuste o{Option1->isChecked(), Check4->isChecked(), Combo1->currentIndex()};
-    if (!Guardo(Grid1, fila, CambioNacional(Fila(Grid1, fila), k, Casilla->text(), o))) return;
+    if (!Entro(Grid1, Casilla, valores1_, true)) return;
     if (fila >= Grid1->Rows() - 1) {
         OcultoCasillas();
         return;
@@ -276,7 +295,7 @@ void frmCambiadorPrecios::Casilla_Enter() {
 
 void frmCambiadorPrecios::Casilla2_Enter() {
     const int fila = Grid2->Row(), k = Grid2->Col();
-    if (!Guardo(Grid2, fila, CambioImportado(Fila(Grid2, fila), k, Casilla2->text(), Combo1->currentIndex()))) return;
+    if (!Entro(Grid2, Casilla2, valores2_, false)) return;
     if (fila >= Grid2->Rows() - 1) {
         OcultoCasillas();
         return;

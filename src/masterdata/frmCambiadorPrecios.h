@@ -5,7 +5,10 @@
 // editable cell lays an editor over it; Enter stores the value typed,
 // recomputes the row and moves the editor one row down. Modal; a new window
 // for each opening.
+#include "masterdata/AjustePrecios.h"
 #include "platform/Ventana.h"
+
+#include <QVector>
 
 class CajaBuscar;
 class Grilla;
@@ -53,4 +56,14 @@ public:
 protected:
     void PrimeraActivación() override;
     void mouseMoveEvent(QMouseEvent* e) override;
+
+private:
+    // Enter in an editor over grid g: reads the typed text once, hands the
+    // rule the row's values, stores and shows the change. False when the
+    // entry was refused or the store failed: the editor stays on its cell.
+    bool Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjuste>& valores, bool nacional);
+
+    // The values of each data row of Grid1 and Grid2, beside their texts.
+    QVector<FilaAjuste> valores1_;
+    QVector<FilaAjuste> valores2_;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // The payment in progress: the values of one confirmed entry dialog that
 // the "+" button hands to the routine that books it.
+#include "platform/Numeros.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -15,8 +17,8 @@ enum TipoAbono : std::int32_t {
 };
 
 struct AbonoEnCurso {
-    double ElMonto = 0;
-    double ElMontoExento = 0;
+    Dinero ElMonto;
+    Dinero ElMontoExento;
     QString ElNúmero;
     double ElPorcImpuesto = 0;  // tax rate of the last selected document, a fraction
     QString ElBanco;
@@ -27,16 +29,17 @@ struct AbonoEnCurso {
     std::int32_t ElTipo = 0;
     std::int32_t ElPorcRetIVA = 0;
     // The six ISLR values are not reset: the dialog gives them anew each time.
-    double ElPorcRetISLR = 0;
+    double ElPorcRetISLR = 0;  // percent, read from its box to two decimals
     std::int32_t ElConceptoISLR = 0;
-    double LaBaseISLR = 0;
-    double ElSustraendo = 0;
-    double ElMontoISLR = 0;
+    Dinero LaBaseISLR;
+    Dinero ElSustraendo;
+    Dinero ElMontoISLR;
     QString ElCompISLR;
 
     // The reset of every press of "+".
     void Reinicio(const QDate& hoy) {
-        ElMonto = ElMontoExento = ElPorcImpuesto = 0;
+        ElMonto = ElMontoExento = Dinero{};
+        ElPorcImpuesto = 0;
         ElNúmero.clear();
         ElBanco.clear();
         Nota.clear();

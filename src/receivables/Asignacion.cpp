@@ -33,7 +33,7 @@ const QVector<int>& AnchosAsignación() {
 }
 
 bool PropuestaAsignación::AlgoAsignado() const {
-    return std::any_of(filas.cbegin(), filas.cend(), [](const FilaAsignación& f) { return CentavosDe(f.celdas[ColAsig::Aporte]) > 0; });
+    return std::any_of(filas.cbegin(), filas.cend(), [](const FilaAsignación& f) { return f.aporte.Cent() > 0; });
 }
 
 PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila) {
@@ -43,23 +43,28 @@ PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila) {
         if (!libro.Abierto(f) || !libro.EsFactura(f)) continue;
         FilaAsignación a;
         a.clase = libro.TextMatrix(f, ColCxC::Letra);
-        a.celdas[ColAsig::Código] = libro.TextMatrix(f, ColCxC::Código);
+        a.código = libro.Clave(f, ColCxC::Código);
+        a.monto = Dinero::EnCentavos(libro.Monto(f, ColCxC::Debe));
+        a.abonado = Dinero::EnCentavos(libro.Monto(f, ColCxC::Abonado));
+        a.celdas[ColAsig::Código] = QString::number(a.código);
         a.celdas[ColAsig::Fecha] = libro.TextMatrix(f, ColCxC::Fecha);
         a.celdas[ColAsig::Factura] = libro.TextMatrix(f, ColCxC::Documento);
-        a.celdas[ColAsig::Monto] = libro.TextMatrix(f, ColCxC::Debe);
-        a.celdas[ColAsig::Abonado] = libro.TextMatrix(f, ColCxC::Abonado);
-        a.celdas[ColAsig::Deuda] = TextoMonto(libro.Pendiente(f));
+        a.celdas[ColAsig::Monto] = a.monto.Texto();
+        a.celdas[ColAsig::Abonado] = a.abonado.Texto();
+        a.celdas[ColAsig::Deuda] = (a.monto - a.abonado).Texto();
         p.filas.push_back(a);
     }
     for (FilaAsignación& a : p.filas) {
-        const Centavos deuda = CentavosDe(a.celdas[ColAsig::Deuda]);
+        const Centavos deuda = (a.monto - a.abonado).Cent();
         Centavos aporte = 0;
         // A document that owes nothing (or was overpaid) takes nothing and
         // leaves the amount to distribute as it is.
         if (resta > 0 && deuda > 0) aporte = std::min(resta, deuda);
         resta -= aporte;
-        a.celdas[ColAsig::Aporte] = TextoMonto(aporte);
-        a.celdas[ColAsig::Saldo] = TextoMonto(deuda - aporte);
+        a.aporte = Dinero::EnCentavos(aporte);
+        a.saldo = Dinero::EnCentavos(deuda - aporte);
+        a.celdas[ColAsig::Aporte] = a.aporte.Texto();
+        a.celdas[ColAsig::Saldo] = a.saldo.Texto();
     }
     p.resta = resta;
     return p;
@@ -67,7 +72,7 @@ PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila) {
 
 qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignación>& filas, std::int32_t usuario, const QDate& hoy) {
     const bool algo = std::any_of(filas.cbegin(), filas.cend(),
-                                  [](const FilaAsignación& f) { return CentavosDe(f.celdas[ColAsig::Aporte]) > 0; });
+                                  [](const FilaAsignación& f) { return f.aporte.Cent() > 0; });
     if (!algo) return 0;
     const QString díaHoy = TextoDía(hoy);
     const QString código = TextoNúmero(static_cast<qint64>(d.ElAbonoPrevio));
@@ -80,23 +85,22 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     // Each document that takes a share, as stored now: still open (present,
     // not annulled, not paid off) and with the payments the proposal showed,
     // so that it owes what the proposal spread and takes no more than that.
-    QStringList facturas, notas;
+    QList<qint64> facturas, notas;
     for (const FilaAsignación& f : filas)
-        if (CentavosDe(f.celdas[ColAsig::Aporte]) > 0)
-            (f.clase != QLatin1String("D") ? facturas : notas) << QString::number(f.celdas[ColAsig::Código].toLongLong());
+        if (f.aporte.Cent() > 0) (f.clase != QLatin1String("D") ? facturas : notas) << f.código;
     const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
     const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
     qint64 principal = 0;
     for (const FilaAsignación& f : filas) {
-        const Centavos aporte = CentavosDe(f.celdas[ColAsig::Aporte]);
+        const Centavos aporte = f.aporte.Cent();
         if (aporte <= 0) continue;
         const bool factura = f.clase != QLatin1String("D");
-        const qint64 documento = f.celdas[ColAsig::Código].toLongLong();
+        const qint64 documento = f.código;
         const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
         if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento);
         const Centavos abonado = guardados.abonado.value(documento, 0);
-        const Centavos pendiente = CentavosDe(f.celdas[ColAsig::Monto]) - abonado;
-        if (abonado != CentavosDe(f.celdas[ColAsig::Abonado]) || aporte > pendiente)
+        const Centavos pendiente = f.monto.Cent() - abonado;
+        if (abonado != f.abonado.Cent() || aporte > pendiente)
             throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónAbonada);
         const qint64 parte =
             factura ? Insertar(db,
@@ -132,8 +136,8 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     if (Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ? AND Abono = 0"),
                  {principal, díaHoy, d.ElAbonoPrevio}) != 1)
         throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio);
-    const Centavos resta = ACentavos(std::fabs(d.MontoResta));
-    if (d.MontoResta > 0 && resta > 0)
+    const Centavos resta = d.MontoResta.Cent();
+    if (resta > 0)
         Ejecutar(db,
                  QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario) "
                                 "VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, ?, ?)"),

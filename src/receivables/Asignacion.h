@@ -25,10 +25,17 @@ constexpr int kColumnas = 13;
 const QStringList& TítulosAsignación();
 const QVector<int>& AnchosAsignación();
 
-// One row of the proposal: its cells and the kind of its document ("F" or "D").
+// One row of the proposal: the document's key and amounts, its cells as
+// shown (made from those values), and the kind of its document ("F" or "D").
+// The booking reads the values, never the cells.
 struct FilaAsignación {
     std::array<QString, ColAsig::kColumnas> celdas;
     QString clase = QStringLiteral("F");
+    qint64 código = 0;
+    Dinero monto;    // the document's amount
+    Dinero abonado;  // paid on it so far
+    Dinero aporte;   // the share of the prior payment
+    Dinero saldo;    // what it owes after the share
 };
 
 struct PropuestaAsignación {
@@ -47,7 +54,7 @@ PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila);
 struct DatosAsignación {
     std::int32_t ElCliente = 0;
     std::int32_t ElAbonoPrevio = 0;
-    double MontoResta = 0;
+    Dinero MontoResta;
     QString LaDescripción;
     QString FechaAbonoPrevio;  // "dd/MM/yyyy", as the ledger shows it
 };

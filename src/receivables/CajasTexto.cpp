@@ -1,7 +1,5 @@
 #include "receivables/CajasTexto.h"
 
-#include "platform/FiltroCajas.h"
-
 #include <QLineEdit>
 
 CajaNota::CajaNota(QWidget* padre, int máximo) : QPlainTextEdit(padre), máximo_(máximo) {
@@ -14,23 +12,6 @@ CajaNota::CajaNota(QWidget* padre, int máximo) : QPlainTextEdit(padre), máximo
         setPlainText(t.left(máximo_));
         moveCursor(QTextCursor::End);
     });
-}
-
-bool TeclaAceptada(TeclasCaja clase, QChar c) {
-    switch (clase) {
-    case TeclasCaja::Cualquiera:
-        return true;
-    case TeclasCaja::Monto:
-        return c.isDigit() || c == QLatin1Char(',') || c == QLatin1Char('.') || c == QChar(8);
-    case TeclasCaja::Dígitos:
-        return c.isDigit() || c == QChar(8);
-    }
-    return true;
-}
-
-void FiltroTeclas(QWidget* caja, TeclasCaja clase) {
-    if (!caja || clase == TeclasCaja::Cualquiera) return;
-    filtro_cajas::Instalar(caja, clase == TeclasCaja::Monto ? filtro_cajas::kMonto : filtro_cajas::kDígitos);
 }
 
 QString TextoDeCaja(const QWidget* caja) {

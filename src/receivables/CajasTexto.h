@@ -1,7 +1,9 @@
 #pragma once
 // The text boxes of the entry dialogs: one-line boxes and note boxes of
-// several lines, addressed alike, with the key filters of amount and digit
-// boxes.
+// several lines, addressed alike. Amount and digit boxes keep what was typed
+// or pasted as it was: their text is judged whole when the entry is
+// confirmed, and refused there with a message that names the box, so a
+// dropped sign, letter or mark never turns the text into another number.
 #include <QPlainTextEdit>
 #include <QString>
 
@@ -16,20 +18,6 @@ public:
 private:
     int máximo_;
 };
-
-enum class TeclasCaja {
-    Monto,      // digits, ",", "." and Backspace
-    Dígitos,    // digits and Backspace
-    Cualquiera, // nothing filtered
-};
-
-// Drops the typed, pasted or dropped text that the class does not take.
-// Navigation and editing keys and shortcuts pass (Tab, Shift+Tab, arrows,
-// Home, End, Delete, Backspace, Ctrl+A/C/V/X/Z); typing over a selection
-// replaces it.
-void FiltroTeclas(QWidget* caja, TeclasCaja clase);
-// Whether a typed character passes a class (Backspace is character 8).
-bool TeclaAceptada(TeclasCaja clase, QChar c);
 
 // The text of a box of either kind, and setting it.
 QString TextoDeCaja(const QWidget* caja);

@@ -213,19 +213,19 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             }
 
             const int f = libro.AgregoFila();
-            libro.SetTextMatrix(f, ColCxC::Debe, TextoMonto(debe));
-            libro.SetTextMatrix(f, ColCxC::Abonado, QStringLiteral("0,00"));
-            libro.SetTextMatrix(f, ColCxC::Base, TextoMonto(base));
-            libro.SetTextMatrix(f, ColCxC::Impuesto, TextoMonto(impuesto));
-            libro.SetTextMatrix(f, ColCxC::Exento, TextoMonto(exento));
-            libro.SetTextMatrix(f, ColCxC::Enlace, QString::number(código));
-            libro.SetTextMatrix(f, ColCxC::Tasa, TextoTasa(tasa));
+            libro.SetMonto(f, ColCxC::Debe, debe);
+            libro.SetMonto(f, ColCxC::Abonado, 0);
+            libro.SetMonto(f, ColCxC::Base, base);
+            libro.SetMonto(f, ColCxC::Impuesto, impuesto);
+            libro.SetMonto(f, ColCxC::Exento, exento);
+            libro.SetClave(f, ColCxC::Enlace, código);
+            libro.SetTasa(f, tasa);
 
             if (Verdadero(d.value(QStringLiteral("Local")))) libro.SetTextMatrix(f, ColCxC::Local, QStringLiteral("1"));
             libro.SetTextMatrix(f, ColCxC::Letra, tipo);
-            libro.SetTextMatrix(f, ColCxC::Código, QString::number(código));
-            libro.SetTextMatrix(f, ColCxC::Modelo, QString::number(d.value(QStringLiteral("ModeloFactura")).toLongLong()));
-            libro.SetTextMatrix(f, ColCxC::Cliente, QString::number(d.value(QStringLiteral("Cliente")).toLongLong()));
+            libro.SetClave(f, ColCxC::Código, código);
+            libro.SetClave(f, ColCxC::Modelo, d.value(QStringLiteral("ModeloFactura")).toLongLong());
+            libro.SetClave(f, ColCxC::Cliente, d.value(QStringLiteral("Cliente")).toLongLong());
             libro.SetTextMatrix(f, ColCxC::Clase, kFilaDocumento);
             const bool cancelada = Verdadero(d.value(QStringLiteral("Cancelada")));
             libro.SetTextMatrix(f, ColCxC::Pagado, cancelada ? QStringLiteral("1") : QStringLiteral("0"));
@@ -262,8 +262,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 const qint64 códigoAbono = a.value(0).toLongLong();
                 const QDate fechaAbono = Día(a.value(1));
                 const Centavos monto = ACentavos(a.value(6).toDouble());
-                libro.SetTextMatrix(p, ColCxC::Código, QString::number(códigoAbono));
-                libro.SetTextMatrix(p, ColCxC::Cliente, QString::number(o.cliente));
+                libro.SetClave(p, ColCxC::Código, códigoAbono);
+                libro.SetClave(p, ColCxC::Cliente, o.cliente);
                 libro.SetTextMatrix(p, ColCxC::Clase, kFilaAbono);
                 libro.SetTextMatrix(p, ColCxC::Pagado, QStringLiteral("1"));
                 libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
@@ -276,12 +276,12 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
                 if (fechaAbono == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
                 libro.SetTextMatrix(p, ColCxC::Cod, QString::number(códigoAbono));
-                libro.SetTextMatrix(p, ColCxC::Haber, TextoMonto(monto));
-                libro.SetTextMatrix(p, ColCxC::Abonado, QStringLiteral("0,00"));
-                libro.SetTextMatrix(p, ColCxC::Enlace, libro.TextMatrix(f, ColCxC::Enlace));
-                if (!a.value(7).isNull()) libro.SetTextMatrix(p, ColCxC::Externo, QString::number(a.value(7).toLongLong()));
+                libro.SetMonto(p, ColCxC::Haber, monto);
+                libro.SetMonto(p, ColCxC::Abonado, 0);
+                libro.SetClave(p, ColCxC::Enlace, libro.Clave(f, ColCxC::Enlace));
+                if (!a.value(7).isNull()) libro.SetClave(p, ColCxC::Externo, a.value(7).toLongLong());
                 abonado += monto;
-                libro.SetTextMatrix(f, ColCxC::Abonado, TextoMonto(abonado));
+                libro.SetMonto(f, ColCxC::Abonado, abonado);
                 libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
                 libro.PintoLetrasFila(p, ElijoColorLetras(cancelada));
             }
@@ -301,8 +301,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             const QDate fecha = Día(a.value(1));
             const bool pendiente = a.value(2).toLongLong() == 0;
             const QString descripción = a.value(3).toString();
-            libro.SetTextMatrix(p, ColCxC::Código, QString::number(código));
-            libro.SetTextMatrix(p, ColCxC::Cliente, QString::number(o.cliente));
+            libro.SetClave(p, ColCxC::Código, código);
+            libro.SetClave(p, ColCxC::Cliente, o.cliente);
             libro.SetTextMatrix(p, ColCxC::Clase, kFilaAbonoPrevio);
             libro.SetTextMatrix(p, ColCxC::Pagado, QStringLiteral("1"));
             libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
@@ -314,13 +314,13 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetTextMatrix(p, ColCxC::Medio, NombreMedio(a.value(4).toInt()));
             if (!descripción.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
             libro.SetTextMatrix(p, ColCxC::Cod, QString::number(código));
-            libro.SetTextMatrix(p, ColCxC::Haber, pendiente ? TextoMonto(ACentavos(a.value(5).toDouble())) : QStringLiteral("0,00"));
-            libro.SetTextMatrix(p, ColCxC::Abonado, QStringLiteral("0,00"));
+            libro.SetMonto(p, ColCxC::Haber, pendiente ? ACentavos(a.value(5).toDouble()) : 0);
+            libro.SetMonto(p, ColCxC::Abonado, 0);
             libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
             if (fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
             libro.SetTextMatrix(p, ColCxC::Descripción, descripción);
             libro.SetPicture(p, ColCxC::Estado, ImagenCxC::Flecha);
-            if (!a.value(6).isNull()) libro.SetTextMatrix(p, ColCxC::Externo, QString::number(a.value(6).toLongLong()));
+            if (!a.value(6).isNull()) libro.SetClave(p, ColCxC::Externo, a.value(6).toLongLong());
             libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
             libro.BandaAlterna = !libro.BandaAlterna;
         }

@@ -5,16 +5,23 @@
 #include "receivables/LibroCuentas.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace {
 
 const QString kTodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
 const QString kComprobante = QStringLiteral("Por favor indique el número de Comprobante.");
 
+constexpr int kCajasMonto[] = {0, 7, 8, 9, 12, 15, 17, 18};
+
+}  // namespace
+
+bool EsCajaMonto(int caja) { return std::find(std::begin(kCajasMonto), std::end(kCajasMonto), caja) != std::end(kCajasMonto); }
+
 // The amount boxes of the two dialogs, by box: the name the refusal gives
 // and its range (no sign; a payment, a retention and a prior payment are
 // never zero; a rate is at most 100).
-ReglaCaja Regla(int caja) {
+ReglaCaja ReglaCajaAbono(int caja) {
     ReglaCaja r = CajaMonto(QStringLiteral("Monto"));
     switch (caja) {
     case 0: r.cero = false; break;
@@ -37,35 +44,39 @@ ReglaCaja Regla(int caja) {
     return r;
 }
 
-// A box's amount in cents (0 when it does not read: the checks ran first).
-Centavos Cent(const QString& t, int caja) {
-    const LecturaCaja l = LeoCaja(t, Regla(caja));
-    return l.Ok() ? l.valor : 0;
+namespace {
+
+// A box's amount (0 when it did not read: the checks ran first).
+Dinero Monto(const CamposAbono& c, int caja) {
+    const LecturaCaja& l = c.montos[caja];
+    return Dinero::EnCentavos(l.Ok() ? l.valor : 0);
 }
-Centavos Cent(double v) { return ACentavos(v); }
-double Monto(const QString& t, int caja) { return DeCentavos(Cent(t, caja)); }
+
+bool CajaVacía(const CamposAbono& c, int caja) {
+    return EsCajaMonto(caja) ? c.montos[caja].falla == FallaCaja::Vacía : c.T[caja].isEmpty();
+}
 
 std::optional<RechazoAbono> Vacía(const CamposAbono& c, std::initializer_list<int> cajas, const QString& mensaje) {
     for (int i : cajas)
-        if (c.T[i].isEmpty()) return RechazoAbono{mensaje, i};
+        if (CajaVacía(c, i)) return RechazoAbono{mensaje, i};
     return std::nullopt;
 }
 
 std::optional<RechazoAbono> NoNumérica(const CamposAbono& c, std::initializer_list<int> cajas) {
-    for (int i : cajas) {
-        const LecturaCaja l = LeoCaja(c.T[i], Regla(i));
-        if (!l.Ok()) return RechazoAbono{l.mensaje, i};
-    }
+    for (int i : cajas)
+        if (!c.montos[i].Ok()) return RechazoAbono{c.montos[i].mensaje, i};
     return std::nullopt;
 }
 
-}  // namespace
-
-std::optional<Centavos> LeoMonto(const QString& texto) {
-    const LecturaCaja l = LeoCaja(texto, CajaMonto(QStringLiteral("Monto")));
-    if (!l.Ok()) return std::nullopt;
-    return l.valor;
+// A rate in hundredths of a percent as its box shows it: "5", "1,5", "12,25".
+QString TextoPorcentaje(qint64 centésimas) {
+    QString t = FormatoUnidades(centésimas, 2);
+    while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+    if (t.endsWith(QLatin1Char(','))) t.chop(1);
+    return t;
 }
+
+}  // namespace
 
 std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbono& l) {
     switch (c.pestaña) {
@@ -73,7 +84,7 @@ std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbon
         if (auto r = Vacía(c, {0, 1, 2}, kTodosLosCampos)) return r;
         if (c.medio < 0) return RechazoAbono{QStringLiteral("Por favor seleccione el medio de pago.")};
         if (auto r = NoNumérica(c, {0})) return r;
-        if (Cent(c.T[0], 0) > Cent(l.MontoSeleccionado) && l.CuentaFactNoSelect > 0)
+        if (Monto(c, 0) > l.MontoSeleccionado && l.CuentaFactNoSelect > 0)
             return RechazoAbono{QStringLiteral("El monto a abonar es superior al monto de las facturas seleccionadas, pero el cliente aun "
                                                "tiene facturas por cobrar no seleccionadas.") +
                                 QChar(13) +
@@ -96,12 +107,15 @@ std::optional<RechazoAbono> ValidoAbono(const CamposAbono& c, const LímitesAbon
     case 4: {
         if (auto r = Vacía(c, {17, 18, 19, 20}, kTodosLosCampos)) return r;
         if (auto r = NoNumérica(c, {17, 18})) return r;
-        const Centavos base = Cent(c.T[17], 17);
-        const Centavos exento = Cent(c.T[18], 18);
-        if (base + exento == 0) return RechazoAbono{QStringLiteral("Debe indicar el monto del descuento.")};
-        if (base > Cent(l.MontoTotalBase))
+        // The note and control numbers are stored as typed: digits only.
+        if (!SoloDígitos(c.T[19])) return RechazoAbono{QStringLiteral("\"Número de Nota\" solo admite dígitos."), 19};
+        if (!SoloDígitos(c.T[20])) return RechazoAbono{QStringLiteral("\"Número de Control\" solo admite dígitos."), 20};
+        const Dinero base = Monto(c, 17);
+        const Dinero exento = Monto(c, 18);
+        if ((base + exento).EsCero()) return RechazoAbono{QStringLiteral("Debe indicar el monto del descuento.")};
+        if (base > l.MontoTotalBase)
             return RechazoAbono{QStringLiteral("El monto de Base Imponible de la Nota de Crédito no puede ser mayor al de la factura."), 17};
-        if (exento > Cent(l.MontoTotalExento))
+        if (exento > l.MontoTotalExento)
             return RechazoAbono{QStringLiteral("El monto exento de la Nota de Crédito no puede ser mayor al de la factura."), 18};
         break;
     }
@@ -119,9 +133,9 @@ QString PreguntaAbono(int pestaña) {
 QString PreguntaAbono(const AbonoEnCurso& a) {
     const int pestaña = a.ElTipo - 1;
     if (pestaña == 4)
-        return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Descuento Base: ") + FormatoMonto(a.ElMonto) + QChar(13) +
-               QStringLiteral("Descuento Exento: ") + FormatoMonto(a.ElMontoExento);
-    return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Monto: ") + FormatoMonto(a.ElMonto);
+        return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Descuento Base: ") + a.ElMonto.Texto() + QChar(13) +
+               QStringLiteral("Descuento Exento: ") + a.ElMontoExento.Texto();
+    return PreguntaAbono(pestaña) + QChar(13) + QStringLiteral("Monto: ") + a.ElMonto.Texto();
 }
 
 QString PatrónComprobanteIVA(const QDate& hoy) { return hoy.toString(QStringLiteral("yyyy-MM-")) + QStringLiteral("00000000"); }
@@ -138,30 +152,29 @@ Centavos PorcentajeDe(Centavos monto, qint64 centésimasPorcentaje) {
 
 }  // namespace
 
-QString RetenidoIVA(int porcentaje, double impuesto) { return FormatoCentavos(PorcentajeDe(ACentavos(impuesto), qint64(porcentaje) * 100)); }
+Dinero RetenidoIVA(int porcentaje, Dinero impuesto) { return Dinero::EnCentavos(PorcentajeDe(impuesto.Cent(), qint64(porcentaje) * 100)); }
 
-QString RetenidoISLR(double porcentaje, const QString& base) {
+Dinero RetenidoISLR(double porcentaje, Dinero base) {
     qint64 centésimas = 0;
     AUnidades(porcentaje, 2, &centésimas);
-    return FormatoCentavos(PorcentajeDe(Cent(base, 8), centésimas));
+    return Dinero::EnCentavos(PorcentajeDe(base.Cent(), centésimas));
 }
 
 AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const AbonoEnCurso& inicial, const QDate& hoy) {
     AbonoEnCurso a = inicial;
     a.ElTipo = c.pestaña + 1;
-    a.ElMontoExento = 0;
+    a.ElMontoExento = Dinero{};
     auto nota = [&](int caja) { a.Nota = c.T[caja]; };
     switch (c.pestaña) {
     case 0:
-        a.ElMonto = Monto(c.T[0], 0);
+        a.ElMonto = Monto(c, 0);
         a.ElNúmero = c.T[1];
         a.ElBanco = c.T[2];
         a.ElMedio = c.medio;
         nota(3);
         break;
     case 1:
-        // The amount shown, read back: exactly two decimals.
-        a.ElMonto = DeCentavos(Cent(RetenidoIVA(c.porcentajeIVA, l.MontoTotalImpuesto), 8));
+        a.ElMonto = RetenidoIVA(c.porcentajeIVA, l.MontoTotalImpuesto);
         a.ElNúmero = QStringLiteral("CR: ") + c.T[4];
         a.ElBanco = c.textoIVA;
         a.ElMedio = kMedioRetención;
@@ -171,30 +184,30 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
         nota(5);
         break;
     case 2:
-        a.ElMonto = Monto(c.T[12], 12);
+        a.ElMonto = Monto(c, 12);
         a.ElMontoISLR = a.ElMonto;
         a.ElNúmero = QStringLiteral("Ret ISLR: ") + c.T[10];
-        a.ElBanco = c.T[7] + QLatin1Char('%');
+        a.ElBanco = TextoPorcentaje(c.montos[7].valor) + QLatin1Char('%');
         a.ElMedio = kMedioRetención;
-        a.ElPorcRetISLR = Monto(c.T[7], 7);
+        a.ElPorcRetISLR = Monto(c, 7).Real();
         a.ElConceptoISLR = c.conceptoISLR;
-        a.LaBaseISLR = Monto(c.T[8], 8);
-        a.ElSustraendo = Monto(c.T[9], 9);
+        a.LaBaseISLR = Monto(c, 8);
+        a.ElSustraendo = Monto(c, 9);
         a.ElCompISLR = c.T[10];
         a.LaFechaRegistro = hoy;
         a.LaFechaDocumento = c.fechaComprobanteISLR;
         nota(11);
         break;
     case 3:
-        a.ElMonto = Monto(c.T[15], 15);
+        a.ElMonto = Monto(c, 15);
         a.ElNúmero = QStringLiteral("Ret Municipal: ") + c.T[14];
         a.ElBanco = c.T[13];
         a.ElMedio = kMedioRetención;
         nota(16);
         break;
     case 4:
-        a.ElMonto = Monto(c.T[17], 17);
-        a.ElMontoExento = Monto(c.T[18], 18);
+        a.ElMonto = Monto(c, 17);
+        a.ElMontoExento = Monto(c, 18);
         a.ElNúmero = c.T[19];
         a.ElBanco = c.T[20];
         a.ElMedio = kMedioNotaCrédito;
@@ -228,20 +241,27 @@ QPair<qint64, qint64> PropongoNúmerosNota() {
     return {última - brinco + 1, control};
 }
 
-std::optional<RechazoAbono> ValidoAbonoPrevio(const std::array<QString, 4>& T, int medio) {
-    for (const QString& t : T)
-        if (t.isEmpty()) return RechazoAbono{QStringLiteral("Por favor indique todos los datos.")};
-    if (medio < 0) return RechazoAbono{QStringLiteral("Por favor indique todos los datos.")};
-    if (const LecturaCaja l = LeoCaja(T[0], Regla(0)); !l.Ok()) return RechazoAbono{l.mensaje, 0};
+std::optional<RechazoAbono> ValidoAbonoPrevio(const CamposAbonoPrevio& c) {
+    const QString todos = QStringLiteral("Por favor indique todos los datos.");
+    if (c.monto.falla == FallaCaja::Vacía || c.número.isEmpty() || c.banco.isEmpty() || c.nota.isEmpty() || c.medio < 0)
+        return RechazoAbono{todos};
+    if (!c.monto.Ok()) return RechazoAbono{c.monto.mensaje, 0};
     return std::nullopt;
 }
 
-AbonoEnCurso ResultadosAbonoPrevio(const std::array<QString, 4>& T, int medio) {
+AbonoEnCurso ResultadosAbonoPrevio(const CamposAbonoPrevio& c) {
     AbonoEnCurso a;
-    a.ElMonto = Monto(T[0], 0);
-    a.ElNúmero = T[1];
-    a.ElBanco = T[2];
-    a.ElMedio = medio;
-    a.Nota = T[3];
+    a.ElMonto = Dinero::EnCentavos(c.monto.Ok() ? c.monto.valor : 0);
+    a.ElNúmero = c.número;
+    a.ElBanco = c.banco;
+    a.ElMedio = c.medio;
+    a.Nota = c.nota;
     return a;
+}
+
+bool SoloDígitos(const QString& texto) {
+    if (texto.isEmpty()) return false;
+    for (QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
+    return true;
 }

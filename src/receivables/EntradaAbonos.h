@@ -13,10 +13,19 @@
 #include <array>
 #include <optional>
 
+// Whether a box's text is digits only (a document or control number, stored as typed).
+bool SoloDígitos(const QString& texto);
+
+// The amount boxes of the payment dialog (the ISLR rate box 7 among them).
+bool EsCajaMonto(int caja);
+// What one of them takes: the name its refusal gives, its decimals and range.
+ReglaCaja ReglaCajaAbono(int caja);
+
 // What the payment dialog holds when its button is pressed.
 struct CamposAbono {
     int pestaña = 0;                  // 0 "Abono" ... 4 "Nota Cred"
-    std::array<QString, 22> T;        // the boxes T(0) to T(21)
+    std::array<QString, 22> T;        // the text boxes T(i); empty for the amount boxes
+    std::array<LecturaCaja, 22> montos;  // the amount boxes as read by LeoCaja with ReglaCajaAbono
     int medio = -1;                   // Combo2: list position, -1 none chosen
     int porcentajeIVA = 75;           // item data of the chosen Combo1 item
     QString textoIVA = QStringLiteral("Ret IVA   75%");
@@ -28,11 +37,11 @@ struct CamposAbono {
 
 // The caller's totals that the checks use.
 struct LímitesAbono {
-    double MontoSeleccionado = 0;
+    Dinero MontoSeleccionado;
     std::int32_t CuentaFactNoSelect = 0;
-    double MontoTotalImpuesto = 0;
-    double MontoTotalBase = 0;
-    double MontoTotalExento = 0;
+    Dinero MontoTotalImpuesto;
+    Dinero MontoTotalBase;
+    Dinero MontoTotalExento;
 };
 
 // A refused confirmation: the message and the box that takes the focus (-1 none).
@@ -55,10 +64,10 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
 
 // The IVA voucher pattern of a day: "2016-03-00000000".
 QString PatrónComprobanteIVA(const QDate& hoy);
-// The retained IVA of a rate over the tax, as the box shows it.
-QString RetenidoIVA(int porcentaje, double impuesto);
-// The retained ISLR of a rate over the base box's text ("#,##0.00").
-QString RetenidoISLR(double porcentaje, const QString& base);
+// The retained IVA of a rate (percent) over the tax.
+Dinero RetenidoIVA(int porcentaje, Dinero impuesto);
+// The retained ISLR of a rate (percent) over the base.
+Dinero RetenidoISLR(double porcentaje, Dinero base);
 
 // The ISLR concepts by name: code and name. Throws ErrorBD.
 QVector<QPair<std::int32_t, QString>> ConceptosISLR();
@@ -67,11 +76,16 @@ std::optional<double> PorcentajeConcepto(std::int32_t código);
 // The proposed credit-note number and control number. Throws ErrorBD.
 QPair<qint64, qint64> PropongoNúmerosNota();
 
-// The prior-payment dialog: its check ("Por favor indique todos los datos.")
-// and its results.
-std::optional<RechazoAbono> ValidoAbonoPrevio(const std::array<QString, 4>& T, int medio);
-AbonoEnCurso ResultadosAbonoPrevio(const std::array<QString, 4>& T, int medio);
-
-// An amount box's text read in the plant's format, in cents; nothing when
-// the box reader refuses it.
-std::optional<Centavos> LeoMonto(const QString& texto);
+// What the prior-payment dialog holds: its amount box T(0) as read by
+// LeoCaja with ReglaCajaAbono(0), and its text boxes.
+struct CamposAbonoPrevio {
+    LecturaCaja monto;
+    QString número;  // T(1)
+    QString banco;   // T(2)
+    QString nota;    // T(3)
+    int medio = -1;  // Combo2: list position, -1 none chosen
+};
+// The prior-payment dialog: its check ("Por favor indique todos los datos.",
+// then the amount's refusal) and its results.
+std::optional<RechazoAbono> ValidoAbonoPrevio(const CamposAbonoPrevio& c);
+AbonoEnCurso ResultadosAbonoPrevio(const CamposAbonoPrevio& c);

@@ -38,7 +38,7 @@ Ficha FichaNota(const QString& título, const QString& consulta, qint64 código)
 }  // namespace
 
 Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
-    const qint64 código = libro.TextMatrix(fila, ColCxC::Código).toLongLong();
+    const qint64 código = libro.Clave(fila, ColCxC::Código);
     const int documento = libro.DocumentoDe(fila);
     // A part of a debit note lies in AbonoNotaDébitoVenta.
     const bool deFactura = !libro.EsAbono(fila) || documento == 0 || libro.EsFactura(documento);

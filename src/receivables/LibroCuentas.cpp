@@ -39,12 +39,6 @@ QString TextoTasa(double tasa) {
     return QString::number(tasa, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-double TasaDeLibro(const QString& texto) {
-    bool ok = false;
-    const double v = QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0.0;
-}
-
 const QStringList& TítulosLibro() {
     static const QStringList t = [] {
         QStringList r;
@@ -106,8 +100,36 @@ void LibroCuentas::InsertoFila(int fila) {
 QString LibroCuentas::TextMatrix(int fila, int col) const { return Válida(fila, col) ? filas_[fila].textos[col] : QString(); }
 
 void LibroCuentas::SetTextMatrix(int fila, int col, const QString& texto) {
-    if (Válida(fila, col)) filas_[fila].textos[col] = texto;
+    if (!Válida(fila, col)) return;
+    filas_[fila].textos[col] = texto;
+    filas_[fila].valores[col] = 0;
+    if (col == ColCxC::Tasa) filas_[fila].tasa = 0;
 }
+
+void LibroCuentas::SetMonto(int fila, int col, Centavos c) {
+    if (!Válida(fila, col)) return;
+    filas_[fila].textos[col] = TextoMonto(c);
+    filas_[fila].valores[col] = c;
+}
+
+Centavos LibroCuentas::Monto(int fila, int col) const { return Válida(fila, col) ? filas_[fila].valores[col] : 0; }
+
+void LibroCuentas::SetClave(int fila, int col, qint64 valor) {
+    if (!Válida(fila, col)) return;
+    filas_[fila].textos[col] = QString::number(valor);
+    filas_[fila].valores[col] = valor;
+}
+
+qint64 LibroCuentas::Clave(int fila, int col) const { return Válida(fila, col) ? filas_[fila].valores[col] : 0; }
+
+void LibroCuentas::SetTasa(int fila, double tasa) {
+    if (!Válida(fila, ColCxC::Tasa)) return;
+    if (!std::isfinite(tasa)) tasa = 0;
+    filas_[fila].textos[ColCxC::Tasa] = TextoTasa(tasa);
+    filas_[fila].tasa = tasa;
+}
+
+double LibroCuentas::Tasa(int fila) const { return Válida(fila, ColCxC::Tasa) ? filas_[fila].tasa : 0.0; }
 
 int LibroCuentas::Picture(int fila, int col) const { return Válida(fila, col) ? filas_[fila].imágenes[col] : 0; }
 
@@ -122,7 +144,7 @@ qint64 LibroCuentas::ForeColor(int fila) const { return fila >= 0 && fila < Rows
 void LibroCuentas::PintoFila(int fila, qint64 color) {
     if (fila < 1 || fila >= Rows()) return;
     filas_[fila].fondo = color;
-    filas_[fila].textos[ColCxC::Color] = QString::number(color);
+    SetClave(fila, ColCxC::Color, color);
 }
 
 void LibroCuentas::PintoLetrasFila(int fila, qint64 color) {
@@ -136,7 +158,7 @@ void LibroCuentas::CalculoSaldo() {
     for (int f = 1; f < Rows(); ++f) {
         if (!TextMatrix(f, ColCxC::Debe).isEmpty()) saldo += Monto(f, ColCxC::Debe);
         if (!TextMatrix(f, ColCxC::Haber).isEmpty()) saldo -= Monto(f, ColCxC::Haber);
-        SetTextMatrix(f, ColCxC::Saldo, TextoMonto(saldo));
+        SetMonto(f, ColCxC::Saldo, saldo);
     }
 }
 

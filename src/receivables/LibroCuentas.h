@@ -95,7 +95,8 @@ constexpr int kMedioNotaCrédito = 6;
 constexpr int kMedioAbonoPrevio = 10;
 
 // Amount texts of the ledger: "#,##0.00" from cents, and cents from such a
-// text (an empty or unreadable text is 0).
+// text (an empty or unreadable text is 0; for checks of shown texts only:
+// the rules read the values kept beside the texts).
 QString TextoMonto(Centavos c);
 Centavos CentavosDe(const QString& texto);
 // Dates as the ledger writes them ("dd/MM/yyyy") and reads them back.
@@ -103,7 +104,6 @@ QString TextoFecha(const QDate& d);
 QDate FechaDeTexto(const QString& texto);
 // A tax rate as plain number text with the decimal comma (0.16 -> "0,16").
 QString TextoTasa(double tasa);
-double TasaDeLibro(const QString& texto);
 
 class LibroCuentas {
 public:
@@ -120,7 +120,18 @@ public:
 
     // ---- Cells. Out-of-range cells read empty and ignore writes.
     QString TextMatrix(int fila, int col) const;
+    // A text alone: the cell holds no value (Monto and Clave read 0).
     void SetTextMatrix(int fila, int col, const QString& texto);
+
+    // ---- Values kept beside their texts. The rules read these, never the
+    // text a cell shows. An amount shows "#,##0.00", a key its decimal text,
+    // a tax rate its plain number text with the decimal comma.
+    void SetMonto(int fila, int col, Centavos c);
+    Centavos Monto(int fila, int col) const;
+    void SetClave(int fila, int col, qint64 valor);
+    qint64 Clave(int fila, int col) const;
+    void SetTasa(int fila, double tasa);
+    double Tasa(int fila) const;
     int Picture(int fila, int col) const;  // 0: none
     void SetPicture(int fila, int col, int imagen);
     qint64 BackColor(int fila) const;
@@ -144,7 +155,6 @@ public:
     bool Abierto(int fila) const { return EsDocumento(fila) && TextMatrix(fila, ColCxC::Pagado) == QLatin1String("0"); }
     bool Marcado(int fila) const { return TextMatrix(fila, ColCxC::Marca) == QLatin1String("1"); }
     bool EsFactura(int fila) const { return TextMatrix(fila, ColCxC::Letra) == QLatin1String("F"); }
-    Centavos Monto(int fila, int col) const { return CentavosDe(TextMatrix(fila, col)); }
     // What a document still owes: column 18 minus column 21.
     Centavos Pendiente(int fila) const { return Monto(fila, ColCxC::Debe) - Monto(fila, ColCxC::Abonado); }
     // The document row a payment row belongs to (the nearest document row
@@ -161,6 +171,8 @@ public:
 private:
     struct Fila {
         std::array<QString, ColCxC::kColumnas> textos;
+        std::array<qint64, ColCxC::kColumnas> valores{};
+        double tasa = 0;
         std::array<int, ColCxC::kColumnas> imágenes{};
         qint64 fondo = 0xFFFFFF;
         qint64 letra = kLetraPredeterminada;

@@ -26,8 +26,8 @@ void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cli
                            const QString& banco, const QString& medio, bool conNota, Centavos monto, const QString& descripción,
                            qint64 externo) {
     const int r = libro.AgregoFila();
-    libro.SetTextMatrix(r, ColCxC::Código, QString::number(código));
-    libro.SetTextMatrix(r, ColCxC::Cliente, QString::number(cliente));
+    libro.SetClave(r, ColCxC::Código, código);
+    libro.SetClave(r, ColCxC::Cliente, cliente);
     libro.SetTextMatrix(r, ColCxC::Clase, kFilaAbonoPrevio);
     libro.SetTextMatrix(r, ColCxC::Pagado, QStringLiteral("1"));
     libro.SetTextMatrix(r, ColCxC::Marca, QStringLiteral("0"));
@@ -42,13 +42,13 @@ void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cli
     if (conNota) libro.SetPicture(r, ColCxC::Nota, ImagenCxC::Nota);
     libro.SetTextMatrix(r, ColCxC::Cod, QString::number(código));
     libro.SetTextMatrix(r, ColCxC::Debe, QString());
-    libro.SetTextMatrix(r, ColCxC::Haber, TextoMonto(monto));
+    libro.SetMonto(r, ColCxC::Haber, monto);
     libro.SetTextMatrix(r, ColCxC::Saldo, QString());
-    libro.SetTextMatrix(r, ColCxC::Abonado, QStringLiteral("0,00"));
+    libro.SetMonto(r, ColCxC::Abonado, 0);
     libro.SetTextMatrix(r, ColCxC::Descripción, descripción);
     libro.SetPicture(r, ColCxC::Imprimir, ImagenCxC::Impresora);
     libro.SetPicture(r, ColCxC::Hoy, ImagenCxC::CruzHoy);
-    if (externo > 0) libro.SetTextMatrix(r, ColCxC::Externo, QString::number(externo));
+    if (externo > 0) libro.SetClave(r, ColCxC::Externo, externo);
     libro.PintoFila(r, ElijoColorFondo(libro.BandaAlterna));
     libro.BandaAlterna = !libro.BandaAlterna;
 }
@@ -65,10 +65,12 @@ struct Parte {
 
 }  // namespace
 
-DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QStringList& códigos) {
+DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos) {
     DocumentosGuardados d;
     if (códigos.isEmpty()) return d;
-    const QVariantList lista{QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')};
+    QStringList textos;
+    for (qint64 c : códigos) textos << QString::number(c);
+    const QVariantList lista{QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']')};
     RecorroFilas(db,
                  factura ? QStringLiteral("SELECT Código FROM Ventas WHERE Código IN (SELECT value FROM json_each(?)) "
                                           "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0")
@@ -130,8 +132,8 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
     const QString medio = NombreMedio(a.ElMedio);
     const QString díaHoy = TextoDía(hoy);
     const bool notaCrédito = tipo == kAbonoNotaCrédito;
-    RevisoMontos(ACentavos(a.ElMonto), ACentavos(a.ElMontoExento));
-    Centavos resto = ACentavos(a.ElMonto) + ACentavos(a.ElMontoExento);
+    RevisoMontos(a.ElMonto.Cent(), a.ElMontoExento.Cent());
+    Centavos resto = a.ElMonto.Cent() + a.ElMontoExento.Cent();
 
     QVector<Parte> partes;
     QString descripciónSobrante;
@@ -142,7 +144,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
 
         if (notaCrédito) {
             // The discount with its tax, plus the exempt discount.
-            resto = ACentavos(a.ElPorcImpuesto * a.ElMonto) + ACentavos(a.ElMonto) + ACentavos(a.ElMontoExento);
+            resto = ACentavos(a.ElPorcImpuesto * a.ElMonto.Real()) + a.ElMonto.Cent() + a.ElMontoExento.Cent();
             int primera = 0;
             for (int f = 1; f < libro.Rows() && primera == 0; ++f)
                 if (libro.Marcado(f)) primera = f;
@@ -152,8 +154,8 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                                "PorcentTerceros, MáquinaFiscal, DescuentoFactura, MontoEnLetrasNota, Imprimir, Impresa, "
                                "FechaComprobanteLibro, FechaComprobante) "
                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '-', 0, 0, '2000-01-01', '2000-01-01')"),
-                {usuario, libro.TextMatrix(primera, ColCxC::Código).toLongLong(), díaHoy, a.ElNúmero, a.ElBanco,
-                 a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, DeCentavos(ACentavos(a.ElMonto)), DeCentavos(ACentavos(a.ElMontoExento))});
+                {usuario, libro.Clave(primera, ColCxC::Código), díaHoy, a.ElNúmero, a.ElBanco,
+                 a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto.Real(), a.ElMontoExento.Real()});
             // The note's control number is the one typed; the shared counter moves on by one.
             Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
         }
@@ -161,9 +163,9 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         // The selected documents read again, one statement per kind; a
         // document gone, annulled or already paid off since the ledger was
         // read is refused.
-        QStringList facturas, notas;
+        QList<qint64> facturas, notas;
         for (int f = 1; f < libro.Rows(); ++f)
-            if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << QString::number(libro.TextMatrix(f, ColCxC::Código).toLongLong());
+            if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << libro.Clave(f, ColCxC::Código);
         const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
         const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
 
@@ -171,7 +173,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         for (int f = 1; f < libro.Rows(); ++f) {
             if (!libro.Marcado(f)) continue;
             const bool factura = libro.EsFactura(f);
-            const qint64 documento = libro.TextMatrix(f, ColCxC::Código).toLongLong();
+            const qint64 documento = libro.Clave(f, ColCxC::Código);
             if (primeraFila) {
                 primeraFila = false;
                 if (tipo == kAbonoRetenciónIVA && factura)
@@ -184,8 +186,8 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                              QStringLiteral("INSERT INTO RetenciónISLRVenta (Concepto, TipoDocumento, Fecha, Factura, Porcentaje, "
                                             "BaseImponible, Sustraendo, TOTAL, Moneda, Número) VALUES (?, 1, ?, ?, ?, ?, ?, ?, 2, ?)"),
                              {a.ElConceptoISLR, TextoDía(a.LaFechaDocumento), documento, DeCentavos(ACentavos(std::abs(a.ElPorcRetISLR))),
-                              DeCentavos(ACentavos(std::abs(a.LaBaseISLR))), DeCentavos(ACentavos(std::abs(a.ElSustraendo))),
-                              DeCentavos(ACentavos(std::abs(a.ElMontoISLR))), a.ElCompISLR});
+                              DeCentavos(std::llabs(a.LaBaseISLR.Cent())), DeCentavos(std::llabs(a.ElSustraendo.Cent())),
+                              DeCentavos(std::llabs(a.ElMontoISLR.Cent())), a.ElCompISLR});
             }
             const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
             if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento);
@@ -263,14 +265,14 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             if (p.factura != pasadaFacturas) continue;
             for (int d = 1; d < libro.Rows(); ++d) {
                 if (!libro.EsDocumento(d) || libro.EsFactura(d) != p.factura ||
-                    libro.TextMatrix(d, ColCxC::Código).toLongLong() != p.documento)
+                    libro.Clave(d, ColCxC::Código) != p.documento)
                     continue;
                 int abonos = 0;
                 while (d + 1 + abonos < libro.Rows() && libro.EsAbono(d + 1 + abonos)) ++abonos;
                 const int n = d + 1 + abonos;
                 libro.InsertoFila(n);
-                libro.SetTextMatrix(n, ColCxC::Código, QString::number(p.código));
-                libro.SetTextMatrix(n, ColCxC::Cliente, QString::number(cliente));
+                libro.SetClave(n, ColCxC::Código, p.código);
+                libro.SetClave(n, ColCxC::Cliente, cliente);
                 libro.SetTextMatrix(n, ColCxC::Clase, kFilaAbono);
                 libro.SetTextMatrix(n, ColCxC::Pagado, QStringLiteral("1"));
                 libro.SetTextMatrix(n, ColCxC::Marca, QStringLiteral("0"));
@@ -282,16 +284,16 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 libro.SetTextMatrix(n, ColCxC::Medio, medio);
                 if (!a.Nota.isEmpty()) libro.SetPicture(n, ColCxC::Nota, ImagenCxC::Nota);
                 libro.SetTextMatrix(n, ColCxC::Cod, QString::number(p.código));
-                libro.SetTextMatrix(n, ColCxC::Haber, TextoMonto(p.monto));
-                libro.SetTextMatrix(n, ColCxC::Abonado, QStringLiteral("0,00"));
-                libro.SetTextMatrix(n, ColCxC::Enlace, libro.TextMatrix(d, ColCxC::Enlace));
+                libro.SetMonto(n, ColCxC::Haber, p.monto);
+                libro.SetMonto(n, ColCxC::Abonado, 0);
+                libro.SetClave(n, ColCxC::Enlace, libro.Clave(d, ColCxC::Enlace));
                 libro.SetPicture(n, ColCxC::Imprimir, ImagenCxC::Impresora);
                 libro.SetPicture(n, ColCxC::Hoy, ImagenCxC::CruzHoy);
-                if (notaCrédito) libro.SetTextMatrix(n, ColCxC::Externo, QString::number(r.notaCrédito));
+                if (notaCrédito) libro.SetClave(n, ColCxC::Externo, r.notaCrédito);
 
                 const Centavos abonado = libro.Monto(d, ColCxC::Abonado) + p.monto;
-                libro.SetTextMatrix(d, ColCxC::Abonado, TextoMonto(abonado));
-                libro.PintoFila(n, libro.TextMatrix(d, ColCxC::Color).toLongLong());
+                libro.SetMonto(d, ColCxC::Abonado, abonado);
+                libro.PintoFila(n, libro.BackColor(d));
                 if (libro.Monto(d, ColCxC::Debe) <= abonado) {
                     libro.SetPicture(d, ColCxC::Estado, ImagenCxC::Gris);
                     libro.SetTextMatrix(d, ColCxC::Pagado, QStringLiteral("1"));
@@ -309,7 +311,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
 }
 
 qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t cliente, std::int32_t usuario, const QDate& hoy) {
-    const Centavos monto = ACentavos(a.ElMonto);
+    const Centavos monto = a.ElMonto.Cent();
     RevisoMontos(monto, 0);
     qint64 código = 0;
     QString descripción;

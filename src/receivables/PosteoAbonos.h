@@ -55,7 +55,7 @@ struct DocumentosGuardados {
     QSet<qint64> abiertos;
     QHash<qint64, Centavos> abonado;
 };
-DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QStringList& códigos);
+DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos);
 
 // The number of a new payment (`AbonoPrincipal`), one series for the lines
 // of invoices (`AbonosVenta`) and of debit notes (`AbonoNotaDébitoVenta`):

@@ -31,12 +31,12 @@ void MarcoTodos(LibroCuentas& libro) {
 
 ResumenSelección ResumoSelección(const LibroCuentas& libro) {
     ResumenSelección r;
-    QString enlace = QStringLiteral("0");
+    qint64 enlace = 0;
     for (int f = 1; f < libro.Rows(); ++f) {
         if (libro.Marcado(f)) {
             if (libro.TextMatrix(f, ColCxC::Letra) == QLatin1String("D")) ++r.notasDébito;
             ++r.seleccionados;
-            enlace = libro.TextMatrix(f, ColCxC::Enlace);
+            enlace = libro.Clave(f, ColCxC::Enlace);
             if (libro.TextMatrix(f, ColCxC::Local) == QLatin1String("1")) r.local = true;
             r.deudaSeleccionada += libro.Pendiente(f);
             r.abonado += libro.Monto(f, ColCxC::Abonado);
@@ -44,13 +44,13 @@ ResumenSelección ResumoSelección(const LibroCuentas& libro) {
             r.base += libro.Monto(f, ColCxC::Base);
             r.impuesto += libro.Monto(f, ColCxC::Impuesto);
             r.exento += libro.Monto(f, ColCxC::Exento);
-            r.tasa = TasaDeLibro(libro.TextMatrix(f, ColCxC::Tasa));
+            r.tasa = libro.Tasa(f);
         }
         if (libro.Abierto(f)) {
             r.deudaCliente += libro.Pendiente(f);
             if (libro.TextMatrix(f, ColCxC::Marca) == QLatin1String("0")) ++r.abiertosNoSeleccionados;
         }
-        if (enlace != QLatin1String("0") && libro.TextMatrix(f, ColCxC::Enlace) == enlace) {
+        if (enlace != 0 && libro.Clave(f, ColCxC::Enlace) == enlace) {
             const QString referencia = libro.TextMatrix(f, ColCxC::Referencia);
             auto tiene = [&](const char* t) { return referencia.contains(QLatin1String(t), Qt::CaseInsensitive); };
             if (tiene("CR: ")) ++r.retencionesIVA;

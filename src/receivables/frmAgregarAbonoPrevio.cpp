@@ -28,7 +28,6 @@ frmAgregarAbonoPrevio::frmAgregarAbonoPrevio(QWidget* parent) : Ventana(parent) 
     QFont negrita = monto->font();
     negrita.setBold(true);
     monto->setFont(negrita);
-    FiltroTeclas(monto, TeclasCaja::Monto);
     static_cast<QLineEdit*>(t_[2])->setMaxLength(20);
     Combo2 = new QComboBox(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
@@ -55,13 +54,18 @@ QString frmAgregarAbonoPrevio::Texto(int i) const { return TextoDeCaja(t_[i]); }
 void frmAgregarAbonoPrevio::FijoTexto(int i, const QString& texto) { FijoTextoDeCaja(t_[i], texto); }
 
 void frmAgregarAbonoPrevio::Aceptar_Click() {
-    const std::array<QString, 4> T{Texto(0), Texto(1), Texto(2), Texto(3)};
-    if (const auto r = ValidoAbonoPrevio(T, Combo2->currentIndex())) {
+    CamposAbonoPrevio c;
+    c.monto = LeoCaja(Texto(0), ReglaCajaAbono(0));
+    c.número = Texto(1);
+    c.banco = Texto(2);
+    c.nota = Texto(3);
+    c.medio = Combo2->currentIndex();
+    if (const auto r = ValidoAbonoPrevio(c)) {
         MsgBox(r->mensaje);
         if (r->caja >= 0) t_[r->caja]->setFocus();
         return;
     }
-    const AbonoEnCurso a = ResultadosAbonoPrevio(T, Combo2->currentIndex());
+    const AbonoEnCurso a = ResultadosAbonoPrevio(c);
     ElMonto = a.ElMonto;
     ElNúmero = a.ElNúmero;
     ElBanco = a.ElBanco;

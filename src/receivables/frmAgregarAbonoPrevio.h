@@ -2,6 +2,7 @@
 // "Agregando Abono Previo...": the modal dialog where a payment received
 // without documents is entered. A confirmed entry sets Listo and the results
 // and closes the dialog; nothing is written here but through Registrar.
+#include "platform/Numeros.h"
 #include "platform/Ventana.h"
 
 #include <array>
@@ -17,7 +18,7 @@ public:
 
     // ---- Results.
     bool Listo = false;
-    double ElMonto = 0;
+    Dinero ElMonto;
     QString ElNúmero;
     QString ElBanco;
     std::int32_t ElMedio = 0;

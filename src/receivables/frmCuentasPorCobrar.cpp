@@ -367,7 +367,7 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
             ReimprimoFactura(f);
         } else if (notaDébito) {
             setEnabled(false);
-            ImprimoNotaDébitoVisor(Libro.TextMatrix(f, ColCxC::Código).toLongLong());
+            ImprimoNotaDébitoVisor(Libro.Clave(f, ColCxC::Código));
             setEnabled(true);
         }
         break;
@@ -394,9 +394,9 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
         if (abono) {
             // A part that stands for a credit note prints the note; any other
             // part (a prior payment's part too) prints the payment's receipt.
-            const QString externo = Libro.TextMatrix(f, ColCxC::Externo);
-            if (!externo.isEmpty() && Libro.TextMatrix(f, ColCxC::Medio) == NombreMedio(kMedioNotaCrédito))
-                ImprimoNotaCrédito(externo.toLongLong());
+            const qint64 externo = Libro.Clave(f, ColCxC::Externo);
+            if (!Libro.TextMatrix(f, ColCxC::Externo).isEmpty() && Libro.TextMatrix(f, ColCxC::Medio) == NombreMedio(kMedioNotaCrédito))
+                ImprimoNotaCrédito(externo);
             else
                 ImprimoReciboAbono(f);
         } else if (previo) {
@@ -448,14 +448,15 @@ void frmCuentasPorCobrar::Command1_Click() {
     d.CantidadRetencionesMUN = r.retencionesMunicipales;
     d.VerCantidadRetencionesMun->setText(QString::number(r.retencionesMunicipales));
     d.CuentaNotasDebSelect = r.notasDébito;
-    d.MontoTotalBase = DeCentavos(r.base);
-    d.MontoTotalImpuesto = DeCentavos(r.impuesto);
-    d.MontoTotalExento = DeCentavos(r.exento);
+    d.MontoTotalBase = Dinero::EnCentavos(r.base);
+    d.MontoTotalImpuesto = Dinero::EnCentavos(r.impuesto);
+    d.MontoTotalExento = Dinero::EnCentavos(r.exento);
     d.VerMontoBaseTotal->setText(TextoMonto(r.base));
     d.VerMontoExentoAumulado->setText(TextoMonto(r.exento));
     d.VerMontoImpuestoAcumulado->setText(TextoMonto(r.impuesto));
     d.ElTipo = d.ElPorcRetIVA = d.ElConceptoISLR = 0;
-    d.ElPorcRetISLR = d.LaBaseISLR = d.ElSustraendo = d.ElMontoISLR = d.ElMontoExento = 0;
+    d.ElPorcRetISLR = 0;
+    d.LaBaseISLR = d.ElSustraendo = d.ElMontoISLR = d.ElMontoExento = Dinero{};
     d.ElCompISLR.clear();
     d.FijoTexto(6, p.retenidoIVA);
     d.FijoTexto(8, p.baseISLR);
@@ -464,9 +465,9 @@ void frmCuentasPorCobrar::Command1_Click() {
     d.T(18)->setEnabled(p.descuentoExento);
     d.CuentaFactNoSelect = r.abiertosNoSeleccionados;
     d.CuentaFactSelect = r.seleccionados;
-    d.MontoDeudaTotal = DeCentavos(r.deudaCliente);
-    d.MontoSeleccionado = DeCentavos(r.deudaSeleccionada);
-    d.MontoTotalAbonado = DeCentavos(r.abonado);
+    d.MontoDeudaTotal = Dinero::EnCentavos(r.deudaCliente);
+    d.MontoSeleccionado = Dinero::EnCentavos(r.deudaSeleccionada);
+    d.MontoTotalAbonado = Dinero::EnCentavos(r.abonado);
     d.VerFacturasNoSeleccionadas->setText(QString::number(r.abiertosNoSeleccionados));
     d.VerFacturasSeleccionadas->setText(QString::number(r.seleccionados));
     d.VerMontoTotalDeudaCliente->setText(TextoMonto(r.deudaCliente));
@@ -545,15 +546,15 @@ void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
     }
     frmRegistroAbonoAsignación d(this);
     d.MontoEncabezado();
-    d.ElAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Código).toInt();
-    d.ElCliente = Libro.TextMatrix(fila, ColCxC::Cliente).toInt();
+    d.ElAbonoPrevio = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Código));
+    d.ElCliente = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Cliente));
     d.LaDescripción = Libro.TextMatrix(fila, ColCxC::Descripción);
     const PropuestaAsignación p = MontoAsignación(Libro, fila);
     for (const FilaAsignación& a : p.filas) {
         d.AgregoFila(a);
         QCoreApplication::processEvents();
     }
-    d.MontoResta = DeCentavos(p.resta);
+    d.MontoResta = Dinero::EnCentavos(p.resta);
     d.FechaAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Fecha);
     d.Listo = false;
     if (!p.AlgoAsignado()) {
@@ -597,8 +598,8 @@ void frmCuentasPorCobrar::MuestroFicha(int tipo, int fila) {
 void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
     setEnabled(false);
     QVariantMap factura;
-    factura.insert(QStringLiteral("Código"), Libro.TextMatrix(fila, ColCxC::Código).toLongLong());
-    factura.insert(QStringLiteral("ModeloFactura"), Libro.TextMatrix(fila, ColCxC::Modelo).toLongLong());
+    factura.insert(QStringLiteral("Código"), Libro.Clave(fila, ColCxC::Código));
+    factura.insert(QStringLiteral("ModeloFactura"), Libro.Clave(fila, ColCxC::Modelo));
     // A local-series document prints as a ticket, any other as the invoice viewer.
     factura.insert(QStringLiteral("Local"), Libro.TextMatrix(fila, ColCxC::Local) == QLatin1String("1"));
     LlamarOperación(QStringLiteral("ReimprimoFactura"), this, {factura});
@@ -612,7 +613,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
     }
     setEnabled(false);
     try {
-        const qint64 código = Libro.TextMatrix(fila, ColCxC::Cod).toLongLong();
+        const qint64 código = Libro.Clave(fila, ColCxC::Código);
         const int documento = Libro.DocumentoDe(fila);
         const std::optional<ReciboAbono> r = ReciboDeParte(código, documento > 0 && !Libro.EsFactura(documento));
         if (!r) {
@@ -631,7 +632,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
 void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
     setEnabled(false);
     try {
-        if (const auto d = DatosReciboAbonoPrevio(Libro.TextMatrix(fila, ColCxC::Cod).toLongLong(), ClienteActual)) {
+        if (const auto d = DatosReciboAbonoPrevio(Libro.Clave(fila, ColCxC::Código), ClienteActual)) {
             Espero(50);
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
                                      Libro.TextMatrix(fila, ColCxC::Medio));

@@ -23,10 +23,9 @@
 
 namespace {
 
-// Boxes of several lines, and the key class of every box.
+// Boxes of several lines, and the amount boxes (right-aligned).
 constexpr int kNotas[] = {3, 5, 11, 16, 21};
 constexpr int kMontos[] = {0, 7, 8, 9, 12, 15, 17, 18};
-constexpr int kDígitos[] = {19, 20};
 
 bool EsNota(int i) { return std::find(std::begin(kNotas), std::end(kNotas), i) != std::end(kNotas); }
 
@@ -92,11 +91,7 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
         w->setObjectName(QStringLiteral("T(%1)").arg(i));
         t_[i] = w;
     }
-    for (int i : kMontos) {
-        FiltroTeclas(t_[i], TeclasCaja::Monto);
-        static_cast<QLineEdit*>(t_[i])->setAlignment(Qt::AlignRight);
-    }
-    for (int i : kDígitos) FiltroTeclas(t_[i], TeclasCaja::Dígitos);
+    for (int i : kMontos) static_cast<QLineEdit*>(t_[i])->setAlignment(Qt::AlignRight);
     for (int i : {0, 6, 12, 15, 17, 18, 20}) {
         QFont negrita = t_[i]->font();
         negrita.setBold(true);
@@ -204,7 +199,7 @@ void frmRegistroAbono::MontoConceptos() {
 }
 
 void frmRegistroAbono::Combo1_Click() {
-    FijoTexto(6, RetenidoIVA(Combo1->currentData().toInt(), MontoTotalImpuesto));
+    FijoTexto(6, RetenidoIVA(Combo1->currentData().toInt(), MontoTotalImpuesto).Texto());
 }
 
 void frmRegistroAbono::Combo3_Click() {
@@ -213,7 +208,9 @@ void frmRegistroAbono::Combo3_Click() {
         if (const auto p = PorcentajeConcepto(Combo3->currentData().toInt())) {
             FijoTexto(7, QString::number(*p, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
             FijoTexto(9, QStringLiteral("0,00"));
-            FijoTexto(12, RetenidoISLR(*p, Texto(8)));
+            // The base as typed, read once; a base that does not read retains nothing.
+            const LecturaCaja base = LeoCaja(Texto(8), ReglaCajaAbono(8));
+            FijoTexto(12, RetenidoISLR(*p, Dinero::EnCentavos(base.Ok() ? base.valor : 0)).Texto());
         }
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo leer el concepto de retención. Por favor verifique.") + QChar(13) + e.Descripción());
@@ -237,7 +234,9 @@ void frmRegistroAbono::PropongoNúmerosNota() {
 void frmRegistroAbono::T0_LostFocus() {
     const QString t = Texto(0);
     if (t.isEmpty()) return;
-    if (const auto v = LeoMonto(t)) FijoTexto(0, FormatoCentavos(*v));
+    // A readable amount is shown in the plant's format; what does not read
+    // stays as typed, for the refusal at "Aceptar".
+    if (const LecturaCaja l = LeoCaja(t, ReglaCajaAbono(0)); l.Ok()) FijoTexto(0, FormatoCentavos(l.valor));
 }
 
 bool frmRegistroAbono::eventFilter(QObject* objeto, QEvent* evento) {
@@ -248,7 +247,13 @@ bool frmRegistroAbono::eventFilter(QObject* objeto, QEvent* evento) {
 CamposAbono frmRegistroAbono::Campos() const {
     CamposAbono c;
     c.pestaña = SSTab1->currentIndex();
-    for (int i = 0; i < 22; ++i) c.T[i] = Texto(i);
+    // Each amount box read once, by its own rule; the others as typed.
+    for (int i = 0; i < 22; ++i) {
+        if (EsCajaMonto(i))
+            c.montos[i] = LeoCaja(Texto(i), ReglaCajaAbono(i));
+        else
+            c.T[i] = Texto(i);
+    }
     c.medio = Combo2->currentIndex();
     c.porcentajeIVA = Combo1->currentData().toInt();
     c.textoIVA = Combo1->currentText();

@@ -25,33 +25,33 @@ public:
 
     // ---- Members (names of the dialog's contract).
     bool Listo = false;
-    double ElMonto = 0;
-    double ElMontoExento = 0;
+    Dinero ElMonto;
+    Dinero ElMontoExento;
     QString ElNúmero;
     QString ElBanco;
     std::int32_t ElMedio = 0;
     std::int32_t CuentaFactSelect = 0;
     std::int32_t CuentaFactNoSelect = 0;
-    double MontoSeleccionado = 0;
-    double MontoDeudaTotal = 0;
-    double MontoTotalAbonado = 0;
+    Dinero MontoSeleccionado;
+    Dinero MontoDeudaTotal;
+    Dinero MontoTotalAbonado;
     std::int32_t CantidadRetencionesIVA = 0;
     std::int32_t CantidadRetencionesISLR = 0;
     std::int32_t CantidadRetencionesMUN = 0;
     QDate LaFechaRegistro;
     QDate LaFechaDocumento;
-    double MontoTotalBase = 0;
-    double MontoTotalImpuesto = 0;
-    double MontoTotalExento = 0;
+    Dinero MontoTotalBase;
+    Dinero MontoTotalImpuesto;
+    Dinero MontoTotalExento;
     std::int32_t CuentaNotasDebSelect = 0;
     QString Nota;
     std::int32_t ElTipo = 0;
     std::int32_t ElPorcRetIVA = 0;
     double ElPorcRetISLR = 0;
     std::int32_t ElConceptoISLR = 0;
-    double LaBaseISLR = 0;
-    double ElSustraendo = 0;
-    double ElMontoISLR = 0;
+    Dinero LaBaseISLR;
+    Dinero ElSustraendo;
+    Dinero ElMontoISLR;
     QString ElCompISLR;
     // in: books the confirmed entry while the dialog is still open (the
     // results above are set); false when the write failed (a lock, a full

@@ -37,26 +37,14 @@ void frmRegistroAbonoAsignación::MontoEncabezado() {
         Grid1->SetColWidth(c, AnchosAsignación()[c]);
     }
     for (int c = ColAsig::Monto; c <= ColAsig::Saldo; ++c) Grid1->SetColAlignment(c, flexAlignRightCenter);
-    clases_.clear();
+    filas_.clear();
 }
 
 void frmRegistroAbonoAsignación::AgregoFila(const FilaAsignación& fila) {
     const int r = Grid1->Rows();
     Grid1->SetRows(r + 1);
     for (int c = 0; c < ColAsig::kColumnas; ++c) Grid1->SetTextMatrix(r, c, fila.celdas[c]);
-    while (clases_.size() < r - 1) clases_ << QStringLiteral("F");
-    clases_ << fila.clase;
-}
-
-QVector<FilaAsignación> frmRegistroAbonoAsignación::Filas() const {
-    QVector<FilaAsignación> r;
-    for (int f = 1; f < Grid1->Rows(); ++f) {
-        FilaAsignación a;
-        for (int c = 0; c < ColAsig::kColumnas; ++c) a.celdas[c] = Grid1->TextMatrix(f, c);
-        a.clase = clases_.value(f - 1, QStringLiteral("F"));
-        r.push_back(a);
-    }
-    return r;
+    filas_.push_back(fila);
 }
 
 void frmRegistroAbonoAsignación::Aceptar_Click() {

@@ -17,7 +17,7 @@ public:
     // ---- Members.
     std::int32_t ElCliente = 0;
     std::int32_t ElAbonoPrevio = 0;
-    double MontoResta = 0;
+    Dinero MontoResta;
     bool Listo = false;
     // The booking was refused: the prior payment was assigned elsewhere
     // meanwhile; the dialog closed and the ledger reloads.
@@ -30,13 +30,13 @@ public:
 
     // Header row only, 13 columns.
     void MontoEncabezado();
-    // Appends a proposal row; its document kind is kept beside the grid.
+    // Appends a proposal row; its key, kind and amounts are kept beside the grid.
     void AgregoFila(const FilaAsignación& fila);
-    // The rows as the grid shows them, with their kinds.
-    QVector<FilaAsignación> Filas() const;
+    // The rows the grid shows, with their values.
+    QVector<FilaAsignación> Filas() const { return filas_; }
 
     void Aceptar_Click();
 
 private:
-    QStringList clases_;
+    QVector<FilaAsignación> filas_;
 };

@@ -174,7 +174,8 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         c[ColRecep::PesoExt] = número(kPesoExt);
         const QVariant guía = f.value(kGuía);
         if (!Vacío(guía)) c[ColRecep::Guía] = guía.toString();
-        c[ColRecep::Código] = QString::number(entero(kCódigo));
+        x.código = entero(kCódigo);
+        c[ColRecep::Código] = QString::number(x.código);
         c[ColRecep::Ticket] = número(kTicket);
         const QVariant inicial = f.value(kFechaInicial);
         if (!Vacío(inicial)) {
@@ -295,14 +296,12 @@ void CambioMaterial(qint64 recepción, qint64 producto) {
     t.Confirmar();
 }
 
-void FijoPesoExterno(qint64 recepción, const QString& texto) {
-    // Whole kilograms as another scale gives them, up to seven digits; empty is 0.
-    qint64 peso = 0;
-    if (!texto.trimmed().isEmpty()) {
-        const LecturaCaja l = LeoCaja(texto, ReglaCaja{QStringLiteral("P. Ext"), 0, kGramosRomanaMáximos / 1000, false, true});
-        if (!l.Ok()) throw ErrorBD(l.mensaje);
-        peso = l.valor;
-    }
+ReglaCaja CajaPesoExterno() { return ReglaCaja{QStringLiteral("P. Ext"), 0, kGramosRomanaMáximos / 1000, false, true}; }
+
+void FijoPesoExterno(qint64 recepción, qint64 peso) {
+    const ReglaCaja regla = CajaPesoExterno();
+    if (peso < 0 || peso > regla.máximo)
+        throw ErrorBD(QStringLiteral("\"P. Ext\" no puede ser mayor que %1.").arg(FormatoUnidades(regla.máximo, 0)));
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción tr(db);
     const QSqlRecord r = LeoVigente(db, QString(), recepción);

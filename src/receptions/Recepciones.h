@@ -5,6 +5,8 @@
 // unfinished reception and the annulment. Every change re-reads the reception
 // inside its transaction and refuses one that no longer is in the state the
 // register showed (ErrorBD, nothing written); a failure rolls everything back.
+#include "platform/Numeros.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -55,7 +57,6 @@ inline const QString VariosItems = QStringLiteral("Varios Items");
 inline const QString Varios = QStringLiteral("Varios");
 inline const QString Activo = QStringLiteral("Activo");
 inline const QString Anulado = QStringLiteral("Anulado");
-inline const QString SoloNúmeros = QStringLiteral("Inserte solo números en esta casilla.");
 // Followed by character 13 and the error's description.
 inline const QString FallaGuardado = QStringLiteral("Ocurrió un error guardando el registro. Por favor revise:");
 inline const QString SinPermisoEliminar =
@@ -79,6 +80,7 @@ QString HoraCompleta(const QTime& t);
 struct FilaRegistro {
     QStringList celdas;        // the 34 texts
     bool reimprimir = false;   // reprint picture in column 29
+    qint64 código = 0;         // Recepciones.Código, the key every operation takes
 };
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest
@@ -109,10 +111,13 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
 // The material of a bulk reception, and of its tickets, in one transaction:
 // before the entry weighing, or with PuedeCambiarMaterialRecep.
 void CambioMaterial(qint64 recepción, qint64 producto);
-// The external weight as typed (whole kilograms read by the box reader, at
-// most seven digits; empty is 0) and the transport guide: until the exit
-// weighing, while unset, or with PuedeModificarUbicación.
-void FijoPesoExterno(qint64 recepción, const QString& texto);
+// The "P. Ext" box: whole kilograms as another scale gives them, at most
+// seven digits, no sign.
+ReglaCaja CajaPesoExterno();
+// The external weight in whole kilograms (0: none; refused outside the box's
+// range) and the transport guide: until the exit weighing, while unset, or
+// with PuedeModificarUbicación.
+void FijoPesoExterno(qint64 recepción, qint64 kilos);
 void FijoGuía(qint64 recepción, const QString& texto);
 
 // The sack items of a reception, in the order read, with their product's

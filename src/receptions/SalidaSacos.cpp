@@ -16,10 +16,11 @@
 #include <QLineEdit>
 #include <QSqlRecord>
 
-QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción) {
+QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción, double* pesoEntrada) {
     const EstadoRecepción e = LeoEstadoRecepción(recepción);
     if (!e.existe || e.anulada || e.tipo != 3 || !e.pesadaEntrada || e.pesadaSalida)
         throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (pesoEntrada) *pesoEntrada = e.pesoInicial;
     QSqlDatabase db = ConexiónConjunta();
     const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
         "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\" AS xHallado, p.COD_PROD, p.Nombre "
@@ -33,18 +34,18 @@ QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción) {
     return r;
 }
 
-double PesoEntradaEntero(const QString& entraKg) { return RedondeoPar(LeoPeso(entraKg)); }
+double PesoEntradaEntero(double pesoEntrada) { return RedondeoPar(pesoEntrada); }
 
-void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
-                      const QDateTime& ahora) {
+void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
+                      double pesoEntrada, const QDateTime& ahora) {
     // The mode and the sacks layout first: disabling the window loads it.
     w.Función = 2;
     w.EsGranel = false;
     w.Montando = true;
     w.setEnabled(false);
 
-    const double entrada = PesoEntradaEntero(fila.value(ColRecep::EntraKg));
-    w.PedidoAutorizado = fila.value(ColRecep::Código).toLongLong();
+    const double entrada = PesoEntradaEntero(pesoEntrada);
+    w.PedidoAutorizado = recepción;
     w.ElCliente = fila.value(ColRecep::Proveedor).toLongLong();
     w.NoImprimir = true;
     w.ElNombreCliente = fila.value(ColRecep::NombreProveedor);
@@ -115,17 +116,18 @@ void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<�
     w.RecepciónPesada = false;
 }
 
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, const QStringList& fila) {
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción, const QStringList& fila) {
     ResultadoSalidaSacos r;
     QVector<ÍtemRecepción> ítems;
+    double pesoEntrada = 0;
     try {
-        ítems = LeoÍtemsSalidaSacos(fila.value(ColRecep::Código).toLongLong());
+        ítems = LeoÍtemsSalidaSacos(recepción, &pesoEntrada);
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return r;
     }
     frmPesarCarga w(padre);
-    LlenoSalidaSacos(w, fila, ítems, Ahora());
+    LlenoSalidaSacos(w, recepción, fila, ítems, pesoEntrada, Ahora());
     MostrarModal(w);
     r.pesada = w.RecepciónPesada;
     r.tickets = w.ContadorItemPesado;

@@ -14,19 +14,21 @@ class QWidget;
 class frmPesarCarga;
 
 // The reception's items with sacks, by Posición then Código, with their
-// products. Refused (ErrorBD) when the reception is gone, annulled, not of
-// sacks, not weighed in or already weighed out.
-QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción);
+// products, and its stored entry weight (`pesoEntrada`, when given).
+// Refused (ErrorBD) when the reception is gone, annulled, not of sacks, not
+// weighed in or already weighed out.
+QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción, double* pesoEntrada = nullptr);
 
-// The entry weight as the window takes it: the register's text read as a
-// number and rounded to a whole number, halves to even.
-double PesoEntradaEntero(const QString& entraKg);
+// The entry weight as the window takes it: the stored weight rounded to a
+// whole number, halves to even.
+double PesoEntradaEntero(double pesoEntrada);
 
-// Fills a new weighing window with the register row (its 34 cells) and the
-// items, as the opener does before showing it. `ahora` is the truck's
-// previous weighing moment the window keeps.
-void LlenoSalidaSacos(frmPesarCarga& w, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
-                      const QDateTime& ahora);
+// Fills a new weighing window with the register row (its 34 cells, for the
+// names and codes it shows), the items and the stored entry weight, as the
+// opener does before showing it. `ahora` is the truck's previous weighing
+// moment the window keeps.
+void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
+                      double pesoEntrada, const QDateTime& ahora);
 
 struct ResultadoSalidaSacos {
     bool pesada = false;        // RecepciónPesada
@@ -38,4 +40,4 @@ struct ResultadoSalidaSacos {
 };
 // Reads the items, fills a new window, shows it modally and returns what it
 // did. A refusal or a failure while reading is shown here and opens nothing.
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, const QStringList& fila);
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción, const QStringList& fila);

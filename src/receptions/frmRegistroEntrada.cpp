@@ -206,6 +206,7 @@ void frmRegistroEntrada::PrimeraActivación() {
 
 void frmRegistroEntrada::MontoEncabezado() {
     Grid1->SetRows(1);
+    claves_.clear();
     Grid1->SetCols(ColRecep::kColumnas);
     for (int c = 0; c < ColRecep::kColumnas; ++c)
         if (kColumnas[c].título) Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
@@ -268,6 +269,7 @@ void frmRegistroEntrada::ImagenCelda(int fila, int col, int imagen) { Grid1->Set
 void frmRegistroEntrada::MontoRecepciones() {
     OcultoCasilla();
     Grid1->SetRows(1);
+    claves_.clear();
     QVector<FilaRegistro> filas;
     try {
         filas = ListoRecepciones(Funcion, FF->Value(), FFF->Value());
@@ -287,6 +289,7 @@ void frmRegistroEntrada::MontoRecepciones() {
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.reimprimir) ImagenCelda(r, ColRecep::Reimprimir, 1);
+        claves_ << f.código;
     }
     if (!filas.isEmpty()) Grid1->SetRow(filas.size());
     // Only the newest reception can be deleted, while it is incomplete.
@@ -323,6 +326,7 @@ void frmRegistroEntrada::Command1_Click() {
     if (Grid1->Rows() > 1 && ImageList1.Índice(Grid1->CellPicture(1, ColRecep::Eliminar)) == 2)
         ImagenCelda(1, ColRecep::Eliminar, 3);
     Grid1->AgregoFila(CeldasNuevaRecepción(r, Hoy()), 1);
+    claves_.prepend(r.código);
     Grid1->SetRowHeight(1, kAltoFila);
     Grid1->SetRow(1);
     Grid1->SetCol(ColRecep::Eliminar);
@@ -406,7 +410,7 @@ void frmRegistroEntrada::Busco(int fila, int columna) {
     MostrarModal(d);
     if (d.Codigo < 1) return;
     try {
-        FijoCampoRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), b->dato, d.Codigo);
+        FijoCampoRecepción(Clave(fila), b->dato, d.Codigo);
     } catch (const ErrorBD& e) {
         MsgBox(Falla(e.Descripción()));
         return;
@@ -433,7 +437,7 @@ void frmRegistroEntrada::ProductoMateria(int fila) {
     MostrarModal(d);
     if (d.Codigo <= 0) return;
     try {
-        CambioMaterial(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), d.Codigo);
+        CambioMaterial(Clave(fila), d.Codigo);
     } catch (const ErrorBD& e) {
         MsgBox(Falla(e.Descripción()));
         return;
@@ -446,7 +450,7 @@ void frmRegistroEntrada::ProductoMateria(int fila) {
 void frmRegistroEntrada::ProductoSacos(int fila) {
     for (int c : {ColRecep::NombreProveedor, ColRecep::NombreChofer, ColRecep::Placas})
         if (Grid1->TextMatrix(fila, c).isEmpty()) return;
-    const qint64 recepción = Grid1->TextMatrix(fila, ColRecep::Código).toLongLong();
+    const qint64 recepción = Clave(fila);
     const bool editable = Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty();
 
     QVector<ÍtemRecepción> ítems;
@@ -548,23 +552,30 @@ void frmRegistroEntrada::AbroCasilla() {
 }
 
 void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
+    // Every key typed into "P. Ext" stays in the box: a dropped mark or sign
+    // would store another number than the one typed. The text is read whole
+    // on Enter, where a refusal names the box and keeps the box open.
     const int col = Grid1->Col();
-    if (col == ColRecep::PesoExt && !(KeyAscii >= '0' && KeyAscii <= '9') && KeyAscii != 13 && KeyAscii != 8 &&
-        KeyAscii != 27) {
-        MsgBox(MensajeRecepcion::SoloNúmeros);
-        KeyAscii = 0;
-        return;
-    }
     if (KeyAscii == 13) {
         KeyAscii = 0;
         const int fila = Grid1->Row();
-        const qint64 recepción = Grid1->TextMatrix(fila, ColRecep::Código).toLongLong();
+        const qint64 recepción = Clave(fila);
         QString texto = Casilla->text();
         try {
             if (col == ColRecep::PesoExt) {
-                FijoPesoExterno(recepción, texto);
                 // An empty box stores no weight, shown as the list shows it.
-                if (texto.trimmed().isEmpty()) texto = QStringLiteral("0");
+                qint64 kilos = 0;
+                if (!texto.trimmed().isEmpty()) {
+                    const LecturaCaja l = LeoCaja(texto, CajaPesoExterno());
+                    if (!l.Ok()) {
+                        MsgBox(l.mensaje);
+                        Casilla->setFocus();
+                        return;
+                    }
+                    kilos = l.valor;
+                }
+                FijoPesoExterno(recepción, kilos);
+                texto = QString::number(kilos);
             } else if (col == ColRecep::Guía) {
                 FijoGuía(recepción, texto);
             } else {
@@ -634,7 +645,7 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
     if (romana.Listo && romana.ElPeso > 0) {
         const QDateTime momento = Ahora();
         try {
-            GuardoPesoEntrada(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), romana.ElPeso, momento);
+            GuardoPesoEntrada(Clave(fila), romana.ElPeso, momento);
             Grid1->SetTextMatrix(fila, ColRecep::Llegada, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
             Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(romana.ElPeso));
@@ -669,7 +680,7 @@ void frmRegistroEntrada::PesoSalida(int fila) {
         const QDateTime momento = Ahora();
         try {
             const SalidaRecepción s =
-                CompletoRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong(), romana.ElPeso, momento);
+                CompletoRecepción(Clave(fila), romana.ElPeso, momento);
             Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(s.número));
             Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(s.ticket));
             Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
@@ -687,7 +698,7 @@ void frmRegistroEntrada::PesoSalida(int fila) {
 }
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
-    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Celdas(fila));
+    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Clave(fila), Celdas(fila));
     if (r.cambiada) {
         // Refused: another station changed the reception; the list shows it as it is now.
         MontoRecepciones();
@@ -765,7 +776,7 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
     }
     Eliminación e;
     try {
-        e = EliminoRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong());
+        e = EliminoRecepción(Clave(fila));
     } catch (const ErrorBD& x) {
         MsgBox(MensajePesaje::FallaOperación(x.Descripción()));
         PintoFila(fila, kColorBlanco);
@@ -780,6 +791,7 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
         Grid1->SetRows(1);
     else
         Grid1->RemoveItem(1);
+    if (!claves_.isEmpty()) claves_.removeFirst();
     if (Grid1->Rows() > 1 && FilaIncompleta(Celdas(1))) ImagenCelda(1, ColRecep::Eliminar, 2);
 }
 
@@ -792,7 +804,7 @@ void frmRegistroEntrada::AnuloRecepcion(int fila) {
     if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(Grid1->TextMatrix(fila, ColRecep::Romana))) != vbYes) return;
     Anulación a;
     try {
-        a = AnuloRecepción(Grid1->TextMatrix(fila, ColRecep::Código).toLongLong());
+        a = AnuloRecepción(Clave(fila));
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return;

@@ -15,6 +15,7 @@
 #include "platform/Ventana.h"
 
 #include <QStringList>
+#include <QVector>
 #include <cstdint>
 
 class Grilla;
@@ -60,7 +61,8 @@ public:
     void Command1_Click();
     void Grid1_Click();
     // The in-cell editor's key (13 Enter, 27 Esc, 8 Backspace or a
-    // character's code); sets it to 0 when the key is dropped.
+    // character's code); sets it to 0 when the key is used up (Enter, Esc).
+    // Every other key reaches the editor as typed.
     void Casilla_KeyPress(int& KeyAscii);
 
     // ---- Operations on a row.
@@ -87,6 +89,10 @@ private:
     void Reimpresión(int fila);
     void ImagenCelda(int fila, int col, int imagen);
 
+    // The reception key of a data row, kept beside the grid (0 outside it).
+    qint64 Clave(int fila) const { return fila >= 1 && fila <= claves_.size() ? claves_[fila - 1] : 0; }
+
     bool primeraActivación_ = true;
     AnilloReportes anillo_;
+    QVector<qint64> claves_;  // Recepciones.Código of rows 1, 2, ...
 };

@@ -274,7 +274,7 @@ private slots:
             MontoCuentasPorCobrar(libro, {cli, false, false, kAhora.date()});
             AbonoEnCurso a;
             a.Reinicio(kAhora.date());
-            a.ElMonto = 1250.5;
+            a.ElMonto = Dinero::EnCentavos(1250'50);
             a.ElNúmero = QStringLiteral("00123456");
             a.ElBanco = QStringLiteral("BANCO DE VENEZUELA");
             a.ElMedio = 1;

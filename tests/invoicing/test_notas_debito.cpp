@@ -16,6 +16,8 @@
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -74,6 +76,39 @@ struct Nota {
     }
 };
 
+// Types a text into a box key by key, or pastes it whole with Ctrl+V, over
+// what the box held.
+void Escribo(QLineEdit* caja, const QString& texto, bool pegado) {
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClick(caja, Qt::Key_Delete);
+    if (pegado) {
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(caja, texto);
+    }
+}
+
+// Types or pastes one box of the note dialog and confirms it.
+struct NotaTecleada {
+    int caja = 17;  // T(17) "Aumento Base" or T(19) "Número de Nota"
+    QString texto;
+    bool pegado = false;
+    QString visto;  // the box's text before confirming
+    int operator()(QDialog& d) {
+        auto* n = dynamic_cast<frmNotaDébito*>(&d);
+        if (!n) return 0;
+        n->Activar();
+        QLineEdit* c = caja == 17 ? n->T17 : n->T19;
+        Escribo(c, texto, pegado);
+        if (caja != 17) n->T17->setText(QStringLiteral("1,00"));
+        visto = c->text();
+        n->Aceptar_Click();
+        return n->result();
+    }
+};
+
 class Entorno {
 public:
     Entorno() : reloj(QDateTime(kHoy, QTime(10, 0))) { CopioPlantillas(); }
@@ -115,8 +150,8 @@ private slots:
         QCOMPARE(d.T18->text(), QStringLiteral("0,00"));
     }
 
-    // The dialog's key filters, its refusals in order, the question, and
-    // what it returns.
+    // The boxes keep every key typed (a dropped key would make another
+    // number of it), the refusals in order, the question, and what it returns.
     void dialogo() {
         Entorno e;
         frmNotaDébito d;
@@ -124,12 +159,23 @@ private slots:
         d.T17->clear();
         d.T17->setFocus();
         QTest::keyClicks(d.T17, QStringLiteral("a1.2-3,5x"));
-        QCOMPARE(d.T17->text(), QStringLiteral("1.23,5"));
+        QCOMPARE(d.T17->text(), QStringLiteral("a1.2-3,5x"));
         d.T19->clear();
         QTest::keyClicks(d.T19, QStringLiteral("1a2,3"));
-        QCOMPARE(d.T19->text(), QStringLiteral("123"));
-        QTest::keyClick(d.T19, Qt::Key_Backspace);
-        QCOMPARE(d.T19->text(), QStringLiteral("12"));
+        QCOMPARE(d.T19->text(), QStringLiteral("1a2,3"));
+        d.Aceptar_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("\"Aumento Base\" no es un número válido. Escríbalo así: 1.234.567,89.")});
+        QVERIFY(!d.Listo);
+        d.T17->setText(QStringLiteral("1,00"));
+        e.m.Limpiar();
+        d.Aceptar_Click();
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("\"Número de Nota\" solo admite dígitos.")});
+        QVERIFY(e.m.preguntas.isEmpty());
+        QVERIFY(!d.Listo);
+        QTest::keyClick(d.T19, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(d.T19, Qt::Key_Backspace);
+        QCOMPARE(d.T19->text(), QStringLiteral("1a"));
+        e.m.Limpiar();
 
         d.T19->clear();
         d.Aceptar_Click();
@@ -163,9 +209,8 @@ private slots:
         d.Aceptar_Click();
         QVERIFY(d.Listo);
         QCOMPARE(d.ElTipo, 6);
-        QCOMPARE(d.ElMonto, 0.0);
-        QCOMPARE(d.ElMontoExento, 1250.5);
-        QCOMPARE(d.CentavosExento, Centavos(125050));
+        QCOMPARE(d.ElMonto, Dinero{});
+        QCOMPARE(d.ElMontoExento, Dinero::EnCentavos(125050));
         QCOMPARE(d.ElNúmero, QStringLiteral("12"));
         QCOMPARE(d.Nota.size(), 200);
     }
@@ -211,6 +256,68 @@ private slots:
         QVERIFY(e.g.corridas.isEmpty());
     }
 
+    // What a clerk types or pastes into "Aumento Base" and "Número de Nota",
+    // through the window that creates the note: the note holds exactly what
+    // was typed, or nothing is written and the message names the box.
+    void montosTecleados_data() {
+        QTest::addColumn<int>("caja");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<qint64>("centavos");  // the stored amount; -1: nothing stored
+        QTest::addColumn<QString>("mensaje");
+        const QString malo = QStringLiteral("\"Aumento Base\" no es un número válido. Escríbalo así: 1.234.567,89.");
+        const QString dígitos = QStringLiteral("\"Número de Nota\" solo admite dígitos.");
+        QTest::newRow("decimal") << 17 << "12,5" << false << qint64(12'50) << "";
+        QTest::newRow("miles") << 17 << "1.234,5" << false << qint64(1'234'50) << "";
+        QTest::newRow("punto inglés") << 17 << "1234.5" << false << qint64(-1) << malo;
+        QTest::newRow("exponente") << 17 << "1e5" << false << qint64(-1) << malo;
+        QTest::newRow("negativo") << 17 << "-3" << false << qint64(-1) << "\"Aumento Base\" no admite valores negativos.";
+        QTest::newRow("cero") << 17 << "0" << false << qint64(-1) << "Debe indicar el monto del aumento.";
+        QTest::newRow("once dígitos") << 17 << "99999999999" << false << qint64(99'999'999'999'00) << "";
+        QTest::newRow("letra") << 17 << "12a" << false << qint64(-1) << malo;
+        QTest::newRow("pegado con unidad") << 17 << "12,5 kg" << true << qint64(-1) << malo;
+        QTest::newRow("pegado") << 17 << "12,5" << true << qint64(12'50) << "";
+        QTest::newRow("número decimal") << 19 << "12,5" << false << qint64(-1) << dígitos;
+        QTest::newRow("número con letra") << 19 << "12a" << false << qint64(-1) << dígitos;
+        QTest::newRow("número negativo") << 19 << "-3" << false << qint64(-1) << dígitos;
+        QTest::newRow("número pegado con unidad") << 19 << "12 kg" << true << qint64(-1) << dígitos;
+        QTest::newRow("número con ceros") << 19 << "0045" << false << qint64(1'00) << "";
+    }
+    void montosTecleados() {
+        QFETCH(int, caja);
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(qint64, centavos);
+        QFETCH(QString, mensaje);
+        Entorno e;
+        AgregarFactura({.fecha = kHoy, .factura = 77});
+        FijoConfig("NúmeroGeneralFacturaControl", 300);
+        frmImprimirFactura w;
+        w.Funcion = 3;
+        w.show();
+        w.Activar();
+        NotaTecleada nota{caja, texto, pegado};
+        ModalGuionado guion(std::ref(nota));
+        w.Grid1->SetRow(1);
+        e.m.Responder({vbYes});
+        w.Command1_Click();
+        // Every key reached the box: nothing was dropped on the way.
+        QCOMPARE(nota.visto, texto);
+        if (centavos < 0) {
+            QCOMPARE(e.m.mensajes, QStringList{mensaje});
+            QVERIFY(e.m.preguntas.isEmpty());
+            QVERIFY(Notas().isEmpty());
+            QCOMPARE(Contador(), 300);
+            return;
+        }
+        QCOMPARE(e.m.mensajes, QStringList{});
+        const QVector<QSqlRecord> notas = Notas();
+        QCOMPARE(notas.size(), 1);
+        QCOMPARE(ACentavos(notas[0].value("Monto").toDouble()), centavos);
+        QCOMPARE(notas[0].value("Número").toString(), caja == 19 ? texto : QStringLiteral("1"));
+        QCOMPARE(Contador(), 301);
+    }
+
     // The note's own guard: a huge, negative or empty amount is refused
     // before any write, whatever the caller passes.
     void notaFueraDeRango_data() {
@@ -230,7 +337,7 @@ private slots:
         FijoConfig("NúmeroGeneralFacturaControl", 100);
         const PropuestaNotaDébito p = ProponoNotaDébito();
         try {
-            CreoNotaDébito({.venta = f, .monto = monto, .exento = exento, .número = p.número, .control = p.control, .propuesta = p});
+            CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(monto), .exento = Dinero::EnCentavos(exento), .número = p.número, .control = p.control, .propuesta = p});
             QFAIL("the note was written");
         } catch (const ErrorBD& error) {
             QCOMPARE(error.Descripción(), kMontoNotaInválido);
@@ -238,7 +345,7 @@ private slots:
         QVERIFY(Notas().isEmpty());
         QCOMPARE(Contador(), 100);
         // The largest amount itself is taken and read back to the cent.
-        const qint64 c = CreoNotaDébito({.venta = f, .monto = kMontoMáximo, .número = p.número, .control = p.control, .propuesta = p});
+        const qint64 c = CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(kMontoMáximo), .número = p.número, .control = p.control, .propuesta = p});
         QCOMPARE(ACentavos(Valor(Pri(), QStringLiteral("SELECT Monto FROM NotaDébitoVenta WHERE Código = ?"), {c}).toDouble()),
                  kMontoMáximo);
         QCOMPARE(Contador(), 101);
@@ -319,7 +426,7 @@ private slots:
         QCOMPARE(p.control, QStringLiteral("101"));
         AgregarNotaDébito({.venta = f, .control = QStringLiteral("101")});  // another workstation
         FijoConfig("NúmeroGeneralFacturaControl", 101);
-        const qint64 c = CreoNotaDébito({.venta = f, .monto = 1000, .número = p.número, .control = p.control, .propuesta = p});
+        const qint64 c = CreoNotaDébito({.venta = f, .monto = Dinero::EnCentavos(1000), .número = p.número, .control = p.control, .propuesta = p});
         const QSqlRecord n = *Fila(Pri(), QStringLiteral("SELECT Número, Control FROM NotaDébitoVenta WHERE Código = ?"), {c});
         QCOMPARE(n.value(1).toString(), QStringLiteral("102"));
         QCOMPARE(n.value(0).toString(), QString::number(c));

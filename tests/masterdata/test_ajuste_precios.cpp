@@ -11,6 +11,8 @@
 #include "support/Semillas.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -39,10 +41,38 @@ QStringList FilaDe(const QString& costo, const QString& ganancia, const QString&
 using Campos = QVector<QPair<QString, double>>;
 using Celdas = QMap<int, QString>;
 
-Celdas CeldasDe(const CambioCelda& c) {
+// The cells a change writes, the edited one with the typed text where the
+// change keeps it as typed.
+Celdas CeldasDe(const CambioCelda& c, int columna = -1, const QString& entrada = {}) {
     Celdas r;
     for (const auto& p : c.celdas) r.insert(p.first, p.second);
+    if (c.tecleado) r.insert(columna, entrada);
     return r;
+}
+
+// The values of a fixture row written as the grid shows it.
+FilaAjuste ValoresDe(const QStringList& f) {
+    FilaAjuste v;
+    v.código = f.value(0).toLongLong();
+    v.costo = ACentavos(LeoNúmero(f.value(ColNacional::Costo)));
+    v.ganancia = ACentavos(LeoNúmero(f.value(ColNacional::Ganancia)));
+    v.precio = ACentavos(LeoNúmero(f.value(ColNacional::Precio)));
+    v.precioIVA = ACentavos(LeoNúmero(f.value(ColNacional::PrecioIVA)));
+    v.exento = f.value(ColNacional::Exento) == QLatin1String("1");
+    v.iva = LeoNúmero(f.value(ColNacional::IVA));
+    v.lote = LeoNúmero(f.value(ColNacional::Lote));
+    return v;
+}
+
+// An entry typed into an editor, read as the window reads it: a text the
+// box refuses reaches no rule and changes nothing.
+CambioCelda Nacional(const QStringList& fila, int columna, const QString& entrada, const OpcionesAjuste& o) {
+    const LecturaCaja l = LeoCaja(entrada, CajaAjuste(QStringLiteral("Costo Previsto")));
+    return l.Ok() ? CambioNacional(ValoresDe(fila), columna, l.valor, o) : CambioCelda{};
+}
+CambioCelda Importado(const FilaAjuste& fila, int columna, const QString& entrada, int nivel) {
+    const LecturaCaja l = LeoCaja(entrada, CajaAjuste(QStringLiteral("Precio Dollar")));
+    return l.Ok() ? CambioImportado(fila, columna, l.valor, nivel) : CambioCelda{};
 }
 
 double Producto(int código, const char* campo) {
@@ -249,29 +279,34 @@ private slots:
         QFETCH(Campos, campos);
         QFETCH(Celdas, celdas);
         QFETCH(QVector<int>, marcas);
-        const CambioCelda c = CambioNacional(fila, columna, entrada, {markup, mantener, nivel});
+        const CambioCelda c = Nacional(fila, columna, entrada, {markup, mantener, nivel});
         QCOMPARE(c.escribir, !campos.isEmpty());
         QCOMPARE(c.campos, campos);
-        QCOMPARE(CeldasDe(c), celdas);
+        QCOMPARE(CeldasDe(c, columna, entrada), celdas);
         QCOMPARE(c.marcas, marcas);
     }
 
     void cambioImportado() {
-        QStringList f(ColImportado::Total);
-        f[ColImportado::CostoDólar] = QStringLiteral("2,00");
-        f[ColImportado::PrecioDólar] = QStringLiteral("3,00");
-        QVERIFY(!CambioImportado(f, 4, QStringLiteral("0"), 0).escribir);
-        QVERIFY(!CambioImportado(f, 6, QStringLiteral("3"), 0).escribir);
-        QVERIFY(!CambioImportado(f, 2, QStringLiteral("3"), 0).escribir);
-        CambioCelda c = CambioImportado(f, 4, QStringLiteral("2,5"), 3);
+        FilaAjuste f;
+        f.costo = 2'00;
+        f.precio = 3'00;
+        QVERIFY(!Importado(f, 4, QStringLiteral("0"), 0).escribir);
+        QVERIFY(!Importado(f, 6, QStringLiteral("3"), 0).escribir);
+        QVERIFY(!Importado(f, 2, QStringLiteral("3"), 0).escribir);
+        CambioCelda c = Importado(f, 4, QStringLiteral("2,5"), 3);
         QCOMPARE(c.campos, (Campos{{kCampoCostoDólar, 2.5}}));
-        QCOMPARE(CeldasDe(c), (Celdas{{4, "2,5"}}));
-        // What would store nothing or more than a price holds changes nothing.
-        QVERIFY(!CambioImportado(f, 6, QStringLiteral("0,001"), 0).escribir);
-        QVERIFY(!CambioImportado(f, 6, QStringLiteral("100.000.000"), 0).escribir);
-        c = CambioImportado(f, 4, QStringLiteral("2,5551"), 0);
-        QCOMPARE(CeldasDe(c), (Celdas{{4, "2,56"}}));
-        c = CambioImportado(f, 6, QStringLiteral("4"), 2);
+        QCOMPARE(CeldasDe(c, 4, QStringLiteral("2,5")), (Celdas{{4, "2,5"}}));
+        QCOMPARE(c.fila.costo, Centavos(2'50));
+        // What would store nothing or more than a price holds changes
+        // nothing, and is refused naming the column.
+        c = Importado(f, 6, QStringLiteral("0,001"), 0);
+        QVERIFY(!c.escribir);
+        QCOMPARE(c.rechazo, QStringLiteral("\"Precio Dollar\" daría un precio que no es mayor que cero o que pasa de 99.999.999,99. "
+                                           "Por favor verifique."));
+        QVERIFY(!Importado(f, 6, QStringLiteral("100.000.000"), 0).escribir);
+        c = Importado(f, 4, QStringLiteral("2,5551"), 0);
+        QCOMPARE(CeldasDe(c, 4, QStringLiteral("2,5551")), (Celdas{{4, "2,56"}}));
+        c = Importado(f, 6, QStringLiteral("4"), 2);
         QCOMPARE(c.campos, (Campos{{"PrecioADollarAdic02", 4}}));
         QCOMPARE(c.marcas, QVector<int>{6});
     }
@@ -306,12 +341,12 @@ private slots:
         CarpetaPrueba carpeta;
         RelojFijo reloj(QDateTime(QDate(2024, 6, 1), QTime(14, 30, 5)));
         const int p = AgregarProducto();
-        GuardoProducto(QString::number(p), {{QStringLiteral("CostoPrevisto"), 80}, {QStringLiteral("PrecioSugeridoAdic003"), 100}});
+        GuardoProducto(p, {{QStringLiteral("CostoPrevisto"), 80}, {QStringLiteral("PrecioSugeridoAdic003"), 100}});
         QCOMPARE(Producto(p, "CostoPrevisto"), 80.0);
         QCOMPARE(Producto(p, "PrecioSugeridoAdic003"), 100.0);
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {p}).toString(),
                  QStringLiteral("2024-06-01 14:30:05"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoProducto(QStringLiteral("9999"), {{QStringLiteral("CostoPrevisto"), 1}}));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoProducto(9999, {{QStringLiteral("CostoPrevisto"), 1}}));
     }
 
     // The window: search, editor over a cell, Enter stores and moves down.
@@ -385,6 +420,81 @@ private slots:
                  3.5);
         QCOMPARE(w.Grid2->TextMatrix(1, 6), QStringLiteral("3,5"));
         QVERIFY(w.Casilla2->isHidden());
+    }
+
+    // What a clerk types or pastes into the cost editor: the product holds
+    // exactly the typed cost, or nothing is stored, the editor stays on its
+    // cell and the message names the column.
+    void costoTecleado_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<qint64>("centavos");  // the stored cost; -1: nothing
+        QTest::addColumn<QString>("mensaje");
+        const QString malo = QStringLiteral("\"Costo Previsto\" no es un número válido. Escríbalo así: 1.234.567,891234.");
+        QTest::newRow("decimal") << "12,5" << false << qint64(12'50) << "";
+        QTest::newRow("miles") << "1.234,5" << false << qint64(1'234'50) << "";
+        QTest::newRow("punto inglés") << "1234.5" << false << qint64(-1) << malo;
+        QTest::newRow("exponente") << "1e5" << false << qint64(-1) << malo;
+        QTest::newRow("negativo") << "-3" << false << qint64(-1) << "\"Costo Previsto\" no admite valores negativos.";
+        QTest::newRow("cero con la ganancia") << "0" << false << qint64(-1)
+                                              << "\"Costo Previsto\" daría un precio que no es mayor que cero o que pasa de "
+                                                 "99.999.999,99. Por favor verifique.";
+        QTest::newRow("once dígitos") << "99999999999" << false << qint64(-1)
+                                      << "\"Costo Previsto\" no puede ser mayor que 99.999.999,99.";
+        QTest::newRow("letra") << "12a" << false << qint64(-1) << malo;
+        QTest::newRow("pegado con unidad") << "12,5 kg" << true << qint64(-1) << malo;
+        QTest::newRow("pegado") << "12,5" << true << qint64(12'50) << "";
+    }
+    void costoTecleado() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(qint64, centavos);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProducto({.nombre = QStringLiteral("A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        frmCambiadorPrecios w;
+        w.show();
+        w.Activar();
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid1->Rows(), 2);
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(ColNacional::Costo);
+        w.ColocoCasilla1();
+        QTest::keyClick(w.Casilla, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w.Casilla, Qt::Key_Delete);
+        if (pegado) {
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(w.Casilla, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(w.Casilla, texto);
+        }
+        QCOMPARE(w.Casilla->text(), texto);
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        if (centavos < 0) {
+            QCOMPARE(mensajes.mensajes, QStringList{mensaje});
+            QCOMPARE(Producto(a, "CostoPrevisto"), 100.0);
+            QCOMPARE(Producto(a, "PrecioSugerido"), 125.0);
+            QVERIFY(!w.Casilla->isHidden());
+            QCOMPARE(w.Casilla->text(), texto);
+            QCOMPARE(w.Grid1->TextMatrix(1, ColNacional::Costo), QStringLiteral("100,00"));
+            return;
+        }
+        QVERIFY(mensajes.mensajes.isEmpty());
+        QCOMPARE(ACentavos(Producto(a, "CostoPrevisto")), centavos);
+        QCOMPARE(w.Grid1->TextMatrix(1, ColNacional::Costo), texto);
+        // The same amount typed again over the value kept beside the cell writes nothing.
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(ColNacional::Costo);
+        w.ColocoCasilla1();
+        QCOMPARE(w.Casilla->text(), texto);
+        const QVariant momento = Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {a});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET ModificadoEl = NULL WHERE Código = ?"), {a});
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QVERIFY(mensajes.mensajes.isEmpty());
+        QVERIFY(!momento.isNull());
+        QVERIFY(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {a}).isNull());
     }
 
     void entradaDelMenu() {

@@ -35,7 +35,7 @@ private slots:
 
     void retencionISLR() {
         frmRegistroAbono d;
-        d.MontoTotalBase = 1000;
+        d.MontoTotalBase = Dinero::EnCentavos(1000'00);
         d.FijoTexto(8, QStringLiteral("1.000,00"));
         d.Activar();
         QCOMPARE(d.Combo3->count(), 2);
@@ -61,7 +61,7 @@ private slots:
         QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer registrar el cobro de la factura?\rMonto: 30,00")});
         QCOMPARE(d.ElTipo, 3);
         QCOMPARE(d.ElConceptoISLR, 9);
-        QCOMPARE(d.ElMontoISLR, 30.0);
+        QCOMPARE(d.ElMontoISLR, Dinero::EnCentavos(30'00));
         QCOMPARE(d.ElBanco, QStringLiteral("3%"));
         QCOMPARE(d.ElMedio, 5);
         QCOMPARE(d.LaFechaRegistro, QDate(2016, 3, 9));
@@ -83,7 +83,7 @@ private slots:
 
     void retencionIVA() {
         frmRegistroAbono d;
-        d.MontoTotalImpuesto = 160.05;
+        d.MontoTotalImpuesto = Dinero::EnCentavos(160'05);
         d.LaFechaRegistro = d.LaFechaDocumento = QDate(2016, 3, 9);
         d.Activar();
         QCOMPARE(d.Texto(4), QStringLiteral("2016-03-00000000"));
@@ -97,7 +97,7 @@ private slots:
         msg->Responder({vbYes});
         d.Aceptar_Click();
         QVERIFY(d.Listo);
-        QCOMPARE(d.ElMonto, 160.05);
+        QCOMPARE(d.ElMonto, Dinero::EnCentavos(160'05));
         QCOMPARE(d.ElNúmero, QStringLiteral("CR: 2016-03-00000000"));
         QCOMPARE(d.ElBanco, QStringLiteral("Ret IVA 100%"));
         QCOMPARE(d.ElPorcRetIVA, 100);
@@ -115,8 +115,9 @@ private slots:
 
     void abonoPrevio() {
         frmAgregarAbonoPrevio d;
+        // Every key typed stays: the text is judged whole at "Aceptar".
         QTest::keyClicks(d.T(0), QStringLiteral("1a.500,5-"));
-        QCOMPARE(d.Texto(0), QStringLiteral("1.500,5"));
+        QCOMPARE(d.Texto(0), QStringLiteral("1a.500,5-"));
         d.FijoTexto(1, QStringLiteral("12"));
         d.FijoTexto(2, QStringLiteral("BANCO"));
         d.Combo2->setCurrentIndex(4);
@@ -125,10 +126,15 @@ private slots:
         QVERIFY(!d.Listo);
         d.FijoTexto(3, QString(250, QLatin1Char('n')));
         QCOMPARE(d.Texto(3).size(), 200);
+        msg->Limpiar();
+        d.Aceptar_Click();
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.")});
+        QVERIFY(!d.Listo);
+        d.FijoTexto(0, QStringLiteral("1.500,5"));
         d.Aceptar_Click();
         QVERIFY(d.Listo);
         QVERIFY(msg->preguntas.isEmpty());
-        QCOMPARE(d.ElMonto, 1500.5);
+        QCOMPARE(d.ElMonto, Dinero::EnCentavos(1500'50));
         QCOMPARE(d.ElMedio, 4);
         QCOMPARE(d.Nota.size(), 200);
     }

@@ -23,14 +23,19 @@
 #include "support/Semillas.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QSqlRecord>
 #include <QtTest>
 
 namespace {
+
+Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
 
 const QDate kHoy(2024, 3, 5);
 
@@ -97,12 +102,56 @@ int FilaDocumento(const frmCuentasPorCobrar& w, qint64 código, const char* letr
 AbonoEnCurso Pago(double monto, const QString& referencia) {
     AbonoEnCurso a;
     a.Reinicio(kHoy);
-    a.ElMonto = monto;
+    a.ElMonto = D(monto);
     a.ElNúmero = referencia;
     a.ElBanco = QStringLiteral("BANESCO");
     a.ElMedio = 1;
     a.ElTipo = kAbonoPago;
     return a;
+}
+
+// Types a text into a box key by key, or pastes it whole with Ctrl+V, over
+// what the box held.
+void Escribo(QWidget* caja, const QString& texto, bool pegado) {
+    caja->setFocus();
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(caja, Qt::Key_Delete);
+    if (pegado) {
+        QGuiApplication::clipboard()->setText(texto);
+        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        QTest::keyClicks(caja, texto);
+    }
+}
+
+// The amounts a clerk types or pastes into the "Monto" box of the payment
+// and prior-payment dialogs: stored to the cent as typed, or refused with
+// the message that names the box.
+void TablaMontos() {
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("pegado");
+    QTest::addColumn<qint64>("centavos");  // what is stored; -1: nothing
+    QTest::addColumn<QString>("mensaje");
+    const QString malo = QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.");
+    QTest::newRow("decimal") << "12,5" << false << qint64(12'50) << "";
+    QTest::newRow("miles") << "1.234,5" << false << qint64(1'234'50) << "";
+    QTest::newRow("punto inglés") << "1234.5" << false << qint64(-1) << malo;
+    QTest::newRow("exponente") << "1e5" << false << qint64(-1) << malo;
+    QTest::newRow("negativo") << "-3" << false << qint64(-1) << "\"Monto\" no admite valores negativos.";
+    QTest::newRow("cero") << "0" << false << qint64(-1) << "\"Monto\" debe ser mayor que cero.";
+    QTest::newRow("once dígitos") << "99999999999" << false << qint64(99'999'999'999'00) << "";
+    QTest::newRow("letra") << "12a" << false << qint64(-1) << malo;
+    QTest::newRow("pegado con unidad") << "12,5 kg" << true << qint64(-1) << malo;
+    QTest::newRow("pegado") << "1.234,5" << true << qint64(1'234'50) << "";
+}
+
+// What the payment left in the files: its parts and its surplus, in cents.
+qint64 CentavosGuardados() {
+    qint64 c = 0;
+    for (const char* t : {"AbonosVenta", "AbonoPrevioVenta"})
+        for (const QSqlRecord& f : Filas(P(), QStringLiteral("SELECT Monto FROM %1").arg(QString::fromLatin1(t))))
+            c += ACentavos(f.value(0).toDouble());
+    return c;
 }
 
 }  // namespace
@@ -237,6 +286,79 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
+    // A payment typed into the dialog that "+" opens over the selected invoice.
+    void pagoTecleado_data() { TablaMontos(); }
+    void pagoTecleado() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(qint64, centavos);
+        QFETCH(QString, mensaje);
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c});  // 1.160,00, the only open document
+        Abro(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        QString visto;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->Activar();
+            Escribo(r->T(0), texto, pegado);
+            visto = r->Texto(0);
+            r->FijoTexto(1, QStringLiteral("4471"));
+            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
+            r->Combo2->setCurrentIndex(7);
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            return r->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(visto, texto);
+        if (centavos < 0) {
+            QCOMPARE(msg->mensajes, QStringList{mensaje});
+            QVERIFY(msg->preguntas.isEmpty());
+            QCOMPARE(CentavosGuardados(), qint64(0));
+            return;
+        }
+        QCOMPARE(msg->mensajes, QStringList{});
+        QCOMPARE(CentavosGuardados(), centavos);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta")).toDouble(),
+                 DeCentavos(std::min<qint64>(centavos, 1160'00)));
+    }
+
+    // A prior payment typed into the dialog that "+" opens with nothing selected.
+    void abonoPrevioTecleado_data() { TablaMontos(); }
+    void abonoPrevioTecleado() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(qint64, centavos);
+        QFETCH(QString, mensaje);
+        const int c = AgregarCliente();
+        Abro(c);
+        QString visto;
+        guion->diálogo = [&](QDialog& d) {
+            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
+            if (!p) return int(QDialog::Rejected);
+            Escribo(p->T(0), texto, pegado);
+            visto = p->Texto(0);
+            p->FijoTexto(1, QStringLiteral("12345"));
+            p->FijoTexto(2, QStringLiteral("B"));
+            p->FijoTexto(3, QStringLiteral("x"));
+            p->Combo2->setCurrentIndex(1);
+            p->Aceptar_Click();
+            return p->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(visto, texto);
+        if (centavos < 0) {
+            QCOMPARE(msg->mensajes, QStringList{mensaje});
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
+            return;
+        }
+        QCOMPARE(msg->mensajes, QStringList{});
+        QCOMPARE(CentavosGuardados(), centavos);
+        QCOMPARE(w->Grid1->TextMatrix(w->Grid1->Rows() - 1, ColCxC::Haber), FormatoCentavos(centavos));
+    }
+
     void abonoPrevioDesdeMas() {
         // Without a client, "+" does nothing.
         Abro();
@@ -299,18 +421,17 @@ private slots:
                 QCOMPARE(r->VerFacturaSeleccionada->text(), QStringLiteral("   F 000077-000088"));
                 QCOMPARE(r->VerMontoTotalDeudaCliente->text(), QStringLiteral("2.320,00"));
                 QCOMPARE(r->VerFacturasNoSeleccionadas->text(), QStringLiteral("1"));
-                QCOMPARE(r->MontoSeleccionado, 1160.0);
+                QCOMPARE(r->MontoSeleccionado, D(1160));
                 QCOMPARE(r->Texto(4), QStringLiteral("2024-03-00000000"));
-                // The credit-note tab proposes its numbers; its boxes take digits only.
+                // The credit-note tab proposes its numbers; its boxes keep
+                // what is typed, judged whole when the entry is confirmed.
                 r->SSTab1->setCurrentIndex(4);
                 QCOMPARE(r->Texto(19), QStringLiteral("1"));
                 QCOMPARE(r->Texto(20), QStringLiteral("91"));
                 r->FijoTexto(19, QString());
                 QTest::keyClicks(r->T(19), QStringLiteral("12,5.a"));
-                QCOMPARE(r->Texto(19), QStringLiteral("125"));
+                QCOMPARE(r->Texto(19), QStringLiteral("12,5.a"));
                 r->SSTab1->setCurrentIndex(0);
-                QTest::keyClicks(r->T(0), QStringLiteral("x"));
-                QCOMPARE(r->Texto(0), QStringLiteral("1.160,00"));
             }();
             r->FijoTexto(1, QStringLiteral("4471"));
             r->FijoTexto(2, QStringLiteral("MERCANTIL"));
@@ -441,7 +562,7 @@ private slots:
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Código), QString::number(f));
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Aporte), QStringLiteral("500,00"));
                 QCOMPARE(a->Grid1->TextMatrix(1, ColAsig::Saldo), QStringLiteral("660,00"));
-                QCOMPARE(a->MontoResta, 0.0);
+                QCOMPARE(a->MontoResta, Dinero{});
                 QCOMPARE(a->ElAbonoPrevio, previo);
                 QCOMPARE(a->ElCliente, c);
                 QCOMPARE(a->FechaAbonoPrevio, QStringLiteral("02/03/2024"));

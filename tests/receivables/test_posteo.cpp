@@ -15,6 +15,8 @@
 
 namespace {
 
+Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
+
 const QDate kHoy(2024, 3, 5);
 constexpr int kUsuario = 7;
 
@@ -45,7 +47,7 @@ AbonoEnCurso Pago(double monto, const QString& número = QStringLiteral("12345")
                   int medio = 1) {
     AbonoEnCurso a;
     a.Reinicio(kHoy);
-    a.ElMonto = monto;
+    a.ElMonto = D(monto);
     a.ElNúmero = número;
     a.ElBanco = banco;
     a.ElMedio = medio;
@@ -309,7 +311,7 @@ private slots:
         QCOMPARE(l.TextMatrix(1, ColCxC::Debe), QStringLiteral("116,00"));
         AlternoMarca(l, 1);
         AbonoEnCurso a = Pago(100, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCrédito);
-        a.ElMontoExento = 10;
+        a.ElMontoExento = D(10);
         a.ElPorcImpuesto = ResumoSelección(l).tasa;
         QCOMPARE(a.ElPorcImpuesto, 0.16);
         const ResultadoAbono r = GuardoAbono(l, a, kAbonoNotaCrédito, c, kUsuario, kHoy);
@@ -371,9 +373,9 @@ private slots:
         AbonoEnCurso islr = Pago(30, QStringLiteral("Ret ISLR: 881"), QStringLiteral("3%"), kMedioRetención);
         islr.ElConceptoISLR = 4;
         islr.ElPorcRetISLR = 3;
-        islr.LaBaseISLR = 1000;
-        islr.ElSustraendo = -2.5;
-        islr.ElMontoISLR = 30;
+        islr.LaBaseISLR = D(1000);
+        islr.ElSustraendo = D(-2.5);
+        islr.ElMontoISLR = D(30);
         islr.ElCompISLR = QStringLiteral("881'x");
         islr.LaFechaDocumento = QDate(2024, 3, 2);
         GuardoAbono(l, islr, kAbonoRetenciónISLR, c, kUsuario, kHoy);

@@ -22,6 +22,33 @@ const QDate kHoy(2024, 3, 5);
 
 QSqlDatabase P() { return Conexión(BD::Principal); }
 
+Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
+
+// Assignment rows written as the grid shows them, with their values beside.
+QVector<FilaAsignación> ConValores(QVector<FilaAsignación> filas) {
+    for (FilaAsignación& f : filas) {
+        f.código = f.celdas[ColAsig::Código].toLongLong();
+        f.monto = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Monto]));
+        f.abonado = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Abonado]));
+        f.aporte = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Aporte]));
+        f.saldo = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Saldo]));
+    }
+    return filas;
+}
+
+// The prior-payment dialog's fields, its amount read as the dialog reads it.
+CamposAbonoPrevio Previo(const QString& monto, const QString& número, const QString& banco, const QString& nota, int medio) {
+    return {LeoCaja(monto, ReglaCajaAbono(0)), número, banco, nota, medio};
+}
+
+// A box of the payment dialog typed: an amount box read as the dialog reads it.
+void Fijo(CamposAbono& c, int i, const QString& t) {
+    if (EsCajaMonto(i))
+        c.montos[i] = LeoCaja(t, ReglaCajaAbono(i));
+    else
+        c.T[i] = t;
+}
+
 struct Doc {
     qint64 código = 1;
     QString letra = QStringLiteral("F");
@@ -32,27 +59,27 @@ struct Doc {
     double exento = 0;
     bool pagado = false;
     bool local = false;
-    QString tasa = QStringLiteral("0,16");
+    double tasa = 0.16;
 };
 
 // A document row as the load writes it.
 int AgregoDoc(LibroCuentas& l, const Doc& d) {
     const int f = l.AgregoFila();
-    l.SetTextMatrix(f, ColCxC::Código, QString::number(d.código));
+    l.SetClave(f, ColCxC::Código, d.código);
     l.SetTextMatrix(f, ColCxC::Clase, kFilaDocumento);
     l.SetTextMatrix(f, ColCxC::Pagado, d.pagado ? QStringLiteral("1") : QStringLiteral("0"));
     l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
     l.SetPicture(f, ColCxC::Estado, d.pagado ? ImagenCxC::Gris : ImagenCxC::Vacía);
     l.SetTextMatrix(f, ColCxC::Fecha, QStringLiteral("01/03/2024"));
     l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   %1 %2-000001").arg(d.letra).arg(d.código, 6, 10, QLatin1Char('0')));
-    l.SetTextMatrix(f, ColCxC::Debe, TextoMonto(ACentavos(d.debe)));
-    l.SetTextMatrix(f, ColCxC::Abonado, TextoMonto(ACentavos(d.abonado)));
-    l.SetTextMatrix(f, ColCxC::Base, TextoMonto(ACentavos(d.base)));
-    l.SetTextMatrix(f, ColCxC::Impuesto, TextoMonto(ACentavos(d.impuesto)));
-    l.SetTextMatrix(f, ColCxC::Exento, TextoMonto(ACentavos(d.exento)));
-    l.SetTextMatrix(f, ColCxC::Enlace, QString::number(d.código));
+    l.SetMonto(f, ColCxC::Debe, ACentavos(d.debe));
+    l.SetMonto(f, ColCxC::Abonado, ACentavos(d.abonado));
+    l.SetMonto(f, ColCxC::Base, ACentavos(d.base));
+    l.SetMonto(f, ColCxC::Impuesto, ACentavos(d.impuesto));
+    l.SetMonto(f, ColCxC::Exento, ACentavos(d.exento));
+    l.SetClave(f, ColCxC::Enlace, d.código);
     if (d.local) l.SetTextMatrix(f, ColCxC::Local, QStringLiteral("1"));
-    l.SetTextMatrix(f, ColCxC::Tasa, d.tasa);
+    l.SetTasa(f, d.tasa);
     l.SetTextMatrix(f, ColCxC::Letra, d.letra);
     return f;
 }
@@ -63,8 +90,8 @@ int AgregoParte(LibroCuentas& l, qint64 enlace, const QString& referencia, doubl
     l.SetTextMatrix(f, ColCxC::Pagado, QStringLiteral("1"));
     l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
     l.SetTextMatrix(f, ColCxC::Referencia, QStringLiteral("    ") + referencia);
-    l.SetTextMatrix(f, ColCxC::Haber, TextoMonto(ACentavos(monto)));
-    l.SetTextMatrix(f, ColCxC::Enlace, QString::number(enlace));
+    l.SetMonto(f, ColCxC::Haber, ACentavos(monto));
+    l.SetClave(f, ColCxC::Enlace, enlace);
     return f;
 }
 
@@ -74,7 +101,7 @@ int AgregoPrevio(LibroCuentas& l, double monto) {
     l.SetTextMatrix(f, ColCxC::Pagado, QStringLiteral("1"));
     l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
     l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral(" Pendiente"));
-    l.SetTextMatrix(f, ColCxC::Haber, TextoMonto(ACentavos(monto)));
+    l.SetMonto(f, ColCxC::Haber, ACentavos(monto));
     return f;
 }
 
@@ -92,9 +119,9 @@ void FijoMarcas(LibroCuentas& l, const QString& marcas) {
 CamposAbono Pago(const QString& monto) {
     CamposAbono c;
     c.pestaña = 0;
-    c.T[0] = monto;
-    c.T[1] = QStringLiteral("123");
-    c.T[2] = QStringLiteral("BANCO");
+    Fijo(c, 0, monto);
+    Fijo(c, 1, QStringLiteral("123"));
+    Fijo(c, 2, QStringLiteral("BANCO"));
     c.medio = 0;
     return c;
 }
@@ -284,8 +311,8 @@ private slots:
         QFETCH(int, caja);
         CamposAbono c = Pago(QStringLiteral("1,00"));
         c.pestaña = pestaña;
-        c.T[13] = c.T[14] = c.T[15] = QStringLiteral("1");
-        c.T[19] = c.T[20] = QStringLiteral("5");
+        for (int i : {13, 14, 15}) Fijo(c, i, QStringLiteral("1"));
+        for (int i : {19, 20}) Fijo(c, i, QStringLiteral("5"));
         for (const QString& x : cajas) {
             if (x == QLatin1String("medio")) {
                 c.medio = -1;
@@ -296,68 +323,68 @@ private slots:
                 continue;
             }
             const int i = x.section(QLatin1Char('='), 0, 0).toInt();
-            c.T[i] = x.section(QLatin1Char('='), 1);
+            Fijo(c, i, x.section(QLatin1Char('='), 1));
         }
-        const LímitesAbono l{1160, noSeleccionadas, 160, 1000, 0};
+        const LímitesAbono l{D(1160), noSeleccionadas, D(160), D(1000), D(0)};
         const auto r = ValidoAbono(c, l);
         QCOMPARE(r ? r->mensaje : QString(), mensaje);
         if (r) QCOMPARE(r->caja, caja);
     }
 
     void resultados() {
-        const LímitesAbono l{1160, 0, 160.05, 1000, 0};
+        const LímitesAbono l{D(1160), 0, D(160.05), D(1000), D(0)};
         AbonoEnCurso inicial;
         inicial.Reinicio(kHoy);
         CamposAbono c;
         c.pestaña = 1;
         c.porcentajeIVA = 100;
         c.textoIVA = QStringLiteral("Ret IVA 100%");
-        c.T[4] = PatrónComprobanteIVA(QDate(2016, 3, 9));
+        Fijo(c, 4, PatrónComprobanteIVA(QDate(2016, 3, 9)));
         c.fechaRegistroIVA = QDate(2024, 3, 1);
         c.fechaLibroIVA = QDate(2024, 3, 2);
         AbonoEnCurso a = ResultadosAbono(c, l, inicial, kHoy);
         QCOMPARE(a.ElTipo, 2);
-        QCOMPARE(a.ElMonto, 160.05);
+        QCOMPARE(a.ElMonto, D(160.05));
         QCOMPARE(a.ElNúmero, QStringLiteral("CR: 2016-03-00000000"));
         QCOMPARE(a.ElBanco, QStringLiteral("Ret IVA 100%"));
         QCOMPARE(a.ElMedio, 5);
         QCOMPARE(a.ElPorcRetIVA, 100);
         QCOMPARE(a.LaFechaRegistro, QDate(2024, 3, 1));
-        QCOMPARE(RetenidoIVA(75, 160.05), QStringLiteral("120,04"));
+        QCOMPARE(RetenidoIVA(75, D(160.05)), D(120.04));
 
         c = CamposAbono{};
         c.pestaña = 2;
-        c.T[7] = QStringLiteral("3");
-        c.T[8] = QStringLiteral("1.000,00");
-        c.T[9] = QStringLiteral("0,00");
-        c.T[12] = RetenidoISLR(3, c.T[8]);
-        QCOMPARE(c.T[12], QStringLiteral("30,00"));
-        c.T[10] = QStringLiteral("881");
+        Fijo(c, 7, QStringLiteral("3"));
+        Fijo(c, 8, QStringLiteral("1.000,00"));
+        Fijo(c, 9, QStringLiteral("0,00"));
+        QCOMPARE(RetenidoISLR(3, D(1000)), D(30));
+        Fijo(c, 12, QStringLiteral("30,00"));
+        Fijo(c, 10, QStringLiteral("881"));
         c.conceptoISLR = 4;
         c.fechaComprobanteISLR = QDate(2024, 2, 28);
-        c.T[11] = QStringLiteral("nota");
+        Fijo(c, 11, QStringLiteral("nota"));
         a = ResultadosAbono(c, l, inicial, kHoy);
         QCOMPARE(a.ElTipo, 3);
-        QCOMPARE(a.ElMonto, 30.0);
-        QCOMPARE(a.ElMontoISLR, 30.0);
+        QCOMPARE(a.ElMonto, D(30));
+        QCOMPARE(a.ElMontoISLR, D(30));
         QCOMPARE(a.ElNúmero, QStringLiteral("Ret ISLR: 881"));
         QCOMPARE(a.ElBanco, QStringLiteral("3%"));
         QCOMPARE(a.ElConceptoISLR, 4);
-        QCOMPARE(a.LaBaseISLR, 1000.0);
+        QCOMPARE(a.LaBaseISLR, D(1000));
         QCOMPARE(a.ElCompISLR, QStringLiteral("881"));
         QCOMPARE(a.LaFechaDocumento, QDate(2024, 2, 28));
         QCOMPARE(a.Nota, QStringLiteral("nota"));
 
         c = CamposAbono{};
         c.pestaña = 4;
-        c.T[17] = QStringLiteral("100,00");
-        c.T[18] = QStringLiteral("10,00");
-        c.T[19] = QStringLiteral("15");
-        c.T[20] = QStringLiteral("51");
+        Fijo(c, 17, QStringLiteral("100,00"));
+        Fijo(c, 18, QStringLiteral("10,00"));
+        Fijo(c, 19, QStringLiteral("15"));
+        Fijo(c, 20, QStringLiteral("51"));
         a = ResultadosAbono(c, l, inicial, kHoy);
         QCOMPARE(a.ElTipo, 5);
-        QCOMPARE(a.ElMonto, 100.0);
-        QCOMPARE(a.ElMontoExento, 10.0);
+        QCOMPARE(a.ElMonto, D(100));
+        QCOMPARE(a.ElMontoExento, D(10));
         QCOMPARE(a.ElNúmero, QStringLiteral("15"));
         QCOMPARE(a.ElBanco, QStringLiteral("51"));
         QCOMPARE(a.ElMedio, 6);
@@ -372,13 +399,13 @@ private slots:
     }
 
     void abonoPrevioDialogo() {
-        QCOMPARE(ValidoAbonoPrevio({QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QString()}, 0)->mensaje,
+        QCOMPARE(ValidoAbonoPrevio(Previo(QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QString(), 0))->mensaje,
                  QStringLiteral("Por favor indique todos los datos."));
-        QCOMPARE(ValidoAbonoPrevio({QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n")}, -1)->mensaje,
+        QCOMPARE(ValidoAbonoPrevio(Previo(QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n"), -1))->mensaje,
                  QStringLiteral("Por favor indique todos los datos."));
-        QVERIFY(!ValidoAbonoPrevio({QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n")}, 3));
-        const AbonoEnCurso a = ResultadosAbonoPrevio({QStringLiteral("1.500,50"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n")}, 3);
-        QCOMPARE(a.ElMonto, 1500.5);
+        QVERIFY(!ValidoAbonoPrevio(Previo(QStringLiteral("1,00"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n"), 3)));
+        const AbonoEnCurso a = ResultadosAbonoPrevio(Previo(QStringLiteral("1.500,50"), QStringLiteral("1"), QStringLiteral("B"), QStringLiteral("n"), 3));
+        QCOMPARE(a.ElMonto, D(1500.5));
         QCOMPARE(a.ElMedio, 3);
     }
 
@@ -450,8 +477,8 @@ private slots:
         fila(0, f1, "F", "1.160,00", "0,00", "1.160,00");
         fila(1, n, "D", "116,00", "116,00", "0,00");
         fila(2, f2, "F", "1.160,00", "1.000,00", "160,00");
-        const DatosAsignación d{c, previo, 1884, QString(300, QLatin1Char('x')), QStringLiteral("20/02/2024")};
-        const qint64 principal = AsignoAbonoPrevio(d, filas, 3, kHoy);
+        const DatosAsignación d{c, previo, D(1884), QString(300, QLatin1Char('x')), QStringLiteral("20/02/2024")};
+        const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 3, kHoy);
 
         const auto pn = Fila(P(), QStringLiteral("SELECT Código, Nota, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, Descrip, "
                                                  "AbonoPrincipal, Usuario, Fecha FROM AbonoNotaDébitoVenta"));
@@ -506,13 +533,13 @@ private slots:
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
         InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"), QStringLiteral("INSERT"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, AsignoAbonoPrevio({c, previo, 840, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, AsignoAbonoPrevio({c, previo, D(840), QString(), QStringLiteral("05/03/2024")}, ConValores(filas), 1, kHoy));
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
         QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas")).toBool());
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toInt(), 0);
         // Nothing to assign: nothing is written, no remainder doubles the prior payment.
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("0,00");
-        QCOMPARE(AsignoAbonoPrevio({c, previo, 2000, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy), 0);
+        QCOMPARE(AsignoAbonoPrevio({c, previo, D(2000), QString(), QStringLiteral("05/03/2024")}, ConValores(filas), 1, kHoy), 0);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
     }
 
@@ -529,11 +556,11 @@ private slots:
         filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
-        const DatosAsignación d{c, previo, 840, QString(), QStringLiteral("01/03/2024")};
-        const qint64 principal = AsignoAbonoPrevio(d, filas, 1, kHoy);
+        const DatosAsignación d{c, previo, D(840), QString(), QStringLiteral("01/03/2024")};
+        const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 1, kHoy);
         QVERIFY(principal > 0);
         try {
-            AsignoAbonoPrevio(d, filas, 2, kHoy.addDays(1));
+            AsignoAbonoPrevio(d, ConValores(filas), 2, kHoy.addDays(1));
             QFAIL("the prior payment was assigned twice");
         } catch (const CuentaCambiada& e) {
             QCOMPARE(e.Descripción(), MensajeCuentaCambiada::AbonoPrevio);
@@ -604,7 +631,7 @@ private slots:
         };
         const QStringList antes = foto();
         try {
-            AsignoAbonoPrevio({c, previo, DeCentavos(p.resta), QString(), l.TextMatrix(fila, ColCxC::Fecha)}, p.filas, 1, kHoy);
+            AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), QString(), l.TextMatrix(fila, ColCxC::Fecha)}, p.filas, 1, kHoy);
             QFAIL("the assignment from a stale ledger was booked");
         } catch (const CuentaCambiada& e) {
             QCOMPARE(e.Descripción(), mensaje);
@@ -634,7 +661,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otra estación"));
         QVERIFY_THROWS_EXCEPTION(CuentaCambiada,
-                                 AsignoAbonoPrevio({c, previo, 0, QString(), QStringLiteral("05/03/2024")}, filas, 1, kHoy));
+                                 AsignoAbonoPrevio({c, previo, Dinero{}, QString(), QStringLiteral("05/03/2024")}, ConValores(filas), 1, kHoy));
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
         QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toInt(), 999);

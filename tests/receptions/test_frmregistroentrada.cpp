@@ -30,6 +30,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -397,20 +399,23 @@ private slots:
         QVERIFY(r.w.Casilla->isVisible());
         QCOMPARE(r.w.Casilla->text(), QStringLiteral("0"));
         QVERIFY(r.w.Grid1->isEnabled());
-        // Only digits, Backspace, Enter and Esc.
-        for (int k : {int('a'), int(' '), int(','), int('.')}) {
+        // Every key reaches the box; the text is read whole on Enter, where
+        // a refusal names the box, stores nothing and keeps the box open.
+        for (int k : {int('a'), int(' '), int(','), int('.'), 8}) {
             int tecla = k;
             r.w.Casilla_KeyPress(tecla);
-            QCOMPARE(tecla, 0);
+            QCOMPARE(tecla, k);
         }
-        QCOMPARE(msg->mensajes.size(), 4);
-        QCOMPARE(msg->mensajes.value(0), QStringLiteral("Inserte solo números en esta casilla."));
-        int borrar = 8;
-        r.w.Casilla_KeyPress(borrar);
-        QCOMPARE(borrar, 8);
+        QVERIFY(msg->mensajes.isEmpty());
+        QTest::keyClick(r.w.Casilla, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(r.w.Casilla, QStringLiteral("15x230"));
-        QCOMPARE(r.w.Casilla->text(), QStringLiteral("15230"));
-        QCOMPARE(msg->mensajes.size(), 5);
+        QCOMPARE(r.w.Casilla->text(), QStringLiteral("15x230"));
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("\"P. Ext\" no es un número válido. Escríbalo así: 1.234.567.")});
+        QVERIFY(r.w.Casilla->isVisible());
+        QCOMPARE(CampoRec(rec, "PesoExt").toInt(), 0);
+        QTest::keyClick(r.w.Casilla, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("15230"));
         QTest::keyClick(r.w.Casilla, Qt::Key_Return);
         QVERIFY(!r.w.Casilla->isVisible());
         QCOMPARE(r.Celda(1, ColRecep::PesoExt), QStringLiteral("15230"));
@@ -427,7 +432,7 @@ private slots:
         QTest::keyClick(r.w.Casilla, Qt::Key_Enter);
         QCOMPARE(r.Celda(1, ColRecep::Guía), QStringLiteral("G'1"));
         QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G'1"));
-        QCOMPARE(msg->mensajes.size(), 5);
+        QCOMPARE(msg->mensajes.size(), 1);
 
         // Weighed out with a guide: closed without the right.
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoInicial = 1, PesoFinal = 1, FechaInicial = '2024-03-15 08:00:00', "
@@ -444,6 +449,61 @@ private slots:
         r.Clic(1, ColRecep::Número);
         QVERIFY(!r.w.Casilla->isVisible());
         QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G'1"));
+    }
+
+    // What a clerk types or pastes into "P. Ext": the reception holds exactly
+    // the typed weight, or nothing is stored, the box stays open and the
+    // message names the box.
+    void pesoExternoTecleado_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<qint64>("kilos");  // what is stored; -1: nothing
+        QTest::addColumn<QString>("mensaje");
+        const QString malo = QStringLiteral("\"P. Ext\" no es un número válido. Escríbalo así: 1.234.567.");
+        const QString decimales = QStringLiteral("\"P. Ext\" no admite decimales.");
+        QTest::newRow("decimal") << "12,5" << false << qint64(-1) << decimales;
+        QTest::newRow("miles y decimal") << "1.234,5" << false << qint64(-1) << decimales;
+        QTest::newRow("punto inglés") << "1234.5" << false << qint64(-1) << malo;
+        QTest::newRow("exponente") << "1e5" << false << qint64(-1) << malo;
+        QTest::newRow("negativo") << "-3" << false << qint64(-1) << "\"P. Ext\" no admite valores negativos.";
+        QTest::newRow("cero") << "0" << false << qint64(0) << "";
+        QTest::newRow("once dígitos") << "99999999999" << false << qint64(-1) << "\"P. Ext\" no puede ser mayor que 9.999.999.";
+        QTest::newRow("letra") << "12a" << false << qint64(-1) << malo;
+        QTest::newRow("pegado con unidad") << "12,5 kg" << true << qint64(-1) << malo;
+        QTest::newRow("miles") << "1.234" << false << qint64(1234) << "";
+        QTest::newRow("pegado") << "15230" << true << qint64(15230) << "";
+    }
+    void pesoExternoTecleado() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(qint64, kilos);
+        QFETCH(QString, mensaje);
+        const int rec = AgregarRecepción({.tipo = 1});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoExt = 7 WHERE Código = ?"), {rec});
+        Registro r(1);
+        r.Clic(1, ColRecep::PesoExt);
+        QVERIFY(r.w.Casilla->isVisible());
+        QTest::keyClick(r.w.Casilla, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(r.w.Casilla, Qt::Key_Delete);
+        if (pegado) {
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(r.w.Casilla, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(r.w.Casilla, texto);
+        }
+        QCOMPARE(r.w.Casilla->text(), texto);
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        if (kilos < 0) {
+            QCOMPARE(msg->mensajes, QStringList{mensaje});
+            QVERIFY(r.w.Casilla->isVisible());
+            QCOMPARE(CampoRec(rec, "PesoExt").toLongLong(), qint64(7));
+            QCOMPARE(r.Celda(1, ColRecep::PesoExt), QStringLiteral("7"));
+            return;
+        }
+        QVERIFY(msg->mensajes.isEmpty());
+        QVERIFY(!r.w.Casilla->isVisible());
+        QCOMPARE(CampoRec(rec, "PesoExt").toLongLong(), kilos);
+        QCOMPARE(r.Celda(1, ColRecep::PesoExt), QString::number(kilos));
     }
 
     // ---------------------------------------------------------------- weighings
@@ -795,16 +855,16 @@ private slots:
     }
 
     void pesoEntradaEntero_data() {
-        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("guardado");
         QTest::addColumn<double>("peso");
-        QTest::newRow("12345,5") << "12345,5" << 12346.0;
-        QTest::newRow("12344,5") << "12344,5" << 12344.0;
-        QTest::newRow("20000") << "20000" << 20000.0;
+        QTest::newRow("12345,5") << 12345.5 << 12346.0;
+        QTest::newRow("12344,5") << 12344.5 << 12344.0;
+        QTest::newRow("20000") << 20000.0 << 20000.0;
     }
     void pesoEntradaEntero() {
-        QFETCH(QString, texto);
+        QFETCH(double, guardado);
         QFETCH(double, peso);
-        QCOMPARE(PesoEntradaEntero(texto), peso);
+        QCOMPARE(PesoEntradaEntero(guardado), peso);
     }
 
     // ---------------------------------------------------------------- reprint

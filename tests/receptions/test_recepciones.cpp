@@ -12,6 +12,7 @@
 
 #include <QSqlRecord>
 #include <QtTest>
+#include <limits>
 #include <cmath>
 #include <memory>
 
@@ -267,7 +268,7 @@ private slots:
             case 2: FijoCampoRecepción(r, CampoRecepción::Vehículo, nuevo); break;
             case 3: FijoCampoRecepción(r, CampoRecepción::Lugar, nuevo); break;
             case 4: CambioMaterial(r, nuevo); break;
-            case 5: FijoPesoExterno(r, QString::number(nuevo)); break;
+            case 5: FijoPesoExterno(r, nuevo); break;
             case 6: FijoGuía(r, QString::number(nuevo)); break;
             }
         };
@@ -313,12 +314,15 @@ private slots:
         QCOMPARE(CampoRec(r, "GuiaTraslado").toString(), QStringLiteral("GUIA 'A' 12"));
         FijoGuía(r, QString());
         QCOMPARE(CampoRec(r, "GuiaTraslado").toString(), QString());
-        FijoPesoExterno(r, QStringLiteral("15230"));
+        FijoPesoExterno(r, 15230);
         QCOMPARE(CampoRec(r, "PesoExt").toInt(), 15230);
-        FijoPesoExterno(r, QString());
+        FijoPesoExterno(r, 0);
         QCOMPARE(CampoRec(r, "PesoExt").toInt(), 0);
-        for (const char* malo : {"12a", "1 000", "12,5", "99999999999"}) {
-            QVERIFY_THROWS_EXCEPTION(ErrorBD, FijoPesoExterno(r, QString::fromUtf8(malo)));
+        FijoPesoExterno(r, 9'999'999);
+        QCOMPARE(CampoRec(r, "PesoExt").toInt(), 9'999'999);
+        FijoPesoExterno(r, 0);
+        for (qint64 malo : {qint64(-1), qint64(10'000'000), std::numeric_limits<qint64>::max()}) {
+            QVERIFY_THROWS_EXCEPTION(ErrorBD, FijoPesoExterno(r, malo));
             QCOMPARE(CampoRec(r, "PesoExt").toInt(), 0);
         }
     }
