@@ -215,7 +215,8 @@ QString DocumentosALaFecha(bool todas, int ámbito) {
                "WHERE a.Fecha < ? AND a.Anulada = 0%1 AND (a.FechaCancelación IS NULL OR a.FechaCancelación >= ?)%2 "
                "UNION ALL "
                "SELECT n.Código, n.Número, n.Fecha, 0, 'ND', 0, "
-               "ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0) + (ifnull(n.Monto, 0) * ifnull(n.PorcentImpuesto, 0)), "
+               // The note's total by the money rule: its tax rounded to the cent.
+               "n.TotalNota, "
                "n.Cliente, n.Factura, n.Fecha, n.NombreCliente, n.Control, n.NombreVendedor, 0, '' "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
                "WHERE n.Fecha < ? AND n.Anulada = 0 AND (n.FechaCancelación IS NULL OR n.FechaCancelación >= ?)%3")
@@ -317,7 +318,8 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                       kClave.arg(QStringLiteral("Cliente")), filas),
              valores);
 
-    // Prior payments: shown in the payment column, lowering the client's balance.
+    // Prior payments: their amount in Doble02 and Doble07, none in the
+    // payment column (Doble04), lowering the client's balance.
     if (ámbito != 3) {
         const QString condición = aLaFecha ? QStringLiteral("a.Fecha < ? AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
                                            : QStringLiteral("a.Abono = 0");
@@ -330,7 +332,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                                 "SELECT Registro, 1000000 + Registro, Fecha, Cliente, 1, hv_cxc_texto(Nombre), ' ', '           Abono', ' ', "
                                 "'Previo' || CASE WHEN CAST(Código AS INTEGER) < 0 THEN CAST(Código AS INTEGER) "
                                 "                 ELSE ' ' || CAST(Código AS INTEGER) END, "
-                                "'ZZ', 0.0, Monto, 0.0, Monto, Monto, %1, -Monto "
+                                "'ZZ', 0.0, Monto, 0.0, 0.0, Monto, %1, -Monto "
                                 "FROM (SELECT ? + row_number() OVER (ORDER BY a.Cliente, a.Fecha, a.Código) AS Registro, a.Fecha, a.Cliente, "
                                 "             a.Código, c.Nombre, hv_cxc_doble(a.Monto) AS Monto "
                                 "      FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "

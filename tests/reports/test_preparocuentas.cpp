@@ -201,7 +201,7 @@ private slots:
         const auto f = Preparadas(kDetalle);
         QCOMPARE(f.size(), 4);
         // Registro, Doble01, Doble04, Doble05, Doble06, Doble07 (-1: empty)
-        const double esperado[4][6] = {{1, 100, 30, 70, 100, 0}, {2, -1, 50, 20, 70, 0}, {3, 40, 0, -1, 60, -1}, {4, 0, 25, -1, 35, 25}};
+        const double esperado[4][6] = {{1, 100, 30, 70, 100, 0}, {2, -1, 50, 20, 70, 0}, {3, 40, 0, -1, 60, -1}, {4, 0, 0, -1, 35, 25}};
         const char* columnas[] = {"Registro", "Doble01", "Doble04", "Doble05", "Doble06", "Doble07"};
         for (int i = 0; i < 4; ++i)
             for (int k = 0; k < 6; ++k) {
@@ -403,7 +403,8 @@ private slots:
         // Doble06: the balance before the row's payment; Doble05: after it.
         const double esperado06[] = {d1, p1, d2, d3, z1, z2};
         const double esperado05[] = {p1, p2, -1, p3, -1, -1};
-        const double pagos[] = {0.03, 0.01, 0, 0.3, 0.6, 0.1};
+        // Prior payments carry nothing in the payment column, their amount in Doble07.
+        const double pagos[] = {0.03, 0.01, 0, 0.3, 0, 0};
         for (int i = 0; i < 6; ++i) {
             const QSqlRecord& r = f[i + 1];
             QCOMPARE(r.value("Cuenta").toInt(), cli);
@@ -414,6 +415,8 @@ private slots:
             else
                 QCOMPARE(Exacto(r, "Doble05"), Exacto(esperado05[i]));
         }
+        QCOMPARE(Exacto(f[5], "Doble07"), Exacto(0.6));
+        QCOMPARE(Exacto(f[6], "Doble07"), Exacto(0.1));
         QCOMPARE(Texto(f[1], "CampoTextoEsp01"), QStringLiteral("2024-01-09"));  // the lower payment code first
         QCOMPARE(Doble(f[1], "Doble01"), 0.1);
         QVERIFY(Nulo(f[2], "Doble01"));
