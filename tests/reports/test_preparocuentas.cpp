@@ -2,8 +2,13 @@
 // series rules, the running balance and the balance at a date.
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "core/AnilloReportes.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+#include "reports/CorridaReportes.h"
 #include "reports/PreparoCuentasPorCobrar.h"
 #include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
 #include <QtTest>
@@ -453,6 +458,90 @@ private slots:
         QCOMPARE(vistos.last(), qMakePair(450, 450));
         for (int i = 1; i < vistos.size(); ++i) QVERIFY(vistos[i].first > vistos[i - 1].first);
         QCOMPARE(Preparadas(detalle ? kDetalle : kResumen).size(), 450);
+    }
+
+    // The balance at a date printed through the report: at three dates, on
+    // debit notes and invoices whose tax falls on half a cent (15 % of an
+    // amount ending in 10 cents), the printed "Total general" of amounts and
+    // of payments equals the sum of the printed lines and the totals worked
+    // out here in whole cents from the stored amounts.
+    void saldoALaFechaCuadra() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        struct Doc {
+            QDate fecha;
+            Centavos total;
+            QDate cancelada;          // empty: open
+            QVector<QPair<QDate, Centavos>> pagos;
+        };
+        QVector<Doc> docs;
+        const auto mitad = [](Centavos base) { return (base * 15 + 50) / 100; };  // half a cent goes up
+        int día = 1;
+        for (int k = 0; k < 6; ++k) {
+            const int cli = AgregarCliente({.nombre = QStringLiteral("CLIENTE %1").arg(k)});
+            const Centavos base = 1010 + 20 * k;  // 10,10 ... 11,10: 15 % ends in half a cent
+            const QDate f(2024, 1, día++);
+            const int v = AgregarFactura({.cliente = cli, .fecha = f, .alícuota = 15,
+                                          .líneas = {{.kilos = double(base) / 100, .precio = 1}}});
+            docs << Doc{f, base + mitad(base), {}, {}};
+            for (int n = 0; n < 3; ++n) {
+                const Centavos monto = 10 + 20 * (n + k), exento = 5 * n;
+                const QDate fn(2024, 1, día++);
+                const int nota = AgregarNotaDébito({.venta = v, .monto = double(monto) / 100, .exento = double(exento) / 100, .fecha = fn});
+                Doc d{fn, monto + exento + mitad(monto), {}, {}};
+                if (n == 1) {
+                    const QDate fp = fn.addDays(3);
+                    AgregarAbono({.nota = nota, .monto = 0.05, .fecha = fp});
+                    d.pagos << qMakePair(fp, Centavos(5));
+                }
+                if (n == 2 && k % 2 == 0) {
+                    d.cancelada = fn.addDays(5);
+                    Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
+                             {TextoDía(d.cancelada), nota});
+                }
+                docs << d;
+            }
+        }
+        for (const QDate hasta : {QDate(2024, 1, 8), QDate(2024, 1, 15), QDate(2024, 2, 28)}) {
+            Centavos montos = 0, pagos = 0;
+            for (const Doc& d : docs) {
+                if (d.fecha > hasta || (d.cancelada.isValid() && d.cancelada < hasta)) continue;
+                montos += d.total;
+                for (const auto& [fp, m] : d.pagos)
+                    if (fp <= hasta) pagos += m;
+            }
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QWidget ventana;
+            AnilloReportes anillo(&ventana);
+            ElecciónReporte e;
+            e.número = 31;
+            e.desde = kInicioCuentas;
+            e.hasta = hasta;
+            QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            const CorridaReporte& k = r.Última();
+            QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+            Centavos líneasMontos = 0, líneasPagos = 0;
+            for (const QSqlRecord& f : k.registros) {
+                for (auto [campo, suma] : {std::pair{"Doble01", &líneasMontos}, std::pair{"Doble04", &líneasPagos}}) {
+                    const QVariant v = f.value(QString::fromUtf8(campo));
+                    if (v.isNull()) continue;
+                    bool ok = false;
+                    *suma += ACentavos(LeoNúmero(FormatoMonto(v.toDouble()), &ok));
+                    QVERIFY(ok);
+                }
+            }
+            const qsizetype i = k.textos.indexOf(QStringLiteral("Total general"));
+            QVERIFY(i >= 0 && i + 2 < k.textos.size());
+            const QString fecha = hasta.toString(Qt::ISODate);
+            QVERIFY2(montos > 0 && pagos > 0, qPrintable(fecha));
+            QCOMPARE(líneasMontos, montos);
+            QCOMPARE(líneasPagos, pagos);
+            QCOMPARE(k.textos[i + 1], FormatoCentavos(montos));
+            QCOMPARE(k.textos[i + 2], FormatoCentavos(pagos));
+        }
     }
 
     // A failure leaves the earlier rows and the earlier period.
