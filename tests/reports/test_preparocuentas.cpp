@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/AnilloReportes.h"
+#include "platform/ConsultaSQLite.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "reports/CorridaReportes.h"
@@ -12,6 +13,7 @@
 #include "support/Semillas.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -44,6 +46,28 @@ QPair<QString, QString> Período() {
     const auto f = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
     return {f->value(0).toString(), f->value(1).toString()};
 }
+
+// Records the statements a connection runs, with their values in place.
+class Rastro {
+public:
+    explicit Rastro(QSqlDatabase db) : db_(db) {
+        sqlite3_trace_v2(ManejadorSQLite(db_), SQLITE_TRACE_STMT, &Rastro::Anoto, this);
+    }
+    ~Rastro() { sqlite3_trace_v2(ManejadorSQLite(db_), 0, nullptr, nullptr); }
+    QStringList sentencias;
+
+private:
+    static int Anoto(unsigned, void* yo, void* p, void*) {
+        char* t = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+        if (t) {
+            const QString s = QString::fromUtf8(t).trimmed();
+            if (!s.startsWith(QLatin1String("--"))) static_cast<Rastro*>(yo)->sentencias << s;
+            sqlite3_free(t);
+        }
+        return 0;
+    }
+    QSqlDatabase db_;
+};
 
 }  // namespace
 
@@ -541,6 +565,54 @@ private slots:
             QCOMPARE(líneasPagos, pagos);
             QCOMPARE(k.textos[i + 1], FormatoCentavos(montos));
             QCOMPARE(k.textos[i + 2], FormatoCentavos(pagos));
+        }
+    }
+
+    // The summary and the detail find the open invoices through the paid
+    // mark: their plans reach the invoices through the index of those not
+    // marked paid and the lines and payments by invoice, never walking the
+    // whole table of invoice lines or of payments.
+    void planPorIndices() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente();
+        const int v = Factura(cli, 100, QDate(2024, 1, 1));
+        AgregarAbono({.venta = v, .monto = 10, .fecha = QDate(2024, 1, 2)});
+        AgregarNotaDébito({.venta = v, .monto = 5, .fecha = QDate(2024, 1, 3)});
+        QSqlDatabase db = ConexiónConjunta();
+        for (int caso = 0; caso < 3; ++caso) {
+            QStringList sentencias;
+            {
+                Rastro r(db);
+                if (caso == 0) PreparoCxCResumen(kResumen, false, 2);
+                else PreparoCxCDetalle(kDetalle, false, 2, caso == 2, QDate(2024, 3, 10));
+                sentencias = r.sentencias;
+            }
+            // The staging's own working tables, made again to explain the statements that fill them.
+            for (const QString& t : sentencias)
+                if (t.startsWith(QLatin1String("CREATE TEMP TABLE"))) Ejecutar(db, t);
+            QStringList plan;
+            for (const QString& t : sentencias) {
+                if (!t.contains(QLatin1String("main.Ventas")) && !t.contains(QLatin1String("Consulta VentasAct"))) continue;
+                for (const QSqlRecord& f : Filas(db, QStringLiteral("EXPLAIN QUERY PLAN ") + t)) plan << f.value(3).toString();
+            }
+            QVERIFY2(!plan.isEmpty(), "no statement over the invoices");
+            if (caso < 2) QVERIFY2(plan.contains(QLatin1String("SCAN a USING INDEX Ventas_PorCobrar")), qPrintable(plan.join(u'\n')));
+            const QString todo = plan.join(QLatin1Char('\n'));
+            QVERIFY2(todo.contains(QLatin1String("INDEX VentasDetalles_Venta (Venta=?)")), qPrintable(todo));
+            for (const QString& l : plan) {
+                // A table walked whole reads "SCAN <name>", alone or through a
+                // whole index; only the index of the invoices not marked paid
+                // may be walked so.
+                static const QRegularExpression recorrido(QStringLiteral("^SCAN (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?$"));
+                const QRegularExpressionMatch m = recorrido.match(l);
+                if (!m.hasMatch() || m.captured(2) == QLatin1String("Ventas_PorCobrar")) continue;
+                QVERIFY2(m.captured(2).isEmpty() &&
+                             !QStringList({"VentasDetalles", "AbonosVenta", "Ventas", "a", "g", "pv", "x"}).contains(m.captured(1)),
+                         qPrintable(l + QLatin1Char('\n') + todo));
+            }
+            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
+            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
         }
     }
 
