@@ -21,7 +21,6 @@ QString Tabla(const QString& esquema, const char* tabla) {
 
 // A stored value as the clerk reads it in a sentence.
 QString Visto(const QVariant& v) {
-    if (v.isNull()) return QStringLiteral("vacío");
     if (v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (std::isinf(d)) return d > 0 ? QStringLiteral("infinito") : QStringLiteral("-infinito");
@@ -68,12 +67,14 @@ QStringList Describo(QSqlDatabase db, const QVector<Documento>& documentos, cons
     auto monto = [&](const QVariant& v) { return NúmeroVálido(v, máximoMonto); };
     auto número = [&](const QVariant& v) { return NúmeroVálido(v, 1e12); };
     auto fecha = [&](const QVariant& v) {
-        return Valor(db, QStringLiteral("SELECT %1").arg(EsFecha(QStringLiteral("?"))), {v}, 0).toInt() != 0;
+        return Valor(db, QStringLiteral("SELECT %1 FROM (SELECT ? AS x)").arg(EsFecha(QStringLiteral("x"))), {v}, 0).toInt() != 0;
     };
     auto noNúmero = [](const QString& qué, const QVariant& v) {
+        if (v.isNull()) return QStringLiteral("%1 no tiene valor, y se necesita un número.").arg(qué);
         return QStringLiteral("%1 es %2, que no es un número que el programa pueda tomar.").arg(qué, Visto(v));
     };
     auto noFecha = [](const QString& qué, const QVariant& v) {
+        if (v.isNull()) return QStringLiteral("%1 no tiene valor, y se necesita una fecha.").arg(qué);
         return QStringLiteral("%1 es %2, que no es una fecha.").arg(qué, Visto(v));
     };
     for (const Documento& d : documentos) {
