@@ -21,5 +21,8 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje = nullp
 // Stores a new rate: the rate in the settings row and a history row (user,
 // rate, moment) in one transaction over the main and module files, then
 // audit action 3 whose record is the history row's `Código`. Returns that
-// code. Throws ErrorBD (nothing is stored when the settings row is missing).
+// code. With a file in WAL, where one transaction does not commit both
+// files together, the history row is committed first and the rate after it
+// (the start-up check completes a rate left behind, ReparacionTasa.h).
+// Throws ErrorBD (nothing is stored when the settings row is missing).
 qint64 CambioTasa(double tasa, std::int32_t usuario);

@@ -153,8 +153,9 @@ QString PagosAjenos(const char* tabla, const char* enlace, const QString& códig
 // above 0), found through the paid mark: only invoices not marked paid are
 // summed, each through the saved query of its totals and the payments of
 // its own, so the cost follows the open documents, not the files' history.
-// A mark that cannot be trusted is read as open: anything but 1 (Null, a
-// text, Access's -1), or 1 without the day it was paid. The partial index
+// A mark that cannot be trusted is read as open: anything but 1 (a text,
+// Access's -1), or 1 without the day it was paid. A mark of 1 with its day
+// is trusted: such an invoice is not summed. The partial index
 // Ventas_PorCobrar holds exactly those invoices.
 // Documents with a stored value that is not a number or a date where one is
 // needed (`Ajeno`) are kept whatever their amounts, with no amount where it
@@ -167,7 +168,9 @@ QString DocumentosPeríodo(bool todas, int ámbito) {
                "SELECT d.*, CASE WHEN d.TotalFactura IS NOT NULL AND NOT d.PagosAjenos "
                "                 THEN round(d.TotalFactura - ifnull(d.TotalAbonado, 0), 2) END AS Total, "
                "       (d.TotalFactura IS NULL OR d.PagosAjenos OR NOT %3) AS Ajeno FROM ("
-               "SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, c.Nombre AS NombreCliente, "
+               // LIMIT -1 OFFSET 0 keeps each part a step of its own, so an
+               // invoice's total is worked out once, not again for every use.
+               "SELECT * FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, c.Nombre AS NombreCliente, "
                "       e.Nombre AS NombreVendedor, a.Factura, a.Control, a.CampoTextoAdic01, "
                "       t.TotalFactura, "
                "       (SELECT round(sum(g.Monto), 2) FROM main.AbonosVenta g WHERE g.Venta = a.Código AND g.Fecha < ?) AS TotalAbonado, "
@@ -177,14 +180,14 @@ QString DocumentosPeríodo(bool todas, int ámbito) {
                "LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                "LEFT JOIN main.Vendedor e ON e.Código = a.Vendedor "
                "WHERE (a.Cancelada IS NOT 1 OR a.FechaCancelación IS NULL) AND a.Anulada = 0 "
-               "  AND ((a.Fecha >= ? AND a.Fecha < ?) OR NOT %5) "
+               "  AND ((a.Fecha >= ? AND a.Fecha < ?) OR NOT %5) LIMIT -1 OFFSET 0) "
                "UNION ALL "
-               "SELECT n.Código, n.Fecha, n.Número, 'ND', n.Local, n.Cliente, n.NombreCliente, n.NombreVendedor, "
+               "SELECT * FROM (SELECT n.Código, n.Fecha, n.Número, 'ND', n.Local, n.Cliente, n.NombreCliente, n.NombreVendedor, "
                "       n.Factura, n.Control, NULL, n.TotalNota, "
                "       (SELECT round(sum(g.Monto), 2) FROM main.AbonoNotaDébitoVenta g WHERE g.Nota = n.Código AND g.Fecha < ?), "
                "       %6 "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
-               "WHERE n.Anulada = 0 AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7)) d)) "
+               "WHERE n.Anulada = 0 AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7) LIMIT -1 OFFSET 0)) d)) "
                "WHERE (Ajeno OR (TotalFactura > 0 AND Total > 0))%1%2")
         .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),

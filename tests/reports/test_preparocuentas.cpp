@@ -568,6 +568,46 @@ private slots:
         }
     }
 
+    // The paid mark is trusted only where it says paid with the day it was
+    // paid: an unpaid invoice whose mark is a text, Access's -1 or 1
+    // without that day is still found and listed, in the summary and the
+    // detail alike; one marked paid with its day is not summed.
+    void marcaDePagada_data() {
+        QTest::addColumn<QVariant>("cancelada");
+        QTest::addColumn<QVariant>("fechaCancelacion");
+        QTest::addColumn<bool>("listada");
+        QTest::newRow("abierta") << QVariant(0) << QVariant() << true;
+        QTest::newRow("marca de texto") << QVariant(QStringLiteral("no")) << QVariant() << true;
+        QTest::newRow("verdadero de Access") << QVariant(-1) << QVariant(QStringLiteral("2024-02-20")) << true;
+        QTest::newRow("pagada sin día") << QVariant(1) << QVariant() << true;
+        QTest::newRow("pagada con día") << QVariant(1) << QVariant(QStringLiteral("2024-02-20")) << false;
+    }
+    void marcaDePagada() {
+        QFETCH(QVariant, cancelada);
+        QFETCH(QVariant, fechaCancelacion);
+        QFETCH(bool, listada);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+        Factura(cli, 10, QDate(2024, 2, 1));
+        const int v = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 2), .factura = 77, .alícuota = 0,
+                                      .líneas = {{.kilos = 40, .precio = 1}}});
+        AgregarAbono({.venta = v, .monto = 15, .fecha = QDate(2024, 2, 3)});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = ?, FechaCancelación = ? WHERE Código = ?"),
+                 {cancelada, fechaCancelacion, v});
+        PreparoCxCResumen(kResumen, false, 2);
+        PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
+        for (const QString& etiqueta : {kResumen, kDetalle}) {
+            const auto f = Preparadas(etiqueta);
+            QCOMPARE(f.size(), listada ? 2 : 1);
+            if (!listada) continue;
+            QCOMPARE(Texto(f[1], "CampoTexto03"), QStringLiteral("00000077"));
+            QCOMPARE(Doble(f[1], "Doble01"), 40.0);
+            QCOMPARE(Doble(f[1], "Doble02"), 15.0);
+            QCOMPARE(Doble(f[1], "Doble03"), 25.0);
+        }
+    }
+
     // The summary and the detail find the open invoices through the paid
     // mark: their plans reach the invoices through the index of those not
     // marked paid and the lines and payments by invoice, never walking the
