@@ -25,6 +25,10 @@ QString Momento(const QVariant& v) {
 }  // namespace
 
 void RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+    // Files of an older revision may lack the history or the rate.
+    if (!Fila(db, QStringLiteral("SELECT 1 FROM modulo.sqlite_master WHERE type = 'table' AND name = 'HistoricoTasasUSD'")) ||
+        !Fila(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Configuración', 'main') WHERE name = 'TasaMonedaEspecial'")))
+        return;
     const QVector<QSqlRecord> historial =
         Filas(db, QStringLiteral("SELECT Código, Tasa, Momento FROM modulo.HistoricoTasasUSD ORDER BY Código DESC LIMIT 2"));
     if (historial.isEmpty() || historial[0].value(2).toString() < desde) return;
