@@ -9,7 +9,7 @@
 
 namespace {
 
-// The largest rate, in millionths: 99.999.999.999,999999.
+// The largest text the box reads, in millionths: 99.999.999.999,999999.
 constexpr qint64 kTasaMáxima = 99'999'999'999'999'999;
 const QString kNombreCajaTasa = QStringLiteral("Tasa de Cambio USD");
 
@@ -27,27 +27,63 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje) {
     if (mensaje) mensaje->clear();
     // Read to the millionth, then rounded to the cent half away from zero.
     const LecturaCaja l = LeoCaja(texto, ReglaCaja{kNombreCajaTasa, 6, kTasaMáxima, false, true});
+    const QString caja = QLatin1Char('"') + kNombreCajaTasa + QLatin1Char('"');
+    const QString límite = caja + QStringLiteral(" no puede ser mayor que %1.").arg(FormatoCentavos(kMontoMáximo));
     if (!l.Ok()) {
-        if (mensaje && l.falla != FallaCaja::Vacía) *mensaje = l.mensaje;
+        if (mensaje && l.falla != FallaCaja::Vacía) *mensaje = l.falla == FallaCaja::Límite ? límite : l.mensaje;
         return std::nullopt;
     }
-    return DeCentavos((l.valor + 5000) / 10000);
-}
-
-bool CarácterDeTasa(QChar c) {
-    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QLatin1Char('.');
+    const Centavos centavos = (l.valor + 5000) / 10000;
+    // The field keeps cents: a rate that would be stored as another number
+    // than the one typed beyond its rounding (0, which means "no rate", or
+    // one past the field) is refused.
+    if (centavos == 0 && l.valor != 0) {
+        if (mensaje)
+            *mensaje = caja + QStringLiteral(" no puede ser menor que 0,01: %1 se guardaría como 0,00, que significa que no hay tasa.")
+                                  .arg(texto.trimmed());
+        return std::nullopt;
+    }
+    if (centavos > kMontoMáximo) {
+        if (mensaje) *mensaje = límite;
+        return std::nullopt;
+    }
+    return DeCentavos(centavos);
 }
 
 qint64 CambioTasa(double tasa, std::int32_t usuario) {
     QSqlDatabase db = ConexiónConjunta();
+    const QString sinConfiguración = QStringLiteral("La tabla Configuración no tiene registro. Por favor verifique.");
+    const QString momento = TextoMomento(Ahora());
+    const QString historial = QStringLiteral("INSERT INTO modulo.HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (?, ?, ?)");
+    const QString nuevaTasa = QStringLiteral("UPDATE main.Configuración SET TasaMonedaEspecial = ?");
     qint64 código = 0;
-    {
+    if (EscrituraConjuntaAtómica(db)) {
         Transacción t(db);
-        if (Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET TasaMonedaEspecial = ?"), {tasa}) < 1)
-            throw ErrorBD(QStringLiteral("La tabla Configuración no tiene registro. Por favor verifique."));
-        código = Insertar(db, QStringLiteral("INSERT INTO modulo.HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (?, ?, ?)"),
-                          {usuario, tasa, TextoMomento(Ahora())});
+        if (Ejecutar(db, nuevaTasa, {tasa}) < 1) throw ErrorBD(sinConfiguración);
+        código = Insertar(db, historial, {usuario, tasa, momento});
         t.Confirmar();
+    } else {
+        // With a file in WAL each file commits on its own. The history row
+        // goes first: a crash before the rate is stored leaves the newest
+        // history row ahead of the stored rate, which the start-up check
+        // completes (ReparacionTasa.h); the reverse would leave a rate no
+        // history row tells of.
+        {
+            Transacción t(db);
+            if (!Fila(db, QStringLiteral("SELECT 1 FROM main.Configuración LIMIT 1"))) throw ErrorBD(sinConfiguración);
+            código = Insertar(db, historial, {usuario, tasa, momento});
+            t.Confirmar();
+        }
+        try {
+            Transacción t(db);
+            if (Ejecutar(db, nuevaTasa, {tasa}) < 1) throw ErrorBD(sinConfiguración);
+            t.Confirmar();
+        } catch (const ErrorBD& e) {
+            throw ErrorBD(e.Descripción() + QChar(13) +
+                              QStringLiteral("El cambio quedó en el historial de tasas; la próxima vez que se inicie el programa "
+                                             "se completará o se le indicará."),
+                          e.Número());
+        }
     }
     RegistroAuditoria(usuario, kAcciónCambiaTasa, static_cast<std::int32_t>(código));
     return código;

@@ -2,7 +2,6 @@
 // The company's US-dollar rate (`Configuración.TasaMonedaEspecial`, main
 // file), its history (`HistoricoTasasUSD`, module file) and the audit of
 // each change (action 3, "Cambia Tasa USD").
-#include <QChar>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -14,16 +13,16 @@ std::optional<double> LeoTasa();
 // The rate a typed text stands for: a number in the plant's format read by
 // the box reader ("1.234,5", "36,125"), rounded to two decimals half away
 // from zero. nullopt when the text is empty (*mensaje left empty) or
-// refused ("36.5", "1,2,3", letters, a sign, beyond 99.999.999.999,99...),
-// with *mensaje naming the box.
+// refused ("36.5", "1,2,3", letters, a sign, a rate that rounds to 0,00
+// without being 0, one that rounds beyond 99.999.999.999,99), with
+// *mensaje naming the box.
 std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje = nullptr);
-
-// The characters the rate box lets through as they are typed: the digits,
-// "," and "." (Backspace is let through by the box itself).
-bool CarácterDeTasa(QChar c);
 
 // Stores a new rate: the rate in the settings row and a history row (user,
 // rate, moment) in one transaction over the main and module files, then
 // audit action 3 whose record is the history row's `Código`. Returns that
-// code. Throws ErrorBD (nothing is stored when the settings row is missing).
+// code. With a file in WAL, where one transaction does not commit both
+// files together, the history row is committed first and the rate after it
+// (the start-up check completes a rate left behind, ReparacionTasa.h).
+// Throws ErrorBD (nothing is stored when the settings row is missing).
 qint64 CambioTasa(double tasa, std::int32_t usuario);

@@ -21,21 +21,15 @@ void MuestroFalla(const ErrorBD& e) {
     MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción());
 }
 
-// The rate box's key filter: digits, "," and "." as typed, and Backspace;
-// every other character (letters, "-", blanks, Enter, Ctrl+V...) is dropped.
-// Keys that type nothing (arrows, Home, End, Delete, Tab) move as usual.
+// The rate box keeps what is typed or pasted as it is: a key dropped on the
+// way ("1e5" read as 15, "12a" as 12) would store another number than the
+// one the clerk wrote. Aceptar reads the whole text with the box reader,
+// which refuses it with a message naming the box. Enter and Escape do
+// nothing: the rate is stored with Aceptar only, and the close box leaves.
 bool TeclaDescartada(const QKeyEvent* e) {
-    if (e->key() == Qt::Key_Backspace) return false;
-    if (e->key() == Qt::Key_Delete) return false;
     const Qt::KeyboardModifiers mando = e->modifiers() & (Qt::ControlModifier | Qt::MetaModifier | Qt::AltModifier);
-    const QString t = e->text();
-    if (mando) {
-        // Ctrl with a letter types a control character (Ctrl+V, Ctrl+X...).
-        return !t.isEmpty() || (e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z);
-    }
-    if (t.isEmpty()) return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape;
-    if (t.size() != 1) return true;
-    return !CarácterDeTasa(t[0]);
+    if (mando) return false;
+    return e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Escape;
 }
 
 }  // namespace

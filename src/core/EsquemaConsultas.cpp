@@ -16,6 +16,12 @@
 //     `Monto` at its invoice's rate (`TotalNota` of "Consulta NotaDébitoVenta").
 // Every other view takes its amounts from these.
 //
+// A value another program stored where a number is needed and that is none
+// (a text, a Null, an infinity, beyond the amounts' range) gives no amount:
+// the line's total, the invoice's sums, the note's total are Null, never 0,
+// and the reader names the document (ValoresAjenos.h, whose conditions these
+// are). A rate (`Alícuota`) that is not a number from 0 to 100 is Null too.
+//
 // The views and their triggers are made by one layout step (PasosEsquema.cpp),
 // in a new file as in an old one, and a view whose text differs from the one
 // here is replaced whenever the files are opened.
@@ -55,14 +61,16 @@ std::vector<SentenciaEsquema> Construir() {
     vista("Consulta Ventas Tasa", R"(
 CREATE VIEW "Consulta Ventas Tasa" AS
 SELECT Código,
-       CASE WHEN Alícuota = 11 THEN 0.08 ELSE ifnull(Alícuota, 0) / 100.0 END AS PorcentImpuesto
+       (CASE WHEN Alícuota = 11 THEN 0.08 WHEN typeof(Alícuota) IN ('integer', 'real') AND Alícuota BETWEEN 0 AND 100 THEN Alícuota / 100.0 END) AS PorcentImpuesto
 FROM Ventas)");
 
     vista("Consulta VentasDetalles Total", R"(
 CREATE VIEW "Consulta VentasDetalles Total" AS
 SELECT d.Código AS Renglón, d.Venta, d.Producto, d.Cantidad, d.CantidadDecimal, d.Precio, d.Ordenar,
        d.NoMostrarEnFactura,
-       round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2) AS PrecioTotal,
+       CASE WHEN (typeof(d.Precio) IN ('integer', 'real') AND abs(d.Precio) <= 1e12) AND (typeof(d.CantidadDecimal) IN ('integer', 'real') AND abs(d.CantidadDecimal) <= 1e12)
+                 AND (typeof(d.Precio * d.CantidadDecimal) IN ('integer', 'real') AND abs(d.Precio * d.CantidadDecimal) <= 99999999999.99)
+            THEN round(d.Precio * d.CantidadDecimal, 2) END AS PrecioTotal,
        ifnull(p.ExcentoImpuesto, 0) AS ExcentoImpuesto
 FROM VentasDetalles d
 LEFT JOIN Productos p ON p.Código = d.Producto)");
@@ -81,12 +89,20 @@ SELECT Código,
 FROM (SELECT Código, "Suma De PrecioTotal", TotalAporteImpuesto, PorcentImpuesto,
              round(TotalAporteImpuesto * PorcentImpuesto, 2) AS Impuesto
       FROM (SELECT t.Código, t.PorcentImpuesto,
-                   (SELECT round(sum(d.PrecioTotal), 2)
+                   (SELECT CASE WHEN count(*) = count(d.PrecioTotal) THEN round(sum(d.PrecioTotal), 2) END
                     FROM "Consulta VentasDetalles Total" d WHERE d.Venta = t.Código) AS "Suma De PrecioTotal",
-                   (SELECT round(sum(CASE WHEN d.ExcentoImpuesto THEN 0 ELSE d.PrecioTotal END), 2)
+                   (SELECT CASE WHEN count(*) = count(d.PrecioTotal)
+                                THEN round(sum(CASE WHEN d.ExcentoImpuesto THEN 0 ELSE d.PrecioTotal END), 2) END
                     FROM "Consulta VentasDetalles Total" d WHERE d.Venta = t.Código) AS TotalAporteImpuesto
             FROM "Consulta Ventas Tasa" t
             WHERE EXISTS (SELECT 1 FROM VentasDetalles d WHERE d.Venta = t.Código))))");
+
+    // The invoices the receivables summary and detail sum: those not marked
+    // paid, and those whose mark cannot be trusted (not 1, or 1 without the
+    // day it was paid). It holds the open invoices, not the files' history.
+    s.push_back({BD::Principal, 7, QString(),
+                 QStringLiteral("CREATE INDEX Ventas_PorCobrar ON Ventas (Fecha) WHERE Cancelada IS NOT 1 OR FechaCancelación IS NULL"),
+                 kPasoConsultas});
 
     // The period the report queries read, written by the caller just before.
     // A date is in it when Desde <= Fecha < Después (a moment on the last day counts).
@@ -140,14 +156,14 @@ SELECT n.Código, n.Venta, n.Número, n.Control, n.Monto, n.MontoExcento, n.Anul
        v.Cliente, v.Factura,
        ifnull(v.Local, 0) AS Local,
        c.Nombre AS NombreCliente, e.Nombre AS NombreVendedor, c.RIF, c.COD_CLI,
-       (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END) AS PorcentImpuesto,
+       (CASE WHEN v.Código IS NULL THEN 0 ELSE (CASE WHEN v.Alícuota = 11 THEN 0.08 WHEN typeof(v.Alícuota) IN ('integer', 'real') AND v.Alícuota BETWEEN 0 AND 100 THEN v.Alícuota / 100.0 END) END) AS PorcentImpuesto,
        CASE WHEN v.Código IS NULL THEN ''
             ELSE CASE WHEN v.Local THEN '-' ELSE '' END || printf('%08d', ifnull(v.Factura, 0)) || '  ' || ifnull(c.Nombre, '')
        END AS Vista1,
-       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0)
-             + round(ifnull(n.Monto, 0) * (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2), 2) AS TotalNota,
-       round(ifnull(n.Monto, 0) * (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2) AS ImpuestoNota,
-       round((CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END) * 100, 2) AS PorcentajeIVA,
+       CASE WHEN (typeof(n.Monto) IN ('integer', 'real') AND abs(n.Monto) <= 99999999999.99) AND (typeof(n.MontoExcento) IN ('integer', 'real') AND abs(n.MontoExcento) <= 99999999999.99)
+            THEN round(n.Monto + n.MontoExcento + round(n.Monto * (CASE WHEN v.Código IS NULL THEN 0 ELSE (CASE WHEN v.Alícuota = 11 THEN 0.08 WHEN typeof(v.Alícuota) IN ('integer', 'real') AND v.Alícuota BETWEEN 0 AND 100 THEN v.Alícuota / 100.0 END) END), 2), 2) END AS TotalNota,
+       CASE WHEN (typeof(n.Monto) IN ('integer', 'real') AND abs(n.Monto) <= 99999999999.99) THEN round(n.Monto * (CASE WHEN v.Código IS NULL THEN 0 ELSE (CASE WHEN v.Alícuota = 11 THEN 0.08 WHEN typeof(v.Alícuota) IN ('integer', 'real') AND v.Alícuota BETWEEN 0 AND 100 THEN v.Alícuota / 100.0 END) END), 2) END AS ImpuestoNota,
+       round((CASE WHEN v.Código IS NULL THEN 0 ELSE (CASE WHEN v.Alícuota = 11 THEN 0.08 WHEN typeof(v.Alícuota) IN ('integer', 'real') AND v.Alícuota BETWEEN 0 AND 100 THEN v.Alícuota / 100.0 END) END) * 100, 2) AS PorcentajeIVA,
        v.Control AS ControlFactura, v.Fecha AS FechaFactura,
        c.Dirección, c.Teléfono
 FROM NotaDébitoVenta n
@@ -270,15 +286,19 @@ LEFT JOIN Clientes c ON c.Código = a.Cliente)");
     // ------------------------------------------------------------ reports
 
     // Invoices ("V") and debit notes ("ND") dated in the period, not
-    // annulled, with what was paid on them up to the period's end.
+    // annulled, with what was paid on them up to the period's end. A
+    // payment whose amount or date is not one (`PagosAjenos`) leaves what is
+    // owed without a value.
     vista("Reporte Cuentas por Cobrar por Período", R"(
 CREATE VIEW "Reporte Cuentas por Cobrar por Período" AS
-SELECT d.*, round(d.TotalFactura - ifnull(d.TotalAbonado, 0), 2) AS Total
+SELECT d.*, CASE WHEN NOT d.PagosAjenos THEN round(d.TotalFactura - ifnull(d.TotalAbonado, 0), 2) END AS Total
 FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.NombreCliente, a.NombreVendedor,
              a.Factura, a.Control, a.CampoTextoAdic01,
-             ifnull(t.TotalFactura, 0) AS TotalFactura,
+             CASE WHEN t.Código IS NULL THEN 0 ELSE t.TotalFactura END AS TotalFactura,
              (SELECT round(sum(p.Monto), 2) FROM AbonosVenta p
-              WHERE p.Venta = a.Código AND p.Fecha < r.Después) AS TotalAbonado
+              WHERE p.Venta = a.Código AND p.Fecha < r.Después) AS TotalAbonado,
+             EXISTS (SELECT 1 FROM AbonosVenta p WHERE p.Venta = a.Código
+                     AND NOT ((typeof(p.Monto) IN ('integer', 'real') AND abs(p.Monto) <= 99999999999.99) AND (typeof(p.Fecha) = 'text' AND date(p.Fecha) IS NOT NULL AND date(p.Fecha, '+0 days') = substr(p.Fecha, 1, 10)))) AS PagosAjenos
       FROM "Consulta VentasAct" a
       JOIN "Consulta Período" r
       LEFT JOIN "Consulta Ventas Productos Total Act" t ON t.Código = a.Código
@@ -288,7 +308,9 @@ FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.
              n.Factura, n.Control, NULL,
              n.TotalNota,
              (SELECT round(sum(p.Monto), 2) FROM AbonoNotaDébitoVenta p
-              WHERE p.Nota = n.Código AND p.Fecha < r.Después)
+              WHERE p.Nota = n.Código AND p.Fecha < r.Después),
+             EXISTS (SELECT 1 FROM AbonoNotaDébitoVenta p WHERE p.Nota = n.Código
+                     AND NOT ((typeof(p.Monto) IN ('integer', 'real') AND abs(p.Monto) <= 99999999999.99) AND (typeof(p.Fecha) = 'text' AND date(p.Fecha) IS NOT NULL AND date(p.Fecha, '+0 days') = substr(p.Fecha, 1, 10))))
       FROM "Consulta NotaDébitoVenta" n
       JOIN "Consulta Período" r
       WHERE n.Anulada = 0 AND n.Fecha >= r.Desde AND n.Fecha < r.Después) d)");
@@ -302,8 +324,8 @@ FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, a.
 CREATE VIEW "Parte LibroVenta Todo KALDREMO" AS
 SELECT 'V' AS Tipo, a.Local, a.Fecha, a.Factura AS Documento, a.Factura, a.Control, a.COD_CLI,
        a.NombreCliente, a.RIF,
-       ifnull(t."Suma De PrecioTotal", 0) AS SubTotal,
-       ifnull(t.TotalAporteImpuesto, 0) AS SumaDeAporteImpuesto,
+       CASE WHEN t.Código IS NULL THEN 0 ELSE t."Suma De PrecioTotal" END AS SubTotal,
+       CASE WHEN t.Código IS NULL THEN 0 ELSE t.TotalAporteImpuesto END AS SumaDeAporteImpuesto,
        a.PorcentImpuesto,
        a.PorcRetIVA AS PorcRetIva,
        CASE WHEN a.IVARetenido THEN round(ifnull(t.Impuesto, 0) * ifnull(a.PorcRetIVA, 0) / 100.0, 2) ELSE 0 END AS IvaRetenido,
@@ -315,9 +337,9 @@ WHERE a.Anulada = 0 AND a.Fecha >= r.Desde AND a.Fecha < r.Después
 UNION ALL
 SELECT 'NC', ifnull(a.Local, 0), n.Fecha, n.Número, a.Factura, n.Control, c.COD_CLI,
        c.Nombre, c.RIF,
-       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0), 2),
-       ifnull(n.Monto, 0),
-       CASE WHEN a.Código IS NULL THEN 0 WHEN a.Alícuota = 11 THEN 0.08 ELSE ifnull(a.Alícuota, 0) / 100.0 END,
+       CASE WHEN (typeof(n.Monto) IN ('integer', 'real') AND abs(n.Monto) <= 99999999999.99) AND (typeof(n.MontoExcento) IN ('integer', 'real') AND abs(n.MontoExcento) <= 99999999999.99) THEN round(n.Monto + n.MontoExcento, 2) END,
+       CASE WHEN (typeof(n.Monto) IN ('integer', 'real') AND abs(n.Monto) <= 99999999999.99) THEN n.Monto END,
+       CASE WHEN a.Código IS NULL THEN 0 ELSE (CASE WHEN a.Alícuota = 11 THEN 0.08 WHEN typeof(a.Alícuota) IN ('integer', 'real') AND a.Alícuota BETWEEN 0 AND 100 THEN a.Alícuota / 100.0 END) END,
        NULL, 0, NULL
 FROM NotaCréditoVenta n
 JOIN "Consulta Período" r
@@ -327,8 +349,8 @@ WHERE n.Fecha >= r.Desde AND n.Fecha < r.Después
 UNION ALL
 SELECT 'ND', n.Local, n.Fecha, n.Número, n.Factura, n.Control, n.COD_CLI,
        n.NombreCliente, n.RIF,
-       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0), 2),
-       ifnull(n.Monto, 0),
+       CASE WHEN (typeof(n.Monto) IN ('integer', 'real') AND abs(n.Monto) <= 99999999999.99) AND (typeof(n.MontoExcento) IN ('integer', 'real') AND abs(n.MontoExcento) <= 99999999999.99) THEN round(n.Monto + n.MontoExcento, 2) END,
+       CASE WHEN (typeof(n.Monto) IN ('integer', 'real') AND abs(n.Monto) <= 99999999999.99) THEN n.Monto END,
        n.PorcentImpuesto,
        NULL, 0, NULL
 FROM "Consulta NotaDébitoVenta" n

@@ -1,5 +1,6 @@
 #include "core/ReparacionArranque.h"
 #include "core/PesosRomana.h"
+#include "core/ReparacionTasa.h"
 
 #include "core/BaseDatos.h"
 #include "platform/Mensajes.h"
@@ -207,6 +208,7 @@ RevisiónPartidas RevisoEscriturasPartidas(int días) {
     RevisoFacturas(db, desde, r);
     RevisoProducción(db, desde, r);
     RevisoRecepciones(db, desde, r);
+    RevisoTasaDólar(db, desde, r);
     t.Confirmar();
     return r;
 }

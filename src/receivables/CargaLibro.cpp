@@ -1,6 +1,7 @@
 #include "receivables/CargaLibro.h"
 
 #include "core/BaseDatos.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QHash>
@@ -37,14 +38,18 @@ bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
 bool Vacío(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
 
-// A stored amount the ledger can hold: finite and within 99.999.999.999,99
-// either way (Null counts as 0). Anything else would read as 0 in cents.
+// A stored amount the ledger can hold: a number, finite and within
+// 99.999.999.999,99 either way. A text, a Null (a NaN is stored so) or
+// anything else would read as 0 in cents; the saved queries give Null for a
+// document whose lines hold one.
 bool MontoVálido(const QVariant& v) {
-    if (v.isNull()) return true;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok && std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
+    if (!EsNúmero(v)) return false;
+    const double d = v.toDouble();
+    return std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
 }
+
+// A stored date the ledger can place.
+bool FechaVálida(const QVariant& v) { return v.typeId() == QMetaType::QString && DíaDeTexto(v.toString()).isValid(); }
 
 QString NombreDocumento(bool factura, const QVariant& número) {
     return (factura ? QStringLiteral("La factura ") : QStringLiteral("La nota de débito ")) + NúmeroRelleno(número, 6);
@@ -52,6 +57,10 @@ QString NombreDocumento(bool factura, const QVariant& número) {
 
 const QString kFueraDeRangoLibro =
     QStringLiteral(" tiene un monto guardado que no es un número válido o pasa del máximo (99.999.999.999,99): no se muestra ni se suma al saldo.");
+QString SinFecha(const QVariant& v) {
+    return QStringLiteral(" tiene guardada una fecha que no es una fecha (%1): se muestra sin fecha.")
+        .arg(v.isNull() ? QStringLiteral("vacía") : QStringLiteral("«%1»").arg(v.toString()));
+}
 
 QDate Día(const QVariant& v) { return DíaDeTexto(v.toString()); }
 
@@ -178,10 +187,11 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             if (factura) {
                 const auto t = totales.constFind(código);
                 if (t != totales.constEnd())
-                    for (int i = 0; i < 4; ++i) válido = válido && MontoVálido(t->value(i));
+                    for (int i = 0; i < 5; ++i) válido = válido && MontoVálido(t->value(i));
             } else {
                 const double m = d.value(QStringLiteral("MontoBase")).toDouble();
                 válido = MontoVálido(d.value(QStringLiteral("MontoBase"))) && MontoVálido(d.value(QStringLiteral("MontoExento"))) &&
+                         MontoVálido(d.value(QStringLiteral("PorcentImpuesto"))) &&
                          MontoVálido(m * d.value(QStringLiteral("PorcentImpuesto")).toDouble()) &&
                          MontoVálido(m + d.value(QStringLiteral("MontoExento")).toDouble());
             }
@@ -232,6 +242,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
             libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
             const QDate fecha = Día(d.value(QStringLiteral("Fecha")));
+            if (!FechaVálida(d.value(QStringLiteral("Fecha"))))
+                libro.Avisos << NombreDocumento(factura, d.value(QStringLiteral("Fact"))) + SinFecha(d.value(QStringLiteral("Fecha")));
             libro.SetTextMatrix(f, ColCxC::Fecha, TextoFecha(fecha));
             libro.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   ") + tipo + QLatin1Char(' ') +
                                                            NúmeroRelleno(d.value(QStringLiteral("Fact")), 6) + QLatin1Char('-') +
@@ -261,6 +273,9 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 const int p = libro.AgregoFila();
                 const qint64 códigoAbono = a.value(0).toLongLong();
                 const QDate fechaAbono = Día(a.value(1));
+                if (!FechaVálida(a.value(1)))
+                    libro.Avisos << QStringLiteral("El abono %1 de ").arg(códigoAbono) +
+                                        NombreDocumento(factura, d.value(QStringLiteral("Fact"))).toLower() + SinFecha(a.value(1));
                 const Centavos monto = ACentavos(a.value(6).toDouble());
                 libro.SetClave(p, ColCxC::Código, códigoAbono);
                 libro.SetClave(p, ColCxC::Cliente, o.cliente);
@@ -299,6 +314,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             const int p = libro.AgregoFila();
             const qint64 código = a.value(0).toLongLong();
             const QDate fecha = Día(a.value(1));
+            if (!FechaVálida(a.value(1))) libro.Avisos << QStringLiteral("El abono previo %1").arg(código) + SinFecha(a.value(1));
             const bool pendiente = a.value(2).toLongLong() == 0;
             const QString descripción = a.value(3).toString();
             libro.SetClave(p, ColCxC::Código, código);

@@ -8,6 +8,7 @@
 #include "reports/LibroVentas.h"
 #include "reports/PreparoCuentasPorCobrar.h"
 #include "reports/PreparoPeriodo.h"
+#include "reports/ValoresVentas.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, 
         break;
     case ClaseReporte::Período:
         GuardoPeríodoReporte(e.desde, e.hasta);
+        if (entrada.número == 28) NombroVentasAjenas(e.desde, e.hasta, ámbito);
         break;
     case ClaseReporte::Facturas:
     case ClaseReporte::Exportación:

@@ -76,6 +76,10 @@ bool MontoVálido(const QVariant& v) {
     return ok && std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
 }
 
+// An amount that must be there: the saved query gives Null where a value
+// another program stored is not a number (a text, a NaN stored as Null).
+bool MontoPresente(const QVariant& v) { return EsNúmero(v) && MontoVálido(v); }
+
 // A stored date the program can place: text "YYYY-MM-DD", or a moment that starts with one.
 const char* const kFechaVálida = "(typeof(%1) = 'text' AND date(%1) IS NOT NULL AND date(%1, '+0 days') = substr(%1, 1, 10))";
 
@@ -156,8 +160,9 @@ QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, c
         QVariantList c;
         for (int i = 0; i < 16; ++i) c << QVariant();
         const QVariant númeroFactura = r.value(QStringLiteral("Factura"));
-        const bool montosVálidos =
-            MontoVálido(r.value(QStringLiteral("SubTotal"))) && MontoVálido(r.value(QStringLiteral("SumaDeAporteImpuesto")));
+        const bool montosVálidos = MontoPresente(r.value(QStringLiteral("SubTotal"))) &&
+                                   MontoPresente(r.value(QStringLiteral("SumaDeAporteImpuesto"))) &&
+                                   MontoPresente(r.value(QStringLiteral("PorcentImpuesto")));
         const bool retenciónVálida = MontoVálido(r.value(QStringLiteral("IvaRetenido")));
         if ((!montosVálidos || !retenciónVálida) && avisos)
             *avisos << QStringLiteral("%1 %2 (control %3): un monto guardado no es un número válido o pasa del máximo; se muestra como \"%4\".")

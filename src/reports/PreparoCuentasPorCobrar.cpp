@@ -3,6 +3,8 @@
 #include "core/BaseDatos.h"
 #include "core/RecorridoFilas.h"
 #include "core/Sesion.h"
+#include "core/ValoresAjenos.h"
+#include "platform/Mensajes.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -87,7 +89,7 @@ void CreoTemporal(QSqlDatabase db) {
                                 "CampoTexto01, CampoTexto02, CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, "
                                 "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
                                 "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, "
-                                "Clave, PasoA, PasoB)"));
+                                "Clave, PasoA, PasoB, IncA, IncB, AjenoTipo, AjenoCódigo)"));
 }
 
 int Cuántas(QSqlDatabase db) { return Valor(db, QStringLiteral("SELECT count(*) FROM temp.hv_cxc_filas")).toInt(); }
@@ -135,93 +137,110 @@ QString SoloGeneral(bool todas, int ámbito, const QString& campo) {
     return todas || ámbito == 3 ? QString() : QStringLiteral(" AND %1 = 0").arg(campo);
 }
 
+// Conditions on stored values (ValoresAjenos.h).
+QString Monto(const QString& x) { return valores_ajenos::EsMonto(x); }
+QString EsFecha(const QString& x) { return valores_ajenos::EsFecha(x); }
+
+// Whether a document has a payment whose amount or date is not one.
+QString PagosAjenos(const char* tabla, const char* enlace, const QString& código) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM main.%1 p WHERE p.%2 = %3 AND NOT (%4 AND %5))")
+        .arg(QString::fromUtf8(tabla), QString::fromUtf8(enlace), código, Monto(QStringLiteral("p.Monto")),
+             EsFecha(QStringLiteral("p.Fecha")));
+}
+
 // The documents of the receivables period with an amount owed (the rows of
 // "Reporte Cuentas por Cobrar por Período" with TotalFactura and Total
-// above 0). Every invoice's total is worked out to know which are open, so
-// that pass is kept narrow: each line is rounded once; an invoice's taxable
-// base is its line sum unless one of its lines may be of an exempt product,
-// and only then summed again line by line (the same rows in the same order,
-// so the same amounts as the money rule of the saved queries); payments are
-// summed by the invoice's index; names and numbers are read only for the
-// open ones. Values: the day after the period (twice), then its first day
-// and that day after, twice.
+// above 0), found through the paid mark: only invoices not marked paid are
+// summed, each through the saved query of its totals and the payments of
+// its own, so the cost follows the open documents, not the files' history.
+// A mark that cannot be trusted is read as open: anything but 1 (a text,
+// Access's -1), or 1 without the day it was paid. A mark of 1 with its day
+// is trusted: such an invoice is not summed. The partial index
+// Ventas_PorCobrar holds exactly those invoices.
+// Documents with a stored value that is not a number or a date where one is
+// needed (`Ajeno`) are kept whatever their amounts, with no amount where it
+// cannot be known; so are those whose date is not one, which no period holds.
+// Values: the day after the period, its first day and that day after,
+// twice.
 QString DocumentosPeríodo(bool todas, int ámbito) {
     return QStringLiteral(
                "SELECT * FROM (SELECT *, Código AS ElCódigo, Fecha AS LaFecha, Nota AS LaNota FROM ("
-               "WITH líneas AS ("
-               "  SELECT d.Venta AS Venta, round(sum(round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2)), 2) AS Suma, "
-               "         max(typeof(d.Producto) <> 'integer' "
-               "             OR d.Producto IN (SELECT Código FROM main.Productos WHERE ifnull(ExcentoImpuesto, 0))) AS ConExento "
-               "  FROM main.VentasDetalles d GROUP BY d.Venta LIMIT -1 OFFSET 0), "
-               "pagosNotas AS MATERIALIZED (SELECT Nota, round(sum(Monto), 2) AS Abonado FROM main.AbonoNotaDébitoVenta "
-               "  WHERE Fecha < ? GROUP BY Nota), "
-               // LIMIT -1 OFFSET 0 keeps each step a step of its own, so a
-               // total is worked out once and not again for every use.
-               "abiertas AS MATERIALIZED ("
-               "  SELECT * FROM (SELECT Código, TotalFactura, TotalAbonado, "
-               "                        round(TotalFactura - ifnull(TotalAbonado, 0), 2) AS Total FROM ("
-               "    SELECT a.Código AS Código, "
-               "           (SELECT round(sum(g.Monto), 2) FROM main.AbonosVenta g WHERE g.Venta = a.Código AND g.Fecha < ?) "
-               "             AS TotalAbonado, "
-               "           ifnull(round(l.Suma + round(CASE WHEN l.ConExento THEN "
-               "             (SELECT round(sum(CASE WHEN ifnull(p.ExcentoImpuesto, 0) THEN 0 "
-               "                                    ELSE round(ifnull(x.Precio, 0) * ifnull(x.CantidadDecimal, 0), 2) END), 2) "
-               "              FROM main.VentasDetalles x LEFT JOIN main.Productos p ON p.Código = x.Producto "
-               "              WHERE x.Venta = a.Código) "
-               "             ELSE l.Suma END * (CASE WHEN a.Alícuota = 11 THEN 0.08 "
-               "                                     ELSE ifnull(a.Alícuota, 0) / 100.0 END), 2), 2), 0) AS TotalFactura "
-               "    FROM líneas l CROSS JOIN main.Ventas a ON a.Código = l.Venta "
-               "    WHERE a.Anulada = 0 AND a.Fecha >= ? AND a.Fecha < ? LIMIT -1 OFFSET 0) "
-               "  WHERE TotalFactura > 0 LIMIT -1 OFFSET 0) WHERE Total > 0) "
-               "SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, c.Nombre AS NombreCliente, "
+               "SELECT d.*, CASE WHEN d.TotalFactura IS NOT NULL AND NOT d.PagosAjenos "
+               "                 THEN round(d.TotalFactura - ifnull(d.TotalAbonado, 0), 2) END AS Total, "
+               "       (d.TotalFactura IS NULL OR d.PagosAjenos OR NOT %3) AS Ajeno FROM ("
+               // LIMIT -1 OFFSET 0 keeps each part a step of its own, so an
+               // invoice's total is worked out once, not again for every use.
+               "SELECT * FROM (SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, c.Nombre AS NombreCliente, "
                "       e.Nombre AS NombreVendedor, a.Factura, a.Control, a.CampoTextoAdic01, "
-               "       b.TotalFactura, b.TotalAbonado, b.Total "
-               "FROM abiertas b CROSS JOIN main.Ventas a ON a.Código = b.Código "
+               "       t.TotalFactura, "
+               "       (SELECT round(sum(g.Monto), 2) FROM main.AbonosVenta g WHERE g.Venta = a.Código AND g.Fecha < ?) AS TotalAbonado, "
+               "       %4 AS PagosAjenos "
+               "FROM main.Ventas a "
+               "JOIN main.\"Consulta Ventas Productos Total Act\" t ON t.Código = a.Código "
                "LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                "LEFT JOIN main.Vendedor e ON e.Código = a.Vendedor "
+               "WHERE (a.Cancelada IS NOT 1 OR a.FechaCancelación IS NULL) AND a.Anulada = 0 "
+               "  AND ((a.Fecha >= ? AND a.Fecha < ?) OR NOT %5) LIMIT -1 OFFSET 0) "
                "UNION ALL "
-               "SELECT *, round(TotalFactura - ifnull(TotalAbonado, 0), 2) FROM ("
-               "SELECT n.Código, n.Fecha, n.Número, 'ND', ifnull(v.Local, 0), v.Cliente, c.Nombre, e.Nombre, "
-               "       v.Factura, n.Control, NULL, "
-               "       round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0) + round(ifnull(n.Monto, 0) * "
-               "             (CASE WHEN v.Código IS NULL THEN 0 WHEN v.Alícuota = 11 THEN 0.08 "
-               "                   ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2), 2) AS TotalFactura, "
-               "       g.Abonado AS TotalAbonado "
-               "FROM main.NotaDébitoVenta n "
-               "LEFT JOIN main.Ventas v ON v.Código = n.Venta "
-               "LEFT JOIN main.Clientes c ON c.Código = v.Cliente "
-               "LEFT JOIN main.Vendedor e ON e.Código = v.Vendedor "
-               "LEFT JOIN pagosNotas g ON g.Nota = n.Código "
-               "WHERE n.Anulada = 0 AND n.Fecha >= ? AND n.Fecha < ?))) "
-               "WHERE TotalFactura > 0 AND Total > 0%1%2")
-        .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito));
+               "SELECT * FROM (SELECT n.Código, n.Fecha, n.Número, 'ND', n.Local, n.Cliente, n.NombreCliente, n.NombreVendedor, "
+               "       n.Factura, n.Control, NULL, n.TotalNota, "
+               "       (SELECT round(sum(g.Monto), 2) FROM main.AbonoNotaDébitoVenta g WHERE g.Nota = n.Código AND g.Fecha < ?), "
+               "       %6 "
+               "FROM main.\"Consulta NotaDébitoVenta\" n "
+               "WHERE n.Anulada = 0 AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7) LIMIT -1 OFFSET 0)) d)) "
+               "WHERE (Ajeno OR (TotalFactura > 0 AND Total > 0))%1%2")
+        .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito), EsFecha(QStringLiteral("d.Fecha")),
+             PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
+             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")));
 }
 
 QVariantList ValoresPeríodo(const QDate& final) {
     const QString después = TextoDía(final.addDays(1));
-    return {después, después, TextoDía(kInicioCuentas), después, TextoDía(kInicioCuentas), después};
+    return {después, TextoDía(kInicioCuentas), después, después, TextoDía(kInicioCuentas), después};
 }
 
 // The documents open at a date: dated on or before it, not annulled, not
-// paid off before it. Values: the day after the date and the date, twice.
+// paid off before it; those whose date is not one too, and `Ajeno` as in
+// the period. Values: the day after the date and the date, twice.
 QString DocumentosALaFecha(bool todas, int ámbito) {
     return QStringLiteral(
+               "SELECT d.*, (d.Ajeno0 OR d.PagosAjenos OR NOT %4) AS Ajeno FROM ("
                "SELECT a.Código AS ElCódigo, '' AS LaNota, a.Fecha AS LaFecha, 0 AS Total, 'V' AS Tipo, 0 AS TotalAbonado, "
                "t.TotalFactura AS TotalFactura, a.Cliente AS Cliente, a.Factura AS Factura, a.Fecha AS Fecha, "
                "a.NombreCliente AS NombreCliente, a.Control AS Control, a.NombreVendedor AS NombreVendedor, a.Local AS Local, "
-               "a.CampoTextoAdic01 AS CampoTextoAdic01 "
+               "a.CampoTextoAdic01 AS CampoTextoAdic01, (t.Código IS NOT NULL AND t.TotalFactura IS NULL) AS Ajeno0, "
+               "%5 AS PagosAjenos "
                "FROM main.\"Consulta VentasAct\" a "
                "LEFT JOIN main.\"Consulta Ventas Productos Total Act\" t ON a.Código = t.Código "
-               "WHERE a.Fecha < ? AND a.Anulada = 0%1 AND (a.FechaCancelación IS NULL OR a.FechaCancelación >= ?)%2 "
+               "WHERE (a.Fecha < ? OR NOT %6) AND a.Anulada = 0%1 AND (a.FechaCancelación IS NULL OR a.FechaCancelación >= ?)%2 "
                "UNION ALL "
                "SELECT n.Código, n.Número, n.Fecha, 0, 'ND', 0, "
-               "ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0) + (ifnull(n.Monto, 0) * ifnull(n.PorcentImpuesto, 0)), "
-               "n.Cliente, n.Factura, n.Fecha, n.NombreCliente, n.Control, n.NombreVendedor, 0, '' "
+               // The note's total by the money rule: its tax rounded to the cent.
+               "n.TotalNota, "
+               "n.Cliente, n.Factura, n.Fecha, n.NombreCliente, n.Control, n.NombreVendedor, 0, '', n.TotalNota IS NULL, %7 "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
-               "WHERE n.Fecha < ? AND n.Anulada = 0 AND (n.FechaCancelación IS NULL OR n.FechaCancelación >= ?)%3")
+               "WHERE (n.Fecha < ? OR NOT %8) AND n.Anulada = 0 AND (n.FechaCancelación IS NULL OR n.FechaCancelación >= ?)%3) d")
         .arg(SoloGeneral(todas, ámbito, QStringLiteral("a.Local")), CondiciónSerie(ámbito, QStringLiteral("a.Local")),
              // Debit notes count as general series.
-             CondiciónSerie(ámbito, QStringLiteral("0")));
+             CondiciónSerie(ámbito, QStringLiteral("0")), EsFecha(QStringLiteral("d.Fecha")),
+             PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
+             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")));
+}
+
+// An amount as the staged row holds it: Null when it cannot be known.
+const QString kDobleSabido = QStringLiteral("CASE WHEN %1 IS NOT NULL THEN hv_cxc_doble(%1) END");
+
+// Names the documents built with `Ajeno` set to the clerk; their rows are
+// staged without the amounts that cannot be known.
+void NombroAjenos(QSqlDatabase db) {
+    QVector<valores_ajenos::Documento> docs;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT DISTINCT AjenoTipo, AjenoCódigo FROM temp.hv_cxc_filas "
+                                                        "WHERE AjenoTipo IS NOT NULL ORDER BY Registro")))
+        docs << valores_ajenos::Documento{f.value(0).toString().at(0), f.value(1).toLongLong()};
+    if (docs.isEmpty()) return;
+    QStringList d = valores_ajenos::Describo(db, docs);
+    if (d.isEmpty()) return;
+    MsgBox(valores_ajenos::Mensaje(d, QStringLiteral("el reporte los muestra sin los montos que no se pueden saber")));
 }
 
 // A client's code as the balances tell clients apart (Null is 0).
@@ -246,23 +265,28 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
     valores << ValoresPeríodo(hoy);
     Ejecutar(db,
              QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
-                            "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03, Doble05) "
+                            "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03, Doble05, AjenoTipo, AjenoCódigo) "
                             "SELECT row_number() OVER (ORDER BY Cliente, Fecha, Tipo DESC, Código), ?, Fecha, ?, %1, "
                             "hv_cxc_texto(NombreCliente), hv_cxc_texto(NombreVendedor), hv_cxc_ocho(Factura), hv_cxc_ocho(Control), "
-                            "%2, hv_cxc_doble(TotalFactura), hv_cxc_doble(TotalAbonado), hv_cxc_doble(Total), hv_cxc_doble(TotalFactura) "
+                            "%2, %4, CASE WHEN NOT PagosAjenos THEN hv_cxc_doble(TotalAbonado) END, %5, %4, "
+                            "CASE WHEN Ajeno THEN CASE Tipo WHEN 'ND' THEN 'D' ELSE 'F' END END, CASE WHEN Ajeno THEN Código END "
                             "FROM (%3) ORDER BY 1")
-                 .arg(kSí.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")), DocumentosPeríodo(todas, ámbito)),
+                 .arg(kSí.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")), DocumentosPeríodo(todas, ámbito),
+                      kDobleSabido.arg(QStringLiteral("TotalFactura")), kDobleSabido.arg(QStringLiteral("Total"))),
              valores);
     if (ámbito != 3)
         Ejecutar(db,
                  QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
-                                "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03) "
+                                "CampoTexto03, CampoTexto04, CampoTexto05, Doble01, Doble02, Doble03, AjenoTipo, AjenoCódigo) "
                                 "SELECT ? + row_number() OVER (ORDER BY a.Cliente, a.Fecha, a.Código), ?, a.Fecha, 1000000, 0, "
-                                "hv_cxc_texto(c.Nombre), ' ', ' ', ' ', ' ', 0.0, 0.0, -hv_cxc_doble(a.Monto) "
+                                "hv_cxc_texto(c.Nombre), ' ', ' ', ' ', ' ', 0.0, 0.0, CASE WHEN %1 THEN -hv_cxc_doble(a.Monto) END, "
+                                "CASE WHEN NOT (%1 AND %2) THEN 'P' END, CASE WHEN NOT (%1 AND %2) THEN a.Código END "
                                 "FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
-                                "WHERE a.Abono = 0 AND a.Monto > 0 ORDER BY 1"),
+                                "WHERE a.Abono = 0 AND (a.Monto > 0 OR NOT %1) ORDER BY 1")
+                     .arg(Monto(QStringLiteral("a.Monto")), EsFecha(QStringLiteral("a.Fecha"))),
                  {Cuántas(db), int(Sesión.ÚltimoCódigo)});
     construcción.reset();
+    NombroAjenos(db);
     CopioFilas(db, reporte, TextoDía(kInicioCuentas), TextoDía(hoy), hora, avance);
     t.Confirmar();
 }
@@ -284,58 +308,75 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
     // payment on each row. At a date only the payments made up to it.
     QVariantList valores = aLaFecha ? QVariantList{díaSiguiente, díaHasta, díaSiguiente, díaHasta} : ValoresPeríodo(Hoy());
     if (aLaFecha) valores << díaSiguiente << díaSiguiente;
-    auto fechaPago = [&](const QString& alias) { return aLaFecha ? QStringLiteral(" AND %1.Fecha < ?").arg(alias) : QString(); };
+    // At a date, a payment whose date is not one is kept (without its amount if that is not one either).
+    auto fechaPago = [&](const QString& alias) {
+        return aLaFecha ? QStringLiteral(" AND (%1.Fecha < ? OR NOT %2)").arg(alias, EsFecha(alias + QStringLiteral(".Fecha"))) : QString();
+    };
     const QString filas = QStringLiteral(
         "SELECT d.*, coalesce(pv.Código, pn.Código) AS PagoCódigo, "
         "       CASE WHEN pv.Código IS NOT NULL THEN pv.Fecha ELSE pn.Fecha END AS PagoFecha, "
         "       CASE WHEN pv.Código IS NOT NULL THEN pv.Cheque ELSE pn.Cheque END AS PagoCheque, "
         "       CASE WHEN pv.Código IS NOT NULL THEN pv.Banco ELSE pn.Banco END AS PagoBanco, "
-        "       hv_cxc_doble(CASE WHEN pv.Código IS NOT NULL THEN pv.Monto ELSE pn.Monto END) AS PagoMonto, "
+        "       CASE WHEN pv.Código IS NOT NULL THEN CASE WHEN %4 AND %5 THEN hv_cxc_doble(pv.Monto) END "
+        "            WHEN pn.Código IS NOT NULL THEN CASE WHEN %6 AND %7 THEN hv_cxc_doble(pn.Monto) END END AS PagoMonto, "
         "       row_number() OVER (PARTITION BY d.Tipo, d.ElCódigo ORDER BY coalesce(pv.Código, pn.Código)) AS Parte "
         "FROM (%1) d "
         "LEFT JOIN main.AbonosVenta pv ON d.Tipo <> 'ND' AND pv.Venta = d.ElCódigo%2 "
         "LEFT JOIN main.AbonoNotaDébitoVenta pn ON d.Tipo = 'ND' AND pn.Nota = d.ElCódigo%3")
         .arg(aLaFecha ? DocumentosALaFecha(todas, ámbito) : DocumentosPeríodo(todas, ámbito), fechaPago(QStringLiteral("pv")),
-             fechaPago(QStringLiteral("pn")));
+             fechaPago(QStringLiteral("pn")), Monto(QStringLiteral("pv.Monto")), EsFecha(QStringLiteral("pv.Fecha")),
+             Monto(QStringLiteral("pn.Monto")), EsFecha(QStringLiteral("pn.Fecha")));
     Ejecutar(db,
              QStringLiteral(
                  "INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, CampoTexto03, "
                  "CampoTexto04, CampoTexto05, CampoTexto06, CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
-                 "Doble01, Doble02, Doble03, Doble04, Doble07, Clave, PasoA, PasoB) "
+                 "Doble01, Doble02, Doble03, Doble04, Doble07, Clave, PasoA, PasoB, IncA, IncB, AjenoTipo, AjenoCódigo) "
                  "SELECT row_number() OVER (ORDER BY Cliente, Fecha, Tipo DESC, ElCódigo, PagoCódigo), ElCódigo, LaFecha, Cliente, %1, "
                  "hv_cxc_texto(NombreCliente), hv_cxc_texto(NombreVendedor), "
                  "hv_cxc_ocho(CASE WHEN Tipo = 'ND' THEN LaNota ELSE Factura END), hv_cxc_ocho(Control), "
                  "CASE Tipo WHEN 'V' THEN %2 WHEN 'ND' THEN hv_cxc_ocho(Factura) END, Tipo, "
                  "hv_cxc_texto(PagoFecha), hv_cxc_texto(PagoCheque), hv_cxc_texto(PagoBanco), "
-                 "CASE WHEN Parte = 1 THEN hv_cxc_doble(TotalFactura) END, %3, hv_cxc_doble(Total), "
+                 "CASE WHEN Parte = 1 THEN %6 END, %3, %7, "
                  "CASE WHEN PagoCódigo IS NULL THEN 0.0 ELSE PagoMonto END, CASE WHEN PagoCódigo IS NOT NULL THEN 0.0 END, "
-                 "%4, CASE WHEN Parte = 1 THEN hv_cxc_doble(TotalFactura) END, CASE WHEN PagoCódigo IS NOT NULL THEN -PagoMonto END "
+                 "%4, CASE WHEN Parte = 1 THEN %6 END, CASE WHEN PagoCódigo IS NOT NULL THEN -PagoMonto END, "
+                 // A total or a payment that cannot be known leaves the client's balance unknown from there on.
+                 "CASE WHEN Parte = 1 THEN TotalFactura IS NULL AND Ajeno END, "
+                 "CASE WHEN PagoCódigo IS NOT NULL THEN PagoMonto IS NULL END, "
+                 "CASE WHEN Ajeno AND Parte = 1 THEN CASE Tipo WHEN 'ND' THEN 'D' ELSE 'F' END END, "
+                 "CASE WHEN Ajeno AND Parte = 1 THEN ElCódigo END "
                  "FROM (%5) ORDER BY 1")
                  .arg(kSí.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")),
                       aLaFecha ? QStringLiteral("CASE WHEN PagoCódigo IS NOT NULL THEN PagoMonto END")
-                               : QStringLiteral("hv_cxc_doble(TotalAbonado)"),
-                      kClave.arg(QStringLiteral("Cliente")), filas),
+                               : QStringLiteral("CASE WHEN NOT PagosAjenos THEN hv_cxc_doble(TotalAbonado) END"),
+                      kClave.arg(QStringLiteral("Cliente")), filas,
+                      QStringLiteral("CASE WHEN TotalFactura IS NULL AND Ajeno THEN NULL ELSE hv_cxc_doble(TotalFactura) END"),
+                      aLaFecha ? QStringLiteral("hv_cxc_doble(Total)") : kDobleSabido.arg(QStringLiteral("Total"))),
              valores);
 
-    // Prior payments: shown in the payment column, lowering the client's balance.
+    // Prior payments: their amount in Doble02 and Doble07, none in the
+    // payment column (Doble04), lowering the client's balance.
     if (ámbito != 3) {
-        const QString condición = aLaFecha ? QStringLiteral("a.Fecha < ? AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
+        const QString montoVálido = Monto(QStringLiteral("a.Monto")), fechaVálida = EsFecha(QStringLiteral("a.Fecha"));
+        const QString condición = aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
+                                                 .arg(fechaVálida)
                                            : QStringLiteral("a.Abono = 0");
         QVariantList v{Cuántas(db)};
         if (aLaFecha) v << díaSiguiente << díaHasta;
         Ejecutar(db,
                  QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, Doble01, Doble02, Doble03, Doble04, Doble07, "
-                                "Clave, PasoB) "
+                                "Clave, PasoB, IncB, AjenoTipo, AjenoCódigo) "
                                 "SELECT Registro, 1000000 + Registro, Fecha, Cliente, 1, hv_cxc_texto(Nombre), ' ', '           Abono', ' ', "
                                 "'Previo' || CASE WHEN CAST(Código AS INTEGER) < 0 THEN CAST(Código AS INTEGER) "
                                 "                 ELSE ' ' || CAST(Código AS INTEGER) END, "
-                                "'ZZ', 0.0, Monto, 0.0, Monto, Monto, %1, -Monto "
+                                "'ZZ', 0.0, Monto, 0.0, 0.0, Monto, %1, -Monto, Monto IS NULL, "
+                                "CASE WHEN Ajeno THEN 'P' END, CASE WHEN Ajeno THEN Código END "
                                 "FROM (SELECT ? + row_number() OVER (ORDER BY a.Cliente, a.Fecha, a.Código) AS Registro, a.Fecha, a.Cliente, "
-                                "             a.Código, c.Nombre, hv_cxc_doble(a.Monto) AS Monto "
+                                "             a.Código, c.Nombre, CASE WHEN %3 THEN hv_cxc_doble(a.Monto) END AS Monto, "
+                                "             NOT (%3 AND %4) AS Ajeno "
                                 "      FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
-                                "      WHERE %2 AND a.Monto > 0) ORDER BY 1")
-                     .arg(kClave.arg(QStringLiteral("Cliente")), condición),
+                                "      WHERE %2 AND (a.Monto > 0 OR NOT %3)) ORDER BY 1")
+                     .arg(kClave.arg(QStringLiteral("Cliente")), condición, montoVálido, fechaVálida),
                  v);
     }
 
@@ -345,19 +386,23 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
     Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_saldos (Registro INTEGER PRIMARY KEY, Antes, Después)"));
     Ejecutar(db, QStringLiteral("INSERT INTO temp.hv_cxc_saldos (Registro, Antes, Después) "
-                                "SELECT Registro, max(CASE WHEN Paso = 0 THEN Saldo END) / 100.0, max(CASE WHEN Paso = 1 THEN Saldo END) / 100.0 "
+                                "SELECT Registro, max(CASE WHEN Paso = 0 AND NOT Incierto THEN Saldo END) / 100.0, "
+                                "       max(CASE WHEN Paso = 1 AND NOT Incierto THEN Saldo END) / 100.0 "
                                 "FROM (SELECT f.Registro, p.Paso, "
                                 "             sum(CAST(round(CASE p.Paso WHEN 0 THEN f.PasoA ELSE f.PasoB END * 100) AS INTEGER)) "
-                                "                 OVER (PARTITION BY f.Clave ORDER BY f.Registro, p.Paso ROWS UNBOUNDED PRECEDING) AS Saldo "
+                                "                 OVER (PARTITION BY f.Clave ORDER BY f.Registro, p.Paso ROWS UNBOUNDED PRECEDING) AS Saldo, "
+                                "             ifnull(max(CASE p.Paso WHEN 0 THEN f.IncA ELSE f.IncB END) "
+                                "                 OVER (PARTITION BY f.Clave ORDER BY f.Registro, p.Paso ROWS UNBOUNDED PRECEDING), 0) AS Incierto "
                                 "      FROM temp.hv_cxc_filas f, (SELECT 0 AS Paso UNION ALL SELECT 1) p) "
                                 "GROUP BY Registro"));
     Ejecutar(db, QStringLiteral("UPDATE temp.hv_cxc_filas SET "
                                 "Doble06 = (SELECT CASE WHEN hv_cxc_filas.CampoTexto06 = 'ZZ' THEN s.Después ELSE s.Antes END "
                                 "           FROM temp.hv_cxc_saldos s WHERE s.Registro = hv_cxc_filas.Registro), "
-                                "Doble05 = CASE WHEN CampoTexto06 <> 'ZZ' AND PasoB IS NOT NULL "
+                                "Doble05 = CASE WHEN CampoTexto06 <> 'ZZ' AND IncB IS NOT NULL "
                                 "               THEN (SELECT s.Después FROM temp.hv_cxc_saldos s WHERE s.Registro = hv_cxc_filas.Registro) END"));
 
     construcción.reset();
+    NombroAjenos(db);
     CopioFilas(db, reporte, TextoDía(kInicioCuentas), díaHasta, hora, avance);
     t.Confirmar();
 }

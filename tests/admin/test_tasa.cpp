@@ -68,8 +68,16 @@ private slots:
         QTest::newRow("negativo") << "-36" << false << 0.0 << "\"Tasa de Cambio USD\" no admite valores negativos.";
         QTest::newRow("exponente") << "3e1" << false << 0.0 << malo;
         QTest::newRow("demasiado grande") << "99999999999999999999" << false << 0.0
-                                          << "\"Tasa de Cambio USD\" no puede ser mayor que 99.999.999.999,999999.";
+                                          << "\"Tasa de Cambio USD\" no puede ser mayor que 99.999.999.999,99.";
         QTest::newRow("máximo") << "99.999.999.999,99" << true << 99999999999.99 << "";
+        QTest::newRow("sube al máximo") << "99.999.999.999,994999" << true << 99999999999.99 << "";
+        QTest::newRow("pasa del máximo al redondear") << "99.999.999.999,995" << false << 0.0
+                                                      << "\"Tasa de Cambio USD\" no puede ser mayor que 99.999.999.999,99.";
+        QTest::newRow("cero con decimales") << "0,00" << true << 0.0 << "";
+        QTest::newRow("medio centavo sube") << "0,005" << true << 0.01 << "";
+        QTest::newRow("redondea a cero") << "0,004999" << false << 0.0
+                                         << "\"Tasa de Cambio USD\" no puede ser menor que 0,01: 0,004999 se guardaría como 0,00, "
+                                            "que significa que no hay tasa.";
     }
     void tasaDeTexto() {
         QFETCH(QString, texto);
@@ -127,26 +135,69 @@ private slots:
         QVERIFY(Auditoría().isEmpty());
     }
 
-    // Typing: digits, "," and "." pass; letters, "-", blanks, Enter and Ctrl+V do not.
-    void teclas() {
+    // What the clerk types or pastes is what is stored, or nothing is and a
+    // message names the box: never another number. Enter does not accept.
+    void tecleoYPegado_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("pegado");
+        QTest::addColumn<double>("tasa");  // -1: refused
+        QTest::addColumn<QString>("mensaje");
+        const QString formato = QStringLiteral("\"Tasa de Cambio USD\" no es un número válido.");
+        QTest::newRow("decimal") << "12,5" << false << 12.5 << "";
+        QTest::newRow("miles") << "1.234,5" << false << 1234.5 << "";
+        QTest::newRow("punto inglés") << "1234.5" << false << -1.0 << formato;
+        QTest::newRow("exponente") << "1e5" << false << -1.0 << formato;
+        QTest::newRow("negativo") << "-3" << false << -1.0 << "\"Tasa de Cambio USD\" no admite valores negativos.";
+        QTest::newRow("cero") << "0" << false << 0.0 << "";
+        QTest::newRow("once nueves") << "99999999999" << false << 99999999999.0 << "";
+        QTest::newRow("letra al final") << "12a" << false << -1.0 << formato;
+        QTest::newRow("pegado con unidad") << "12,5 kg" << true << -1.0 << formato;
+        QTest::newRow("pegado") << "36,25" << true << 36.25 << "";
+        QTest::newRow("redondea a cero") << "0,004999" << false << -1.0
+                                         << "\"Tasa de Cambio USD\" no puede ser menor que 0,01: 0,004999 se guardaría como 0,00";
+        QTest::newRow("pasa del campo") << "99.999.999.999,999999" << false << -1.0
+                                        << "\"Tasa de Cambio USD\" no puede ser mayor que 99.999.999.999,99.";
+        QTest::newRow("pegado pasa del campo") << "99.999.999.999,995" << true << -1.0
+                                               << "\"Tasa de Cambio USD\" no puede ser mayor que 99.999.999.999,99.";
+    }
+    void tecleoYPegado() {
+        QFETCH(QString, texto);
+        QFETCH(bool, pegado);
+        QFETCH(double, tasa);
+        QFETCH(QString, mensaje);
         CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
         Diálogo d;
         QLineEdit* t = d.f.T[0];
-        t->clear();
-        QTest::keyClicks(t, QStringLiteral("1a-2 ,3.4x"));
-        QCOMPARE(t->text(), QStringLiteral("12,3.4"));
+        QCOMPARE(t->text(), QStringLiteral("30,00"));
+        QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(t, Qt::Key_Backspace);
-        QCOMPARE(t->text(), QStringLiteral("12,3."));
-        QGuiApplication::clipboard()->setText(QStringLiteral("99"));
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("99"));
-        QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(t->text(), QStringLiteral("12,3."));
+        if (pegado) {
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClicks(t, texto);
+        }
+        QCOMPARE(t->text(), texto);
         QTest::keyClick(t, Qt::Key_Return);
         QVERIFY(!d.aceptado);
         QVERIFY(d.m.mensajes.isEmpty());
-        QTest::keyClick(t, Qt::Key_Home);
-        QTest::keyClick(t, Qt::Key_Delete);
-        QCOMPARE(t->text(), QStringLiteral("2,3."));
+        QTest::mouseClick(d.f.Aceptar, Qt::LeftButton);
+        if (tasa < 0) {
+            QCOMPARE(d.m.mensajes.size(), 1);
+            QVERIFY2(d.m.mensajes[0].startsWith(mensaje), qPrintable(d.m.mensajes[0]));
+            QVERIFY(!d.aceptado);
+            QCOMPARE(TasaGuardada(), 30.0);
+            QVERIFY(Historial().isEmpty());
+            QCOMPARE(t->text(), texto);
+        } else {
+            QCOMPARE(d.m.mensajes, QStringList{"Tasa de Venta establecida con éxito."});
+            QVERIFY(d.aceptado);
+            QCOMPARE(TasaGuardada(), tasa);
+            QCOMPARE(Historial().size(), 1);
+            QCOMPARE(Historial()[0].value(2).toDouble(), tasa);
+        }
     }
 
     void acepto() {

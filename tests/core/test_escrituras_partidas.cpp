@@ -5,6 +5,7 @@
 // and the files must hold every operation once and whole (no order invoiced
 // twice, no stock entry or record lost). Also the journal modes the program
 // keeps and refuses, and the start-up check on splits made by hand.
+#include "admin/TasaDolar.h"
 #include "core/BaseDatos.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
@@ -559,6 +560,45 @@ private slots:
                 QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
             }};
         QVERIFY(Recorro(e) > 0);
+    }
+
+    // The dollar rate and its history row: the row is never lost; a rate
+    // left behind its history row is stored by the start-up check.
+    void cambioTasa() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        CambioTasa(30, 1);
+        reloj.Avanzar(60);
+        auto guardada = [] { return Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(); };
+        auto historial = [] { return Filas(Mod(), QStringLiteral("SELECT Tasa, Usuario FROM HistoricoTasasUSD ORDER BY Código")); };
+        const Escenario e{
+            .escritura = [] { CambioTasa(36.13, 7); },
+            .partida = [&] { return guardada() != historial().last().value(0).toDouble(); },
+            .reintento = [] {},
+            .compruebo = [&] {
+                const auto h = historial();
+                QVERIFY(h.size() == 1 || h.size() == 2);
+                QCOMPARE(guardada(), h.size() == 1 ? 30.0 : 36.13);
+                QCOMPARE(h.last().value(0).toDouble(), guardada());
+                if (h.size() == 2) QCOMPARE(h.last().value(1).toInt(), 7);
+            }};
+        QVERIFY(Recorro(e) > 0);
+    }
+
+    // Without an earlier history row the check cannot tell which rate holds:
+    // both are named, nothing is changed.
+    void tasaSinAnteriorNombrada() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (7, 36.13, '2024-03-12 10:30:00')"));
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].endsWith(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 36,13 del 12/03/2024 a las "
+                                                       "10:30 y la tasa guardada es 30,00; revise cuál vale.")),
+                 qPrintable(m.mensajes[0]));
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), 30.0);
     }
 
     // The mode each file has is kept: a main file in WAL stays in WAL when

@@ -2,11 +2,18 @@
 // series rules, the running balance and the balance at a date.
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "core/AnilloReportes.h"
+#include "platform/ConsultaSQLite.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+#include "reports/CorridaReportes.h"
 #include "reports/PreparoCuentasPorCobrar.h"
 #include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -39,6 +46,28 @@ QPair<QString, QString> Período() {
     const auto f = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
     return {f->value(0).toString(), f->value(1).toString()};
 }
+
+// Records the statements a connection runs, with their values in place.
+class Rastro {
+public:
+    explicit Rastro(QSqlDatabase db) : db_(db) {
+        sqlite3_trace_v2(ManejadorSQLite(db_), SQLITE_TRACE_STMT, &Rastro::Anoto, this);
+    }
+    ~Rastro() { sqlite3_trace_v2(ManejadorSQLite(db_), 0, nullptr, nullptr); }
+    QStringList sentencias;
+
+private:
+    static int Anoto(unsigned, void* yo, void* p, void*) {
+        char* t = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+        if (t) {
+            const QString s = QString::fromUtf8(t).trimmed();
+            if (!s.startsWith(QLatin1String("--"))) static_cast<Rastro*>(yo)->sentencias << s;
+            sqlite3_free(t);
+        }
+        return 0;
+    }
+    QSqlDatabase db_;
+};
 
 }  // namespace
 
@@ -201,7 +230,7 @@ private slots:
         const auto f = Preparadas(kDetalle);
         QCOMPARE(f.size(), 4);
         // Registro, Doble01, Doble04, Doble05, Doble06, Doble07 (-1: empty)
-        const double esperado[4][6] = {{1, 100, 30, 70, 100, 0}, {2, -1, 50, 20, 70, 0}, {3, 40, 0, -1, 60, -1}, {4, 0, 25, -1, 35, 25}};
+        const double esperado[4][6] = {{1, 100, 30, 70, 100, 0}, {2, -1, 50, 20, 70, 0}, {3, 40, 0, -1, 60, -1}, {4, 0, 0, -1, 35, 25}};
         const char* columnas[] = {"Registro", "Doble01", "Doble04", "Doble05", "Doble06", "Doble07"};
         for (int i = 0; i < 4; ++i)
             for (int k = 0; k < 6; ++k) {
@@ -403,7 +432,8 @@ private slots:
         // Doble06: the balance before the row's payment; Doble05: after it.
         const double esperado06[] = {d1, p1, d2, d3, z1, z2};
         const double esperado05[] = {p1, p2, -1, p3, -1, -1};
-        const double pagos[] = {0.03, 0.01, 0, 0.3, 0.6, 0.1};
+        // Prior payments carry nothing in the payment column, their amount in Doble07.
+        const double pagos[] = {0.03, 0.01, 0, 0.3, 0, 0};
         for (int i = 0; i < 6; ++i) {
             const QSqlRecord& r = f[i + 1];
             QCOMPARE(r.value("Cuenta").toInt(), cli);
@@ -414,6 +444,8 @@ private slots:
             else
                 QCOMPARE(Exacto(r, "Doble05"), Exacto(esperado05[i]));
         }
+        QCOMPARE(Exacto(f[5], "Doble07"), Exacto(0.6));
+        QCOMPARE(Exacto(f[6], "Doble07"), Exacto(0.1));
         QCOMPARE(Texto(f[1], "CampoTextoEsp01"), QStringLiteral("2024-01-09"));  // the lower payment code first
         QCOMPARE(Doble(f[1], "Doble01"), 0.1);
         QVERIFY(Nulo(f[2], "Doble01"));
@@ -450,6 +482,178 @@ private slots:
         QCOMPARE(vistos.last(), qMakePair(450, 450));
         for (int i = 1; i < vistos.size(); ++i) QVERIFY(vistos[i].first > vistos[i - 1].first);
         QCOMPARE(Preparadas(detalle ? kDetalle : kResumen).size(), 450);
+    }
+
+    // The balance at a date printed through the report: at three dates, on
+    // debit notes and invoices whose tax falls on half a cent (15 % of an
+    // amount ending in 10 cents), the printed "Total general" of amounts and
+    // of payments equals the sum of the printed lines and the totals worked
+    // out here in whole cents from the stored amounts.
+    void saldoALaFechaCuadra() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        struct Doc {
+            QDate fecha;
+            Centavos total;
+            QDate cancelada;          // empty: open
+            QVector<QPair<QDate, Centavos>> pagos;
+        };
+        QVector<Doc> docs;
+        const auto mitad = [](Centavos base) { return (base * 15 + 50) / 100; };  // half a cent goes up
+        int día = 1;
+        for (int k = 0; k < 6; ++k) {
+            const int cli = AgregarCliente({.nombre = QStringLiteral("CLIENTE %1").arg(k)});
+            const Centavos base = 1010 + 20 * k;  // 10,10 ... 11,10: 15 % ends in half a cent
+            const QDate f(2024, 1, día++);
+            const int v = AgregarFactura({.cliente = cli, .fecha = f, .alícuota = 15,
+                                          .líneas = {{.kilos = double(base) / 100, .precio = 1}}});
+            docs << Doc{f, base + mitad(base), {}, {}};
+            for (int n = 0; n < 3; ++n) {
+                const Centavos monto = 10 + 20 * (n + k), exento = 5 * n;
+                const QDate fn(2024, 1, día++);
+                const int nota = AgregarNotaDébito({.venta = v, .monto = double(monto) / 100, .exento = double(exento) / 100, .fecha = fn});
+                Doc d{fn, monto + exento + mitad(monto), {}, {}};
+                if (n == 1) {
+                    const QDate fp = fn.addDays(3);
+                    AgregarAbono({.nota = nota, .monto = 0.05, .fecha = fp});
+                    d.pagos << qMakePair(fp, Centavos(5));
+                }
+                if (n == 2 && k % 2 == 0) {
+                    d.cancelada = fn.addDays(5);
+                    Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
+                             {TextoDía(d.cancelada), nota});
+                }
+                docs << d;
+            }
+        }
+        for (const QDate hasta : {QDate(2024, 1, 8), QDate(2024, 1, 15), QDate(2024, 2, 28)}) {
+            Centavos montos = 0, pagos = 0;
+            for (const Doc& d : docs) {
+                if (d.fecha > hasta || (d.cancelada.isValid() && d.cancelada < hasta)) continue;
+                montos += d.total;
+                for (const auto& [fp, m] : d.pagos)
+                    if (fp <= hasta) pagos += m;
+            }
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QWidget ventana;
+            AnilloReportes anillo(&ventana);
+            ElecciónReporte e;
+            e.número = 31;
+            e.desde = kInicioCuentas;
+            e.hasta = hasta;
+            QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            const CorridaReporte& k = r.Última();
+            QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+            Centavos líneasMontos = 0, líneasPagos = 0;
+            for (const QSqlRecord& f : k.registros) {
+                for (auto [campo, suma] : {std::pair{"Doble01", &líneasMontos}, std::pair{"Doble04", &líneasPagos}}) {
+                    const QVariant v = f.value(QString::fromUtf8(campo));
+                    if (v.isNull()) continue;
+                    bool ok = false;
+                    *suma += ACentavos(LeoNúmero(FormatoMonto(v.toDouble()), &ok));
+                    QVERIFY(ok);
+                }
+            }
+            const qsizetype i = k.textos.indexOf(QStringLiteral("Total general"));
+            QVERIFY(i >= 0 && i + 2 < k.textos.size());
+            const QString fecha = hasta.toString(Qt::ISODate);
+            QVERIFY2(montos > 0 && pagos > 0, qPrintable(fecha));
+            QCOMPARE(líneasMontos, montos);
+            QCOMPARE(líneasPagos, pagos);
+            QCOMPARE(k.textos[i + 1], FormatoCentavos(montos));
+            QCOMPARE(k.textos[i + 2], FormatoCentavos(pagos));
+        }
+    }
+
+    // The paid mark is trusted only where it says paid with the day it was
+    // paid: an unpaid invoice whose mark is a text, Access's -1 or 1
+    // without that day is still found and listed, in the summary and the
+    // detail alike; one marked paid with its day is not summed.
+    void marcaDePagada_data() {
+        QTest::addColumn<QVariant>("cancelada");
+        QTest::addColumn<QVariant>("fechaCancelacion");
+        QTest::addColumn<bool>("listada");
+        QTest::newRow("abierta") << QVariant(0) << QVariant() << true;
+        QTest::newRow("marca de texto") << QVariant(QStringLiteral("no")) << QVariant() << true;
+        QTest::newRow("verdadero de Access") << QVariant(-1) << QVariant(QStringLiteral("2024-02-20")) << true;
+        QTest::newRow("pagada sin día") << QVariant(1) << QVariant() << true;
+        QTest::newRow("pagada con día") << QVariant(1) << QVariant(QStringLiteral("2024-02-20")) << false;
+    }
+    void marcaDePagada() {
+        QFETCH(QVariant, cancelada);
+        QFETCH(QVariant, fechaCancelacion);
+        QFETCH(bool, listada);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+        Factura(cli, 10, QDate(2024, 2, 1));
+        const int v = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 2), .factura = 77, .alícuota = 0,
+                                      .líneas = {{.kilos = 40, .precio = 1}}});
+        AgregarAbono({.venta = v, .monto = 15, .fecha = QDate(2024, 2, 3)});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = ?, FechaCancelación = ? WHERE Código = ?"),
+                 {cancelada, fechaCancelacion, v});
+        PreparoCxCResumen(kResumen, false, 2);
+        PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
+        for (const QString& etiqueta : {kResumen, kDetalle}) {
+            const auto f = Preparadas(etiqueta);
+            QCOMPARE(f.size(), listada ? 2 : 1);
+            if (!listada) continue;
+            QCOMPARE(Texto(f[1], "CampoTexto03"), QStringLiteral("00000077"));
+            QCOMPARE(Doble(f[1], "Doble01"), 40.0);
+            QCOMPARE(Doble(f[1], "Doble02"), 15.0);
+            QCOMPARE(Doble(f[1], "Doble03"), 25.0);
+        }
+    }
+
+    // The summary and the detail find the open invoices through the paid
+    // mark: their plans reach the invoices through the index of those not
+    // marked paid and the lines and payments by invoice, never walking the
+    // whole table of invoice lines or of payments.
+    void planPorIndices() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int cli = AgregarCliente();
+        const int v = Factura(cli, 100, QDate(2024, 1, 1));
+        AgregarAbono({.venta = v, .monto = 10, .fecha = QDate(2024, 1, 2)});
+        AgregarNotaDébito({.venta = v, .monto = 5, .fecha = QDate(2024, 1, 3)});
+        QSqlDatabase db = ConexiónConjunta();
+        for (int caso = 0; caso < 3; ++caso) {
+            QStringList sentencias;
+            {
+                Rastro r(db);
+                if (caso == 0) PreparoCxCResumen(kResumen, false, 2);
+                else PreparoCxCDetalle(kDetalle, false, 2, caso == 2, QDate(2024, 3, 10));
+                sentencias = r.sentencias;
+            }
+            // The staging's own working tables, made again to explain the statements that fill them.
+            for (const QString& t : sentencias)
+                if (t.startsWith(QLatin1String("CREATE TEMP TABLE"))) Ejecutar(db, t);
+            QStringList plan;
+            for (const QString& t : sentencias) {
+                if (!t.contains(QLatin1String("main.Ventas")) && !t.contains(QLatin1String("Consulta VentasAct"))) continue;
+                for (const QSqlRecord& f : Filas(db, QStringLiteral("EXPLAIN QUERY PLAN ") + t)) plan << f.value(3).toString();
+            }
+            QVERIFY2(!plan.isEmpty(), "no statement over the invoices");
+            if (caso < 2) QVERIFY2(plan.contains(QLatin1String("SCAN a USING INDEX Ventas_PorCobrar")), qPrintable(plan.join(u'\n')));
+            const QString todo = plan.join(QLatin1Char('\n'));
+            QVERIFY2(todo.contains(QLatin1String("INDEX VentasDetalles_Venta (Venta=?)")), qPrintable(todo));
+            for (const QString& l : plan) {
+                // A table walked whole reads "SCAN <name>", alone or through a
+                // whole index; only the index of the invoices not marked paid
+                // may be walked so.
+                static const QRegularExpression recorrido(QStringLiteral("^SCAN (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?$"));
+                const QRegularExpressionMatch m = recorrido.match(l);
+                if (!m.hasMatch() || m.captured(2) == QLatin1String("Ventas_PorCobrar")) continue;
+                QVERIFY2(m.captured(2).isEmpty() &&
+                             !QStringList({"VentasDetalles", "AbonosVenta", "Ventas", "a", "g", "pv", "x"}).contains(m.captured(1)),
+                         qPrintable(l + QLatin1Char('\n') + todo));
+            }
+            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
+            Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
+        }
     }
 
     // A failure leaves the earlier rows and the earlier period.

@@ -1,0 +1,27 @@
+#include "reports/ValoresVentas.h"
+
+#include "core/BaseDatos.h"
+#include "core/ValoresAjenos.h"
+#include "platform/Mensajes.h"
+#include "platform/Reloj.h"
+
+#include <QSqlRecord>
+
+void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ámbito) {
+    using namespace valores_ajenos;
+    QSqlDatabase db = Conexión(BD::Principal);
+    const QString serie = ámbito == 3 ? QStringLiteral(" AND v.Local <> 0") : QStringLiteral(" AND ifnull(v.Local, 0) = 0");
+    QVector<Documento> docs;
+    for (const QSqlRecord& f :
+         Filas(db,
+               QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Fecha >= ? AND v.Fecha < ? AND v.Anulada = 0%1 "
+                              "AND (%2 IS NULL OR EXISTS (SELECT 1 FROM VentasDetalles d WHERE d.Venta = v.Código "
+                              "AND NOT (%3 AND %4 AND %5))) ORDER BY v.Fecha, v.Código")
+                   .arg(serie, TasaDeAlícuota(QStringLiteral("v.Alícuota")), EsNúmero(QStringLiteral("d.Precio")),
+                        EsNúmero(QStringLiteral("d.CantidadDecimal")), EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal"))),
+               {TextoDía(desde), TextoDía(hasta.addDays(1))}))
+        docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
+    if (docs.isEmpty()) return;
+    const QStringList d = Describo(db, docs, QString());
+    if (!d.isEmpty()) MsgBox(Mensaje(d, QStringLiteral("el reporte muestra esos renglones sin total")));
+}

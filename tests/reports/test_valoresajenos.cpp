@@ -1,0 +1,188 @@
+// Values another program stored in the sales files where the program needs a
+// number or a date and that are none (a text, a Null as a NaN is stored, an
+// amount beyond range, an infinity), in the price, quantity, tax, amount and
+// date columns of invoices, debit notes, payments and prior payments: the
+// ledger, the receivables reports (25, 26, 31), the detailed sales (28) and
+// the sales-ledger workbook each name the document, count none of them as
+// 0, drop no document, and every run ends. A stored -0 is a number: 0.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/Sesion.h"
+#include "receivables/CargaLibro.h"
+#include "reports/CorridaReportes.h"
+#include "reports/LibroVentas.h"
+#include "reports/PreparoCuentasPorCobrar.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 10), QTime(9, 0, 0));
+const QString kResumen = QStringLiteral("repmodpedidoscxcresumen.rpt");
+
+QSqlDatabase Pri() { return Conexión(BD::Principal); }
+
+// The documents of one client: an invoice that stays sound, the invoice
+// whose values are spoiled (number 4321) with a payment, a debit note on it
+// (number 8765) and a pending prior payment.
+struct Fixture {
+    int cliente = 0, sana = 0, factura = 0, abono = 0, nota = 0, previo = 0;
+    Fixture() {
+        cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+        sana = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 1), .factura = 1111, .alícuota = 16,
+                               .líneas = {{.kilos = 100, .precio = 1}}});
+        factura = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 2), .factura = 4321, .alícuota = 16,
+                                  .líneas = {{.kilos = 10, .precio = 5}}});
+        abono = AgregarAbono({.venta = factura, .monto = 8, .fecha = QDate(2024, 2, 3)});
+        nota = AgregarNotaDébito({.venta = factura, .monto = 20, .fecha = QDate(2024, 2, 4), .número = QStringLiteral("8765")});
+        previo = AgregarAbonoPrevio(cliente, 30, QDate(2024, 2, 5));
+    }
+};
+
+ElecciónReporte Elección(int número, const QDate& desde, const QDate& hasta) {
+    ElecciónReporte e;
+    e.número = número;
+    e.desde = desde;
+    e.hasta = hasta;
+    return e;
+}
+
+}  // namespace
+
+class PruebaValoresAjenos : public QObject {
+    Q_OBJECT
+private slots:
+    void valoresGuardados_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("valor");  // an SQL literal
+        QTest::addColumn<QString>("nombra"); // what names the document in every message
+        QTest::addColumn<bool>("planilla");  // the workbook reads it
+        QTest::addColumn<bool>("detallado"); // the detailed sales read it
+        struct Columna {
+            const char* tabla;
+            const char* campo;
+            const char* nombra;
+            bool fecha, planilla, detallado;
+        };
+        const Columna columnas[] = {
+            {"VentasDetalles", "Precio", "4321", false, true, true},
+            {"VentasDetalles", "CantidadDecimal", "4321", false, true, true},
+            {"Ventas", "Alícuota", "4321", false, true, true},
+            {"Ventas", "Fecha", "4321", true, true, false},
+            {"NotaDébitoVenta", "Monto", "8765", false, true, false},
+            {"NotaDébitoVenta", "MontoExcento", "8765", false, true, false},
+            {"NotaDébitoVenta", "Fecha", "8765", true, true, false},
+            {"AbonosVenta", "Monto", "4321", false, false, false},
+            {"AbonosVenta", "Fecha", "4321", true, false, false},
+            {"AbonoPrevioVenta", "Monto", "previo", false, false, false},
+            {"AbonoPrevioVenta", "Fecha", "previo", true, false, false},
+        };
+        const std::pair<const char*, const char*> valores[] = {
+            {"texto", "'abc'"}, {"nulo", "NULL"}, {"1e300", "1e300"}, {"infinito", "9e999"}, {"menos cero", "-0.0"}};
+        for (const Columna& c : columnas)
+            for (const auto& [nombre, literal] : valores) {
+                // A -0 is a number where a number is needed: nothing to name.
+                const bool nombrado = c.fecha || QLatin1String(literal) != QLatin1String("-0.0");
+                QTest::newRow(qPrintable(QStringLiteral("%1.%2 %3").arg(QString::fromUtf8(c.tabla), QString::fromUtf8(c.campo),
+                                                                        QString::fromUtf8(nombre))))
+                    << QString::fromUtf8(c.tabla) << QString::fromUtf8(c.campo) << QString::fromUtf8(literal)
+                    << (nombrado ? QString::fromUtf8(c.nombra) : QString()) << c.planilla << c.detallado;
+            }
+    }
+    void valoresGuardados() {
+        QFETCH(QString, tabla);
+        QFETCH(QString, campo);
+        QFETCH(QString, valor);
+        QFETCH(QString, nombra);
+        QFETCH(bool, planilla);
+        QFETCH(bool, detallado);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const Fixture f;
+        const QHash<QString, int> fila{{QStringLiteral("VentasDetalles"), f.factura}, {QStringLiteral("Ventas"), f.factura},
+                                       {QStringLiteral("NotaDébitoVenta"), f.nota}, {QStringLiteral("AbonosVenta"), f.abono},
+                                       {QStringLiteral("AbonoPrevioVenta"), f.previo}};
+        const QString dónde = tabla == QLatin1String("VentasDetalles") ? QStringLiteral("Venta") : QStringLiteral("Código");
+        Ejecutar(Pri(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE %4 = ?").arg(tabla, campo, valor, dónde), {fila[tabla]});
+        const bool nombrar = !nombra.isEmpty();
+        auto nombrado = [&](const QString& texto) {
+            return nombrar && texto.contains(nombra, Qt::CaseInsensitive) &&
+                   (nombra != QLatin1String("previo") || texto.contains(QString::number(f.previo)));
+        };
+        const bool fecha = campo == QLatin1String("Fecha");
+        // A -0 price, quantity or note amount leaves a document of 0, which
+        // the summary does not list; a prior payment of 0 neither.
+        const bool cero = !nombrar && (tabla == QLatin1String("VentasDetalles") ||
+                                       (campo == QLatin1String("Monto") && tabla != QLatin1String("AbonosVenta")));
+
+        // The ledger.
+        {
+            LibroCuentas libro;
+            QVERIFY(MontoCuentasPorCobrar(libro, {f.cliente, false, false, kAhora.date()}));
+            const QString avisos = libro.Avisos.join(QLatin1Char('|'));
+            QVERIFY2(nombrado(avisos) == nombrar, qPrintable(avisos));
+            if (!nombrar) QVERIFY2(avisos.isEmpty(), qPrintable(avisos));
+            // The sound invoice is there whatever happens to the other.
+            bool sana = false;
+            for (int r = 1; r < libro.Rows(); ++r) sana = sana || libro.TextMatrix(r, ColCxC::Cod) == QString::number(f.sana);
+            QVERIFY(sana);
+        }
+
+        // The receivables reports: every run ends, the document named.
+        for (int número : {25, 26, 31}) {
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QWidget ventana;
+            AnilloReportes anillo(&ventana);
+            const FinCorrida fin = CorroReporte(Elección(número, kInicioCuentas, kAhora.date()), anillo);
+            const QString mensajes = m.mensajes.join(QLatin1Char('|'));
+            QVERIFY2(fin == FinCorrida::Reporte, qPrintable(mensajes));
+            QVERIFY2(!mensajes.contains(QLatin1String("No se pudo")), qPrintable(mensajes));
+            QVERIFY2(r.Última().resultado.Bien(), qPrintable(r.Última().resultado.descripción));
+            QVERIFY2(nombrado(mensajes) == nombrar, qPrintable(QString::number(número) + QLatin1Char(' ') + mensajes));
+            if (número != 25) continue;
+            // No document dropped; an amount that cannot be known is empty, never 0.
+            const auto filas = Filas(Conexión(BD::Módulo), QStringLiteral("SELECT Doble01, Doble02, Doble03 FROM UsosMúltiples "
+                                                                          "WHERE EncabezadoTexto11 = ? ORDER BY Registro"),
+                                     {kResumen});
+            QCOMPARE(filas.size(), cero ? 3 : 4);
+            bool vacío = false;
+            for (const QSqlRecord& x : filas) {
+                QVERIFY(x.value(2).isNull() || x.value(2).toDouble() != 0);
+                for (int i = 0; i < 3; ++i) vacío = vacío || x.value(i).isNull();
+            }
+            // A payment without a date leaves unknown what is owed today.
+            QCOMPARE(vacío, nombrar && (!fecha || tabla == QLatin1String("AbonosVenta")));
+        }
+
+        // The detailed sales of February.
+        {
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QWidget ventana;
+            AnilloReportes anillo(&ventana);
+            QCOMPARE(CorroReporte(Elección(28, QDate(2024, 2, 1), QDate(2024, 2, 29)), anillo), FinCorrida::Reporte);
+            QVERIFY2(r.Última().resultado.Bien(), qPrintable(r.Última().resultado.descripción));
+            QCOMPARE(nombrado(m.mensajes.join(QLatin1Char('|'))), nombrar && detallado);
+        }
+
+        // The sales-ledger workbook of February.
+        {
+            QStringList avisos;
+            const QVector<QVariantList> filas = FilasLibroVentas(QDate(2024, 2, 1), QDate(2024, 2, 29), {}, &avisos);
+            QCOMPARE(nombrado(avisos.join(QLatin1Char('|'))), nombrar && planilla);
+            for (const QVariantList& x : filas)
+                for (int i = 7; i <= 12; ++i)
+                    if (x[i] == QVariant(kFueraDeRango)) QVERIFY(nombrar && planilla && !fecha);
+        }
+    }
+};
+
+QTEST_MAIN(PruebaValoresAjenos)
+#include "test_valoresajenos.moc"
