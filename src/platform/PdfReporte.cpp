@@ -18,6 +18,7 @@
 #include <QtEndian>
 
 #include <hb-subset.h>
+#include <hb-ot.h>
 #include <hb.h>
 #include <zlib.h>
 
@@ -200,32 +201,19 @@ private:
     hb_font_t* hb = nullptr;
 };
 
-// The PostScript name in a font's `name` table, or family and style.
-QByteArray NombrePostScript(const QRawFont& f) {
-    const QByteArray t = f.fontTable("name");
-    const int cuántos = U16(t, 2);
-    const int textos = U16(t, 4);
-    for (int i = 0; i < cuántos; ++i) {
-        const qsizetype r = 6 + 12 * qsizetype(i);
-        if (U16(t, r + 6) != 6) continue;
-        const int plataforma = U16(t, r);
-        const int largo = U16(t, r + 8);
-        const qsizetype desde = textos + U16(t, r + 10);
-        if (desde + largo > t.size()) continue;
-        QByteArray n;
-        if (plataforma == 3 || plataforma == 0) {
-            for (int k = 0; k + 1 < largo; k += 2) {
-                const quint16 c = U16(t, desde + k);
-                if (c > 0x20 && c < 0x7F) n += static_cast<char>(c);
-            }
-        } else if (plataforma == 1) {
-            n = t.mid(desde, largo);
-        }
-        if (!n.isEmpty()) return n;
-    }
-    QString n = f.familyName();
-    if (!f.styleName().isEmpty()) n += QLatin1Char('-') + f.styleName();
-    return n.remove(QLatin1Char(' ')).toLatin1();
+// The PostScript name of a face (its `name` table, read by HarfBuzz), or
+// family and style; only the characters a PDF name keeps plainly.
+QByteArray NombrePostScript(FuentePdf& f) {
+    char nombre[128] = {};
+    unsigned largo = sizeof nombre;
+    hb_ot_name_get_utf8(f.Cara(), HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &largo, nombre);
+    QByteArray n;
+    for (const char c : QByteArray(nombre))
+        if (c > 0x20 && c < 0x7F) n += c;
+    if (!n.isEmpty()) return n;
+    QString otro = f.cruda.familyName();
+    if (!f.cruda.styleName().isEmpty()) otro += QLatin1Char('-') + f.cruda.styleName();
+    return otro.remove(QLatin1Char(' ')).toLatin1();
 }
 
 // The font program of the glyphs the pages use, made by HarfBuzz's
@@ -500,7 +488,6 @@ public:
         int índice = -1;
         const QByteArray head = cruda.fontTable("head");
         const QByteArray hhea = cruda.fontTable("hhea");
-        const QByteArray hmtx = cruda.fontTable("hmtx");
         const QByteArray maxp = cruda.fontTable("maxp");
         // The license in OS/2 fsType: a face that may not be embedded
         // (restricted, or bitmaps only) goes as outlines; one that may not be
@@ -515,16 +502,13 @@ public:
             f->cruda = cruda;
             f->cff = cff;
             f->entera = licencia & 0x0100;
-            f->nombre = NombrePostScript(cruda);
-            f->unidades = std::max<int>(16, U16(head, 18));
-            f->glifos = U16(maxp, 4);
-            const int métricas = std::max<int>(1, U16(hhea, 34));
+            f->nombre = NombrePostScript(*f);
+            f->unidades = std::max<int>(16, static_cast<int>(hb_face_get_upem(f->Cara())));
+            f->glifos = static_cast<int>(hb_face_get_glyph_count(f->Cara()));
+            // Advances in font units (HarfBuzz's font is scaled to the face's units).
             f->avances.resize(static_cast<size_t>(f->glifos));
-            quint16 último = 0;
-            for (int g = 0; g < f->glifos; ++g) {
-                if (g < métricas) último = U16(hmtx, 4 * qsizetype(g));
-                f->avances[static_cast<size_t>(g)] = último;
-            }
+            for (int g = 0; g < f->glifos; ++g)
+                f->avances[static_cast<size_t>(g)] = static_cast<quint16>(hb_font_get_glyph_h_advance(f->FuenteHB(), static_cast<hb_codepoint_t>(g)));
             f->usados.assign(static_cast<size_t>(f->glifos), false);
             f->textos.assign(static_cast<size_t>(f->glifos), QString());
             índice = static_cast<int>(fuentes_.size());
@@ -642,21 +626,20 @@ private:
         const bool alfa = original.hasAlphaChannel();
         const bool gris = original.allGray();
         const QImage im = original.convertToFormat(alfa ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-        QByteArray muestras, transparencia;
-        muestras.reserve(qsizetype(ancho) * alto * (gris ? 1 : 3));
-        if (alfa) transparencia.reserve(qsizetype(ancho) * alto);
+        QByteArray muestras(qsizetype(ancho) * alto * (gris ? 1 : 3), Qt::Uninitialized);
+        QByteArray transparencia(alfa ? qsizetype(ancho) * alto : 0, Qt::Uninitialized);
+        char* m = muestras.data();
+        char* t = transparencia.data();
         for (int y = 0; y < alto; ++y) {
             const QRgb* fila = reinterpret_cast<const QRgb*>(im.constScanLine(y));
             for (int x = 0; x < ancho; ++x) {
                 const QRgb c = fila[x];
-                if (gris) {
-                    muestras += static_cast<char>(qRed(c));
-                } else {
-                    muestras += static_cast<char>(qRed(c));
-                    muestras += static_cast<char>(qGreen(c));
-                    muestras += static_cast<char>(qBlue(c));
+                *m++ = static_cast<char>(qRed(c));
+                if (!gris) {
+                    *m++ = static_cast<char>(qGreen(c));
+                    *m++ = static_cast<char>(qBlue(c));
                 }
-                if (alfa) transparencia += static_cast<char>(qAlpha(c));
+                if (alfa) *t++ = static_cast<char>(qAlpha(c));
             }
         }
         auto cabecera = [this, ancho, alto](bool color) {
