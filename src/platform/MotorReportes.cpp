@@ -429,6 +429,12 @@ ResultadoReporte ControlReporte::Action(int acción) {
 
     ResultadoReporte r;
     std::shared_ptr<TrabajoReporte> trabajo;
+    // A new preview replaces the control's window: the old one and its rows
+    // go before the new rows are read, so a run's rows are held once.
+    if (acción == kAcciónVistaPrevia && !g_sumidero) {
+        delete vista_.data();
+        trabajo_.reset();
+    }
     if (acción != kAcciónImprimir && acción != kAcciónVistaPrevia)
         r = Falla(FallaReporte::kAcciónInválida, QStringLiteral("Acción de reporte desconocida: %1.").arg(acción));
     else

@@ -293,9 +293,11 @@ public:
         const QString archivo = Texto(o, "archivo", dónde);
         if (e.tipo == TipoElemento::Imagen) {
             if (archivo.isEmpty()) Inválida(ruta_, QStringLiteral("falta \"archivo\" en %1").arg(dónde));
-            const QString ruta = QFileInfo(ruta_).absoluteDir().filePath(archivo);
-            e.imagen = QImage(ruta);
-            if (e.imagen.isNull()) Inválida(ruta_, QStringLiteral("no se puede leer la imagen \"%1\" en %2").arg(ruta, dónde));
+            // A file beside the template, named alone (no folder, no device).
+            const QFileInfo ruta(QFileInfo(ruta_).absoluteDir().filePath(archivo));
+            if (archivo.contains(QLatin1Char('/')) || archivo.contains(QLatin1Char('\\')) || !ruta.isFile() ||
+                (e.imagen = QImage(ruta.filePath())).isNull())
+                Inválida(ruta_, QStringLiteral("no se puede leer la imagen \"%1\" en %2").arg(archivo, dónde));
         }
         const bool necesitaCampo = e.tipo == TipoElemento::Campo || e.tipo == TipoElemento::Suma || e.tipo == TipoElemento::Promedio;
         if (necesitaCampo && e.campo.isEmpty()) Inválida(ruta_, QStringLiteral("falta \"campo\" en %1").arg(dónde));

@@ -19,7 +19,7 @@
 //   BANDA    = {"alto": 20, "elementos": [ELEMENTO...]}
 //   ELEMENTO = {"tipo": "texto"|"campo"|"suma"|"promedio"|"cuenta"|"línea"|"rectángulo"|"imagen",
 //               "x", "y", "ancho", "alto", "texto", "campo", "formato",
-//               "archivo": a picture file beside the template (PNG, JPEG...), for "imagen",
+//               "archivo": the name of a picture file beside the template (PNG, JPEG...), for "imagen",
 //               "alineación": "izquierda"|"centro"|"derecha", "fuente": {...},
 //               "mostrarSi": campo, "ocultarSi": campo, "borde": bool, "ajustar": bool,
 //               "grosor": mm, "relleno": "#rrggbb"}

@@ -1135,12 +1135,18 @@ private slots:
         QVERIFY(color(3, 10).red() > 180 && color(3, 10).blue() < 60);
         QVERIFY(color(20, 10).blue() > 150 && color(20, 10).red() < 60);
         QCOMPARE(color(1, 1), QColor(Qt::white));
-        // A picture the template names that is not there fails the run.
-        QByteArray falta = plantilla;
-        falta.replace("logo.png", "no-hay.png");
-        ControlReporte otro;
-        otro.ReportFileName = c.Plantilla(QStringLiteral("falta.rpt"), falta);
-        QCOMPARE(otro.GuardoPdf(c.Ruta(QStringLiteral("falta.pdf"))).número, FallaReporte::kPlantillaInválida);
+        // A picture the template names that is not a picture file beside it fails the run.
+        QDir(c.dir.path()).mkdir(QStringLiteral("sub"));
+        QVERIFY(Logotipo().save(c.Ruta(QStringLiteral("sub/logo.png"))));
+        for (const char* nombre : {"no-hay.png", "listado.rpt", "sub/logo.png", "../logo.png", "/dev/zero", "sub", ""}) {
+            QByteArray mala = plantilla;
+            mala.replace("\"logo.png\"", "\"" + QByteArray(nombre) + "\"");
+            ControlReporte otro;
+            otro.ReportFileName = c.Plantilla(QStringLiteral("mala.rpt"), mala);
+            const ResultadoReporte r = otro.GuardoPdf(c.Ruta(QStringLiteral("mala.pdf")));
+            QVERIFY2(r.número == FallaReporte::kPlantillaInválida, nombre);
+            QVERIFY(!QFile::exists(c.Ruta(QStringLiteral("mala.pdf"))));
+        }
     }
 
     // The clerk's route to a PDF: the preview's "Imprimir", the print
@@ -1191,6 +1197,12 @@ private slots:
         const QString texto = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
         QVERIFY(texto.contains(QStringLiteral("FILA 2099")) && texto.contains(QStringLiteral("PEÑA")));
         QVERIFY(!texto.contains(QStringLiteral("CAMBIADO")));
+        // The control's own PDF is the same run too: nothing read again, one copy of the rows.
+        const TrabajoReporte* corrida = control->Trabajo().get();
+        QVERIFY(control->GuardoPdf(c.Ruta(QStringLiteral("control.pdf"))).Bien());
+        QCOMPARE(control->Trabajo().get(), corrida);
+        QCOMPARE(control->Trabajo().use_count(), 3);  // the control, its preview and this copy
+        QVERIFY(!Herramienta(QStringLiteral("pdftotext"), {c.Ruta(QStringLiteral("control.pdf")), QStringLiteral("-")}).contains(QStringLiteral("CAMBIADO")));
 
         // "Cancelar" in the progress window while the file is written.
         ruta = c.Ruta(QStringLiteral("cancelado.pdf"));
