@@ -20,6 +20,7 @@ void RegistrarInformes();
 void RegistrarCuentas();
 void RegistrarEscrituras();
 void RegistrarEsquema();
+void RegistrarVistaPreviaPdf();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -49,5 +50,6 @@ int main(int argc, char** argv) {
     RegistrarCuentas();
     RegistrarEscrituras();
     RegistrarEsquema();
+    RegistrarVistaPreviaPdf();
     return CorroBancos(n, resto.data(), tabla, datos);
 }

@@ -111,6 +111,11 @@ bool AnilloReportes::Directa(const AjustesCorrida& a, int esperaAntes, int esper
             hecho = true;
             break;
         }
+        // Without a printer another try cannot print: said once, as it is.
+        if (r.número == FallaReporte::kSinImpresora) {
+            MsgBox(TextoSinImpresora());
+            break;
+        }
         if (intento == 4)
             MsgBox(QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
                    c->ReportFileName);
@@ -130,7 +135,9 @@ bool AnilloReportes::Recibo(const AjustesCorrida& a, const QString& nombreUsuari
         c->Fórmulas.clear();
         r = c->Action(kAcciónImprimir);
     }
-    if (!r.Bien())
+    if (r.número == FallaReporte::kSinImpresora)
+        MsgBox(TextoSinImpresora());
+    else if (!r.Bien())
         MsgBox(QStringLiteral("No se pudo construir el reporte. Verifique la siguiente situación:") + QChar(13) + r.descripción +
                QChar(13) + QStringLiteral("Plantilla: ") + c->ReportFileName);
     return r.Bien();

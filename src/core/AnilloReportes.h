@@ -57,12 +57,14 @@ public:
                                             int esperaAntes, int esperaDespués);
 
     // Direct run with retries (Action 1): wait, up to four tries, then
-    // "No se pudo imprimir el documento..." once, and the final wait.
+    // "No se pudo imprimir el documento..." once, and the final wait. A
+    // station without a printer is told so (TextoSinImpresora) at the first try.
     bool Directa(const AjustesCorrida& ajustes, int esperaAntes, int esperaDespués);
 
     // Receipt run (Action 1): the user's name as the formula value
     // FormulaNombreUsuario; a template without that formula (20510) is run
-    // once more without formula values; other failures are shown.
+    // once more without formula values; other failures are shown (a station
+    // without a printer is told so, TextoSinImpresora).
     bool Recibo(const AjustesCorrida& ajustes, const QString& nombreUsuario, int esperaAntes = 200);
 
     // A fresh control of the ring with the template, title and window

@@ -122,6 +122,11 @@ bool CorroConReintentos(ControlReporte* c) {
     for (int intento = 1; intento <= 4; ++intento) {
         const ResultadoReporte r = c->Action(kAcciónImprimir);
         if (r.Bien()) return true;
+        // Without a printer another try cannot print: said once, as it is.
+        if (r.número == FallaReporte::kSinImpresora) {
+            MsgBox(TextoSinImpresora());
+            return false;
+        }
         if (intento == 4)
             MsgBox(QStringLiteral("No se pudo imprimir el documento. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
                    c->ReportFileName);

@@ -64,7 +64,8 @@ AjustesImpresión LeoAjustesImpresión();
 
 // Runs a report directly (Action 1) up to four times; after the fourth failed
 // run shows "No se pudo imprimir el documento..." with the description and
-// the template. Returns whether a run went well.
+// the template; a station without a printer is told so (TextoSinImpresora)
+// at the first run. Returns whether a run went well.
 bool CorroConReintentos(ControlReporte* control);
 
 // General invoice of the print window (the chosen row's document). Failures

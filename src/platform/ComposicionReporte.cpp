@@ -406,6 +406,10 @@ private:
         switch (e.tipo) {
         case TipoElemento::Línea: t.tipo = TrazoReporte::Línea; break;
         case TipoElemento::Rectángulo: t.tipo = TrazoReporte::Rectángulo; break;
+        case TipoElemento::Imagen:
+            t.tipo = TrazoReporte::Imagen;
+            t.imagen = e.imagen;
+            break;
         case TipoElemento::Texto:
             t.texto = Texto(e.texto, c.fila, c.página);
             t.número = TieneNúmero(e.texto, c.fila);
@@ -773,6 +777,9 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
             pintor.setBrush(t.relleno.isValid() ? QBrush(t.relleno) : QBrush(Qt::NoBrush));
             pintor.drawRect(rect(t.caja));
             pintor.setBrush(Qt::NoBrush);
+            break;
+        case TrazoReporte::Imagen:
+            pintor.drawImage(rect(t.caja), t.imagen);
             break;
         case TrazoReporte::Texto: {
             const QRectF r = rect(t.caja);

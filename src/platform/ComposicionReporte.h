@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QImage>
 #include <QSqlRecord>
 #include <QVector>
 
@@ -22,7 +23,7 @@ class QRawFont;
 
 // One thing drawn on a page; positions in mm from the paper's top left corner.
 struct TrazoReporte {
-    enum Tipo { Texto, Línea, Rectángulo } tipo = Texto;
+    enum Tipo { Texto, Línea, Rectángulo, Imagen } tipo = Texto;
     QRectF caja;
     QString texto;
     FuenteReporte fuente;
@@ -33,6 +34,7 @@ struct TrazoReporte {
     bool número = false;
     double grosor = 0.25;
     QColor relleno;
+    QImage imagen;  // Imagen: stretched over `caja`
 };
 
 struct PáginaReporte {

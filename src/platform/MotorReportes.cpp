@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -428,6 +429,12 @@ ResultadoReporte ControlReporte::Action(int acción) {
 
     ResultadoReporte r;
     std::shared_ptr<TrabajoReporte> trabajo;
+    // A new preview replaces the control's window: the old one and its rows
+    // go before the new rows are read, so a run's rows are held once.
+    if (acción == kAcciónVistaPrevia && !g_sumidero) {
+        delete vista_.data();
+        trabajo_.reset();
+    }
     if (acción != kAcciónImprimir && acción != kAcciónVistaPrevia)
         r = Falla(FallaReporte::kAcciónInválida, QStringLiteral("Acción de reporte desconocida: %1.").arg(acción));
     else
@@ -471,17 +478,17 @@ void ControlReporte::MuestroVista() {
 
 ResultadoReporte ControlReporte::Imprimo() {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return Falla(FallaReporte::kSinImpresora, QStringLiteral("No hay una impresora predeterminada."));
+    if (info.isNull()) return Falla(FallaReporte::kSinImpresora, TextoSinImpresora());
     QPrinter impresora(info, QPrinter::HighResolution);
     impresora.setFullPage(true);
     impresora.setPageLayout(Diseño(trabajo_->plantilla));
     impresora.setCopyCount(std::max(1, CopiesToPrinter));
     impresora.setDocName(WindowTitle);
-    return Escribo(impresora, QStringLiteral("No se pudo imprimir en \"%1\".").arg(info.printerName()));
+    return ImprimoTrabajo(*trabajo_, impresora, Avance, qobject_cast<QWidget*>(parent()));
 }
 
-ResultadoReporte ControlReporte::Escribo(QPagedPaintDevice& dispositivo, const QString& falla) {
-    return EscriboReporte(*trabajo_, dispositivo, falla, Avance, qobject_cast<QWidget*>(parent()));
+QString TextoSinImpresora() {
+    return QStringLiteral("No hay una impresora instalada en este equipo: el documento no se imprimió.");
 }
 
 namespace {
@@ -541,18 +548,33 @@ ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, 
     avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;
     bool parado = false;
-    if (!EscriboPdfReporte(ruta, Diseño(trabajo.plantilla), trabajo.título, trabajo.Páginas(),
-                           [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
-        return Falla(FallaReporte::kErrorSalida, QStringLiteral("No se pudo escribir \"%1\".").arg(ruta) + QLatin1Char(' ') + error);
-    return {};
+    if (EscriboPdfReporte(ruta, Diseño(trabajo.plantilla), trabajo.título, trabajo.Páginas(),
+                          [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
+        return {};
+    if (parado)
+        return Falla(FallaReporte::kCancelada,
+                     QStringLiteral("Se canceló la impresión: no se escribió el archivo \"%1\".").arg(QDir::toNativeSeparators(ruta)));
+    return Falla(FallaReporte::kErrorSalida, QStringLiteral("No se pudo escribir el archivo \"%1\" (%2): no se escribió ningún archivo.")
+                                                 .arg(QDir::toNativeSeparators(ruta), error));
+}
+
+ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance, QWidget* dueño) {
+    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
+        return EscriboPdf(trabajo, impresora.outputFileName(), std::move(avance), dueño);
+    const QString nombre = impresora.printerName();
+    return EscriboReporte(trabajo, impresora,
+                          nombre.isEmpty() ? QStringLiteral("No se pudo imprimir.") : QStringLiteral("No se pudo imprimir en \"%1\".").arg(nombre),
+                          std::move(avance), dueño);
 }
 
 ResultadoReporte ControlReporte::GuardoPdf(const QString& ruta) {
-    std::shared_ptr<TrabajoReporte> trabajo;
-    ResultadoReporte r = Preparo(trabajo);
-    if (!r.Bien()) return r;
-    trabajo_ = trabajo;
-    return EscriboPdf(*trabajo, ruta, Avance, qobject_cast<QWidget*>(parent()));
+    if (!trabajo_) {
+        std::shared_ptr<TrabajoReporte> trabajo;
+        ResultadoReporte r = Preparo(trabajo);
+        if (!r.Bien()) return r;
+        trabajo_ = trabajo;
+    }
+    return EscriboPdf(*trabajo_, ruta, Avance, qobject_cast<QWidget*>(parent()));
 }
 
 QVector<PáginaReporte> TrabajoReporte::TodasLasPáginas() const {

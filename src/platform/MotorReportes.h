@@ -17,6 +17,7 @@
 #include <QWidget>
 
 class QPagedPaintDevice;
+class QPrinter;
 
 struct ResultadoReporte {
     int número = 0;  // 0 when the run went well
@@ -69,10 +70,21 @@ ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice
                                 AvanceReporte avance = {}, QWidget* dueño = nullptr);
 
 // Writes a run's pages one by one into a PDF file (PdfReporte.h), its progress
-// told and its stop asked as EscriboReporte does; a stopped run leaves the
-// pages written so far.
+// told and its stop asked as EscriboReporte does. A stopped run
+// (kCancelada) or a failed one (kErrorSalida) leaves no file, and its
+// description says so.
 ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance = {},
                             QWidget* dueño = nullptr);
+
+// Prints a run on a printer as the print dialog left it: a printer set to
+// write a PDF file goes through the program's own writer (EscriboPdf) with
+// that file name, any other through Qt's printing.
+ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance = {},
+                                QWidget* dueño = nullptr);
+
+// What the clerk is told when a document is printed on a station without a
+// printer (kSinImpresora).
+QString TextoSinImpresora();
 
 // What a run was asked and what it read, as a test sink sees it.
 struct CorridaReporte {
@@ -133,7 +145,8 @@ public:
 
     // Starts a run: 7 preview, 1 print on the default printer.
     ResultadoReporte Action(int acción);
-    // Writes the report as a PDF file.
+    // Writes the report as a PDF file: the last run's rows and layout when
+    // there is one (nothing is read again), or a run made now.
     ResultadoReporte GuardoPdf(const QString& ruta);
 
     // The preview window of the last run, while it is open.
@@ -145,7 +158,6 @@ private:
     ResultadoReporte Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const;
     void MuestroVista();
     ResultadoReporte Imprimo();
-    ResultadoReporte Escribo(QPagedPaintDevice& dispositivo, const QString& falla);
 
     std::shared_ptr<const TrabajoReporte> trabajo_;
     QPointer<QWidget> vista_;

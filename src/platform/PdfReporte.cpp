@@ -2,10 +2,13 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
+#include <QImage>
+#include <QPixmap>
+#include <QSaveFile>
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
+#include <QSet>
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
@@ -14,8 +17,12 @@
 #include <QTextLayout>
 #include <QtEndian>
 
+#include <hb-subset.h>
+#include <hb-ot.h>
+#include <hb.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -123,161 +130,116 @@ QByteArray NombrePdf(const QByteArray& nombre) {
 
 quint16 U16(const QByteArray& t, qsizetype o) { return o >= 0 && o + 2 <= t.size() ? qFromBigEndian<quint16>(t.constData() + o) : 0; }
 qint16 I16(const QByteArray& t, qsizetype o) { return static_cast<qint16>(U16(t, o)); }
-quint32 U32(const QByteArray& t, qsizetype o) { return o >= 0 && o + 4 <= t.size() ? qFromBigEndian<quint32>(t.constData() + o) : 0; }
-void Pongo16(QByteArray& t, quint16 v) {
-    char c[2];
-    qToBigEndian(v, c);
-    t.append(c, 2);
-}
-void Pongo32(QByteArray& t, quint32 v) {
-    char c[4];
-    qToBigEndian(v, c);
-    t.append(c, 4);
+
+// The tables of a face as HarfBuzz reads them, each read once from the raw
+// font and kept while the face lives (the subsetter may still read a table's
+// bytes after it let go of it).
+struct TablasCara {
+    QRawFont cruda;
+    QHash<hb_tag_t, hb_blob_t*> tablas;
+    ~TablasCara() {
+        for (hb_blob_t* b : std::as_const(tablas)) hb_blob_destroy(b);
+    }
+};
+hb_blob_t* TablaCara(hb_face_t*, hb_tag_t etiqueta, void* datos) {
+    auto* cara = static_cast<TablasCara*>(datos);
+    if (auto it = cara->tablas.constFind(etiqueta); it != cara->tablas.constEnd()) return hb_blob_reference(*it);
+    const char e[5] = {static_cast<char>(etiqueta >> 24), static_cast<char>(etiqueta >> 16), static_cast<char>(etiqueta >> 8),
+                       static_cast<char>(etiqueta), 0};
+    auto* tabla = new QByteArray(cara->cruda.fontTable(e));
+    hb_blob_t* b = tabla->isEmpty() ? hb_blob_get_empty()
+                                    : hb_blob_create(tabla->constData(), static_cast<unsigned>(tabla->size()), HB_MEMORY_MODE_READONLY,
+                                                     tabla, [](void* t) { delete static_cast<QByteArray*>(t); });
+    if (tabla->isEmpty()) delete tabla;
+    cara->tablas.insert(etiqueta, b);
+    return hb_blob_reference(b);
 }
 
-// A font embedded in the document: a TrueType face, the glyphs its pages
-// use, and the character each of them stands for.
+// A font embedded in the document: a face, the glyphs its pages use, and
+// the characters each of them stands for.
 struct FuentePdf {
+    FuentePdf() = default;
+    FuentePdf(const FuentePdf&) = delete;
+    FuentePdf& operator=(const FuentePdf&) = delete;
+    ~FuentePdf() {
+        if (hb) hb_font_destroy(hb);
+        if (cara) hb_face_destroy(cara);
+    }
+
     QRawFont cruda;
     QByteArray nombre;  // PostScript name
     int unidades = 1000;
     int glifos = 0;
     std::vector<quint16> avances;   // per glyph, in font units
     std::vector<bool> usados;       // per glyph
-    std::vector<char32_t> unicode;  // per glyph; 0 when not known
+    std::vector<QString> textos;    // per glyph, in NFC; empty when not known
     bool alguno = false;
-    // Outlines in a CFF table (embedded whole, its glyph numbers as the
-    // CIDs), not in TrueType's glyf.
+    // Outlines in a CFF table (its glyph numbers as the CIDs), not in
+    // TrueType's glyf.
     bool cff = false;
+    // The face's license allows embedding but not subsetting: every glyph goes.
+    bool entera = false;
 
     double Avance(quint32 g, double tamaño) const {
         return g < avances.size() ? avances[g] * tamaño / unidades : 0;
     }
+    // The face for HarfBuzz, its tables read from the raw font.
+    hb_face_t* Cara() {
+        if (!cara) {
+            auto* tablas = new TablasCara{cruda, {}};
+            cara = hb_face_create_for_tables(TablaCara, tablas, [](void* t) { delete static_cast<TablasCara*>(t); });
+        }
+        return cara;
+    }
+    hb_font_t* FuenteHB() {
+        if (!hb) hb = hb_font_create(Cara());
+        return hb;
+    }
+
+private:
+    hb_face_t* cara = nullptr;
+    hb_font_t* hb = nullptr;
 };
 
-// The PostScript name in a font's `name` table, or family and style.
-QByteArray NombrePostScript(const QRawFont& f) {
-    const QByteArray t = f.fontTable("name");
-    const int cuántos = U16(t, 2);
-    const int textos = U16(t, 4);
-    for (int i = 0; i < cuántos; ++i) {
-        const qsizetype r = 6 + 12 * qsizetype(i);
-        if (U16(t, r + 6) != 6) continue;
-        const int plataforma = U16(t, r);
-        const int largo = U16(t, r + 8);
-        const qsizetype desde = textos + U16(t, r + 10);
-        if (desde + largo > t.size()) continue;
-        QByteArray n;
-        if (plataforma == 3 || plataforma == 0) {
-            for (int k = 0; k + 1 < largo; k += 2) {
-                const quint16 c = U16(t, desde + k);
-                if (c > 0x20 && c < 0x7F) n += static_cast<char>(c);
-            }
-        } else if (plataforma == 1) {
-            n = t.mid(desde, largo);
-        }
-        if (!n.isEmpty()) return n;
-    }
-    QString n = f.familyName();
-    if (!f.styleName().isEmpty()) n += QLatin1Char('-') + f.styleName();
-    return n.remove(QLatin1Char(' ')).toLatin1();
+// The PostScript name of a face (its `name` table, read by HarfBuzz), or
+// family and style; only the characters a PDF name keeps plainly.
+QByteArray NombrePostScript(FuentePdf& f) {
+    char nombre[128] = {};
+    unsigned largo = sizeof nombre;
+    hb_ot_name_get_utf8(f.Cara(), HB_OT_NAME_ID_POSTSCRIPT_NAME, HB_LANGUAGE_INVALID, &largo, nombre);
+    QByteArray n;
+    for (const char c : QByteArray(nombre))
+        if (c > 0x20 && c < 0x7F) n += c;
+    if (!n.isEmpty()) return n;
+    QString otro = f.cruda.familyName();
+    if (!f.cruda.styleName().isEmpty()) otro += QLatin1Char('-') + f.cruda.styleName();
+    return otro.remove(QLatin1Char(' ')).toLatin1();
 }
 
-// The face with the glyphs it does not use emptied (their numbers kept, so
-// the glyph numbers of the pages are the font's own): the tables a PDF's
-// TrueType font program needs.
-QByteArray Subconjunto(const FuentePdf& f) {
-    const QByteArray head = f.cruda.fontTable("head");
-    const QByteArray loca = f.cruda.fontTable("loca");
-    const QByteArray glyf = f.cruda.fontTable("glyf");
-    const bool larga = I16(head, 50) == 1;
-    const int n = f.glifos;
-    auto inicio = [&](int g) -> quint32 { return larga ? U32(loca, 4 * qsizetype(g)) : 2u * U16(loca, 2 * qsizetype(g)); };
-    std::vector<bool> usados = f.usados;
-    usados.resize(static_cast<size_t>(n), false);
-    if (n > 0) usados[0] = true;
-    // A composite glyph draws others: they go with it.
-    std::vector<int> pendientes;
-    for (int g = 0; g < n; ++g)
-        if (usados[static_cast<size_t>(g)]) pendientes.push_back(g);
-    while (!pendientes.empty()) {
-        const int g = pendientes.back();
-        pendientes.pop_back();
-        const quint32 a = inicio(g), b = inicio(g + 1);
-        if (b <= a || b > static_cast<quint32>(glyf.size()) || b - a < 10 || I16(glyf, a) >= 0) continue;
-        qsizetype o = a + 10;
-        for (;;) {
-            if (o + 4 > b) break;
-            const quint16 banderas = U16(glyf, o);
-            const quint16 parte = U16(glyf, o + 2);
-            o += 4 + ((banderas & 0x1) ? 4 : 2);
-            if (banderas & 0x8) o += 2;
-            else if (banderas & 0x40) o += 4;
-            else if (banderas & 0x80) o += 8;
-            if (parte < n && !usados[parte]) {
-                usados[parte] = true;
-                pendientes.push_back(parte);
-            }
-            if (!(banderas & 0x20)) break;
-        }
-    }
-    QByteArray nuevaGlyf, nuevaLoca;
-    nuevaLoca.reserve(4 * (qsizetype(n) + 1));
-    for (int g = 0; g < n; ++g) {
-        Pongo32(nuevaLoca, static_cast<quint32>(nuevaGlyf.size()));
-        if (!usados[static_cast<size_t>(g)]) continue;
-        const quint32 a = inicio(g), b = inicio(g + 1);
-        if (b > a && b <= static_cast<quint32>(glyf.size())) nuevaGlyf.append(glyf.constData() + a, b - a);
-        while (nuevaGlyf.size() % 4) nuevaGlyf += '\0';
-    }
-    Pongo32(nuevaLoca, static_cast<quint32>(nuevaGlyf.size()));
-    QByteArray nuevaHead = head;
-    if (nuevaHead.size() >= 54) {
-        nuevaHead[8] = nuevaHead[9] = nuevaHead[10] = nuevaHead[11] = '\0';  // checkSumAdjustment
-        nuevaHead[50] = '\0';
-        nuevaHead[51] = '\1';  // long offsets
-    }
-    struct Tabla {
-        const char* etiqueta;
-        QByteArray datos;
-    };
-    std::vector<Tabla> tablas;
-    for (const char* e : {"cvt ", "fpgm", "glyf", "head", "hhea", "hmtx", "loca", "maxp", "prep"}) {
-        QByteArray d;
-        if (!qstrcmp(e, "glyf")) d = nuevaGlyf;
-        else if (!qstrcmp(e, "loca")) d = nuevaLoca;
-        else if (!qstrcmp(e, "head")) d = nuevaHead;
-        else d = f.cruda.fontTable(e);
-        if (!d.isEmpty()) tablas.push_back({e, d});
-    }
-    const int cuántas = static_cast<int>(tablas.size());
-    int potencia = 1, exponente = 0;
-    while (potencia * 2 <= cuántas) {
-        potencia *= 2;
-        ++exponente;
-    }
-    QByteArray r;
-    Pongo32(r, 0x00010000);
-    Pongo16(r, static_cast<quint16>(cuántas));
-    Pongo16(r, static_cast<quint16>(potencia * 16));
-    Pongo16(r, static_cast<quint16>(exponente));
-    Pongo16(r, static_cast<quint16>(cuántas * 16 - potencia * 16));
-    quint32 desplazamiento = 12 + 16 * static_cast<quint32>(cuántas);
-    for (const Tabla& t : tablas) {
-        QByteArray relleno = t.datos;
-        while (relleno.size() % 4) relleno += '\0';
-        quint32 suma = 0;
-        for (qsizetype k = 0; k < relleno.size(); k += 4) suma += U32(relleno, k);
-        r.append(t.etiqueta, 4);
-        Pongo32(r, suma);
-        Pongo32(r, desplazamiento);
-        Pongo32(r, static_cast<quint32>(t.datos.size()));
-        desplazamiento += static_cast<quint32>(relleno.size());
-    }
-    for (const Tabla& t : tablas) {
-        r += t.datos;
-        while (r.size() % 4) r += '\0';
-    }
+// The font program of the glyphs the pages use, made by HarfBuzz's
+// subsetter with the glyph numbers kept (the pages already name them): a
+// TrueType file, or the bare CFF table of a face with CFF outlines. Tables a
+// PDF reader does not use (layout, kerning) are left out. Empty on failure.
+QByteArray Subconjunto(FuentePdf& f) {
+    hb_subset_input_t* entrada = hb_subset_input_create_or_fail();
+    if (!entrada) return {};
+    hb_set_t* glifos = hb_subset_input_glyph_set(entrada);
+    hb_set_add(glifos, 0);
+    for (size_t g = 0; g < f.usados.size(); ++g)
+        if (f.entera || f.usados[g]) hb_set_add(glifos, static_cast<hb_codepoint_t>(g));
+    hb_subset_input_set_flags(entrada, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    hb_set_t* fuera = hb_subset_input_set(entrada, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* t : {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "kern", "morx", "mort", "kerx", "DSIG", "vhea", "vmtx"})
+        hb_set_add(fuera, HB_TAG(t[0], t[1], t[2], t[3]));
+    hb_face_t* sub = hb_subset_or_fail(f.Cara(), entrada);
+    hb_subset_input_destroy(entrada);
+    if (!sub) return {};
+    hb_blob_t* blob = f.cff ? hb_face_reference_table(sub, HB_TAG('C', 'F', 'F', ' ')) : hb_face_reference_blob(sub);
+    unsigned largo = 0;
+    const char* datos = hb_blob_get_data(blob, &largo);
+    QByteArray r(datos, static_cast<qsizetype>(largo));
+    hb_blob_destroy(blob);
+    hb_face_destroy(sub);
     return r;
 }
 
@@ -322,7 +284,79 @@ struct Tramo {
     QByteArray operadores; // "<...>Tj" or "[...]TJ"
     QPainterPath figura;
 };
-using Forma = std::vector<Tramo>;
+// A shaped text: its stretches, and, when its glyphs do not read back as
+// the text through the fonts' maps (a glyph standing elsewhere for other
+// characters, glyphs that cannot be matched to the text's clusters), the
+// text itself for the reader (/ActualText, a PDF string).
+struct Forma {
+    std::vector<Tramo> tramos;
+    QByteArray real;
+};
+
+// Where `parte` stands whole inside `todo`, or -1.
+qsizetype Dentro(const QList<quint32>& todo, const QList<quint32>& parte) {
+    if (parte.isEmpty() || parte.size() > todo.size()) return -1;
+    const auto it = std::search(todo.begin(), todo.end(), parte.begin(), parte.end());
+    return it == todo.end() ? -1 : it - todo.begin();
+}
+
+// What each glyph of a run stands for (in NFC), from the clusters of the
+// text shaped in the run's face: the glyphs of one cluster (a ligature, a
+// letter with its marks, a contextual form) stand together for its
+// characters, the first of them carrying the text. False when the run is
+// not a stretch of the text as that face shapes it.
+bool TextosDeCorrida(FuentePdf& fp, const QList<quint32>& glifos, const QString& texto, std::vector<QString>& textos) {
+    textos.assign(static_cast<size_t>(glifos.size()), QString());
+    // Most texts: one glyph per character, as the face's character map gives them.
+    const QList<quint32> mapa = fp.cruda.glyphIndexesForString(texto);
+    std::vector<qsizetype> inicio;
+    for (qsizetype i = 0; i < texto.size(); ++i)
+        if (!texto[i].isLowSurrogate() || i == 0 || !texto[i - 1].isHighSurrogate()) inicio.push_back(i);
+    inicio.push_back(texto.size());
+    if (const qsizetype k = Dentro(mapa, glifos); k >= 0 && mapa.size() + 1 == static_cast<qsizetype>(inicio.size())) {
+        for (qsizetype i = 0; i < glifos.size(); ++i) {
+            const size_t c = static_cast<size_t>(k + i);
+            textos[static_cast<size_t>(i)] = texto.mid(inicio[c], inicio[c + 1] - inicio[c]);
+        }
+        return true;
+    }
+    // Otherwise the text shaped again by HarfBuzz in the same face gives the clusters.
+    hb_buffer_t* b = hb_buffer_create();
+    hb_buffer_add_utf16(b, reinterpret_cast<const uint16_t*>(texto.utf16()), static_cast<int>(texto.size()), 0,
+                        static_cast<int>(texto.size()));
+    hb_buffer_guess_segment_properties(b);
+    hb_shape(fp.FuenteHB(), b, nullptr, 0);
+    unsigned cuántos = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(b, &cuántos);
+    QList<quint32> formados;
+    std::vector<unsigned> grupos;
+    for (unsigned j = 0; j < cuántos; ++j) {
+        formados << info[j].codepoint;
+        grupos.push_back(info[j].cluster);
+    }
+    hb_buffer_destroy(b);
+    // A right-to-left run may come in the text's order, HarfBuzz's in the line's.
+    qsizetype k = Dentro(formados, glifos);
+    const bool invertido = k < 0;
+    if (invertido) k = Dentro(formados, QList<quint32>(glifos.rbegin(), glifos.rend()));
+    if (k < 0) return false;
+    const qsizetype n = glifos.size();
+    std::vector<unsigned> orden = grupos;
+    std::sort(orden.begin(), orden.end());
+    orden.erase(std::unique(orden.begin(), orden.end()), orden.end());
+    QSet<unsigned> dados;
+    for (qsizetype j = 0; j < formados.size(); ++j) {
+        const unsigned c = grupos[static_cast<size_t>(j)];
+        if (dados.contains(c)) continue;
+        dados.insert(c);
+        if (j < k || j >= k + n) continue;
+        const auto siguiente = std::upper_bound(orden.begin(), orden.end(), c);
+        const qsizetype fin = siguiente == orden.end() ? texto.size() : static_cast<qsizetype>(*siguiente);
+        const qsizetype i = invertido ? n - 1 - (j - k) : j - k;
+        textos[static_cast<size_t>(i)] = texto.mid(c, fin - c).normalized(QString::NormalizationForm_C);
+    }
+    return true;
+}
 
 // Deflate (a zlib stream, as /FlateDecode reads it) with one compressor kept
 // for the whole file: a new one per page costs more than the page.
@@ -396,16 +430,22 @@ public:
 
     // A page's content (not compressed yet): compressed and written by the
     // writer's own thread while the next pages are painted.
-    void Página(QByteArray contenido) {
-        std::unique_lock<std::mutex> cerrojo(mutex_);
-        if (!escritor_.joinable()) escritor_ = std::thread([this] { Escritor(); });
-        libre_.wait(cerrojo, [this] { return cola_.size() < kEnCola; });
-        cola_.push_back(std::move(contenido));
-        hay_.notify_one();
+    void Página(QByteArray contenido) { Encolo({std::move(contenido), {}, -1}); }
+
+    // The number of a picture drawn on the pages (its resource /Im<n>): the
+    // same picture drawn again is the same image object.
+    int Imagen(const QImage& imagen) {
+        const qint64 clave = imagen.cacheKey();
+        if (auto it = imágenes_.constFind(clave); it != imágenes_.constEnd()) return *it;
+        const int n = static_cast<int>(imágenes_.size());
+        imágenes_.insert(clave, n);
+        Encolo({{}, imagen, n});
+        return n;
     }
 
-    // Ends the document. On failure the file is removed.
-    bool Cierro(QString* error) {
+    // Ends the document; `terminado` false (the run was stopped) leaves no
+    // file. On failure no file is left either.
+    bool Cierro(QString* error, bool terminado = true) {
         if (!abierto_) return false;
         if (escritor_.joinable()) {
             {
@@ -415,12 +455,16 @@ public:
             hay_.notify_one();
             escritor_.join();
         }
+        if (!terminado) {
+            // The file under its own name appears only when it is whole.
+            archivo_.cancelWriting();
+            return false;
+        }
         if (!falló_) EscriboFuentes();
         if (!falló_) EscriboFinal();
         Vacío();
-        archivo_.close();
-        if (falló_ || archivo_.error() != QFileDevice::NoError) {
-            archivo_.remove();
+        if (falló_ || archivo_.error() != QFileDevice::NoError || !archivo_.commit()) {
+            archivo_.cancelWriting();
             if (error) *error = QStringLiteral("No se pudo escribir el archivo.");
             return false;
         }
@@ -444,29 +488,29 @@ public:
         int índice = -1;
         const QByteArray head = cruda.fontTable("head");
         const QByteArray hhea = cruda.fontTable("hhea");
-        const QByteArray hmtx = cruda.fontTable("hmtx");
         const QByteArray maxp = cruda.fontTable("maxp");
-        // A face whose license forbids embedding (OS/2 fsType 2) goes as outlines, as Qt's writer does.
+        // The license in OS/2 fsType: a face that may not be embedded
+        // (restricted, or bitmaps only) goes as outlines; one that may not be
+        // subset goes whole.
         const QByteArray os2 = cruda.fontTable("OS/2");
-        const bool embebible = os2.size() < 10 || (U16(os2, 8) & 0x000F) != 0x0002;
-        const bool cff = cruda.fontTable("glyf").isEmpty() && !cruda.fontTable("CFF ").isEmpty();
-        if (embebible && (cff || (!cruda.fontTable("glyf").isEmpty() && !cruda.fontTable("loca").isEmpty())) && head.size() >= 54 &&
-            hhea.size() >= 36 && maxp.size() >= 6) {
+        const quint16 licencia = os2.size() >= 10 ? U16(os2, 8) : 0;
+        const bool embebible = (licencia & 0x000F) != 0x0002 && !(licencia & 0x0200);
+        const bool glyf = !cruda.fontTable("loca").isEmpty() && !cruda.fontTable("glyf").isEmpty();
+        const bool cff = !glyf && !cruda.fontTable("CFF ").isEmpty();
+        if (embebible && (cff || glyf) && head.size() >= 54 && hhea.size() >= 36 && maxp.size() >= 6) {
             auto f = std::make_unique<FuentePdf>();
             f->cruda = cruda;
             f->cff = cff;
-            f->nombre = NombrePostScript(cruda);
-            f->unidades = std::max<int>(16, U16(head, 18));
-            f->glifos = U16(maxp, 4);
-            const int métricas = std::max<int>(1, U16(hhea, 34));
+            f->entera = licencia & 0x0100;
+            f->nombre = NombrePostScript(*f);
+            f->unidades = std::max<int>(16, static_cast<int>(hb_face_get_upem(f->Cara())));
+            f->glifos = static_cast<int>(hb_face_get_glyph_count(f->Cara()));
+            // Advances in font units (HarfBuzz's font is scaled to the face's units).
             f->avances.resize(static_cast<size_t>(f->glifos));
-            quint16 último = 0;
-            for (int g = 0; g < f->glifos; ++g) {
-                if (g < métricas) último = U16(hmtx, 4 * qsizetype(g));
-                f->avances[static_cast<size_t>(g)] = último;
-            }
+            for (int g = 0; g < f->glifos; ++g)
+                f->avances[static_cast<size_t>(g)] = static_cast<quint16>(hb_font_get_glyph_h_advance(f->FuenteHB(), static_cast<hb_codepoint_t>(g)));
             f->usados.assign(static_cast<size_t>(f->glifos), false);
-            f->unicode.assign(static_cast<size_t>(f->glifos), 0);
+            f->textos.assign(static_cast<size_t>(f->glifos), QString());
             índice = static_cast<int>(fuentes_.size());
             fuentes_.push_back(std::move(f));
         }
@@ -505,7 +549,8 @@ public:
     // less `base` pixels down; `texto` is what the glyphs stand for.
     Forma FormaDe(const QList<QGlyphRun>& corridas, const QString& texto, qreal base) {
         Forma forma;
-        QList<uint> caracteres;
+        std::vector<QString> textos;
+        bool real = false;
         for (const QGlyphRun& corrida : corridas) {
             const QRawFont cruda = corrida.rawFont();
             const QList<quint32> glifos = corrida.glyphIndexes();
@@ -518,23 +563,27 @@ public:
                 t.tamaño = tamaño;
                 for (int i = 0; i < glifos.size(); ++i)
                     t.figura.addPath(cruda.pathForGlyph(glifos[i]).translated(posiciones[i] - QPointF(0, base)));
-                forma.push_back(std::move(t));
+                forma.tramos.push_back(std::move(t));
                 continue;
             }
             FuentePdf& fp = FuenteEn(f);
             fp.alguno = true;
             for (const quint32 g : glifos)
                 if (g < fp.usados.size()) fp.usados[g] = true;
-            // What each glyph stands for, through the face's own map (as a
-            // reader maps them back to text).
-            bool sinTexto = false;
-            for (const quint32 g : glifos) sinTexto = sinTexto || (g < fp.unicode.size() && !fp.unicode[g]);
-            if (sinTexto && caracteres.isEmpty()) caracteres = texto.toUcs4();
-            for (const uint c : sinTexto ? caracteres : QList<uint>()) {
-                const QString uno = QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1);
-                const QList<quint32> g = cruda.glyphIndexesForString(uno);
-                if (g.size() == 1 && g[0] > 0 && g[0] < fp.unicode.size() && !fp.unicode[g[0]] && glifos.contains(g[0]))
-                    fp.unicode[g[0]] = c;
+            // What each glyph stands for, kept for the font's map back to
+            // text; a glyph that already stands for something else, or a
+            // run that cannot be matched, gives the text to the reader whole.
+            if (!TextosDeCorrida(fp, glifos, texto, textos)) {
+                real = true;
+            } else {
+                for (qsizetype i = 0; i < glifos.size(); ++i) {
+                    const quint32 g = glifos[i];
+                    if (g >= fp.textos.size()) continue;
+                    QString& ya = fp.textos[g];
+                    const QString& este = textos[static_cast<size_t>(i)];
+                    if (ya.isEmpty()) ya = este;
+                    else if (ya != este) real = true;
+                }
             }
             // One stretch per baseline.
             int i = 0;
@@ -548,26 +597,107 @@ public:
                 while (fin < glifos.size() && std::abs(posiciones[fin].y() - y) < 1e-3) ++fin;
                 MuestroGlifos(t.operadores, fp, tamaño, glifos.constData() + i, posiciones.constData() + i, fin - i);
                 i = fin;
-                forma.push_back(std::move(t));
+                forma.tramos.push_back(std::move(t));
             }
         }
+        if (real) forma.real = TextoPdf(texto);
         return forma;
     }
 
 private:
-    // The pages in the order they came, each as its content stream and its page object.
+    // What the writer's thread writes: a page's content, or a picture.
+    struct Pieza {
+        QByteArray contenido;
+        QImage imagen;
+        int númeroImagen = -1;
+    };
+    void Encolo(Pieza pieza) {
+        std::unique_lock<std::mutex> cerrojo(mutex_);
+        if (!escritor_.joinable()) escritor_ = std::thread([this] { Escritor(); });
+        libre_.wait(cerrojo, [this] { return cola_.size() < kEnCola; });
+        cola_.push_back(std::move(pieza));
+        hay_.notify_one();
+    }
+
+    // A picture as an image object (8 bits a sample, gray or RGB, deflated),
+    // its transparency as a soft mask.
+    void EscriboImagen(int número, const QImage& original) {
+        const int ancho = original.width(), alto = original.height();
+        const bool alfa = original.hasAlphaChannel();
+        const bool gris = original.allGray();
+        const QImage im = original.convertToFormat(alfa ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+        QByteArray muestras(qsizetype(ancho) * alto * (gris ? 1 : 3), Qt::Uninitialized);
+        QByteArray transparencia(alfa ? qsizetype(ancho) * alto : 0, Qt::Uninitialized);
+        char* m = muestras.data();
+        char* t = transparencia.data();
+        for (int y = 0; y < alto; ++y) {
+            const QRgb* fila = reinterpret_cast<const QRgb*>(im.constScanLine(y));
+            for (int x = 0; x < ancho; ++x) {
+                const QRgb c = fila[x];
+                *m++ = static_cast<char>(qRed(c));
+                if (!gris) {
+                    *m++ = static_cast<char>(qGreen(c));
+                    *m++ = static_cast<char>(qBlue(c));
+                }
+                if (alfa) *t++ = static_cast<char>(qAlpha(c));
+            }
+        }
+        auto cabecera = [this, ancho, alto](bool color) {
+            salida_ += "<< /Type /XObject /Subtype /Image /Width ";
+            Entero(salida_, ancho);
+            salida_ += " /Height ";
+            Entero(salida_, alto);
+            salida_ += color ? " /ColorSpace /DeviceRGB" : " /ColorSpace /DeviceGray";
+            salida_ += " /BitsPerComponent 8";
+        };
+        auto flujo = [this](const QByteArray& datos) {
+            const QByteArray& comprimido = compresor_.Comprimo(datos);
+            salida_ += " /Length ";
+            Entero(salida_, comprimido.size());
+            salida_ += " /Filter /FlateDecode >>\nstream\n";
+            salida_ += comprimido;
+            salida_ += "\nendstream\nendobj\n";
+        };
+        int máscara = 0;
+        if (alfa) {
+            máscara = Nuevo();
+            Empiezo(máscara);
+            cabecera(false);
+            flujo(transparencia);
+        }
+        const int objeto = Nuevo();
+        Empiezo(objeto);
+        cabecera(!gris);
+        if (alfa) {
+            salida_ += " /SMask ";
+            Entero(salida_, máscara);
+            salida_ += " 0 R";
+        }
+        flujo(muestras);
+        if (objetosImagen_.size() <= static_cast<size_t>(número)) objetosImagen_.resize(static_cast<size_t>(número) + 1, 0);
+        objetosImagen_[static_cast<size_t>(número)] = objeto;
+        Vacío();
+    }
+
+    // The pages in the order they came, each as its content stream and its
+    // page object, and the pictures as they were first drawn.
     void Escritor() {
         for (;;) {
-            QByteArray contenido;
+            Pieza pieza;
             {
                 std::unique_lock<std::mutex> cerrojo(mutex_);
                 hay_.wait(cerrojo, [this] { return !cola_.empty() || fin_; });
                 if (cola_.empty()) return;
-                contenido = std::move(cola_.front());
+                pieza = std::move(cola_.front());
                 cola_.pop_front();
             }
             libre_.notify_one();
             if (falló_) continue;
+            if (pieza.númeroImagen >= 0) {
+                EscriboImagen(pieza.númeroImagen, pieza.imagen);
+                continue;
+            }
+            const QByteArray& contenido = pieza.contenido;
             const QByteArray& comprimido = compresor_.Comprimo(contenido);
             const int flujo = Nuevo();
             Empiezo(flujo);
@@ -622,10 +752,15 @@ private:
     }
 
     void EscriboFuentes() {
-        QByteArray recursos("<< /ProcSet [/PDF /Text] /Font <<");
+        QByteArray recursos("<< /ProcSet [/PDF /Text /ImageB /ImageC] /Font <<");
         for (size_t k = 0; k < fuentes_.size(); ++k) {
-            const FuentePdf& f = *fuentes_[k];
+            FuentePdf& f = *fuentes_[k];
             if (!f.alguno) continue;
+            const QByteArray programaFuente = Subconjunto(f);
+            if (programaFuente.isEmpty()) {
+                falló_ = true;
+                return;
+            }
             const int tipo0 = Nuevo(), cid = Nuevo(), descriptor = Nuevo(), programa = Nuevo(), mapa = Nuevo();
             recursos += " /F";
             Entero(recursos, static_cast<long long>(k));
@@ -637,11 +772,11 @@ private:
             for (size_t g = 0; g < f.usados.size(); ++g)
                 if (f.usados[g]) h = h * 31 + static_cast<uint>(g);
             QByteArray nombre;
-            for (int i = 0; i < 6 && !f.cff; ++i) {
+            for (int i = 0; i < 6 && !f.entera; ++i) {
                 nombre += static_cast<char>('A' + h % 26);
                 h /= 26;
             }
-            nombre += (f.cff ? QByteArray() : QByteArray("+")) + NombrePdf(f.nombre);
+            nombre += (f.entera ? QByteArray() : QByteArray("+")) + NombrePdf(f.nombre);
             const double escala = 1000.0 / f.unidades;
             auto unidades = [escala](double v) { return std::round(v * escala); };
 
@@ -701,12 +836,11 @@ private:
             salida_ += " 0 R >>\nendobj\n";
 
             if (f.cff) {
-                Flujo(programa, f.cruda.fontTable("CFF "), " /Subtype /CIDFontType0C");
+                Flujo(programa, programaFuente, " /Subtype /CIDFontType0C");
             } else {
-                const QByteArray datos = Subconjunto(f);
                 QByteArray largo(" /Length1 ");
-                Entero(largo, datos.size());
-                Flujo(programa, datos, largo);
+                Entero(largo, programaFuente.size());
+                Flujo(programa, programaFuente, largo);
             }
 
             QByteArray cmap(
@@ -716,7 +850,7 @@ private:
                 "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n");
             std::vector<int> conTexto;
             for (int g = 0; g < f.glifos; ++g)
-                if (f.usados[static_cast<size_t>(g)] && f.unicode[static_cast<size_t>(g)]) conTexto.push_back(g);
+                if (f.usados[static_cast<size_t>(g)] && !f.textos[static_cast<size_t>(g)].isEmpty()) conTexto.push_back(g);
             for (size_t d = 0; d < conTexto.size(); d += 100) {
                 const size_t hasta = std::min(conTexto.size(), d + 100);
                 Entero(cmap, static_cast<long long>(hasta - d));
@@ -726,13 +860,8 @@ private:
                     cmap += '<';
                     Hex4(cmap, static_cast<unsigned>(g));
                     cmap += "> <";
-                    const char32_t c = f.unicode[static_cast<size_t>(g)];
-                    if (c > 0xFFFF) {
-                        Hex4(cmap, QChar::highSurrogate(c));
-                        Hex4(cmap, QChar::lowSurrogate(c));
-                    } else {
-                        Hex4(cmap, static_cast<unsigned>(c));
-                    }
+                    // UTF-16BE, at most 256 code units (the map's limit).
+                    for (const QChar c : QStringView(f.textos[static_cast<size_t>(g)]).left(256)) Hex4(cmap, c.unicode());
                     cmap += ">\n";
                 }
                 cmap += "endbfchar\n";
@@ -740,7 +869,19 @@ private:
             cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
             Flujo(mapa, cmap);
         }
-        recursos += " >> >>";
+        recursos += " >>";
+        if (!objetosImagen_.empty()) {
+            recursos += " /XObject <<";
+            for (size_t i = 0; i < objetosImagen_.size(); ++i) {
+                recursos += " /Im";
+                Entero(recursos, static_cast<long long>(i));
+                recursos += ' ';
+                Entero(recursos, objetosImagen_[i]);
+                recursos += " 0 R";
+            }
+            recursos += " >>";
+        }
+        recursos += " >>";
         Empiezo(3);
         salida_ += recursos;
         salida_ += "\nendobj\n";
@@ -779,7 +920,7 @@ private:
         salida_ += "\n%%EOF\n";
     }
 
-    QFile archivo_;
+    QSaveFile archivo_;
     Compresor compresor_;
     QString título_;
     double ancho_ = 0, alto_ = 0;
@@ -789,7 +930,7 @@ private:
     static constexpr size_t kEnCola = 16;
     std::mutex mutex_;
     std::condition_variable hay_, libre_;
-    std::deque<QByteArray> cola_;
+    std::deque<Pieza> cola_;
     bool fin_ = false;
     std::thread escritor_;
     QByteArray salida_;
@@ -797,6 +938,8 @@ private:
     std::vector<qint64> desplazamientos_;  // by object number
     std::vector<int> páginas_;
     std::vector<std::unique_ptr<FuentePdf>> fuentes_;
+    QHash<qint64, int> imágenes_;      // by the picture's cache key
+    std::vector<int> objetosImagen_;   // by picture number (the writer's thread)
     QHash<QString, int> fuentesPorClave_;
     std::vector<std::pair<QRawFont, int>> crudas_;
     std::vector<QFont> qfuentes_;
@@ -908,8 +1051,31 @@ public:
         drawPath(c);
     }
 
-    // Reports draw no pictures.
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawPixmap(const QRectF& r, const QPixmap& imagen, const QRectF& parte) override {
+        drawImage(r, imagen.toImage(), parte, Qt::AutoColor);
+    }
+
+    // A picture as an image object stretched over `r`.
+    void drawImage(const QRectF& r, const QImage& imagen, const QRectF& parte, Qt::ImageConversionFlags) override {
+        grabaciónVálida_ = false;
+        if (imagen.isNull() || r.isEmpty()) return;
+        const QRect entera = imagen.rect();
+        const QRect recorte = parte.toAlignedRect().intersected(entera);
+        if (recorte.isEmpty()) return;
+        const int n = archivo_.Imagen(recorte == entera ? imagen : imagen.copy(recorte));
+        Preparo(false, false);
+        CierroTexto();
+        // The image's unit square, its first row on top, onto `r` as the painter places it.
+        const QTransform t = QTransform(r.width(), 0, 0, -r.height(), r.x(), r.y() + r.height()) * transformación_;
+        p_ += "q ";
+        for (const qreal v : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()}) {
+            Número(p_, v);
+            p_ += ' ';
+        }
+        p_ += "cm /Im";
+        Entero(p_, n);
+        p_ += " Do Q\n";
+    }
 
     void drawTextItem(const QPointF& p, const QTextItem& ti) override {
         if (pluma_.style() == Qt::NoPen) return;
@@ -960,7 +1126,7 @@ public:
             const quint32 g = glifos[i];
             if (g >= fp.usados.size()) continue;
             fp.usados[g] = true;
-            if (!fp.unicode[g]) fp.unicode[g] = texto[i].unicode();
+            if (fp.textos[g].isEmpty()) fp.textos[g] = texto.mid(i, 1);
         }
         Libre();
         const double tamaño = cruda.pixelSize();
@@ -1035,7 +1201,17 @@ private:
     // a clip (Libre).
     void Escribo(const Forma& forma, const QPointF& origen, const QColor& color, bool directo = false) {
         if (color.alpha() == 0) return;
-        for (const Tramo& t : forma) {
+        // A text whose glyphs do not read back as it goes in a span that
+        // gives the reader the text itself.
+        const bool real = !forma.real.isEmpty();
+        if (real) {
+            Preparo(false, false, !directo);
+            CierroTexto();
+            p_ += "/Span <</ActualText ";
+            p_ += forma.real;
+            p_ += ">> BDC\n";
+        }
+        for (const Tramo& t : forma.tramos) {
             if (t.fuente < 0) {
                 if (t.figura.isEmpty()) continue;
                 Preparo(false, false, !directo);
@@ -1049,6 +1225,10 @@ private:
             EmpiezoTexto(t.fuente, t.tamaño, origen + t.origen, color);
             p_ += t.operadores;
             p_ += '\n';
+        }
+        if (real) {
+            CierroTexto();
+            p_ += "EMC\n";
         }
     }
 
@@ -1388,7 +1568,7 @@ bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QS
     {
         QPainter pintor;
         if (!pintor.begin(&dispositivo)) {
-            archivo.Cierro(nullptr);
+            archivo.Cierro(nullptr, false);
             if (error) *error = QStringLiteral("No se pudo iniciar la impresión.");
             return false;
         }
@@ -1407,5 +1587,10 @@ bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QS
     }
     if (parado) *parado = detenido;
     dispositivo.Motor().TerminoPágina();
+    if (detenido) {
+        archivo.Cierro(nullptr, false);
+        if (error) *error = QStringLiteral("Se canceló antes de terminar.");
+        return false;
+    }
     return archivo.Cierro(error);
 }

@@ -20,8 +20,9 @@
 // (so what `página` reads must not change, nor be made by another thread,
 // while the file is written). `avance` is told of each page written (FaseReporte::Escritura)
 // and stops the run between two pages when it returns false (`*parado` then
-// true); the file then holds the pages written so far. Returns false with a
-// description when the file cannot be written (and no file is left behind).
+// true, and the result false). Returns false with a description when the
+// file cannot be written or the run was stopped; no file is then left
+// behind, and a file already under that name stays as it was.
 bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QString& título, int cuántas,
                        const std::function<PáginaReporte(int)>& página, QString* error = nullptr,
                        const AvanceReporte& avance = {}, bool* parado = nullptr);

@@ -1,6 +1,8 @@
 #include "platform/PlantillaReporte.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -247,14 +249,14 @@ public:
     ElementoReporte Elemento(const QJsonValue& v, const FuenteReporte& fuente, const QString& dónde) {
         const QJsonObject o = Objeto(v, dónde);
         Claves(o, dónde, {"tipo", "x", "y", "ancho", "alto", "texto", "campo", "formato", "alineación", "fuente",
-                          "mostrarSi", "ocultarSi", "borde", "ajustar", "grosor", "relleno"});
+                          "mostrarSi", "ocultarSi", "borde", "ajustar", "grosor", "relleno", "archivo"});
         ElementoReporte e;
         const QString tipo = Texto(o, "tipo", dónde, QStringLiteral("texto"));
         static const QHash<QString, TipoElemento> tipos = {
             {QStringLiteral("texto"), TipoElemento::Texto},   {QStringLiteral("campo"), TipoElemento::Campo},
             {QStringLiteral("suma"), TipoElemento::Suma},     {QStringLiteral("promedio"), TipoElemento::Promedio},
             {QStringLiteral("cuenta"), TipoElemento::Cuenta}, {QStringLiteral("línea"), TipoElemento::Línea},
-            {QStringLiteral("rectángulo"), TipoElemento::Rectángulo}};
+            {QStringLiteral("rectángulo"), TipoElemento::Rectángulo}, {QStringLiteral("imagen"), TipoElemento::Imagen}};
         if (!tipos.contains(tipo)) Inválida(ruta_, QStringLiteral("tipo de elemento desconocido \"%1\" en %2").arg(tipo, dónde));
         e.tipo = tipos.value(tipo);
         e.caja = QRectF(Medida(o, "x", 0, dónde), Medida(o, "y", 0, dónde), Medida(o, "ancho", 0, dónde),
@@ -287,6 +289,15 @@ public:
                 marcasFórmula_ << qMakePair(m.nombre, dónde);
             }
             if (!FormatoVálido(m.formato)) Inválida(ruta_, QStringLiteral("formato desconocido \"%1\" en %2").arg(m.formato, dónde));
+        }
+        const QString archivo = Texto(o, "archivo", dónde);
+        if (e.tipo == TipoElemento::Imagen) {
+            if (archivo.isEmpty()) Inválida(ruta_, QStringLiteral("falta \"archivo\" en %1").arg(dónde));
+            // A file beside the template, named alone (no folder, no device).
+            const QFileInfo ruta(QFileInfo(ruta_).absoluteDir().filePath(archivo));
+            if (archivo.contains(QLatin1Char('/')) || archivo.contains(QLatin1Char('\\')) || !ruta.isFile() ||
+                (e.imagen = QImage(ruta.filePath())).isNull())
+                Inválida(ruta_, QStringLiteral("no se puede leer la imagen \"%1\" en %2").arg(archivo, dónde));
         }
         const bool necesitaCampo = e.tipo == TipoElemento::Campo || e.tipo == TipoElemento::Suma || e.tipo == TipoElemento::Promedio;
         if (necesitaCampo && e.campo.isEmpty()) Inválida(ruta_, QStringLiteral("falta \"campo\" en %1").arg(dónde));

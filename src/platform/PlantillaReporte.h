@@ -17,8 +17,9 @@
 //     "pieReporte": BANDA, "piePágina": BANDA
 //   }
 //   BANDA    = {"alto": 20, "elementos": [ELEMENTO...]}
-//   ELEMENTO = {"tipo": "texto"|"campo"|"suma"|"promedio"|"cuenta"|"línea"|"rectángulo",
+//   ELEMENTO = {"tipo": "texto"|"campo"|"suma"|"promedio"|"cuenta"|"línea"|"rectángulo"|"imagen",
 //               "x", "y", "ancho", "alto", "texto", "campo", "formato",
+//               "archivo": the name of a picture file beside the template (PNG, JPEG...), for "imagen",
 //               "alineación": "izquierda"|"centro"|"derecha", "fuente": {...},
 //               "mostrarSi": campo, "ocultarSi": campo, "borde": bool, "ajustar": bool,
 //               "grosor": mm, "relleno": "#rrggbb"}
@@ -43,6 +44,7 @@
 // "suma", "promedio" and "cuenta" cover the group, the report bands cover every
 // row, the page bands the rows of the page.
 #include <QColor>
+#include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -75,7 +77,7 @@ struct FuenteReporte {
     bool operator==(const FuenteReporte&) const = default;
 };
 
-enum class TipoElemento { Texto, Campo, Suma, Promedio, Cuenta, Línea, Rectángulo };
+enum class TipoElemento { Texto, Campo, Suma, Promedio, Cuenta, Línea, Rectángulo, Imagen };
 
 struct ElementoReporte {
     TipoElemento tipo = TipoElemento::Texto;
@@ -91,6 +93,7 @@ struct ElementoReporte {
     bool ajustar = false;
     double grosor = 0.25;
     QColor relleno;
+    QImage imagen;  // "imagen": read when the template is read
 };
 
 struct BandaReporte {
@@ -187,5 +190,6 @@ constexpr int kPlantillaInválida = 20525;
 constexpr int kSinImpresora = 20526;
 constexpr int kErrorSalida = 20532;
 constexpr int kAcciónInválida = 20540;
+constexpr int kCancelada = 20545;  // stopped by the user
 constexpr int kErrorDatos = 20599;
 }  // namespace FallaReporte

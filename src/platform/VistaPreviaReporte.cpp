@@ -1,6 +1,7 @@
 #include "platform/VistaPreviaReporte.h"
 
 #include "platform/MotorReportes.h"
+#include "platform/Mensajes.h"
 #include "platform/Modal.h"
 
 #include <QAction>
@@ -139,8 +140,11 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
         impresora.setPageLayout(Diseño(d_->trabajo->plantilla));
         impresora.setDocName(d_->trabajo->título);
         QPrintDialog diálogo(&impresora, this);
-        if (MostrarModal(diálogo) == QDialog::Accepted)
-            EscriboReporte(*d_->trabajo, impresora, QStringLiteral("No se pudo imprimir."), {}, this);
+        if (MostrarModal(diálogo) != QDialog::Accepted) return;
+        // A file chosen in the dialog is written by the program's own PDF
+        // writer from the rows and pages of this run.
+        const ResultadoReporte r = ImprimoTrabajo(*d_->trabajo, impresora, {}, this);
+        if (!r.Bien()) MsgBox(r.descripción);
     });
 
     // Inside the screen's free area, at most 900 x 1000.

@@ -8,6 +8,7 @@
 #include "support/ReportesGrabados.h"
 
 #include <QFile>
+#include <QPrinterInfo>
 #include <QtTest>
 
 namespace {
@@ -189,6 +190,30 @@ private slots:
             QCOMPARE(líneas[1], QStringLiteral("La impresora no responde"));
             QCOMPARE(líneas[2], Sesión.RutaPrograma + QStringLiteral("/prueba.rpt"));
         }
+    }
+
+    // A station without a printer: a direct run and a receipt say so once,
+    // without retrying, in place of the general failure.
+    void sinImpresora() {
+        Carpeta k;
+        MensajesGuionados m;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+        {
+            ReportesGrabados g;
+            g.FallarPróximas(9, FallaReporte::kSinImpresora, TextoSinImpresora());
+            QVERIFY(!anillo.Directa(kCorrida, 0, 0));
+            QCOMPARE(g.corridas.size(), 1);
+            QVERIFY(!anillo.Recibo({QStringLiteral("recibo.rpt"), QStringLiteral("Recibo")}, QStringLiteral("JOSÉ"), 0));
+            QCOMPARE(g.corridas.size(), 2);
+            QCOMPARE(m.mensajes, (QStringList{TextoSinImpresora(), TextoSinImpresora()}));
+        }
+        // The same through the report engine itself, where the machine has no printer.
+        if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer");
+        m.Limpiar();
+        QVERIFY(!anillo.Recibo({QStringLiteral("recibo.rpt"), QStringLiteral("Recibo")}, QStringLiteral("JOSÉ"), 0));
+        QVERIFY(!anillo.Directa(kCorrida, 0, 0));
+        QCOMPARE(m.mensajes, (QStringList{TextoSinImpresora(), TextoSinImpresora()}));
     }
 
     void recibo() {

@@ -17,7 +17,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPdfWriter>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -31,7 +33,8 @@ QString Formula(const QString& código, const QString& etiqueta) {
            QLatin1Char('\'');
 }
 
-// Renders a template to PDF and returns the text pdftotext reads from it.
+// Renders a template to PDF and returns the text pdftotext reads from it
+// (nothing when qpdf finds the file faulty).
 QString Pdf(const QString& plantilla, const QString& fórmula, const QString& nombre, int* páginas = nullptr,
             const QVector<QPair<QString, QString>>& fórmulas = {}) {
     ControlReporte c;
@@ -44,10 +47,26 @@ QString Pdf(const QString& plantilla, const QString& fórmula, const QString& no
     const ResultadoReporte r = c.GuardoPdf(salida);
     if (!r.Bien()) qWarning("%s", qPrintable(r.descripción));
     if (páginas) *páginas = c.Trabajo() ? c.Trabajo()->Páginas() : 0;
+    QProcess revisión;
+    revisión.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), salida});
+    if (!revisión.waitForFinished(60000) || revisión.exitStatus() != QProcess::NormalExit || revisión.exitCode() != 0) {
+        qWarning("qpdf --check %s: %s", qPrintable(salida), revisión.readAllStandardOutput().constData());
+        return {};
+    }
     QProcess p;
     p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), salida, QStringLiteral("-")});
     p.waitForFinished(30000);
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A page of a PDF as pixels at 100 dpi.
+QImage PáginaPdf(const QString& pdf, int página, const QString& base) {
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-f"), QString::number(página),
+                                         QStringLiteral("-l"), QString::number(página), QStringLiteral("-singlefile"),
+                                         QStringLiteral("-png"), pdf, base});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return {};
+    return QImage(base + QStringLiteral(".png"));
 }
 
 struct Pedido {
@@ -95,6 +114,50 @@ Pedido PedidoDePrueba(bool local, bool pesado) {
 class PruebaPlantillas : public QObject {
     Q_OBJECT
 private slots:
+    // Every template of the program, written by the program's own PDF
+    // writer, paints as Qt's PDF writer paints the same pages.
+    void comoElEscritorDeQt() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        QTemporaryDir dir;
+        const QStringList plantillas = QDir(Sesión.RutaPrograma).entryList({QStringLiteral("*.rpt")}, QDir::Files);
+        QVERIFY(plantillas.size() >= 30);
+        for (const QString& nombre : plantillas) {
+            ControlReporte control;
+            control.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + nombre;
+            const QString propio = dir.filePath(nombre + QStringLiteral("-propio.pdf"));
+            const QString deQt = dir.filePath(nombre + QStringLiteral("-qt.pdf"));
+            const ResultadoReporte r = control.GuardoPdf(propio);
+            QVERIFY2(r.Bien(), qPrintable(nombre + QStringLiteral(": ") + r.descripción));
+            const TrabajoReporte& t = *control.Trabajo();
+            {
+                QPdfWriter pdf(deQt);
+                pdf.setResolution(600);
+                pdf.setPageLayout(QPageLayout(t.plantilla.tamaño, t.plantilla.orientación, QMarginsF(), QPageLayout::Millimeter));
+                QVERIFY(PintoReporte(pdf, t.TodasLasPáginas()));
+            }
+            QProcess revisión;
+            revisión.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), propio});
+            QVERIFY(revisión.waitForFinished(60000));
+            QVERIFY2(revisión.exitCode() == 0, qPrintable(nombre + QString::fromUtf8(revisión.readAllStandardOutput())));
+            for (int i = 0; i < t.Páginas(); ++i) {
+                const QImage a = PáginaPdf(deQt, i + 1, dir.filePath(QStringLiteral("qt")));
+                const QImage b = PáginaPdf(propio, i + 1, dir.filePath(QStringLiteral("propio")));
+                QVERIFY2(!a.isNull() && a.size() == b.size(), qPrintable(nombre));
+                int distintos = 0, tinta = 0;
+                for (int y = 0; y < a.height(); ++y)
+                    for (int x = 0; x < a.width(); ++x) {
+                        const int ga = qGray(a.pixel(x, y)), gb = qGray(b.pixel(x, y));
+                        tinta += ga < 128;
+                        distintos += std::abs(ga - gb) > 96;
+                    }
+                QVERIFY2(distintos <= std::max(10, tinta / 200),
+                         qPrintable(QStringLiteral("%1, página %2: %3 de %4").arg(nombre).arg(i + 1).arg(distintos).arg(tinta)));
+            }
+        }
+    }
+
     void hojaDePedidoEnPdf_data() {
         QTest::addColumn<bool>("local");
         QTest::addColumn<QString>("numero");

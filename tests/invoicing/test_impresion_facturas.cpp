@@ -382,6 +382,24 @@ private slots:
         QVERIFY(Marcadas().isEmpty());
     }
 
+    // Without a printer the invoice is not retried: the clerk is told once
+    // and the invoice stays not printed.
+    void sinImpresora() {
+        Entorno e;
+        FijoConfig("VerCantidad", 0);
+        FijoConfig("VerCantidadDecimal", 1);
+        const int f = AgregarFactura({.fecha = kHoy});
+        e.g.FallarPróximas(9, FallaReporte::kSinImpresora, TextoSinImpresora());
+        frmImprimirFactura w;
+        w.Activar();
+        QVERIFY(Elijo(w, f));
+        w.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), 1);
+        QCOMPARE(e.m.mensajes, QStringList{TextoSinImpresora()});
+        QCOMPARE(DeVenta(f, "Impresa").toInt(), 0);
+        QVERIFY(Marcadas().isEmpty());
+    }
+
     // Internal printing: no report runs, the wait is taken and the document
     // is marked printed; a wait that is not a number stops the print there.
     void impresionInterna() {

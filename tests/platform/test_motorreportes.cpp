@@ -4,8 +4,17 @@
 #include "platform/MotorReportes.h"
 #include "platform/PdfReporte.h"
 #include "platform/VistaPreviaReporte.h"
+#include "support/Apoyo.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QLineEdit>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QLabel>
 #include <QScreen>
 #include <QFile>
@@ -197,6 +206,33 @@ QString Herramienta(const QString& programa, const QStringList& argumentos) {
     p.start(programa, argumentos);
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// What `qpdf --check` finds wrong in a PDF; empty when it finds nothing.
+QString QpdfObjeta(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf});
+    if (!p.waitForFinished(60000)) return QStringLiteral("qpdf no terminó");
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return {};
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) + QStringLiteral(" (código %1)").arg(p.exitCode());
+}
+
+// The producer a PDF names in its information dictionary.
+QString Productor(const QString& pdf) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Producer:\\s*(.*)$"), QRegularExpression::MultilineOption).match(Herramienta(QStringLiteral("pdfinfo"), {pdf}));
+    return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+
+// A picture of three colours: red, a blue square inside, a transparent corner.
+QImage Logotipo() {
+    QImage i(60, 30, QImage::Format_ARGB32);
+    i.fill(QColor(220, 0, 0));
+    for (int y = 8; y < 22; ++y)
+        for (int x = 22; x < 38; ++x) i.setPixelColor(x, y, QColor(0, 0, 200));
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) i.setPixelColor(x, y, Qt::transparent);
+    return i;
 }
 
 // Whether `texto` holds `partes` one after another.
@@ -610,7 +646,8 @@ private slots:
     }
 
     // A PDF is written page by page, each page told as it goes; stopping
-    // leaves the pages written so far.
+    // leaves no file (a file already under that name stays as it was) and
+    // says so.
     void pdfPaginaAPaginaYDetenido() {
         Carpeta c;
         c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
@@ -625,14 +662,28 @@ private slots:
             total = de;
             return hechos < 3;
         };
-        const QString salida = c.Ruta(QStringLiteral("parcial.pdf"));
-        QVERIFY(control.GuardoPdf(salida).Bien());
-        QVERIFY(total > 5);
-        QCOMPARE(escritas, (QVector<int>{0, 1, 2, 3}));
-        QProcess p;
-        p.start(QStringLiteral("pdfinfo"), {salida});
-        QVERIFY(p.waitForFinished(30000));
-        QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))), "3 páginas");
+        for (const bool había : {false, true}) {
+            escritas.clear();
+            const QString salida = c.Ruta(QStringLiteral("parcial%1.pdf").arg(había));
+            if (había) {
+                QFile viejo(salida);
+                QVERIFY(viejo.open(QIODevice::WriteOnly));
+                viejo.write("el de ayer");
+            }
+            const ResultadoReporte r = control.GuardoPdf(salida);
+            QCOMPARE(r.número, FallaReporte::kCancelada);
+            QVERIFY2(r.descripción.contains(QStringLiteral("no se escribió el archivo")), qPrintable(r.descripción));
+            QVERIFY(total > 5);
+            QCOMPARE(escritas, (QVector<int>{0, 1, 2, 3}));
+            QFile f(salida);
+            QCOMPARE(f.exists(), había);
+            if (había) {
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                QCOMPARE(f.readAll(), QByteArray("el de ayer"));
+            }
+            // Nothing else is left in the folder under a temporary name.
+            QCOMPARE(QDir(c.dir.path()).entryList({QStringLiteral("parcial*")}, QDir::Files).size(), había ? 1 : 0);
+        }
     }
 
     void sumidero() {
@@ -669,7 +720,7 @@ private slots:
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         const ResultadoReporte r = control.Action(kAcciónImprimir);
         QCOMPARE(r.número, 20526);
-        QCOMPARE(r.descripción, QStringLiteral("No hay una impresora predeterminada."));
+        QCOMPARE(r.descripción, TextoSinImpresora());
     }
 
     // A page paints the same as its texts painted one at a time: fonts and
@@ -838,6 +889,11 @@ private slots:
         texto(QRectF(10, 60, 80, 6), QStringLiteral("01/02/2024 10:15 -1.234,50 (25%)"));
         texto(QRectF(10, 70, 80, 6), QStringLiteral("1.234,50")).alineación = Qt::AlignRight | Qt::AlignBottom;
         texto(QRectF(10, 80, 80, 6), QStringLiteral("AVATAR Wolf LTA 7,77")).alineación = Qt::AlignHCenter;
+        TrazoReporte logotipo;
+        logotipo.tipo = TrazoReporte::Imagen;
+        logotipo.caja = QRectF(100, 60, 60, 30);
+        logotipo.imagen = Logotipo();
+        otra.trazos << logotipo;
         páginas << otra << otra;
         // A face whose outlines are CFF, not TrueType (where the machine has one).
         PáginaReporte contornos;
@@ -881,6 +937,15 @@ private slots:
         for (const char* t : {"TÍTULO SUBRAYADO", "99.999.999.999,99", "01/02/2024 10:15 -1.234,50 (25%)", "ÁVILA O'HARA PEÑA",
                               "1.234.567,89", "AVATAR Wolf LTA 7,77", "CONTORNOS 1.234,50 ÑANDÚ"})
             QVERIFY2(leído.contains(QString::fromUtf8(t)), t);
+        QCOMPARE(QpdfObjeta(propio), QString());
+        // The picture drawn on two pages is one image object.
+        const QStringList imágenes = Herramienta(QStringLiteral("pdfimages"), {QStringLiteral("-list"), propio})
+                                         .split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QStringList objetos;
+        for (const QString& l : imágenes)
+            if (l.simplified().section(QLatin1Char(' '), 2, 2) == QStringLiteral("image")) objetos << l.simplified().section(QLatin1Char(' '), 10, 10);
+        QCOMPARE(objetos.size(), 2);
+        QCOMPARE(objetos[0], objetos[1]);
     }
 
     // A report of some hundred pages: every page there, in order, each with
@@ -936,15 +1001,237 @@ private slots:
         }
         QCOMPARE(QSet<QString>(nombres.begin(), nombres.end()).size(), nombres.size());
 
-        // Stopped half way: the pages written so far, whole, and no more.
+        QCOMPARE(QpdfObjeta(salida), QString());
+
+        // Stopped half way: no file, and the one written before stays whole.
         const int hasta = páginas / 2;
         control.Avance = [hasta](FaseReporte f, int hechos, int) { return f != FaseReporte::Escritura || hechos < hasta; };
-        const QString parcial = c.Ruta(QStringLiteral("parcial.pdf"));
-        QVERIFY(control.GuardoPdf(parcial).Bien());
-        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {parcial}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(hasta))));
-        const QString corte = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(hasta),
-                                                                         QStringLiteral("-l"), QString::number(hasta), parcial, QStringLiteral("-")});
-        QVERIFY2(corte.contains(QStringLiteral("Página %1 ").arg(hasta) + total) && corte.contains(QStringLiteral("FILA ")), qPrintable(corte));
+        QCOMPARE(control.GuardoPdf(salida).número, FallaReporte::kCancelada);
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {salida}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(páginas))));
+        QCOMPARE(QDir(c.dir.path()).entryList({QStringLiteral("*.pdf*")}, QDir::Files), QStringList{QStringLiteral("largo.pdf")});
+    }
+
+    // Texts read back from the PDF as they were drawn, whatever the shaping
+    // made of them: ligatures, a letter with a combining accent, Arabic
+    // joined forms and their ligatures, Chinese from a fallback face, and
+    // the characters a PDF string escapes. Each text is on its own line of
+    // one document, so a glyph met again standing for other characters is
+    // also read right.
+    void pdfTextosComoSeDibujan() {
+        struct Caso {
+            const char* texto;
+            const char* familia;
+        };
+        const Caso casos[] = {
+            {"Domicilio fiscal:", "DejaVu Sans"},
+            {"office fine fluid affix", "DejaVu Sans"},
+            {"office fine fluid affix", "DejaVu Serif"},
+            {"PEÑA", "DejaVu Sans"},
+            {"PEN\u0303A", "DejaVu Sans"},
+            {"PEÑA", "DejaVu Sans"},
+            {"محمد عبد الله", "DejaVu Sans"},
+            {"محمد عبد الله", "Amiri"},
+            {"王小明", "DejaVu Sans"},
+            {"(", "DejaVu Sans"},
+            {")", "DejaVu Sans"},
+            {"\\", "DejaVu Sans"},
+            {"%", "DejaVu Sans"},
+            {"(25%) \\ fin", "DejaVu Sans"},
+        };
+        PáginaReporte página;
+        QStringList esperados;
+        double y = 10;
+        for (const Caso& c : casos) {
+            TrazoReporte t;
+            t.caja = QRectF(10, y, 150, 8);
+            t.texto = QString::fromUtf8(c.texto);
+            t.fuente.familia = QString::fromUtf8(c.familia);
+            t.fuente.tamaño = 12;
+            página.trazos << t;
+            esperados << t.texto.normalized(QString::NormalizationForm_C);
+            y += 14;
+        }
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath(QStringLiteral("textos.pdf"));
+        const QPageLayout diseño(QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter);
+        QString error;
+        QVERIFY2(EscriboPdfReporte(ruta, diseño, QStringLiteral("Textos"), 1, [&página](int) { return página; }, &error), qPrintable(error));
+        QCOMPARE(QpdfObjeta(ruta), QString());
+        // pdftotext marks a right-to-left line with bidi embedding controls,
+        // which are not part of the text.
+        static const QRegularExpression marcas(QStringLiteral("[\u202A-\u202E\u2066-\u2069\f]"));
+        QStringList leídos;
+        for (QString l : Herramienta(QStringLiteral("pdftotext"), {ruta, QStringLiteral("-")}).split(QLatin1Char('\n')))
+            if (!l.remove(marcas).trimmed().isEmpty()) leídos << l.trimmed().normalized(QString::NormalizationForm_C);
+        QCOMPARE(leídos, esperados);
+    }
+
+    // Templates in faces other than the program's own: each face embedded
+    // as a subset (a small file), its text read back.
+    void pdfFuentesDePlantilla_data() {
+        QTest::addColumn<QString>("familia");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("CFF") << QStringLiteral("C059") << QStringLiteral("CID Type 0C");
+        QTest::newRow("TrueType") << QStringLiteral("DejaVu Serif") << QStringLiteral("CID TrueType");
+        QTest::newRow("colección TrueType") << QStringLiteral("AR PL UMing CN") << QStringLiteral("CID TrueType");
+    }
+    void pdfFuentesDePlantilla() {
+        QFETCH(QString, familia);
+        QFETCH(QString, tipo);
+        const QStringList familias = QFontDatabase::families();
+        if (std::none_of(familias.begin(), familias.end(), [&](const QString& f) { return f.startsWith(familia); })) QSKIP("the face is not installed (scripts/instalar-dependencias installs it)");
+        Carpeta c;
+        QByteArray plantilla = kListado;
+        plantilla.replace("\"fórmulas\"", "\"fuente\": {\"familia\": \"" + familia.toUtf8() + "\", \"tamaño\": 10},\n  \"fórmulas\"");
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), plantilla);
+        const QString salida = c.Ruta(QStringLiteral("fuente.pdf"));
+        const ResultadoReporte r = control.GuardoPdf(salida);
+        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QCOMPARE(QpdfObjeta(salida), QString());
+        const QString texto = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), salida, QStringLiteral("-")});
+        for (const char* t : {"LISTADO DE PRUEBA", "ÁVILA", "O'HARA", "PEÑA", "1.234,50", "Total general"})
+            QVERIFY2(texto.contains(QString::fromUtf8(t)), t);
+        const QStringList fuentes = Herramienta(QStringLiteral("pdffonts"), {salida}).split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fuentes.isEmpty());
+        for (const QString& f : fuentes)
+            QVERIFY2(f.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+\\S+\\s+") + QRegularExpression::escape(tipo) +
+                                                   QStringLiteral("\\s+Identity-H\\s+yes\\s+yes\\s+yes"))),
+                     qPrintable(f));
+        QVERIFY2(QFileInfo(salida).size() < 80 * 1024, qPrintable(QString::number(QFileInfo(salida).size())));
+    }
+
+    // A picture in a template's page header: on every page, where the
+    // template puts it, one image object for all of them.
+    void pdfPlantillaConImagen() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
+                                 "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, 1 FROM n"));
+        QVERIFY(Logotipo().save(c.Ruta(QStringLiteral("logo.png"))));
+        QByteArray plantilla = kListado;
+        plantilla.replace("\"encabezadoPágina\": {\"alto\": 6, \"elementos\": [",
+                          "\"encabezadoPágina\": {\"alto\": 22, \"elementos\": [\n"
+                          "    {\"tipo\": \"imagen\", \"archivo\": \"logo.png\", \"x\": 100, \"y\": 6, \"ancho\": 40, \"alto\": 20},");
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), plantilla);
+        const QString salida = c.Ruta(QStringLiteral("imagen.pdf"));
+        const ResultadoReporte r = control.GuardoPdf(salida);
+        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QCOMPARE(QpdfObjeta(salida), QString());
+        const int páginas = control.Trabajo()->Páginas();
+        QVERIFY(páginas >= 2);
+        QStringList objetos;
+        for (const QString& l : Herramienta(QStringLiteral("pdfimages"), {QStringLiteral("-list"), salida}).split(QLatin1Char('\n')))
+            if (l.simplified().section(QLatin1Char(' '), 2, 2) == QStringLiteral("image")) objetos << l.simplified().section(QLatin1Char(' '), 10, 10);
+        QCOMPARE(objetos.size(), páginas);
+        QCOMPARE(QSet<QString>(objetos.begin(), objetos.end()).size(), 1);
+        // On the last page, at 100 dpi: red around the blue square, at the
+        // template's place (the page's left margin, 15 mm, plus 100 mm).
+        const QImage imagen = PáginaPdf(salida, páginas, c.dir.path(), 100);
+        QVERIFY(!imagen.isNull());
+        const double mm = 100 / 25.4;
+        const double x0 = 15 + 100, y0 = 12 + 6;
+        auto color = [&](double x, double y) { return imagen.pixelColor(qRound((x0 + x) * mm), qRound((y0 + y) * mm)); };
+        QVERIFY(color(3, 10).red() > 180 && color(3, 10).blue() < 60);
+        QVERIFY(color(20, 10).blue() > 150 && color(20, 10).red() < 60);
+        QCOMPARE(color(1, 1), QColor(Qt::white));
+        // A picture the template names that is not a picture file beside it fails the run.
+        QDir(c.dir.path()).mkdir(QStringLiteral("sub"));
+        QVERIFY(Logotipo().save(c.Ruta(QStringLiteral("sub/logo.png"))));
+        for (const char* nombre : {"no-hay.png", "listado.rpt", "sub/logo.png", "../logo.png", "/dev/zero", "sub", ""}) {
+            QByteArray mala = plantilla;
+            mala.replace("\"logo.png\"", "\"" + QByteArray(nombre) + "\"");
+            ControlReporte otro;
+            otro.ReportFileName = c.Plantilla(QStringLiteral("mala.rpt"), mala);
+            const ResultadoReporte r = otro.GuardoPdf(c.Ruta(QStringLiteral("mala.pdf")));
+            QVERIFY2(r.número == FallaReporte::kPlantillaInválida, nombre);
+            QVERIFY(!QFile::exists(c.Ruta(QStringLiteral("mala.pdf"))));
+        }
+    }
+
+    // The clerk's route to a PDF: the preview's "Imprimir", the print
+    // dialog's file output. The file is the program's own writer's, made from
+    // the rows the preview shows (not read again), with the progress window;
+    // its "Cancelar" leaves no file and the clerk is told.
+    void pdfDesdeLaVistaPrevia() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 2099) "
+                                 "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, 1 FROM n"));
+        MensajesGuionados m;
+        QWidget dueño;
+        auto* control = new ControlReporte(&dueño);
+        control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
+        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        QWidget* vista = control->Vista();
+        QVERIFY(vista);
+        // Rows changed after the preview opened are not the preview's.
+        c.Ejecuto(QStringLiteral("UPDATE Prueba SET Nombre = 'CAMBIADO'"));
+        auto* imprimir = vista->findChild<QAction*>(QStringLiteral("imprimir"));
+        QVERIFY(imprimir);
+        // The dialog as the clerk leaves it: the file printer chosen, a file named.
+        QString ruta;
+        int diálogos = 0;
+        ModalGuionado guion([&](QDialog& d) {
+            ++diálogos;
+            // The dialog lists the file printer once it is shown.
+            d.show();
+            QCoreApplication::processEvents();
+            auto* impresoras = d.findChild<QComboBox*>(QStringLiteral("printers"));
+            auto* archivo = d.findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!impresoras || !archivo) return int(QDialog::Rejected);
+            impresoras->setCurrentIndex(impresoras->count() - 1);
+            if (!impresoras->currentText().endsWith(QStringLiteral("(PDF)"))) return int(QDialog::Rejected);
+            archivo->setText(ruta);
+            d.accept();
+            return d.result();
+        });
+        ruta = c.Ruta(QStringLiteral("vista.pdf"));
+        imprimir->trigger();
+        QCOMPARE(diálogos, 1);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QVERIFY(QFile::exists(ruta));
+        QCOMPARE(Productor(ruta), QStringLiteral("Halvenda"));
+        QCOMPARE(QpdfObjeta(ruta), QString());
+        const int páginas = control->Trabajo()->Páginas();
+        QVERIFY(Herramienta(QStringLiteral("pdfinfo"), {ruta}).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(páginas))));
+        const QString texto = Herramienta(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), ruta, QStringLiteral("-")});
+        QVERIFY(texto.contains(QStringLiteral("FILA 2099")) && texto.contains(QStringLiteral("PEÑA")));
+        QVERIFY(!texto.contains(QStringLiteral("CAMBIADO")));
+        // The control's own PDF is the same run too: nothing read again, one copy of the rows.
+        const TrabajoReporte* corrida = control->Trabajo().get();
+        QVERIFY(control->GuardoPdf(c.Ruta(QStringLiteral("control.pdf"))).Bien());
+        QCOMPARE(control->Trabajo().get(), corrida);
+        QCOMPARE(control->Trabajo().use_count(), 3);  // the control, its preview and this copy
+        QVERIFY(!Herramienta(QStringLiteral("pdftotext"), {c.Ruta(QStringLiteral("control.pdf")), QStringLiteral("-")}).contains(QStringLiteral("CAMBIADO")));
+
+        // "Cancelar" in the progress window while the file is written.
+        ruta = c.Ruta(QStringLiteral("cancelado.pdf"));
+        bool cancelado = false;
+        QTimer reloj;
+        QObject::connect(&reloj, &QTimer::timeout, [&] {
+            if (auto* avance = vista->findChild<QProgressDialog*>(QStringLiteral("AvanceImpresión")); avance && !cancelado) {
+                for (QPushButton* b : avance->findChildren<QPushButton*>())
+                    if (b->text() == QStringLiteral("Cancelar")) {
+                        QTest::mouseClick(b, Qt::LeftButton);
+                        cancelado = true;
+                    }
+            }
+        });
+        reloj.start(0);
+        imprimir->trigger();
+        reloj.stop();
+        QVERIFY(cancelado);
+        QVERIFY(!QFile::exists(ruta));
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Se canceló la impresión: no se escribió el archivo \"%1\".").arg(QDir::toNativeSeparators(ruta))});
+        QCOMPARE(QDir(c.dir.path()).entryList({QStringLiteral("cancelado*")}, QDir::Files), QStringList());
+
+        // A folder that cannot be written: no file, and the clerk is told.
+        m.Limpiar();
+        ruta = c.Ruta(QStringLiteral("no/existe/x.pdf"));
+        imprimir->trigger();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].contains(QStringLiteral("no se escribió ningún archivo")), qPrintable(m.mensajes[0]));
+        delete control;
     }
 
     void pdf() {
@@ -962,6 +1249,8 @@ private slots:
         const QString texto = QString::fromUtf8(p.readAllStandardOutput());
         for (const char* s : {"LISTADO DE PRUEBA", "Impreso por ANA", "ÁVILA", "O'HARA", "PEÑA", "1.234,50", "1.259,75", "Página 1 de 1"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
+        QCOMPARE(QpdfObjeta(salida), QString());
+        QCOMPARE(Productor(salida), QStringLiteral("Halvenda"));
         QCOMPARE(control.GuardoPdf(c.Ruta(QStringLiteral("no/existe/x.pdf"))).número, 20532);
     }
 };

@@ -15,8 +15,8 @@ public:
 
     // The next n runs fail with this number and description (a printer that
     // does not answer, for the retries of direct runs).
-    void FallarPróximas(int n, int número = FallaReporte::kSinImpresora,
-                        const QString& descripción = QStringLiteral("No hay una impresora predeterminada."));
+    void FallarPróximas(int n, int número = FallaReporte::kErrorSalida,
+                        const QString& descripción = QStringLiteral("La impresora no responde."));
 
     QVector<CorridaReporte> corridas;
     const CorridaReporte& Última() const { return corridas.last(); }

@@ -1,0 +1,92 @@
+// The clerk's PDF of a year-long report: the preview already open, a click on
+// its "Imprimir", the print dialog's file output, written by the program's
+// own writer from the preview's rows and pages, until the file is closed.
+#include "Banco.h"
+#include "BancoReportes.h"
+
+#include "platform/Modal.h"
+#include "platform/MotorReportes.h"
+#include "reports/CatalogoReportes.h"
+#include "reports/CorridaReportes.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include <memory>
+
+namespace {
+
+// The preview of the run being measured, opened outside the time.
+struct Vista {
+    std::unique_ptr<QWidget> dueño;
+    ControlReporte* control = nullptr;
+};
+Vista& Abierta() {
+    static Vista v;
+    return v;
+}
+
+QString Salida() { return QDir(CarpetaTrabajo()).filePath(QStringLiteral("vista-previa.pdf")); }
+
+// The report dialog's run: the staging, then the preview window.
+void Abro(int número, const QDate& desde) {
+    const EntradaCatálogo& entrada = BancoReportes::Entrada(número);
+    const int ámbito = ÁmbitoDe(kGeneral, true);
+    PreparoReporte(entrada, BancoReportes::Elección(número, desde), ámbito);
+    Vista& v = Abierta();
+    v.dueño = std::make_unique<QWidget>();
+    v.control = new ControlReporte(v.dueño.get());
+    v.control->ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
+    v.control->WindowTitle = TítuloReporte(entrada, QString());
+    v.control->SelectionFormula = FórmulaReporte(entrada, ámbito, QString());
+    const ResultadoReporte r = v.control->Action(kAcciónVistaPrevia);
+    if (!r.Bien() || !v.control->Vista()) FallaBanco(QStringLiteral("%1: %2").arg(Plantilla(entrada), r.descripción));
+    QFile::remove(Salida());
+}
+
+// The click on "Imprimir" and the dialog accepted with a file: returns the pages written.
+long long Imprimo() {
+    Vista& v = Abierta();
+    const QString ruta = Salida();
+    const ManejadorModal anterior = FijarManejadorModal([&ruta](QDialog& d) {
+        auto* diálogo = qobject_cast<QPrintDialog*>(&d);
+        if (!diálogo) return int(QDialog::Rejected);
+        diálogo->printer()->setOutputFormat(QPrinter::PdfFormat);
+        diálogo->printer()->setOutputFileName(ruta);
+        return int(QDialog::Accepted);
+    });
+    auto* imprimir = v.control->Vista()->findChild<QAction*>(QStringLiteral("imprimir"));
+    if (!imprimir) FallaBanco(QStringLiteral("La vista previa no tiene \"Imprimir\"."));
+    imprimir->trigger();
+    FijarManejadorModal(anterior);
+    const QStringList mensajes = MensajesMostrados();
+    if (!mensajes.isEmpty()) FallaBanco(mensajes.join(QLatin1Char('\n')));
+    if (!QFile::exists(ruta)) FallaBanco(QStringLiteral("No se escribió \"%1\".").arg(ruta));
+    return v.control->Trabajo()->Páginas();
+}
+
+void Cierro() {
+    Abierta() = Vista();
+    QFile::remove(Salida());
+}
+
+}  // namespace
+
+void RegistrarVistaPreviaPdf() {
+    struct Caso {
+        int número;
+        const char* nombre;
+    };
+    for (const Caso c : {Caso{3, "orders of the period (3)"}, Caso{8, "net weight by client (8)"}}) {
+        const QDate desde = Hoy().addMonths(-12);
+        Solo(std::string("Report ") + c.nombre + ", a year: PDF from the preview's print dialog",
+             Lado(Imprimo, [c, desde] { Abro(c.número, desde); }, Cierro),
+             "the preview already open (staging and reading outside the time); from the click on its \"Imprimir\", the print "
+             "dialog accepted with a file, to the file closed: every page of the preview's run laid out and painted by the "
+             "program's PDF writer, nothing read again (rows = pages written).",
+             5000);
+    }
+}
