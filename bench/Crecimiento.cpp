@@ -36,6 +36,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
@@ -49,6 +50,12 @@ double CpuMs() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+QString Carga() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
 }
 
 double PicoMB() {
@@ -198,7 +205,9 @@ Medida Medir(const QString& programa, const QString& clave, const QString& traba
         p.waitForFinished(-1);
         const QString salida = QString::fromUtf8(p.readAllStandardOutput());
         const QString errores = QString::fromUtf8(p.readAllStandardError());
-        if (!errores.trimmed().isEmpty()) QTextStream(stderr) << clave << ": " << errores;
+        // The messages the program showed (the toolkit's own notices are left out).
+        for (const QString& l : errores.split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("mensaje:")) || p.exitCode() != 0) QTextStream(stderr) << clave << ": " << l << "\n";
         const QRegularExpressionMatch x = QRegularExpression(QStringLiteral("RESULTADO (\\S+) (\\S+) (\\S+) (\\S+)")).match(salida);
         if (!x.hasMatch()) {
             QTextStream(stderr) << clave << ": falló\n";
@@ -281,8 +290,9 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
     for (const QString& a : años) t << facturas[a] << " invoice rows" << (a == años.last() ? "" : ", ");
     t << "). Each action runs in a process of its own over a working copy of the files (brought to today's layout "
          "first), "
-      << vueltas
-      << " times; the median is shown. CPU is the process's CPU time of the action (every thread), wall its elapsed "
+      << vueltas << " times; the median is shown. Load average when the run ended: " << Carga()
+      << " on " << QThread::idealThreadCount() << " threads (other programs share the machine: wall times grow with it, CPU times less so)."
+      << " CPU is the process's CPU time of the action (every thread), wall its elapsed "
          "time; the start-up counts the whole process from its start. Rows are what the action shows. Peak is the "
          "process's largest resident set. \"Grows with\" is read from this run: **the file** when the CPU time grows "
          "by at least half as much as the files and clearly more than the rows shown; the result when the rows shown "
