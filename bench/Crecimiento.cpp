@@ -18,6 +18,7 @@
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "core/frmLogin.h"
+#include "platform/PlantillaReporte.h"
 #include "core/Numeracion.h"
 #include "invoicing/Facturacion.h"
 #include "invoicing/ListaFacturas.h"
@@ -73,6 +74,7 @@ struct Acción {
     const char* nombre;
     const char* qué;  // what it runs, for the notes
     std::function<long long()> correr;
+    std::function<void()> antes = {};  // run first, outside the time
 };
 
 int ClienteMayor() {
@@ -85,6 +87,30 @@ long long Informe(int número, const QDate& desde) {
     const int ámbito = ÁmbitoDe(kGeneral, true);
     PreparoReporte(entrada, BancoReportes::Elección(número, desde), ámbito);
     return BancoReportes::Motor(entrada, ámbito, QString(), false);
+}
+
+void Staging(int número, const QDate& desde) {
+    PreparoReporte(BancoReportes::Entrada(número), BancoReportes::Elección(número, desde), ÁmbitoDe(kGeneral, true));
+}
+
+long long SoloMotor(int número) {
+    return BancoReportes::Motor(BancoReportes::Entrada(número), ÁmbitoDe(kGeneral, true), QString(), false);
+}
+
+// The staged rows of a report read bare: the fields its template shows, in
+// the order of its groups and its own order (texts in the program's
+// collation), on a raw connection.
+long long LecturaDesnuda(int número) {
+    const EntradaCatálogo& entrada = BancoReportes::Entrada(número);
+    const PlantillaReporte p = CargoPlantilla(QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada)));
+    QStringList campos, orden;
+    for (const QString& c : p.Campos())
+        if (!campos.contains(c, Qt::CaseInsensitive)) campos << QLatin1Char('"') + c + QLatin1Char('"');
+    for (const GrupoReporte& g : p.grupos) orden << QLatin1Char('"') + g.campo + QStringLiteral("\" COLLATE NOCASE");
+    for (const QString& c : p.orden) orden << QLatin1Char('"') + c + QLatin1Char('"');
+    const QString sql = QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Código = ?%2")
+                            .arg(campos.join(QStringLiteral(", ")), orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")));
+    return SqlDesnudo::Módulo().Leer(sql.toStdString(), {Plantilla(entrada), static_cast<long long>(Sesión.ÚltimoCódigo)});
 }
 
 const std::vector<Acción>& Acciones() {
@@ -144,6 +170,18 @@ const std::vector<Acción>& Acciones() {
              return static_cast<long long>(filas.size());
          }},
         {"reporte8", "Report 8, a year, to its first page", "staging, reading and first page of the preview painted", [] { return Informe(8, Hoy().addYears(-1)); }},
+        {"reporte8-staging", "Report 8, a year: the staging alone", "`PreparoReporte` as the dialog calls it", [] {
+             Staging(8, Hoy().addYears(-1));
+             return 0LL;
+         }},
+        {"reporte8-motor", "Report 8, a year: reading, ordering and first page after the staging",
+         "the report engine after a staging made outside the time: the rows read and ordered, every band placed, the first "
+         "page of the preview laid out and painted",
+         [] { return SoloMotor(8); }, [] { Staging(8, Hoy().addYears(-1)); }},
+        {"reporte8-desnuda", "Report 8, a year: the staged rows read bare",
+         "after a staging made outside the time, the fields the template shows read in the template's order on a raw "
+         "connection, every column of every row",
+         [] { return LecturaDesnuda(8); }, [] { Staging(8, Hoy().addYears(-1)); }},
         {"cxc25", "Receivables summary (25), every client, to its first page", "staging, reading and first page painted",
          [] { return Informe(25, QDate(2000, 1, 1)); }},
         {"cxc26", "Receivables detail (26), every client, to its first page", "staging, reading and first page painted",
@@ -168,6 +206,7 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     if (it == Acciones().cend()) return 2;
     const bool arranque = clave == QLatin1String("arranque");
     PreparoEntorno(trabajo, QStringLiteral(HALVENDA_PLANTILLAS), false, !arranque);
+    if (it->antes) it->antes();
     QElapsedTimer reloj;
     reloj.start();
     const double cpu0 = CpuMs();

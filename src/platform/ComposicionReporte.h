@@ -53,8 +53,7 @@ public:
     const QStringList& Columnas() const { return nombres_; }
     // Adds a row; `valores` has one value per column (moved from).
     void Agrego(QVariant* valores);
-    // Puts the rows in the order given: `orden[i]` is the row that becomes
-    // row i. The values stay where they were read; only the order is kept.
+    // Puts the rows in the order given: `orden[i]` is the row that becomes row i.
     void Reordeno(const std::vector<int>& orden);
     int size() const { return filas_; }
     bool isEmpty() const { return filas_ == 0; }
@@ -72,7 +71,6 @@ private:
     QStringList nombres_;
     std::vector<std::vector<QVariant>> bloques_;
     int filas_ = 0;
-    std::vector<int> orden_;  // row i is the row read as orden_[i]; empty: as read
 };
 
 // What a run shows: the rows read when it started and the formula values.
