@@ -19,8 +19,10 @@ struct sqlite3;
 // into a temporary program folder, fixes the program's paths, clock and
 // session there, and records the messages the program shows instead of
 // showing them. The clock stands at the moment the data stops.
-// The files get the layout steps they lack, as the program's start-up gives them.
-void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas);
+// The files get the layout steps they lack, as the program's start-up gives
+// them (unless `pasos` is false). Without `copiar` the folder itself is the
+// working folder (a copy made beforehand).
+void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas, bool copiar = true, bool pasos = true);
 QString CarpetaTrabajo();
 QString CarpetaDatos();  // the generated folder the copy was made from
 QDateTime AhoraDatos();
@@ -94,6 +96,15 @@ constexpr double kLímiteLista = 1000, kLímiteAño = 2000, kLímiteEscritura = 
 void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs = kLímiteLista);
 // Registers an operation that has no bare-SQL twin (only its time is shown).
 void Solo(const std::string& operación, Lado programa, const std::string& nota, double límiteMs = kLímiteLista);
+
+// One operation per line, as registered (for runs of one row alone).
+void ListoOperaciones();
+// Runs the program side of one operation once in this process and prints
+// the process's peak memory in MB.
+int PicoPropio(const std::string& operación);
+// The peaks measured in processes of their own, "operation<TAB>MB" per
+// line; the table shows them instead of the in-process ones.
+void LeoPicos(const QString& ruta);
 
 // Runs the registered benchmarks with the reporter that prints the ratios
 // and, when `tabla` is not empty, writes them to that Markdown file.

@@ -174,10 +174,13 @@ void RegistrarInformes() {
 
     Par("Sales-ledger workbook (report 27), a month",
         {[] {
-            const QVector<QVariantList> filas = FilasLibroVentas(Hoy().addMonths(-1), Hoy());
+            // With the notices, as the window asks for them: the documents
+            // without a valid date are named too.
+            QStringList avisos;
+            const QVector<QVariantList> filas = FilasLibroVentas(Hoy().addMonths(-1), Hoy(), {}, &avisos);
             const QString ruta = QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro.xlsx"));
             QFile::remove(ruta);
-            const QString falla = EscriboLibroVentas(ruta, filas);
+            const QString falla = EscriboLibroVentas(ruta, filas, {}, &avisos);
             if (!falla.isEmpty()) FallaBanco(falla);
             return static_cast<long long>(filas.size());
         }},
@@ -186,6 +189,7 @@ void RegistrarInformes() {
                                              {TextoDía(Hoy().addMonths(-1)), TextoDía(Hoy())});
             return SqlDesnudo::Principal().Leer("SELECT * FROM \"Parte LibroVenta Todo KALDREMO\" WHERE Local = 0");
         }},
-        "`FilasLibroVentas` and `EscriboLibroVentas` over the last month: the period stored, the rows of the saved query, "
-        "the workbook written to a file (not opened). The bare SQL stores the period and reads the saved query.");
+        "`FilasLibroVentas` and `EscriboLibroVentas` over the last month with their notices, as the window runs them: the "
+        "period stored, the rows of the saved query, the documents without a valid date (`DocumentosSinFecha`), the "
+        "workbook written to a file (not opened). The bare SQL stores the period and reads the saved query.");
 }

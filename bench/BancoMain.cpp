@@ -1,4 +1,9 @@
-// halvenda-bench --datos CARPETA [--tabla ARCHIVO.md] [opciones de Google Benchmark]
+// halvenda-bench --datos CARPETA [--tabla ARCHIVO.md] [--picos ARCHIVO] [opciones de Google Benchmark]
+// halvenda-bench --trabajo CARPETA --lista | --pico OPERACIÓN
+//
+// --lista prints the operations; --pico runs one operation's program call
+// once in this process and prints the process's peak memory; --picos gives
+// the table those peaks, one "operation<TAB>MB" a line.
 //
 // Runs the benchmarks over a working copy of the files generated in CARPETA
 // (by generar-datos) and prints, after Google Benchmark's own table, the
@@ -24,14 +29,24 @@ void RegistrarVistaPreviaPdf();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString datos, tabla;
+    QString datos, tabla, trabajo, pico, picos;
+    bool lista = false;
     std::vector<char*> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
-        if ((a == QLatin1String("--datos") || a == QLatin1String("--tabla")) && i + 1 < argc)
-            (a == QLatin1String("--datos") ? datos : tabla) = QString::fromLocal8Bit(argv[++i]);
+        QString* destino = a == QLatin1String("--datos")     ? &datos
+                           : a == QLatin1String("--tabla")   ? &tabla
+                           : a == QLatin1String("--trabajo") ? &trabajo
+                           : a == QLatin1String("--pico")    ? &pico
+                           : a == QLatin1String("--picos")   ? &picos
+                                                             : nullptr;
+        if (destino && i + 1 < argc) *destino = QString::fromLocal8Bit(argv[++i]);
+        else if (a == QLatin1String("--lista")) lista = true;
         else resto.push_back(argv[i]);
     }
+    // --trabajo: a working copy made beforehand is used as it is (the runs of
+    // one row alone share it).
+    if (datos.isEmpty()) datos = trabajo;
     int n = static_cast<int>(resto.size());
     resto.push_back(nullptr);
     QApplication app(n, resto.data());
@@ -39,7 +54,7 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "Uso: halvenda-bench --datos CARPETA [--tabla ARCHIVO.md] [--benchmark_filter=...]\n";
         return 2;
     }
-    PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS));
+    PreparoEntorno(datos, QStringLiteral(HALVENDA_PLANTILLAS), trabajo.isEmpty());
     RegistrarSelector();
     RegistrarPedidos();
     RegistrarPesaje();
@@ -51,5 +66,11 @@ int main(int argc, char** argv) {
     RegistrarEscrituras();
     RegistrarEsquema();
     RegistrarVistaPreviaPdf();
+    if (lista) {
+        ListoOperaciones();
+        return 0;
+    }
+    if (!pico.isEmpty()) return PicoPropio(pico.toStdString());
+    if (!picos.isEmpty()) LeoPicos(picos);
     return CorroBancos(n, resto.data(), tabla, datos);
 }

@@ -7,6 +7,7 @@
 
 #include "admin/DerechosUsuarios.h"
 #include "core/Acceso.h"
+#include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "invoicing/ListaFacturas.h"
 #include "masterdata/AjustePrecios.h"
@@ -160,16 +161,22 @@ void RegistrarOficina() {
                 FiltroFacturas f;
                 f.desde = d;
                 f.hasta = Hoy();
-                return static_cast<long long>(ListoFacturas(f).size());
+                return static_cast<long long>(ListoFacturas(f).size() + FacturasSinFecha(f).size());
             }},
             {[d] {
                 return SqlDesnudo::Principal().Leer(
-                    "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar FROM \"Consulta VentasAct\" "
-                    "WHERE Anulada = 0 AND Local = 0 AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código",
-                    {Día(d), Día(Hoy().addDays(1))});
+                           "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar FROM \"Consulta VentasAct\" "
+                           "WHERE Anulada = 0 AND Local = 0 AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código",
+                           {Día(d), Día(Hoy().addDays(1))}) +
+                       SqlDesnudo::Principal().Leer("SELECT DISTINCT Factura, Control FROM Ventas INDEXED BY Ventas_SinFecha "
+                                                    "WHERE Anulada = 0 AND Local = 0 AND " +
+                                                    CondiciónSinFechaVálida(QStringLiteral("Fecha")).toStdString() +
+                                                    " ORDER BY Factura, Control");
             }},
-            std::string("`ListoFacturas`, general series, no client, over ") + nombre +
-                ": the rows of the saved query the window lists. The bare SQL runs the same statement.");
+            std::string("`ListoFacturas` and `FacturasSinFecha`, general series, no client, over ") + nombre +
+                ", as every refresh of the window runs them: the rows of the saved query the window lists and the invoices "
+                "no period can list. The bare SQL runs the list's statement and reads the invoices without a valid date "
+                "through their index.");
     }
     Par("Debit-note list (frmImprimirNotaDebito), the last year",
         {[] {

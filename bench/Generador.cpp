@@ -1722,7 +1722,16 @@ void Planta::Escribir(const QString& carpeta, const QString& contraseña) {
 QDate ÚltimoDíaDatos() { return kÚltimoDía; }
 int HoraCorte() { return kHoraCorte; }
 
-std::vector<std::pair<std::string, long long>> GenerarDatos(const OpcionesGenerador& o) {
+std::vector<std::pair<std::string, long long>> GenerarDatos(const OpcionesGenerador& opciones) {
+    OpcionesGenerador o = opciones;
+    if (!o.primerDía.isValid() && o.años != 5) {
+        if (o.años < 1 || o.años > 30) throw std::runtime_error("Los años de datos van de 1 a 30.");
+        o.primerDía = (o.últimoDía.isValid() ? o.últimoDía : kÚltimoDía).addYears(-o.años).addDays(1);
+        const double f = o.años / 5.0;
+        o.tamaño.pedidos = std::llround(static_cast<double>(o.tamaño.pedidos) * f);
+        o.tamaño.recepciones = std::llround(static_cast<double>(o.tamaño.recepciones) * f);
+        o.tamaño.producciones = std::llround(static_cast<double>(o.tamaño.producciones) * f);
+    }
     for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
         if (QFileInfo::exists(QDir(o.carpeta).filePath(NombreArchivo(bd))))
             throw std::runtime_error("La carpeta ya tiene " + NombreArchivo(bd).toStdString() + ": los datos se generan en una carpeta nueva.");

@@ -31,6 +31,10 @@ struct OpcionesGenerador {
     QDate primerDía, últimoDía;
     int horaCorte = -1;               // the hour the last day stops; -1: HoraCorte()
     bool pequeña = false;             // a small plant: a few dozen products, clients and people
+    // The number of years of work up to the last day when `primerDía` is not
+    // given; the orders, receptions and productions of `tamaño` are those of
+    // five years and follow the number of years (the masters do not).
+    int años = 5;
 };
 
 // The last day of the default data and the hour the data stops ("now" for the

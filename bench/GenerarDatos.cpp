@@ -1,7 +1,7 @@
-// generar-datos CARPETA [--semilla N] [--escala X] [--contraseña TEXTO]
+// generar-datos CARPETA [--años N] [--semilla N] [--escala X] [--contraseña TEXTO]
 //
 // Creates the four database files in CARPETA (which must not hold them yet)
-// and fills them with five years of a busy plant. The same seed and scale
+// and fills them with N years (five unless told) of a busy plant. The same seed and scale
 // give the same files. The first account has no password unless one is
 // given, so nobody logs into the generated files by accident.
 #include "Generador.h"
@@ -28,17 +28,21 @@ int main(int argc, char* argv[]) {
         bool ok = true;
         if (a == QLatin1String("--semilla")) o.semilla = valor().toULongLong(&ok);
         else if (a == QLatin1String("--escala")) o.escala = valor().toDouble(&ok);
+        else if (a == QStringLiteral("--años")) {
+            o.años = valor().toInt(&ok);
+            ok = ok && o.años >= 1 && o.años <= 30;
+        }
         else if (a == QStringLiteral("--contraseña")) o.contraseña = valor();
         else if (a == QLatin1String("--sin-comprobar")) comprobar = false;
         else if (!a.startsWith(QLatin1String("--")) && o.carpeta.isEmpty()) o.carpeta = a;
         else ok = false;
         if (!ok || o.escala <= 0 || o.escala > 10) {
-            err << "Uso: generar-datos CARPETA [--semilla N] [--escala X] [--contraseña TEXTO] [--sin-comprobar]\n";
+            err << "Uso: generar-datos CARPETA [--años N] [--semilla N] [--escala X] [--contraseña TEXTO] [--sin-comprobar]\n";
             return 2;
         }
     }
     if (o.carpeta.isEmpty()) {
-        err << "Uso: generar-datos CARPETA [--semilla N] [--escala X] [--contraseña TEXTO] [--sin-comprobar]\n";
+        err << "Uso: generar-datos CARPETA [--años N] [--semilla N] [--escala X] [--contraseña TEXTO] [--sin-comprobar]\n";
         return 2;
     }
     QElapsedTimer reloj;

@@ -194,3 +194,7 @@ QString DefiniciónTabla(BD bd, const QString& tabla) {
         if (s.archivo == bd && s.nombre == tabla) return s.sql;
     return {};
 }
+
+QString CondiciónSinFechaVálida(const QString& columna) {
+    return QStringLiteral("NOT (typeof(%1) = 'text' AND date(%1) IS NOT NULL AND date(%1, '+0 days') = substr(%1, 1, 10))").arg(columna);
+}

@@ -50,3 +50,12 @@ QStringList ConsultasDe(BD bd);
 // The CREATE TABLE text of a table of a file (at revision 8); empty when the
 // name is unknown. The revision uses it for the tables it adds.
 QString DefiniciónTabla(BD bd, const QString& tabla);
+
+// The condition that holds when the column (a `Fecha` of a document table)
+// is no date a period can place: missing, not text, or not starting with a
+// day "YYYY-MM-DD". The document tables keep an index of those rows
+// (`Ventas_SinFecha`, `NotaDébitoVenta_SinFecha`, `NotaCréditoVenta_SinFecha`)
+// whose WHERE is this condition over `Fecha`: a statement that names the
+// documents without a date reads through the index when its WHERE holds the
+// condition as given here, over the same column.
+QString CondiciónSinFechaVálida(const QString& columna);

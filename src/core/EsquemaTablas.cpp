@@ -63,6 +63,15 @@ CREATE TABLE PasosEsquema (
     Momento TEXT
 ))";
 
+// The rows of a document table whose `Fecha` no period can place (missing,
+// not text, or not a day "YYYY-MM-DD" at its start), keyed by `Código`. A
+// statement reads through it when its WHERE holds kSinFechaVálida over the
+// same column, word for word. `columnas` are the index's key: the order the
+// reads name those rows in.
+QString SinFecha(const QString& índice, const QString& tabla, const QString& columnas) {
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %4").arg(índice, tabla, columnas, CondiciónSinFechaVálida(QStringLiteral("Fecha")));
+}
+
 // A settings table holds exactly one row: a second row is refused.
 QString UnaFila(const QString& tabla) {
     return QStringLiteral("CREATE TRIGGER \"%1 una fila\" BEFORE INSERT ON %1\n"
@@ -513,6 +522,8 @@ CREATE TABLE Entrada (
 ))"));
     otra(P, 7, S("CREATE INDEX Entrada_RegistroAux01 ON Entrada (RegistroAux01)"));
     otra(P, 7, S("CREATE INDEX Entrada_CódigoSincronización ON Entrada (CódigoSincronización)"));
+    // The start-up check reads the stock entries of its last days.
+    dePaso(P, 13, S("CREATE INDEX Entrada_Fecha ON Entrada (Fecha)"));
 
     // Tables of the company's other programs, looked at before a deletion.
     tabla(P, 7, QStringLiteral("Compras"), S(R"(
@@ -623,6 +634,10 @@ CREATE TABLE Ventas (
     // Invoicing looks up the next free number and the control number among all invoices.
     dePaso(P, 10, S("CREATE INDEX Ventas_Factura ON Ventas (Factura)"));
     dePaso(P, 10, S("CREATE INDEX Ventas_Control ON Ventas (Control)"));
+    // The documents whose date no period can place, named by the invoice
+    // lists and the sales ledger: an index of those rows alone, so naming
+    // them reads only them.
+    dePaso(P, 13, SinFecha(QStringLiteral("Ventas_SinFecha"), QStringLiteral("Ventas"), QStringLiteral("Factura, Control")));
 
     // Invoice lines; `Precio` is per kilogram.
     tabla(P, 7, QStringLiteral("VentasDetalles"), S(R"(
@@ -674,6 +689,8 @@ CREATE TABLE NotaDébitoVenta (
 ))"));
     otra(P, 7, S("CREATE INDEX NotaDébitoVenta_Venta ON NotaDébitoVenta (Venta)"));
     otra(P, 7, S("CREATE INDEX NotaDébitoVenta_Indicador ON NotaDébitoVenta (Indicador) WHERE Indicador <> 0"));
+    dePaso(P, 13, S("CREATE INDEX NotaDébitoVenta_Fecha ON NotaDébitoVenta (Fecha)"));
+    dePaso(P, 13, SinFecha(QStringLiteral("NotaDébitoVenta_SinFecha"), QStringLiteral("NotaDébitoVenta"), QStringLiteral("Código")));
 
     tabla(P, 7, QStringLiteral("NotaCréditoVenta"), S(R"(
 CREATE TABLE NotaCréditoVenta (
@@ -698,6 +715,8 @@ CREATE TABLE NotaCréditoVenta (
 ))"));
     otra(P, 7, S("CREATE INDEX NotaCréditoVenta_Venta ON NotaCréditoVenta (Venta)"));
     otra(P, 7, S("CREATE INDEX NotaCréditoVenta_Indicador ON NotaCréditoVenta (Indicador) WHERE Indicador <> 0"));
+    dePaso(P, 13, S("CREATE INDEX NotaCréditoVenta_Fecha ON NotaCréditoVenta (Fecha)"));
+    dePaso(P, 13, SinFecha(QStringLiteral("NotaCréditoVenta_SinFecha"), QStringLiteral("NotaCréditoVenta"), QStringLiteral("Código")));
 
     // Payment parts. `CódigoExterno` stays NULL unless a credit note or a
     // prior payment stands behind the payment.
@@ -721,6 +740,8 @@ CREATE TABLE AbonosVenta (
     otra(P, 7, S("CREATE INDEX AbonosVenta_Venta ON AbonosVenta (Venta)"));
     otra(P, 7, S("CREATE INDEX AbonosVenta_AbonoPrincipal ON AbonosVenta (AbonoPrincipal)"));
     otra(P, 7, S("CREATE INDEX AbonosVenta_Indicador ON AbonosVenta (Indicador) WHERE Indicador <> 0"));
+    // The payments of a period.
+    dePaso(P, 13, S("CREATE INDEX AbonosVenta_Fecha ON AbonosVenta (Fecha)"));
 
     tabla(P, 7, QStringLiteral("AbonoNotaDébitoVenta"), S(R"(
 CREATE TABLE AbonoNotaDébitoVenta (
@@ -740,6 +761,7 @@ CREATE TABLE AbonoNotaDébitoVenta (
 ))"));
     otra(P, 7, S("CREATE INDEX AbonoNotaDébitoVenta_Nota ON AbonoNotaDébitoVenta (Nota)"));
     otra(P, 7, S("CREATE INDEX AbonoNotaDébitoVenta_AbonoPrincipal ON AbonoNotaDébitoVenta (AbonoPrincipal)"));
+    dePaso(P, 13, S("CREATE INDEX AbonoNotaDébitoVenta_Fecha ON AbonoNotaDébitoVenta (Fecha)"));
 
     // Prior payments; `Abono` 0 while open. `Nombre` is read by the receipt.
     tabla(P, 7, QStringLiteral("AbonoPrevioVenta"), S(R"(

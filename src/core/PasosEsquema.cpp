@@ -18,10 +18,21 @@ const std::vector<PasoEsquema>& PasosEsquema() {
                         "GROUP BY Local, Número HAVING count(*) > 1 ORDER BY Local, Número"),
          QStringLiteral("Hay pedidos activos que repiten su número: %1. No se creó el índice que impide repetir el número de "
                         "un pedido activo; el programa sigue y no dará un número que ya tenga un pedido. Anule o cambie los "
-                        "pedidos repetidos: el índice se creará al abrir el programa.")},
-        {10, BD::Principal, QStringLiteral("Facturas por número y por número de control (Ventas_Factura, Ventas_Control)"), {}, {}},
-        {11, BD::Módulo, QStringLiteral("Tickets de romana y recepciones por número (TicketRomana_Número, Recepciones_Número)"), {}, {}},
-        {12, BD::Principal, QStringLiteral("Consultas guardadas del programa"), {}, {}},
+                        "pedidos repetidos: el índice se creará al abrir el programa."),
+         QStringLiteral("SELECT ifnull(max(Código), 0) FROM PedidoCliente"),
+         QStringLiteral("SELECT 1 FROM PedidoCliente WHERE Número IN (?, ?) AND Anulado = 0 AND Local IS NOT NULL "
+                        "AND CASE WHEN Local THEN '-' ELSE '' END || printf('%08d', Número) = ? LIMIT 1 OFFSET 1"),
+         QStringLiteral("SELECT DISTINCT CASE WHEN n.Local THEN '-' ELSE '' END || printf('%08d', n.Número) FROM PedidoCliente n "
+                        "WHERE n.Código > ? AND n.Anulado = 0 AND n.Local IS NOT NULL AND n.Número IS NOT NULL "
+                        "AND EXISTS (SELECT 1 FROM PedidoCliente o WHERE o.Número = n.Número AND o.Local = n.Local "
+                        "AND o.Anulado = 0 AND o.Código <> n.Código)")},
+        {10, BD::Principal, QStringLiteral("Facturas por número y por número de control (Ventas_Factura, Ventas_Control)"), {}, {}, {}, {}, {}},
+        {11, BD::Módulo, QStringLiteral("Tickets de romana y recepciones por número (TicketRomana_Número, Recepciones_Número)"), {}, {}, {}, {}, {}},
+        {12, BD::Principal, QStringLiteral("Consultas guardadas del programa"), {}, {}, {}, {}, {}},
+        {13, BD::Principal,
+         QStringLiteral("Lecturas por fecha: entradas, abonos y notas por fecha; documentos sin fecha válida (Entrada_Fecha, "
+                        "AbonosVenta_Fecha, Ventas_SinFecha...)"),
+         {}, {}, {}, {}, {}},
     };
     return pasos;
 }
@@ -98,6 +109,8 @@ void HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& o
     for (const QString& v : vistas) Preparar(db, QStringLiteral("SELECT * FROM %1").arg(Citado(v)));
     Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
              {paso.número, paso.descripción, TextoMomento(Ahora())});
+    // What refused the step before is no longer to be remembered.
+    Ejecutar(db, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = ?"), {-paso.número});
     t.Confirmar();
 }
 
@@ -107,6 +120,68 @@ QString Repetidos(const QStringList& números) {
     QString r = números.mid(0, kMostrados).join(QStringLiteral(", "));
     if (números.size() > kMostrados) r += QStringLiteral(" y %1 más").arg(números.size() - kMostrados);
     return r;
+}
+
+// The numbers that refused a step, as the file remembers them, and the
+// highest key of the table when they were found.
+struct Hallazgo {
+    qint64 hasta = -1;  // -1: nothing remembered
+    QStringList números;
+};
+
+// The remembered finding is kept as "hasta N: 00000012, -00000015" in the
+// step's row of negative number.
+Hallazgo HallazgoRecordado(QSqlDatabase db, const PasoEsquema& paso) {
+    Hallazgo h;
+    if (!ExisteTabla(db, kTablaPasos)) return h;
+    const QString texto = Valor(db, QStringLiteral("SELECT Descripción FROM PasosEsquema WHERE Paso = ?"), {-paso.número}).toString();
+    static const QRegularExpression forma(QStringLiteral("^hasta (\\d+): (.+)$"));
+    const QRegularExpressionMatch m = forma.match(texto);
+    if (!m.hasMatch()) return h;
+    h.hasta = m.captured(1).toLongLong();
+    h.números = m.captured(2).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    return h;
+}
+
+// Writes the finding when it differs from the remembered one. A file that
+// cannot take it is checked whole at the next opening again.
+void RecuerdoHallazgo(QSqlDatabase db, const PasoEsquema& paso, const Hallazgo& h, const Hallazgo& anterior) {
+    if (h.hasta == anterior.hasta && h.números == anterior.números) return;
+    try {
+        Transacción t(db);
+        if (!ExisteTabla(db, kTablaPasos)) Ejecutar(db, DefiniciónTabla(paso.archivo, kTablaPasos));
+        Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
+                 {-paso.número, QStringLiteral("hasta %1: %2").arg(h.hasta).arg(h.números.join(QStringLiteral(", "))),
+                  TextoMomento(Ahora())});
+        t.Confirmar();
+    } catch (const ErrorBD&) {
+    }
+}
+
+// The numbers that refuse the step now. With a remembered finding whose
+// numbers still clash, only those and the rows added since are read;
+// otherwise the whole check.
+QStringList RepetidosDelPaso(QSqlDatabase db, const PasoEsquema& paso) {
+    const Hallazgo recordado = HallazgoRecordado(db, paso);
+    Hallazgo ahora;
+    ahora.hasta = Valor(db, paso.consultaÚltimaClave, {}, 0).toLongLong();
+    if (recordado.hasta >= 0) {
+        for (const QString& n : recordado.números) {
+            QString cifras = n;
+            while (cifras.startsWith(QLatin1Char('-'))) cifras.remove(0, 1);
+            const qint64 número = cifras.toLongLong();
+            if (Fila(db, paso.consultaSigueRepetido, {número, -número, n})) ahora.números << n;
+        }
+        if (!ahora.números.isEmpty()) {
+            for (const QSqlRecord& f : Filas(db, paso.consultaRepetidosNuevos, {recordado.hasta}))
+                if (!ahora.números.contains(f.value(0).toString())) ahora.números << f.value(0).toString();
+            RecuerdoHallazgo(db, paso, ahora, recordado);
+            return ahora.números;
+        }
+    }
+    for (const QSqlRecord& f : Filas(db, paso.consultaRepetidos)) ahora.números << f.value(0).toString();
+    if (!ahora.números.isEmpty()) RecuerdoHallazgo(db, paso, ahora, recordado);
+    return ahora.números;
 }
 
 }  // namespace
@@ -143,8 +218,7 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
         if (!pendiente) continue;
         try {
             if (!p->consultaRepetidos.isEmpty()) {
-                QStringList números;
-                for (const QSqlRecord& f : Filas(db, p->consultaRepetidos)) números << f.value(0).toString();
+                const QStringList números = RepetidosDelPaso(db, *p);
                 if (!números.isEmpty()) {
                     r.avisos << p->avisoRepetidos.arg(Repetidos(números));
                     continue;

@@ -22,6 +22,16 @@ struct PasoEsquema {
     // them (%1). The step is not made while there are any.
     QString consultaRepetidos;
     QString avisoRepetidos;
+    // While the rows refuse the step, the numbers found are remembered in the
+    // file (a row of `PasosEsquema` with the step's number negated) with the
+    // highest key then (`consultaÚltimaClave`), and the next openings look
+    // only at them (`consultaSigueRepetido`, given the number of one
+    // text, the number negated and the text: a row while it still clashes) and at the rows added since (`consultaRepetidosNuevos`,
+    // given that key): never the whole table while nothing changed. Once none
+    // of them clashes, the whole check runs again before the step is made.
+    QString consultaÚltimaClave;
+    QString consultaSigueRepetido;
+    QString consultaRepetidosNuevos;
 };
 
 // The steps in their order; the first is 9.

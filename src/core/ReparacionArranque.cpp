@@ -18,9 +18,15 @@ QString Documento(bool local, qint64 factura) {
     return (local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NúmeroDocumento(factura);
 }
 
+// Each check below reads through the date indexes of its last days: the
+// unary plus keeps the planner off the other indexes of a condition, and
+// off walking the whole table in key order to spare the sort of ORDER BY.
+// Unless `escribir`, a check only says whether it found anything, writing
+// nothing.
+
 // Orders not marked invoiced that have a live document of theirs in the main
 // file (the order's code and number text, as the invoicing writes them).
-void RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
     struct Doc {
         qint64 código;
         qint64 factura;
@@ -34,12 +40,13 @@ void RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r)
     QMap<qint64, Ped> pedidos;
     for (const QSqlRecord& f : Filas(db, QStringLiteral(
              "SELECT p.Código, p.Número, p.Local, p.Anulado, v.Código, v.Factura, v.Local FROM main.Ventas v "
-             "JOIN modulo.PedidoCliente p ON p.Código = v.CódigoSincronización "
-             "WHERE v.Fecha >= ? AND v.Anulada = 0 AND v.ModeloFactura = v.Código AND v.CódigoSincronización > 0 "
+             "CROSS JOIN modulo.PedidoCliente p ON p.Código = v.CódigoSincronización "
+             "WHERE v.Fecha >= ? AND v.Anulada = 0 AND v.ModeloFactura = v.Código AND +v.CódigoSincronización > 0 "
              "AND p.Facturado = 0 "
              "AND v.CampoTextoAdic01 = (CASE WHEN p.Local <> 0 THEN '-' ELSE '' END) || printf('%08d', abs(p.Número)) "
              "ORDER BY p.Código, v.Código"),
              {desde})) {
+        if (!escribir) return true;
         Ped& p = pedidos[f.value(0).toLongLong()];
         p.número = NúmeroDocumento(f.value(1).toLongLong(), f.value(2).toLongLong() != 0);
         p.anulado = f.value(3).toLongLong() != 0;
@@ -75,6 +82,7 @@ void RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r)
         r.reparadas << QStringLiteral("Pedido %1: tenía guardada %2 sin estar marcado como facturado; quedó marcado.")
                            .arg(p.número, docs.front());
     }
+    return !pedidos.isEmpty();
 }
 
 // Production: the stock entry is written in the main file, which commits
@@ -82,14 +90,17 @@ void RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r)
 // in the entry (product, day, sacks, kilograms, operator, place, machine,
 // user, moment) and is written again from it. A record whose entry is gone
 // is the trace of a deletion cut short, or of a change made elsewhere: named.
-void RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
+    bool hallado = false;
     for (const QSqlRecord& e : Filas(db, QStringLiteral(
              "SELECT e.Código, e.Producto, e.Fecha, e.Cantidad, e.CantidadDecimal, e.RegistroAux01, e.RegistroAux02, "
              "e.RegistroAux03, e.Usuario, e.FechaProducción FROM main.Entrada e "
-             "WHERE e.CódigoSincronización > 0 AND e.Fecha >= ? AND ifnull(e.FechaProducción, '') <> '' "
+             "WHERE +e.CódigoSincronización > 0 AND e.Fecha >= ? AND ifnull(e.FechaProducción, '') <> '' "
              "AND NOT EXISTS (SELECT 1 FROM modulo.Producción p WHERE p.Código = e.CódigoSincronización "
-             "AND p.Entrada = e.Código) ORDER BY e.Código"),
+             "AND p.Entrada = e.Código) ORDER BY +e.Código"),
              {desde})) {
+        if (!escribir) return true;
+        hallado = true;
         const QVariant momento = e.value(9);
         const qint64 producción = Insertar(db, QStringLiteral(
             "INSERT INTO modulo.Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
@@ -105,27 +116,34 @@ void RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
     for (const QSqlRecord& p : Filas(db, QStringLiteral(
              "SELECT p.Código, p.Fecha, p.Entrada FROM modulo.Producción p WHERE p.Fecha >= ? "
              "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.Código = p.Entrada AND e.CódigoSincronización = p.Código) "
-             "ORDER BY p.Código"),
-             {desde}))
+             "ORDER BY +p.Código"),
+             {desde})) {
+        if (!escribir) return true;
+        hallado = true;
         r.pendientes << QStringLiteral("Producción: el registro %1 del %2 no tiene su entrada de inventario %3.")
                             .arg(p.value(0).toLongLong())
                             .arg(TextoDíaLista(DíaDeTexto(p.value(1).toString())))
                             .arg(p.value(2).toLongLong());
+    }
+    return hallado;
 }
 
 // Receptions: the module file's writes of an exit (ticket, exit weight) is committed
 // before the stock entry, so a crash can leave a ticket of a weighed-out
 // reception without its entry, which the ticket says all of.
-void RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
+    bool hallado = false;
     // An annulment zeroes the entries (main file, committed first) and then
     // marks the reception and its tickets: entries marked annulled of a
     // reception that is not are an annulment cut short, completed here.
     for (const QSqlRecord& a : Filas(db, QStringLiteral(
              "SELECT DISTINCT r.Código, r.Número FROM modulo.TicketRomana t JOIN modulo.Recepciones r ON r.Código = t.Recepción "
-             "WHERE t.Fecha >= ? AND t.Recepción > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
+             "WHERE t.Fecha >= ? AND +t.Recepción > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
              "WHERE e.RegistroAux01 = t.Código AND e.Observación = printf('%08d', t.Número) "
-             "AND ifnull(e.CódigoSincronización, 0) = 0 AND e.CampoTextoAux03 = 'Anulado') ORDER BY r.Código"),
+             "AND ifnull(e.CódigoSincronización, 0) = 0 AND e.CampoTextoAux03 = 'Anulado') ORDER BY +r.Código"),
              {desde})) {
+        if (!escribir) return true;
+        hallado = true;
         Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Anulado = 1 WHERE Código = ?"), {a.value(0)});
         Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Anulado = 1 WHERE Recepción = ?"), {a.value(0)});
         r.reparadas << QStringLiteral("Recepción %1: sus entradas de inventario estaban anuladas y la recepción no; se completó "
@@ -134,11 +152,13 @@ void RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
     }
     for (const QSqlRecord& t : Filas(db, QStringLiteral(
              "SELECT t.Código, t.Número, r.Número FROM modulo.TicketRomana t JOIN modulo.Recepciones r ON r.Código = t.Recepción "
-             "WHERE t.Fecha >= ? AND t.Recepción > 0 AND t.Anulado = 0 AND r.Anulado = 0 AND ifnull(r.FechaFinal, '') <> '' "
+             "WHERE t.Fecha >= ? AND +t.Recepción > 0 AND t.Anulado = 0 AND r.Anulado = 0 AND ifnull(r.FechaFinal, '') <> '' "
              "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.RegistroAux01 = t.Código "
              "AND e.Observación = printf('%08d', t.Número) AND ifnull(e.CódigoSincronización, 0) = 0) "
-             "ORDER BY t.Código"),
+             "ORDER BY +t.Código"),
              {desde})) {
+        if (!escribir) return true;
+        hallado = true;
         // Weights another program stored beyond the scale's range cannot
         // make an entry: the reception is named instead.
         bool escrita = false;
@@ -157,6 +177,18 @@ void RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
                            .arg(t.value(2).toLongLong())
                            .arg(NúmeroTicketTexto(t.value(1).toLongLong()));
     }
+    return hallado;
+}
+
+bool Reviso(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
+    if (!escribir)
+        return RevisoFacturas(db, desde, r, false) || RevisoProducción(db, desde, r, false) || RevisoRecepciones(db, desde, r, false) ||
+               RevisoTasaDólar(db, desde, r, false);
+    const bool facturas = RevisoFacturas(db, desde, r, true);
+    const bool producción = RevisoProducción(db, desde, r, true);
+    const bool recepciones = RevisoRecepciones(db, desde, r, true);
+    const bool tasa = RevisoTasaDólar(db, desde, r, true);
+    return facturas || producción || recepciones || tasa;
 }
 
 }  // namespace
@@ -201,14 +233,16 @@ void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets) {
 RevisiónPartidas RevisoEscriturasPartidas(int días) {
     RevisiónPartidas r;
     QSqlDatabase db = ConexiónConjunta();
+    const QString desde = TextoDía(Hoy().addDays(-días));
+    // A first look locks nothing: on most starts it finds nothing and the
+    // other stations never wait. What it finds may be another station's
+    // two-file write seen half way, so it only says that the check is
+    // needed.
+    if (!Reviso(db, desde, r, false)) return r;
     // Both files locked for writing: a two-file write of another station is
     // either wholly before this look or wholly after it.
     Transacción t(db);
-    const QString desde = TextoDía(Hoy().addDays(-días));
-    RevisoFacturas(db, desde, r);
-    RevisoProducción(db, desde, r);
-    RevisoRecepciones(db, desde, r);
-    RevisoTasaDólar(db, desde, r);
+    Reviso(db, desde, r, true);
     t.Confirmar();
     return r;
 }

@@ -36,8 +36,9 @@ struct RevisiónPartidas {
     QStringList pendientes; // each split that could not be repaired with certainty, naming its records
 };
 
-// Looks for the splits of the last `días` days before `hoy` and repairs the
-// certain ones, in one transaction over both files:
+// Looks for the splits of the last `días` days before `hoy`, through the
+// date indexes, without locking the files; only when it finds one does it
+// look again and repair the certain ones in one transaction over both files:
 // - a live invoice or delivery note of an order that is not marked invoiced:
 //   the order gets its marks (invoiced, the document's rows, each line's row);
 // - a production stock entry whose production record is missing: the record

@@ -24,27 +24,31 @@ QString Momento(const QVariant& v) {
 
 }  // namespace
 
-void RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r) {
+bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
     // Files of an older revision may lack the history or the rate.
     if (!Fila(db, QStringLiteral("SELECT 1 FROM modulo.sqlite_master WHERE type = 'table' AND name = 'HistoricoTasasUSD'")) ||
         !Fila(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Configuración', 'main') WHERE name = 'TasaMonedaEspecial'")))
-        return;
+        return false;
     const QVector<QSqlRecord> historial =
         Filas(db, QStringLiteral("SELECT Código, Tasa, Momento FROM modulo.HistoricoTasasUSD ORDER BY Código DESC LIMIT 2"));
-    if (historial.isEmpty() || historial[0].value(2).toString() < desde) return;
+    if (historial.isEmpty() || historial[0].value(2).toString() < desde) return false;
     const auto configuración = Fila(db, QStringLiteral("SELECT TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
-    if (!configuración) return;
+    if (!configuración) return false;
     const auto nueva = CentavosDe(historial[0].value(1));
-    if (!nueva) return;
+    if (!nueva) return false;
     const auto guardada = CentavosDe(configuración->value(0));
-    if (guardada == nueva) return;
+    if (guardada == nueva) return false;
+    // A stored rate that differs from the one before too was changed since.
+    const bool cortado = historial.size() >= 2;
+    if (cortado && guardada != CentavosDe(historial[1].value(1))) return false;
+    if (!escribir) return true;
     const QString cambio = QStringLiteral("el cambio a %1 %2").arg(FormatoCentavos(*nueva), Momento(historial[0].value(2)));
-    if (historial.size() < 2) {
+    if (!cortado) {
         r.pendientes << QStringLiteral("Tasa del dólar: el historial tiene %1 y la tasa guardada es %2; revise cuál vale.")
                             .arg(cambio, guardada ? FormatoCentavos(*guardada) : QStringLiteral("otra"));
-        return;
+        return true;
     }
-    if (guardada != CentavosDe(historial[1].value(1))) return;
     Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET TasaMonedaEspecial = ?"), {DeCentavos(*nueva)});
     r.reparadas << QStringLiteral("Tasa del dólar: %1 estaba en el historial sin estar guardado como tasa; quedó guardado.").arg(cambio);
+    return true;
 }

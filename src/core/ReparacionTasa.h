@@ -13,4 +13,6 @@
 // it, the change was cut short and the rate is stored. When there is no row
 // before it to tell, the two rates are named. A stored rate that differs from
 // both was changed since by another program and is left alone.
-void RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r);
+// With `escribir` false it only says whether there is something to repair or
+// name (the look the start-up check takes before it locks the files).
+bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir);

@@ -1,6 +1,7 @@
 #include "invoicing/ListaFacturas.h"
 
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "core/RecorridoFilas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Reloj.h"
@@ -52,12 +53,19 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
 }
 
 QStringList FacturasSinFecha(const FiltroFacturas& f) {
-    // A date the lists can place: text "YYYY-MM-DD", or a moment that starts with one.
-    QString sql = QStringLiteral(
-        "SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND NOT (typeof(Fecha) = 'text' AND date(Fecha) IS NOT NULL "
-        "AND date(Fecha, '+0 days') = substr(Fecha, 1, 10))");
+    // A date the lists can place: text "YYYY-MM-DD", or a moment that starts
+    // with one. The condition reads the index of the rows without one, so
+    // the check costs what those rows cost at every refresh; the client is
+    // tested on them (unary plus), not looked up through its own index.
+    QString sql = QStringLiteral("SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND %1")
+                      .arg(CondiciónSinFechaVálida(QStringLiteral("Fecha")));
     QVariantList valores;
-    FiltroSerieYCliente(f, sql, valores);
+    if (f.serie == SerieFacturas::General) sql += QStringLiteral(" AND Local = 0");
+    if (f.serie == SerieFacturas::Local) sql += QStringLiteral(" AND Local <> 0");
+    if (f.cliente > 0) {
+        sql += QStringLiteral(" AND +Cliente = ?");
+        valores << f.cliente;
+    }
     sql += QStringLiteral(" ORDER BY Factura, Control");
     QStringList r;
     for (const QSqlRecord& x : Filas(Principal(), sql, valores))

@@ -190,15 +190,6 @@ int Clase(const QVariant& v) {
     }
 }
 
-int ComparoNúmeros(const QVariant& a, const QVariant& b) {
-    if (a.typeId() == QMetaType::LongLong && b.typeId() == QMetaType::LongLong) {
-        const qlonglong x = a.toLongLong(), y = b.toLongLong();
-        return x < y ? -1 : (x > y ? 1 : 0);
-    }
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
-
 // Orders the rows read as the ORDER BY of the same fields would: Null
 // first, then numbers by value, then texts, rows equal on every field in the
 // order they were read. Sorting a year's rows in SQL compares texts through
@@ -209,28 +200,49 @@ int ComparoNúmeros(const QVariant& a, const QVariant& b) {
 bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>& campos) {
     if (campos.empty() || filas.size() < 2) return true;
     const int n = filas.size();
-    std::vector<int> columnas;
-    std::vector<std::vector<int>> rangos(campos.size());
+    // Each field's key of every row, worked out once: its kind, and a number
+    // or the rank of a text; the sort then compares plain values.
+    struct Clave {
+        int clase = 0;
+        bool entero = false;
+        qlonglong i = 0;  // an integer, or a text's rank
+        double d = 0;
+    };
+    std::vector<std::vector<Clave>> claves(campos.size());
     for (size_t f = 0; f < campos.size(); ++f) {
         const int c = filas.Columna(campos[f].campo);
         if (c < 0) return false;
-        columnas.push_back(c);
+        std::vector<Clave>& clave = claves[f];
+        clave.assign(static_cast<size_t>(n), Clave{});
         QHash<QString, int> distintos;
+        // A text read once is shared by the rows that repeat it: its data
+        // finds its number without hashing the text again.
+        QHash<std::pair<const void*, qsizetype>, int> porDatos;
         QJsonArray textos;
-        std::vector<int>& rango = rangos[f];
-        rango.assign(static_cast<size_t>(n), -1);
         for (int r = 0; r < n; ++r) {
             const QVariant& v = filas.Valor(r, c);
-            const int clase = Clase(v);
-            if (clase == 3) return false;
-            if (clase != 2) continue;
-            const QString t = v.toString();
-            auto it = distintos.constFind(t);
-            if (it == distintos.constEnd()) {
-                it = distintos.insert(t, static_cast<int>(textos.size()));
-                textos.append(t);
+            Clave& k = clave[static_cast<size_t>(r)];
+            k.clase = Clase(v);
+            if (k.clase == 3) return false;
+            if (k.clase == 1) {
+                k.entero = v.typeId() == QMetaType::LongLong;
+                if (k.entero) k.i = v.toLongLong();
+                k.d = v.toDouble();
+                continue;
             }
-            rango[static_cast<size_t>(r)] = *it;
+            if (k.clase != 2) continue;
+            const QString* t = static_cast<const QString*>(v.constData());
+            const std::pair<const void*, qsizetype> datos{t->constData(), t->size()};
+            auto p = porDatos.constFind(datos);
+            if (p == porDatos.constEnd()) {
+                auto it = distintos.constFind(*t);
+                if (it == distintos.constEnd()) {
+                    it = distintos.insert(*t, static_cast<int>(textos.size()));
+                    textos.append(*t);
+                }
+                p = porDatos.insert(datos, *it);
+            }
+            k.i = *p;
         }
         if (textos.isEmpty()) continue;
         // The distinct texts in the order SQL would give them.
@@ -248,21 +260,22 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         }
         sqlite3_finalize(st);
         if (paso != SQLITE_DONE || i != static_cast<int>(lugar.size())) return false;
-        for (int& x : rango)
-            if (x >= 0) x = lugar[static_cast<size_t>(x)];
+        for (Clave& k : clave)
+            if (k.clase == 2) k.i = lugar[static_cast<size_t>(k.i)];
     }
     std::vector<int> orden(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) orden[static_cast<size_t>(r)] = r;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-        for (size_t f = 0; f < campos.size(); ++f) {
-            const QVariant& x = filas.Valor(a, columnas[f]);
-            const QVariant& y = filas.Valor(b, columnas[f]);
-            const int cx = Clase(x), cy = Clase(y);
-            if (cx != cy) return cx < cy;
-            int c = 0;
-            if (cx == 1) c = ComparoNúmeros(x, y);
-            else if (cx == 2) c = rangos[f][static_cast<size_t>(a)] - rangos[f][static_cast<size_t>(b)];
-            if (c != 0) return c < 0;
+        for (const std::vector<Clave>& clave : claves) {
+            const Clave& x = clave[static_cast<size_t>(a)];
+            const Clave& y = clave[static_cast<size_t>(b)];
+            if (x.clase != y.clase) return x.clase < y.clase;
+            if (x.clase == 2 || (x.clase == 1 && x.entero && y.entero)) {
+                if (x.i != y.i) return x.i < y.i;
+            } else if (x.clase == 1) {
+                if (x.d < y.d) return true;
+                if (y.d < x.d) return false;
+            }
         }
         return false;
     });

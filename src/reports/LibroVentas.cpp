@@ -1,6 +1,7 @@
 #include "reports/LibroVentas.h"
 
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "platform/HojaCalculo.h"
 #include "platform/Mensajes.h"
@@ -80,9 +81,6 @@ bool MontoVálido(const QVariant& v) {
 // another program stored is not a number (a text, a NaN stored as Null).
 bool MontoPresente(const QVariant& v) { return EsNúmero(v) && MontoVálido(v); }
 
-// A stored date the program can place: text "YYYY-MM-DD", or a moment that starts with one.
-const char* const kFechaVálida = "(typeof(%1) = 'text' AND date(%1) IS NOT NULL AND date(%1, '+0 days') = substr(%1, 1, 10))";
-
 // Rows between two reports of progress.
 constexpr int kLote = 200;
 
@@ -127,15 +125,17 @@ QVector<QSqlRecord> LeoLibroEnHilo(const QString& ruta) {
 }  // namespace
 
 QStringList DocumentosSinFecha() {
-    auto válida = [](const char* campo) { return QString::fromUtf8(kFechaVálida).arg(QString::fromUtf8(campo)); };
+    // Each part reads the index of its table's rows without a valid date
+    // (the condition as the index has it), so the check costs what those
+    // rows cost, not the documents' history.
     const QString sql =
-        QStringLiteral("SELECT 'Factura', Factura, Control, Código FROM Ventas WHERE Anulada = 0 AND Local = 0 AND NOT %1 "
+        QStringLiteral("SELECT 'Factura', Factura, Control, Código FROM Ventas WHERE Anulada = 0 AND Local = 0 AND %1 "
                        "UNION ALL SELECT 'Nota de crédito', n.Número, n.Control, n.Código FROM NotaCréditoVenta n "
-                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE ifnull(a.Local, 0) = 0 AND NOT %2 "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE ifnull(a.Local, 0) = 0 AND %2 "
                        "UNION ALL SELECT 'Nota de débito', n.Número, n.Control, n.Código FROM NotaDébitoVenta n "
-                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND NOT %2 "
+                       "LEFT JOIN Ventas a ON a.Código = n.Venta WHERE n.Anulada = 0 AND ifnull(a.Local, 0) = 0 AND %2 "
                        "ORDER BY 1, 4")
-            .arg(válida("Fecha"), válida("n.Fecha"));
+            .arg(CondiciónSinFechaVálida(QStringLiteral("Fecha")), CondiciónSinFechaVálida(QStringLiteral("n.Fecha")));
     QStringList r;
     for (const QSqlRecord& f : Filas(Conexión(BD::Principal), sql))
         r << f.value(0).toString() + QLatin1Char(' ') + f.value(1).toString() + QStringLiteral(" (control ") + f.value(2).toString() +

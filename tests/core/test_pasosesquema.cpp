@@ -75,7 +75,7 @@ QStringList SinÍndice(QStringList esquema, const QString& índice) {
 
 QList<int> Pasos(BD bd) {
     QList<int> r;
-    for (const QSqlRecord& f : Filas(Conexión(bd), QStringLiteral("SELECT Paso FROM PasosEsquema ORDER BY Paso"))) r << f.value(0).toInt();
+    for (const QSqlRecord& f : Filas(Conexión(bd), QStringLiteral("SELECT Paso FROM PasosEsquema WHERE Paso > 0 ORDER BY Paso"))) r << f.value(0).toInt();
     return r;
 }
 
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(esquemasNuevos[int(BD::Módulo)], kÍndiceÚnico));
         QCOMPARE(Esquema(RutaDe(BD::Auditoría)), esquemasNuevos[int(BD::Auditoría)]);
         QCOMPARE(Esquema(RutaDe(BD::Temporal)), esquemasNuevos[int(BD::Temporal)]);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
         QCOMPARE(Pasos(BD::Módulo), QList<int>{11});
 
         // A second opening changes nothing and names the clash again.
@@ -275,7 +275,7 @@ private slots:
 
         CarpetaPrueba c;
         QSqlDatabase p = Conexión(BD::Principal);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
         QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11}));
         QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
 
@@ -292,7 +292,7 @@ private slots:
              {QStringLiteral("DROP VIEW \"Consulta AbonosVenta Edición\"")}, {12}},
             {"una vista difiere", {QStringLiteral("DROP VIEW \"Consulta Clientes\""),
                                    QStringLiteral("CREATE VIEW \"Consulta Clientes\" AS SELECT Código, Nombre FROM Clientes")}, {12}},
-            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12}},
+            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12, 13}},
         };
         MensajesGuionados m;
         for (const Caso& k : casos) {
@@ -312,7 +312,7 @@ private slots:
             QCOMPARE(r.avisos, QStringList());
             QCOMPARE(r.hechos, k.hechos);
             QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
-            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12}));
+            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
             QCOMPARE(AplicoPasos(p, BD::Principal).hechos, QList<int>());
         }
         QCOMPARE(m.mensajes, QStringList());

@@ -1,0 +1,407 @@
+// halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N]
+//
+// How the cost of the clerk's everyday actions grows with the files' age.
+// CARPETA holds one folder per number of years of data ("1", "5", "10", made
+// by `generar-datos CARPETA/N --años N`). For each folder a working copy is
+// made once; every action then runs in a process of its own (this program
+// with --uno), which reports the CPU time, the wall time, the rows and the
+// process's peak memory. Each action runs N times (3 unless told) and the
+// median is kept. The table, with what each action's time grows with, is
+// written into the "Growth" section of ARCHIVO.md (the rest of the file is
+// kept).
+#include "Banco.h"
+#include "BancoReportes.h"
+
+#include "core/BaseDatos.h"
+#include "core/Esquema.h"
+#include "core/PasosEsquema.h"
+#include "core/ReparacionArranque.h"
+#include "core/Sesion.h"
+#include "core/frmLogin.h"
+#include "platform/PlantillaReporte.h"
+#include "core/Numeracion.h"
+#include "invoicing/Facturacion.h"
+#include "invoicing/ListaFacturas.h"
+#include "orders/FiltrosLista.h"
+#include "orders/ListaPedidos.h"
+#include "platform/Reloj.h"
+#include "receivables/CargaLibro.h"
+#include "receivables/LibroCuentas.h"
+#include "reports/LibroVentas.h"
+#include "reports/MonitorRomana.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTextStream>
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <sqlite3.h>
+
+namespace {
+
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+QString Carga() {
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
+    return QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2);
+}
+
+double PicoMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// What an action's time is compared with: the period it covers, what it
+// shows, or the whole files.
+struct Acción {
+    const char* clave;
+    const char* nombre;
+    const char* qué;  // what it runs, for the notes
+    std::function<long long()> correr;
+    std::function<void()> antes = {};  // run first, outside the time
+};
+
+int ClienteMayor() {
+    return static_cast<int>(
+        SqlDesnudo::Principal().Número("SELECT Cliente FROM Ventas WHERE Anulada = 0 AND Local = 0 GROUP BY Cliente ORDER BY count(*) DESC LIMIT 1"));
+}
+
+long long Informe(int número, const QDate& desde) {
+    const EntradaCatálogo& entrada = BancoReportes::Entrada(número);
+    const int ámbito = ÁmbitoDe(kGeneral, true);
+    PreparoReporte(entrada, BancoReportes::Elección(número, desde), ámbito);
+    return BancoReportes::Motor(entrada, ámbito, QString(), false);
+}
+
+void Staging(int número, const QDate& desde) {
+    PreparoReporte(BancoReportes::Entrada(número), BancoReportes::Elección(número, desde), ÁmbitoDe(kGeneral, true));
+}
+
+long long SoloMotor(int número) {
+    return BancoReportes::Motor(BancoReportes::Entrada(número), ÁmbitoDe(kGeneral, true), QString(), false);
+}
+
+// The staged rows of a report read bare: the fields its template shows, in
+// the order of its groups and its own order (texts in the program's
+// collation), on a raw connection.
+long long LecturaDesnuda(int número) {
+    const EntradaCatálogo& entrada = BancoReportes::Entrada(número);
+    const PlantillaReporte p = CargoPlantilla(QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada)));
+    QStringList campos, orden;
+    for (const QString& c : p.Campos())
+        if (!campos.contains(c, Qt::CaseInsensitive)) campos << QLatin1Char('"') + c + QLatin1Char('"');
+    for (const GrupoReporte& g : p.grupos) orden << QLatin1Char('"') + g.campo + QStringLiteral("\" COLLATE NOCASE");
+    for (const QString& c : p.orden) orden << QLatin1Char('"') + c + QLatin1Char('"');
+    const QString sql = QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Código = ?%2")
+                            .arg(campos.join(QStringLiteral(", ")), orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")));
+    return SqlDesnudo::Módulo().Leer(sql.toStdString(), {Plantilla(entrada), static_cast<long long>(Sesión.ÚltimoCódigo)});
+}
+
+const std::vector<Acción>& Acciones() {
+    static const std::vector<Acción> a = {
+        {"arranque", "Start-up to the login window", "the process started, the layout steps, the check of split writes of the last 60 days, the login window made and painted",
+         [] {
+             PongoAlDíaEsquema();
+             ReparoEscriturasPartidas();
+             frmLogin login;
+             login.grab();
+             return 0LL;
+         }},
+        {"factura", "Next invoice number", "the general series' next free invoice number taken and the proposed control number checked, as invoicing does, then rolled back",
+         [] {
+             QSqlDatabase db = ConexiónConjunta();
+             Transacción t(db);
+             const qint64 n = Numeracion::TomoNúmeroLibre(
+                 db, {QStringLiteral("main.Configuración"), QStringLiteral("NúmeroGeneralFactura"), QStringLiteral("main.Ventas"),
+                      QStringLiteral("Factura"), QStringLiteral("Local = 0")});
+             DocumentoConControl(db, PropuestaControlFactura());
+             return n > 0 ? 1LL : 0LL;
+         }},
+        {"libro", "Ledger of the client with the most documents (paid ones too)", "`MontoCuentasPorCobrar` of the client with the most invoices, paid documents included",
+         [] {
+             LibroCuentas libro;
+             OpcionesLibro o;
+             o.cliente = ClienteMayor();
+             o.incluirCobradas = true;
+             o.hoy = Hoy();
+             MontoCuentasPorCobrar(libro, o);
+             return static_cast<long long>(libro.Rows() - 1);
+         }},
+        {"selector", "Order picker, edit mode, one month", "`ListoPedidos` mode 1 over the last month",
+         [] {
+             FiltroBuscarPedido f;
+             f.funcion = 1;
+             f.desde = Hoy().addMonths(-1);
+             f.hasta = Hoy();
+             f.número = kTextoBuscar;
+             return static_cast<long long>(ListoPedidos(f).size());
+         }},
+        {"monitor", "Scale monitor, today", "`FilasMonitor` of today, general series",
+         [] {
+             FiltroMonitor f;
+             f.desde = Hoy();
+             f.hasta = Hoy();
+             return static_cast<long long>(FilasMonitor(f).size());
+         }},
+        {"libroventas", "Sales-ledger workbook, a month", "`FilasLibroVentas` with its notices (the documents without a valid date included) and `EscriboLibroVentas`",
+         [] {
+             QStringList avisos;
+             const QVector<QVariantList> filas = FilasLibroVentas(Hoy().addMonths(-1), Hoy(), {}, &avisos);
+             const QString ruta = QDir(CarpetaTrabajo()).filePath(QStringLiteral("libro-crecimiento.xlsx"));
+             QFile::remove(ruta);
+             EscriboLibroVentas(ruta, filas, {}, &avisos);
+             QFile::remove(ruta);
+             return static_cast<long long>(filas.size());
+         }},
+        {"reporte8", "Report 8, a year, to its first page", "staging, reading and first page of the preview painted", [] { return Informe(8, Hoy().addYears(-1)); }},
+        {"reporte8-staging", "Report 8, a year: the staging alone", "`PreparoReporte` as the dialog calls it", [] {
+             Staging(8, Hoy().addYears(-1));
+             return 0LL;
+         }},
+        {"reporte8-motor", "Report 8, a year: reading, ordering and first page after the staging",
+         "the report engine after a staging made outside the time: the rows read and ordered, every band placed, the first "
+         "page of the preview laid out and painted",
+         [] { return SoloMotor(8); }, [] { Staging(8, Hoy().addYears(-1)); }},
+        {"reporte8-desnuda", "Report 8, a year: the staged rows read bare",
+         "after a staging made outside the time, the fields the template shows read in the template's order on a raw "
+         "connection, every column of every row",
+         [] { return LecturaDesnuda(8); }, [] { Staging(8, Hoy().addYears(-1)); }},
+        {"cxc25", "Receivables summary (25), every client, to its first page", "staging, reading and first page painted",
+         [] { return Informe(25, QDate(2000, 1, 1)); }},
+        {"cxc26", "Receivables detail (26), every client, to its first page", "staging, reading and first page painted",
+         [] { return Informe(26, QDate(2000, 1, 1)); }},
+        {"facturas", "Invoice print list, today", "`ListoFacturas` and `FacturasSinFecha`, as each refresh of the window runs them",
+         [] {
+             FiltroFacturas f;
+             f.desde = Hoy();
+             f.hasta = Hoy();
+             const long long n = ListoFacturas(f).size();
+             return n + FacturasSinFecha(f).size();
+         }},
+        {"reporte30", "Report 30 (payments of the period), a month, to its first page", "staging, reading and first page painted",
+         [] { return Informe(30, Hoy().addMonths(-1)); }},
+    };
+    return a;
+}
+
+// --uno: one action in this process; prints "cpu_ms wall_ms rows peak_mb".
+int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double wallInicio) {
+    const auto it = std::find_if(Acciones().cbegin(), Acciones().cend(), [&](const Acción& a) { return clave == QLatin1String(a.clave); });
+    if (it == Acciones().cend()) return 2;
+    const bool arranque = clave == QLatin1String("arranque");
+    PreparoEntorno(trabajo, QStringLiteral(HALVENDA_PLANTILLAS), false, !arranque);
+    if (it->antes) it->antes();
+    QElapsedTimer reloj;
+    reloj.start();
+    const double cpu0 = CpuMs();
+    const long long filas = it->correr();
+    double cpu = CpuMs() - cpu0, wall = reloj.nsecsElapsed() / 1e6;
+    // The start-up counts the process's own start (the toolkit, the fonts)
+    // before the files are opened.
+    if (arranque) {
+        cpu += cpuInicio;
+        wall += wallInicio;
+    }
+    for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
+    QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << PicoMB() << "\n";
+    return 0;
+}
+
+struct Medida {
+    double cpu = -1, wall = -1, pico = -1;
+    long long filas = -1;
+};
+
+double Mediana(std::vector<double> v) {
+    if (v.empty()) return -1;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+Medida Medir(const QString& programa, const QString& clave, const QString& trabajo, int vueltas) {
+    std::vector<double> cpu, wall, pico;
+    Medida m;
+    for (int i = 0; i < vueltas; ++i) {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start(programa, {QStringLiteral("--uno"), clave, QStringLiteral("--trabajo"), trabajo});
+        p.waitForFinished(-1);
+        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+        const QString errores = QString::fromUtf8(p.readAllStandardError());
+        // The messages the program showed (the toolkit's own notices are left out).
+        for (const QString& l : errores.split(QLatin1Char('\n')))
+            if (l.startsWith(QStringLiteral("mensaje:")) || p.exitCode() != 0) QTextStream(stderr) << clave << ": " << l << "\n";
+        const QRegularExpressionMatch x = QRegularExpression(QStringLiteral("RESULTADO (\\S+) (\\S+) (\\S+) (\\S+)")).match(salida);
+        if (!x.hasMatch()) {
+            QTextStream(stderr) << clave << ": falló\n";
+            return m;
+        }
+        cpu.push_back(x.captured(1).toDouble());
+        wall.push_back(x.captured(2).toDouble());
+        m.filas = x.captured(3).toLongLong();
+        pico.push_back(x.captured(4).toDouble());
+    }
+    m.cpu = Mediana(cpu);
+    m.wall = Mediana(wall);
+    m.pico = Mediana(pico);
+    return m;
+}
+
+QString Ms(double ms) {
+    if (ms < 0) return QStringLiteral("-");
+    return QString::number(ms, 'f', ms < 10 ? 1 : 0);
+}
+
+// What the time grows with, from the run: the files grew `archivo` times
+// from the first to the last folder, the rows shown `resultado` times and
+// the CPU time `tiempo` times.
+QString CreceCon(double tiempo, double resultado, double archivo) {
+    // A time that follows the files (at least half their growth) and
+    // clearly outruns what is shown.
+    if (tiempo > 2.0 && tiempo >= 0.5 * archivo && tiempo > 2.0 * std::max(1.0, resultado)) return QStringLiteral("**the file**");
+    if (resultado > 1.5) return QStringLiteral("the result");
+    return QStringLiteral("the period");
+}
+
+int Todas(const QString& programa, const QString& raíz, const QString& tabla, int vueltas) {
+    QStringList años;
+    for (const QString& d : QDir(raíz).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (QFile::exists(QDir(raíz).filePath(d + QStringLiteral("/dbMorlavia.dba")))) años << d;
+    std::sort(años.begin(), años.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+    if (años.isEmpty()) {
+        QTextStream(stderr) << "No hay carpetas de datos en " << raíz << "\n";
+        return 1;
+    }
+    std::map<QString, std::map<QString, Medida>> medidas;  // action -> years -> measure
+    std::map<QString, long long> facturas;
+    QTextStream out(stdout);
+    for (const QString& a : años) {
+        QTemporaryDir copia;
+        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
+            QFile::copy(QDir(raíz).filePath(a + QLatin1Char('/') + NombreArchivo(bd)), copia.filePath(NombreArchivo(bd)));
+        {
+            // The working copy brought to today's layout once, as the first
+            // start of the program would; then every action runs over it.
+            QProcess p;
+            p.start(programa, {QStringLiteral("--uno"), QStringLiteral("arranque"), QStringLiteral("--trabajo"), copia.path()});
+            p.waitForFinished(-1);
+        }
+        for (const Acción& x : Acciones()) {
+            const Medida m = Medir(programa, QString::fromLatin1(x.clave), copia.path(), vueltas);
+            medidas[QString::fromLatin1(x.clave)][a] = m;
+            out << a << " años, " << x.clave << ": " << Ms(m.cpu) << " ms CPU, " << Ms(m.wall) << " ms, " << m.filas << " filas, "
+                << qRound(m.pico) << " MB\n";
+            out.flush();
+        }
+        sqlite3* db = nullptr;
+        const QByteArray ruta = copia.filePath(NombreArchivo(BD::Principal)).toUtf8();
+        sqlite3_open_v2(ruta.constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM Ventas", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) facturas[a] = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
+
+    QString md;
+    QTextStream t(&md);
+    t << "## Growth with the files' age\n\n"
+      << "Written by `halvenda-crecimiento` (`bash scripts/medir --crecimiento`) on "
+      << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) << " over files of ";
+    for (const QString& a : años) t << a << (a == años.last() ? "" : ", ");
+    t << " years from `generar-datos --años N` (";
+    for (const QString& a : años) t << facturas[a] << " invoice rows" << (a == años.last() ? "" : ", ");
+    t << "). Each action runs in a process of its own over a working copy of the files (brought to today's layout "
+         "first), "
+      << vueltas << " times; the median is shown. Load average when the run ended: " << Carga()
+      << " on " << QThread::idealThreadCount() << " threads (other programs share the machine: wall times grow with it, CPU times less so)."
+      << " CPU is the process's CPU time of the action (every thread), wall its elapsed "
+         "time; the start-up counts the whole process from its start. Rows are what the action shows. Peak is the "
+         "process's largest resident set. \"Grows with\" is read from this run: **the file** when the CPU time grows "
+         "by at least half as much as the files and clearly more than the rows shown; the result when the rows shown "
+         "grow; otherwise the period.\n\n";
+    t << "| Action |";
+    for (const QString& a : años) t << " CPU " << a << " y (ms) | wall " << a << " y (ms) | rows " << a << " y | peak " << a << " y (MB) |";
+    t << " Grows with |\n|---|";
+    for (int i = 0; i < años.size(); ++i) t << "---:|---:|---:|---:|";
+    t << ":-:|\n";
+    const double archivo = facturas[años.first()] > 0 ? double(facturas[años.last()]) / facturas[años.first()] : 1;
+    for (const Acción& x : Acciones()) {
+        const auto& porAño = medidas[QString::fromLatin1(x.clave)];
+        t << "| " << x.nombre << " |";
+        for (const QString& a : años) {
+            const Medida& m = porAño.at(a);
+            t << ' ' << Ms(m.cpu) << " | " << Ms(m.wall) << " | " << m.filas << " | " << (m.pico < 0 ? QStringLiteral("-") : QString::number(qRound(m.pico))) << " |";
+        }
+        const Medida& p = porAño.at(años.first());
+        const Medida& u = porAño.at(años.last());
+        const double tiempo = p.cpu > 0 ? u.cpu / p.cpu : 0;
+        const double resultado = p.filas > 0 ? double(u.filas) / p.filas : u.filas > 0 ? 2 : 1;
+        t << ' ' << CreceCon(tiempo, resultado, archivo) << " |\n";
+    }
+    t << "\n";
+    for (const Acción& x : Acciones()) t << "- **" << x.nombre << "**: " << x.qué << ".\n";
+    t << "\n";
+    out << md;
+    if (tabla.isEmpty()) return 0;
+
+    // The section replaces the one the file has (up to the next "## " head
+    // of another section); the rest of the file is kept.
+    QString doc;
+    {
+        QFile f(tabla);
+        if (f.open(QIODevice::ReadOnly | QIODevice::Text)) doc = QString::fromUtf8(f.readAll());
+    }
+    const QString cabeza = QStringLiteral("## Growth with the files' age");
+    const int i = doc.indexOf(cabeza);
+    if (i < 0) {
+        doc += (doc.isEmpty() || doc.endsWith(QStringLiteral("\n\n")) ? QString() : QStringLiteral("\n")) + md;
+    } else {
+        int fin = doc.indexOf(QStringLiteral("\n## "), i + cabeza.size());
+        fin = fin < 0 ? doc.size() : fin + 1;
+        doc.replace(i, fin - i, md);
+    }
+    QFile f(tabla);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) return 1;
+    f.write(doc.toUtf8());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QElapsedTimer desdeInicio;
+    desdeInicio.start();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const double cpuInicio = CpuMs(), wallInicio = desdeInicio.nsecsElapsed() / 1e6;
+    const QStringList args = QCoreApplication::arguments();
+    auto valor = [&](const char* nombre) {
+        const int i = args.indexOf(QString::fromLatin1(nombre));
+        return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    };
+    if (!valor("--uno").isEmpty()) return Uno(valor("--uno"), valor("--trabajo"), cpuInicio, wallInicio);
+    const QString raíz = valor("--raiz");
+    if (raíz.isEmpty()) {
+        QTextStream(stderr) << "Uso: halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N]\n";
+        return 2;
+    }
+    const int vueltas = valor("--vueltas").isEmpty() ? 3 : std::max(1, valor("--vueltas").toInt());
+    return Todas(QCoreApplication::applicationFilePath(), raíz, valor("--tabla"), vueltas);
+}

@@ -1,0 +1,286 @@
+// The reads a clerk starts over dated records go through indexes, so their
+// cost follows the period or the rows found, never the files' age: every
+// statement the operation really runs (caught as SQLite runs it, on every
+// connection) is explained with EXPLAIN QUERY PLAN and none may scan a whole
+// table of documents, orders, tickets or stock entries. Without ANALYZE the
+// planner knows nothing of the row counts, so a small fixture gives the
+// plans of a large file.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
+#include "core/PasosEsquema.h"
+#include "core/ReparacionArranque.h"
+#include "invoicing/ListaFacturas.h"
+#include "platform/ConsultaSQLite.h"
+#include "reports/CatalogoReportes.h"
+#include "reports/CorridaReportes.h"
+#include "reports/LibroVentas.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
+
+#include <QMutex>
+#include <QRegularExpression>
+#include <QtTest>
+#include <functional>
+#include <sqlite3.h>
+
+namespace {
+
+const QDateTime kAhora(QDate(2024, 3, 10), QTime(9, 0, 0));
+
+// The tables that grow with the files' age.
+const QStringList kTablasGrandes{
+    QStringLiteral("Ventas"),          QStringLiteral("VentasDetalles"),       QStringLiteral("AbonosVenta"),
+    QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("NotaDébitoVenta"), QStringLiteral("NotaCréditoVenta"),
+    QStringLiteral("AbonoPrevioVenta"), QStringLiteral("Entrada"),             QStringLiteral("PedidoCliente"),
+    QStringLiteral("PedidoClienteDetalle"), QStringLiteral("TicketRomana"),    QStringLiteral("Recepciones"),
+    QStringLiteral("RecepcionesDetalle"), QStringLiteral("Producción"),        QStringLiteral("UsosMúltiples")};
+
+struct Sentencia {
+    QString archivo;  // the main file of the connection that ran it
+    QString sql;
+};
+
+QMutex gCandado;
+QVector<Sentencia>* gRastro = nullptr;
+
+int AlCorrer(unsigned, void*, void* p, void* x) {
+    const char* texto = static_cast<const char*>(x);
+    // Statements inside triggers come as comments.
+    if (!texto || std::strncmp(texto, "--", 2) == 0) return 0;
+    QMutexLocker l(&gCandado);
+    if (gRastro) {
+        sqlite3* db = sqlite3_db_handle(static_cast<sqlite3_stmt*>(p));
+        const char* archivo = sqlite3_db_filename(db, "main");
+        gRastro->push_back({QString::fromUtf8(archivo ? archivo : ""), QString::fromUtf8(sqlite3_sql(static_cast<sqlite3_stmt*>(p)))});
+    }
+    return 0;
+}
+
+// Every connection opened from now on reports each statement it runs.
+int AlAbrir(sqlite3* db, char**, const sqlite3_api_routines*) {
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, AlCorrer, nullptr);
+    return SQLITE_OK;
+}
+
+// The statements an operation runs, on whatever connection and thread.
+QVector<Sentencia> Rastreo(const std::function<void()>& operación) {
+    QVector<Sentencia> r;
+    {
+        QMutexLocker l(&gCandado);
+        gRastro = &r;
+    }
+    try {
+        operación();
+    } catch (...) {
+        QMutexLocker l(&gCandado);
+        gRastro = nullptr;
+        throw;
+    }
+    QMutexLocker l(&gCandado);
+    gRastro = nullptr;
+    return r;
+}
+
+// The plan lines of a statement, explained on a connection of its file (or
+// the joint one, for statements that name the attached module file).
+QStringList Plan(const Sentencia& s) {
+    QVector<QSqlDatabase> bases;
+    if (QFileInfo(s.archivo) == QFileInfo(RutaDe(BD::Principal))) bases << Conexión(BD::Principal) << ConexiónConjunta();
+    else bases << Conexión(BD::Módulo) << ConexiónConjunta();
+    QString falla;
+    for (QSqlDatabase& db : bases) {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = ("EXPLAIN QUERY PLAN " + s.sql).toUtf8();
+        if (sqlite3_prepare_v2(ManejadorSQLite(db), sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+            falla = QString::fromUtf8(sqlite3_errmsg(ManejadorSQLite(db)));
+            sqlite3_finalize(st);
+            continue;
+        }
+        QStringList r;
+        while (sqlite3_step(st) == SQLITE_ROW) r << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+        return r;
+    }
+    return {QStringLiteral("NO SE PUDO EXPLICAR: ") + falla};
+}
+
+// The table a name of a plan line stands for: the name itself, or the table
+// the statement gives that alias to.
+QString TablaDe(const QString& nombre, const QString& sql) {
+    if (kTablasGrandes.contains(nombre)) return nombre;
+    const QRegularExpression alias(QStringLiteral("(?:FROM|JOIN)\\s+(?:main\\.|modulo\\.)?\"?([\\w]+)\"?\\s+(?:AS\\s+)?") +
+                                       QRegularExpression::escape(nombre) + QStringLiteral("\\b"),
+                                   QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpressionMatch m = alias.match(sql);
+    return m.hasMatch() ? m.captured(1) : nombre;
+}
+
+// The whole-table reads of large tables among the statements: "SCAN t" or a
+// scan of a full index of t (the index of rows without a date holds only those).
+QStringList Recorridos(const QVector<Sentencia>& sentencias) {
+    static const QRegularExpression scan(QStringLiteral("^SCAN (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    QStringList r;
+    QSet<QString> vistas;
+    for (const Sentencia& s : sentencias) {
+        const QString cabeza = s.sql.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (!QStringList{QStringLiteral("SELECT"), QStringLiteral("WITH"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                         QStringLiteral("DELETE")}
+                 .contains(cabeza))
+            continue;
+        if (vistas.contains(s.sql)) continue;
+        vistas.insert(s.sql);
+        for (const QString& línea : Plan(s)) {
+            if (línea.startsWith(QStringLiteral("NO SE PUDO"))) {
+                r << línea + QStringLiteral(" | ") + s.sql;
+                continue;
+            }
+            const QRegularExpressionMatch m = scan.match(línea);
+            if (!m.hasMatch()) continue;
+            if (m.captured(2).endsWith(QStringLiteral("_SinFecha"))) continue;
+            if (kTablasGrandes.contains(TablaDe(m.captured(1), s.sql))) r << línea + QStringLiteral(" | ") + s.sql;
+        }
+    }
+    return r;
+}
+
+bool HayTransacción(const QVector<Sentencia>& sentencias) {
+    return std::any_of(sentencias.cbegin(), sentencias.cend(), [](const Sentencia& s) {
+        const QString t = s.sql.trimmed().toUpper();
+        return t.startsWith(QStringLiteral("BEGIN")) || t.startsWith(QStringLiteral("SAVEPOINT")) ||
+               t.startsWith(QStringLiteral("INSERT")) || t.startsWith(QStringLiteral("UPDATE")) || t.startsWith(QStringLiteral("DELETE"));
+    });
+}
+
+}  // namespace
+
+class PruebaLecturasPorIndice : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir)); }
+    void cleanupTestCase() { sqlite3_reset_auto_extension(); }
+
+    // Each dated read over a file with a bit of everything, including the
+    // documents whose date no period can place.
+    void lecturasSinRecorrerTablas_data() {
+        QTest::addColumn<QString>("operacion");
+        for (const char* n : {"revisión de arranque", "facturas sin fecha, serie general", "facturas sin fecha, todas",
+                              "facturas sin fecha de un cliente", "documentos sin fecha del libro", "reporte 30",
+                              "lista de facturas de un día"})
+            QTest::newRow(n) << QString::fromUtf8(n);
+    }
+    void lecturasSinRecorrerTablas() {
+        QFETCH(QString, operacion);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int cli = AgregarCliente();
+        const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .líneas = {{.kilos = 100, .precio = 2}}});
+        AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 6), .líneas = {{.kilos = 10, .precio = 2}}});
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Ventas SET Fecha = '2024-02-30' WHERE Código = ?"), {f});
+        AgregarAbono({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 6)});
+        AgregarNotaDébito({.venta = f, .monto = 5, .fecha = QDate(2024, 3, 6)});
+        AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 6)});
+        MensajesGuionados m;
+        ReportesGrabados reportes;
+        QWidget ventana;
+        AnilloReportes anillo(&ventana);
+
+        const QMap<QString, std::function<void()>> operaciones{
+            {QStringLiteral("revisión de arranque"), [] { RevisoEscriturasPartidas(); }},
+            {QStringLiteral("facturas sin fecha, serie general"),
+             [] { QCOMPARE(FacturasSinFecha({SerieFacturas::General, 0, kAhora.date(), kAhora.date()}).size(), 1); }},
+            {QStringLiteral("facturas sin fecha, todas"), [] { FacturasSinFecha({SerieFacturas::Todas, 0, kAhora.date(), kAhora.date()}); }},
+            {QStringLiteral("facturas sin fecha de un cliente"),
+             [cli] { QCOMPARE(FacturasSinFecha({SerieFacturas::Local, cli, kAhora.date(), kAhora.date()}).size(), 0); }},
+            {QStringLiteral("documentos sin fecha del libro"), [] { QCOMPARE(DocumentosSinFecha().size(), 1); }},
+            {QStringLiteral("reporte 30"),
+             [&anillo] {
+                 ElecciónReporte e;
+                 e.número = 30;
+                 e.desde = QDate(2024, 3, 1);
+                 e.hasta = QDate(2024, 3, 9);
+                 e.opción = kGeneral;
+                 QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+             }},
+            {QStringLiteral("lista de facturas de un día"),
+             [] { ListoFacturas({SerieFacturas::General, 0, QDate(2024, 3, 6), QDate(2024, 3, 6)}); }},
+        };
+        const QVector<Sentencia> rastro = Rastreo(operaciones.value(operacion));
+        QVERIFY(!rastro.isEmpty());
+        const QStringList recorridos = Recorridos(rastro);
+        QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
+        if (operacion == QStringLiteral("reporte 30")) QVERIFY(reportes.Última().filas > 0);
+    }
+
+    // The start-up check that finds nothing opens no transaction and writes
+    // nothing, so other stations never wait for it; one that finds a split
+    // repairs it under its transaction.
+    void revisionSinHallazgosNoBloquea() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int cli = AgregarCliente();
+        const int o = AgregarPedido({.cliente = cli, .fecha = kAhora.date().addDays(-2), .número = 41});
+        const int f = AgregarFactura({.cliente = cli, .fecha = kAhora.date().addDays(-2), .líneas = {{.kilos = 10, .precio = 2}}});
+        QVector<Sentencia> rastro = Rastreo([] { QCOMPARE(RevisoEscriturasPartidas().reparadas, QStringList()); });
+        QVERIFY(!HayTransacción(rastro));
+
+        // The invoice of the order, saved while the order's mark was lost.
+        Ejecutar(Conexión(BD::Principal),
+                 QStringLiteral("UPDATE Ventas SET CódigoSincronización = ?, CampoTextoAdic01 = '00000041', ModeloFactura = Código "
+                                "WHERE Código = ?"),
+                 {o, f});
+        RevisiónPartidas r;
+        rastro = Rastreo([&r] { r = RevisoEscriturasPartidas(); });
+        QCOMPARE(r.reparadas.size(), 1);
+        QVERIFY(HayTransacción(rastro));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}).toInt(), 1);
+        QVERIFY(!HayTransacción(Rastreo([] { QCOMPARE(RevisoEscriturasPartidas().reparadas, QStringList()); })));
+    }
+
+    // While repeated active order numbers refuse their unique index, the
+    // finding is remembered: the next openings look at those numbers and at
+    // the orders added since, never at every order, still name a new clash,
+    // and write nothing while nothing changed. Once the clash is gone the
+    // index is made and the finding forgotten.
+    void repetidosRecordados() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        QSqlDatabase mod = Conexión(BD::Módulo);
+        Ejecutar(mod, QStringLiteral("DROP INDEX PedidoCliente_NúmeroActivo"));
+        Ejecutar(mod, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = 9"));
+        const int cli = AgregarCliente();
+        const int a = AgregarPedido({.cliente = cli, .número = 7});
+        AgregarPedido({.cliente = cli, .número = 7});
+        AgregarPedido({.cliente = cli, .número = 8});
+
+        ResultadoPasos r = AplicoPasos(mod, BD::Módulo);
+        QCOMPARE(r.avisos.size(), 1);
+        QVERIFY2(r.avisos.first().contains(QStringLiteral("00000007")), qPrintable(r.avisos.first()));
+
+        QVector<Sentencia> rastro = Rastreo([&] { r = AplicoPasos(mod, BD::Módulo); });
+        QCOMPARE(r.avisos.size(), 1);
+        QVERIFY2(r.avisos.first().contains(QStringLiteral("00000007")), qPrintable(r.avisos.first()));
+        QStringList recorridos = Recorridos(rastro);
+        QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
+        QVERIFY(!HayTransacción(rastro));
+
+        // A new order that repeats number 8 is named too.
+        const int d = AgregarPedido({.cliente = cli, .número = 8});
+        rastro = Rastreo([&] { r = AplicoPasos(mod, BD::Módulo); });
+        QVERIFY2(r.avisos.first().contains(QStringLiteral("00000007, 00000008")), qPrintable(r.avisos.first()));
+        recorridos = Recorridos(rastro);
+        QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
+
+        Ejecutar(mod, QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código IN (?, ?)"), {a, d});
+        r = AplicoPasos(mod, BD::Módulo);
+        QCOMPARE(r.avisos, QStringList());
+        QCOMPARE(r.hechos, QVector<int>{9});
+        QCOMPARE(Valor(mod, QStringLiteral("SELECT count(*) FROM PasosEsquema WHERE Paso < 0")).toInt(), 0);
+    }
+};
+
+QTEST_MAIN(PruebaLecturasPorIndice)
+#include "test_lecturas_por_indice.moc"
