@@ -81,9 +81,10 @@ constexpr int kEstableMs = 1000;
 //  1  a reply is the text between a "k" (with the unit letter after it) and
 //     the next "k", holding one number without decimal mark; it arrived when
 //     its closing "k" did. The end of a weight (digits...) before the first
-//     "k" is a reply that began before the reading: its marks close it. The weight is taken when the replies since the
-//     last change agree and the last came at least kEstableMs after the
-//     first (the reading repeats its request meanwhile).
+//     "k" is a reply that began before the reading: its marks close it. The
+//     weight is taken when the replies since the last change agree and the
+//     last came at least kEstableMs after the first (the reading repeats its
+//     request meanwhile).
 //  2  the frames are the texts between line ends (CR or LF): only those that
 //     began and ended inside the capture count, each arrived with its closing
 //     line end, and each must be a number (it may have one "." or "," as

@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QSet>
 #include <QFontMetricsF>
 #include <QImage>
@@ -205,14 +206,9 @@ QStringList Faltas(const QVector<Pieza>& piezas) {
 // The longest texts the documents print: a name (client, supplier, seller,
 // driver, vehicle, product, operator) and a fiscal address, in capitals as
 // the plant writes them.
-QString Largo(int caracteres, const QString& muestra) {
-    QString r;
-    while (r.size() < caracteres) r += muestra;
-    return r.left(caracteres).trimmed() + QStringLiteral("Z");
-}
-const QString kNombre = Largo(59, QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS MORALES "));
-const QString kDirección = Largo(119, QStringLiteral("AV. INTERCOMUNAL SECTOR LOS MOROCHOS, GALPÓN 3, ZONA INDUSTRIAL, "
-                                                     "MUNICIPIO MIRANDA, SANTA ANA DE CORO, ESTADO FALCÓN "));
+const QString kNombre = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
+const QString kDirección = QStringLiteral("AV. INTERCOMUNAL SECTOR LOS MOROCHOS, GALPÓN 3, ZONA INDUSTRIAL SUR, "
+                                          "MUNICIPIO MIRANDA, SANTA ANA DE CORO, ESTADO FALCÓN");
 
 // Which fields of which printed documents hold a name or an address.
 struct Nombres {
@@ -383,9 +379,65 @@ private slots:
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
 
+    // The invoice composed by the engine over a client with the largest name
+    // and address and a seller with the largest name: each is printed whole,
+    // wrapped, at a font no smaller than the floor that fits its box. With
+    // HALVENDA_MUESTRAS set the page is also written there as a PDF
+    // (factura-direccion-larga.pdf).
+    void facturaConNombresLargos() {
+        const QString ruta = qEnvironmentVariable("HALVENDA_FUENTES") + QStringLiteral("/templates/repfactu3.rpt");
+        const PlantillaReporte p = CargoPlantilla(ruta);
+        DatosReporte datos;
+        const QStringList columnas{QStringLiteral("Código"), QStringLiteral("Factura"), QStringLiteral("Control"),
+                                   QStringLiteral("Fecha"), QStringLiteral("NombreCliente"), QStringLiteral("COD_CLI"),
+                                   QStringLiteral("RIF"), QStringLiteral("Teléfono"), QStringLiteral("Dirección"),
+                                   QStringLiteral("NombreFormaPago"), QStringLiteral("CampoTextoAdic01"),
+                                   QStringLiteral("ORD_COMP"), QStringLiteral("NombreVendedor"), QStringLiteral("COD_PROD"),
+                                   QStringLiteral("NombreProducto"), QStringLiteral("CantidadDecimal"),
+                                   QStringLiteral("Precio"), QStringLiteral("PrecioTotal"), QStringLiteral("TotalDocumento")};
+        datos.filas.FijoColumnas(columnas);
+        const QString vendedor = QStringLiteral("MARIA ALEJANDRA DE LOS ANGELES GUTIERREZ HERNANDEZ MONTILLA");
+        QVariant fila[] = {1, 1234, 5678, QDate(2024, 3, 12), kNombre, QStringLiteral("C-000123"),
+                           QStringLiteral("J-29876543-1"), QStringLiteral("0268-2511234"), kDirección,
+                           QStringLiteral("CRÉDITO 30 DÍAS"), QStringLiteral("00004567"), QDate(2024, 3, 11), vendedor,
+                           QStringLiteral("P-0001"), kNombre, 15000.0, 2.5, 37500.0, 37500.0};
+        datos.filas.Agrego(fila);
+        datos.momento = QDateTime(QDate(2024, 3, 12), QTime(10, 30));
+        datos.empresa = {{QStringLiteral("Empresa"), QStringLiteral("ALIMENTOS BALANCEADOS, C.A.")},
+                         {QStringLiteral("RIF"), QStringLiteral("J-00000000-0")},
+                         {QStringLiteral("Actividad"), QStringLiteral("Planta de alimentos balanceados para animales")},
+                         {QStringLiteral("Dirección"), QStringLiteral("Zona Industrial, Galpón 0, Ciudad")},
+                         {QStringLiteral("Teléfono"), QStringLiteral("(0000) 000.00.00")}};
+        const QVector<PáginaReporte> páginas = CompongoReporte(p, datos);
+        QVERIFY(!páginas.isEmpty());
+        int vistos = 0;
+        for (const TrazoReporte& t : páginas[0].trazos) {
+            if (t.texto != kNombre && t.texto != kDirección && t.texto != vendedor) continue;
+            ++vistos;
+            QVERIFY2(t.ajustar, qPrintable(t.texto));
+            QVERIFY2(t.fuente.tamaño >= kLetraMínimaAjuste, qPrintable(t.texto));
+            // Measured here at the printer's resolution: it fits at the font the engine chose.
+            FuenteReporte f = t.fuente;
+            QVERIFY2(CabeAjustado(t.texto, f, t.caja.size()), qPrintable(t.texto));
+        }
+        // The client's name twice (heading and product line aside), the address and the seller.
+        QVERIFY2(vistos >= 3, qPrintable(QString::number(vistos)));
+        const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
+        if (!carpeta.isEmpty()) {
+            QPdfWriter pdf(carpeta + QStringLiteral("/factura-direccion-larga.pdf"));
+            pdf.setPageSize(QPageSize(QPageSize::Letter));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf.setResolution(600);
+            QString error;
+            QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
+        }
+    }
+
     // Every name and address of every printed document, at its largest.
     void nombresEnteros_data() { cifrasEnteras_data(); }
     void nombresEnteros() {
+        QCOMPARE(kNombre.size(), 60);
+        QCOMPARE(kDirección.size(), 120);
         QFETCH(QString, ruta);
         const QString plantilla = QFileInfo(ruta).fileName();
         if (!EsDocumentoConNombres(plantilla)) QSKIP("not a printed document with names");
