@@ -1,7 +1,9 @@
-// The scale's bytes, as a capture of each reading method. A capture gives
-// one weight or a refusal; a weight is a number the capture holds as it is
-// shown (never a number made of digits from several places), only a
-// complete capture gives one, and a stream (methods 2, 3) holds it twice.
+// The scale's bytes, as a capture of each reading method. The first two
+// bytes of the input say how the rest arrives: in pieces of 1 to 16
+// characters, one piece every 0 to 1275 ms. A capture gives one weight or a
+// refusal; a weight is a number the capture holds as it is shown (never a
+// number made of digits from several places), only a settled capture gives
+// one, and a stream (methods 2, 3) holds it twice.
 #include "weighing/LecturaRomana.h"
 
 #include <cstdio>
@@ -17,23 +19,28 @@ namespace {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
-    const QByteArray captura(reinterpret_cast<const char*>(datos), static_cast<qsizetype>(tamaño));
+    if (tamaño < 2) return 0;
+    const qsizetype trozo = 1 + datos[0] % 16;
+    const qint64 pasoMs = qint64(datos[1]) * 5;
+    const QByteArray bytes(reinterpret_cast<const char*>(datos + 2), static_cast<qsizetype>(tamaño - 2));
+    CapturaPesa captura;
+    for (qsizetype i = 0, k = 0; i < bytes.size(); i += trozo, ++k) captura.Añado(k * pasoMs, bytes.mid(i, trozo));
+    captura.Añado(captura.Hasta() + pasoMs, {});
     for (int método = 1; método <= 3; ++método) {
-        const TramaLeída t = método == 1   ? TramaMétodo1(captura)
-                             : método == 2 ? TramaMétodo2(captura)
-                                           : TramaMétodo3(captura);
+        bool decidido = false;
+        const TramaLeída t = PesoDeCaptura(método, captura, &decidido);
         if (!t.válida) {
             if (t.motivo.isEmpty()) Falla("a refusal without a description", método, t);
             continue;
         }
         if (t.unidades < 0 || t.decimales < 0 || t.decimales > 3) Falla("a weight out of its range", método, t);
-        if (!CapturaCompleta(método, captura)) Falla("a weight from an incomplete capture", método, t);
+        if (!decidido) Falla("a weight from an unsettled capture", método, t);
         const QByteArray coma = t.Texto().toLatin1();
         QByteArray punto = coma;
         punto.replace(',', '.');
-        if (!captura.contains(coma) && !captura.contains(punto)) Falla("a weight the capture does not hold", método, t);
-        if (método != 1 && captura.count(coma) + (coma == punto ? 0 : captura.count(punto)) < 2)
-            Falla("a stream's weight that no two frames agree on", método, t);
+        if (!bytes.contains(coma) && !bytes.contains(punto)) Falla("a weight the capture does not hold", método, t);
+        if (bytes.count(coma) + (coma == punto ? 0 : bytes.count(punto)) < 2)
+            Falla("a weight that no two frames agree on", método, t);
         const std::optional<double> leído = PesoDeTexto(t.Texto());
         if (!leído || *leído < 0) Falla("a weight text the box does not take", método, t);
     }

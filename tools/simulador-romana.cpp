@@ -11,6 +11,7 @@
 //                         [--partida MS] [--goteo MS] [--estado TEXTO] [--silencio]
 //                         [--movimiento PESO] [--cada-byte] [--ultimo PESO]
 //                         [--stx] [--nulos N] [--crlf]
+//                         [--repite N] [--arrastre KG] [--asienta N]
 // The weight is sent as written, so "-15230" plays a scale that sends a
 // sign, "+15230" one that sends the plus sign, and "15230.5" or "15230,5"
 // one with a decimal mark. The options play scales that misbehave, and the
@@ -33,6 +34,16 @@
 //   --nulos N      N NUL characters before each frame;
 //   --crlf         (method 1) CR LF on both sides of the weight, inside the
 //                  reply: "kg" CR LF "012345" CR LF "kg".
+//   --repite N     each displayed value leaves in N frames in a row, as an
+//                  indicator that sends faster than its display changes
+//                  (method 1: the display changes every N intervals);
+//   --arrastre KG  a truck creeping on the scale: the weight goes up KG at
+//                  every change of the display, from --peso on, without end;
+//   --asienta N    with --arrastre: the weight starts N changes below --peso,
+//                  creeps up and stays at --peso (a truck that stops). The
+//                  simulator prints "asentado MS", the moment on the
+//                  monotonic clock (std::chrono::steady_clock, in ms) when
+//                  the weight reached --peso.
 // --intervalo sets the time from one frame to the next (methods 2, 3).
 // It prints "listo" once the device is open. With --registro every character
 // it receives is appended to the file as it arrives. It ends when the other
@@ -59,7 +70,8 @@ void Uso() {
     std::fprintf(stderr,
                  "Uso: simulador-romana --dispositivo RUTA --metodo 1|2|3 --peso PESO "
                  "[--intervalo MS] [--registro ARCHIVO] [--partida MS] [--goteo MS] [--estado TEXTO] "
-                 "[--silencio] [--movimiento PESO] [--cada-byte] [--ultimo PESO] [--stx] [--nulos N] [--crlf]\n");
+                 "[--silencio] [--movimiento PESO] [--cada-byte] [--ultimo PESO] [--stx] [--nulos N] [--crlf] "
+                 "[--repite N] [--arrastre KG] [--asienta N]\n");
 }
 
 // Writes a whole frame, or none of it when the line cannot take it now (a
@@ -80,7 +92,7 @@ int main(int argc, char** argv) {
     long intervaloMs = 100, partidaMs = 0, goteoMs = 0;
     std::string estado, movimiento, último;
     bool silencio = false, cadaByte = false, stx = false, crlf = false;
-    long nulos = 0;
+    long nulos = 0, repite = 1, arrastre = 0, asienta = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--silencio" || a == "--cada-byte" || a == "--stx" || a == "--crlf") {
@@ -103,13 +115,16 @@ int main(int argc, char** argv) {
         else if (a == "--movimiento") movimiento = v;
         else if (a == "--ultimo") último = v, cadaByte = true;
         else if (a == "--nulos") nulos = std::atol(v.c_str());
+        else if (a == "--repite") repite = std::atol(v.c_str());
+        else if (a == "--arrastre") arrastre = std::atol(v.c_str());
+        else if (a == "--asienta") asienta = std::atol(v.c_str());
         else {
             Uso();
             return 2;
         }
     }
     if (dispositivo.empty() || peso.empty() || método < 1 || método > 3 || intervaloMs < 1 || partidaMs < 0 ||
-        goteoMs < 0 || nulos < 0) {
+        goteoMs < 0 || nulos < 0 || repite < 1 || arrastre < 0 || (asienta >= 0 && arrastre == 0)) {
         Uso();
         return 2;
     }
@@ -152,15 +167,42 @@ int main(int argc, char** argv) {
         if (stx) cuerpo = "\x02" + cuerpo + "\x03";
         return std::string(static_cast<size_t>(nulos), '\0') + cuerpo + fin;
     };
-    // The weight of the next frame: with --movimiento it changes every frame.
-    bool segundo = false;
+    using Reloj = std::chrono::steady_clock;
+    const auto Ms = [](Reloj::time_point t) {
+        return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+    };
+    const auto inicio = Reloj::now();
+    const auto cambioDisplay = std::chrono::milliseconds(intervaloMs * repite);
+    // A request-driven scale (method 1) shows a weight that changes by the
+    // clock; it is known from the start when a creeping truck stops.
+    if (método == 1 && asienta >= 0) {
+        std::printf("asentado %lld\n", Ms(inicio + asienta * cambioDisplay));
+        std::fflush(stdout);
+    }
+    // The weight of the next frame (or reply). With --movimiento it changes
+    // at every change of the display, counted in frames sent; with
+    // --arrastre it creeps one step at each change of the display, counted
+    // in frames, or for method 1 by the clock.
+    long tramas = 0;
+    bool asentado = false;
     const auto Peso = [&]() {
+        const long enviadas = tramas++;
+        const long cambio =
+            método == 1 && arrastre > 0 ? static_cast<long>((Reloj::now() - inicio) / cambioDisplay) : enviadas / repite;
+        if (arrastre > 0) {
+            const long base = std::atol(peso.c_str());
+            if (asienta < 0) return std::to_string(base + arrastre * cambio);
+            if (cambio >= asienta && !asentado && método != 1) {
+                asentado = true;
+                std::printf("asentado %lld\n", Ms(Reloj::now()));
+                std::fflush(stdout);
+            }
+            return std::to_string(base - arrastre * std::max(0L, asienta - cambio));
+        }
         if (movimiento.empty()) return peso;
-        segundo = !segundo;
-        return segundo ? peso : movimiento;
+        return cambio % 2 == 0 ? peso : movimiento;
     };
     // The pieces waiting to leave, each with the moment it is due.
-    using Reloj = std::chrono::steady_clock;
     std::deque<std::pair<Reloj::time_point, std::string>> cola;
     // Queues one frame from now: whole, in two halves, or a character at a time.
     const auto Encolo = [&](const std::string& t) {

@@ -116,14 +116,14 @@ QFont Fuente(const FuenteReporte& f) {
     return q;
 }
 
-// The height in mm a text needs wrapped at a width in mm. Measured on the
+// The size in mm a text needs wrapped at a width in mm. Measured on the
 // screen's resolution a little narrower than the box, so the printer's own
 // line breaks never need more lines than measured.
-double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
+QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double ancho) {
     // Fonts need the GUI application; without one (a console tool) rows keep their height.
-    if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 0;
+    if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
     // Names repeat down a report: each is measured once per font and width.
-    thread_local QHash<QString, double> medidos;
+    thread_local QHash<QString, QSizeF> medidos;
     const QString clave = texto + QChar(0x1F) + fuente.familia + QChar(0x1F) + QString::number(fuente.tamaño) +
                           QChar(fuente.negrita ? 'N' : '-') + QChar(fuente.cursiva ? 'C' : '-') + QString::number(ancho);
     if (auto it = medidos.constFind(clave); it != medidos.constEnd()) return *it;
@@ -131,8 +131,26 @@ double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double an
     const QFontMetricsF medidas(Fuente(fuente));
     const double puntos = medidas.fontDpi() / 25.4;
     const QRectF caja = medidas.boundingRect(QRectF(0, 0, ancho * 0.95 * puntos, 1e6), Qt::TextWordWrap, texto);
-    return *medidos.insert(clave, caja.height() / puntos);
+    return *medidos.insert(clave, QSizeF(caja.width() / puntos / 0.95, caja.height() / puntos));
 }
+
+double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
+    return MedidaAjustada(texto, fuente, ancho).height();
+}
+
+}  // namespace
+
+double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja) {
+    FuenteReporte f = fuente;
+    for (;;) {
+        const QSizeF medida = MedidaAjustada(texto, f, caja.width());
+        if (f.tamaño <= kLetraMínimaAjuste || (medida.height() <= caja.height() + 1e-6 && medida.width() <= caja.width() + 1e-6))
+            return f.tamaño;
+        f.tamaño = std::max(kLetraMínimaAjuste, f.tamaño - 0.25);
+    }
+}
+
+namespace {
 
 }  // namespace
 
@@ -425,6 +443,9 @@ private:
             t.número = true;
             break;
         }
+        // A band's box does not grow: a wrapped name that needs more lines
+        // than its box holds takes a smaller font, down to a floor.
+        if (t.ajustar && !t.texto.isEmpty()) t.fuente.tamaño = TamañoAjustado(t.texto, t.fuente, t.caja.size());
         pg.trazos << t;
     }
 
@@ -797,7 +818,8 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
             // A wrapped text sits at the top of its box unless it asks for another place.
             const int vertical = static_cast<int>(t.alineación & Qt::AlignVertical_Mask);
             if (t.ajustar) {
-                banderas |= (vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap;
+                // Nothing of a wrapped text is hidden, even past its box at the smallest font.
+                banderas |= (vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap | Qt::TextDontClip;
                 fuentes.Texto(dentro, banderas, t.texto);
                 break;
             }

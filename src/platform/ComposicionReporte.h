@@ -21,6 +21,15 @@ class QPagedPaintDevice;
 class QTextLayout;
 class QRawFont;
 
+// The smallest font, in points, that a wrapped text of a band ("ajustar")
+// goes down to when its box cannot hold it at the template's font.
+constexpr double kLetraMínimaAjuste = 6.5;
+// The font size at which a text wrapped at a box's width (mm) fits the box:
+// the font's own, or smaller in quarter points down to kLetraMínimaAjuste
+// (returned when even that does not fit). A band's boxes do not grow, so a
+// long name, address or description wraps and, if need be, shrinks.
+double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja);
+
 // One thing drawn on a page; positions in mm from the paper's top left corner.
 struct TrazoReporte {
     enum Tipo { Texto, Línea, Rectángulo, Imagen } tipo = Texto;

@@ -1,6 +1,7 @@
 #include "platform/PuertoSerie.h"
 
 #include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QSerialPort>
 #include <QStringList>
 #include <algorithm>
@@ -81,23 +82,63 @@ VentanasLectura VentanasDe(const AjustesSerie& a) {
     return v;
 }
 
-RepartoLecturas::RepartoLecturas(int lecturas, int ventanaMs) : lecturas_(lecturas), ventanaMs_(ventanaMs) {
-    reloj_.start();
-}
-
-int RepartoLecturas::EsperaAntes(int k) const {
-    if (lecturas_ < 2 || k <= 0) return 0;
-    const qint64 vence = static_cast<qint64>(ventanaMs_) * std::min(k, lecturas_ - 1) / (lecturas_ - 1);
-    const qint64 resta = vence - reloj_.elapsed();
-    return resta > 0 ? static_cast<int>(resta) : 0;
-}
-
 PuertoSerie::PuertoSerie() : serie_(std::make_unique<QSerialPort>()) {}
 
 PuertoSerie::~PuertoSerie() { Cerrar(); }
 
+QString PuertoSerie::Nombre() const {
+    if (!dispositivo_.isEmpty()) return QStringLiteral("el puerto %1").arg(dispositivo_);
+    return QStringLiteral("el puerto %1 (%2)").arg(puerto_).arg(DispositivoDePuerto(puerto_));
+}
+
+namespace {
+
+QString Frase(QString texto) {
+    if (!texto.isEmpty()) texto[0] = texto[0].toUpper();
+    return texto;
+}
+
+}  // namespace
+
 void PuertoSerie::Falla(const QString& qué) const {
-    throw ErrorPuerto(QStringLiteral("%1 (%2): %3").arg(qué, serie_->portName(), serie_->errorString()));
+    // The system's own texts are in English and say little to a clerk
+    // ("Inappropriate ioctl for device"): each failure says what happened to
+    // which port and what to look at.
+    const QString nombre = Nombre();
+    const QString dispositivo = dispositivo_.isEmpty() ? DispositivoDePuerto(puerto_) : dispositivo_;
+    const bool existe = QFileInfo::exists(dispositivo);
+    const bool abriendo = qué == QLatin1String("abrir");
+    const QSerialPort::SerialPortError error = serie_->error();
+    const QString revisoConexión =
+        QStringLiteral("Verifique que la pesa (o su adaptador USB) esté conectada y que el número de puerto de la "
+                       "configuración del módulo sea el de la pesa.");
+    QString texto;
+    if (abriendo && (!existe || error == QSerialPort::DeviceNotFoundError)) {
+        texto = QStringLiteral("No existe %1. ").arg(nombre) + revisoConexión;
+    } else if (!existe || error == QSerialPort::DeviceNotFoundError || error == QSerialPort::ResourceError) {
+        texto = Frase(QStringLiteral("%1 desapareció al %2: el dispositivo se desconectó. Verifique el cable de la "
+                                     "pesa (o su adaptador USB) y tome el peso otra vez.")
+                          .arg(nombre, qué));
+    } else if (error == QSerialPort::PermissionError) {
+        texto = Frase(QStringLiteral("%1 está ocupado por otro programa, o el usuario no tiene permiso para usarlo. "
+                                     "Cierre el otro programa (u otra ventana que esté pesando) y verifique los "
+                                     "permisos del puerto.")
+                          .arg(nombre));
+    } else if (error == QSerialPort::UnsupportedOperationError) {
+        texto = Frase(QStringLiteral("%1 no es un puerto serie. Verifique el número de puerto de la configuración "
+                                     "del módulo.")
+                          .arg(nombre));
+    } else if (abriendo) {
+        texto = QStringLiteral("No se pudo abrir %1. ").arg(nombre) + revisoConexión;
+    } else {
+        // A read or a write that failed on an open port: the line went away
+        // (an adapter pulled out) or stopped answering.
+        texto = QStringLiteral("Se perdió la conexión con %1 al %2: el dispositivo dejó de responder o se "
+                               "desconectó. Verifique el cable de la pesa (o su adaptador USB) y tome el peso otra "
+                               "vez.")
+                    .arg(nombre, qué);
+    }
+    throw ErrorPuerto(texto);
 }
 
 void PuertoSerie::FijarPuerto(int número) {
@@ -122,7 +163,7 @@ void PuertoSerie::Abrir() {
     serie_->setDataBits(static_cast<QSerialPort::DataBits>(ajustes_.bitsDatos));
     serie_->setStopBits(ajustes_.bitsParada == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
     serie_->setFlowControl(QSerialPort::NoFlowControl);
-    if (!serie_->open(QIODevice::ReadWrite)) Falla(QStringLiteral("No se pudo abrir el puerto"));
+    if (!serie_->open(QIODevice::ReadWrite)) Falla(QStringLiteral("abrir"));
     // What the device held from before the open is not part of this reading.
     serie_->clear(QSerialPort::AllDirections);
     lecturas_ = 0;
@@ -135,13 +176,15 @@ void PuertoSerie::Cerrar() {
 
 void PuertoSerie::Escribir(const QByteArray& datos) {
     if (!Abierto()) throw ErrorPuerto(QStringLiteral("El puerto no está abierto."));
-    if (serie_->write(datos) != datos.size()) Falla(QStringLiteral("No se pudo escribir en el puerto"));
+    if (serie_->write(datos) != datos.size()) Falla(QStringLiteral("escribir"));
     QDeadlineTimer plazo(Ventanas().escrituraMs + static_cast<int>(std::ceil(datos.size() * Ventanas().carácterMs)));
     while (serie_->bytesToWrite() > 0) {
         if (!serie_->waitForBytesWritten(static_cast<int>(plazo.remainingTime()))) {
             if (serie_->error() == QSerialPort::TimeoutError || plazo.hasExpired())
-                throw ErrorPuerto(QStringLiteral("El puerto no envió los datos a tiempo (%1).").arg(serie_->portName()));
-            Falla(QStringLiteral("No se pudo escribir en el puerto"));
+                throw ErrorPuerto(Frase(QStringLiteral("%1 no envió los datos a tiempo. Verifique el cable de la "
+                                                       "pesa y la configuración del puerto.")
+                                            .arg(Nombre())));
+            Falla(QStringLiteral("escribir"));
         }
     }
 }
@@ -155,7 +198,7 @@ QByteArray PuertoSerie::Leer(int esperaMs) {
     do {
         if (!serie_->waitForReadyRead(static_cast<int>(plazo.remainingTime()))) {
             if (serie_->error() != QSerialPort::TimeoutError && serie_->error() != QSerialPort::NoError)
-                Falla(QStringLiteral("No se pudo leer del puerto"));
+                Falla(QStringLiteral("leer"));
             serie_->clearError();
         }
     } while (!plazo.hasExpired());

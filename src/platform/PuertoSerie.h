@@ -4,14 +4,14 @@
 // that returns what has arrived. Polled: no signals, and no read ever runs
 // the window event loop.
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QString>
 #include <memory>
 #include <stdexcept>
 
 class QSerialPort;
 
-// A failure of the serial port, with a description for the user.
+// A failure of the serial port, described for the clerk in Spanish: which
+// port, what happened and what to check.
 class ErrorPuerto : public std::runtime_error {
 public:
     explicit ErrorPuerto(const QString& descripción);
@@ -40,41 +40,27 @@ AjustesSerie LeoAjustesSerie(const QString& texto);
 QString DispositivoDePuerto(int número);
 
 // How long a reading of the scale may last, derived from the line settings.
-// A read only collects what the operating system holds, so a count of reads
-// alone lasts a few milliseconds; the counts are spread over the reading
-// window, which ends earlier as soon as the capture settles the reading.
+// A reading runs by a monotonic clock: it reads until the capture settles it
+// or its bound has passed, however long each read takes.
 struct VentanasLectura {
     double carácterMs = 0;  // one character on the line (start, data, parity, stop bits)
     int tramaMs = 0;        // the longest frame of a scale
     // How long a scale may take to reply to a request, the reply included.
     int respuestaMs = 0;
-    // The bound of every reading method. A scale that sends about once a
-    // second without request gives two frames that agree in it wherever the
-    // reading starts: the end of the frame under way and two whole frames
-    // after it (about 3 s at 9600 baud).
+    // The bound of every reading method, from the start of the reading. A
+    // scale that sends about once a second without request gives two frames
+    // that agree a second apart in it wherever the reading starts: the end
+    // of the frame under way and two whole frames after it (about 3,3 s at
+    // 9600 baud).
     int lecturaMs = 0;
     int escrituraMs = 0;    // longest wait for written characters to leave
 };
 VentanasLectura VentanasDe(const AjustesSerie& ajustes);
 
-// Spreads a count of reads over a window: read k (from 0) falls due k/(count-1)
-// of the window after the moment the spread starts.
-class RepartoLecturas {
-public:
-    RepartoLecturas(int lecturas, int ventanaMs);
-    // Milliseconds still to wait before read k (0 when it is due).
-    int EsperaAntes(int k) const;
-
-private:
-    int lecturas_;
-    int ventanaMs_;
-    QElapsedTimer reloj_;
-};
-
 class PuertoSerie {
 public:
     PuertoSerie();
-    ~PuertoSerie();  // closes the port
+    virtual ~PuertoSerie();  // closes the port
     PuertoSerie(const PuertoSerie&) = delete;
     PuertoSerie& operator=(const PuertoSerie&) = delete;
 
@@ -104,14 +90,19 @@ public:
 
     // Returns every character received since the previous read, possibly
     // none. It first waits esperaMs (0: not at all) while taking in what
-    // arrives; it never runs the window event loop.
-    QByteArray Leer(int esperaMs = 0);
+    // arrives; it never runs the window event loop. Virtual so that a test
+    // can slow every read down.
+    virtual QByteArray Leer(int esperaMs = 0);
+
+    // The port as a message names it: "el puerto 1 (/dev/ttyS0)".
+    QString Nombre() const;
 
     // Reads taken since the port was last opened (tests count them).
     int LecturasHechas() const { return lecturas_; }
 
 private:
-    // Throws the port's current error, described after the operation that failed.
+    // Throws the port's current error in the clerk's words; qué is the
+    // operation that failed ("abrir", "leer", "escribir").
     [[noreturn]] void Falla(const QString& qué) const;
 
     std::unique_ptr<QSerialPort> serie_;

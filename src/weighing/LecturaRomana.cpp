@@ -6,6 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -68,8 +70,6 @@ constexpr int kDígitosEnteros = 7;
 constexpr int kDígitosDecimales = 3;
 // How much of what the scale sent a message shows.
 constexpr int kMuestraMáxima = 40;
-// How often methods 1 and 2 let the window paint while they wait.
-constexpr int kPulsoMs = 15;
 
 bool EsDígito(char c) { return c >= '0' && c <= '9'; }
 bool EsBlanco(char c) { return c == ' ' || c == '\t'; }
@@ -153,16 +153,25 @@ TramaLeída NúmeroDeTrama(const QByteArray& trama, bool conDecimales = true, co
     return r;
 }
 
+// A frame (or a method-1 reply) as it came: its text, the text a refusal
+// shows, and the moment it arrived (its closing line end or "k").
+struct TramaCruda {
+    QByteArray texto;
+    QByteArray muestra;
+    qint64 llegada = 0;
+};
+
 // The frames that began and ended inside the capture: the texts between two
 // line ends, blank ones left out.
-QList<QByteArray> TramasCompletas(const QByteArray& captura, bool (*finDeLínea)(char)) {
-    QList<QByteArray> r;
+QList<TramaCruda> TramasCompletas(const CapturaPesa& captura, bool (*finDeLínea)(char)) {
+    QList<TramaCruda> r;
+    const QByteArray& bytes = captura.Bytes();
     qsizetype inicio = -1;  // just after the last line end seen
-    for (qsizetype i = 0; i < captura.size(); ++i) {
-        if (!finDeLínea(captura[i])) continue;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (!finDeLínea(bytes[i])) continue;
         if (inicio >= 0) {
-            const QByteArray trama = captura.mid(inicio, i - inicio);
-            if (!Recorta(trama, EsMarco).isEmpty()) r << trama;
+            const QByteArray trama = bytes.mid(inicio, i - inicio);
+            if (!Recorta(trama, EsMarco).isEmpty()) r.append({trama, trama, captura.MomentoDe(i)});
         }
         inicio = i + 1;
     }
@@ -172,116 +181,132 @@ QList<QByteArray> TramasCompletas(const QByteArray& captura, bool (*finDeLínea)
 bool FinMétodo2(char c) { return c == '\r' || c == '\n'; }
 bool FinMétodo3(char c) { return c == '\r'; }
 
-// The steady weight of a run of complete frames: the first that two
-// consecutive frames agree on. decidido tells whether more frames could
-// change the outcome (false: the reading may go on).
-TramaLeída PesoEstable(const QList<QByteArray>& tramas, const QByteArray& captura, const QString& completa,
-                       bool& decidido) {
-    decidido = true;
-    TramaLeída anterior, última;
-    bool hayDiferentes = false;
-    for (qsizetype k = 0; k < tramas.size(); ++k) {
-        const TramaLeída t = NúmeroDeTrama(tramas[k]);
-        if (!t.válida) return t;
-        if (k > 0 && t == última) return t;
-        if (k > 0) {
-            anterior = última;
-            hayDiferentes = true;
-        }
-        última = t;
-    }
-    decidido = false;
-    if (captura.isEmpty()) return Rechazo(MensajeLectura::SinDatos);
-    if (tramas.isEmpty()) return Rechazo(completa.arg(Muestra(captura)));
-    if (!hayDiferentes)
-        return Rechazo(QStringLiteral("La pesa envió un solo peso completo (%1); hacen falta dos iguales seguidos. "
-                                      "Tome el peso otra vez.")
-                           .arg(última.Texto()));
-    return Variando(anterior, última);
+// The end of a weight before its closing marks: digits, a sign, a decimal
+// mark, blanks and framing, and something other than framing.
+bool ColaDeRespuesta(const QByteArray& texto) {
+    if (texto.isEmpty()) return false;
+    for (char c : texto)
+        if (!EsDígito(c) && !EsMarco(c) && c != '+' && c != '-' && c != '.' && c != ',') return false;
+    return true;
 }
 
 // Method 1's replies: from a "k" and the unit letter after it to the next
 // "k" and its unit letter. False when a "k" follows an opening "k" at once
 // (no room for a weight).
-struct RespuestaMétodo1 {
-    qsizetype inicio = 0;  // the first character after the unit letter
-    qsizetype fin = 0;     // the closing "k"
-};
-bool Respuestas(const QByteArray& captura, QList<RespuestaMétodo1>& r) {
+bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
+    const QByteArray& bytes = captura.Bytes();
     qsizetype desde = 0;
+    // A capture that starts with the end of a weight (a request of an
+    // earlier reading answered late): that reply began before the reading
+    // and its closing marks are no opening.
+    const qsizetype primera = bytes.indexOf('k');
+    if (primera > 0 && ColaDeRespuesta(Recorta(bytes.left(primera), EsMarco))) desde = primera + 2;
     for (;;) {
-        const qsizetype abre = captura.indexOf('k', desde);
+        const qsizetype abre = bytes.indexOf('k', desde);
         if (abre < 0) return true;
-        const qsizetype cierra = captura.indexOf('k', abre + 1);
+        const qsizetype cierra = bytes.indexOf('k', abre + 1);
         if (cierra < 0) return true;
         if (cierra < abre + 2) return false;
-        r.append({abre + 2, cierra});
+        // A refusal shows the reply with its markers.
+        r.append({bytes.mid(abre + 2, cierra - abre - 2), bytes.mid(abre, cierra - abre + 2), captura.MomentoDe(cierra)});
         desde = cierra + 2;
     }
 }
 
-// Lets the window run every kPulsoMs (or at every call when siempre), and
-// tells whether the reading goes on.
-class Pulso {
-public:
-    explicit Pulso(const AlPasar& alPasar) : alPasar_(alPasar) { reloj_.start(); }
-    bool Sigue(bool siempre = false) {
-        if (!alPasar_ || (!siempre && reloj_.elapsed() < kPulsoMs)) return true;
-        reloj_.restart();
-        return alPasar_();
-    }
-
-private:
-    const AlPasar& alPasar_;
-    QElapsedTimer reloj_;
+// The verdict on a capture, and where the run of agreeing frames at its end
+// began (-1: none), which method 1 times its requests by.
+struct Veredicto {
+    TramaLeída trama;
+    bool decidido = false;
+    qint64 inicioRacha = -1;
+    int tramas = 0;  // complete frames or replies
 };
+
+Veredicto Juzgo(int método, const CapturaPesa& captura) {
+    Veredicto v;
+    if (captura.Bytes().isEmpty()) {
+        v.trama = Rechazo(MensajeLectura::SinDatos);
+        return v;
+    }
+    QList<TramaCruda> tramas;
+    if (método == 1) {
+        if (!Respuestas(captura, tramas)) {
+            v.trama = Rechazo(QStringLiteral("La respuesta de la pesa no trae el peso entre sus marcas: \"%1\".")
+                                  .arg(Muestra(captura.Bytes())));
+            v.decidido = true;
+            return v;
+        }
+    } else {
+        tramas = TramasCompletas(captura, método == 2 ? FinMétodo2 : FinMétodo3);
+    }
+    if (tramas.isEmpty()) {
+        v.trama = Rechazo((método == 1   ? QStringLiteral("La respuesta de la pesa no trae el peso entre sus marcas: \"%1\".")
+                           : método == 2 ? QStringLiteral("La pesa no envió una trama completa: \"%1\".")
+                                         : QStringLiteral("La pesa no envió una línea completa: \"%1\"."))
+                              .arg(Muestra(captura.Bytes())));
+        return v;
+    }
+    v.tramas = static_cast<int>(tramas.size());
+    // Every frame must be a weight; the run is the frames since the last change.
+    QList<TramaLeída> pesos;
+    qsizetype racha = 0;
+    for (qsizetype k = 0; k < tramas.size(); ++k) {
+        const TramaLeída t = NúmeroDeTrama(tramas[k].texto, método != 1, &tramas[k].muestra);
+        if (!t.válida) {
+            v.trama = t;
+            v.decidido = true;
+            return v;
+        }
+        if (k > 0 && !(t == pesos.last())) racha = k;
+        pesos << t;
+    }
+    const qsizetype n = tramas.size();
+    const qint64 inicio = tramas[racha].llegada;
+    v.inicioRacha = inicio;
+    // Method 1 asks again and again, so its last reply must itself come a
+    // second after the first; a stream needs two frames and a second of
+    // nothing different since the first of them.
+    const qint64 fin = método == 1 ? tramas.last().llegada : captura.Hasta();
+    if (n - racha >= 2 && fin - inicio >= kEstableMs) {
+        v.trama = pesos.last();
+        v.decidido = true;
+        return v;
+    }
+    if (racha > 0) {
+        v.trama = Variando(pesos[racha - 1], pesos[racha]);
+    } else if (n == 1) {
+        v.trama = Rechazo(QStringLiteral("La pesa envió un solo peso completo (%1); hace falta el mismo peso durante "
+                                         "un segundo. Tome el peso otra vez.")
+                              .arg(pesos.last().Texto()));
+    } else {
+        v.trama = Rechazo(QStringLiteral("La pesa envió %1 durante menos de un segundo; hace falta el mismo peso "
+                                         "durante un segundo. Tome el peso otra vez.")
+                              .arg(pesos.last().Texto()));
+    }
+    return v;
+}
 
 }  // namespace
 
-TramaLeída TramaMétodo1(const QByteArray& captura) {
-    if (captura.isEmpty()) return Rechazo(MensajeLectura::SinDatos);
-    QList<RespuestaMétodo1> respuestas;
-    if (!Respuestas(captura, respuestas) || respuestas.isEmpty())
-        return Rechazo(QStringLiteral("La respuesta de la pesa no trae el peso entre sus marcas: \"%1\".")
-                           .arg(Muestra(captura)));
-    TramaLeída primera;
-    for (const RespuestaMétodo1& r : respuestas) {
-        // A refusal shows the reply with its markers.
-        const QByteArray respuesta = captura.mid(r.inicio - 2, r.fin - r.inicio + 4);
-        const TramaLeída t = NúmeroDeTrama(captura.mid(r.inicio, r.fin - r.inicio), false, &respuesta);
-        if (!t.válida) return t;
-        if (!primera.válida) primera = t;
-        else if (!(t == primera)) return Variando(primera, t);
-    }
-    return primera;
+void CapturaPesa::Añado(qint64 ms, const QByteArray& datos) {
+    hasta_ = std::max(hasta_, ms);
+    if (datos.isEmpty()) return;
+    bytes_ += datos;
+    trozos_.append({bytes_.size(), hasta_});
 }
 
-TramaLeída TramaMétodo2(const QByteArray& captura) {
-    bool decidido = false;
-    return PesoEstable(TramasCompletas(captura, FinMétodo2), captura,
-                       QStringLiteral("La pesa no envió una trama completa: \"%1\"."), decidido);
+qint64 CapturaPesa::MomentoDe(qsizetype posición) const {
+    const auto t = std::upper_bound(trozos_.cbegin(), trozos_.cend(), posición,
+                                    [](qsizetype p, const std::pair<qsizetype, qint64>& trozo) { return p < trozo.first; });
+    return t == trozos_.cend() ? hasta_ : t->second;
 }
 
-TramaLeída TramaMétodo3(const QByteArray& captura) {
-    bool decidido = false;
-    return PesoEstable(TramasCompletas(captura, FinMétodo3), captura,
-                       QStringLiteral("La pesa no envió una línea completa: \"%1\"."), decidido);
-}
-
-int RespuestasMétodo1(const QByteArray& captura) {
-    QList<RespuestaMétodo1> r;
-    Respuestas(captura, r);
-    return static_cast<int>(r.size());
-}
-
-bool CapturaCompleta(int método, const QByteArray& captura) {
-    bool decidido = false;
-    switch (método) {
-    case 1: return RespuestasMétodo1(captura) > 0;
-    case 2: PesoEstable(TramasCompletas(captura, FinMétodo2), captura, QString(), decidido); return decidido;
-    case 3: PesoEstable(TramasCompletas(captura, FinMétodo3), captura, QString(), decidido); return decidido;
-    default: return false;
-    }
+TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidido) {
+    Veredicto v;
+    if (método >= 1 && método <= 3) v = Juzgo(método, captura);
+    else v.trama = Rechazo(QStringLiteral("Método de lectura no válido: %1").arg(método));
+    if (decidido) *decidido = v.decidido;
+    return v.trama;
 }
 
 namespace {
@@ -299,64 +324,69 @@ TramaLeída Termino(PuertoSerie& puerto, QString& paso, const TramaLeída& trama
     throw LecturaDetenida();
 }
 
+// One reading by any method. The bound and the early end are both measured
+// on one monotonic clock started with the reading, so a slow read, a slow
+// build or a loaded machine makes the reading take fewer reads, not longer.
+TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
+    QElapsedTimer reloj;
+    reloj.start();
+    AbroPuerto(puerto, c, paso);
+    const VentanasLectura ventanas = puerto.Ventanas();
+    // Method 1 asks again every kPausaPedidosMs, on a grid that starts over
+    // at the first reply of each run of agreeing replies, so that a request
+    // falls a whole second after it and its reply can end the reading; a
+    // request not yet answered is given the time a reply may take.
+    qint64 grilla = 0;     // when the next request is due
+    qint64 pedidoEn = -1;  // when the last request was written
+    int respuestasAntes = 0;
+    qint64 rachaVista = -1;
+    CapturaPesa captura;
+    Veredicto v = Juzgo(método, captura);
+    for (;;) {
+        qint64 ahora = reloj.elapsed();
+        if (ahora >= ventanas.lecturaMs) break;
+        qint64 próximoPedido = grilla;
+        if (pedidoEn >= 0 && v.tramas == respuestasAntes)
+            próximoPedido = std::max(próximoPedido, pedidoEn + ventanas.respuestaMs);
+        if (método == 1 && ahora >= próximoPedido) {
+            pedidoEn = ahora;
+            respuestasAntes = v.tramas;
+            puerto.Escribir(QByteArray(1, kENQ));
+            const QByteArray leído = puerto.Leer();
+            captura.Añado(reloj.elapsed(), leído);
+            puerto.Escribir(QByteArray(1, kDC1));
+            grilla = std::max(grilla + kPausaPedidosMs, ahora + 1);
+            ahora = reloj.elapsed();
+            próximoPedido = std::max(grilla, pedidoEn + ventanas.respuestaMs);
+        }
+        qint64 espera = std::min<qint64>(kPasoLecturaMs, ventanas.lecturaMs - ahora);
+        if (método == 1) espera = std::min(espera, próximoPedido - ahora);
+        const QByteArray leído = puerto.Leer(static_cast<int>(std::max<qint64>(0, espera)));
+        captura.Añado(reloj.elapsed(), leído);
+        v = Juzgo(método, captura);
+        if (v.decidido) break;
+        if (método == 1 && v.inicioRacha != rachaVista) {
+            rachaVista = v.inicioRacha;
+            if (rachaVista >= 0) grilla = rachaVista + kPausaPedidosMs;
+        }
+        if (alPasar && !alPasar()) Detengo(puerto);
+    }
+    paso = QStringLiteral("4");
+    return Termino(puerto, paso, v.trama);
+}
+
 }  // namespace
 
 TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
-    AbroPuerto(puerto, c, paso);
-    puerto.Escribir(QByteArray(1, kENQ));
-    QByteArray buffer = puerto.Leer();
-    puerto.Escribir(QByteArray(1, kDC1));
-    const VentanasLectura ventanas = puerto.Ventanas();
-    const RepartoLecturas reparto(kLecturasMétodo1 - 1, ventanas.lecturaMs);
-    Pulso pulso(alPasar);
-    // After a complete reply the line may still bring the reply to the other
-    // request byte: the reading ends at two replies, or once the line has
-    // been quiet for as long as a reply takes to come.
-    QElapsedTimer quieta;
-    quieta.start();
-    int respuestas = RespuestasMétodo1(buffer);
-    for (int k = 0; k < kLecturasMétodo1 - 1; ++k) {
-        if (respuestas >= 2 || (respuestas == 1 && quieta.elapsed() >= ventanas.respuestaMs)) break;
-        const QByteArray leído = puerto.Leer(reparto.EsperaAntes(k));
-        if (!leído.isEmpty()) {
-            buffer += leído;
-            quieta.restart();
-            respuestas = RespuestasMétodo1(buffer);
-        }
-        if (!pulso.Sigue()) Detengo(puerto);
-    }
-    paso = QStringLiteral("4");
-    return Termino(puerto, paso, TramaMétodo1(buffer));
+    return Leo(1, puerto, c, paso, alPasar);
 }
 
 TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
-    AbroPuerto(puerto, c, paso);
-    const RepartoLecturas reparto(kLecturasMétodo2, puerto.Ventanas().lecturaMs);
-    Pulso pulso(alPasar);
-    QByteArray buffer;
-    for (int k = 0; k < kLecturasMétodo2; ++k) {
-        const QByteArray leído = puerto.Leer(reparto.EsperaAntes(k));
-        buffer += leído;
-        if (!leído.isEmpty() && CapturaCompleta(2, buffer)) break;
-        if (!pulso.Sigue()) Detengo(puerto);
-    }
-    paso = QStringLiteral("4");
-    return Termino(puerto, paso, TramaMétodo2(buffer));
+    return Leo(2, puerto, c, paso, alPasar);
 }
 
 TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
-    AbroPuerto(puerto, c, paso);
-    const RepartoLecturas reparto(kPasadasMétodo3, puerto.Ventanas().lecturaMs);
-    Pulso pulso(alPasar);
-    QByteArray buffer;
-    for (int k = 0; k < kPasadasMétodo3; ++k) {
-        const QByteArray leído = puerto.Leer(reparto.EsperaAntes(k));
-        buffer += leído;
-        if (!pulso.Sigue(true)) Detengo(puerto);
-        if (!leído.isEmpty() && CapturaCompleta(3, buffer)) break;
-    }
-    paso = QStringLiteral("4");
-    return Termino(puerto, paso, TramaMétodo3(buffer));
+    return Leo(3, puerto, c, paso, alPasar);
 }
 
 std::optional<double> PesoDeTexto(const QString& texto) {

@@ -4,6 +4,7 @@
 // weight by weighing case. No widgets: the scale-reading dialog and the
 // tests call these.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -49,58 +50,84 @@ struct TramaLeída {
     bool operator==(const TramaLeída& o) const { return unidades == o.unidades && decimales == o.decimales; }
 };
 
-// The parsing of a capture, one function per reading method. Each returns
-// one weight or a refusal, never inside a frame. A frame's weight is one
-// number: blanks, line ends and control characters (STX, ETX, NUL...) around
-// it are framing, a leading "+" is the positive sign, the unit "kg" may
-// follow; a "-", letters, a blank or control character inside the number,
-// more than 7 whole digits (leading zeros aside) or 3 decimals are refused.
+// What the scale sent during a reading, in the pieces the reads returned,
+// each stamped with the moment its read ended (milliseconds on the
+// reading's monotonic clock). Empty reads count too: the capture is known
+// up to the last read.
+class CapturaPesa {
+public:
+    void Añado(qint64 ms, const QByteArray& datos);
+    const QByteArray& Bytes() const { return bytes_; }
+    // The moment of the last read (0 before any).
+    qint64 Hasta() const { return hasta_; }
+    // The moment the character at posición was read.
+    qint64 MomentoDe(qsizetype posición) const;
+
+private:
+    QByteArray bytes_;
+    QList<std::pair<qsizetype, qint64>> trozos_;  // where each piece ends, and its moment
+    qint64 hasta_ = 0;
+};
+
+// How long a weight must hold: every complete frame received during at least
+// this time, from the arrival of the first of them, holds the same value.
+constexpr int kEstableMs = 1000;
+
+// The verdict on a capture. A frame's weight is one number: blanks, line
+// ends and control characters (STX, ETX, NUL...) around it are framing, a
+// leading "+" is the positive sign, the unit "kg" may follow; a "-", letters,
+// a blank or control character inside the number, more than 7 whole digits
+// (leading zeros aside) or 3 decimals are refused.
 //  1  a reply is the text between a "k" (with the unit letter after it) and
-//     the next "k", holding one number without decimal mark. The request
-//     (ENQ, then DC1) may draw one reply or one to each byte, and the program
-//     cannot tell which answered which: replies that give two different
-//     weights are refused as a varying weight.
+//     the next "k", holding one number without decimal mark; it arrived when
+//     its closing "k" did. The end of a weight (digits...) before the first
+//     "k" is a reply that began before the reading: its marks close it. The
+//     weight is taken when the replies since the last change agree and the
+//     last came at least kEstableMs after the first (the reading repeats its
+//     request meanwhile).
 //  2  the frames are the texts between line ends (CR or LF): only those that
-//     began and ended inside the capture count, each must be a number (it
-//     may have one "." or "," as decimal mark), and the weight is the first
-//     that two consecutive frames agree on;
+//     began and ended inside the capture count, each arrived with its closing
+//     line end, and each must be a number (it may have one "." or "," as
+//     decimal mark). The weight is taken when at least two frames agree since
+//     the last change and the capture reaches kEstableMs past the first of
+//     them, so a scale that sends once a second is read on two frames;
 //  3  the same with lines that end with CR.
-// An empty capture is refused as a silent scale.
-TramaLeída TramaMétodo1(const QByteArray& captura);
-TramaLeída TramaMétodo2(const QByteArray& captura);
-TramaLeída TramaMétodo3(const QByteArray& captura);
-// True once the capture settles the reading: a complete reply (1); two
-// consecutive frames or lines that agree, or one that is no weight (2, 3).
-// Method 1 waits a moment more for a reply to the other request byte.
-bool CapturaCompleta(int método, const QByteArray& captura);
-// The complete replies of a method-1 capture.
-int RespuestasMétodo1(const QByteArray& captura);
+// A frame that is no weight refuses the reading at once. decidido tells
+// whether the verdict is final (a weight, or a refusal no later byte can
+// change); otherwise the refusal is what the reading says if it ends there:
+// a silent scale, no complete frame, a single weight, a varying weight.
+TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidido = nullptr);
 
 // The descriptions of a refused reading.
 namespace MensajeLectura {
 inline const QString SinDatos = QStringLiteral("La pesa no envió datos...");
 }  // namespace MensajeLectura
 
-// The counts of reads of each method. They are spread over the reading
-// window of the line (VentanasLectura::lecturaMs) and end early once the
-// capture settles the reading.
-constexpr int kLecturasMétodo1 = 20001;  // one after the request, 20000 after the second
-constexpr int kLecturasMétodo2 = 20001;
-constexpr int kPasadasMétodo3 = 200;     // at most
+// How often a method-1 reading asks the scale again: a scale asked again
+// and again shows whether the weight holds still. A whole number of pauses
+// make kEstableMs.
+constexpr int kPausaPedidosMs = 100;
+static_assert(kEstableMs % kPausaPedidosMs == 0);
+// The longest single wait of a read: the clock is looked at, and the window
+// may paint, at least this often.
+constexpr int kPasoLecturaMs = 10;
 
 // A reading the clerk stopped. The port is closed.
 class LecturaDetenida {};
 
-// What a reading method calls while it waits: the dialog lets window events
-// run there. It returns false when the clerk stopped the reading. Method 3
-// calls it after every pass, methods 1 and 2 every few milliseconds.
+// What a reading method calls after every read: the dialog lets window
+// events run there. It returns false when the clerk stopped the reading.
 using AlPasar = std::function<bool()>;
 
 // The reading methods on a port. Each opens the port (steps "1" to "3"),
-// reads and leaves the step it reached in paso; a port failure throws
-// ErrorPuerto, a refused capture FallaLectura at step "5", leaving the port
-// open as it was at that moment; a stop LecturaDetenida. On success the port
-// is closed.
+// reads until the capture settles the reading (PesoDeCaptura) or the
+// reading's bound (VentanasLectura::lecturaMs, from the start of the
+// reading) has passed, both measured by a monotonic clock whatever a read
+// costs, and leaves the step it reached in paso. Method 1 writes ENQ, reads
+// once and writes DC1, and repeats that request while it reads. A port
+// failure throws ErrorPuerto, a refused capture FallaLectura at step "5",
+// leaving the port open as it was at that moment; a stop LecturaDetenida.
+// On success the port is closed.
 TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
                             const AlPasar& alPasar = {});
 TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,

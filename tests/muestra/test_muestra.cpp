@@ -295,7 +295,9 @@ private slots:
                  5010 + 100 * std::nearbyint(lote));
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Usuario FROM Ventas WHERE Código = ?"), {f.primera}).toInt(), u->código);
         QCOMPARE(msg.mensajes, QStringList());
-        QCOMPARE(romana.Recibido(), QByteArray("\x05\x11\x05\x11\x05\x11"));
+        // Three readings, each asking again (ENQ, DC1) until two replies a second apart agree.
+        const QByteArray recibido = romana.Recibido();
+        QVERIFY(recibido.size() >= 3 * 2 * 2 && recibido == QByteArray("\x05\x11").repeated(recibido.size() / 2));
     }
 };
 

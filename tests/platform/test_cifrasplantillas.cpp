@@ -4,11 +4,18 @@
 // box and keep clear of every other field printed on the same line. The
 // measure is taken here from the template's fields, not from the engine, so
 // a field too narrow fails even where the engine would shrink or cut it.
-// Column headings must fit their columns as well.
+// Column headings must fit their columns as well. The names, addresses and
+// descriptions of every printed document are printed whole at their
+// largest (a 60-character name, a 120-character address): on one line
+// when their box holds them, or wrapped in a box of the document, shrunk at
+// most to the engine's smallest font; never cut, so two names never print
+// alike.
+#include "platform/ComposicionReporte.h"
 #include "platform/PlantillaReporte.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QSet>
 #include <QFontMetricsF>
 #include <QImage>
@@ -196,6 +203,139 @@ QStringList Faltas(const QVector<Pieza>& piezas) {
     return r;
 }
 
+// The longest texts the documents print: a name (client, supplier, seller,
+// driver, vehicle, product, operator) and a fiscal address, in capitals as
+// the plant writes them.
+const QString kNombre = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
+const QString kDirección = QStringLiteral("AV. INTERCOMUNAL SECTOR LOS MOROCHOS, GALPÓN 3, ZONA INDUSTRIAL SUR, "
+                                          "MUNICIPIO MIRANDA, SANTA ANA DE CORO, ESTADO FALCÓN");
+
+// Which fields of which printed documents hold a name or an address.
+struct Nombres {
+    QStringList plantillas;  // file names; a trailing "*" takes every file that starts so
+    QStringList nombres;
+    QStringList direcciones;
+};
+const QVector<Nombres>& Documentos() {
+    static const QVector<Nombres> d{
+        // Invoices and their copies.
+        {{QStringLiteral("repfactu*")},
+         {QStringLiteral("NombreCliente"), QStringLiteral("NombreVendedor"), QStringLiteral("NombreProducto")},
+         {QStringLiteral("Dirección")}},
+        // The delivery note.
+        {{QStringLiteral("repfactTIKET*")}, {QStringLiteral("NombreCliente"), QStringLiteral("NombreProducto")},
+         {QStringLiteral("Dirección")}},
+        // The scale ticket: client or supplier, product, driver, vehicle, place, operator.
+        {{QStringLiteral("repmodticketromana.rpt")},
+         {QStringLiteral("CampoTexto04"), QStringLiteral("CampoTexto11"), QStringLiteral("EncabezadoTexto02"),
+          QStringLiteral("EncabezadoTexto04"), QStringLiteral("EncabezadoTexto07"), QStringLiteral("CampoTextoEsp30")},
+         {QStringLiteral("CampoTexto07")}},
+        // The consolidated ticket, the load authorization and the order sheet.
+        {{QStringLiteral("repmodticketromanaconsolidado.rpt"), QStringLiteral("repmodpedidosautorizacioncarga.rpt"),
+          QStringLiteral("repmodpedidospedido.rpt")},
+         {QStringLiteral("CampoTexto04"), QStringLiteral("CampoTexto11"), QStringLiteral("EncabezadoTexto02"),
+          QStringLiteral("EncabezadoTexto04")},
+         {QStringLiteral("CampoTexto07")}},
+        // Debit and credit notes, receipts.
+        {{QStringLiteral("repnota*"), QStringLiteral("repreciboabonvent.rpt")}, {QStringLiteral("NombreCliente")},
+         {QStringLiteral("Dirección")}},
+        {{QStringLiteral("reprecabonoprevio.rpt")}, {QStringLiteral("CampoTexto01")}, {QStringLiteral("CampoTexto03")}},
+    };
+    return d;
+}
+
+// The largest name or address of a field of a template, or empty when the field holds neither.
+QString NombreMáximo(const QString& plantilla, const QString& campo) {
+    for (const Nombres& n : Documentos()) {
+        bool es = false;
+        for (const QString& p : n.plantillas)
+            es = es || (p.endsWith(QLatin1Char('*')) ? plantilla.startsWith(p.chopped(1)) : plantilla == p);
+        if (!es) continue;
+        if (n.nombres.contains(campo)) return kNombre;
+        if (n.direcciones.contains(campo)) return kDirección;
+    }
+    return {};
+}
+
+bool EsDocumentoConNombres(const QString& plantilla) {
+    for (const Nombres& n : Documentos())
+        for (const QString& p : n.plantillas)
+            if (p.endsWith(QLatin1Char('*')) ? plantilla.startsWith(p.chopped(1)) : plantilla == p) return true;
+    return false;
+}
+
+// Whether a text fits a box wrapped, at the font or smaller down to the
+// engine's floor, measured at a printer's resolution.
+bool CabeAjustado(const QString& texto, FuenteReporte f, const QSizeF& caja) {
+    static QImage lienzo = [] {
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kPuntosPorMm * 1000));
+        i.setDotsPerMeterY(qRound(kPuntosPorMm * 1000));
+        return i;
+    }();
+    for (;; f.tamaño -= 0.25) {
+        QFont q(f.familia);
+        q.setPointSizeF(std::max(f.tamaño, kLetraMínimaAjuste));
+        q.setBold(f.negrita);
+        q.setItalic(f.cursiva);
+        const QRectF r = QFontMetricsF(q, &lienzo)
+                             .boundingRect(QRectF(0, 0, caja.width() * kPuntosPorMm, 1e6), Qt::TextWordWrap, texto);
+        if (r.width() <= caja.width() * kPuntosPorMm + 0.5 && r.height() <= caja.height() * kPuntosPorMm + 0.5) return true;
+        if (f.tamaño <= kLetraMínimaAjuste) return false;
+    }
+}
+
+// The names of a band that would be cut: a name on one line wider than its
+// box, a wrapped one that does not fit its box even at the smallest font,
+// or a name's box over another text of the band.
+QStringList NombresCortados(const QString& plantilla, const BandaReporte& b, const QString& banda) {
+    QStringList r;
+    for (const ElementoReporte& e : b.elementos) {
+        if (e.tipo != TipoElemento::Texto && e.tipo != TipoElemento::Campo) continue;
+        // The text with its name marks at their largest and any other mark as a short sample.
+        QString texto;
+        bool hayNombre = false;
+        if (e.tipo == TipoElemento::Campo) {
+            texto = NombreMáximo(plantilla, e.campo);
+            hayNombre = !texto.isEmpty();
+        } else {
+            int desde = 0;
+            for (const MarcaTexto& m : MarcasDe(e.texto)) {
+                texto += e.texto.mid(desde, m.inicio - desde);
+                const QString n = m.clase.isNull() ? NombreMáximo(plantilla, m.nombre) : QString();
+                hayNombre = hayNombre || !n.isEmpty();
+                texto += n.isEmpty() ? QStringLiteral("X") : n;
+                desde = m.fin;
+            }
+            texto += e.texto.mid(desde);
+        }
+        if (!hayNombre) continue;
+        const QString nombre = banda + QLatin1Char(' ') + (e.campo.isEmpty() ? e.texto : e.campo);
+        const QSizeF caja = e.caja.size() - QSizeF(e.borde ? 1.6 : 0, 0);
+        if (!e.ajustar && AnchoMm(texto, e.fuente) > caja.width())
+            r << QStringLiteral("%1: un nombre de %2 caracteres mide %3 mm en una línea de %4 mm")
+                     .arg(nombre)
+                     .arg(texto.size())
+                     .arg(AnchoMm(texto, e.fuente), 0, 'f', 1)
+                     .arg(caja.width(), 0, 'f', 1);
+        if (e.ajustar && !CabeAjustado(texto, e.fuente, caja))
+            r << QStringLiteral("%1: un nombre de %2 caracteres no cabe en %3 x %4 mm ni a %5 puntos")
+                     .arg(nombre)
+                     .arg(texto.size())
+                     .arg(caja.width(), 0, 'f', 1)
+                     .arg(caja.height(), 0, 'f', 1)
+                     .arg(kLetraMínimaAjuste);
+        for (const ElementoReporte& o : b.elementos) {
+            if (&o == &e || (o.tipo != TipoElemento::Texto && o.tipo != TipoElemento::Campo)) continue;
+            if ((!e.mostrarSi.isEmpty() && e.mostrarSi == o.ocultarSi) || (!e.ocultarSi.isEmpty() && e.ocultarSi == o.mostrarSi))
+                continue;
+            if (e.caja.adjusted(0.3, 0.3, -0.3, -0.3).intersects(o.caja))
+                r << QStringLiteral("%1: su caja pisa a %2").arg(nombre, o.campo.isEmpty() ? o.texto : o.campo);
+        }
+    }
+    return r;
+}
+
 }  // namespace
 
 class PruebaCifrasPlantillas : public QObject {
@@ -236,6 +376,86 @@ private slots:
                     faltas << QStringLiteral("título \"%1\" mide %2 mm en una columna de %3 mm").arg(c.título).arg(ancho, 0, 'f', 1).arg(c.ancho - 1.6);
         faltas += Faltas(Piezas(p.pieReporte, QStringLiteral("pie del reporte")));
         faltas += Faltas(Piezas(p.piePágina, QStringLiteral("pie de página")));
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+    }
+
+    // The invoice composed by the engine over a client with the largest name
+    // and address and a seller with the largest name: each is printed whole,
+    // wrapped, at a font no smaller than the floor that fits its box. With
+    // HALVENDA_MUESTRAS set the page is also written there as a PDF
+    // (factura-direccion-larga.pdf).
+    void facturaConNombresLargos() {
+        const QString ruta = qEnvironmentVariable("HALVENDA_FUENTES") + QStringLiteral("/templates/repfactu3.rpt");
+        const PlantillaReporte p = CargoPlantilla(ruta);
+        DatosReporte datos;
+        const QStringList columnas{QStringLiteral("Código"), QStringLiteral("Factura"), QStringLiteral("Control"),
+                                   QStringLiteral("Fecha"), QStringLiteral("NombreCliente"), QStringLiteral("COD_CLI"),
+                                   QStringLiteral("RIF"), QStringLiteral("Teléfono"), QStringLiteral("Dirección"),
+                                   QStringLiteral("NombreFormaPago"), QStringLiteral("CampoTextoAdic01"),
+                                   QStringLiteral("ORD_COMP"), QStringLiteral("NombreVendedor"), QStringLiteral("COD_PROD"),
+                                   QStringLiteral("NombreProducto"), QStringLiteral("CantidadDecimal"),
+                                   QStringLiteral("Precio"), QStringLiteral("PrecioTotal"), QStringLiteral("TotalDocumento")};
+        datos.filas.FijoColumnas(columnas);
+        const QString vendedor = QStringLiteral("MARIA ALEJANDRA DE LOS ANGELES GUTIERREZ HERNANDEZ MONTILLA");
+        QVariant fila[] = {1, 1234, 5678, QDate(2024, 3, 12), kNombre, QStringLiteral("C-000123"),
+                           QStringLiteral("J-29876543-1"), QStringLiteral("0268-2511234"), kDirección,
+                           QStringLiteral("CRÉDITO 30 DÍAS"), QStringLiteral("00004567"), QDate(2024, 3, 11), vendedor,
+                           QStringLiteral("P-0001"), kNombre, 15000.0, 2.5, 37500.0, 37500.0};
+        datos.filas.Agrego(fila);
+        datos.momento = QDateTime(QDate(2024, 3, 12), QTime(10, 30));
+        datos.empresa = {{QStringLiteral("Empresa"), QStringLiteral("ALIMENTOS BALANCEADOS, C.A.")},
+                         {QStringLiteral("RIF"), QStringLiteral("J-00000000-0")},
+                         {QStringLiteral("Actividad"), QStringLiteral("Planta de alimentos balanceados para animales")},
+                         {QStringLiteral("Dirección"), QStringLiteral("Zona Industrial, Galpón 0, Ciudad")},
+                         {QStringLiteral("Teléfono"), QStringLiteral("(0000) 000.00.00")}};
+        const QVector<PáginaReporte> páginas = CompongoReporte(p, datos);
+        QVERIFY(!páginas.isEmpty());
+        int vistos = 0;
+        for (const TrazoReporte& t : páginas[0].trazos) {
+            if (t.texto != kNombre && t.texto != kDirección && t.texto != vendedor) continue;
+            ++vistos;
+            QVERIFY2(t.ajustar, qPrintable(t.texto));
+            QVERIFY2(t.fuente.tamaño >= kLetraMínimaAjuste, qPrintable(t.texto));
+            // Measured here at the printer's resolution: it fits at the font the engine chose.
+            FuenteReporte f = t.fuente;
+            QVERIFY2(CabeAjustado(t.texto, f, t.caja.size()), qPrintable(t.texto));
+        }
+        // The client's name twice (heading and product line aside), the address and the seller.
+        QVERIFY2(vistos >= 3, qPrintable(QString::number(vistos)));
+        const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
+        if (!carpeta.isEmpty()) {
+            QPdfWriter pdf(carpeta + QStringLiteral("/factura-direccion-larga.pdf"));
+            pdf.setPageSize(QPageSize(QPageSize::Letter));
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            pdf.setResolution(600);
+            QString error;
+            QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
+        }
+    }
+
+    // Every name and address of every printed document, at its largest.
+    void nombresEnteros_data() { cifrasEnteras_data(); }
+    void nombresEnteros() {
+        QCOMPARE(kNombre.size(), 60);
+        QCOMPARE(kDirección.size(), 120);
+        QFETCH(QString, ruta);
+        const QString plantilla = QFileInfo(ruta).fileName();
+        if (!EsDocumentoConNombres(plantilla)) QSKIP("not a printed document with names");
+        const PlantillaReporte p = CargoPlantilla(ruta);
+        QStringList faltas;
+        faltas += NombresCortados(plantilla, p.encabezadoReporte, QStringLiteral("encabezado del reporte"));
+        faltas += NombresCortados(plantilla, p.encabezadoPágina, QStringLiteral("encabezado de página"));
+        for (const GrupoReporte& g : p.grupos) {
+            faltas += NombresCortados(plantilla, g.encabezado, QStringLiteral("encabezado de ") + g.campo);
+            faltas += NombresCortados(plantilla, g.pie, QStringLiteral("pie de ") + g.campo);
+        }
+        faltas += NombresCortados(plantilla, BandaReporte{true, p.detalle.alto, p.detalle.elementos}, QStringLiteral("detalle"));
+        // A column's row grows to hold a wrapped name; one that does not wrap cuts it.
+        for (const ColumnaReporte& c : p.detalle.columnas)
+            if (!NombreMáximo(plantilla, c.campo).isEmpty() && !c.ajustar &&
+                AnchoMm(NombreMáximo(plantilla, c.campo), p.detalle.fuente) > c.ancho - 1.6)
+                faltas << QStringLiteral("columna %1: el nombre no se ajusta y se corta").arg(c.título);
+        faltas += NombresCortados(plantilla, p.pieReporte, QStringLiteral("pie del reporte"));
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }
 };

@@ -2,8 +2,11 @@
 #include "support/RomanaSimulada.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <memory>
 #include <thread>
 #include <unistd.h>
 
@@ -100,17 +103,6 @@ private slots:
         QVERIFY(lenta.lecturaMs > v.lecturaMs);
     }
 
-    void reparto() {
-        const RepartoLecturas r(5, 400);
-        QCOMPARE(r.EsperaAntes(0), 0);
-        QVERIFY(r.EsperaAntes(4) > 300 && r.EsperaAntes(4) <= 400);
-        QVERIFY(r.EsperaAntes(2) > 100 && r.EsperaAntes(2) <= 200);
-        QThread::msleep(250);
-        QCOMPARE(r.EsperaAntes(2), 0);  // already due
-        QVERIFY(r.EsperaAntes(4) > 0 && r.EsperaAntes(4) <= 150);
-        QCOMPARE(RepartoLecturas(1, 400).EsperaAntes(0), 0);
-    }
-
     void intercambio() {
         REQUIERE_SOCAT();
         RomanaSimulada par(0);
@@ -173,19 +165,81 @@ private slots:
         QVERIFY(segundo.Abierto());
     }
 
-    void dispositivoAusente() {
+    // Why a port failed, in Spanish, naming the port and what to check,
+    // never the system's own English text.
+    void fallasEnCastellano_data() {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("ausente") << "ausente" << "No existe el puerto";
+        QTest::newRow("archivo común") << "archivo" << "no es un puerto serie";
+        QTest::newRow("dispositivo que no es serie") << "nulo" << "no es un puerto serie";
+        QTest::newRow("ocupado") << "ocupado" << "está ocupado por otro programa";
+        QTest::newRow("desconectado al leer") << "desconectado" << "se desconectó";
+    }
+    void fallasEnCastellano() {
+        QFETCH(QString, caso);
+        QFETCH(QString, texto);
         QTemporaryDir dir;
-        const QString ruta = dir.filePath(QStringLiteral("no-existe"));
-        qputenv("HALVENDA_PUERTO", ruta.toLocal8Bit());
+        std::unique_ptr<RomanaSimulada> par;
+        std::unique_ptr<PuertoSerie> otro;
+        QString ruta;
+        if (caso == QLatin1String("ausente")) {
+            ruta = dir.filePath(QStringLiteral("no-existe"));
+        } else if (caso == QLatin1String("archivo")) {
+            ruta = dir.filePath(QStringLiteral("archivo"));
+            QFile f(ruta);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (caso == QLatin1String("nulo")) {
+            ruta = QStringLiteral("/dev/null");
+        } else {
+            REQUIERE_SOCAT();
+            par = std::make_unique<RomanaSimulada>(0);
+            QVERIFY2(par->Error().isEmpty(), qPrintable(par->Error()));
+            ruta = par->Programa();
+            if (caso == QLatin1String("ocupado")) {
+                otro = std::make_unique<PuertoSerie>();
+                otro->FijarDispositivo(ruta);
+                otro->Abrir();
+            }
+        }
         PuertoSerie p;
+        p.FijarDispositivo(ruta);
+        QString mensaje;
         try {
             p.Abrir();
-            QFAIL("a missing device opened");
+            QVERIFY2(caso == QLatin1String("desconectado"), "the port opened");
+            std::thread tirón([&par] {
+                QThread::msleep(100);
+                par->Desconectar();
+            });
+            try {
+                for (int k = 0; k < 300; ++k) p.Leer(10);
+            } catch (const ErrorPuerto& e) {
+                mensaje = e.Descripción();
+            }
+            tirón.join();
         } catch (const ErrorPuerto& e) {
-            QVERIFY2(e.Descripción().contains(ruta), qPrintable(e.Descripción()));
+            mensaje = e.Descripción();
         }
-        QVERIFY(!p.Abierto());
+        QVERIFY2(mensaje.contains(texto), qPrintable(mensaje));
+        QVERIFY2(mensaje.contains(ruta), qPrintable(mensaje));
+        QVERIFY2(mensaje.contains(QStringLiteral("Verifique")) || mensaje.contains(QStringLiteral("Cierre")),
+                 qPrintable(mensaje));
+        for (const char* inglés : {"ioctl", "rror", "ermission", "evice", "such", "denied"})
+            QVERIFY2(!mensaje.contains(QLatin1String(inglés)), qPrintable(mensaje));
+        QVERIFY(caso == QLatin1String("desconectado") || !p.Abierto());
+    }
+
+    // Port number N is named with its device.
+    void nombre() {
+        const QByteArray antes = qgetenv("HALVENDA_PUERTO");
         qunsetenv("HALVENDA_PUERTO");
+        PuertoSerie p;
+        p.FijarPuerto(3);
+        QCOMPARE(p.Nombre(), QStringLiteral("el puerto 3 (/dev/ttyS2)"));
+        p.FijarDispositivo(QStringLiteral("/dev/ttyUSB0"));
+        QCOMPARE(p.Nombre(), QStringLiteral("el puerto /dev/ttyUSB0"));
+        if (!antes.isEmpty()) qputenv("HALVENDA_PUERTO", antes);
     }
 };
 

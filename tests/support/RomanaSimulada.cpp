@@ -81,13 +81,13 @@ bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs,
         error_ = QStringLiteral("the simulator did not start (%1): %2").arg(BinarioSimulador(), simulador_.errorString());
         return false;
     }
-    QByteArray salida;
-    while (!salida.contains("listo")) {
+    salida_.clear();
+    while (!salida_.contains("listo")) {
         if (!simulador_.waitForReadyRead(5000)) {
             error_ = QStringLiteral("the simulator did not open its end");
             return false;
         }
-        salida += simulador_.readAllStandardOutput();
+        salida_ += simulador_.readAllStandardOutput();
     }
     return true;
 }
@@ -102,6 +102,23 @@ RomanaSimulada::~RomanaSimulada() {
 QByteArray RomanaSimulada::Recibido() const {
     QFile f(dir_.filePath(QStringLiteral("recibido")));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+qint64 RomanaSimulada::MomentoAsentado(int esperaMs) {
+    QDeadlineTimer plazo(esperaMs);
+    for (;;) {
+        salida_ += simulador_.readAllStandardOutput();
+        const qsizetype i = salida_.indexOf("asentado ");
+        const qsizetype fin = i < 0 ? -1 : salida_.indexOf('\n', i);
+        if (fin >= 0) return salida_.mid(i + 9, fin - i - 9).trimmed().toLongLong();
+        if (plazo.hasExpired() || simulador_.state() != QProcess::Running) return -1;
+        simulador_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, plazo.remainingTime())));
+    }
+}
+
+void RomanaSimulada::Desconectar() {
+    Terminar(simulador_);
+    Terminar(socat_);
 }
 
 ExtremoCrudo::ExtremoCrudo(const QString& ruta) {

@@ -29,6 +29,13 @@ public:
                   const QStringList& opciones = {});
     // Every character the simulator has received.
     QByteArray Recibido() const;
+    // With --arrastre and --asienta: the moment (std::chrono::steady_clock,
+    // in ms) the simulated truck stopped, or -1 when the simulator has not
+    // said it within esperaMs.
+    qint64 MomentoAsentado(int esperaMs = 5000);
+    // Ends socat, as when the scale's adapter is pulled out: both ends of
+    // the pair go away.
+    void Desconectar();
 
     // socat is installed. Tests that need it fail without it under CI
     // (CI=true) and are skipped elsewhere: use REQUIERE_SOCAT().
@@ -39,6 +46,7 @@ private:
     QTemporaryDir dir_;
     QProcess socat_;
     QProcess simulador_;
+    QByteArray salida_;  // what the simulator printed
     QString error_;
     QByteArray puertoAnterior_;
     bool habíaPuerto_ = false;

@@ -17,13 +17,47 @@ ConfiguraciónRomana Configuración(const QString& método) {
     return {QStringLiteral("1"), QStringLiteral("9600,N,8,1"), método};
 }
 
+// A capture written as text: "@N" (or "@N;" before a digit) sets the
+// moment (ms) of the bytes after it, the first ones arriving at 0; an "@N"
+// at the end is the last read, with nothing in it. No scale of these tests
+// sends "@".
+CapturaPesa DeTexto(const QByteArray& texto) {
+    CapturaPesa c;
+    const QList<QByteArray> partes = texto.split('@');
+    c.Añado(0, partes[0]);
+    for (qsizetype i = 1; i < partes.size(); ++i) {
+        qsizetype n = 0;
+        while (n < partes[i].size() && partes[i][n] >= '0' && partes[i][n] <= '9') ++n;
+        const qsizetype datos = n < partes[i].size() && partes[i][n] == ';' ? n + 1 : n;
+        c.Añado(partes[i].left(n).toLongLong(), partes[i].mid(datos));
+    }
+    return c;
+}
+
+// A stream of frames as an indicator sends them while a truck creeps onto
+// the scale: every intervalo ms a frame, each value repite times in a row,
+// the value 20 kg up at every change of the display, and from asienta
+// changes on (when asienta >= 0) the weight stays; hastaMs is the last read.
+QByteArray Arrastre(int método, int intervalo, int repite, int asienta, int hastaMs) {
+    QByteArray r = método == 2 ? "\r\n" : "\r";
+    for (int k = 0, ms = 0; ms <= hastaMs; ++k, ms += intervalo) {
+        int cambio = k / repite;
+        if (asienta >= 0) cambio = std::min(cambio, asienta);
+        const QByteArray valor = QByteArray::number(15230 - 20 * (asienta >= 0 ? asienta - cambio : -cambio));
+        r += "@" + QByteArray::number(ms) + ";" + (método == 2 ? "  " + valor + " kg\r\n" : valor + "\r");
+    }
+    return r + "@" + QByteArray::number(hastaMs);
+}
+
 }  // namespace
 
 class PruebaLecturaRomana : public QObject {
     Q_OBJECT
 private slots:
-    // Every method's parser on captures as a scale sends them, good and bad:
-    // a weight (its box text) or a refusal (a piece of its description).
+    // Every method's verdict on captures as a scale sends them, good and
+    // bad, with the moment each piece came: a weight (its box text) or a
+    // refusal (a piece of its description). A weight needs the same value
+    // for a second by the clock, with two frames or replies at least.
     void tramas_data() {
         QTest::addColumn<int>("metodo");
         QTest::addColumn<QByteArray>("captura");
@@ -33,28 +67,47 @@ private slots:
         const QString noPeso = QStringLiteral("no es un peso");
         const QString sinDatos = QStringLiteral("La pesa no envió datos...");
         const QString rango = QStringLiteral("fuera de rango");
+        const QString variando = QStringLiteral("El peso está variando");
+        const QString unSolo = QStringLiteral("un solo peso completo");
+        const QString corto = QStringLiteral("menos de un segundo");
+        const QString marcas = QStringLiteral("marcas");
+        const QString completa = QStringLiteral("completa");
         const auto fila = [](const char* nombre, int m, const QByteArray& c, const QString& peso, const QString& motivo = {}) {
             QTest::newRow(nombre) << m << c << peso << motivo;
         };
-        const QString variando = QStringLiteral("El peso está variando");
-        const QString unSolo = QStringLiteral("un solo peso completo");
-        // Request and framed reply.
-        fila("1 trama", 1, "kg 012345 kg", "12345");
-        fila("1 sin blancos: todos los dígitos", 1, "kg12345kg", "12345");
-        fila("1 ruido alrededor", 1, "\x02\r\nkg 001200 kg\r\n", "1200");
-        fila("1 ceros", 1, "kg 000000 kg", "0");
-        fila("1 más", 1, "kg +015230 kg", "15230");
-        fila("1 más y blancos", 1, "kg + 15230 kg", "15230");
-        fila("1 STX y ETX", 1, "\x02kg 015230 kg\x03", "15230");
-        fila("1 STX y ETX dentro de las marcas", 1, "kg\x02" "015230\x03kg", "15230");
-        fila("1 nulos delante", 1, QByteArray("\0\0\0kg 015230 kg", 15), "15230");
-        fila("1 nulos dentro de las marcas", 1, QByteArray("kg\0\0" "015230 kg", 13), "15230");
-        fila("1 CR LF dentro de las marcas", 1, "kg\r\n015230\r\nkg", "15230");
-        fila("1 dos respuestas iguales", 1, "kg 015230 kgkg 015230 kg", "15230");
-        fila("1 segunda respuesta a medias", 1, "kg 015230 kg kg 0159", "15230");
-        fila("1 dos respuestas distintas", 1, "xx kg 012345 kgkg 999 kg", "", variando);
-        fila("1 una respuesta con dos pesos", 1, "kg 015230 kg kg 015990 kg", "", variando);
-        fila("1 peso viejo al ENQ", 1, "kg 011111 kgkg 015230 kg", "", variando);
+        // Request and framed reply: the replies since the last change agree
+        // and the last came a second after the first.
+        fila("1 trama", 1, "kg 012345 kg@1000kg 012345 kg", "12345");
+        fila("1 sin blancos: todos los dígitos", 1, "kg12345kg@1000kg12345kg", "12345");
+        fila("1 ruido alrededor", 1, "\x02\r\nkg 001200 kg\r\n@1000\x02\r\nkg 001200 kg\r\n", "1200");
+        fila("1 ceros", 1, "kg 000000 kg@1000kg 000000 kg", "0");
+        fila("1 más", 1, "kg +015230 kg@1000kg +015230 kg", "15230");
+        fila("1 más y blancos", 1, "kg + 15230 kg@1000kg + 15230 kg", "15230");
+        fila("1 STX y ETX", 1, "\x02kg 015230 kg\x03@1000\x02kg 015230 kg\x03", "15230");
+        fila("1 STX y ETX dentro de las marcas", 1, "kg\x02" "015230\x03kg@1000kg\x02" "015230\x03kg", "15230");
+        fila("1 nulos delante", 1, QByteArray("\0\0\0kg 015230 kg@1000\0\0\0kg 015230 kg", 35), "15230");
+        fila("1 nulos dentro de las marcas", 1, QByteArray("kg\0\0" "015230 kg@1000kg\0\0" "015230 kg", 31), "15230");
+        fila("1 CR LF dentro de las marcas", 1, "kg\r\n015230\r\nkg@1000kg\r\n015230\r\nkg", "15230");
+        fila("1 una respuesta a cada byte", 1, "kg 015230 kgkg 015230 kg@1000kg 015230 kgkg 015230 kg", "15230");
+        fila("1 respuesta cada 100 ms", 1,
+             "kg 015230 kg@100kg 015230 kg@200kg 015230 kg@300kg 015230 kg@400kg 015230 kg@500kg 015230 kg"
+             "@600kg 015230 kg@700kg 015230 kg@800kg 015230 kg@900kg 015230 kg@1000kg 015230 kg",
+             "15230");
+        fila("1 se asienta tras arrastrarse", 1,
+             "kg 015190 kg@100kg 015210 kg@200kg 015230 kg@300kg 015230 kg@700kg 015230 kg@1200kg 015230 kg", "15230");
+        fila("1 se asienta tras arrastrarse, 999 ms después", 1,
+             "kg 015190 kg@100kg 015210 kg@200kg 015230 kg@300kg 015230 kg@700kg 015230 kg@1199kg 015230 kg@3000", "",
+             variando);
+        fila("1 cambia y se mantiene", 1, "kg 015990 kg@300kg 015230 kg@800kg 015230 kg@1300kg 015230 kg", "15230");
+        fila("1 segunda respuesta a medias", 1, "kg 015230 kg@1000kg 015230 kg kg 0159", "15230");
+        fila("1 una sola respuesta", 1, "kg 015230 kg@3000", "", unSolo);
+        fila("1 dos respuestas a la vez", 1, "kg 015230 kgkg 015230 kg@3000", "", corto);
+        fila("1 respuestas a 999 ms", 1, "kg 015230 kg@999kg 015230 kg@3000", "", corto);
+        fila("1 cambia antes del segundo", 1, "kg 015990 kg@300kg 015230 kg@1200kg 015230 kg@3000", "", variando);
+        fila("1 empieza con el final de otra", 1, "230 kgkg 015230 kg@1000kg 015230 kg", "15230");
+        fila("1 dos respuestas distintas", 1, "\r\nkg 012345 kgkg 999 kg@1000kg 012345 kgkg 999 kg", "", variando);
+        fila("1 una respuesta con dos pesos", 1, "kg 015230 kg kg 015990 kg@1000kg 015230 kg kg 015990 kg", "", variando);
+        fila("1 peso viejo al ENQ", 1, "kg 011111 kgkg 015230 kg@1000kg 011111 kgkg 015230 kg", "", variando);
         fila("1 segunda respuesta con signo", 1, "kg 015230 kgkg -015230 kg", "", signo);
         fila("1 signo", 1, "kg -015230 kg", "", signo);
         fila("1 más y menos", 1, "kg +-15230 kg", "", noPeso);
@@ -68,36 +121,51 @@ private slots:
         fila("1 CR entre dígitos", 1, "kg 152\r\n30 kg", "", noPeso);
         fila("1 ocho dígitos", 1, "kg 15230000 kg", "", rango);
         fila("1 enorme", 1, "kg 123456789012345678901234 kg", "", rango);
-        fila("1 vacío", 1, "", "", sinDatos);
-        fila("1 sin k", 1, "012345", "", QStringLiteral("marcas"));
-        fila("1 una k", 1, "kg 012345", "", QStringLiteral("marcas"));
-        fila("1 mayúsculas", 1, "KG 012345 KG", "", QStringLiteral("marcas"));
-        fila("1 k seguidas", 1, "kk 12", "", QStringLiteral("marcas"));
-        // Continuous output: only frames that began and ended in the capture,
-        // and the first weight two consecutive frames agree on.
-        fila("2 dos tramas iguales", 2, "\r\n  15230 kg\r\n  15230 kg\r\n", "15230");
-        fila("2 empieza a medias", 2, "30 kg\r\n  15230 kg\r\n  15230 kg\r\n", "15230");
-        fila("2 termina a medias", 2, "kg\r\n  15230 kg\r\n  15230 kg\r\n  152", "15230");
-        fila("2 se asienta", 2, "\r\n  15990 kg\r\n  15610 kg\r\n  15230 kg\r\n  15230 kg\r\n  15990 kg\r\n", "15230");
-        fila("2 punto decimal", 2, "kg\r\n  15230.5 kg\r\n  15230.5 kg\r\n", "15230,5");
-        fila("2 coma decimal", 2, "kg\r\n  15230,5 kg\r\n  15230.5 kg\r\n", "15230,5");
-        fila("2 centésimas", 2, "\r\n0.05\r\n0.05\r\n", "0,05");
-        fila("2 solo LF, sin unidad", 2, "\n015230\n15230\n", "15230");
-        fila("2 unidad en mayúsculas", 2, "\r15230KG \r15230 kg\r", "15230");
-        fila("2 más", 2, "\r\n  +15230 kg\r\n  +15230 kg\r\n", "15230");
-        fila("2 más y blancos", 2, "\r\n+  15230 kg\r\n+  15230 kg\r\n", "15230");
-        fila("2 STX y ETX", 2, "\x03\r\n\x02  15230 kg\x03\r\n\x02  15230 kg\x03\r\n", "15230");
-        fila("2 nulos delante", 2, QByteArray("\r\n\0\0  15230 kg\r\n\0\0  15230 kg\r\n", 30), "15230");
-        fila("2 una sola trama", 2, "\r\n  15230 kg\r\n", "", unSolo);
-        fila("2 misma cifra, otros decimales", 2, "0 kg\r\n  15230,0 kg\r\n  15230 kg\r\n", "", variando);
-        fila("2 variando", 2, "\r\n  15230 kg\r\n  15240 kg\r\n", "", variando);
-        fila("2 alternando", 2, "\r\n  15230 kg\r\n  15990 kg\r\n  15230 kg\r\n  15990 kg\r\n", "", variando);
+        fila("1 vacío", 1, "@3000", "", sinDatos);
+        fila("1 sin k", 1, "012345@3000", "", marcas);
+        fila("1 una k", 1, "kg 012345@3000", "", marcas);
+        fila("1 una marca y media", 1, "kg 0123@3000", "", marcas);
+        fila("1 mayúsculas", 1, "KG 012345 KG@3000", "", marcas);
+        fila("1 k seguidas", 1, "kk 12", "", marcas);
+        // Continuous output: only frames that began and ended in the
+        // capture, at least two of them since the last change, and a second
+        // by the clock from the first of them.
+        fila("2 dos tramas iguales", 2, "\r\n  15230 kg\r\n  15230 kg\r\n@1000", "15230");
+        fila("2 dos tramas iguales, 999 ms", 2, "\r\n  15230 kg\r\n  15230 kg\r\n@999", "", corto);
+        fila("2 una trama por segundo", 2, "\r\n  15230 kg\r\n@1000  15230 kg\r\n", "15230");
+        fila("2 la segunda a 999 ms", 2, "\r\n  15230 kg\r\n@999  15230 kg\r\n@1000", "15230");
+        fila("2 una trama cada 2 s", 2, "\r\n  15230 kg\r\n@2000", "", unSolo);
+        fila("2 empieza a medias", 2, "30 kg\r\n  15230 kg\r\n  15230 kg\r\n@1000", "15230");
+        fila("2 termina a medias", 2, "kg\r\n  15230 kg\r\n  15230 kg\r\n  152@1000", "15230");
+        fila("2 se asienta", 2, "\r\n  15990 kg\r\n  15610 kg\r\n@100  15230 kg\r\n@150  15230 kg\r\n@1100", "15230");
+        fila("2 se asienta y cambia", 2, "\r\n  15610 kg\r\n@100  15230 kg\r\n@150  15230 kg\r\n@1050  15990 kg\r\n@1100",
+             "", variando);
+        fila("2 cada valor dos veces, arrastrándose", 2, Arrastre(2, 50, 2, -1, 3300), "", variando);
+        fila("2 cada valor tres veces, arrastrándose", 2, Arrastre(2, 50, 3, -1, 3300), "", variando);
+        fila("2 cada valor diez veces, arrastrándose", 2, Arrastre(2, 50, 10, -1, 3300), "", variando);
+        // The display stops changing at 1000 ms: the weight a second later, not before.
+        fila("2 se asienta tras arrastrarse", 2, Arrastre(2, 50, 2, 10, 2000), "15230");
+        fila("2 se asienta tras arrastrarse, 999 ms después", 2, Arrastre(2, 50, 2, 10, 1999), "", variando);
+        fila("2 punto decimal", 2, "kg\r\n  15230.5 kg\r\n  15230.5 kg\r\n@1000", "15230,5");
+        fila("2 coma decimal", 2, "kg\r\n  15230,5 kg\r\n  15230.5 kg\r\n@1000", "15230,5");
+        fila("2 centésimas", 2, "\r\n0.05\r\n0.05\r\n@1000", "0,05");
+        fila("2 solo LF, sin unidad", 2, "\n015230\n15230\n@1000", "15230");
+        fila("2 unidad en mayúsculas", 2, "\r15230KG \r15230 kg\r@1000", "15230");
+        fila("2 más", 2, "\r\n  +15230 kg\r\n  +15230 kg\r\n@1000", "15230");
+        fila("2 más y blancos", 2, "\r\n+  15230 kg\r\n+  15230 kg\r\n@1000", "15230");
+        fila("2 STX y ETX", 2, "\x03\r\n\x02  15230 kg\x03\r\n\x02  15230 kg\x03\r\n@1000", "15230");
+        fila("2 nulos delante", 2, QByteArray("\r\n\0\0  15230 kg\r\n\0\0  15230 kg\r\n@1000", 35), "15230");
+        fila("2 una sola trama", 2, "\r\n  15230 kg\r\n@3000", "", unSolo);
+        fila("2 misma cifra, otros decimales", 2, "0 kg\r\n  15230,0 kg\r\n  15230 kg\r\n@1000", "", variando);
+        fila("2 variando", 2, "\r\n  15230 kg\r\n  15240 kg\r\n@1000", "", variando);
+        fila("2 alternando", 2, "\r\n  15230 kg\r\n  15990 kg\r\n  15230 kg\r\n  15990 kg\r\n@3000", "", variando);
         fila("2 texto de estado", 2, "\r\nERR 07\r\n", "", noPeso);
         fila("2 estado entre pesos", 2, "\r\n 15230 kg\r\nERR\r\n 15230 kg\r\n", "", noPeso);
         fila("2 letras de estado", 2, "\r\nST,GS,+15230kg\r\nST,GS,+15230kg\r\n", "", noPeso);
         fila("2 signo", 2, "\r\n  -15230 kg\r\n", "", signo);
-        fila("2 sin comienzo visto", 2, "  15230 kg\r\n", "", QStringLiteral("completa"));
-        fila("2 solo fines de línea", 2, "\r\n\r\n", "", QStringLiteral("completa"));
+        fila("2 sin comienzo visto", 2, "  15230 kg\r\n@3000", "", completa);
+        fila("2 trama a medias", 2, "\r\n  152@3000", "", completa);
+        fila("2 solo fines de línea", 2, "\r\n\r\n@3000", "", completa);
         fila("2 miles y decimales", 2, "\r\n 1.523,0 kg\r\n", "", noPeso);
         fila("2 marca sin decimales", 2, "\r\n 15230, kg\r\n", "", noPeso);
         fila("2 exponente", 2, "\r\n 1e5\r\n", "", noPeso);
@@ -106,68 +174,72 @@ private slots:
         fila("2 ocho dígitos", 2, "\r\n 15230000\r\n", "", rango);
         fila("2 enorme", 2, "\r\n 99999999999999999999999\r\n", "", rango);
         fila("2 muchos decimales", 2, "\r\n 1,00001\r\n", "", rango);
-        fila("2 vacío", 2, "", "", sinDatos);
+        fila("2 vacío", 2, "@3000", "", sinDatos);
         // Up to a carriage return: the text before the first one is dropped.
-        fila("3 dos líneas iguales", 3, "\r15230\r15230\r", "15230");
-        fila("3 empieza a medias", 3, "30\r15230\r15230\r", "15230");
-        fila("3 ceros delante", 3, "\r012345\r12345\r", "12345");
-        fila("3 LF tras el retorno", 3, "\r\n15230\r\n15230\r\n", "15230");
-        fila("3 se asienta", 3, "\r15990\r15230\r15230\r", "15230");
-        fila("3 coma decimal", 3, "\r15230,5\r15230,5\r", "15230,5");
-        fila("3 punto decimal", 3, "\r15230.5\r15230,5\r", "15230,5");
-        fila("3 más", 3, "\r+15230\r+15230\r", "15230");
-        fila("3 STX y ETX", 3, "\r\x02" "15230\x03\r\x02" "15230\x03\r", "15230");
-        fila("3 nulos delante", 3, QByteArray("\r\0\0" "15230\r\0\0" "15230\r", 17), "15230");
-        fila("3 una sola línea", 3, "\r15230\r", "", unSolo);
-        fila("3 dos distintas", 3, "\r15230\r15240\r", "", variando);
+        fila("3 dos líneas iguales", 3, "\r15230\r15230\r@1000", "15230");
+        fila("3 una línea por segundo", 3, "\r15230\r@1000;15230\r", "15230");
+        fila("3 empieza a medias", 3, "30\r15230\r15230\r@1000", "15230");
+        fila("3 ceros delante", 3, "\r012345\r12345\r@1000", "12345");
+        fila("3 LF tras el retorno", 3, "\r\n15230\r\n15230\r\n@1000", "15230");
+        fila("3 se asienta", 3, "\r15990\r@200;15230\r15230\r@1200", "15230");
+        fila("3 se asienta, 999 ms", 3, "\r15990\r@200;15230\r15230\r@1199", "", variando);
+        fila("3 cada valor dos veces, arrastrándose", 3, Arrastre(3, 50, 2, -1, 3300), "", variando);
+        fila("3 cada valor tres veces, arrastrándose", 3, Arrastre(3, 50, 3, -1, 3300), "", variando);
+        // The display stops changing at 900 ms.
+        fila("3 se asienta tras arrastrarse", 3, Arrastre(3, 50, 3, 6, 1900), "15230");
+        fila("3 se asienta tras arrastrarse, 999 ms después", 3, Arrastre(3, 50, 3, 6, 1899), "", variando);
+        fila("3 coma decimal", 3, "\r15230,5\r15230,5\r@1000", "15230,5");
+        fila("3 punto decimal", 3, "\r15230.5\r15230,5\r@1000", "15230,5");
+        fila("3 más", 3, "\r+15230\r+15230\r@1000", "15230");
+        fila("3 STX y ETX", 3, "\r\x02" "15230\x03\r\x02" "15230\x03\r@1000", "15230");
+        fila("3 nulos delante", 3, QByteArray("\r\0\0" "15230\r\0\0" "15230\r@1000", 22), "15230");
+        fila("3 una sola línea", 3, "\r15230\r@3000", "", unSolo);
+        fila("3 dos distintas", 3, "\r15230\r15240\r@3000", "", variando);
         fila("3 signo", 3, "\r-15230\r", "", signo);
         fila("3 texto de estado", 3, "\rERR 07\r", "", noPeso);
-        fila("3 sin retorno", 3, "152", "", QStringLiteral("completa"));
-        fila("3 un retorno", 3, "15230\r", "", QStringLiteral("completa"));
-        fila("3 líneas en blanco", 3, "\r\r  \r", "", QStringLiteral("completa"));
-        fila("3 vacío", 3, "", "", sinDatos);
+        fila("3 sin retorno", 3, "152@3000", "", completa);
+        fila("3 un retorno", 3, "15230\r@3000", "", completa);
+        fila("3 líneas en blanco", 3, "\r\r  \r@3000", "", completa);
+        fila("3 vacío", 3, "@3000", "", sinDatos);
     }
     void tramas() {
         QFETCH(int, metodo);
         QFETCH(QByteArray, captura);
         QFETCH(QString, peso);
         QFETCH(QString, motivo);
-        const TramaLeída t = metodo == 1 ? TramaMétodo1(captura) : metodo == 2 ? TramaMétodo2(captura) : TramaMétodo3(captura);
+        bool decidido = false;
+        const TramaLeída t = PesoDeCaptura(metodo, DeTexto(captura), &decidido);
         QCOMPARE(t.válida, !peso.isEmpty());
         QCOMPARE(t.Texto(), peso);
         if (peso.isEmpty()) QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
-        // A capture that gives a weight is complete, so a reading would have
-        // ended on it; one that lacks a steady weight lets the reading go on.
-        if (t.válida) QVERIFY(CapturaCompleta(metodo, captura));
-        if (metodo != 1 && (t.motivo.contains(QStringLiteral("variando")) || t.motivo.contains(QStringLiteral("un solo")) ||
-                            t.motivo.contains(QStringLiteral("completa"))))
-            QVERIFY(!CapturaCompleta(metodo, captura));
+        // A weight ends the reading; a refusal that more frames could turn
+        // into a weight lets it go on, one that no frame can mend ends it.
+        const bool espera = peso.isEmpty() && (t.motivo.contains(QStringLiteral("variando")) ||
+                                               t.motivo.contains(QStringLiteral("un solo")) ||
+                                               t.motivo.contains(QStringLiteral("segundo")) ||
+                                               t.motivo.contains(QStringLiteral("completa")) ||
+                                               t.motivo == QStringLiteral("La pesa no envió datos...") ||
+                                               (metodo == 1 && t.motivo.contains(QStringLiteral("marcas")) &&
+                                                !captura.contains("kk")));
+        QCOMPARE(decidido, !espera);
         // The weight text is one the box takes back as the same number.
         if (t.válida) QCOMPARE(*PesoDeTexto(t.Texto()), double(t.unidades) / std::pow(10.0, t.decimales));
     }
 
-    void capturaCompleta_data() {
-        QTest::addColumn<int>("metodo");
-        QTest::addColumn<QByteArray>("captura");
-        QTest::addColumn<bool>("completa");
-        QTest::newRow("1 una marca") << 1 << QByteArray("kg 0123") << false;
-        QTest::newRow("1 dos marcas") << 1 << QByteArray("kg 012345 k") << true;
-        QTest::newRow("2 un fin de línea") << 2 << QByteArray("  15230 kg\r\n") << false;
-        QTest::newRow("2 trama a medias") << 2 << QByteArray("\r\n  152") << false;
-        QTest::newRow("2 una trama entera") << 2 << QByteArray("\r\n  15230 kg\r") << false;
-        QTest::newRow("2 dos tramas iguales") << 2 << QByteArray("\r\n  15230 kg\r\n  15230 kg\r") << true;
-        QTest::newRow("2 dos tramas distintas") << 2 << QByteArray("\r\n  15230 kg\r\n  15990 kg\r") << false;
-        QTest::newRow("2 una trama que no es peso") << 2 << QByteArray("\r\nERR\r") << true;
-        QTest::newRow("3 un retorno") << 3 << QByteArray("30\r152") << false;
-        QTest::newRow("3 una línea") << 3 << QByteArray("30\r15230\r") << false;
-        QTest::newRow("3 dos líneas iguales") << 3 << QByteArray("30\r15230\r15230\r") << true;
-        QTest::newRow("otro método") << 4 << QByteArray("\r15230\r15230\r") << false;
-    }
-    void capturaCompleta() {
-        QFETCH(int, metodo);
-        QFETCH(QByteArray, captura);
-        QFETCH(bool, completa);
-        QCOMPARE(CapturaCompleta(metodo, captura), completa);
+    // The moment of each character is the moment of the read that brought it.
+    void momentos() {
+        CapturaPesa c;
+        QCOMPARE(c.Hasta(), 0);
+        c.Añado(10, "ab");
+        c.Añado(20, {});
+        c.Añado(35, "cde");
+        c.Añado(50, {});
+        QCOMPARE(c.Bytes(), QByteArray("abcde"));
+        QCOMPARE(c.MomentoDe(0), 10);
+        QCOMPARE(c.MomentoDe(1), 10);
+        QCOMPARE(c.MomentoDe(2), 35);
+        QCOMPARE(c.MomentoDe(4), 35);
+        QCOMPARE(c.Hasta(), 50);
     }
 
     void textoAceptado_data() {
@@ -267,9 +339,12 @@ private slots:
         QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso).Texto(), QStringLiteral("12345"));
         QCOMPARE(paso, QStringLiteral("5"));
         QVERIFY(!puerto.Abierto());
-        // The reads end once the reply is whole.
-        QVERIFY(puerto.LecturasHechas() < kLecturasMétodo1);
-        QCOMPARE(romana.Recibido(), QByteArray("\x05\x11"));
+        // The request is repeated until two replies a second apart agree:
+        // whole ENQ DC1 pairs, and enough of them to span a second.
+        const QByteArray recibido = romana.Recibido();
+        const qsizetype pedidos = recibido.size() / 2;
+        QVERIFY2(pedidos >= 1 + kEstableMs / kPausaPedidosMs && recibido == QByteArray("\x05\x11").repeated(pedidos),
+                 recibido.toHex().constData());
     }
 
     void metodo3() {
@@ -281,15 +356,14 @@ private slots:
         int pasadas = 0;
         const TramaLeída t = LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; });
         QCOMPARE(t.Texto(), QStringLiteral("12345"));
-        // It stops at the pass that completed a line.
-        QVERIFY(pasadas < kPasadasMétodo3);
-        QCOMPARE(puerto.LecturasHechas(), pasadas);
+        // The window has its turn after every read but the one that settled it.
+        QCOMPARE(puerto.LecturasHechas(), pasadas + 1);
         QCOMPARE(paso, QStringLiteral("5"));
         QVERIFY(!puerto.Abierto());
         QCOMPARE(romana.Recibido(), QByteArray());
     }
 
-    // A silent line: every pass runs, within the reading window, and the
+    // A silent line: the reading waits out its bound, by the clock, and the
     // refusal says that nothing came.
     void silencio() {
         REQUIERE_SOCAT();
@@ -307,11 +381,11 @@ private slots:
             QCOMPARE(e.Descripción(), QStringLiteral("La pesa no envió datos..."));
         }
         const qint64 ms = reloj.elapsed();
-        QCOMPARE(pasadas, kPasadasMétodo3);
-        QCOMPARE(puerto.LecturasHechas(), kPasadasMétodo3);
+        QCOMPARE(puerto.LecturasHechas(), pasadas);
+        QVERIFY(pasadas > 1);
         QCOMPARE(paso, QStringLiteral("5"));
         const int límite = puerto.Ventanas().lecturaMs;
-        QVERIFY2(ms >= límite - 50 && ms < límite + 2000, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= límite && ms < límite + 2000, qPrintable(QString::number(ms)));
         // A refused reading leaves the port open; the next one closes it first.
         QVERIFY(puerto.Abierto());
     }
@@ -344,7 +418,10 @@ private slots:
                 escala.join();
                 QCOMPARE(paso, QStringLiteral("5"));
             }
-            QCOMPARE(romana.Leer(50), QByteArray("\x05\x11"));
+            // The request went again and again while nothing came.
+            const QByteArray pedidos = romana.Leer(50);
+            QVERIFY2(pedidos.size() > 2 && pedidos == QByteArray("\x05\x11").repeated(pedidos.size() / 2),
+                     pedidos.toHex().constData());
             // The failure leaves the port open; the next reading closes it first.
             QVERIFY(puerto.Abierto());
         }

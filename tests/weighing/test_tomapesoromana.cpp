@@ -286,6 +286,7 @@ private slots:
         QTest::addColumn<QString>("patron");
         QTest::addColumn<double>("aceptado");
         QTest::addColumn<QByteArray>("recibido");
+        // Method 1 repeats its request (ENQ, DC1) until two replies a second apart agree.
         QTest::newRow("1") << 1 << "12345" << "^12345$" << 12345.0 << QByteArray("\x05\x11");
         QTest::newRow("2") << 2 << "15230" << "^15230$" << 15230.0 << QByteArray();
         QTest::newRow("3") << 3 << "012345" << "^12345$" << 12345.0 << QByteArray();
@@ -307,7 +308,10 @@ private slots:
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QVERIFY2(QRegularExpression(patron).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
         QVERIFY(!d->Comm1.Abierto());
-        QCOMPARE(romana.Recibido(), recibido);
+        const QByteArray llegó = romana.Recibido();
+        if (recibido.isEmpty()) QCOMPARE(llegó, recibido);
+        else QVERIFY2(llegó.size() > recibido.size() && llegó == recibido.repeated(llegó.size() / recibido.size()),
+                      llegó.toHex().constData());
         d->Aceptar->click();
         QVERIFY(d->Listo);
         QCOMPARE(d->ElPeso, aceptado);
@@ -519,8 +523,8 @@ private slots:
         QVERIFY(!d->Listo);
     }
 
-    // A silent scale runs every pass of method 3 and is refused with its
-    // message; the port stays open until the next reading or the dialog's end.
+    // A silent scale is read until the bound and refused with its message;
+    // the port stays open until the next reading or the dialog's end.
     void metodo3Silencioso() {
         REQUIERE_SOCAT();
         MensajesGuionados msg;
@@ -529,7 +533,7 @@ private slots:
         FijoRomana(QStringLiteral("3"));
         auto d = Diálogo(1);
         d->Command1->click();
-        QCOMPARE(d->Comm1.LecturasHechas(), 200);
+        QVERIFY(d->Comm1.LecturasHechas() > 1);
         QCOMPARE(msg.mensajes, QStringList{QStringLiteral("Error conectando con pesa: ") + kCR +
                                            QStringLiteral("La pesa no envió datos...") + kCR + QStringLiteral("5")});
         QVERIFY(d->Comm1.Abierto());
