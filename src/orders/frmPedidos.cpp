@@ -4,6 +4,7 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
+#include "platform/CajaNombre.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
@@ -458,7 +459,7 @@ bool frmPedidos::Busco(const QString& qwery, const QString& campo, const QString
         return false;
     }
     miembro = b.Codigo;
-    caja->setText(b.Nombre);
+    MuestroNombre(caja, b.Nombre);
     return true;
 }
 

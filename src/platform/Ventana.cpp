@@ -1,5 +1,6 @@
 #include "platform/Ventana.h"
 
+#include "platform/CajaNombre.h"
 #include "platform/TextoCajas.h"
 
 #include <QApplication>
@@ -19,6 +20,8 @@ void Ventana::Activar() {
     TextoCajas::LimpioCajas(this);
     PrimeraActivación();
     TextoCajas::LimpioCajas(this);
+    // Names show from their start, whole in a tooltip where their box cuts them.
+    NombresEnteros(this);
 }
 
 void Ventana::showEvent(QShowEvent* e) {
@@ -57,9 +60,12 @@ bool Ventana::eventFilter(QObject* objeto, QEvent* evento) {
         auto* w = static_cast<QWidget*>(objeto);
         // The key is seen once, where it is first delivered: the window's
         // focus widget (or the window itself when nothing in it has the focus),
-        // not again as it climbs to the parents.
+        // not again as it climbs to the parents. A window shown inside the
+        // main window is not a top-level window of its own: what counts is
+        // that the widget lies in it (a dialog it opens is a window apart).
         QWidget* foco = focusWidget();
-        if (w->window() == this && w == (foco ? foco : static_cast<QWidget*>(this))) {
+        const bool mía = w == this || isAncestorOf(w);
+        if (mía && w == (foco ? foco : static_cast<QWidget*>(this))) {
             if (TeclaPrevia(static_cast<QKeyEvent*>(evento))) return true;
         }
     }

@@ -184,6 +184,8 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     Combo1_Click();
     adjustSize();
     CentroEnPantalla();
+    // Esc leaves the dialog as its close box does: nothing is booked.
+    CerrarConEscape = true;
 }
 
 QString frmRegistroAbono::Texto(int i) const { return TextoDeCaja(t_[i]); }
