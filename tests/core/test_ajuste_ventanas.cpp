@@ -16,6 +16,7 @@
 #include "orders/RegistroPedidos.h"
 #include "orders/frmAutorizacion.h"
 #include "orders/frmBuscarPedido.h"
+#include "platform/CajaNombre.h"
 #include "platform/Grilla.h"
 #include "platform/Letra.h"
 #include "platform/Numeros.h"
@@ -53,7 +54,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -164,10 +167,16 @@ void RevisoLista(const QWidget* ventana, QListView* l, QStringList& fallas) {
     }
 }
 
-// A value in a text box that the box cuts.
+// A value in a text box that the box cuts; a name the box cuts without its
+// whole text in the tooltip, or shown from anywhere but its start.
 void RevisoCaja(const QWidget* ventana, QLineEdit* c, QStringList& fallas) {
     const QString x = c->text();
-    if (x.isEmpty() || c->echoMode() != QLineEdit::Normal || !EsValor(x)) return;
+    if (x.isEmpty() || c->echoMode() != QLineEdit::Normal) return;
+    if (!EsValor(x)) {
+        if (!CabeEnCaja(c) && (c->toolTip() != x || (!c->hasFocus() && c->cursorPosition() != 0)))
+            fallas << QStringLiteral("%1 \"%2\": cortado, ayuda \"%3\", cursor en %4").arg(Nombre(ventana, c), x, c->toolTip()).arg(c->cursorPosition());
+        return;
+    }
     QStyleOptionFrame op;
     op.initFrom(c);
     op.rect = c->rect();
@@ -235,11 +244,20 @@ QStringList Desajustes(QWidget* ventana) {
             if (falta > b->width())
                 fallas << QStringLiteral("%1 \"%2\": %3 px de %4").arg(Nombre(ventana, b), b->text()).arg(b->width()).arg(falta);
         } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            // A button without a text says what it does in its tooltip.
+            if (b->text().trimmed().isEmpty() && b->toolTip().trimmed().isEmpty())
+                fallas << QStringLiteral("%1: botón sin texto ni ayuda").arg(Nombre(ventana, b));
             if (b->text().trimmed().isEmpty()) continue;
             int falta = AnchoTexto(fm, SinAtajo(b->text()).trimmed()) + 4;
             if (!b->icon().isNull()) falta += b->iconSize().width() + 4;
             if (falta > b->width())
                 fallas << QStringLiteral("%1 \"%2\": %3 px de %4").arg(Nombre(ventana, b), b->text()).arg(b->width()).arg(falta);
+        } else if (auto* b = qobject_cast<QToolButton*>(w)) {
+            // Qt's own arrows (tab bars, calendars) aside.
+            const QString n = b->objectName();
+            if (!n.startsWith(QLatin1String("qt_")) && !n.startsWith(QLatin1String("Scroll")) && b->text().trimmed().isEmpty() &&
+                b->toolTip().trimmed().isEmpty())
+                fallas << QStringLiteral("%1: botón sin texto ni ayuda").arg(Nombre(ventana, b));
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (g->title().trimmed().isEmpty()) continue;
             const int falta = AnchoTexto(fm, SinAtajo(g->title()).trimmed()) + 8;
@@ -282,6 +300,34 @@ void LlenoCajas(QWidget* ventana) {
         else if (toma(QStringLiteral("12")))
             c->setText(QStringLiteral("99999999").left(c->maxLength()));
     }
+}
+
+// Where a window opens: a dialog inside the screen's free area and clear of
+// the main window's menu bar; a child window inside the main window's area.
+QStringList Colocación(QWidget* w, QWidget* principal) {
+    QStringList fallas;
+    const QString nombre = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (w->isWindow()) {
+        // A maximised window takes the whole free area.
+        if (w->windowState() & Qt::WindowMaximized) return fallas;
+        const QRect libre = w->screen()->availableGeometry();
+        const QRect marco = w->frameGeometry();
+        if (!libre.contains(marco))
+            fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, fuera de la pantalla").arg(nombre).arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height());
+        if (auto* m = qobject_cast<QMainWindow*>(principal); m && m->isVisible() && m->menuBar()->isVisible()) {
+            const QRect barra(m->menuBar()->mapToGlobal(QPoint(0, 0)), m->menuBar()->size());
+            if (marco.intersects(barra))
+                fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, sobre la barra de menú (%6 px)")
+                              .arg(nombre).arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height()).arg(barra.bottom() + 1);
+        }
+    } else if (auto* marco = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        const QRect área = marco->mdiArea()->viewport()->rect();
+        const QRect g = marco->geometry();
+        if (!área.contains(g) && (g.x() != 0 || g.y() != 0 || g.width() <= área.width() && g.height() <= área.height()))
+            fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, fuera del área de %6x%7")
+                          .arg(nombre).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(área.width()).arg(área.height());
+    }
+    return fallas;
 }
 
 void Procesar() {
@@ -333,6 +379,9 @@ int SiembroDatos() {
     const int factura = AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-40), .factura = 12345678, .control = 12345678,
                                         .pedido = pesado, .númeroPedido = QStringLiteral("12345679"),
                                         .líneas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
+    // An older invoice as large: the ledger's running balance passes the largest amount.
+    AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-41), .factura = 12345677, .control = 12345677,
+                    .líneas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
     AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-2), .factura = 12345679, .control = 12345679,
                     .líneas = {{.producto = producto, .kilos = 1234567, .precio = 10000}}});
     AgregarNotaDébito({.venta = factura, .monto = 1234567.89, .número = QStringLiteral("12345678"), .control = QStringLiteral("12345678")});
@@ -341,7 +390,7 @@ int SiembroDatos() {
     AgregarAbono({.venta = factura, .monto = 9876543210.98, .fecha = kAhora.date().addDays(-9), .tipoMecanismo = 11,
                   .cheque = QStringLiteral("87654321"), .banco = kBanco});
     AgregarAbonoPrevio(cliente, 98765432109.87, kAhora.date().addDays(-1));
-    AgregarRecepción({.tipo = 1, .número = 12345678, .pesoInicial = kPesoMayor, .pesoFinal = 1234567});
+    AgregarRecepción({.tipo = 1, .número = 12345678, .pesoInicial = kPesoMayor, .pesoFinal = 1234567, .ticket = 87654323});
     return cliente;
 }
 
@@ -454,6 +503,7 @@ private slots:
             fallas << Desajustes(w);
         };
         bool eligeCliente = false;
+        QWidget* ventanaPrincipal = nullptr;
         // The dialogs a dialog opens in its turn, each walked once.
         QSet<QString> abiertos;
         auto primeraVez = [&](const QString& clave) {
@@ -468,6 +518,7 @@ private slots:
             }
             d.show();
             Procesar();
+            fallas << Colocación(&d, ventanaPrincipal);
             auto* b = dynamic_cast<frmBuscador*>(&d);
             // A pick dialog lists its whole query, the longest entries among them.
             if (b && b->FilasListadas() == 0) {
@@ -517,6 +568,7 @@ private slots:
         frmMain principal;
         principal.showMaximized();
         Procesar();
+        ventanaPrincipal = &principal;
         TodosLosDerechos();
         for (const QString& n : principal.NombresEntradas()) {
             QAction* a = principal.Entrada(n);
@@ -596,6 +648,7 @@ private slots:
             }
             for (QMdiSubWindow* marco : principal.Área()->subWindowList()) {
                 if (!marco->widget()) continue;
+                fallas << Colocación(marco->widget(), &principal);
                 LlenoCajas(marco->widget());
                 Procesar();
                 reviso(marco->widget());
