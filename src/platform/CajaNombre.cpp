@@ -30,7 +30,8 @@ public:
         if (caja_->toolTip() != puesta_) propia_ = caja_->toolTip();
         const QString t = caja_->text();
         const bool cortado = caja_->echoMode() == QLineEdit::Normal && !t.isEmpty() && !CabeEnCaja(caja_);
-        puesta_ = cortado ? t : propia_;
+        // The box's own hint stays under the name.
+        puesta_ = !cortado ? propia_ : propia_.isEmpty() ? t : t + QLatin1Char('\n') + propia_;
         if (caja_->toolTip() != puesta_) caja_->setToolTip(puesta_);
     }
 

@@ -14,7 +14,8 @@ void MuestroNombre(QLineEdit* caja, const QString& nombre);
 // Keeps every one-line box under `raíz` so: a text the program sets while the
 // box has no focus shows from its start, as does the box's text when the
 // focus leaves it (not for a message or a popup), and the tooltip holds the
-// whole text while the box cuts it (the box's own tooltip otherwise). Boxes
+// whole text while the box cuts it, as its first line (the box's own tooltip
+// follows it, and is the whole tooltip while the text fits). Boxes
 // that already have it are skipped, so it can run again.
 void NombresEnteros(QWidget* raíz);
 
