@@ -77,6 +77,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPrintDialog>
+#include <QProcess>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -1032,6 +1033,73 @@ private slots:
         QVERIFY2(área.contains(visor->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 en %5x%6").arg(visor->x()).arg(visor->y())
                                                                .arg(visor->width()).arg(visor->height()).arg(área.width()).arg(área.height())));
         QVERIFY((visor->geometry().center() - marcoHerramienta->geometry().center()).manhattanLength() <= 2);
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        principal.close();
+        Procesar();
+    }
+
+    // With HALVENDA_CAPTURAS naming a folder and a real display (Xvfb and a
+    // window manager at 1366 × 768), the whole screen as the clerk sees it,
+    // window frames included: the reception register, the client window,
+    // the grid viewer over the database tool and the print dialog.
+    void capturasDePantalla() {
+        const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (carpeta.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("sin pantalla ni carpeta de capturas");
+        Entorno e;
+        auto pantalla = [&](const QString& archivo) {
+            QTest::qWait(800);
+            QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QDir(carpeta).filePath(archivo)}), 0);
+        };
+        ModalGuionado guion([&](QDialog& d) {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Listo = true;
+                login->ElUsuario = 1;
+                return int(QDialog::Accepted);
+            }
+            d.show();
+            if (d.objectName() == QLatin1String("frmRegistroEntrada")) pantalla(QStringLiteral("pantalla-registro-entradas.png"));
+            if (qobject_cast<QPrintDialog*>(&d)) pantalla(QStringLiteral("pantalla-dialogo-imprimir.png"));
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        frmMain principal;
+        principal.showMaximized();
+        QTest::qWait(500);
+        TodosLosDerechos();
+        auto abro = [&](const char* entrada) {
+            principal.Entrada(QString::fromUtf8(entrada))->setEnabled(true);
+            principal.Entrada(QString::fromUtf8(entrada))->trigger();
+            Procesar();
+        };
+        abro("mnuRecepEntrada");
+        abro("mnuArchCli");
+        pantalla(QStringLiteral("pantalla-clientes.png"));
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        abro("mnuArchBaseDAtos");
+        auto* herramienta = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Área()->subWindowList().value(0)->widget());
+        QVERIFY(herramienta);
+        for (QTreeWidgetItemIterator it(herramienta->TreeView); *it; ++it)
+            if ((*it)->text(0) == QLatin1String("TicketRomana")) {
+                herramienta->TreeView->setCurrentItem(*it);
+                herramienta->TreeView_NodeClick(*it);
+                herramienta->Command2_Click();
+                break;
+            }
+        pantalla(QStringLiteral("pantalla-visor-datos.png"));
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        abro("mnuRepPedPerGeneral");
+        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+            if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) parámetros->Aceptar_Click();
+        Procesar();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("VistaPreviaReporte") && w->isVisible()) {
+                for (QAction* a : w->findChildren<QAction*>())
+                    if (a->text() == QLatin1String("Imprimir")) a->trigger();
+                w->close();
+            }
         principal.Área()->closeAllSubWindows();
         Procesar();
         principal.close();
