@@ -1,8 +1,12 @@
 // Every window the main menu opens, with the font the program ships: each
 // label, button, check box, frame title, tab and grid header shows its whole
 // text, and each cell of a number, date or document column shows its whole
-// value; child windows open at least at their design size, and fixed
-// windows cannot be resized nor maximised.
+// value; a name a box cannot hold shows from its start with its whole text
+// in the tooltip; no button is blank; every window opens inside the screen
+// and clear of the main window's menu bar; child windows open at least at
+// their design size, and fixed windows cannot be resized nor maximised; the
+// keys of the child windows work inside the main window; Qt's dialogs
+// speak Spanish.
 #include "admin/RegistroAdministracion.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
