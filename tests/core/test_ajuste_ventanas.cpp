@@ -1063,7 +1063,13 @@ private slots:
             }
             d.show();
             if (d.objectName() == QLatin1String("frmRegistroEntrada")) pantalla(QStringLiteral("pantalla-registro-entradas.png"));
-            if (qobject_cast<QPrintDialog*>(&d)) pantalla(QStringLiteral("pantalla-dialogo-imprimir.png"));
+            if (qobject_cast<QPrintDialog*>(&d)) {
+                // With its options open, on the tab of the double-sided printing.
+                for (QPushButton* b : d.findChildren<QPushButton*>())
+                    if (b->text().contains(QLatin1String("Opciones"))) b->click();
+                if (auto* pestañas = d.findChild<QTabWidget*>(QStringLiteral("tabs"))) pestañas->setCurrentIndex(pestañas->count() - 1);
+                pantalla(QStringLiteral("pantalla-dialogo-imprimir.png"));
+            }
             d.hide();
             return int(QDialog::Rejected);
         });
