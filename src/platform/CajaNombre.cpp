@@ -15,8 +15,12 @@ public:
     explicit GuardaNombre(QLineEdit* caja) : QObject(caja), caja_(caja), propia_(caja->toolTip()) {
         setObjectName(QStringLiteral("GuardaNombre"));
         caja->installEventFilter(this);
+        // What the user types or pastes (edited, announced before the change)
+        // keeps its cursor; a text the program sets shows from its start.
+        QObject::connect(caja, &QLineEdit::textEdited, this, [this] { editado_ = true; });
         QObject::connect(caja, &QLineEdit::textChanged, this, [this] {
-            if (!caja_->hasFocus()) caja_->setCursorPosition(0);
+            if (!editado_ && !caja_->hasFocus()) caja_->setCursorPosition(0);
+            editado_ = false;
             Ayuda();
         });
         // A text set before the window was shown.
@@ -62,6 +66,7 @@ private:
     QLineEdit* caja_;
     QString propia_;
     QString puesta_;
+    bool editado_ = false;
 };
 
 GuardaNombre* Guarda(QLineEdit* caja) {
