@@ -50,7 +50,9 @@ protected:
                 Ayuda();
                 break;
             case QEvent::FocusOut: {
-                const Qt::FocusReason r = static_cast<QFocusEvent*>(evento)->reason();
+                // A bare focus-out (sent by code, not by Qt) counts as an ordinary one.
+                const auto* foco = dynamic_cast<QFocusEvent*>(evento);
+                const Qt::FocusReason r = foco ? foco->reason() : Qt::OtherFocusReason;
                 // A message or a popup takes the focus for a moment: the typing goes on where it was.
                 if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) caja_->setCursorPosition(0);
                 break;
