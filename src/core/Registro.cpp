@@ -62,11 +62,32 @@ bool TieneAjuste(const QVariantList& argumentos, const QString& nombre) {
     return false;
 }
 
+void ColocoEnÁrea(QMdiSubWindow* marco, QWidget* dueño) {
+    QMdiArea* área = marco ? marco->mdiArea() : nullptr;
+    if (!área) return;
+    const QRect libre = área->viewport()->rect();
+    // The owner: the frame of the child window that opened it, or the whole area.
+    QRect sobre = libre;
+    for (QWidget* w = dueño; w; w = w->parentWidget()) {
+        auto* m = qobject_cast<QMdiSubWindow*>(w);
+        if (m && m != marco && m->mdiArea() == área) {
+            sobre = m->geometry();
+            break;
+        }
+        if (w->isWindow()) break;
+    }
+    QPoint p = sobre.center() - QPoint(marco->width() / 2, marco->height() / 2);
+    // Whole inside the area where it fits; its title bar always in sight.
+    p.setX(std::max(0, std::min(p.x(), libre.width() - marco->width())));
+    p.setY(std::max(0, std::min(p.y(), libre.height() - marco->height())));
+    marco->move(p);
+}
+
 void FijarÁreaPrincipal(QMdiArea* área) { Área() = área; }
 
 QMdiArea* ÁreaPrincipal() { return Área().data(); }
 
-QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget*) {
+QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget* llamador) {
     if (!ventana) return nullptr;
     auto* dialogo = qobject_cast<QDialog*>(ventana);
     QMdiArea* área = ÁreaPrincipal();
@@ -102,6 +123,7 @@ QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget*) {
         if (fijo) marco->setFixedSize(total);
         else marco->resize(total.expandedTo(marco->size()));
     }
+    ColocoEnÁrea(marco, llamador);
     área->setActiveSubWindow(marco);
     return marco;
 }

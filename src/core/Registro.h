@@ -90,7 +90,13 @@ QMdiArea* ÁreaPrincipal();
 // area takes ownership and deletes the window when it closes. Without a
 // main window (a test of a single window) it is shown as a top-level window
 // that is deleted when it closes. Returns the area's frame, or nullptr.
+// The frame opens centred on the caller's frame (on the area when the caller
+// is no child window), whole inside the area where it fits; a window placed
+// by its own code moves itself afterwards.
 QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget* llamador = nullptr);
+
+// Centres the frame on its owner's frame (or on the area), kept inside the area.
+void ColocoEnÁrea(QMdiSubWindow* marco, QWidget* dueño);
 
 // The shared window of that name: brought forward when open, else created
 // with crear() and opened with AbrirHija.

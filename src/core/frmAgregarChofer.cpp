@@ -76,6 +76,8 @@ frmAgregarChofer::frmAgregarChofer(QWidget* parent) : Ventana(parent) {
     setWindowTitle(QStringLiteral("Agregando Chofer"));
     Armar(this, {QStringLiteral("Nombre"), QStringLiteral("Cédula"), QStringLiteral("Teléfono"), QStringLiteral("Email")}, T,
           Aceptar);
+    // Esc leaves the dialog as its close box does: nothing is added.
+    CerrarConEscape = true;
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 }
 
@@ -96,6 +98,8 @@ frmAgregarVehiculo::frmAgregarVehiculo(QWidget* parent) : Ventana(parent) {
     T[6]->setMaxLength(9);
     T[6]->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), T[6]));
     T[6]->setText(QStringLiteral("0"));
+    // Esc leaves the dialog as its close box does: nothing is added.
+    CerrarConEscape = true;
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 }
 

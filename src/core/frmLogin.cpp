@@ -100,6 +100,9 @@ void frmLogin::Aceptar_Click() {
     }
     if (!u) {
         MsgBox(QStringLiteral("Usuario o Clave incorrecta. Por favor verifique."));
+        // The refused password is selected: what is typed next replaces it.
+        Clave->setFocus();
+        Clave->selectAll();
         return;
     }
     Listo = true;

@@ -5,6 +5,7 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
+#include "platform/CajaNombre.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
@@ -649,7 +650,7 @@ bool frmPedidos::Busco(const QString& qwery, const QString& campo, const QString
         return false;
     }
     miembro = b.Codigo;
-    caja->setText(b.Nombre);
+    MuestroNombre(caja, b.Nombre);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ControlDatos.h"
 
+#include "platform/CajaNombre.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/Mensajes.h"
 
@@ -522,7 +523,8 @@ void ControlDatos::Mostrar() {
 
 void CajaEnlazada::MostrarValor(const QVariant& valor) {
     mostrado_ = valor.isNull() ? QString() : valor.toString();
-    setText(mostrado_);
+    // A record's name shows from its start, whole in the tooltip where the box cuts it.
+    MuestroNombre(this, mostrado_);
 }
 
 void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {

@@ -35,6 +35,11 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // A top-level window as it is shown: inside the screen's free area, and a
+    // window of the main window that placed itself at a point, at that point
+    // of the main window's work area (a window Qt centres on its owner stays).
+    void ColocoEnPantalla();
+
     bool activada_ = false;
     bool vistaPrevia_ = false;
 };

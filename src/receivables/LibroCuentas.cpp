@@ -64,11 +64,12 @@ const QVector<int>& AnchosLibro() {
     // series letter, eight-digit number and control number); orders and
     // references of eight digits with their picture; the longest payment
     // medium ("Impuesto Municipal"); eight-digit codes; amounts to
-    // 99.999.999.999,99, the balance with its sign; bank names such as
+    // 99.999.999.999,99, the running balance (a sum of them) to
+    // -999.999.999.999,99; bank names such as
     // "BANCO NACIONAL DE CRÉDITO". Longer names and descriptions show whole
     // in a tooltip.
     static const QVector<int> a{0,    0,    0,    0, 0, 250, 0, 930, 2265, 1170, 930, 1380, 2700, 1530, 300, 0, 840, 0,
-                                1500, 1500, 1545, 0, 0, 0, 0, 0,   0, 0,   300,  300,  0,   0,    0,    0,    0};
+                                1500, 1500, 1710, 0, 0, 0, 0, 0,   0, 0,   300,  300,  0,   0,    0,    0,    0};
     return a;
 }
 

@@ -47,6 +47,8 @@ frmAgregarAbonoPrevio::frmAgregarAbonoPrevio(QWidget* parent) : Ventana(parent) 
     adjustSize();
     // Centred on its owner.
     if (parent) move(parent->window()->geometry().center() - rect().center());
+    // Esc leaves the dialog as its close box does: nothing is added.
+    CerrarConEscape = true;
 }
 
 QString frmAgregarAbonoPrevio::Texto(int i) const { return TextoDeCaja(t_[i]); }

@@ -34,8 +34,8 @@ QLabel* ValorResumen(QWidget* padre, const char* nombre, const QString& inicial)
     l->setObjectName(QString::fromUtf8(nombre));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("color: #000080;"));
-    // As wide as the largest amount, so the captions keep the rest of the row.
-    l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("99.999.999.999,99")) + 2);
+    // As wide as a total of several of the largest amounts, so the captions keep the rest of the row.
+    l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 2);
     return l;
 }
 
@@ -60,6 +60,8 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     auto fila = [&](const QString& rótulo, QLabel*& valor, const char* nombre, const QString& inicial) {
         auto* r = new QLabel(rótulo + QLatin1Char(' ') + QString(120, QLatin1Char('.')), Picture1);
         r->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // The caption itself always whole; the dots fill what is left.
+        r->setMinimumWidth(r->fontMetrics().horizontalAdvance(rótulo) + 2 * r->margin());
         valor = ValorResumen(Picture1, nombre, inicial);
         resumen->addWidget(r, filaResumen, 0);
         resumen->addWidget(valor, filaResumen, 1);
@@ -179,6 +181,8 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     Combo1_Click();
     adjustSize();
     CentroEnPantalla();
+    // Esc leaves the dialog as its close box does: nothing is booked.
+    CerrarConEscape = true;
 }
 
 QString frmRegistroAbono::Texto(int i) const { return TextoDeCaja(t_[i]); }

@@ -26,6 +26,8 @@ frmRegistroAbonoAsignación::frmRegistroAbonoAsignación(QWidget* parent) : Vent
     MontoEncabezado();
     resize(PixelesDeTwips(11500), PixelesDeTwips(4200));
     CentroEnPantalla();
+    // Esc leaves the dialog as its close box does: nothing is booked.
+    CerrarConEscape = true;
 }
 
 void frmRegistroAbonoAsignación::MontoEncabezado() {

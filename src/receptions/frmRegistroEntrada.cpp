@@ -39,7 +39,8 @@ constexpr int kAltoMínimo = 9060;
 constexpr int kAltoFila = 300;
 
 // Column headers and widths (modes 1 to 3, mode 4). A null header is left
-// as it is.
+// as it is. The scale ticket (eight digits) and the weights (seven) are wide
+// enough for the screen's hinted digits at 1366 px.
 struct Columna {
     const char* título;
     int ancho;
@@ -47,12 +48,12 @@ struct Columna {
 };
 const Columna kColumnas[ColRecep::kColumnas] = {
     {"Num", 1000, 1000},    {"", 0, 0},            {"", 0, 0},           {"", 0, 0},
-    {"Romana", 700, 700},   {"", 0, 0},            {"", 0, 0},           {"Fecha", 800, 800},
-    {"Proveedor", 2000, 2000}, {"Chofer", 1400, 1400}, {"Vehiculo", 720, 720}, {"Producto", 2000, 2000},
+    {"Romana", 760, 760},   {"", 0, 0},            {"", 0, 0},           {"Fecha", 800, 800},
+    {"Proveedor", 1915, 1915}, {"Chofer", 1400, 1400}, {"Vehiculo", 720, 720}, {"Producto", 1915, 1915},
     {"Ubicación", 1000, 800},  {"", 0, 0},          {"P. Ext", 650, 650}, {nullptr, 0, 0},
     {nullptr, 0, 0},        {nullptr, 0, 0},       {"Guía", 800, 600},   {"", 0, 0},
-    {"", 0, 0},             {"", 0, 0},            {"LLegada", 610, 610}, {"Entra Kg", 610, 610},
-    {"Salida", 470, 470},   {"Sale Kg", 600, 600}, {"Peso", 650, 650},   {"Unid", 440, 440},
+    {"", 0, 0},             {"", 0, 0},            {"LLegada", 610, 610}, {"Entra Kg", 660, 660},
+    {"Salida", 470, 470},   {"Sale Kg", 660, 660}, {"Peso", 650, 650},   {"Unid", 440, 440},
     {nullptr, 0, 0},        {"", 300, 0},          {"Estado", 0, 700},   {nullptr, 0, 0},
     {nullptr, 0, 0},        {nullptr, 300, 300},
 };

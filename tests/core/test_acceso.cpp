@@ -174,10 +174,10 @@ private slots:
         QTest::addColumn<QString>("foco");
         QTest::newRow("sin usuario") << "" << "algo" << "Por favor selecccione su Usuario." << "Combo1";
         QTest::newRow("clave en blanco") << "Ana" << "   " << "Por favor indique su clave." << "Clave";
-        QTest::newRow("clave errada") << "Ana" << "otra" << kIncorrecta << "";
-        QTest::newRow("inyección") << "Ana" << "' or ''='" << kIncorrecta << "";
-        QTest::newRow("inyección en comillas") << "Ana" << "\" or \"\"=\"" << kIncorrecta << "";
-        QTest::newRow("con blancos") << "Ana" << " Secreta " << kIncorrecta << "";
+        QTest::newRow("clave errada") << "Ana" << "otra" << kIncorrecta << "Clave";
+        QTest::newRow("inyección") << "Ana" << "' or ''='" << kIncorrecta << "Clave";
+        QTest::newRow("inyección en comillas") << "Ana" << "\" or \"\"=\"" << kIncorrecta << "Clave";
+        QTest::newRow("con blancos") << "Ana" << " Secreta " << kIncorrecta << "Clave";
     }
     void mensajesLogin() {
         QFETCH(QString, nombre);
@@ -200,6 +200,12 @@ private slots:
         QVERIFY(d.isVisible());
         QCOMPARE(d.Clave->text(), clave);
         if (!foco.isEmpty()) QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+        if (mensaje == kIncorrecta) {
+            // The refused password is selected: the retyped one replaces it.
+            QCOMPARE(d.Clave->selectedText(), clave);
+            QTest::keyClicks(d.Clave, QStringLiteral("Secreta"));
+            QCOMPARE(d.Clave->text(), QStringLiteral("Secreta"));
+        }
     }
 
     void claveSinDistinguirMayusculas_data() {

@@ -1,13 +1,19 @@
 // Every window the main menu opens, with the font the program ships: each
 // label, button, check box, frame title, tab and grid header shows its whole
 // text, and each cell of a number, date or document column shows its whole
-// value; child windows open at least at their design size, and fixed
-// windows cannot be resized nor maximised.
+// value; a name a box cannot hold shows from its start with its whole text
+// in the tooltip; no button is blank; every window opens inside the screen
+// and clear of the main window's menu bar; child windows open at least at
+// their design size, and fixed windows cannot be resized nor maximised; the
+// keys of the child windows work inside the main window; Qt's dialogs
+// speak Spanish.
 #include "admin/RegistroAdministracion.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
+#include "admin/frmAdministradorBaseDeDatos.h"
+#include "core/frmAgregarChofer.h"
 #include "core/frmBuscador.h"
 #include "core/frmLogin.h"
 #include "invoicing/frmImprimirFactura.h"
@@ -16,13 +22,18 @@
 #include "orders/RegistroPedidos.h"
 #include "orders/frmAutorizacion.h"
 #include "orders/frmBuscarPedido.h"
+#include "platform/CajaNombre.h"
 #include "platform/Grilla.h"
+#include "platform/Mensajes.h"
 #include "platform/Letra.h"
 #include "platform/Numeros.h"
 #include "platform/SelectorFecha.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receivables/LibroCuentas.h"
+#include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/frmCuentasPorCobrar.h"
+#include "receivables/frmRegistroAbono.h"
+#include "receivables/frmRegistroAbonoAsignacion.h"
 #include "receptions/RegistroRecepciones.h"
 #include "reports/RegistroReportes.h"
 #include "support/Apoyo.h"
@@ -53,7 +64,9 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
@@ -65,7 +78,15 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextDocument>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -164,10 +185,16 @@ void RevisoLista(const QWidget* ventana, QListView* l, QStringList& fallas) {
     }
 }
 
-// A value in a text box that the box cuts.
+// A value in a text box that the box cuts; a name the box cuts without its
+// whole text as the tooltip's first line, or shown from anywhere but its start.
 void RevisoCaja(const QWidget* ventana, QLineEdit* c, QStringList& fallas) {
     const QString x = c->text();
-    if (x.isEmpty() || c->echoMode() != QLineEdit::Normal || !EsValor(x)) return;
+    if (x.isEmpty() || c->echoMode() != QLineEdit::Normal) return;
+    if (!EsValor(x)) {
+        if (!CabeEnCaja(c) && (c->toolTip().section(QLatin1Char('\n'), 0, 0) != x || (!c->hasFocus() && c->cursorPosition() != 0)))
+            fallas << QStringLiteral("%1 \"%2\": cortado, ayuda \"%3\", cursor en %4").arg(Nombre(ventana, c), x, c->toolTip()).arg(c->cursorPosition());
+        return;
+    }
     QStyleOptionFrame op;
     op.initFrom(c);
     op.rect = c->rect();
@@ -235,11 +262,20 @@ QStringList Desajustes(QWidget* ventana) {
             if (falta > b->width())
                 fallas << QStringLiteral("%1 \"%2\": %3 px de %4").arg(Nombre(ventana, b), b->text()).arg(b->width()).arg(falta);
         } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            // A button without a text says what it does in its tooltip.
+            if (b->text().trimmed().isEmpty() && b->toolTip().trimmed().isEmpty())
+                fallas << QStringLiteral("%1: botón sin texto ni ayuda").arg(Nombre(ventana, b));
             if (b->text().trimmed().isEmpty()) continue;
             int falta = AnchoTexto(fm, SinAtajo(b->text()).trimmed()) + 4;
             if (!b->icon().isNull()) falta += b->iconSize().width() + 4;
             if (falta > b->width())
                 fallas << QStringLiteral("%1 \"%2\": %3 px de %4").arg(Nombre(ventana, b), b->text()).arg(b->width()).arg(falta);
+        } else if (auto* b = qobject_cast<QToolButton*>(w)) {
+            // Qt's own arrows (tab bars, calendars) aside.
+            const QString n = b->objectName();
+            if (!n.startsWith(QLatin1String("qt_")) && !n.startsWith(QLatin1String("Scroll")) && b->text().trimmed().isEmpty() &&
+                b->toolTip().trimmed().isEmpty())
+                fallas << QStringLiteral("%1: botón sin texto ni ayuda").arg(Nombre(ventana, b));
         } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
             if (g->title().trimmed().isEmpty()) continue;
             const int falta = AnchoTexto(fm, SinAtajo(g->title()).trimmed()) + 8;
@@ -282,6 +318,34 @@ void LlenoCajas(QWidget* ventana) {
         else if (toma(QStringLiteral("12")))
             c->setText(QStringLiteral("99999999").left(c->maxLength()));
     }
+}
+
+// Where a window opens: a dialog inside the screen's free area and clear of
+// the main window's menu bar; a child window inside the main window's area.
+QStringList Colocación(QWidget* w, QWidget* principal) {
+    QStringList fallas;
+    const QString nombre = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+    if (w->isWindow()) {
+        // A maximised window takes the whole free area.
+        if (w->windowState() & Qt::WindowMaximized) return fallas;
+        const QRect libre = w->screen()->availableGeometry();
+        const QRect marco = w->frameGeometry();
+        if (!libre.contains(marco))
+            fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, fuera de la pantalla").arg(nombre).arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height());
+        if (auto* m = qobject_cast<QMainWindow*>(principal); m && m->isVisible() && m->menuBar()->isVisible()) {
+            const QRect barra(m->menuBar()->mapToGlobal(QPoint(0, 0)), m->menuBar()->size());
+            if (marco.intersects(barra))
+                fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, sobre la barra de menú (%6 px)")
+                              .arg(nombre).arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height()).arg(barra.bottom() + 1);
+        }
+    } else if (auto* marco = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
+        const QRect área = marco->mdiArea()->viewport()->rect();
+        const QRect g = marco->geometry();
+        if (!área.contains(g) && (g.x() != 0 || g.y() != 0 || g.width() <= área.width() && g.height() <= área.height()))
+            fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, fuera del área de %6x%7")
+                          .arg(nombre).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(área.width()).arg(área.height());
+    }
+    return fallas;
 }
 
 void Procesar() {
@@ -333,6 +397,9 @@ int SiembroDatos() {
     const int factura = AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-40), .factura = 12345678, .control = 12345678,
                                         .pedido = pesado, .númeroPedido = QStringLiteral("12345679"),
                                         .líneas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
+    // An older invoice as large: the ledger's running balance passes the largest amount.
+    AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-41), .factura = 12345677, .control = 12345677,
+                    .líneas = {{.producto = producto, .kilos = 8620689, .precio = 10000}}});
     AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-2), .factura = 12345679, .control = 12345679,
                     .líneas = {{.producto = producto, .kilos = 1234567, .precio = 10000}}});
     AgregarNotaDébito({.venta = factura, .monto = 1234567.89, .número = QStringLiteral("12345678"), .control = QStringLiteral("12345678")});
@@ -341,7 +408,10 @@ int SiembroDatos() {
     AgregarAbono({.venta = factura, .monto = 9876543210.98, .fecha = kAhora.date().addDays(-9), .tipoMecanismo = 11,
                   .cheque = QStringLiteral("87654321"), .banco = kBanco});
     AgregarAbonoPrevio(cliente, 98765432109.87, kAhora.date().addDays(-1));
-    AgregarRecepción({.tipo = 1, .número = 12345678, .pesoInicial = kPesoMayor, .pesoFinal = 1234567});
+    // A reception weighed on the scale: its ticket of eight digits in the register.
+    const int ticketRecepción = AgregarTicket({.chofer = chofer, .vehiculo = vehículo, .pesoInicial = kPesoMayor, .pesoFinal = 1234567,
+                                               .número = 87654323});
+    AgregarRecepción({.tipo = 1, .número = 12345678, .pesoInicial = kPesoMayor, .pesoFinal = 1234567, .ticket = ticketRecepción});
     return cliente;
 }
 
@@ -377,6 +447,61 @@ void TodosLosDerechos() {
 // Entries that open no window of their own.
 bool AbreVentana(const QString& nombre) {
     return nombre != QLatin1String("mnuSistSalir") && nombre != QLatin1String("mnuCerrarSesion");
+}
+
+// English words that Qt's dialogs show when a text lacks its translation.
+QStringList PalabrasInglesas(const QString& texto) {
+    static const QSet<QString> inglés = {
+        QStringLiteral("Print"),    QStringLiteral("Printer"),  QStringLiteral("Pages"),    QStringLiteral("Page"),
+        QStringLiteral("Off"),      QStringLiteral("Advanced"), QStringLiteral("Double"),   QStringLiteral("Sided"),
+        QStringLiteral("Printing"), QStringLiteral("Long"),     QStringLiteral("Short"),    QStringLiteral("side"),
+        QStringLiteral("binding"),  QStringLiteral("Options"),  QStringLiteral("Properties"), QStringLiteral("Copies"),
+        QStringLiteral("Name"),     QStringLiteral("Location"), QStringLiteral("Type"),     QStringLiteral("File"),
+        QStringLiteral("Cancel"),   QStringLiteral("Yes"),      QStringLiteral("OK"),       QStringLiteral("Close"),
+        QStringLiteral("Apply"),    QStringLiteral("Help"),     QStringLiteral("Open"),     QStringLiteral("Save"),
+        QStringLiteral("Today"),    QStringLiteral("There"),    QStringLiteral("conflicts"), QStringLiteral("Please"),
+        QStringLiteral("Collate"),  QStringLiteral("Reverse"),  QStringLiteral("Duplex"),   QStringLiteral("None"),
+        QStringLiteral("Output"),   QStringLiteral("Settings"), QStringLiteral("Paper"),    QStringLiteral("Size"),
+        QStringLiteral("Width"),    QStringLiteral("Height"),   QStringLiteral("Margins"),  QStringLiteral("Orientation"),
+        QStringLiteral("Portrait"), QStringLiteral("Landscape"), QStringLiteral("Job"),     QStringLiteral("Previous"),
+        QStringLiteral("Next"),     QStringLiteral("Month"),    QStringLiteral("Year"),     QStringLiteral("Current"),
+        QStringLiteral("Selection"), QStringLiteral("Abort"),   QStringLiteral("Retry"),    QStringLiteral("Ignore"),
+        QStringLiteral("Show"),     QStringLiteral("Details"),  QStringLiteral("Range"),    QStringLiteral("Layout"),
+    };
+    QStringList halladas;
+    static const QRegularExpression palabra(QStringLiteral("[A-Za-z]+"));
+    for (auto it = palabra.globalMatch(SinAtajo(texto)); it.hasNext();) {
+        const QString p = it.next().captured();
+        if (inglés.contains(p)) halladas << p;
+    }
+    return halladas;
+}
+
+// Every text a dialog shows or may show (hidden tabs and pages included):
+// captions, tooltips, group titles, tabs, list entries, tree entries.
+QStringList TextosEnInglés(QWidget* diálogo) {
+    QStringList fallas;
+    auto reviso = [&](const QWidget* w, const QString& t) {
+        const QStringList p = PalabrasInglesas(t);
+        if (!p.isEmpty())
+            fallas << QStringLiteral("%1 %2 \"%3\": %4")
+                          .arg(diálogo->metaObject()->className(), w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName(), t, p.join(u' '));
+    };
+    QList<QWidget*> todos = diálogo->findChildren<QWidget*>();
+    todos.prepend(diálogo);
+    for (QWidget* w : todos) {
+        reviso(w, w->windowTitle());
+        reviso(w, w->toolTip());
+        if (auto* l = qobject_cast<QLabel*>(w)) reviso(w, l->text());
+        else if (auto* b = qobject_cast<QAbstractButton*>(w)) reviso(w, b->text());
+        else if (auto* g = qobject_cast<QGroupBox*>(w)) reviso(w, g->title());
+        else if (auto* c = qobject_cast<QComboBox*>(w)) {
+            for (int i = 0; i < c->count(); ++i) reviso(w, c->itemText(i));
+        } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
+            for (int i = 0; i < t->count(); ++i) reviso(w, t->tabText(i));
+        }
+    }
+    return fallas;
 }
 
 }  // namespace
@@ -454,6 +579,7 @@ private slots:
             fallas << Desajustes(w);
         };
         bool eligeCliente = false;
+        QWidget* ventanaPrincipal = nullptr;
         // The dialogs a dialog opens in its turn, each walked once.
         QSet<QString> abiertos;
         auto primeraVez = [&](const QString& clave) {
@@ -468,6 +594,7 @@ private slots:
             }
             d.show();
             Procesar();
+            fallas << Colocación(&d, ventanaPrincipal);
             auto* b = dynamic_cast<frmBuscador*>(&d);
             // A pick dialog lists its whole query, the longest entries among them.
             if (b && b->FilasListadas() == 0) {
@@ -517,6 +644,7 @@ private slots:
         frmMain principal;
         principal.showMaximized();
         Procesar();
+        ventanaPrincipal = &principal;
         TodosLosDerechos();
         for (const QString& n : principal.NombresEntradas()) {
             QAction* a = principal.Entrada(n);
@@ -596,6 +724,7 @@ private slots:
             }
             for (QMdiSubWindow* marco : principal.Área()->subWindowList()) {
                 if (!marco->widget()) continue;
+                fallas << Colocación(marco->widget(), &principal);
                 LlenoCajas(marco->widget());
                 Procesar();
                 reviso(marco->widget());
@@ -674,6 +803,313 @@ private slots:
             marco->resize(marco->size() + QSize(200, 200));
             QCOMPARE(w->size(), diseño);
         }
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        principal.close();
+        Procesar();
+    }
+
+    // The keys each child window takes, pressed in the window as it sits
+    // inside the main window: F1 is the window's (the help hook shows
+    // nothing, but the control with the focus never gets the key); Esc
+    // closes the window or, where the window keeps it, leaves it open.
+    void teclasDeVentanasHijas_data() {
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<QString>("efecto");
+        const QList<std::pair<const char*, const char*>> ventanas = {
+            {"mnuOperImpNotaDébito", "frmImprimirNotaDébito"}, {"mnuArchCli", "frmClientes"},
+            {"mnuArchProv", "frmProveedores"},                 {"mnuArchVehiculs", "frmVehiculos"},
+            {"mnuArchBaseDAtos", "frmAdministradorBaseDeDatos"},
+        };
+        for (const auto& [entrada, ventana] : ventanas)
+            QTest::newRow(qPrintable(QString::fromUtf8(ventana) + QStringLiteral(" F1"))) << QString::fromUtf8(entrada) << QString::fromUtf8(ventana)
+                                                                                         << int(Qt::Key_F1) << "la toma";
+        QTest::newRow("frmImprimirNotaDébito Esc") << "mnuOperImpNotaDébito" << "frmImprimirNotaDébito" << int(Qt::Key_Escape) << "sigue abierta";
+        QTest::newRow("frmClientes Esc") << "mnuArchCli" << "frmClientes" << int(Qt::Key_Escape) << "cierra";
+        QTest::newRow("frmProveedores Esc") << "mnuArchProv" << "frmProveedores" << int(Qt::Key_Escape) << "cierra";
+        QTest::newRow("frmVehiculos Esc") << "mnuArchVehiculs" << "frmVehiculos" << int(Qt::Key_Escape) << "cierra";
+    }
+    void teclasDeVentanasHijas() {
+        QFETCH(QString, entrada);
+        QFETCH(QString, ventana);
+        QFETCH(int, tecla);
+        QFETCH(QString, efecto);
+        Entorno e;
+        ModalGuionado guion([](QDialog& d) {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Listo = true;
+                login->ElUsuario = 1;
+            }
+            return int(QDialog::Rejected);
+        });
+        frmMain principal;
+        principal.show();
+        Procesar();
+        TodosLosDerechos();
+        principal.Entrada(entrada)->setEnabled(true);
+        principal.Entrada(entrada)->trigger();
+        Procesar();
+        QWidget* w = nullptr;
+        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+            if (marco->widget() && marco->widget()->objectName() == ventana) w = marco->widget();
+        QVERIFY2(w, qPrintable(ventana));
+        QVERIFY(!w->isWindow());
+        // The key goes where the clerk's keyboard sends it: the control with the focus.
+        QWidget* destino = w->focusWidget() ? w->focusWidget() : w;
+        struct Testigo : QObject {
+            int tecla = 0;
+            bool vista = false;
+            bool eventFilter(QObject*, QEvent* ev) override {
+                if (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == tecla) vista = true;
+                return false;
+            }
+        } testigo;
+        testigo.tecla = tecla;
+        destino->installEventFilter(&testigo);
+        QPointer<QWidget> viva(w);
+        QTest::keyClick(destino, Qt::Key(tecla));
+        Procesar();
+        const bool abierta = viva && principal.Área()->subWindowList().contains(qobject_cast<QMdiSubWindow*>(viva->parentWidget()));
+        if (efecto == QLatin1String("la toma")) {
+            QVERIFY2(!testigo.vista, "el control recibió la tecla de la ventana");
+            QVERIFY(abierta);
+        } else if (efecto == QLatin1String("cierra")) {
+            QVERIFY(!abierta);
+        } else {
+            QVERIFY(abierta);
+        }
+        if (viva) destino->removeEventFilter(&testigo);
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        principal.close();
+        Procesar();
+    }
+
+    // Dialogs without a way out of their own are left with Esc, as with
+    // their close box: nothing is added nor booked.
+    void escapeDejaLosDialogos_data() {
+        QTest::addColumn<QString>("diálogo");
+        for (const char* d : {"frmAgregarChofer", "frmAgregarVehiculo", "frmRegistroAbono", "frmAgregarAbonoPrevio", "frmRegistroAbonoAsignación"})
+            QTest::newRow(d) << QString::fromUtf8(d);
+    }
+    void escapeDejaLosDialogos() {
+        QFETCH(QString, diálogo);
+        Entorno e;
+        std::unique_ptr<Ventana> d;
+        if (diálogo == QLatin1String("frmAgregarChofer")) d = std::make_unique<frmAgregarChofer>();
+        else if (diálogo == QLatin1String("frmAgregarVehiculo")) d = std::make_unique<frmAgregarVehiculo>();
+        else if (diálogo == QLatin1String("frmRegistroAbono")) d = std::make_unique<frmRegistroAbono>();
+        else if (diálogo == QLatin1String("frmAgregarAbonoPrevio")) d = std::make_unique<frmAgregarAbonoPrevio>();
+        else d = std::make_unique<frmRegistroAbonoAsignación>();
+        QCOMPARE(d->objectName(), diálogo);
+        d->show();
+        d->Activar();
+        Procesar();
+        QWidget* destino = d->focusWidget() ? d->focusWidget() : d.get();
+        QTest::keyClick(destino, Qt::Key_Escape);
+        Procesar();
+        QVERIFY(!d->isVisible());
+        QCOMPARE(d->result(), int(QDialog::Rejected));
+        if (auto* chofer = dynamic_cast<frmAgregarChofer*>(d.get())) QCOMPARE(chofer->RegistroAgregado, 0);
+        QVERIFY(e.mensajes.mensajes.isEmpty());
+    }
+
+    // Qt's dialogs that the program opens speak Spanish in every text: the
+    // print dialog of the report preview (its hidden options and its
+    // printer properties too), the message boxes and the date boxes' calendar.
+    void dialogosDeQtSinIngles() {
+        Entorno e;
+        QStringList fallas;
+        bool vistoImprimir = false;
+        ModalGuionado guion([&](QDialog& d) {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Listo = true;
+                login->ElUsuario = 1;
+            }
+            if (qobject_cast<QPrintDialog*>(&d)) {
+                vistoImprimir = true;
+                d.show();
+                Procesar();
+                fallas << TextosEnInglés(&d);
+                // The printer's properties: a dialog of its own, opened by its button.
+                if (auto* propiedades = d.findChild<QPushButton*>(QStringLiteral("properties")); propiedades && propiedades->isEnabled()) {
+                    QTimer::singleShot(0, [&] {
+                        for (QWidget* w : QApplication::topLevelWidgets())
+                            if (w != &d && w->isVisible() && qobject_cast<QDialog*>(w)) {
+                                fallas << TextosEnInglés(w);
+                                static_cast<QDialog*>(w)->reject();
+                            }
+                    });
+                    propiedades->click();
+                }
+                d.hide();
+            }
+            return int(QDialog::Rejected);
+        });
+        frmMain principal;
+        principal.show();
+        Procesar();
+        TodosLosDerechos();
+        principal.Entrada(QStringLiteral("mnuRepPedPerGeneral"))->setEnabled(true);
+        principal.Entrada(QStringLiteral("mnuRepPedPerGeneral"))->trigger();
+        Procesar();
+        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+            if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) parámetros->Aceptar_Click();
+        Procesar();
+        QWidget* vista = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("VistaPreviaReporte") && w->isVisible()) vista = w;
+        QVERIFY2(vista, qPrintable(e.mensajes.mensajes.join(u"|")));
+        fallas << TextosEnInglés(vista);
+        for (QAction* a : vista->findChildren<QAction*>())
+            if (a->text() == QLatin1String("Imprimir")) a->trigger();
+        QVERIFY(vistoImprimir);
+        vista->close();
+
+        // The message boxes, as the program's message service shows them.
+        ServicioMensajes* guionado = FijarServicioMensajes(nullptr);
+        for (bool pregunta : {false, true}) {
+            QTimer::singleShot(0, [&] {
+                if (auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    fallas << TextosEnInglés(caja);
+                    caja->done(QMessageBox::No);
+                }
+            });
+            if (pregunta)
+                MsgBoxSiNo(QStringLiteral("¿Desea continuar?"));
+            else
+                MsgBox(QStringLiteral("Listo."));
+        }
+        FijarServicioMensajes(guionado);
+
+        // The calendar of a date box.
+        SelectorFecha fecha;
+        fecha.SetValue(QDate(2024, 12, 28));
+        fecha.show();
+        fallas << TextosEnInglés(fecha.calendarWidget());
+
+        for (const QString& f : fallas) qWarning().noquote() << f;
+        QVERIFY2(fallas.isEmpty(), qPrintable(QString::number(fallas.size()) + QStringLiteral(" textos en inglés")));
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        principal.close();
+        Procesar();
+    }
+
+    // The grid viewer the database tool opens sits inside the main window's
+    // area, centred on the tool.
+    void visorCentradoEnSuDueno() {
+        Entorno e;
+        ModalGuionado guion([](QDialog& d) {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Listo = true;
+                login->ElUsuario = 1;
+            }
+            return int(QDialog::Rejected);
+        });
+        frmMain principal;
+        principal.showMaximized();
+        Procesar();
+        TodosLosDerechos();
+        principal.Entrada(QStringLiteral("mnuArchBaseDAtos"))->setEnabled(true);
+        principal.Entrada(QStringLiteral("mnuArchBaseDAtos"))->trigger();
+        Procesar();
+        QCOMPARE(principal.Área()->subWindowList().size(), 1);
+        QMdiSubWindow* marcoHerramienta = principal.Área()->subWindowList().first();
+        auto* herramienta = dynamic_cast<frmAdministradorBaseDeDatos*>(marcoHerramienta->widget());
+        QVERIFY(herramienta);
+        // A table of the tree, opened in the viewer.
+        QTreeWidgetItem* tabla = nullptr;
+        for (QTreeWidgetItemIterator it(herramienta->TreeView); *it && !tabla; ++it)
+            if ((*it)->text(0) == QLatin1String("TicketRomana")) tabla = *it;
+        QVERIFY(tabla);
+        herramienta->TreeView->setCurrentItem(tabla);
+        herramienta->TreeView_NodeClick(tabla);
+        herramienta->Command2_Click();
+        Procesar();
+        QMdiSubWindow* visor = nullptr;
+        for (QMdiSubWindow* m : principal.Área()->subWindowList())
+            if (m->widget() && m->widget()->objectName() == QLatin1String("frmDataGrid")) visor = m;
+        QVERIFY(visor);
+        const QRect área = principal.Área()->viewport()->rect();
+        QVERIFY2(área.contains(visor->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 en %5x%6").arg(visor->x()).arg(visor->y())
+                                                               .arg(visor->width()).arg(visor->height()).arg(área.width()).arg(área.height())));
+        QVERIFY((visor->geometry().center() - marcoHerramienta->geometry().center()).manhattanLength() <= 2);
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        principal.close();
+        Procesar();
+    }
+
+    // With HALVENDA_CAPTURAS naming a folder and a real display (Xvfb and a
+    // window manager at 1366 × 768), the whole screen as the clerk sees it,
+    // window frames included: the reception register, the client window,
+    // the grid viewer over the database tool and the print dialog.
+    void capturasDePantalla() {
+        const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (carpeta.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("sin pantalla ni carpeta de capturas");
+        Entorno e;
+        auto pantalla = [&](const QString& archivo) {
+            QTest::qWait(800);
+            QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QDir(carpeta).filePath(archivo)}), 0);
+        };
+        ModalGuionado guion([&](QDialog& d) {
+            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
+                login->Listo = true;
+                login->ElUsuario = 1;
+                return int(QDialog::Accepted);
+            }
+            d.show();
+            if (d.objectName() == QLatin1String("frmRegistroEntrada")) pantalla(QStringLiteral("pantalla-registro-entradas.png"));
+            if (qobject_cast<QPrintDialog*>(&d)) {
+                // With its options open, on the tab of the double-sided printing.
+                for (QPushButton* b : d.findChildren<QPushButton*>())
+                    if (b->text().contains(QLatin1String("Opciones"))) b->click();
+                if (auto* pestañas = d.findChild<QTabWidget*>(QStringLiteral("tabs"))) pestañas->setCurrentIndex(pestañas->count() - 1);
+                pantalla(QStringLiteral("pantalla-dialogo-imprimir.png"));
+            }
+            d.hide();
+            return int(QDialog::Rejected);
+        });
+        frmMain principal;
+        principal.showMaximized();
+        QTest::qWait(500);
+        TodosLosDerechos();
+        auto abro = [&](const char* entrada) {
+            principal.Entrada(QString::fromUtf8(entrada))->setEnabled(true);
+            principal.Entrada(QString::fromUtf8(entrada))->trigger();
+            Procesar();
+        };
+        abro("mnuRecepEntrada");
+        abro("mnuArchCli");
+        pantalla(QStringLiteral("pantalla-clientes.png"));
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        abro("mnuArchBaseDAtos");
+        auto* herramienta = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Área()->subWindowList().value(0)->widget());
+        QVERIFY(herramienta);
+        for (QTreeWidgetItemIterator it(herramienta->TreeView); *it; ++it)
+            if ((*it)->text(0) == QLatin1String("TicketRomana")) {
+                herramienta->TreeView->setCurrentItem(*it);
+                herramienta->TreeView_NodeClick(*it);
+                herramienta->Command2_Click();
+                break;
+            }
+        pantalla(QStringLiteral("pantalla-visor-datos.png"));
+        principal.Área()->closeAllSubWindows();
+        Procesar();
+        abro("mnuRepPedPerGeneral");
+        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+            if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) parámetros->Aceptar_Click();
+        Procesar();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("VistaPreviaReporte") && w->isVisible()) {
+                for (QAction* a : w->findChildren<QAction*>())
+                    if (a->text() == QLatin1String("Imprimir")) a->trigger();
+                w->close();
+            }
         principal.Área()->closeAllSubWindows();
         Procesar();
         principal.close();
