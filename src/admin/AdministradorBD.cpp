@@ -257,18 +257,7 @@ QStringList Nombres(QSqlDatabase db, const QString& tipo) {
 
 bool Espacios(const QString& t, int& i) {
     const int inicio = i;
-    while (i < t.size()) {
-        if (t[i].isSpace()) {
-            ++i;
-        } else if (t.mid(i, 2) == QLatin1String("--")) {
-            while (i < t.size() && t[i] != QLatin1Char('\n')) ++i;
-        } else if (t.mid(i, 2) == QLatin1String("/*")) {
-            const int fin = t.indexOf(QLatin1String("*/"), i + 2);
-            i = fin < 0 ? t.size() : fin + 2;
-        } else {
-            break;
-        }
-    }
+    i = FinBlancosSQL(t, i);
     return i > inicio;
 }
 

@@ -68,6 +68,22 @@ QString BlancosSimples(const QString& texto) {
 
 QString Nombre(const QString& nombre) { return IdentificadorSQL(nombre); }
 
+int FinBlancosSQL(const QString& t, int i, bool puntoYComa) {
+    while (i < t.size()) {
+        if (t[i].isSpace() || (puntoYComa && t[i] == QLatin1Char(';'))) {
+            ++i;
+        } else if (t.mid(i, 2) == QLatin1String("--")) {
+            while (i < t.size() && t[i] != QLatin1Char('\n')) ++i;
+        } else if (t.mid(i, 2) == QLatin1String("/*")) {
+            const int fin = t.indexOf(QLatin1String("*/"), i + 2);
+            i = fin < 0 ? t.size() : fin + 2;
+        } else {
+            break;
+        }
+    }
+    return i;
+}
+
 namespace {
 
 // A connection of its own to one file, for the saved-query routines alone:
@@ -173,23 +189,8 @@ int AutorizoConsultas(void*, int acción, const char* a1, const char* a2, const 
     }
 }
 
-// Blanks, comments and ";" from i on; false at anything else.
-bool SoloBlancos(const QString& t) {
-    int i = 0;
-    while (i < t.size()) {
-        if (t[i].isSpace() || t[i] == QLatin1Char(';')) {
-            ++i;
-        } else if (t.mid(i, 2) == QLatin1String("--")) {
-            while (i < t.size() && t[i] != QLatin1Char('\n')) ++i;
-        } else if (t.mid(i, 2) == QLatin1String("/*")) {
-            const int fin = t.indexOf(QLatin1String("*/"), i + 2);
-            i = fin < 0 ? t.size() : fin + 2;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
+// Blanks, comments and ";" only.
+bool SoloBlancos(const QString& t) { return FinBlancosSQL(t, 0, true) == t.size(); }
 
 }  // namespace
 

@@ -15,6 +15,10 @@ QString MontoTexto(double monto);
 QString QuitoCeros(const QString& texto);
 // Every "," becomes a blank.
 QString ComasAEspacios(const QString& texto);
+
+// Where the blanks and SQL comments ("--" to the line's end, "/* */") that
+// start at i end in a statement's text; with puntoYComa, ";" counts as blank.
+int FinBlancosSQL(const QString& t, int i, bool puntoYComa = false);
 // Every apostrophe becomes a backquote.
 QString SustituyoApostrofes(const QString& texto);
 // A name or tax id as it is compared and stored: blanks and tabs at either

@@ -7,6 +7,7 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
+#include "support/Tecleo.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -171,14 +172,7 @@ private slots:
         Diálogo d;
         QLineEdit* t = d.f.T[0];
         QCOMPARE(t->text(), QStringLiteral("30,00"));
-        QTest::keyClick(t, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(t, Qt::Key_Backspace);
-        if (pegado) {
-            QGuiApplication::clipboard()->setText(texto);
-            QTest::keyClick(t, Qt::Key_V, Qt::ControlModifier);
-        } else {
-            QTest::keyClicks(t, texto);
-        }
+        EscriboEnCaja(t, texto, pegado);
         QCOMPARE(t->text(), texto);
         QTest::keyClick(t, Qt::Key_Return);
         QVERIFY(!d.aceptado);

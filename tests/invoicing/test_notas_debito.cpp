@@ -13,6 +13,7 @@
 #include "platform/Grilla.h"
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
+#include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
@@ -76,20 +77,6 @@ struct Nota {
     }
 };
 
-// Types a text into a box key by key, or pastes it whole with Ctrl+V, over
-// what the box held.
-void Escribo(QLineEdit* caja, const QString& texto, bool pegado) {
-    caja->setFocus();
-    caja->selectAll();
-    QTest::keyClick(caja, Qt::Key_Delete);
-    if (pegado) {
-        QGuiApplication::clipboard()->setText(texto);
-        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        QTest::keyClicks(caja, texto);
-    }
-}
-
 // Types or pastes one box of the note dialog and confirms it.
 struct NotaTecleada {
     int caja = 17;  // T(17) "Aumento Base" or T(19) "Número de Nota"
@@ -101,7 +88,7 @@ struct NotaTecleada {
         if (!n) return 0;
         n->Activar();
         QLineEdit* c = caja == 17 ? n->T17 : n->T19;
-        Escribo(c, texto, pegado);
+        EscriboEnCaja(c, texto, pegado);
         if (caja != 17) n->T17->setText(QStringLiteral("1,00"));
         visto = c->text();
         n->Aceptar_Click();

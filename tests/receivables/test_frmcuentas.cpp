@@ -19,6 +19,7 @@
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
 #include "support/Apoyo.h"
+#include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
@@ -108,20 +109,6 @@ AbonoEnCurso Pago(double monto, const QString& referencia) {
     a.ElMedio = 1;
     a.ElTipo = kAbonoPago;
     return a;
-}
-
-// Types a text into a box key by key, or pastes it whole with Ctrl+V, over
-// what the box held.
-void Escribo(QWidget* caja, const QString& texto, bool pegado) {
-    caja->setFocus();
-    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(caja, Qt::Key_Delete);
-    if (pegado) {
-        QGuiApplication::clipboard()->setText(texto);
-        QTest::keyClick(caja, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        QTest::keyClicks(caja, texto);
-    }
 }
 
 // The amounts a clerk types or pastes into the "Monto" box of the payment
@@ -302,7 +289,7 @@ private slots:
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             r->Activar();
-            Escribo(r->T(0), texto, pegado);
+            EscriboEnCaja(r->T(0), texto, pegado);
             visto = r->Texto(0);
             r->FijoTexto(1, QStringLiteral("4471"));
             r->FijoTexto(2, QStringLiteral("MERCANTIL"));
@@ -338,7 +325,7 @@ private slots:
         guion->diálogo = [&](QDialog& d) {
             auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
             if (!p) return int(QDialog::Rejected);
-            Escribo(p->T(0), texto, pegado);
+            EscriboEnCaja(p->T(0), texto, pegado);
             visto = p->Texto(0);
             p->FijoTexto(1, QStringLiteral("12345"));
             p->FijoTexto(2, QStringLiteral("B"));
