@@ -4,6 +4,8 @@
 // refusal; a weight is a number the capture holds as it is shown (never a
 // number made of digits from several places), only a settled capture gives
 // one, and a stream (methods 2, 3) holds it twice.
+#include "core/PesosRomana.h"
+#include "platform/Numeros.h"
 #include "weighing/LecturaRomana.h"
 
 #include <cstdio>
@@ -41,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
         if (!bytes.contains(coma) && !bytes.contains(punto)) Falla("a weight the capture does not hold", método, t);
         if (bytes.count(coma) + (coma == punto ? 0 : bytes.count(punto)) < 2)
             Falla("a weight that no two frames agree on", método, t);
-        const std::optional<double> leído = PesoDeTexto(t.Texto());
-        if (!leído || *leído < 0) Falla("a weight text the box does not take", método, t);
+        const LecturaCaja leído = LeoCaja(t.Texto(), CajaRomana(QStringLiteral("Peso")));
+        if (!leído.Ok() || leído.valor < 0) Falla("a weight text the box does not take", método, t);
     }
     return 0;
 }

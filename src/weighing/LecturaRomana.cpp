@@ -389,19 +389,6 @@ TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c,
     return Leo(3, puerto, c, paso, alPasar);
 }
 
-std::optional<double> PesoDeTexto(const QString& texto) {
-    static const QRegularExpression número(QStringLiteral("^[+-]?([0-9]+(,[0-9]*)?|,[0-9]+)$"));
-    const QString t = texto.trimmed();
-    if (!número.match(t).hasMatch()) return std::nullopt;
-    QString n = t;
-    n.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (n.endsWith(QLatin1Char('.'))) n.chop(1);
-    bool ok = false;
-    const double v = n.toDouble(&ok);
-    if (!ok || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 DecisiónCaso RevisoCaso(int caso, double peso, double pesoAnterior, double pesoPedido) {
     switch (caso) {
     case 1:

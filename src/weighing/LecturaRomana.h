@@ -135,10 +135,6 @@ TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c,
 TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
                             const AlPasar& alPasar = {});
 
-// The weight in the box when it is one number in the plant's form: optional
-// sign, digits, at most one "," (blanks and line ends around it ignored).
-std::optional<double> PesoDeTexto(const QString& texto);
-
 // What accepting a weight does for a weighing case.
 struct DecisiónCaso {
     enum Tipo {

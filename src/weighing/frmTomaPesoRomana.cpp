@@ -1,7 +1,9 @@
 #include "weighing/frmTomaPesoRomana.h"
 
 #include "core/BaseDatos.h"
+#include "core/PesosRomana.h"
 #include "core/Sesion.h"
+#include "platform/FiltroCajas.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 
@@ -127,31 +129,23 @@ bool frmTomaPesoRomana::eventFilter(QObject* objeto, QEvent* evento) {
 }
 
 bool frmTomaPesoRomana::Peso_KeyPress(QKeyEvent* e) {
+    // An open box keeps every key as typed (and a paste as pasted): what it
+    // holds is read whole when the weight is accepted, so a refused character
+    // can never leave a different number behind.
+    if (!Peso->isReadOnly()) return false;
+    // A locked box takes no change; a character that is no part of a weight
+    // is still answered with the message. Enter, Esc, editing keys and
+    // shortcuts are not judged.
     switch (e->key()) {
-    // Enter and Esc act on the default and cancel buttons; keys that type no
-    // character (moving, deleting) are not filtered.
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
         return false;
     default:
         break;
     }
-    const QString texto = e->text();
-    if (texto.isEmpty()) return false;
-    if (texto.size() == 1) {
-        const QChar c = texto[0];
-        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(',') || c == QChar(8)) return false;
-        if (c == QLatin1Char('.')) {
-            // "." is typed as ","; a locked box takes no change.
-            if (!Peso->isReadOnly()) Peso->insert(QStringLiteral(","));
-            return true;
-        }
-    }
+    if (!filtro_cajas::EscribeTexto(*e)) return false;
+    if (filtro_cajas::TextoAdmitido(e->text(), QStringLiteral("0123456789,."))) return false;
     MsgBox(QStringLiteral("Inserte solo números en esta casilla."));
     return true;
 }
@@ -214,14 +208,19 @@ void frmTomaPesoRomana::Leo(const std::function<TramaLeída(QString&, const AlPa
 void frmTomaPesoRomana::Aceptar_Click() {
     if (leyendo_) return;
     if (Peso->text().isEmpty()) Peso->setText(QStringLiteral("0"));
-    if (Peso->text() == QLatin1String("0")) return;
-    const std::optional<double> peso = PesoDeTexto(Peso->text());
-    if (!peso) {
-        MsgBox(QStringLiteral("El peso indicado no es un número válido. Por favor verifique."));
+    // Read once, as typed, pasted or read from the scale; a text that is not
+    // one weight is refused whole and nothing is taken from it. A weight of
+    // 0 is no weight: the dialog stays open without a word.
+    ReglaCaja regla = CajaRomana(QStringLiteral("Peso"));
+    regla.cero = true;
+    const LecturaCaja l = LeoCaja(Peso->text(), regla);
+    if (!l.Ok()) {
+        MsgBox(l.mensaje);
+        Peso->setFocus();
         return;
     }
-    ElPeso = *peso;
-    if (ElPeso == 0) return;
+    if (l.valor == 0) return;
+    ElPeso = static_cast<double>(l.valor) / 1000.0;
     const DecisiónCaso d = RevisoCaso(ElCaso, ElPeso, PesoAnterior, PesoPedido);
     switch (d.tipo) {
     case DecisiónCaso::Acepta:

@@ -27,7 +27,8 @@ public:
     double PesoPedido = 0;    // in, case 2: the line's ordered kilograms; case 6: what the sacks must reach
 
     // Controls.
-    QLineEdit* Peso;          // the weight: the reading, or typed by a user with the manual-weight right
+    QLineEdit* Peso;          // the weight: the reading, or typed or pasted by a user with the manual-weight right;
+                              // read at Aceptar as kilograms with up to three decimals
     QPushButton* Command1;    // takes a reading
     QPushButton* Aceptar;     // accepts the weight (Enter)
     QPushButton* Command2;    // closes without a weight (Esc)
@@ -51,7 +52,7 @@ private:
     void Command1_Click();
     void Aceptar_Click();
     void Command2_Click();
-    // Returns true when the key is dropped.
+    // Returns true when the key is refused (only a locked box refuses keys).
     bool Peso_KeyPress(QKeyEvent* e);
     void LeoRomanaMetodo1();
     void LeoRomanaMetodo2();

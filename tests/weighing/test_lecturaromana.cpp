@@ -1,3 +1,4 @@
+#include "core/PesosRomana.h"
 #include "platform/PuertoSerie.h"
 #include "support/RomanaSimulada.h"
 #include "weighing/LecturaRomana.h"
@@ -222,8 +223,12 @@ private slots:
                                                (metodo == 1 && t.motivo.contains(QStringLiteral("marcas")) &&
                                                 !captura.contains("kk")));
         QCOMPARE(decidido, !espera);
-        // The weight text is one the box takes back as the same number.
-        if (t.válida) QCOMPARE(*PesoDeTexto(t.Texto()), double(t.unidades) / std::pow(10.0, t.decimales));
+        // The weight text is one a weight box takes back as the same number, to the gram.
+        if (t.válida) {
+            const LecturaCaja l = LeoCaja(t.Texto(), CajaRomana(QStringLiteral("Peso")));
+            QVERIFY2(l.Ok(), qPrintable(l.mensaje));
+            QCOMPARE(l.valor, t.unidades * qint64(std::pow(10.0, 3 - t.decimales)));
+        }
     }
 
     // The moment of each character is the moment of the read that brought it.
@@ -240,40 +245,6 @@ private slots:
         QCOMPARE(c.MomentoDe(2), 35);
         QCOMPARE(c.MomentoDe(4), 35);
         QCOMPARE(c.Hasta(), 50);
-    }
-
-    void textoAceptado_data() {
-        QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("valido");
-        QTest::addColumn<double>("valor");
-        QTest::newRow("entero") << "12345" << true << 12345.0;
-        QTest::newRow("coma") << "12,5" << true << 12.5;
-        QTest::newRow("negativo") << "-3" << true << -3.0;
-        QTest::newRow("más") << "+7" << true << 7.0;
-        QTest::newRow("retorno del método 3") << "012345\r" << true << 12345.0;
-        QTest::newRow("blancos y fin de línea") << "  15230 \r\n" << true << 15230.0;
-        QTest::newRow("coma al principio") << ",5" << true << 0.5;
-        QTest::newRow("coma al final") << "12," << true << 12.0;
-        QTest::newRow("cero") << "0,0" << true << 0.0;
-        QTest::newRow("dos tramas del método 2") << "12,512,5" << false << 0.0;
-        QTest::newRow("punto de miles") << "1.234" << false << 0.0;
-        QTest::newRow("blanco en medio") << "12 345" << false << 0.0;
-        QTest::newRow("texto crudo") << "012345 kg\r" << false << 0.0;
-        QTest::newRow("dos líneas") << "012345\r012345\r" << false << 0.0;
-        QTest::newRow("letras") << "abc" << false << 0.0;
-        QTest::newRow("exponente") << "1e5" << false << 0.0;
-        QTest::newRow("solo signo") << "-" << false << 0.0;
-        QTest::newRow("solo coma") << "," << false << 0.0;
-        QTest::newRow("vacío") << "" << false << 0.0;
-        QTest::newRow("blancos") << "   " << false << 0.0;
-    }
-    void textoAceptado() {
-        QFETCH(QString, texto);
-        QFETCH(bool, valido);
-        QFETCH(double, valor);
-        const std::optional<double> r = PesoDeTexto(texto);
-        QCOMPARE(r.has_value(), valido);
-        if (valido) QCOMPARE(*r, valor);
     }
 
     void casos_data() {

@@ -5,6 +5,8 @@
 #include "support/RomanaSimulada.h"
 #include "weighing/frmTomaPesoRomana.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -91,10 +93,11 @@ private slots:
         QTest::newRow("sin derecho: punto") << false << "12.5" << "" << 0;
         QTest::newRow("sin derecho: letra") << false << "1a" << "" << 1;
         QTest::newRow("con derecho: dígitos") << true << "15230" << "15230" << 0;
-        QTest::newRow("con derecho: punto es coma") << true << "12.5" << "12,5" << 0;
+        // An open box keeps every key as typed; Aceptar judges the whole text.
+        QTest::newRow("con derecho: punto queda") << true << "12.5" << "12.5" << 0;
         QTest::newRow("con derecho: coma") << true << "12,5" << "12,5" << 0;
-        QTest::newRow("con derecho: letra y blanco") << true << "1a2 3" << "123" << 2;
-        QTest::newRow("con derecho: signo") << true << "-5" << "5" << 1;
+        QTest::newRow("con derecho: letra y blanco") << true << "1a2 3" << "1a2 3" << 0;
+        QTest::newRow("con derecho: signo") << true << "-5" << "-5" << 0;
     }
     void tecleo() {
         QFETCH(bool, derecho);
@@ -151,7 +154,7 @@ private slots:
         QTest::newRow("vacío") << "" << "0" << "";
         QTest::newRow("cero") << "0" << "0" << "";
         QTest::newRow("cero con coma") << "0,0" << "0,0" << "";
-        const QString noNúmero = QStringLiteral("El peso indicado no es un número válido. Por favor verifique.");
+        const QString noNúmero = QStringLiteral("\"Peso\" no es un número válido. Escríbalo así: 1.234.567,891.");
         QTest::newRow("dos tramas") << "12,512,5" << "12,512,5" << noNúmero;
         QTest::newRow("texto crudo") << "012345 kg" + kCR << "012345 kg" + kCR << noNúmero;
         QTest::newRow("pegado") << "1.500 kg" << "1.500 kg" << noNúmero;
@@ -168,6 +171,98 @@ private slots:
         QVERIFY(!d->Listo);
         QCOMPARE(d->Peso->text(), queda);
         QCOMPARE(msg.mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    }
+
+    // What the clerk types or pastes, or what is left in the box, is taken
+    // as exactly that weight, or refused whole with a message that names the
+    // box: the dialog stays open, Listo false, ElPeso untouched and the box
+    // as it was written. A zero is no weight: the dialog stays open silently.
+    void pesoEscrito_data() {
+        QTest::addColumn<QString>("modo");     // "teclas", "pegado" (Ctrl+V) or "caja" (the text already there)
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("peso");      // the weight taken; 0 when none
+        QTest::addColumn<QString>("motivo");   // part of the refusal; empty when no message
+        const QString formato = QStringLiteral("no es un número válido");
+        const QString límite = QStringLiteral("no puede ser mayor que 9.999.999,999");
+        const QString signo = QStringLiteral("no admite valores negativos");
+        QTest::newRow("teclas 12,5") << "teclas" << "12,5" << 12.5 << "";
+        QTest::newRow("teclas 1.234,5") << "teclas" << "1.234,5" << 1234.5 << "";
+        QTest::newRow("teclas 1234.5") << "teclas" << "1234.5" << 0.0 << formato;
+        QTest::newRow("teclas 1e5") << "teclas" << "1e5" << 0.0 << formato;
+        QTest::newRow("teclas -3") << "teclas" << "-3" << 0.0 << signo;
+        QTest::newRow("teclas 0") << "teclas" << "0" << 0.0 << "";
+        QTest::newRow("teclas 99999999999") << "teclas" << "99999999999" << 0.0 << límite;
+        QTest::newRow("teclas 12a") << "teclas" << "12a" << 0.0 << formato;
+        QTest::newRow("teclas 1.234") << "teclas" << "1.234" << 1234.0 << "";
+        QTest::newRow("teclas 15230,1234") << "teclas" << "15230,1234" << 0.0 << QStringLiteral("admite a lo sumo 3 decimales");
+        QTest::newRow("teclas 9.999.999,999") << "teclas" << "9.999.999,999" << 9999999.999 << "";
+        QTest::newRow("teclas 10.000.000") << "teclas" << "10.000.000" << 0.0 << límite;
+        QTest::newRow("pegado 12,5 kg") << "pegado" << "12,5 kg" << 0.0 << formato;
+        QTest::newRow("pegado 15230") << "pegado" << "15230" << 15230.0 << "";
+        QTest::newRow("pegado 12,5") << "pegado" << "12,5" << 12.5 << "";
+        QTest::newRow("pegado 1234.5") << "pegado" << "1234.5" << 0.0 << formato;
+        QTest::newRow("pegado -3") << "pegado" << "-3" << 0.0 << signo;
+        QTest::newRow("pegado +7") << "pegado" << "+7" << 0.0 << formato;
+        QTest::newRow("caja blancos alrededor") << "caja" << "  15230 " << 15230.0 << "";
+        QTest::newRow("caja retorno") << "caja" << "012345" + kCR << 0.0 << formato;
+        QTest::newRow("caja coma al principio") << "caja" << ",5" << 0.0 << formato;
+        QTest::newRow("caja coma al final") << "caja" << "12," << 0.0 << formato;
+        QTest::newRow("caja blanco en medio") << "caja" << "12 345" << 0.0 << formato;
+        QTest::newRow("caja letras") << "caja" << "abc" << 0.0 << formato;
+        QTest::newRow("caja solo signo") << "caja" << "-" << 0.0 << formato;
+        QTest::newRow("caja solo coma") << "caja" << "," << 0.0 << formato;
+        QTest::newRow("caja blancos") << "caja" << "   " << 0.0 << QStringLiteral("Indique un valor");
+        QTest::newRow("caja cero con coma") << "caja" << "0,000" << 0.0 << "";
+    }
+    void pesoEscrito() {
+        QFETCH(QString, modo);
+        QFETCH(QString, texto);
+        QFETCH(double, peso);
+        QFETCH(QString, motivo);
+        MensajesGuionados msg;
+        Sesión.PuedePesarManual = true;
+        auto d = Diálogo(4);
+        if (modo == QLatin1String("teclas")) {
+            QTest::keyClicks(d->Peso, texto);
+        } else if (modo == QLatin1String("pegado")) {
+            QGuiApplication::clipboard()->setText(texto);
+            QTest::keyClick(d->Peso, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            d->Peso->setText(texto);
+        }
+        QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(d->Peso->text(), texto);
+        if (modo == QLatin1String("caja")) d->Aceptar->click();
+        else QTest::keyClick(d->Peso, Qt::Key_Return);
+        if (peso != 0) {
+            QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+            QVERIFY(d->Listo);
+            QVERIFY(!d->isVisible());
+            QCOMPARE(d->ElPeso, peso);
+            return;
+        }
+        QVERIFY(!d->Listo);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->ElPeso, 0.0);
+        QCOMPARE(d->Peso->text(), texto);
+        if (motivo.isEmpty()) {
+            QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+            return;
+        }
+        QCOMPARE(msg.mensajes.size(), 1);
+        QVERIFY2(msg.mensajes[0].contains(QStringLiteral("\"Peso\"")) && msg.mensajes[0].contains(motivo),
+                 qPrintable(msg.mensajes[0]));
+    }
+
+    // A locked box takes no paste either, and says nothing about it.
+    void pegadoSinDerecho() {
+        MensajesGuionados msg;
+        Sesión.PuedePesarManual = false;
+        auto d = Diálogo(1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("15230"));
+        QTest::keyClick(d->Peso, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(d->Peso->text(), QString());
+        QVERIFY(msg.mensajes.isEmpty());
     }
 
     void aceptarPorCaso() {
@@ -220,12 +315,16 @@ private slots:
         QVERIFY(f->Listo);
         QVERIFY(!f->isVisible());
 
-        // A negative reading is taken in cases 1, 3, 4 and 5.
+        // A negative weight is refused in every case (no scale sends one and
+        // no caller stores one), naming the box.
+        msg.Limpiar();
         auto g = Diálogo(4);
         g->Peso->setText(QStringLiteral("-20"));
         g->Aceptar->click();
-        QVERIFY(g->Listo);
-        QCOMPARE(g->ElPeso, -20.0);
+        QCOMPARE(msg.mensajes, QStringList{QStringLiteral("\"Peso\" no admite valores negativos.")});
+        QVERIFY(!g->Listo);
+        QVERIFY(g->isVisible());
+        QCOMPARE(g->ElPeso, 0.0);
 
         // An unknown case closes and leaves Listo as the caller set it.
         auto h = Diálogo(9);
@@ -359,7 +458,7 @@ private slots:
             QCOMPARE(d->Peso->text(), peso);
             d->Aceptar->click();
             QVERIFY(d->Listo);
-            QCOMPARE(d->ElPeso, *PesoDeTexto(peso));
+            QCOMPARE(d->ElPeso, LeoNúmero(peso));
             return;
         }
         QCOMPARE(msg.mensajes.size(), 1);
