@@ -13,6 +13,13 @@
 
 namespace {
 
+// The scale dialog's box: scale kilograms, zero included.
+ReglaCaja CajaPesoLeído() {
+    ReglaCaja r = CajaRomana(QStringLiteral("Peso"));
+    r.cero = true;
+    return r;
+}
+
 [[noreturn]] void Falla(const char* qué, int método, const TramaLeída& t) {
     std::fprintf(stderr, "method %d: %s (weight \"%s\")\n", método, qué, qPrintable(t.Texto()));
     std::abort();
@@ -43,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* datos, size_t tamaño) {
         if (!bytes.contains(coma) && !bytes.contains(punto)) Falla("a weight the capture does not hold", método, t);
         if (bytes.count(coma) + (coma == punto ? 0 : bytes.count(punto)) < 2)
             Falla("a weight that no two frames agree on", método, t);
-        const LecturaCaja leído = LeoCaja(t.Texto(), CajaRomana(QStringLiteral("Peso")));
+        const LecturaCaja leído = LeoCaja(t.Texto(), CajaPesoLeído());
         if (!leído.Ok() || leído.valor < 0) Falla("a weight text the box does not take", método, t);
     }
     return 0;

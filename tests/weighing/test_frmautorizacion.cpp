@@ -268,26 +268,28 @@ private slots:
         QTest::addColumn<bool>("pegado");
         QTest::addColumn<double>("guardado");  // PesoInicial written; 0: nothing
         QTest::addColumn<QString>("mensaje");  // the start of the first message; empty: none
-        const QString tecla = QStringLiteral("Inserte solo números en esta casilla.");
-        const QString noValido = QStringLiteral("El peso indicado no es un número válido");
+        // The scale dialog's box keeps every key and paste; its text is read
+        // whole at acceptance, and a refusal names the box.
+        const QString noValido = QStringLiteral("\"Peso\" no es un número válido");
+        const QString negativo = QStringLiteral("\"Peso\" no admite valores negativos.");
+        const QString mayor = QStringLiteral("\"Peso\" no puede ser mayor que 9.999.999,999.");
         const QString todos = QStringLiteral("Por favor indique todos los campos.");
         auto fila = [](const char* texto, bool pegado, double guardado, const QString& mensaje) {
             QTest::addRow("%s%s", texto, pegado ? " pegado" : "") << QString::fromUtf8(texto) << pegado << guardado << mensaje;
         };
-        fila("12,5", false, 12.5, QString());
+        for (bool pegado : {false, true}) {
+            fila("12,5", pegado, 12.5, QString());
+            fila("1.234,5", pegado, 1234.5, QString());
+            fila("1234.5", pegado, 0, noValido);
+            fila("1e5", pegado, 0, noValido);
+            fila("-3", pegado, 0, negativo);
+            fila("0", pegado, 0, todos);
+            fila("99999999999", pegado, 0, mayor);
+            fila("12a", pegado, 0, noValido);
+            fila("12,5 kg", pegado, 0, noValido);
+        }
         fila("10480", false, 10480, QString());
         fila("9999999,999", false, 9999999.999, QString());
-        fila("1234.5", false, 1234.5, QString());
-        fila("1.234,5", false, 0, noValido);
-        fila("0", false, 0, todos);
-        fila("99999999999", false, 0, QStringLiteral("\"Peso Inicial\" no puede ser mayor que 9.999.999,999."));
-        // The refused key shows its message; the box keeps the digits typed.
-        fila("1e5", false, 15, tecla);
-        fila("-3", false, 3, tecla);
-        fila("12a", false, 12, tecla);
-        fila("12,5 kg", false, 12.5, tecla);
-        for (const char* t : {"12,5", "1.234,5", "1234.5", "1e5", "-3", "0", "99999999999", "12a", "12,5 kg"})
-            fila(t, true, 0, tecla);
     }
     void pesoTecleado() {
         QFETCH(QString, texto);

@@ -52,6 +52,17 @@ QByteArray Arrastre(int método, int intervalo, int repite, int asienta, int has
 
 }  // namespace
 
+namespace {
+
+// The scale dialog's box: scale kilograms, zero included.
+ReglaCaja CajaPesoLeído() {
+    ReglaCaja r = CajaRomana(QStringLiteral("Peso"));
+    r.cero = true;
+    return r;
+}
+
+}  // namespace
+
 class PruebaLecturaRomana : public QObject {
     Q_OBJECT
 private slots:
@@ -225,7 +236,7 @@ private slots:
         QCOMPARE(decidido, !espera);
         // The weight text is one a weight box takes back as the same number, to the gram.
         if (t.válida) {
-            const LecturaCaja l = LeoCaja(t.Texto(), CajaRomana(QStringLiteral("Peso")));
+            const LecturaCaja l = LeoCaja(t.Texto(), CajaPesoLeído());
             QVERIFY2(l.Ok(), qPrintable(l.mensaje));
             QCOMPARE(l.valor, t.unidades * qint64(std::pow(10.0, 3 - t.decimales)));
         }

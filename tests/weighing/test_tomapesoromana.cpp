@@ -209,7 +209,7 @@ private slots:
         QTest::newRow("caja coma al final") << "caja" << "12," << 0.0 << formato;
         QTest::newRow("caja blanco en medio") << "caja" << "12 345" << 0.0 << formato;
         QTest::newRow("caja letras") << "caja" << "abc" << 0.0 << formato;
-        QTest::newRow("caja solo signo") << "caja" << "-" << 0.0 << formato;
+        QTest::newRow("caja solo signo") << "caja" << "-" << 0.0 << signo;
         QTest::newRow("caja solo coma") << "caja" << "," << 0.0 << formato;
         QTest::newRow("caja blancos") << "caja" << "   " << 0.0 << QStringLiteral("Indique un valor");
         QTest::newRow("caja cero con coma") << "caja" << "0,000" << 0.0 << "";
