@@ -504,6 +504,16 @@ QStringList TextosEnInglés(QWidget* diálogo) {
     return fallas;
 }
 
+
+// The login of the scripted dialogs: the first account enters.
+bool EntraPrimerUsuario(QDialog& d) {
+    auto* login = dynamic_cast<frmLogin*>(&d);
+    if (!login) return false;
+    login->Listo = true;
+    login->ElUsuario = 1;
+    return true;
+}
+
 }  // namespace
 
 class PruebaAjusteVentanas : public QObject {
@@ -588,10 +598,7 @@ private slots:
             return true;
         };
         ModalGuionado guion([&](QDialog& d) {
-            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
-                login->Listo = true;
-                login->ElUsuario = 1;
-            }
+            EntraPrimerUsuario(d);
             d.show();
             Procesar();
             fallas << Colocación(&d, ventanaPrincipal);
@@ -772,10 +779,7 @@ private slots:
         QFETCH(bool, fija);
         Entorno e;
         ModalGuionado guion([](QDialog& d) {
-            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
-                login->Listo = true;
-                login->ElUsuario = 1;
-            }
+            EntraPrimerUsuario(d);
             return int(QDialog::Rejected);
         });
         frmMain principal;
@@ -838,10 +842,7 @@ private slots:
         QFETCH(QString, efecto);
         Entorno e;
         ModalGuionado guion([](QDialog& d) {
-            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
-                login->Listo = true;
-                login->ElUsuario = 1;
-            }
+            EntraPrimerUsuario(d);
             return int(QDialog::Rejected);
         });
         frmMain principal;
@@ -924,10 +925,7 @@ private slots:
         QStringList fallas;
         bool vistoImprimir = false;
         ModalGuionado guion([&](QDialog& d) {
-            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
-                login->Listo = true;
-                login->ElUsuario = 1;
-            }
+            EntraPrimerUsuario(d);
             if (qobject_cast<QPrintDialog*>(&d)) {
                 vistoImprimir = true;
                 d.show();
@@ -1003,10 +1001,7 @@ private slots:
     void visorCentradoEnSuDueno() {
         Entorno e;
         ModalGuionado guion([](QDialog& d) {
-            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
-                login->Listo = true;
-                login->ElUsuario = 1;
-            }
+            EntraPrimerUsuario(d);
             return int(QDialog::Rejected);
         });
         frmMain principal;
@@ -1056,11 +1051,7 @@ private slots:
             QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QDir(carpeta).filePath(archivo)}), 0);
         };
         ModalGuionado guion([&](QDialog& d) {
-            if (auto* login = dynamic_cast<frmLogin*>(&d)) {
-                login->Listo = true;
-                login->ElUsuario = 1;
-                return int(QDialog::Accepted);
-            }
+            if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
             d.show();
             if (d.objectName() == QLatin1String("frmRegistroEntrada")) pantalla(QStringLiteral("pantalla-registro-entradas.png"));
             if (qobject_cast<QPrintDialog*>(&d)) {
