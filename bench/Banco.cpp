@@ -220,6 +220,14 @@ long long SqlDesnudo::Número(const std::string& sql, std::initializer_list<Valo
 
 // ------------------------------------------------------------------ pairs and report
 
+double PicoMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
 namespace {
 
 struct Operación {
@@ -244,13 +252,6 @@ struct Resultado {
 void ReinicioPico() {
     QFile f(QStringLiteral("/proc/self/clear_refs"));
     if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-double PicoMB() {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
 }
 
 const char* const kPrograma = "|programa";

@@ -112,3 +112,6 @@ int CorroBancos(int argc, char** argv, const QString& tabla, const QString& carp
 
 // A failure in a benchmark's own set-up or check.
 [[noreturn]] void FallaBanco(const QString& texto);
+
+// The peak resident memory of this process, in MB (-1 when unknown).
+double PicoMB();
