@@ -29,6 +29,9 @@
 #include "receivables/LibroCuentas.h"
 #include "reports/LibroVentas.h"
 #include "reports/MonitorRomana.h"
+#include "reports/frmParametros.h"
+#include "platform/SelectorFecha.h"
+#include "platform/VistaPreviaReporte.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,11 +41,14 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QPushButton>
+#include <QTimer>
 #include <QTextStream>
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
@@ -106,6 +112,58 @@ long long LecturaDesnuda(int número) {
     return SqlDesnudo::Módulo().Leer(sql.toStdString(), {Plantilla(entrada), static_cast<long long>(Sesión.ÚltimoCódigo)});
 }
 
+// The report dialog as the clerk runs it: "Reportes" with the report's
+// presets and the period typed, shown and painted before the time starts
+// (`AbroDiálogo`); then "Aceptar" clicked and the time runs until the
+// preview has painted its first page. A timer that should tick every 2 ms
+// measures the longest stretch in which the window could not paint.
+std::unique_ptr<frmParámetros> g_diálogo;
+double g_congelado = -1;
+
+void AbroDiálogo(int número, const QDate& desde) {
+    g_diálogo = std::make_unique<frmParámetros>();
+    g_diálogo->AplicoPreajustes(número);
+    if (g_diálogo->Desde->isEnabled()) g_diálogo->Desde->SetValue(desde);
+    if (g_diálogo->Hasta->isEnabled()) g_diálogo->Hasta->SetValue(Hoy());
+    g_diálogo->show();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+long long Diálogo() {
+    frmParámetros& f = *g_diálogo;
+    QElapsedTimer pulso;
+    double máximo = 0;
+    QTimer latido;
+    latido.setTimerType(Qt::PreciseTimer);
+    latido.setInterval(2);
+    QObject::connect(&latido, &QTimer::timeout, [&] {
+        máximo = std::max(máximo, pulso.nsecsElapsed() / 1e6);
+        pulso.restart();
+    });
+    pulso.start();
+    latido.start();
+    QTimer::singleShot(0, f.Aceptar, [&f] { f.Aceptar->click(); });
+    QElapsedTimer límite;
+    límite.start();
+    for (;;) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+        if (ControlReporte* c = f.Anillo().Último()) {
+            auto* vista = dynamic_cast<VistaPreviaReporte*>(c->Vista());
+            if (vista && vista->PáginasPintadas() >= 1 && c->Trabajo()) {
+                máximo = std::max(máximo, pulso.nsecsElapsed() / 1e6);
+                g_congelado = máximo;
+                return static_cast<long long>(c->Trabajo()->datos.filas.size());
+            }
+        }
+        if (límite.elapsed() > 120000) FallaBanco(QStringLiteral("La vista previa del reporte no se pintó."));
+    }
+}
+
+// A year for the period reports; the receivables reports have no period.
+QDate DesdeInforme(int número) { return número >= 25 ? QDate(2000, 1, 1) : Hoy().addYears(-1); }
+
 const std::vector<Acción>& Acciones() {
     static const std::vector<Acción> a = {
         {"arranque", "Start-up to the login window", "the process started, the layout steps, the check of split writes of the last 60 days, the login window made and painted",
@@ -162,23 +220,6 @@ const std::vector<Acción>& Acciones() {
              QFile::remove(ruta);
              return static_cast<long long>(filas.size());
          }},
-        {"reporte8", "Report 8, a year, to its first page", "staging, reading and first page of the preview painted", [] { return Informe(8, Hoy().addYears(-1)); }},
-        {"reporte8-staging", "Report 8, a year: the staging alone", "`PreparoReporte` as the dialog calls it", [] {
-             Staging(8, Hoy().addYears(-1));
-             return 0LL;
-         }},
-        {"reporte8-motor", "Report 8, a year: reading, ordering and first page after the staging",
-         "the report engine after a staging made outside the time: the rows read and ordered, every band placed, the first "
-         "page of the preview laid out and painted",
-         [] { return SoloMotor(8); }, [] { Staging(8, Hoy().addYears(-1)); }},
-        {"reporte8-desnuda", "Report 8, a year: the staged rows read bare",
-         "after a staging made outside the time, the fields the template shows read in the template's order on a raw "
-         "connection, every column of every row",
-         [] { return LecturaDesnuda(8); }, [] { Staging(8, Hoy().addYears(-1)); }},
-        {"cxc25", "Receivables summary (25), every client, to its first page", "staging, reading and first page painted",
-         [] { return Informe(25, QDate(2000, 1, 1)); }},
-        {"cxc26", "Receivables detail (26), every client, to its first page", "staging, reading and first page painted",
-         [] { return Informe(26, QDate(2000, 1, 1)); }},
         {"facturas", "Invoice print list, today", "`ListoFacturas` and `FacturasSinFecha`, as each refresh of the window runs them",
          [] {
              FiltroFacturas f;
@@ -193,10 +234,64 @@ const std::vector<Acción>& Acciones() {
     return a;
 }
 
+// The reports timed from "Aceptar" in their dialog, each also in its parts.
+struct InformeDiálogo {
+    int número;
+    const char* nombre;
+};
+const std::vector<InformeDiálogo> kInformes = {
+    {3, "Report 3 (orders of the period), a year"},
+    {8, "Report 8 (net weight by client), a year"},
+    {25, "Receivables summary (25), every client"},
+    {26, "Receivables detail (26), every client"},
+};
+
+// Per report: the dialog, then its staging, the engine after it and the
+// staged rows read bare (the parts run over a staging made first).
+const std::vector<Acción>& AccionesInformes() {
+    static const std::vector<Acción> a = [] {
+        std::vector<Acción> r;
+        static std::vector<QByteArray> claves;
+        claves.reserve(kInformes.size() * 4);
+        for (const InformeDiálogo& i : kInformes) {
+            const int n = i.número;
+            claves.push_back("dialogo" + QByteArray::number(n));
+            r.push_back({claves.back().constData(), i.nombre,
+                         "the dialog shown with the report's presets and the period; from the click on \"Aceptar\" to the "
+                         "preview's first page painted",
+                         [] { return Diálogo(); }, [n] { AbroDiálogo(n, DesdeInforme(n)); }});
+            claves.push_back("staging" + QByteArray::number(n));
+            r.push_back({claves.back().constData(), i.nombre, "`PreparoReporte` as the dialog calls it", [n] {
+                             Staging(n, DesdeInforme(n));
+                             return 0LL;
+                         }});
+            claves.push_back("motor" + QByteArray::number(n));
+            r.push_back({claves.back().constData(), i.nombre,
+                         "the report engine after a staging made outside the time: the rows read and ordered, every band "
+                         "placed, the first page of the preview laid out and painted",
+                         [n] { return SoloMotor(n); }, [n] { Staging(n, DesdeInforme(n)); }});
+            claves.push_back("desnuda" + QByteArray::number(n));
+            r.push_back({claves.back().constData(), i.nombre,
+                         "after a staging made outside the time, the fields the template shows read in the template's "
+                         "order on a raw connection, every column of every row",
+                         [n] { return LecturaDesnuda(n); }, [n] { Staging(n, DesdeInforme(n)); }});
+        }
+        return r;
+    }();
+    return a;
+}
+
+const Acción* BuscoAcción(const QString& clave) {
+    for (const auto* lista : {&Acciones(), &AccionesInformes()})
+        for (const Acción& a : *lista)
+            if (clave == QLatin1String(a.clave)) return &a;
+    return nullptr;
+}
+
 // --uno: one action in this process; prints "cpu_ms wall_ms rows peak_mb".
 int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double wallInicio) {
-    const auto it = std::find_if(Acciones().cbegin(), Acciones().cend(), [&](const Acción& a) { return clave == QLatin1String(a.clave); });
-    if (it == Acciones().cend()) return 2;
+    const Acción* it = BuscoAcción(clave);
+    if (!it) return 2;
     const bool arranque = clave == QLatin1String("arranque");
     PreparoEntorno(trabajo, QStringLiteral(HALVENDA_PLANTILLAS), false, !arranque);
     if (it->antes) it->antes();
@@ -212,12 +307,12 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
         wall += wallInicio;
     }
     for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
-    QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << PicoMB() << "\n";
+    QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << PicoMB() << ' ' << g_congelado << "\n";
     return 0;
 }
 
 struct Medida {
-    double cpu = -1, wall = -1, pico = -1;
+    double cpu = -1, wall = -1, pico = -1, congelado = -1;
     long long filas = -1;
 };
 
@@ -228,7 +323,7 @@ double Mediana(std::vector<double> v) {
 }
 
 Medida Medir(const QString& programa, const QString& clave, const QString& trabajo, int vueltas) {
-    std::vector<double> cpu, wall, pico;
+    std::vector<double> cpu, wall, pico, congelado;
     Medida m;
     for (int i = 0; i < vueltas; ++i) {
         QProcess p;
@@ -240,7 +335,7 @@ Medida Medir(const QString& programa, const QString& clave, const QString& traba
         // The messages the program showed (the toolkit's own notices are left out).
         for (const QString& l : errores.split(QLatin1Char('\n')))
             if (l.startsWith(QStringLiteral("mensaje:")) || p.exitCode() != 0) QTextStream(stderr) << clave << ": " << l << "\n";
-        const QRegularExpressionMatch x = QRegularExpression(QStringLiteral("RESULTADO (\\S+) (\\S+) (\\S+) (\\S+)")).match(salida);
+        const QRegularExpressionMatch x = QRegularExpression(QStringLiteral("RESULTADO (\\S+) (\\S+) (\\S+) (\\S+) (\\S+)")).match(salida);
         if (!x.hasMatch()) {
             QTextStream(stderr) << clave << ": falló\n";
             return m;
@@ -249,7 +344,9 @@ Medida Medir(const QString& programa, const QString& clave, const QString& traba
         wall.push_back(x.captured(2).toDouble());
         m.filas = x.captured(3).toLongLong();
         pico.push_back(x.captured(4).toDouble());
+        congelado.push_back(x.captured(5).toDouble());
     }
+    m.congelado = Mediana(congelado);
     m.cpu = Mediana(cpu);
     m.wall = Mediana(wall);
     m.pico = Mediana(pico);
@@ -295,11 +392,16 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
             p.start(programa, {QStringLiteral("--uno"), QStringLiteral("arranque"), QStringLiteral("--trabajo"), copia.path()});
             p.waitForFinished(-1);
         }
-        for (const Acción& x : Acciones()) {
+        std::vector<const Acción*> todas;
+        for (const auto* lista : {&Acciones(), &AccionesInformes()})
+            for (const Acción& x : *lista) todas.push_back(&x);
+        for (const Acción* px : todas) {
+            const Acción& x = *px;
             const Medida m = Medir(programa, QString::fromLatin1(x.clave), copia.path(), vueltas);
             medidas[QString::fromLatin1(x.clave)][a] = m;
             out << a << " años, " << x.clave << ": " << Ms(m.cpu) << " ms CPU, " << Ms(m.wall) << " ms, " << m.filas << " filas, "
-                << qRound(m.pico) << " MB\n";
+                << qRound(m.pico) << " MB" << (m.congelado >= 0 ? QStringLiteral(", congelada %1 ms").arg(Ms(m.congelado)) : QString())
+                << "\n";
             out.flush();
         }
         sqlite3* db = nullptr;
@@ -335,9 +437,16 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
     for (int i = 0; i < años.size(); ++i) t << "---:|---:|---:|---:|";
     t << ":-:|\n";
     const double archivo = facturas[años.first()] > 0 ? double(facturas[años.last()]) / facturas[años.first()] : 1;
-    for (const Acción& x : Acciones()) {
+    // The everyday actions, then each report from "Aceptar" in its dialog.
+    std::vector<std::pair<const Acción*, QString>> filas;
+    for (const Acción& x : Acciones()) filas.push_back({&x, QString::fromUtf8(x.nombre)});
+    for (const Acción& x : AccionesInformes())
+        if (QByteArray(x.clave).startsWith("dialogo"))
+            filas.push_back({&x, QString::fromUtf8(x.nombre) + QStringLiteral(", from \"Aceptar\" to its first page")});
+    for (const auto& [px, nombre] : filas) {
+        const Acción& x = *px;
         const auto& porAño = medidas[QString::fromLatin1(x.clave)];
-        t << "| " << x.nombre << " |";
+        t << "| " << nombre << " |";
         for (const QString& a : años) {
             const Medida& m = porAño.at(a);
             t << ' ' << Ms(m.cpu) << " | " << Ms(m.wall) << " | " << m.filas << " | " << (m.pico < 0 ? QStringLiteral("-") : QString::number(qRound(m.pico))) << " |";
@@ -349,7 +458,33 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
         t << ' ' << CreceCon(tiempo, resultado, archivo) << " |\n";
     }
     t << "\n";
-    for (const Acción& x : Acciones()) t << "- **" << x.nombre << "**: " << x.qué << ".\n";
+    for (const auto& [px, nombre] : filas) t << "- **" << nombre << "**: " << px->qué << ".\n";
+    t << "\n";
+
+    // The reports in their parts, beside the bare reading of the same rows.
+    t << "### The reports from \"Aceptar\", in their parts\n\n"
+         "Each report run through its dialog as the clerk runs it (the window shown with the report's presets and the "
+         "period typed, before the time starts): from the click on \"Aceptar\" to the preview's first page painted, "
+         "wall and CPU time, and the longest stretch in which the dialog could not paint (a timer that ticks every "
+         "2 ms). Then the same report in its parts, each in a process of its own: the staging (`PreparoReporte`), the "
+         "report engine over the staged rows (read, ordered, every band placed, the first page laid out and painted) "
+         "and, as its floor, the staged rows read bare (the fields the template shows, in its order, on a raw "
+         "connection). Target: the first page within 2000 ms with no stretch over 200 ms.\n\n"
+         "| Report | Data | From \"Aceptar\" wall (ms) | CPU (ms) | Longest freeze (ms) | Staging CPU (ms) | Engine CPU (ms) | Bare "
+         "reading CPU (ms) | Rows | Within target |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|:-:|\n";
+    for (const InformeDiálogo& i : kInformes) {
+        const QString n = QString::number(i.número);
+        for (const QString& a : años) {
+            const Medida& d = medidas[QStringLiteral("dialogo") + n].at(a);
+            const Medida& st = medidas[QStringLiteral("staging") + n].at(a);
+            const Medida& mo = medidas[QStringLiteral("motor") + n].at(a);
+            const Medida& de = medidas[QStringLiteral("desnuda") + n].at(a);
+            const bool bien = d.wall >= 0 && d.wall <= 2000 && d.congelado >= 0 && d.congelado <= 200;
+            t << "| " << i.nombre << " | " << a << " y | " << Ms(d.wall) << " | " << Ms(d.cpu) << " | " << Ms(d.congelado) << " | "
+              << Ms(st.cpu) << " | " << Ms(mo.cpu) << " | " << Ms(de.cpu) << " | " << d.filas << " | "
+              << (bien ? "yes" : "**no**") << " |\n";
+        }
+    }
     t << "\n";
     out << md;
     if (tabla.isEmpty()) return 0;

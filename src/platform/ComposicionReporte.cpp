@@ -20,6 +20,7 @@
 void FilasReporte::FijoColumnas(const QStringList& nombres) {
     nombres_ = nombres;
     bloques_.clear();
+    orden_.clear();
     filas_ = 0;
 }
 
@@ -30,23 +31,25 @@ void FilasReporte::Agrego(QVariant* valores) {
         bloques_.back().reserve(ancho * kFilasBloque);
     }
     for (size_t c = 0; c < ancho; ++c) bloques_.back().push_back(std::move(valores[c]));
+    if (!orden_.empty()) orden_.push_back(filas_);
     ++filas_;
 }
 
-void FilasReporte::Reordeno(const std::vector<int>& orden) {
+QVariant* FilasReporte::NuevaFila() {
     const size_t ancho = static_cast<size_t>(nombres_.size());
-    std::vector<std::vector<QVariant>> nuevos;
-    for (size_t i = 0; i < orden.size(); ++i) {
-        if (i % kFilasBloque == 0) {
-            nuevos.emplace_back();
-            nuevos.back().reserve(ancho * kFilasBloque);
-        }
-        const size_t r = static_cast<size_t>(orden[i]);
-        std::vector<QVariant>& bloque = bloques_[r / kFilasBloque];
-        for (size_t c = 0; c < ancho; ++c) nuevos.back().push_back(std::move(bloque[(r % kFilasBloque) * ancho + c]));
+    if (filas_ % kFilasBloque == 0) {
+        bloques_.emplace_back();
+        bloques_.back().reserve(ancho * kFilasBloque);
     }
-    bloques_ = std::move(nuevos);
+    auto& bloque = bloques_.back();
+    const size_t inicio = bloque.size();
+    bloque.resize(inicio + ancho);
+    if (!orden_.empty()) orden_.push_back(filas_);
+    ++filas_;
+    return bloque.data() + inicio;
 }
+
+void FilasReporte::Reordeno(std::vector<int> orden) { orden_ = std::move(orden); }
 
 int FilasReporte::Columna(const QString& campo) const {
     for (int c = 0; c < nombres_.size(); ++c)
@@ -57,6 +60,7 @@ int FilasReporte::Columna(const QString& campo) const {
 const QVariant& FilasReporte::Valor(int fila, int columna) const {
     static const QVariant nulo;
     if (fila < 0 || fila >= filas_ || columna < 0 || columna >= nombres_.size()) return nulo;
+    if (!orden_.empty()) fila = orden_[static_cast<size_t>(fila)];
     return bloques_[static_cast<size_t>(fila / kFilasBloque)]
                    [static_cast<size_t>(fila % kFilasBloque) * static_cast<size_t>(nombres_.size()) + static_cast<size_t>(columna)];
 }

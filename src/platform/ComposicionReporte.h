@@ -64,8 +64,12 @@ public:
     const QStringList& Columnas() const { return nombres_; }
     // Adds a row; `valores` has one value per column (moved from).
     void Agrego(QVariant* valores);
-    // Puts the rows in the order given: `orden[i]` is the row that becomes row i.
-    void Reordeno(const std::vector<int>& orden);
+    // Adds a row of empty values and returns them, one per column, to be
+    // set in place (valid until the next row is added).
+    QVariant* NuevaFila();
+    // Puts the rows in the order given: `orden[i]` is the row that becomes
+    // row i. Only the order is kept; the values stay where they were read.
+    void Reordeno(std::vector<int> orden);
     int size() const { return filas_; }
     bool isEmpty() const { return filas_ == 0; }
     // A column's position (letter case ignored); -1 when the run did not read it.
@@ -81,6 +85,7 @@ private:
     static constexpr int kFilasBloque = 4096;
     QStringList nombres_;
     std::vector<std::vector<QVariant>> bloques_;
+    std::vector<int> orden_;  // empty: the order read
     int filas_ = 0;
 };
 

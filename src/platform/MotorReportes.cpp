@@ -59,6 +59,13 @@ public:
         const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
         // Sorted rows repeat a column's text row after row: the last one first.
         if (últimaClave_ && QByteArrayView(*últimaClave_) == vista) return último_;
+        // A column whose texts hardly repeat (document numbers) is not
+        // looked up: each of its texts is converted once anyway.
+        if (únicos_) return QVariant(QString::fromUtf8(vista));
+        if (++buscados_ == kMuestra && textos_.size() * 2 > kMuestra) {
+            únicos_ = true;
+            return QVariant(QString::fromUtf8(vista));
+        }
         auto it = textos_.constFind(vista);
         if (it != textos_.constEnd()) {
             últimaClave_ = &claves_[static_cast<size_t>(it->second)];
@@ -77,6 +84,9 @@ public:
     }
 
 private:
+    static constexpr int kMuestra = 4096;
+    int buscados_ = 0;
+    bool únicos_ = false;
     std::deque<QByteArray> claves_;
     // Each text with the place of its bytes in `claves_`.
     QHash<QByteArrayView, std::pair<QVariant, qsizetype>> textos_;
@@ -130,12 +140,11 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     AvanceSQL avanceSQL{avance, {}};
     avanceSQL.reloj.start();
     if (avance) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
-    std::vector<QVariant> fila(static_cast<size_t>(n));
     std::vector<TextosColumna> textos(static_cast<size_t>(n));
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int c = 0; c < n; ++c) fila[static_cast<size_t>(c)] = Valor(st, c, textos[static_cast<size_t>(c)]);
-        filas.Agrego(fila.data());
+        QVariant* fila = filas.NuevaFila();
+        for (int c = 0; c < n; ++c) fila[c] = Valor(st, c, textos[static_cast<size_t>(c)]);
         if (avance && filas.size() % 5000 == 0) avance(FaseReporte::Lectura, filas.size(), 0);
     }
     if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
@@ -197,9 +206,18 @@ int Clase(const QVariant& v) {
 // with the connection's own collation, and the rows are sorted by the ranks.
 // Returns false, the rows untouched, when a field is not among the columns
 // read or holds a blob (the reading is then ordered by SQL).
-bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>& campos) {
+bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>& campos, const AvanceReporte& avance) {
     if (campos.empty() || filas.size() < 2) return true;
     const int n = filas.size();
+    // The window keeps painting while a year's rows are ranked.
+    QElapsedTimer reloj;
+    reloj.start();
+    auto latido = [&] {
+        if (avance && reloj.elapsed() >= 100) {
+            reloj.restart();
+            avance(FaseReporte::Lectura, n, 0);
+        }
+    };
     // Each field's key of every row, worked out once: its kind, and a number
     // or the rank of a text; the sort then compares plain values.
     struct Clave {
@@ -220,6 +238,7 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         QHash<std::pair<const void*, qsizetype>, int> porDatos;
         QJsonArray textos;
         for (int r = 0; r < n; ++r) {
+            if (r % 4096 == 0) latido();
             const QVariant& v = filas.Valor(r, c);
             Clave& k = clave[static_cast<size_t>(r)];
             k.clase = Clase(v);
@@ -263,6 +282,7 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         for (Clave& k : clave)
             if (k.clase == 2) k.i = lugar[static_cast<size_t>(k.i)];
     }
+    latido();
     std::vector<int> orden(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) orden[static_cast<size_t>(r)] = r;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
@@ -279,7 +299,7 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         }
         return false;
     });
-    filas.Reordeno(orden);
+    filas.Reordeno(std::move(orden));
     return true;
 }
 
@@ -414,7 +434,7 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {
         LeoFilas(db, sql, condición.valores, trabajo->datos.filas, Avance);
-        if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden)) {
+        if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden, Avance)) {
             trabajo->datos.filas = FilasReporte();
             LeoFilas(db, sql + OrdenReporte(orden), condición.valores, trabajo->datos.filas, Avance);
         }

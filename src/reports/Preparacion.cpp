@@ -55,7 +55,7 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
     const int total = static_cast<int>(filas.size());
     if (avance) avance(0, total);
     int hechos = 0;
-    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ?").arg(t), {etiqueta});
+    BorroStaging(db, tabla, etiqueta, !avance ? AvanceStaging() : [&avance, total](int, int) { avance(0, total); });
     std::map<QString, std::unique_ptr<SentenciaRepetida>> sentencias;
     for (const FilaUsos& f : filas) {
         QStringList nombres, marcas;
@@ -223,8 +223,31 @@ AvanceFilas::~AvanceFilas() {
         sqlite3_create_function_v2(h, "avance_fila", 1, SQLITE_UTF8, nullptr, FunciónAvanceFila, nullptr, nullptr, nullptr);
 }
 
+int AvanceFilas::Hechos() const { return estado_->hechos; }
+
 void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
+}
+
+void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& avance,
+                  std::optional<qlonglong> hastaFila) {
+    const int punto = tabla.indexOf(QLatin1Char('.'));
+    const QString esquema = punto < 0 ? QStringLiteral("main") : tabla.left(punto);
+    const QString pragma = QStringLiteral("PRAGMA %1.secure_delete").arg(Nombre(esquema));
+    const QVariant antes = Valor(db, pragma);
+    Ejecutar(db, pragma + QStringLiteral(" = 0"));
+    try {
+        AvanceSQLite a(db, avance);
+        if (hastaFila)
+            Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ? AND rowid <= ?").arg(TablaCalificada(tabla)),
+                     {etiqueta, *hastaFila});
+        else
+            Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ?").arg(TablaCalificada(tabla)), {etiqueta});
+    } catch (...) {
+        Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes.toInt()));
+        throw;
+    }
+    Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes.toInt()));
 }
 
 struct AvanceSQLite::Estado {

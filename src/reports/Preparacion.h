@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One staged row: the columns it sets, in the order they were set. Column
 // names come only from the program's constants.
@@ -30,7 +31,8 @@ private:
 // Told how far a staging has come: rows written so far and of how many. It
 // is called with 0 first, at every batch of rows, and with the total last;
 // a staging whose rows SQLite builds in one statement says (0, 0) while the
-// statement runs (AvanceSQLite), before it knows the total.
+// statement runs (AvanceSQLite), before it knows the total. While a long
+// statement works between two batches the last position is told again.
 using AvanceStaging = std::function<void(int hechos, int total)>;
 
 // Deletes every row tagged `etiqueta` in `tabla` ("UsosMúltiples", or
@@ -58,6 +60,8 @@ public:
     AvanceFilas& operator=(const AvanceFilas&) = delete;
     // Tells (total, total).
     void Fin();
+    // The rows counted so far.
+    int Hechos() const;
 
     struct Estado;
 
@@ -83,6 +87,15 @@ private:
     QSqlDatabase db_;
     std::unique_ptr<Estado> estado_;
 };
+
+// Deletes the rows a report left in a staging table (`tabla`, e.g.
+// "modulo.UsosMúltiples") under its label; with `hastaFila`, only those
+// whose rowid is not above it. The rows are copies of records kept
+// elsewhere, so SQLite does not overwrite them with zeros as it does for
+// deleted records (half the time of a year's rows). `latido` is called
+// (0, 0) every tenth of a second while they go (AvanceSQLite).
+void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& avance,
+                  std::optional<qlonglong> hastaFila = std::nullopt);
 
 // A whole table read once, by `Código` (a program constant names it).
 QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla);

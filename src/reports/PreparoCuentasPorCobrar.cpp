@@ -105,7 +105,8 @@ void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, 
                 const AvanceStaging& avance) {
     const int total = Cuántas(db);
     if (avance) avance(0, total);
-    Ejecutar(db, QStringLiteral("DELETE FROM modulo.\"UsosMúltiples\" WHERE EncabezadoTexto11 = ?"), {reporte});
+    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte,
+                 !avance ? AvanceStaging() : [&avance, total](int, int) { avance(0, total); });
     {
     SentenciaRepetida copia(
         db, QStringLiteral("INSERT INTO modulo.\"UsosMúltiples\" (Registro, Código, Fecha, Inicio, Final, Cuenta, Lógico, "

@@ -6,6 +6,8 @@
 #include "platform/Reloj.h"
 #include "reports/Preparacion.h"
 
+#include <limits>
+
 // Each staging is one INSERT ... SELECT on the joint connection (the main
 // file with the module attached as "modulo"): SQLite joins the period's rows
 // with clients or suppliers, sellers, products, drivers and vehicles and
@@ -124,11 +126,28 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     Transacción t(db);
     const int total = Valor(db, conteo, valoresConteo, 0).toInt();
     AvanceFilas a(db, total, avance);
-    Ejecutar(db, QStringLiteral("DELETE FROM modulo.UsosMúltiples WHERE EncabezadoTexto11 = ?"), {reporte});
+    // The new rows go in first and the run before's rows (those up to the
+    // table's last row now) go after them, in the same transaction: the new
+    // rows take pages that were free before it started, which SQLite need
+    // not copy to its journal, as it must the pages of rows it deletes.
+    const qlonglong anteriores = Valor(db, QStringLiteral("SELECT IFNULL(max(rowid), 0) FROM modulo.UsosMúltiples")).toLongLong();
+    // With the last rowid taken SQLite picks free ones at random, which may
+    // lie below it: the old rows go first then.
+    const bool antes = anteriores == std::numeric_limits<qlonglong>::max();
+    // While a statement works before its next batch of rows (gathering and
+    // sorting the period's rows, deleting the old ones) the bar is told
+    // again where it stands every tenth of a second, so the window keeps
+    // painting.
+    const AvanceStaging latido = !avance ? AvanceStaging() : [&a, &avance, total](int, int) { avance(a.Hechos(), total); };
+    if (antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, latido);
     i.Valor("EncabezadoTexto11", reporte);
     const QString sql = QStringLiteral("%1INSERT INTO modulo.UsosMúltiples (%2) SELECT %3%4")
                             .arg(prefijo, i.columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
-    Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
+    {
+        AvanceSQLite s(db, latido);
+        Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
+    }
+    if (!antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, latido, anteriores);
     a.Fin();
     t.Confirmar();
 }
@@ -191,8 +210,12 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     i.Columna("EncabezadoTexto08", "numero_documento(tk.Número)");
     i.Columna("EncabezadoTexto07", "CASE WHEN fa.Código IS NOT NULL THEN numero_documento(fa.Factura) END");
     i.Valor("CampoTextoEsp30", hora);
+    // No ORDER BY: each row is one ticket and its `Cuenta` (unique) is what
+    // every dispatch template orders by, so the order the rows go in shows
+    // nowhere; sorting a year's wide rows before writing them cost a tenth
+    // of the staging.
     Escribo(reporte, tickets, período, i,
-            QStringLiteral(" FROM tk") + líneas + JoinsLínea(conCV) + factura + dónde + QStringLiteral(" ORDER BY tk.Código"),
+            QStringLiteral(" FROM tk") + líneas + JoinsLínea(conCV) + factura + dónde,
             período + período, conteo, período, avance);
 }
 

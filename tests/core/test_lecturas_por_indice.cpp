@@ -109,6 +109,11 @@ QStringList Plan(const Sentencia& s) {
 // the statement gives that alias to.
 QString TablaDe(const QString& nombre, const QString& sql) {
     if (kTablasGrandes.contains(nombre)) return nombre;
+    // A name the statement gives its own WITH table stands for no table:
+    // its own plan lines show how it reads.
+    const QRegularExpression común(QStringLiteral("(?:WITH|,)\\s+") + QRegularExpression::escape(nombre) + QStringLiteral("\\s+AS\\s*\\("),
+                                   QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (común.match(sql).hasMatch()) return QString();
     const QRegularExpression alias(QStringLiteral("(?:FROM|JOIN)\\s+(?:main\\.|modulo\\.)?\"?([\\w]+)\"?\\s+(?:AS\\s+)?") +
                                        QRegularExpression::escape(nombre) + QStringLiteral("\\b"),
                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
@@ -157,6 +162,15 @@ bool HayTransacción(const QVector<Sentencia>& sentencias) {
 
 class PruebaLecturasPorIndice : public QObject {
     Q_OBJECT
+    static ElecciónReporte DelPeríodo(int número) {
+        ElecciónReporte e;
+        e.número = número;
+        e.desde = QDate(2024, 3, 1);
+        e.hasta = QDate(2024, 3, 9);
+        e.opción = kGeneral;
+        return e;
+    }
+
 private slots:
     void initTestCase() { sqlite3_auto_extension(reinterpret_cast<void (*)()>(AlAbrir)); }
     void cleanupTestCase() { sqlite3_reset_auto_extension(); }
@@ -167,7 +181,7 @@ private slots:
         QTest::addColumn<QString>("operacion");
         for (const char* n : {"revisión de arranque", "facturas sin fecha, serie general", "facturas sin fecha, todas",
                               "facturas sin fecha de un cliente", "documentos sin fecha del libro", "reporte 30",
-                              "lista de facturas de un día"})
+                              "reporte 3", "reporte 8", "lista de facturas de un día"})
             QTest::newRow(n) << QString::fromUtf8(n);
     }
     void lecturasSinRecorrerTablas() {
@@ -204,6 +218,8 @@ private slots:
                  e.opción = kGeneral;
                  QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
              }},
+            {QStringLiteral("reporte 3"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(3), anillo), FinCorrida::Reporte); }},
+            {QStringLiteral("reporte 8"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(8), anillo), FinCorrida::Reporte); }},
             {QStringLiteral("lista de facturas de un día"),
              [] { ListoFacturas({SerieFacturas::General, 0, QDate(2024, 3, 6), QDate(2024, 3, 6)}); }},
         };

@@ -8,6 +8,7 @@
 #include "support/Semillas.h"
 
 #include <QtTest>
+#include <limits>
 
 namespace {
 
@@ -46,16 +47,16 @@ int ItemRecepción(int recepción) {
                         {recepción}));
 }
 
-// Checks a staging's progress reports: 0 first, rising, the total last, one
-// total throughout, and no batch longer than `lote` rows.
+// Checks a staging's progress reports: 0 first, never going back (a long
+// statement repeats where it stands), the total last, one total throughout,
+// and no batch longer than `lote` rows.
 void ComprueboAvance(const QVector<QPair<int, int>>& avisos, int total, int lote) {
     QVERIFY(!avisos.isEmpty());
     QCOMPARE(avisos.first(), qMakePair(0, total));
     QCOMPARE(avisos.last(), qMakePair(total, total));
     for (int i = 1; i < avisos.size(); ++i) {
         QCOMPARE(avisos[i].second, total);
-        QVERIFY2(avisos[i].first > avisos[i - 1].first || (total == 0 && avisos[i].first == 0),
-                 qPrintable(QStringLiteral("aviso %1 no avanza").arg(i)));
+        QVERIFY2(avisos[i].first >= avisos[i - 1].first, qPrintable(QStringLiteral("aviso %1 retrocede").arg(i)));
         QVERIFY(avisos[i].first - avisos[i - 1].first <= lote);
     }
 }
@@ -315,6 +316,26 @@ private slots:
         const auto f = Preparadas(kPedidos);
         QCOMPARE(f.size(), 2);
         QCOMPARE(Doble(f[1], "Doble02"), 200.0);
+    }
+
+    // A new run replaces the run before's rows of its report, and only them,
+    // also when the table's last rowid is taken (new rows then get rowids
+    // below the old ones).
+    void otraCorridaReemplazaLaAnterior() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
+        for (const bool últimaTomada : {false, true}) {
+            Fijo(QStringLiteral("DELETE FROM UsosMúltiples"), {});
+            Fijo(QStringLiteral("INSERT INTO UsosMúltiples (rowid, EncabezadoTexto11) VALUES (?, 'otro.rpt')"),
+                 {últimaTomada ? std::numeric_limits<qlonglong>::max() : qlonglong(5)});
+            Pedidos();
+            Pedidos();
+            const auto f = Preparadas(kPedidos);
+            QCOMPARE(f.size(), 2);
+            QCOMPARE(Doble(f[0], "Doble02") + Doble(f[1], "Doble02"), 300.0);
+            QCOMPARE(Preparadas(QStringLiteral("otro.rpt")).size(), 1);
+        }
     }
 
     // Dispatch: one row per ticket of the period whose line belongs to a
