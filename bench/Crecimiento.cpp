@@ -107,9 +107,12 @@ long long LecturaDesnuda(int número) {
         if (!campos.contains(c, Qt::CaseInsensitive)) campos << QLatin1Char('"') + c + QLatin1Char('"');
     for (const GrupoReporte& g : p.grupos) orden << QLatin1Char('"') + g.campo + QStringLiteral("\" COLLATE NOCASE");
     for (const QString& c : p.orden) orden << QLatin1Char('"') + c + QLatin1Char('"');
-    const QString sql = QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Código = ?%2")
-                            .arg(campos.join(QStringLiteral(", ")), orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")));
-    return SqlDesnudo::Módulo().Leer(sql.toStdString(), {Plantilla(entrada), static_cast<long long>(Sesión.ÚltimoCódigo)});
+    // The rows the report's selection formula gives (its label, and the
+    // weighed mark where the report asks for it).
+    const QString sql = QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ?%2%3")
+                            .arg(campos.join(QStringLiteral(", ")), entrada.lógico ? QStringLiteral(" AND Lógico = 1") : QString(),
+                                 orden.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + orden.join(QStringLiteral(", ")));
+    return SqlDesnudo::Módulo().Leer(sql.toStdString(), {Plantilla(entrada)});
 }
 
 // The report dialog as the clerk runs it: "Reportes" with the report's
@@ -306,6 +309,8 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
         cpu += cpuInicio;
         wall += wallInicio;
     }
+    // The dialog (and its preview) go before the application does.
+    g_diálogo.reset();
     for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
     QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << PicoMB() << ' ' << g_congelado << "\n";
     return 0;

@@ -157,7 +157,9 @@ QString PagosAjenos(const char* tabla, const char* enlace, const QString& códig
 // A mark that cannot be trusted is read as open: anything but 1 (a text,
 // Access's -1), or 1 without the day it was paid. A mark of 1 with its day
 // is trusted: such an invoice is not summed. The partial index
-// Ventas_PorCobrar holds exactly those invoices.
+// Ventas_PorCobrar holds exactly those invoices. Debit notes carry the same
+// mark and are read by the same rule (they are few: their table is read
+// whole, but only the open ones are summed).
 // Documents with a stored value that is not a number or a date where one is
 // needed (`Ajeno`) are kept whatever their amounts, with no amount where it
 // cannot be known; so are those whose date is not one, which no period holds.
@@ -188,7 +190,8 @@ QString DocumentosPeríodo(bool todas, int ámbito) {
                "       (SELECT round(sum(g.Monto), 2) FROM main.AbonoNotaDébitoVenta g WHERE g.Nota = n.Código AND g.Fecha < ?), "
                "       %6 "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
-               "WHERE n.Anulada = 0 AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7) LIMIT -1 OFFSET 0)) d)) "
+               "WHERE n.Anulada = 0 AND (n.Cancelada IS NOT 1 OR n.FechaCancelación IS NULL) "
+               "  AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7) LIMIT -1 OFFSET 0)) d)) "
                "WHERE (Ajeno OR (TotalFactura > 0 AND Total > 0))%1%2")
         .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),

@@ -569,9 +569,9 @@ private slots:
     }
 
     // The paid mark is trusted only where it says paid with the day it was
-    // paid: an unpaid invoice whose mark is a text, Access's -1 or 1
-    // without that day is still found and listed, in the summary and the
-    // detail alike; one marked paid with its day is not summed.
+    // paid: an unpaid invoice or debit note whose mark is a text, Access's
+    // -1 or 1 without that day is still found and listed, in the summary
+    // and the detail alike; one marked paid with its day is not summed.
     void marcaDePagada_data() {
         QTest::addColumn<QVariant>("cancelada");
         QTest::addColumn<QVariant>("fechaCancelacion");
@@ -587,24 +587,36 @@ private slots:
         QFETCH(QVariant, fechaCancelacion);
         QFETCH(bool, listada);
         RelojFijo reloj(kAhora);
-        CarpetaPrueba c;
-        const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
-        Factura(cli, 10, QDate(2024, 2, 1));
-        const int v = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 2), .factura = 77, .alícuota = 0,
-                                      .líneas = {{.kilos = 40, .precio = 1}}});
-        AgregarAbono({.venta = v, .monto = 15, .fecha = QDate(2024, 2, 3)});
-        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = ?, FechaCancelación = ? WHERE Código = ?"),
-                 {cancelada, fechaCancelacion, v});
-        PreparoCxCResumen(kResumen, false, 2);
-        PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
-        for (const QString& etiqueta : {kResumen, kDetalle}) {
-            const auto f = Preparadas(etiqueta);
-            QCOMPARE(f.size(), listada ? 2 : 1);
-            if (!listada) continue;
-            QCOMPARE(Texto(f[1], "CampoTexto03"), QStringLiteral("00000077"));
-            QCOMPARE(Doble(f[1], "Doble01"), 40.0);
-            QCOMPARE(Doble(f[1], "Doble02"), 15.0);
-            QCOMPARE(Doble(f[1], "Doble03"), 25.0);
+        for (const bool enNota : {false, true}) {
+            CarpetaPrueba c;
+            const int cli = AgregarCliente({.nombre = QStringLiteral("GRANJA")});
+            Factura(cli, 10, QDate(2024, 2, 1));
+            const int v = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 2, 2), .factura = 77, .alícuota = 0,
+                                          .líneas = {{.kilos = 40, .precio = 1}}});
+            if (!enNota) {
+                AgregarAbono({.venta = v, .monto = 15, .fecha = QDate(2024, 2, 3)});
+                Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = ?, FechaCancelación = ? WHERE Código = ?"),
+                         {cancelada, fechaCancelacion, v});
+            } else {
+                // The invoice paid off; a debit note of 40 on it, 15 paid.
+                AgregarAbono({.venta = v, .monto = 40, .fecha = QDate(2024, 2, 3)});
+                Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = '2024-02-03' WHERE Código = ?"), {v});
+                const int n = AgregarNotaDébito({.venta = v, .monto = 40, .fecha = QDate(2024, 2, 4)});
+                AgregarAbono({.nota = n, .monto = 15, .fecha = QDate(2024, 2, 5)});
+                Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = ?, FechaCancelación = ? WHERE Código = ?"),
+                         {cancelada, fechaCancelacion, n});
+            }
+            PreparoCxCResumen(kResumen, false, 2);
+            PreparoCxCDetalle(kDetalle, false, 2, false, QDate(2024, 3, 10));
+            for (const QString& etiqueta : {kResumen, kDetalle}) {
+                const auto f = Preparadas(etiqueta);
+                QCOMPARE(f.size(), listada ? 2 : 1);
+                if (!listada) continue;
+                if (!enNota) QCOMPARE(Texto(f[1], "CampoTexto03"), QStringLiteral("00000077"));
+                QCOMPARE(Doble(f[1], "Doble01"), 40.0);
+                QCOMPARE(Doble(f[1], "Doble02"), 15.0);
+                QCOMPARE(Doble(f[1], "Doble03"), 25.0);
+            }
         }
     }
 
