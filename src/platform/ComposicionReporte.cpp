@@ -164,9 +164,10 @@ public:
         papel_ = p.Papel();
         límite_ = papel_.height() - p.márgenes.bottom() - (p.piePágina.existe ? p.piePágina.alto : 0);
         Coloco();
-        // Each page's bands together, in the order they were placed.
-        std::stable_sort(colocaciones_.begin(), colocaciones_.end(),
-                         [](const Colocación& a, const Colocación& b) { return a.página < b.página; });
+        // Each page's bands together, in the order they were placed: the
+        // bands went in page by page, the page footers after them.
+        const auto porPágina = [](const Colocación& a, const Colocación& b) { return a.página < b.página; };
+        std::inplace_merge(colocaciones_.begin(), colocaciones_.begin() + pies_, colocaciones_.end(), porPágina);
         inicios_.assign(páginas_ + 1, static_cast<int>(colocaciones_.size()));
         for (int i = static_cast<int>(colocaciones_.size()) - 1; i >= 0; --i) inicios_[colocaciones_[i].página] = i;
         for (int pg = páginas_ - 1; pg >= 0; --pg) inicios_[pg] = std::min(inicios_[pg], inicios_[pg + 1]);
@@ -219,8 +220,10 @@ private:
     bool Igual(int a, int b, int columna) const { return MismoValor(d_.filas.Valor(a, columna), d_.filas.Valor(b, columna)); }
 
     void Coloco() {
-        NuevaPágina(true);
         const int n = Filas();
+        // A band for each row and a few per group and page.
+        colocaciones_.reserve(n + n / 8 + 64);
+        NuevaPágina(true);
         const int niveles = static_cast<int>(p_.grupos.size());
         QVector<int> inicio(niveles, 0);
         for (const GrupoReporte& g : p_.grupos) columnasGrupo_ << Índice(g.campo);
@@ -311,6 +314,7 @@ private:
             c.desde = primera[c.página] < 0 ? 0 : primera[c.página];
             c.hasta = última[c.página] < 0 ? 0 : última[c.página] + 1;
         }
+        pies_ = colocaciones_.size();
         if (!p_.piePágina.existe) return;
         for (int pg = 0; pg < páginas_; ++pg) {
             Colocación c{Colocación::PiePágina, &p_.piePágina, pg, límite_, última[pg]};
@@ -517,6 +521,7 @@ private:
     int páginas_ = 1;
     bool vacía_ = true;
     QVector<Colocación> colocaciones_;
+    qsizetype pies_ = 0;  // where the page footers begin in colocaciones_
     mutable std::mutex hallados_;
     mutable QHash<QString, int> índices_;
     mutable QHash<QString, QVector<MarcaTexto>> marcas_;
