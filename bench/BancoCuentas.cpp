@@ -42,29 +42,31 @@ std::string Ocho(const std::string& x) {
            " < 0 THEN '-' || printf('%08d', -" + x + ") ELSE printf('%08d', " + x + ") END)";
 }
 
-// The documents of the period with an amount owed, general series, each
-// invoice's lines and payments summed once (values: the day after today).
+// The documents of the period with an amount owed, general series, by the
+// leanest statement that gives them: the documents not marked paid (the
+// partial index of open invoices), each one's lines and payments summed
+// through its own index (values: the day after today).
 std::string DocumentosPeríodo() {
+    const std::string línea = "round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2)";
     return "SELECT *, round(TotalFactura - ifnull(TotalAbonado, 0), 2) AS Total FROM ("
-           "WITH l AS MATERIALIZED (SELECT d.Venta, round(sum(round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2)), 2) AS S, "
-           "  round(sum(CASE WHEN ifnull(p.ExcentoImpuesto, 0) THEN 0 ELSE round(ifnull(d.Precio, 0) * ifnull(d.CantidadDecimal, 0), 2) END), 2) AS A "
-           "  FROM VentasDetalles d LEFT JOIN Productos p ON p.Código = d.Producto GROUP BY d.Venta), "
-           "g AS MATERIALIZED (SELECT Venta, round(sum(Monto), 2) AS M FROM AbonosVenta WHERE Fecha < ?1 GROUP BY Venta), "
-           "gn AS MATERIALIZED (SELECT Nota, round(sum(Monto), 2) AS M FROM AbonoNotaDébitoVenta WHERE Fecha < ?1 GROUP BY Nota) "
            "SELECT a.Código, a.Fecha, '' AS Nota, 'V' AS Tipo, a.Local, a.Cliente, c.Nombre AS NC, e.Nombre AS NV, a.Factura, a.Control, "
            "  a.CampoTextoAdic01 AS Pedido, "
-           "  ifnull(round(l.S + round(l.A * (CASE WHEN a.Alícuota = 11 THEN 0.08 ELSE ifnull(a.Alícuota, 0) / 100.0 END), 2), 2), 0) AS TotalFactura, "
-           "  g.M AS TotalAbonado "
+           "  ifnull((SELECT round(round(sum(" + línea + "), 2) + round(round(sum(CASE WHEN ifnull(p.ExcentoImpuesto, 0) THEN 0 ELSE " +
+           línea + " END), 2) * (CASE WHEN a.Alícuota = 11 THEN 0.08 ELSE ifnull(a.Alícuota, 0) / 100.0 END), 2), 2) "
+           "    FROM VentasDetalles d LEFT JOIN Productos p ON p.Código = d.Producto WHERE d.Venta = a.Código), 0) AS TotalFactura, "
+           "  (SELECT round(sum(Monto), 2) FROM AbonosVenta g WHERE g.Venta = a.Código AND g.Fecha < ?1) AS TotalAbonado "
            "FROM Ventas a LEFT JOIN Clientes c ON c.Código = a.Cliente LEFT JOIN Vendedor e ON e.Código = a.Vendedor "
-           "LEFT JOIN l ON l.Venta = a.Código LEFT JOIN g ON g.Venta = a.Código "
-           "WHERE a.Anulada = 0 AND a.Fecha >= '2000-01-01' AND a.Fecha < ?1 AND a.Local = 0 "
+           "WHERE (a.Cancelada IS NOT 1 OR a.FechaCancelación IS NULL) AND a.Anulada = 0 AND a.Fecha >= '2000-01-01' AND a.Fecha < ?1 "
+           "  AND a.Local = 0 "
            "UNION ALL "
            "SELECT n.Código, n.Fecha, n.Número, 'ND', ifnull(v.Local, 0), v.Cliente, c.Nombre, e.Nombre, v.Factura, n.Control, NULL, "
            "  round(ifnull(n.Monto, 0) + ifnull(n.MontoExcento, 0) + round(ifnull(n.Monto, 0) * (CASE WHEN v.Código IS NULL THEN 0 "
-           "    WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2), 2), gn.M "
+           "    WHEN v.Alícuota = 11 THEN 0.08 ELSE ifnull(v.Alícuota, 0) / 100.0 END), 2), 2), "
+           "  (SELECT round(sum(Monto), 2) FROM AbonoNotaDébitoVenta g WHERE g.Nota = n.Código AND g.Fecha < ?1) "
            "FROM NotaDébitoVenta n LEFT JOIN Ventas v ON v.Código = n.Venta LEFT JOIN Clientes c ON c.Código = v.Cliente "
-           "LEFT JOIN Vendedor e ON e.Código = v.Vendedor LEFT JOIN gn ON gn.Nota = n.Código "
-           "WHERE n.Anulada = 0 AND n.Fecha >= '2000-01-01' AND n.Fecha < ?1 AND ifnull(v.Local, 0) = 0) "
+           "LEFT JOIN Vendedor e ON e.Código = v.Vendedor "
+           "WHERE (n.Cancelada IS NOT 1 OR n.FechaCancelación IS NULL) AND n.Anulada = 0 AND n.Fecha >= '2000-01-01' AND n.Fecha < ?1 "
+           "  AND ifnull(v.Local, 0) = 0) "
            "WHERE TotalFactura > 0 AND round(TotalFactura - ifnull(TotalAbonado, 0), 2) > 0";
 }
 
