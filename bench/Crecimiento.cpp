@@ -237,7 +237,7 @@ const std::vector<Acción>& Acciones() {
     return a;
 }
 
-// The reports timed from "Aceptar" in their dialog, each also in its parts.
+// The reports timed from "Aceptar" in their dialog, each also step by step.
 struct InformeDiálogo {
     int número;
     const char* nombre;
@@ -250,7 +250,7 @@ const std::vector<InformeDiálogo> kInformes = {
 };
 
 // Per report: the dialog, then its staging, the engine after it and the
-// staged rows read bare (the parts run over a staging made first).
+// staged rows read bare (the last two run over a staging made first).
 const std::vector<Acción>& AccionesInformes() {
     static const std::vector<Acción> a = [] {
         std::vector<Acción> r;
@@ -466,12 +466,12 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
     for (const auto& [px, nombre] : filas) t << "- **" << nombre << "**: " << px->qué << ".\n";
     t << "\n";
 
-    // The reports in their parts, beside the bare reading of the same rows.
-    t << "### The reports from \"Aceptar\", in their parts\n\n"
+    // The reports step by step, beside the bare reading of the same rows.
+    t << "### The reports from \"Aceptar\", step by step\n\n"
          "Each report run through its dialog as the clerk runs it (the window shown with the report's presets and the "
          "period typed, before the time starts): from the click on \"Aceptar\" to the preview's first page painted, "
          "wall and CPU time, and the longest stretch in which the dialog could not paint (a timer that ticks every "
-         "2 ms). Then the same report in its parts, each in a process of its own: the staging (`PreparoReporte`), the "
+         "2 ms). Then the same report step by step, each step in a process of its own: the staging (`PreparoReporte`), the "
          "report engine over the staged rows (read, ordered, every band placed, the first page laid out and painted) "
          "and, as its floor, the staged rows read bare (the fields the template shows, in its order, on a raw "
          "connection). Target: the first page within 2000 ms with no stretch over 200 ms.\n\n"

@@ -50,7 +50,7 @@ struct TramaLeída {
     bool operator==(const TramaLeída& o) const { return unidades == o.unidades && decimales == o.decimales; }
 };
 
-// What the scale sent during a reading, in the pieces the reads returned,
+// What the scale sent during a reading, in the chunks the reads returned,
 // each stamped with the moment its read ended (milliseconds on the
 // reading's monotonic clock). Empty reads count too: the capture is known
 // up to the last read.
@@ -65,7 +65,7 @@ public:
 
 private:
     QByteArray bytes_;
-    QList<std::pair<qsizetype, qint64>> trozos_;  // where each piece ends, and its moment
+    QList<std::pair<qsizetype, qint64>> trozos_;  // where each chunk ends, and its moment
     qint64 hasta_ = 0;
 };
 

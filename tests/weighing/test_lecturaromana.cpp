@@ -67,14 +67,14 @@ class PruebaLecturaRomana : public QObject {
     Q_OBJECT
 private slots:
     // Every method's verdict on captures as a scale sends them, good and
-    // bad, with the moment each piece came: a weight (its box text) or a
-    // refusal (a piece of its description). A weight needs the same value
+    // bad, with the moment each chunk came: a weight (its box text) or a
+    // refusal (a fragment of its description). A weight needs the same value
     // for a second by the clock, with two frames or replies at least.
     void tramas_data() {
         QTest::addColumn<int>("metodo");
         QTest::addColumn<QByteArray>("captura");
         QTest::addColumn<QString>("peso");     // empty: refused
-        QTest::addColumn<QString>("motivo");   // a piece of the refusal
+        QTest::addColumn<QString>("motivo");   // a fragment of the refusal
         const QString signo = QStringLiteral("con signo");
         const QString noPeso = QStringLiteral("no es un peso");
         const QString sinDatos = QStringLiteral("La pesa no envió datos...");
