@@ -25,14 +25,8 @@ void FilasReporte::FijoColumnas(const QStringList& nombres) {
 }
 
 void FilasReporte::Agrego(QVariant* valores) {
-    const size_t ancho = static_cast<size_t>(nombres_.size());
-    if (filas_ % kFilasBloque == 0) {
-        bloques_.emplace_back();
-        bloques_.back().reserve(ancho * kFilasBloque);
-    }
-    for (size_t c = 0; c < ancho; ++c) bloques_.back().push_back(std::move(valores[c]));
-    if (!orden_.empty()) orden_.push_back(filas_);
-    ++filas_;
+    QVariant* fila = NuevaFila();
+    for (int c = 0; c < nombres_.size(); ++c) fila[c] = std::move(valores[c]);
 }
 
 QVariant* FilasReporte::NuevaFila() {

@@ -55,7 +55,7 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
     const int total = static_cast<int>(filas.size());
     if (avance) avance(0, total);
     int hechos = 0;
-    BorroStaging(db, tabla, etiqueta, !avance ? AvanceStaging() : [&avance, total](int, int) { avance(0, total); });
+    BorroStaging(db, tabla, etiqueta, RepitoPosición(avance, [] { return 0; }, total));
     std::map<QString, std::unique_ptr<SentenciaRepetida>> sentencias;
     for (const FilaUsos& f : filas) {
         QStringList nombres, marcas;
@@ -229,25 +229,34 @@ void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
 }
 
-void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& avance,
+void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila) {
     const int punto = tabla.indexOf(QLatin1Char('.'));
-    const QString esquema = punto < 0 ? QStringLiteral("main") : tabla.left(punto);
-    const QString pragma = QStringLiteral("PRAGMA %1.secure_delete").arg(Nombre(esquema));
-    const QVariant antes = Valor(db, pragma);
+    const QString pragma = QStringLiteral("PRAGMA %1.secure_delete").arg(Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto)));
+    // The connection's setting goes back as it was, also when the delete fails.
+    struct Vuelta {
+        QSqlDatabase db;
+        QString pragma;
+        int antes;
+        ~Vuelta() {
+            try {
+                Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes));
+            } catch (const ErrorBD&) {
+            }
+        }
+    } vuelta{db, pragma, Valor(db, pragma).toInt()};
     Ejecutar(db, pragma + QStringLiteral(" = 0"));
-    try {
-        AvanceSQLite a(db, avance);
-        if (hastaFila)
-            Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ? AND rowid <= ?").arg(TablaCalificada(tabla)),
-                     {etiqueta, *hastaFila});
-        else
-            Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ?").arg(TablaCalificada(tabla)), {etiqueta});
-    } catch (...) {
-        Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes.toInt()));
-        throw;
-    }
-    Ejecutar(db, pragma + QStringLiteral(" = ") + QString::number(antes.toInt()));
+    AvanceSQLite a(db, latido);
+    if (hastaFila)
+        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ? AND rowid <= ?").arg(TablaCalificada(tabla)),
+                 {etiqueta, *hastaFila});
+    else
+        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ?").arg(TablaCalificada(tabla)), {etiqueta});
+}
+
+AvanceStaging RepitoPosición(const AvanceStaging& avance, std::function<int()> hechos, int total) {
+    if (!avance) return {};
+    return [avance, hechos = std::move(hechos), total](int, int) { avance(hechos(), total); };
 }
 
 struct AvanceSQLite::Estado {

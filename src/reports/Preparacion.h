@@ -94,8 +94,12 @@ private:
 // elsewhere, so SQLite does not overwrite them with zeros as it does for
 // deleted records (half the time of a year's rows). `latido` is called
 // (0, 0) every tenth of a second while they go (AvanceSQLite).
-void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& avance,
+void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila = std::nullopt);
+
+// A heartbeat for a long statement (see AvanceSQLite): each call tells
+// `avance` again where the staging stands, (hechos(), total).
+AvanceStaging RepitoPosición(const AvanceStaging& avance, std::function<int()> hechos, int total);
 
 // A whole table read once, by `Código` (a program constant names it).
 QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla);

@@ -105,8 +105,7 @@ void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, 
                 const AvanceStaging& avance) {
     const int total = Cuántas(db);
     if (avance) avance(0, total);
-    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte,
-                 !avance ? AvanceStaging() : [&avance, total](int, int) { avance(0, total); });
+    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, RepitoPosición(avance, [] { return 0; }, total));
     {
     SentenciaRepetida copia(
         db, QStringLiteral("INSERT INTO modulo.\"UsosMúltiples\" (Registro, Código, Fecha, Inicio, Final, Cuenta, Lógico, "

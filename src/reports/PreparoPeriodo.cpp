@@ -138,7 +138,7 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     // sorting the period's rows, deleting the old ones) the bar is told
     // again where it stands every tenth of a second, so the window keeps
     // painting.
-    const AvanceStaging latido = !avance ? AvanceStaging() : [&a, &avance, total](int, int) { avance(a.Hechos(), total); };
+    const AvanceStaging latido = RepitoPosición(avance, [&a] { return a.Hechos(); }, total);
     if (antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, latido);
     i.Valor("EncabezadoTexto11", reporte);
     const QString sql = QStringLiteral("%1INSERT INTO modulo.UsosMúltiples (%2) SELECT %3%4")

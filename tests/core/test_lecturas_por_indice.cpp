@@ -209,15 +209,7 @@ private slots:
             {QStringLiteral("facturas sin fecha de un cliente"),
              [cli] { QCOMPARE(FacturasSinFecha({SerieFacturas::Local, cli, kAhora.date(), kAhora.date()}).size(), 0); }},
             {QStringLiteral("documentos sin fecha del libro"), [] { QCOMPARE(DocumentosSinFecha().size(), 1); }},
-            {QStringLiteral("reporte 30"),
-             [&anillo] {
-                 ElecciónReporte e;
-                 e.número = 30;
-                 e.desde = QDate(2024, 3, 1);
-                 e.hasta = QDate(2024, 3, 9);
-                 e.opción = kGeneral;
-                 QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
-             }},
+            {QStringLiteral("reporte 30"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(30), anillo), FinCorrida::Reporte); }},
             {QStringLiteral("reporte 3"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(3), anillo), FinCorrida::Reporte); }},
             {QStringLiteral("reporte 8"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(8), anillo), FinCorrida::Reporte); }},
             {QStringLiteral("lista de facturas de un día"),
