@@ -444,6 +444,17 @@ void TodosLosDerechos() {
     Sesión.PuedeEliminarRecepcion = Sesión.PuedeModificarUbicación = Sesión.PuedeCambiarMaterialRecep = true;
 }
 
+// The main window shown with every right and the menu entry `entrada`
+// chosen, as the clerk opens a child window.
+void AbroDesdeElMenú(frmMain& principal, const QString& entrada) {
+    principal.show();
+    Procesar();
+    TodosLosDerechos();
+    principal.Entrada(entrada)->setEnabled(true);
+    principal.Entrada(entrada)->trigger();
+    Procesar();
+}
+
 // Entries that open no window of their own.
 bool AbreVentana(const QString& nombre) {
     return nombre != QLatin1String("mnuSistSalir") && nombre != QLatin1String("mnuCerrarSesion");
@@ -783,12 +794,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         frmMain principal;
-        principal.show();
-        Procesar();
-        TodosLosDerechos();
-        principal.Entrada(entrada)->setEnabled(true);
-        principal.Entrada(entrada)->trigger();
-        Procesar();
+        AbroDesdeElMenú(principal, entrada);
         const QList<QMdiSubWindow*> marcos = principal.Área()->subWindowList();
         QCOMPARE(marcos.size(), 1);
         QMdiSubWindow* marco = marcos.first();
@@ -846,12 +852,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         frmMain principal;
-        principal.show();
-        Procesar();
-        TodosLosDerechos();
-        principal.Entrada(entrada)->setEnabled(true);
-        principal.Entrada(entrada)->trigger();
-        Procesar();
+        AbroDesdeElMenú(principal, entrada);
         QWidget* w = nullptr;
         for (QMdiSubWindow* marco : principal.Área()->subWindowList())
             if (marco->widget() && marco->widget()->objectName() == ventana) w = marco->widget();
@@ -947,12 +948,7 @@ private slots:
             return int(QDialog::Rejected);
         });
         frmMain principal;
-        principal.show();
-        Procesar();
-        TodosLosDerechos();
-        principal.Entrada(QStringLiteral("mnuRepPedPerGeneral"))->setEnabled(true);
-        principal.Entrada(QStringLiteral("mnuRepPedPerGeneral"))->trigger();
-        Procesar();
+        AbroDesdeElMenú(principal, QStringLiteral("mnuRepPedPerGeneral"));
         for (QMdiSubWindow* marco : principal.Área()->subWindowList())
             if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) parámetros->Aceptar_Click();
         Procesar();
