@@ -165,6 +165,17 @@ class PruebaFrmCuentas : public QObject {
         }
     }
 
+    // The rest of a payment as a clerk finishes it: cheque and bank typed,
+    // the seventh bank picked, "Aceptar" and yes to the confirmation.
+    int Cobro(frmRegistroAbono& r) {
+        r.FijoTexto(1, QStringLiteral("4471"));
+        r.FijoTexto(2, QStringLiteral("MERCANTIL"));
+        r.Combo2->setCurrentIndex(7);
+        msg->Responder({vbYes});
+        r.Aceptar_Click();
+        return r.result();
+    }
+
 private slots:
     void init() {
         carpeta = std::make_unique<CarpetaPrueba>();
@@ -291,12 +302,7 @@ private slots:
             r->Activar();
             EscriboEnCaja(r->T(0), texto, pegado);
             visto = r->Texto(0);
-            r->FijoTexto(1, QStringLiteral("4471"));
-            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
-            r->Combo2->setCurrentIndex(7);
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
-            return r->result();
+            return Cobro(*r);
         };
         w->Command1_Click();
         QCOMPARE(visto, texto);
@@ -420,12 +426,7 @@ private slots:
                 QCOMPARE(r->Texto(19), QStringLiteral("12,5.a"));
                 r->SSTab1->setCurrentIndex(0);
             }();
-            r->FijoTexto(1, QStringLiteral("4471"));
-            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
-            r->Combo2->setCurrentIndex(7);
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
-            return r->result();
+            return Cobro(*r);
         };
         w->Command1_Click();
         QVERIFY(visto);
