@@ -6,17 +6,41 @@
 #    (two headers each with their own `inline` of that name: the linker keeps
 #    one of them, whichever comes first).
 # Inline definitions of one header included by many files are one definition
-# and pass. Usage: nombres-duplicados.sh LIB.a [LIB.a ...]
+# and pass. Takes the static libraries, or the object files of the
+# libraries (the shared build). Usage: nombres-duplicados.sh LIB.a|OBJ.o ...
 set -euo pipefail
 if [ "$#" -eq 0 ]; then
-    echo "uso: $0 BIBLIOTECA.a ..." >&2
+    echo "uso: $0 BIBLIOTECA.a|OBJETO.o ..." >&2
     exit 2
 fi
-for biblioteca in "$@"; do
-    # "archivo.o:" heads each member; then "dirección tipo nombre<TAB>fuente:línea".
-    nm -l --defined-only "$biblioteca" | awk -v lib="$(basename "$biblioteca")" '
+# CTest hands a list of object files over as one argument split by ";".
+IFS=';' read -r -a archivos <<<"$(IFS=';'; echo "$*")"
+bibliotecas=()
+objetos=()
+for archivo in "${archivos[@]}"; do
+    case "$archivo" in
+        *.a) bibliotecas+=("$archivo") ;;
+        *)   objetos+=("$archivo") ;;
+    esac
+done
+# "archivo:" heads each member of a library, and each object file when nm
+# reads more than one; then "dirección tipo nombre<TAB>fuente:línea". An
+# object file's library is the folder CMake builds it in (NAME.dir).
+{
+    for biblioteca in "${bibliotecas[@]}"; do
+        nm -l --defined-only "$biblioteca" | sed "s|^\(.*\.o\):$|$(basename "$biblioteca")/\1:|"
+    done
+    if [ "${#objetos[@]}" -eq 1 ]; then echo "${objetos[0]}:"; fi
+    if [ "${#objetos[@]}" -gt 0 ]; then nm -l --defined-only "${objetos[@]}"; fi
+} | awk '
         /^$/ { next }
-        /:$/ { objeto = substr($0, 1, length($0) - 1); next }
+        /:$/ {
+            ruta = substr($0, 1, length($0) - 1)
+            n = split(ruta, partes, "/")
+            objeto = partes[n]; lib = (n > 1) ? partes[n - 1] : ""
+            for (i = n - 1; i >= 1; --i) if (partes[i] ~ /\.dir$/) { lib = partes[i]; sub(/\.dir$/, "", lib); break }
+            next
+        }
         {
             tipo = $2; nombre = $3
             if (tipo !~ /^[TDBRWVu]$/) next
@@ -32,8 +56,7 @@ for biblioteca in "$@"; do
             }
             clase = (tipo ~ /^[WVu]$/) ? "inline" : "fuerte"
             printf "%s\t%s\t%s\t%s:%s\n", nombre, clase, fuente, lib, objeto
-        }'
-done | sort -t $'\t' -k1,1 | awk -F '\t' '
+        }' | sort -t $'\t' -k1,1 | awk -F '\t' '
     function cierro() {
         if (actual == "") return
         malo = (fuertes > 1) || (fuertes > 0 && inlines > 0) || (nfuentes > 1 && !sistema)
