@@ -1,43 +1,29 @@
 #!/usr/bin/env bash
-# Fails when one name is defined twice across the program's static libraries:
+# Fails when one name is defined twice across the program's libraries:
 #  - a strong definition (function, variable) in two object files;
 #  - a strong definition and an inline (weak or unique) one of the same name;
 #  - inline definitions of one name written in two different source files
 #    (two headers each with their own `inline` of that name: the linker keeps
 #    one of them, whichever comes first).
 # Inline definitions of one header included by many files are one definition
-# and pass. Takes the static libraries, or the object files of the
-# libraries (the shared build). Usage: nombres-duplicados.sh LIB.a|OBJ.o ...
+# and pass. Reads the libraries' object files (a linked library has already
+# merged them). Usage: nombres-duplicados.sh OBJETO.o ...
 set -euo pipefail
 if [ "$#" -eq 0 ]; then
-    echo "uso: $0 BIBLIOTECA.a|OBJETO.o ..." >&2
+    echo "uso: $0 OBJETO.o ..." >&2
     exit 2
 fi
-# CTest hands a list of object files over as one argument split by ";".
-IFS=';' read -r -a archivos <<<"$(IFS=';'; echo "$*")"
-bibliotecas=()
-objetos=()
-for archivo in "${archivos[@]}"; do
-    case "$archivo" in
-        *.a) bibliotecas+=("$archivo") ;;
-        *)   objetos+=("$archivo") ;;
-    esac
-done
-# "archivo:" heads each member of a library, and each object file when nm
-# reads more than one; then "dirección tipo nombre<TAB>fuente:línea". An
-# object file's library is the folder CMake builds it in (NAME.dir).
+# "archivo.o:" heads each object file (nm names them when it reads more than
+# one); then "dirección tipo nombre<TAB>fuente:línea". An object file's
+# library is the folder CMake builds it in (NAME.dir).
 {
-    for biblioteca in "${bibliotecas[@]}"; do
-        nm -l --defined-only "$biblioteca" | sed "s|^\(.*\.o\):$|$(basename "$biblioteca")/\1:|"
-    done
-    if [ "${#objetos[@]}" -eq 1 ]; then echo "${objetos[0]}:"; fi
-    if [ "${#objetos[@]}" -gt 0 ]; then nm -l --defined-only "${objetos[@]}"; fi
+    if [ "$#" -eq 1 ]; then echo "$1:"; fi
+    nm -l --defined-only "$@"
 } | awk '
         /^$/ { next }
         /:$/ {
-            ruta = substr($0, 1, length($0) - 1)
-            n = split(ruta, partes, "/")
-            objeto = partes[n]; lib = (n > 1) ? partes[n - 1] : ""
+            n = split(substr($0, 1, length($0) - 1), partes, "/")
+            objeto = partes[n]; lib = ""
             for (i = n - 1; i >= 1; --i) if (partes[i] ~ /\.dir$/) { lib = partes[i]; sub(/\.dir$/, "", lib); break }
             next
         }
