@@ -135,6 +135,9 @@ void VentanaCatalogo::EnlazoCódigo(const QString& campo) {
 QLabel* VentanaCatalogo::Etiqueta(int i, const QString& texto, const QRect& lugar, bool conBorde, QWidget* padre) {
     QLabel* l = NuevaEtiqueta(padre ? padre : this, QStringLiteral("lblLabels(%1)").arg(i), texto, lugar, conBorde);
     lblLabels.insert(i, l);
+    // The heading spans the filter box's place: the box stays above every
+    // label, so a click in it reaches it.
+    BuscarPalabra->raise();
     return l;
 }
 

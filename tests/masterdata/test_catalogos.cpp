@@ -13,6 +13,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -365,6 +366,82 @@ private slots:
         w->DBList1->setFocus();
         QCOMPARE(w->BuscarPalabra->text(), kBuscar);
         QCOMPARE(Lista(*w).size(), 2);
+    }
+
+    // The filter box of every catalogue window is reached by a click on it
+    // and by Tab, at every step of the edit cycle: after a click in the
+    // list, after an add that was cancelled and after one that was saved,
+    // typed text filters the list.
+    void filtroAlcanzable_data() {
+        QTest::addColumn<QString>("tabla");
+        QTest::newRow("choferes") << "Choferes";
+        QTest::newRow("operadores") << "Operador";
+        QTest::newRow("ubicaciones") << "Lugares";
+        QTest::newRow("máquinas") << "Máquinas";
+        QTest::newRow("vehículos") << "Vehículos";
+    }
+    void filtroAlcanzable() {
+        QFETCH(QString, tabla);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        std::unique_ptr<VentanaCatalogo> w;
+        if (TablasChoferes().contains(tabla)) {
+            for (const char* n : {"ALFA", "BETA"}) tabla == QLatin1String("Choferes") ? AgregarChofer(n) : AgregarOperador(n);
+            w = Choferes(tabla);
+        } else if (TablasGenérico().contains(tabla)) {
+            for (const char* n : {"ALFA", "BETA"}) tabla == QLatin1String("Lugares") ? AgregarLugar(n) : AgregarMáquina(n);
+            auto g = std::make_unique<frmGenérico>();
+            g->Tabla = tabla;
+            g->Refrescar();
+            w = std::move(g);
+        } else {
+            for (const char* n : {"ALFA", "BETA"}) AgregarVehículo({.placas = QString::fromLatin1(n)});
+            w = std::make_unique<frmVehiculos>();
+        }
+        w->show();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->Activar();
+        auto clicEnLista = [&] {
+            const QRect r = w->DBList1->visualRect(w->DBList1->model()->index(0, 0));
+            QTest::mouseClick(w->DBList1->viewport(), Qt::LeftButton, {}, r.center());
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w->DBList1));
+        };
+        // What a click at the box's middle lands on, as the window delivers it.
+        auto clicEnFiltro = [&] {
+            const QPoint centro = w->BuscarPalabra->mapTo(w.get(), w->BuscarPalabra->rect().center());
+            QWidget* destino = w->childAt(centro);
+            QCOMPARE(destino, static_cast<QWidget*>(w->BuscarPalabra));
+            QTest::mouseClick(destino, Qt::LeftButton, {}, destino->mapFrom(w.get(), centro));
+        };
+        auto tabHastaFiltro = [&] {
+            for (int i = 0; i < 30 && QApplication::focusWidget() != w->BuscarPalabra; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        };
+        auto filtra = [&](const char* cómo) {
+            QVERIFY2(QApplication::focusWidget() == w->BuscarPalabra, cómo);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bet"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QVERIFY2(Lista(*w).size() == 1 && Lista(*w).first().startsWith(QLatin1String("BETA")), cómo);
+            Filtro(*w, QString());
+        };
+        auto ambos = [&](const char* cuándo) {
+            clicEnLista();
+            clicEnFiltro();
+            filtra(qPrintable(QStringLiteral("clic, ") + QString::fromUtf8(cuándo)));
+            clicEnLista();
+            tabHastaFiltro();
+            filtra(qPrintable(QStringLiteral("Tab, ") + QString::fromUtf8(cuándo)));
+        };
+        ambos("al abrir");
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        QTest::mouseClick(w->Cancel, Qt::LeftButton);
+        ambos("tras cancelar");
+        QTest::mouseClick(w->cmdAdd, Qt::LeftButton);
+        for (int i = 1; i < w->txtFields.size(); ++i) w->FijoTexto(i, i == 5 || i == 7 ? QStringLiteral("2020") : QStringLiteral("ZETA"));
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QVERIFY(Navegando(*w));
+        ambos("tras guardar");
+        QVERIFY(mensajes.mensajes.isEmpty());
     }
 
     void vehiculosDigitos() {
