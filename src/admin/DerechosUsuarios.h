@@ -19,10 +19,17 @@ struct PermisosLeídos {
 // `Usuario` = the code, `Nivel` 0 and every right False. Throws ErrorBD.
 PermisosLeídos LeoPermisos(std::int32_t usuario);
 
-// Writes all 63 fields of the user's row (`Código`, `Usuario` and `Nivel`
-// keep their values). False when the user has no row: nothing is written.
-// Throws ErrorBD.
-bool GuardoPermisos(std::int32_t usuario, const ValoresPermisos& valores);
+enum class GuardadoPermisos {
+    Guardado,  // the fields changed are written (none when nothing changed)
+    SinFila,   // the user has no row: nothing is written
+    Cambiada,  // the row no longer holds what the window read: nothing is written
+};
+// Writes the fields whose value differs from `leídos`, what the window read
+// and showed, after reading the row again inside the same transaction: when
+// any of its 63 fields no longer holds what was read (another station
+// changed it), nothing is written. `Código`, `Usuario` and `Nivel` keep their
+// values. Throws ErrorBD.
+GuardadoPermisos GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores);
 
 // Copies `Nivel` and the 63 fields of the origin's row onto the
 // destination's, creating the destination's row when it has none, in one

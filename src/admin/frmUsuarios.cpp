@@ -37,8 +37,8 @@ struct Pestaña {
 const std::vector<Pestaña>& Pestañas() {
     static const std::vector<Pestaña> p = {
         {"Archivos",
-         {{0, "Archivos"}, {1, "Configuración"}, {2, "Base de Datos"}, {3, "Choferes"}, {60, "Clientes"},
-          {34, "Ubicaciones"}, {36, "Máquinas"}, {35, "Operadores"}, {61, "Proveedores"}, {4, "Vehículos"},
+         {{0, "Archivos"}, {1, "Configuración"}, {2, "Base de Datos"}, {3, "Choferes"}, {61, "Clientes"},
+          {35, "Ubicaciones"}, {36, "Máquinas"}, {34, "Operadores"}, {60, "Proveedores"}, {4, "Vehículos"},
           {28, "Ajustador de Precios"}},
          {}},
         {"Operaciones",
@@ -61,7 +61,7 @@ const std::vector<Pestaña>& Pestañas() {
          {}},
         {"Reportes",
          {{20, "Reportes"}, {31, "Monitor de Romana"}, {44, "Reportes de Cuentas"}, {21, "Reportes de Pedidos"},
-          {22, "Reportes de Producción"}, {23, "Reportes de Promedios"}, {45, "Reportes de Ventas"}},
+          {23, "Reportes de Producción"}, {22, "Reportes de Promedios"}, {45, "Reportes de Ventas"}},
          {{47, "Puede Imprimir Locales"}}},
         {"Seguridad", {{24, "Seguridad"}, {25, "Gestión de Usuarios"}}, {}},
     };
@@ -229,6 +229,8 @@ void frmUsuarios::MontoPermisos(std::int32_t usuario) {
         MuestroFalla(e);
         return;
     }
+    usuarioLeído_ = usuario;
+    leídos_ = p.valores;
     if (p.creada) {
         MsgBox(QStringLiteral("Disculpe. No se encontraron registros del usuario."));
         return;
@@ -243,16 +245,28 @@ void frmUsuarios::Command1_Click() {
 void frmUsuarios::Command2_Click() {
     if (List1->count() < 1) return;
     if (const QListWidgetItem* item = List1->currentItem()) {
+        const std::int32_t usuario = CódigoDe(item);
         ValoresPermisos valores{};
         for (int i = 0; i < kCasillasPermisos; ++i) valores[i] = Check[i]->isChecked();
+        GuardadoPermisos g = GuardadoPermisos::Guardado;
         try {
             // A row that has gone is not written, and nothing is said.
-            GuardoPermisos(CódigoDe(item), valores);
+            g = GuardoPermisos(usuario, usuario == usuarioLeído_ ? leídos_ : ValoresPermisos{}, valores);
         } catch (const ErrorBD& e) {
             // The boxes keep the ticks, so the save can be tried again.
             MuestroFalla(e);
             return;
         }
+        if (g == GuardadoPermisos::Cambiada) {
+            // Another station changed the row: nothing of it is overwritten;
+            // the boxes show it as it is now.
+            MsgBox(QStringLiteral("Los permisos del usuario ") + item->text() +
+                   QStringLiteral(" fueron modificados desde otra estación después de leerlos. No se guardaron los cambios; "
+                                  "se muestran los permisos guardados. Por favor verifique."));
+            MontoPermisos(usuario);
+            return;
+        }
+        if (g == GuardadoPermisos::Guardado) leídos_ = valores;
     }
     HabilitoEdicion(false);
 }

@@ -2,6 +2,7 @@
 // The user-rights editor "Gestión de Usuarios": the rights row of each user
 // of the directory, shown and edited in 63 boxes on five tabs, and the copy
 // of every right from one user onto another.
+#include "admin/DerechosUsuarios.h"
 #include "platform/Ventana.h"
 
 #include <array>
@@ -43,4 +44,10 @@ private:
     void MontoPermisos(std::int32_t usuario);
     void LimpioChecks();
     void HabilitoEdicion(bool edición);
+
+    // The user whose row the boxes show, and the row as it was read: the
+    // save writes what differs from it, and refuses when the row no longer
+    // holds it.
+    std::int32_t usuarioLeído_ = 0;
+    ValoresPermisos leídos_{};
 };

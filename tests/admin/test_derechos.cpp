@@ -4,11 +4,13 @@
 #include "admin/DerechosUsuarios.h"
 #include "admin/RegistroAdministracion.h"
 #include "admin/frmUsuarios.h"
+#include "core/Acceso.h"
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Registro.h"
 #include "core/Revision.h"
+#include "core/VentanaPrincipal.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
@@ -108,7 +110,7 @@ private slots:
         for (int i = 0; i < kCasillasPermisos; ++i) {
             ValoresPermisos v{};
             v[i] = true;
-            QVERIFY(GuardoPermisos(u, v));
+            QCOMPARE(GuardoPermisos(u, LeoPermisos(u).valores, v), GuardadoPermisos::Guardado);
             const QVariantMap fila = FilaPermisos(u);
             for (int k = 0; k < kCasillasPermisos; ++k)
                 QVERIFY2(fila.value(CamposPermisos()[k]).toInt() == (k == i ? 1 : 0),
@@ -123,7 +125,7 @@ private slots:
         const int sinFila = AgregarUsuario({.conPermisos = false});
         ValoresPermisos todos;
         todos.fill(true);
-        QVERIFY(!GuardoPermisos(sinFila, todos));
+        QCOMPARE(GuardoPermisos(sinFila, {}, todos), GuardadoPermisos::SinFila);
         QCOMPARE(CuentaFilas(sinFila), 0);
     }
 
@@ -246,17 +248,18 @@ private slots:
         QCOMPARE(e.m.mensajes.size(), 1);
     }
 
-    // The boxes whose caption and field differ edit the field of their row.
+    // The boxes whose caption once named another field than they edited:
+    // each edits the field of the menu entry its caption names.
     void casillasCruzadas_data() {
         QTest::addColumn<int>("casilla");
         QTest::addColumn<QString>("título");
         QTest::addColumn<QString>("campo");
-        QTest::newRow("Clientes") << 60 << "Clientes" << "mnuArchProv";
-        QTest::newRow("Proveedores") << 61 << "Proveedores" << "mnuArchCli";
-        QTest::newRow("Ubicaciones") << 34 << "Ubicaciones" << "mnuArchOperador";
-        QTest::newRow("Operadores") << 35 << "Operadores" << "mnuArchLugares";
-        QTest::newRow("Producción") << 22 << "Reportes de Producción" << "mnuRepProm";
-        QTest::newRow("Promedios") << 23 << "Reportes de Promedios" << "mnuRepPesoNeto";
+        QTest::newRow("Clientes") << 61 << "Clientes" << "mnuArchCli";
+        QTest::newRow("Proveedores") << 60 << "Proveedores" << "mnuArchProv";
+        QTest::newRow("Ubicaciones") << 35 << "Ubicaciones" << "mnuArchLugares";
+        QTest::newRow("Operadores") << 34 << "Operadores" << "mnuArchOperador";
+        QTest::newRow("Producción") << 23 << "Reportes de Producción" << "mnuRepPesoNeto";
+        QTest::newRow("Promedios") << 22 << "Reportes de Promedios" << "mnuRepProm";
         QTest::newRow("Inactivo") << 50 << "Inactivo ( No podrá ingresar al sistema )" << "Inhabilitado";
         QTest::newRow("Tasa") << 62 << "Cambiar Tasa USD" << "mnuDespCambiarTasa";
     }
@@ -281,6 +284,129 @@ private slots:
         const QVariantMap fila = FilaPermisos(u);
         for (const QString& f : CamposPermisos())
             QVERIFY2(fila.value(f).toInt() == ((f == campo || f == QLatin1String("mnuArch")) ? 1 : 0), qPrintable(f));
+    }
+
+    // Every menu box of the editor: ticking it alone and saving enables, at
+    // the user's next login, exactly the main-window entry its caption names.
+    void cadaCasillaSuMenu() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA")});
+        // The box's caption, the entry, and the entry's caption in the main window.
+        const char* const filas[][3] = {
+            {"Archivos", "mnuArch", "&Archivos"},
+            {"Configuración", "mnuArchCOnfig", "Configuración"},
+            {"Base de Datos", "mnuArchBaseDAtos", "Base de datos"},
+            {"Choferes", "mnuArchChoferes", "Choferes"},
+            {"Clientes", "mnuArchCli", "Clientes"},
+            {"Ubicaciones", "mnuArchLugares", "Ubicaciones"},
+            {"Máquinas", "mnuArchMáquinas", "Máquinas"},
+            {"Operadores", "mnuArchOperador", "Operadores"},
+            {"Proveedores", "mnuArchProv", "Proveedores"},
+            {"Vehículos", "mnuArchVehiculs", "Vehiculos"},
+            {"Ajustador de Precios", "mnuArchAjustPrec", "Ajustador de Precios"},
+            {"Operaciones", "mnuOper", "&Despacho"},
+            {"Cambiar Tasa USD", "mnuDespCambiarTasa", "Cambiar tasa"},
+            {"Registro de Pedido", "mnuOperRegPed", "Registro de Pedidos"},
+            {"Imprimir Pedido", "mnuOperImprPed", "Imprimir Pedidos"},
+            {"Estatus de Pedidos", "mnuOperAnulPed", "Estatus de Pedidos"},
+            {"Editar Pedido", "mnuOperEdicPed", "Edición del pedido"},
+            {"Replicar Pedido", "mnuOperReplicaPedidos", "Replicador de Pedidos"},
+            {"Tomar Primer Pesaje", "mnuOperAutorizarCarga", "Tomar Peso Inicial"},
+            {"Editar Primer Pesaje", "mnuOperAutorizarCargaEditar", "Editar Peso Inicial"},
+            {"Imprimir Autorización", "mnuOperAutorizarCargaImpresion", "Imprimir Autorización"},
+            {"Pesar Pedido Granel", "mnuOperPesarPedidoGranel", "Pesar Pedido Granel"},
+            {"Pesar Pedido Sacos", "mnuOperPesarPedidoSacos", "Pesar Pedido Sacos"},
+            {"Imprimir Consolidado de Tickets", "mnuOperImprimirTicketPedidoRomana", "Imprimir Consolidado de Tickets"},
+            {"Facturar Pedido", "mnuOperFacturarPedido", "Facturar Pedido"},
+            {"Imprimir Factura", "mnuOperImprimirFactura", "Imprimir Factura"},
+            {"Ajustar Número de Control", "mnuOperAjustNumControl", "Ajustar Número de Control"},
+            {"Replicador de Facturas", "mnuOperReplicadorFactura", "Replicador de Factura"},
+            {"Elaborar Nota de Entrega", "mnuOperNotaEntrega", "Elaborar Nota de Entrega"},
+            {"Imprimir Nota de Entrega", "mnuOperNotaEntregaImprimir", "Imprimir Nota de Entrega"},
+            {"Elaborar Nota de Débito", "mnuOperNotaDébito", "Elaborar Nota de Débito"},
+            {"Imprimir Nota de Débito", "mnuOperImpNotaDébito", "Imprimir Nota de Débito"},
+            {"Cuentas por Cobrar", "mnuOperCxC", "Cuentas por Cobrar"},
+            {"Recepciones", "mnuRecep", "&Recepción"},
+            {"Registro Entrada (Materia Prima)", "mnuRecepEntrada", "Registro de Entradas (Materia Prima)"},
+            {"Registro Entrada (Producto Granel)", "mnuRecepEntradaProd", "Registro de Entradas (Producto Terminado GRANEL)"},
+            {"Registro Entrada (Producto Sacos)", "mnuRecepEntradaProdSacos", "Registro de Entradas (Producto Terminado SACOS)"},
+            {"Anulación de Entradas", "mnuRecepEntradaAnulacion", "Anulación de Entradas"},
+            {"Registro de Producción", "mnuRecepRegProduc", "Registro de Producción"},
+            {"Registro de Devoluciones", "mnuRecepRegDev", "Registro de Devoluciones"},
+            {"Reportes", "mnuRep", "&Reportes"},
+            {"Monitor de Romana", "mnuRepMonitorRomana", "Monitor de Romana"},
+            {"Reportes de Cuentas", "mnuRepCuentas", "Cuentas"},
+            {"Reportes de Pedidos", "mnuRepPed", "Pedidos"},
+            {"Reportes de Producción", "mnuRepPesoNeto", "Pesos Netos"},
+            {"Reportes de Promedios", "mnuRepProm", "Promedios"},
+            {"Reportes de Ventas", "mnuRepVentas", "Ventas"},
+            {"Seguridad", "mnuSeg", "Seguridad"},
+            {"Gestión de Usuarios", "mnuSegUsu", "Gestión de Usuarios"},
+        };
+        QCOMPARE(int(std::size(filas)), EntradasControladas().size());
+        frmMain principal;
+        for (const auto& f : filas) {
+            const QString título = QString::fromUtf8(f[0]), entrada = QString::fromUtf8(f[1]);
+            QCOMPARE(principal.Entrada(entrada)->text(), QString::fromUtf8(f[2]));
+            Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?"), {u});
+            Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO Usuarios (Usuario, Nivel) VALUES (?, 0)"), {u});
+            Editor e;
+            QCheckBox* casilla = nullptr;
+            for (QCheckBox* x : e.f.Check)
+                if (x->text() == título) casilla = x;
+            QVERIFY2(casilla, qPrintable(título));
+            e.f.Command1->click();
+            casilla->click();
+            e.f.Command2->click();
+            QVERIFY(e.m.mensajes.isEmpty());
+            QStringList habilitadas;
+            const ResultadoPermisos r = CargoPermisos(u, [&](const QString& n, bool valor) {
+                if (valor) habilitadas << n;
+            });
+            QCOMPARE(r.fin, FinPermisos::Completo);
+            QVERIFY2(habilitadas == QStringList{entrada}, qPrintable(título + QStringLiteral(": ") + habilitadas.join(',')));
+        }
+    }
+
+    // Another station changes the row while the editor shows it: the save
+    // writes nothing, names the user, and the boxes show the row as it is
+    // now; a save with nothing changed meanwhile writes only the box ticked.
+    void otraEstacionCambiaLaFila() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuArch", "mnuOperCxC"}});
+        Editor e;
+        QVERIFY(e.Marcadas().contains(QStringLiteral("mnuOperCxC")));
+        e.f.Command1->click();
+        // The other station: the user made inactive, the receivables right taken away.
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE Usuarios SET Inhabilitado = 1, mnuOperCxC = 0 WHERE Usuario = ?"), {u});
+        e.f.Check[3]->click();  // "Choferes"
+        e.f.Command2->click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.m.mensajes.first().contains(QStringLiteral("ANA")));
+        QVERIFY(e.m.mensajes.first().contains(QStringLiteral("otra estación")));
+        QVariantMap fila = FilaPermisos(u);
+        QCOMPARE(fila.value("Inhabilitado").toInt(), 1);
+        QCOMPARE(fila.value("mnuOperCxC").toInt(), 0);
+        QCOMPARE(fila.value("mnuArchChoferes").toInt(), 0);
+        QVERIFY(e.Vista());
+        QCOMPARE(e.Marcadas(), (QStringList{"mnuArch", "Inhabilitado"}));
+        // Read again: the tick is saved.
+        e.f.Command1->click();
+        e.f.Check[3]->click();
+        e.f.Command2->click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        fila = FilaPermisos(u);
+        QCOMPARE(fila.value("mnuArchChoferes").toInt(), 1);
+        QCOMPARE(fila.value("Inhabilitado").toInt(), 1);
+        QCOMPARE(fila.value("mnuOperCxC").toInt(), 0);
+        // A second save after it: what was written is what the window now holds.
+        e.f.Command1->click();
+        e.f.Check[3]->click();
+        e.f.Command2->click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QCOMPARE(FilaPermisos(u).value("mnuArchChoferes").toInt(), 0);
     }
 
     void copiaDesdeLaVentana() {
