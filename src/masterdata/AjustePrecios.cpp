@@ -7,6 +7,7 @@
 #include "platform/Reloj.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <cmath>
 #include <optional>
 
@@ -84,22 +85,23 @@ FiltroImportado FiltroDe(bool pestañaNacional, bool noMostrarImportados, bool s
     return noMostrarImportados ? FiltroImportado::Nacionales : FiltroImportado::Todos;
 }
 
-ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    ListaAjuste r;
-    r.tasa = Valor(db, QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración LIMIT 1"), {}, 0).toDouble();
-    QString sql = QStringLiteral("SELECT Código, COD_PROD, Nombre, Importado, ExcentoImpuesto, Marca01, CostoPrevisto, Costo2, ") +
-                  Nombre(CampoPrecioNivel(nivel)) + QStringLiteral(", ") + Nombre(CampoDólarNivel(nivel)) +
-                  QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ");
-    if (filtro == FiltroImportado::Nacionales) sql += QStringLiteral("Importado = 0 AND ");
-    if (filtro == FiltroImportado::Importados) sql += QStringLiteral("Importado <> 0 AND ");
-    // Cadena is never Null: with no text every row holds it, and no pattern is matched.
-    QVariantList valores;
-    if (!texto.isEmpty()) {
-        sql += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
-        valores << PatrónContiene(texto);
-    }
-    sql += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0 ORDER BY Nombre COLLATE NOCASE, Código");
+namespace {
+
+// An amount field as read: rounded once to the cent; Null, or what is no
+// amount, is 0.
+Dinero Monto(const QVariant& v) {
+    Dinero d;
+    if (!v.isNull() && Dinero::DeReal(v.toDouble(), &d)) return d;
+    return {};
+}
+
+// The products of the search's condition (bound values in `valores`), by name.
+QVector<ProductoAjuste> LeoProductos(QSqlDatabase db, const QString& condición, const QVariantList& valores, int nivel) {
+    const QString sql = QStringLiteral("SELECT Código, COD_PROD, Nombre, Importado, ExcentoImpuesto, Marca01, CostoPrevisto, Costo2, ") +
+                        Nombre(CampoPrecioNivel(nivel)) + QStringLiteral(", ") + Nombre(CampoDólarNivel(nivel)) +
+                        QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ") + condición +
+                        QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+    QVector<ProductoAjuste> r;
     RecorroFilas(db, sql, valores, [&r](const QSqlQuery& f) {
         ProductoAjuste p;
         p.código = f.value(0).toString();
@@ -108,14 +110,44 @@ ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int niv
         p.importado = f.value(3).toInt() != 0;
         p.exento = f.value(4).toInt() != 0;
         p.marca01 = f.value(5).toInt() != 0;
-        p.costo = f.value(6).toDouble();
-        p.costo2 = f.value(7).toDouble();
-        p.precio = f.value(8).toDouble();
-        p.dólar = f.value(9).toDouble();
+        p.costo = Monto(f.value(6));
+        p.costo2 = Monto(f.value(7));
+        p.precio = Monto(f.value(8));
+        p.dólar = Monto(f.value(9));
         p.lote = f.value(10).toDouble();
-        r.productos << p;
+        r << p;
     });
     return r;
+}
+
+}  // namespace
+
+ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    ListaAjuste r;
+    r.tasa = TasaAjuste();
+    QString condición;
+    if (filtro == FiltroImportado::Nacionales) condición += QStringLiteral("Importado = 0 AND ");
+    if (filtro == FiltroImportado::Importados) condición += QStringLiteral("Importado <> 0 AND ");
+    // Cadena is never Null: with no text every row holds it, and no pattern is matched.
+    QVariantList valores;
+    if (!texto.isEmpty()) {
+        condición += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
+        valores << PatrónContiene(texto);
+    }
+    condición += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0");
+    r.productos = LeoProductos(db, condición, valores, nivel);
+    return r;
+}
+
+double TasaAjuste() {
+    return Valor(Conexión(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración LIMIT 1"), {}, 0).toDouble();
+}
+
+std::optional<ProductoAjuste> LeoProductoAjuste(qint64 código, int nivel) {
+    const QVector<ProductoAjuste> p = LeoProductos(Conexión(BD::Principal), QStringLiteral("Código = ?"), {código}, nivel);
+    if (p.isEmpty()) return std::nullopt;
+    return p.first();
 }
 
 double IVADe(const ProductoAjuste& p) { return p.marca01 ? 0.08 : 0.16; }
@@ -158,26 +190,45 @@ QString CostoFueraDeRango(const QString& columna) {
 
 }  // namespace
 
-FilaAjuste ValoresNacional(const ProductoAjuste& p, double tasa, bool markup) {
+namespace {
+
+// The row's key, name and what it read of its product.
+FilaAjuste FilaLeída(const ProductoAjuste& p) {
     FilaAjuste v;
     v.código = p.código.toLongLong();
+    v.nombre = p.nombre;
+    v.leído = {p.costo, p.costo2, p.precio, p.dólar, p.exento, p.marca01};
+    return v;
+}
+
+// What a written field now holds, in the row's record of its product.
+void Anoto(LeídoAjuste& l, const QString& campo, Dinero valor, int nivel) {
+    if (campo == QLatin1String("CostoPrevisto")) l.costo = valor;
+    else if (campo == kCampoCostoDólar) l.costo2 = valor;
+    else if (campo == CampoPrecioNivel(nivel)) l.precio = valor;
+    else if (campo == CampoDólarNivel(nivel)) l.dólar = valor;
+}
+
+}  // namespace
+
+FilaAjuste ValoresNacional(const ProductoAjuste& p, double tasa, bool markup) {
+    FilaAjuste v = FilaLeída(p);
     v.iva = IVADe(p);
     v.exento = p.exento;
     v.lote = p.lote;
-    v.costo = C(p.costo);
-    v.ganancia = p.precio > 0 && p.costo > 0 ? GananciaC(p.precio, p.costo, markup) : 0;
+    v.costo = p.costo.Cent();
+    v.ganancia = p.precio.Cent() > 0 && p.costo.Cent() > 0 ? GananciaC(p.precio.Real(), p.costo.Real(), markup) : 0;
     // A product priced in dollars shows its dollar price at the day's rate.
-    const double base = p.importado && p.dólar > 0 ? p.dólar * tasa : p.precio;
+    const double base = p.importado && p.dólar.Cent() > 0 ? p.dólar.Real() * tasa : p.precio.Real();
     v.precio = C(base);
     v.precioIVA = ConIVAC(base, v.iva, p.exento);
     return v;
 }
 
 FilaAjuste ValoresImportado(const ProductoAjuste& p) {
-    FilaAjuste v;
-    v.código = p.código.toLongLong();
-    v.costo = C(p.costo2);
-    v.precio = C(p.dólar);
+    FilaAjuste v = FilaLeída(p);
+    v.costo = p.costo2.Cent();
+    v.precio = p.dólar.Cent();
     return v;
 }
 
@@ -262,11 +313,11 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
         if (o.mantenerGanancia) {
             const double p = PrecioDe(e, V(fila.ganancia), o.markup);
             if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
-            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), AlCentavo(e)) << qMakePair(pf, AlCentavo(p));
+            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(e))) << qMakePair(pf, Dinero::EnCentavos(C(p)));
             r.marcas << Precio;
             pongo(Precio, C(p));
         } else {
-            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), AlCentavo(e));
+            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(e)));
             r.marcas << Ganancia;
             pongo(Ganancia, GananciaC(V(fila.precio), e, o.markup));
         }
@@ -275,7 +326,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
     case Ganancia: {
         const double p = PrecioDe(V(fila.costo), e, o.markup);
         if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
-        r.campos << qMakePair(pf, AlCentavo(p));
+        r.campos << qMakePair(pf, Dinero::EnCentavos(C(p)));
         r.marcas << Precio;
         pongo(Precio, C(p));
         pongo(PrecioIVA, ConIVAC(V(w.precio), fila.iva, fila.exento));
@@ -284,7 +335,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
     case Precio: {
         if (!PrecioVálido(e)) return rechazo(FueraDeRango(NombreNacional(k)));
         const double p = AlCentavo(e);
-        r.campos << qMakePair(pf, p);
+        r.campos << qMakePair(pf, Dinero::EnCentavos(C(e)));
         r.marcas << Ganancia;
         pongo(Ganancia, GananciaC(p, V(fila.costo), o.markup));
         pongo(PrecioIVA, ConIVAC(p, fila.iva, fila.exento));
@@ -293,7 +344,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
     case PrecioIVA: {
         const double p = fila.exento ? e : e / (1 + fila.iva);
         if (!PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
-        r.campos << qMakePair(pf, AlCentavo(p));
+        r.campos << qMakePair(pf, Dinero::EnCentavos(C(p)));
         r.marcas << Ganancia << Precio;
         pongo(Ganancia, GananciaC(p, V(fila.costo), o.markup));
         pongo(Precio, C(p));
@@ -315,6 +366,7 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
         r.celdas << qMakePair(BaseSaco, QString()) << qMakePair(TotalSaco, QString());
     }
     r.fila = w;
+    for (const auto& c : r.campos) Anoto(r.fila.leído, c.first, c.second, o.nivel);
     r.escribir = true;
     return r;
 }
@@ -330,9 +382,10 @@ CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonésimas,
         r.rechazo = FueraDeRango(NombreImportado(k));
         return r;
     }
-    r.campos << qMakePair(k == CostoDólar ? kCampoCostoDólar : CampoDólarNivel(nivel), AlCentavo(e));
+    r.campos << qMakePair(k == CostoDólar ? kCampoCostoDólar : CampoDólarNivel(nivel), Dinero::EnCentavos(C(e)));
     r.marcas << k;
     r.fila = fila;
+    Anoto(r.fila.leído, r.campos.first().first, r.campos.first().second, nivel);
     (k == CostoDólar ? r.fila.costo : r.fila.precio) = C(e);
     r.tecleado = !MásDeDosDecimales(millonésimas);
     r.celdas << qMakePair(k, r.tecleado ? QString() : T(C(e)));
@@ -340,17 +393,33 @@ CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonésimas,
     return r;
 }
 
-void GuardoProducto(qint64 código, const QVector<QPair<QString, double>>& campos) {
+QString ProductoCambiado(const QString& nombre) {
+    return QStringLiteral("El producto ") + nombre +
+           QStringLiteral(" fue modificado desde otra estación después de buscarlo. No se guardaron los cambios; "
+                          "la fila muestra lo que tiene ahora. Por favor verifique.");
+}
+
+bool GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    Transacción t(db);
+    const auto ahora = Fila(db, QStringLiteral("SELECT CostoPrevisto, Costo3, ") + Nombre(CampoPrecioNivel(nivel)) + QStringLiteral(", ") +
+                                    Nombre(CampoDólarNivel(nivel)) +
+                                    QStringLiteral(", ExcentoImpuesto, Marca01 FROM Productos WHERE Código = ?"),
+                            {fila.código});
+    if (!ahora) throw ErrorBD(QStringLiteral("El producto ya no existe en la base de datos. Por favor verifique."));
+    const LeídoAjuste& l = fila.leído;
+    if (Monto(ahora->value(0)) != l.costo || Monto(ahora->value(1)) != l.costo2 || Monto(ahora->value(2)) != l.precio ||
+        Monto(ahora->value(3)) != l.dólar || (ahora->value(4).toInt() != 0) != l.exento || (ahora->value(5).toInt() != 0) != l.marca01)
+        return false;
     QStringList asignaciones{QStringLiteral("ModificadoEl = ?")};
     QVariantList valores{TextoMomento(Ahora())};
     for (const auto& c : campos) {
         asignaciones << Nombre(c.first) + QStringLiteral(" = ?");
-        valores << c.second;
+        valores << c.second.Real();
     }
-    valores << código;
-    const int n = Ejecutar(Conexión(BD::Principal),
-                           QStringLiteral("UPDATE Productos SET ") + asignaciones.join(QStringLiteral(", ")) +
-                               QStringLiteral(" WHERE Código = ?"),
-                           valores);
-    if (n < 1) throw ErrorBD(QStringLiteral("El producto ya no existe en la base de datos. Por favor verifique."));
+    valores << fila.código;
+    Ejecutar(db, QStringLiteral("UPDATE Productos SET ") + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Código = ?"),
+             valores);
+    t.Confirmar();
+    return true;
 }

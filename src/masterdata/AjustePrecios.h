@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // The five price levels of the adjuster.
 const QStringList& NivelesAjuste();
@@ -33,7 +34,8 @@ enum class FiltroImportado { Todos, Nacionales, Importados };
 // importados" wins, else "No mostrar importados" of the other tab applies.
 FiltroImportado FiltroDe(bool pestañaNacional, bool noMostrarImportados, bool soloImportados);
 
-// One product of the list, with the two prices of the chosen level (Null is 0).
+// One product of the list, with the two prices of the chosen level, each
+// amount rounded once to the cent as it is read (Null is 0).
 struct ProductoAjuste {
     QString código;
     QString codProd;
@@ -41,10 +43,10 @@ struct ProductoAjuste {
     bool importado = false;
     bool exento = false;
     bool marca01 = false;  // reduced VAT
-    double costo = 0;      // CostoPrevisto
-    double costo2 = 0;     // cost in dollars
-    double precio = 0;     // P
-    double dólar = 0;      // D
+    Dinero costo;          // CostoPrevisto
+    Dinero costo2;         // cost in dollars
+    Dinero precio;         // P
+    Dinero dólar;          // D
     double lote = 0;       // TamañoLote
 };
 struct ListaAjuste {
@@ -54,6 +56,11 @@ struct ListaAjuste {
 // The enabled products with a lot size above zero whose `Cadena` holds the
 // text (taken literally, letter case ignored), by name.
 ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel);
+// One product of the list as it is stored now (enabled or not); nothing
+// when it is gone.
+std::optional<ProductoAjuste> LeoProductoAjuste(qint64 código, int nivel);
+// The day's rate as a search reads it (Null is 0).
+double TasaAjuste();
 
 // Columns of the national grid.
 namespace ColNacional {
@@ -73,8 +80,21 @@ double IVADe(const ProductoAjuste& p);
 // The values of one grid row as it shows them, kept beside its texts: the
 // amounts at two decimals in cents (the gain in hundredths of a percent).
 // On the imported grid `costo` is the dollar cost and `precio` the dollar price.
+// What a row's product held when the grid read it (or last wrote it): the
+// fields its figures come from. A write compares them with the product as
+// it is then.
+struct LeídoAjuste {
+    Dinero costo;      // CostoPrevisto
+    Dinero costo2;     // Costo3, the cost in dollars
+    Dinero precio;     // P of the level
+    Dinero dólar;      // D of the level
+    bool exento = false;
+    bool marca01 = false;
+};
 struct FilaAjuste {
     qint64 código = 0;
+    QString nombre;
+    LeídoAjuste leído;
     Centavos costo = 0;
     Centavos ganancia = 0;
     Centavos precio = 0;
@@ -98,7 +118,7 @@ QStringList FilaImportada(const ProductoAjuste& p);
 // What an entry in a cell editor changes.
 struct CambioCelda {
     bool escribir = false;                       // false: nothing is written, the row stays
-    QVector<QPair<QString, double>> campos;      // fields of `Productos` and their values
+    QVector<QPair<QString, Dinero>> campos;      // fields of `Productos` and their amounts
     // Columns and their new texts, in order. With `tecleado` the edited
     // column's text is empty here: the cell shows the text as typed.
     QVector<QPair<int, QString>> celdas;
@@ -128,6 +148,11 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int columna, qint64 millonés
 // writes the dollar cost or the dollar price; one out of that range is refused.
 CambioCelda CambioImportado(const FilaAjuste& fila, int columna, qint64 millonésimas, int nivel);
 
-// Writes the fields of one product, with the moment of the change, in one
-// statement. Throws ErrorBD.
-void GuardoProducto(qint64 código, const QVector<QPair<QString, double>>& campos);
+// The refusal of a write over a product another station changed.
+QString ProductoCambiado(const QString& nombre);
+// Writes the fields of the row's product, with the moment of the change,
+// after reading the product again in the same transaction: when its cost,
+// dollar cost, the level's two prices or its tax marks no longer hold what
+// the row read (`fila.leído`), nothing is written and false is returned.
+// Throws ErrorBD (the product is gone).
+bool GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos);

@@ -267,10 +267,19 @@ bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjust
         return false;
     }
     if (!cambio.escribir) return true;
+    bool guardado = false;
     try {
-        GuardoProducto(valores[fila - 1].código, cambio.campos);
+        guardado = GuardoProducto(valores[fila - 1], Combo1->currentIndex(), cambio.campos);
     } catch (const ErrorBD& e) {
         MsgBox(kFallaEdición + QChar(13) + e.Descripción());
+        return false;
+    }
+    if (!guardado) {
+        // Another station changed the product: nothing was written; the row
+        // shows the product as it is now, and the editor goes.
+        MsgBox(ProductoCambiado(valores[fila - 1].nombre));
+        RefrescoFila(g, fila, valores, nacional);
+        OcultoCasillas();
         return false;
     }
     Aplico(g, fila, cambio);
@@ -278,6 +287,22 @@ bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjust
     if (cambio.tecleado) g->SetTextMatrix(fila, k, texto);
     valores[fila - 1] = cambio.fila;
     return true;
+}
+
+void frmCambiadorPrecios::RefrescoFila(Grilla* g, int fila, QVector<FilaAjuste>& valores, bool nacional) {
+    std::optional<ProductoAjuste> p;
+    double tasa = 0;
+    try {
+        p = LeoProductoAjuste(valores[fila - 1].código, Combo1->currentIndex());
+        tasa = TasaAjuste();
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return;
+    }
+    if (!p) return;
+    const QStringList textos = nacional ? FilaNacional(*p, tasa, Option1->isChecked()) : FilaImportada(*p);
+    for (int c = 0; c < textos.size(); ++c) g->SetTextMatrix(fila, c, textos[c]);
+    valores[fila - 1] = nacional ? ValoresNacional(*p, tasa, Option1->isChecked()) : ValoresImportado(*p);
 }
 
 void frmCambiadorPrecios::Casilla_Enter() {

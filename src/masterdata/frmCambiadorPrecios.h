@@ -62,6 +62,8 @@ private:
     // rule the row's values, stores and shows the change. False when the
     // entry was refused or the store failed: the editor stays on its cell.
     bool Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjuste>& valores, bool nacional);
+    // The row's texts and values from its product as it is stored now.
+    void RefrescoFila(Grilla* g, int fila, QVector<FilaAjuste>& valores, bool nacional);
 
     // The values of each data row of Grid1 and Grid2, beside their texts.
     QVector<FilaAjuste> valores1_;

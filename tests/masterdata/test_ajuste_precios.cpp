@@ -1,4 +1,5 @@
 #include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "masterdata/AjustePrecios.h"
@@ -39,6 +40,16 @@ QStringList FilaDe(const QString& costo, const QString& ganancia, const QString&
 }
 
 using Campos = QVector<QPair<QString, double>>;
+
+// The fields of a change with their amounts as stored.
+Campos Reales(const QVector<QPair<QString, Dinero>>& campos) {
+    Campos r;
+    for (const auto& c : campos) r << qMakePair(c.first, c.second.Real());
+    return r;
+}
+
+// An amount of the tables, in cents.
+Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
 using Celdas = QMap<int, QString>;
 
 // The cells a change writes, the edited one with the typed text where the
@@ -168,9 +179,9 @@ private slots:
         p.importado = importado;
         p.exento = exento;
         p.marca01 = marca01;
-        p.costo = costo;
-        p.precio = precio;
-        p.dólar = dolar;
+        p.costo = D(costo);
+        p.precio = D(precio);
+        p.dólar = D(dolar);
         p.lote = lote;
         const QStringList f = FilaNacional(p, tasa, markup);
         QCOMPARE(f.size(), 19);
@@ -281,7 +292,7 @@ private slots:
         QFETCH(QVector<int>, marcas);
         const CambioCelda c = Nacional(fila, columna, entrada, {markup, mantener, nivel});
         QCOMPARE(c.escribir, !campos.isEmpty());
-        QCOMPARE(c.campos, campos);
+        QCOMPARE(Reales(c.campos), campos);
         QCOMPARE(CeldasDe(c, columna, entrada), celdas);
         QCOMPARE(c.marcas, marcas);
     }
@@ -294,7 +305,7 @@ private slots:
         QVERIFY(!Importado(f, 6, QStringLiteral("3"), 0).escribir);
         QVERIFY(!Importado(f, 2, QStringLiteral("3"), 0).escribir);
         CambioCelda c = Importado(f, 4, QStringLiteral("2,5"), 3);
-        QCOMPARE(c.campos, (Campos{{kCampoCostoDólar, 2.5}}));
+        QCOMPARE(Reales(c.campos), (Campos{{kCampoCostoDólar, 2.5}}));
         QCOMPARE(CeldasDe(c, 4, QStringLiteral("2,5")), (Celdas{{4, "2,5"}}));
         QCOMPARE(c.fila.costo, Centavos(2'50));
         // What would store nothing or more than a price holds changes
@@ -307,7 +318,7 @@ private slots:
         c = Importado(f, 4, QStringLiteral("2,5551"), 0);
         QCOMPARE(CeldasDe(c, 4, QStringLiteral("2,5551")), (Celdas{{4, "2,56"}}));
         c = Importado(f, 6, QStringLiteral("4"), 2);
-        QCOMPARE(c.campos, (Campos{{"PrecioADollarAdic02", 4}}));
+        QCOMPARE(Reales(c.campos), (Campos{{"PrecioADollarAdic02", 4}}));
         QCOMPARE(c.marcas, QVector<int>{6});
     }
 
@@ -337,16 +348,42 @@ private slots:
         QCOMPARE(BuscoProductos(QString(), FiltroImportado::Todos, 0).tasa, 36.5);
     }
 
+    // A write compares what the row read with the product as it is now:
+    // another station's change to any of those fields stops it, and nothing
+    // of it is overwritten.
     void guardoProducto() {
         CarpetaPrueba carpeta;
         RelojFijo reloj(QDateTime(QDate(2024, 6, 1), QTime(14, 30, 5)));
-        const int p = AgregarProducto();
-        GuardoProducto(p, {{QStringLiteral("CostoPrevisto"), 80}, {QStringLiteral("PrecioSugeridoAdic003"), 100}});
+        const int p = AgregarProducto({.tamañoLote = 40, .precio = 125, .costo = 100});
+        auto fila = [&](int nivel) { return ValoresNacional(*LeoProductoAjuste(p, nivel), 0, false); };
+        FilaAjuste f = fila(3);
+        QVERIFY(GuardoProducto(f, 3, {{QStringLiteral("CostoPrevisto"), D(80)}, {QStringLiteral("PrecioSugeridoAdic003"), D(100)}}));
         QCOMPARE(Producto(p, "CostoPrevisto"), 80.0);
         QCOMPARE(Producto(p, "PrecioSugeridoAdic003"), 100.0);
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {p}).toString(),
                  QStringLiteral("2024-06-01 14:30:05"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoProducto(9999, {{QStringLiteral("CostoPrevisto"), 1}}));
+        // The row still holds the cost of 100: refused, the other's 80 stays.
+        QVERIFY(!GuardoProducto(f, 3, {{QStringLiteral("CostoPrevisto"), D(70)}}));
+        QCOMPARE(Producto(p, "CostoPrevisto"), 80.0);
+        const struct {
+            const char* campo;
+            QVariant otro;
+        } cambios[] = {{"CostoPrevisto", 81.5}, {"Costo3", 2.25}, {"PrecioSugeridoAdic001", 7.77}, {"PrecioADollarAdic01", 1.1},
+                       {"ExcentoImpuesto", 1},  {"Marca01", 1}};
+        for (const auto& c : cambios) {
+            f = fila(1);
+            Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET %1 = ? WHERE Código = ?").arg(Nombre(QString::fromUtf8(c.campo))),
+                     {c.otro, p});
+            QVERIFY2(!GuardoProducto(f, 1, {{QStringLiteral("PrecioSugeridoAdic001"), D(2.65)}}), c.campo);
+            QVERIFY2(Producto(p, "PrecioSugeridoAdic001") != 2.65, c.campo);
+        }
+        // A price of another level changed meanwhile does not stop this level's write.
+        f = fila(1);
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic002 = 9 WHERE Código = ?"), {p});
+        QVERIFY(GuardoProducto(f, 1, {{QStringLiteral("PrecioSugeridoAdic001"), D(2.65)}}));
+        QCOMPARE(Producto(p, "PrecioSugeridoAdic001"), 2.65);
+        f.código = 9999;
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoProducto(f, 1, {{QStringLiteral("CostoPrevisto"), D(1)}}));
     }
 
     // The window: search, editor over a cell, Enter stores and moves down.
@@ -420,6 +457,45 @@ private slots:
                  3.5);
         QCOMPARE(w.Grid2->TextMatrix(1, 6), QStringLiteral("3,5"));
         QVERIFY(w.Casilla2->isHidden());
+    }
+
+    // A second station changes the product's price after the search: the
+    // cost typed with "Mantener la ganancia" writes nothing, the message
+    // names the product, the row shows the product as it is now, and the
+    // next entry on that row is written from the fresh figures.
+    void otraEstacionCambiaElPrecio() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic001 = 125 WHERE Código = ?"), {a});
+        frmCambiadorPrecios w;
+        w.Activar();
+        w.Combo1->setCurrentIndex(1);
+        w.Check4->setChecked(true);
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid1->Rows(), 2);
+        QCOMPARE(w.Grid1->TextMatrix(1, 8), QStringLiteral("125,00"));
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic001 = 7.77 WHERE Código = ?"), {a});
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(4);
+        w.ColocoCasilla1();
+        w.Casilla->setText(QStringLiteral("80"));
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes, QStringList{ProductoCambiado(QStringLiteral("ALIMENTO A"))});
+        QCOMPARE(Producto(a, "PrecioSugeridoAdic001"), 7.77);
+        QCOMPARE(Producto(a, "CostoPrevisto"), 100.0);
+        QCOMPARE(w.Grid1->TextMatrix(1, 8), QStringLiteral("7,77"));
+        QCOMPARE(w.Grid1->TextMatrix(1, 4), QStringLiteral("100,00"));
+        QVERIFY(w.Casilla->isHidden());
+        // Now the row holds what is stored: the price typed is written.
+        w.ColocoCasilla1();
+        w.Grid1->SetCol(8);
+        w.ColocoCasilla1();
+        w.Casilla->setText(QStringLiteral("130"));
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QCOMPARE(Producto(a, "PrecioSugeridoAdic001"), 130.0);
     }
 
     // What a clerk types or pastes into the cost editor: the product holds
