@@ -46,19 +46,21 @@ QString DuplicadoCliente(const ClienteNuevo& c) {
 }
 
 QString ReferenciaCliente(qint64 código) {
-    QSqlDatabase db = Conexión(BD::Principal);
     struct Referencia {
+        BD archivo;
         const char* tabla;
         const QString& mensaje;
     };
     const Referencia referencias[] = {
-        {"Ventas", kClienteConVentas},
-        {"Presupuesto", kClienteConPresupuestos},
-        {"NotasEntrega", kClienteConNotasEntrega},
+        {BD::Principal, "Ventas", kClienteConVentas},
+        {BD::Principal, "Presupuesto", kClienteConPresupuestos},
+        {BD::Principal, "NotasEntrega", kClienteConNotasEntrega},
+        {BD::Módulo, "PedidoCliente", kClienteConPedidos},
+        {BD::Principal, "AbonoPrevioVenta", kClienteConAbonosPrevios},
     };
     for (const Referencia& r : referencias)
-        if (Existe(db, QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) +
-                           QStringLiteral(" WHERE Cliente = ? LIMIT 1"),
+        if (Existe(Conexión(r.archivo),
+                   QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) + QStringLiteral(" WHERE Cliente = ? LIMIT 1"),
                    {código}))
             return r.mensaje;
     return {};

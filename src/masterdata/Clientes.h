@@ -16,6 +16,10 @@ inline const QString kClienteConPresupuestos = QStringLiteral(
     "Existe uno o varios Presupuestos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique.");
 inline const QString kClienteConNotasEntrega = QStringLiteral(
     "Existe una o varias notas de entrega registradas a este cliente por lo que no podrá eliminarse. Por favor verifique.");
+inline const QString kClienteConPedidos = QStringLiteral(
+    "Existe uno o varios pedidos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique.");
+inline const QString kClienteConAbonosPrevios = QStringLiteral(
+    "Existe uno o varios abonos previos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique.");
 
 // The five price levels; `PrecioPorDefecto` is the position counted from 1.
 const QStringList& NivelesPrecioCliente();
@@ -39,8 +43,10 @@ struct ClienteNuevo {
 // BlancosSimples leaves them); empty when none does.
 QString DuplicadoCliente(const ClienteNuevo& c);
 
-// The message of the first table (sales, quotations, delivery notes) that
-// names the client; empty when none does.
+// The message of the first record that names the client, read as the files
+// are now: sales, quotations, delivery notes and prior payments of the main
+// file, orders of any state of the module file (a dispatch ticket names the
+// client of its order); empty when none does.
 QString ReferenciaCliente(qint64 código);
 
 // The first activation of the client window stops at the first lookup table without rows.

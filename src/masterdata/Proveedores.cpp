@@ -4,7 +4,9 @@
 #include "core/Procedimientos.h"
 #include "masterdata/Clientes.h"
 
+#include <QSqlRecord>
 #include <QStringList>
+#include <optional>
 
 namespace {
 
@@ -46,25 +48,82 @@ QString DuplicadoProveedor(const ProveedorNuevo& p) {
     return {};
 }
 
-bool TieneCompras(qint64 proveedor) {
-    return Fila(Conexión(BD::Principal), QStringLiteral("SELECT 1 FROM Compras WHERE Proveedor = ? LIMIT 1"), {proveedor})
+QString ReferenciaProveedor(qint64 proveedor) {
+    struct Referencia {
+        BD archivo;
+        const char* tabla;
+        const QString& mensaje;
+    };
+    const Referencia referencias[] = {
+        {BD::Principal, "Compras", kProveedorConCompras},
+        {BD::Módulo, "Recepciones", kProveedorConRecepciones},
+        {BD::Módulo, "TicketRomana", kProveedorConTickets},
+    };
+    for (const Referencia& r : referencias)
+        if (Fila(Conexión(r.archivo),
+                 QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) + QStringLiteral(" WHERE Proveedor = ? LIMIT 1"),
+                 {proveedor})
+                .has_value())
+            return r.mensaje;
+    return {};
+}
+
+namespace {
+
+// The rules of a new client for the supplier's row (in the order of
+// CamposOrigen()); empty when it passes. With `ventas`, its payment form,
+// enabled seller and zone must be stored.
+QString ReglasClienteNuevo(QSqlDatabase db, const QSqlRecord& fila, const VentasCliente* ventas) {
+    const QString duplicado = DuplicadoCliente({fila.value(0).toString(), fila.value(1).toString(), fila.value(2).toString(),
+                                                fila.value(8).toString(), fila.value(10).toInt() != 0});
+    if (!duplicado.isEmpty()) return duplicado;
+    if (!ventas) return {};
+    const struct {
+        const char* consulta;
+        std::int32_t código;
+    } buscadas[] = {
+        {"SELECT 1 FROM Formas_Pago WHERE Código = ?", ventas->formaPago},
+        {"SELECT 1 FROM Vendedor WHERE Código = ? AND Inhabilitado = 0", ventas->vendedor},
+        {"SELECT 1 FROM Zonas WHERE Código = ?", ventas->zona},
+    };
+    for (const auto& b : buscadas)
+        if (b.código <= 0 || !Fila(db, QString::fromUtf8(b.consulta), {b.código}).has_value()) return kClienteIncompleto;
+    return {};
+}
+
+std::optional<QSqlRecord> FilaProveedor(QSqlDatabase db, qint64 proveedor) {
+    QStringList origen;
+    for (const QString& c : CamposOrigen()) origen << Nombre(c);
+    return Fila(db, QStringLiteral("SELECT ") + origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM Proveedores WHERE Código = ?"),
+                {proveedor});
+}
+
+bool NombreEnDestino(QSqlDatabase db, const QString& tabla, const QVariant& nombre) {
+    return Fila(db, QStringLiteral("SELECT 1 FROM ") + Nombre(tabla) + QStringLiteral(" WHERE Nombre = ? COLLATE NOCASE LIMIT 1"),
+                {nombre})
         .has_value();
 }
 
-ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino) {
+}  // namespace
+
+ResultadoCopia PruebaCopiaCliente(qint64 proveedor, QString* rechazo) {
     QSqlDatabase db = Conexión(BD::Principal);
-    const QString tabla = destino == DestinoCopia::Clientes ? QStringLiteral("Clientes") : QStringLiteral("ProveedoresServicios");
-    QStringList origen;
-    for (const QString& c : CamposOrigen()) origen << Nombre(c);
-    Transacción t(db);
-    const auto fila = Fila(db, QStringLiteral("SELECT ") + origen.join(QStringLiteral(", ")) +
-                                   QStringLiteral(" FROM Proveedores WHERE Código = ?"),
-                           {proveedor});
+    const auto fila = FilaProveedor(db, proveedor);
     if (!fila) return ResultadoCopia::SinOrigen;
-    if (Fila(db, QStringLiteral("SELECT 1 FROM ") + Nombre(tabla) + QStringLiteral(" WHERE Nombre = ? COLLATE NOCASE LIMIT 1"),
-             {fila->value(0)})
-            .has_value())
-        return ResultadoCopia::YaExiste;
+    if (NombreEnDestino(db, QStringLiteral("Clientes"), fila->value(0))) return ResultadoCopia::YaExiste;
+    const QString r = ReglasClienteNuevo(db, *fila, nullptr);
+    if (rechazo) *rechazo = r;
+    return r.isEmpty() ? ResultadoCopia::Copiado : ResultadoCopia::Rechazado;
+}
+
+ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const VentasCliente& ventas, QString* rechazo) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    const bool clientes = destino == DestinoCopia::Clientes;
+    const QString tabla = clientes ? QStringLiteral("Clientes") : QStringLiteral("ProveedoresServicios");
+    Transacción t(db);
+    const auto fila = FilaProveedor(db, proveedor);
+    if (!fila) return ResultadoCopia::SinOrigen;
+    if (NombreEnDestino(db, tabla, fila->value(0))) return ResultadoCopia::YaExiste;
     QStringList destinos, marcas;
     QVariantList valores;
     const QStringList campos = CamposDestino(destino);
@@ -72,6 +131,16 @@ ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino) {
         destinos << Nombre(campos[i]);
         marcas << QStringLiteral("?");
         valores << fila->value(i);
+    }
+    if (clientes) {
+        const QString r = ReglasClienteNuevo(db, *fila, &ventas);
+        if (!r.isEmpty()) {
+            if (rechazo) *rechazo = r;
+            return ResultadoCopia::Rechazado;
+        }
+        destinos << QStringLiteral("TipoPago") << QStringLiteral("Vendedor") << QStringLiteral("Zona");
+        marcas << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
+        valores << ventas.formaPago << ventas.vendedor << ventas.zona;
     }
     Insertar(db,
              QStringLiteral("INSERT INTO ") + Nombre(tabla) + QStringLiteral(" (") + destinos.join(QStringLiteral(", ")) +

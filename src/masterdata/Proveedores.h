@@ -3,6 +3,7 @@
 // supplier is saved, the purchase test before a supplier is deleted, and the
 // copy of a stored supplier into the service suppliers or into the clients.
 #include <QString>
+#include <cstdint>
 
 inline const QString kProveedorNombreRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese nombre. Por favor verifique.");
 inline const QString kProveedorRifRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese RIF. Por favor verifique.");
@@ -10,6 +11,10 @@ inline const QString kProveedorNitRepetido = QStringLiteral("Disculpe, ya existe
 inline const QString kProveedorCodRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese COD_PROV. Por favor verifique.");
 inline const QString kProveedorConCompras = QStringLiteral(
     "Existe una o varias compras registradas a este proveedor por lo que no podrá eliminarse. Por favor verifique.");
+inline const QString kProveedorConRecepciones = QStringLiteral(
+    "Existe una o varias recepciones registradas a este proveedor por lo que no podrá eliminarse. Por favor verifique.");
+inline const QString kProveedorConTickets = QStringLiteral(
+    "Existe uno o varios tickets de romana registrados a este proveedor por lo que no podrá eliminarse. Por favor verifique.");
 inline const QString kPreguntaReplicar = QStringLiteral(
     "¿Está seguro de querer crear un duplicado de este proveedor en los otros tipos definidos?");
 inline const QString kPreguntaEsCliente = QStringLiteral(
@@ -27,8 +32,10 @@ struct ProveedorNuevo {
 // none does.
 QString DuplicadoProveedor(const ProveedorNuevo& p);
 
-// Whether a purchase names the supplier.
-bool TieneCompras(qint64 proveedor);
+// The message of the first record that names the supplier, read as the
+// files are now: purchases of the main file, receptions and scale tickets of
+// the module file; empty when none does.
+QString ReferenciaProveedor(qint64 proveedor);
 
 // Where a supplier is copied to.
 enum class DestinoCopia { ProveedoresServicios, Clientes };
@@ -36,9 +43,27 @@ enum class ResultadoCopia {
     Copiado,     // one new row in the target
     YaExiste,    // the target has a row of the same name: nothing written
     SinOrigen,   // the supplier is not stored: nothing written
+    Rechazado,   // the new client breaks a rule of the client window: nothing written
+};
+// What a new client takes from the clerk: its payment form, seller and zone,
+// as the client window asks them of every new client.
+struct VentasCliente {
+    std::int32_t formaPago = 0;
+    std::int32_t vendedor = 0;
+    std::int32_t zona = 0;
 };
 // Copies the stored supplier (its name, tax ids, phone, address, flag,
 // e-mail, contact, code, contributor type, person kind and residence) into
 // the target, unless a row of the same name (letter case ignored) is there.
-// The test and the write are one transaction.
-ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino);
+// Into the clients the new client is first checked as the client window
+// checks a new one, as the files are now: a RIF, NIT or code another client
+// has, or a payment form, enabled seller or zone that is not stored, is
+// refused (Rechazado, the client window's message in *rechazo), and the
+// client gets the payment form, seller and zone given. The tests and the
+// write are one transaction.
+ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const VentasCliente& ventas = {},
+                              QString* rechazo = nullptr);
+// The same tests for a copy into the clients before the clerk is asked for
+// anything: YaExiste, SinOrigen, Rechazado with the message, or Copiado when
+// the copy may go on. Nothing is written.
+ResultadoCopia PruebaCopiaCliente(qint64 proveedor, QString* rechazo = nullptr);

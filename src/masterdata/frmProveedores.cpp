@@ -1,6 +1,7 @@
 #include "masterdata/frmProveedores.h"
 
 #include "core/BaseDatos.h"
+#include "core/frmBuscador.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "masterdata/CajasMaestros.h"
@@ -10,6 +11,7 @@
 #include "masterdata/Proveedores.h"
 #include "platform/ControlDatos.h"
 #include "platform/Mensajes.h"
+#include "platform/Modal.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -193,10 +195,10 @@ void frmProveedores::Cancel_Click() {
 
 void frmProveedores::cmdDelete_Click() {
     if (Data1->RecordCount() > 0 && Data1->HayActual()) {
-        bool compras = false;
-        if (!Intento([&] { compras = TieneCompras(Data1->Fields(QStringLiteral("Código")).toLongLong()); })) return;
-        if (compras) {
-            MsgBox(kProveedorConCompras);
+        QString referencia;
+        if (!Intento([&] { referencia = ReferenciaProveedor(Data1->Fields(QStringLiteral("Código")).toLongLong()); })) return;
+        if (!referencia.isEmpty()) {
+            MsgBox(referencia);
             return;
         }
     }
@@ -245,6 +247,16 @@ void frmProveedores::Copio(const QString& pregunta, int destino) {
     });
 }
 
+std::int32_t frmProveedores::Elijo(const QString& título, const QString& consulta) {
+    frmBuscador b(this);
+    b.Qwery = consulta;
+    b.Orden = QStringLiteral(" Order by Nombre;");
+    b.CampoIdentificador = QStringLiteral("Nombre");
+    b.setWindowTitle(título);
+    MostrarModal(b);
+    return b.Codigo;
+}
+
 void frmProveedores::Command1_Click() {
     if (Texto(kNombre).isEmpty() || Texto(kRif).isEmpty() || Data1->RecordCount() < 1) return;
     Copio(kPreguntaReplicar, int(DestinoCopia::ProveedoresServicios));
@@ -252,5 +264,33 @@ void frmProveedores::Command1_Click() {
 
 void frmProveedores::Command2_Click() {
     if (Data1->RecordCount() < 1) return;
-    Copio(kPreguntaEsCliente, int(DestinoCopia::Clientes));
+    if (Edición.Editando() && Edición.Agregando) return;
+    if (!Pregunta(kPreguntaEsCliente)) return;
+    // The new client passes the client window's rules for a new client: a
+    // RIF, NIT or code another client has is refused with its message, and
+    // its payment form, seller and zone are asked, as that window asks them.
+    qint64 proveedor = 0;
+    QString rechazo;
+    ResultadoCopia prueba = ResultadoCopia::SinOrigen;
+    if (!Intento([&] {
+            proveedor = Data1->Fields(QStringLiteral("Código")).toLongLong();
+            prueba = PruebaCopiaCliente(proveedor, &rechazo);
+        }))
+        return;
+    if (prueba != ResultadoCopia::Copiado) {
+        if (!rechazo.isEmpty()) MsgBox(rechazo);
+        return;
+    }
+    VentasCliente ventas;
+    ventas.formaPago = Elijo(QStringLiteral("Buscando Forma de Pago..."),
+                             QStringLiteral("Select Código, Nombre From Formas_Pago Where Código>0"));
+    if (ventas.formaPago <= 0) return;
+    ventas.vendedor = Elijo(QStringLiteral("Buscando Vendedor..."),
+                            QStringLiteral("Select Código, Nombre From Vendedor Where Inhabilitado = 0 and Código>0"));
+    if (ventas.vendedor <= 0) return;
+    ventas.zona = Elijo(QStringLiteral("Buscando Zona..."), QStringLiteral("Select Código, Nombre From Zonas Where Código>0"));
+    if (ventas.zona <= 0) return;
+    Intento([&] {
+        if (CopioProveedor(proveedor, DestinoCopia::Clientes, ventas, &rechazo) == ResultadoCopia::Rechazado) MsgBox(rechazo);
+    });
 }

@@ -48,6 +48,8 @@ private:
     void EstadoControles(bool navegando);
     // Copies the stored current supplier after a Yes to the question.
     void Copio(const QString& pregunta, int destino);
+    // A code picked in the pick dialog over `consulta`; below 1 when none was.
+    std::int32_t Elijo(const QString& título, const QString& consulta);
 
     QString tabla_;
 };

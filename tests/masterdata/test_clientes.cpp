@@ -125,6 +125,15 @@ private slots:
         QTest::newRow("ventas primero") << QStringList{"Ventas", "Presupuesto", "NotasEntrega"} << kClienteConVentas;
         QTest::newRow("presupuesto") << QStringList{"Presupuesto", "NotasEntrega"} << kClienteConPresupuestos;
         QTest::newRow("nota de entrega") << QStringList{"NotasEntrega"} << kClienteConNotasEntrega;
+        // Orders of the module file, in every state: each keeps the client
+        // that weighing and invoicing need.
+        QTest::newRow("pedido abierto") << QStringList{"pedido"} << kClienteConPedidos;
+        QTest::newRow("pedido autorizado") << QStringList{"pedido autorizado"} << kClienteConPedidos;
+        QTest::newRow("pedido pesado") << QStringList{"pedido pesado"} << kClienteConPedidos;
+        QTest::newRow("pedido facturado") << QStringList{"pedido facturado"} << kClienteConPedidos;
+        QTest::newRow("pedido anulado") << QStringList{"pedido anulado"} << kClienteConPedidos;
+        QTest::newRow("pedido local") << QStringList{"pedido local"} << kClienteConPedidos;
+        QTest::newRow("abono previo") << QStringList{"abono previo"} << kClienteConAbonosPrevios;
     }
     void referencias() {
         QFETCH(QStringList, tablas);
@@ -135,6 +144,15 @@ private slots:
         for (const QString& t : tablas) {
             if (t == QLatin1String("Ventas"))
                 AgregarFactura({.cliente = c});
+            else if (t.startsWith(QLatin1String("pedido")))
+                AgregarPedido({.cliente = c,
+                               .local = t.endsWith(QLatin1String("local")),
+                               .autorizado = t.endsWith(QLatin1String("autorizado")),
+                               .pesado = t.endsWith(QLatin1String("pesado")) || t.endsWith(QLatin1String("facturado")),
+                               .facturado = t.endsWith(QLatin1String("facturado")),
+                               .anulado = t.endsWith(QLatin1String("anulado"))});
+            else if (t == QLatin1String("abono previo"))
+                AgregarAbonoPrevio(c, 10);
             else
                 Ejecutar(Principal(), QStringLiteral("INSERT INTO \"%1\" (Cliente) VALUES (?)").arg(t), {c});
         }
@@ -434,6 +452,15 @@ private slots:
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
         QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEliminar});
         QCOMPARE(mensajes.mensajes.last(), kRegistroEliminado);
+        QCOMPARE(Lista(*w), (QStringList{"A", "C"}));
+        // A client with an open order in the module file stays.
+        AgregarPedido({.cliente = Valor(Principal(), QStringLiteral("SELECT Código FROM Clientes WHERE Nombre = 'C'")).toInt()});
+        w->DBList1->SetText(QStringLiteral("C"));
+        w->DBList1_Click();
+        mensajes.Limpiar();
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList{kClienteConPedidos});
+        QCOMPARE(mensajes.preguntas, QStringList());
         QCOMPARE(Lista(*w), (QStringList{"A", "C"}));
     }
 

@@ -3,10 +3,12 @@
 #include "core/Sesion.h"
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"
+#include "masterdata/Clientes.h"
 #include "masterdata/Proveedores.h"
 #include "masterdata/frmProveedores.h"
 #include "platform/ControlDatos.h"
 #include "support/Apoyo.h"
+#include "support/BuscadorGuionado.h"
 #include "support/Semillas.h"
 
 #include <QComboBox>
@@ -113,18 +115,21 @@ private slots:
         const QVariantList esperado{"GRANOS DEL SUR", "J-5", "N-5", "T", "D", 1, "E", QVariant(), "GS1", 3, 1, 1};
         for (int i = 0; i < esperado.size(); ++i) QCOMPARE(s->value(i).toString(), esperado[i].toString());
         QVERIFY(s->value(7).isNull());
-        // Into the clients: the code becomes COD_CLI; a client of the same name stops it.
-        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes), ResultadoCopia::Copiado);
-        const auto c = Fila(Principal(), QStringLiteral("SELECT COD_CLI, TipoPago, Vendedor, PrecioPorDefecto FROM Clientes "
+        // Into the clients: the code becomes COD_CLI, with the payment form,
+        // seller and zone given; a client of the same name stops it.
+        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, {1, 1, 1}), ResultadoCopia::Copiado);
+        const auto c = Fila(Principal(), QStringLiteral("SELECT COD_CLI, TipoPago, Vendedor, PrecioPorDefecto, Zona FROM Clientes "
                                                         "WHERE Nombre = 'GRANOS DEL SUR'"));
         QVERIFY(c);
         QCOMPARE(c->value(0).toString(), QStringLiteral("GS1"));
-        QVERIFY(c->value(1).isNull());
+        QCOMPARE(c->value(1).toInt(), 1);
+        QCOMPARE(c->value(2).toInt(), 1);
         QVERIFY(c->value(3).isNull());
+        QCOMPARE(c->value(4).toInt(), 1);
         const int q = NuevoProveedor(QStringLiteral("ya cliente"), QString(), QStringLiteral("-"), QStringLiteral("-"));
         AgregarCliente({.nombre = QStringLiteral("YA CLIENTE"), .rif = QStringLiteral("OTRO RIF")});
-        QCOMPARE(CopioProveedor(q, DestinoCopia::Clientes), ResultadoCopia::YaExiste);
-        QCOMPARE(CopioProveedor(9999, DestinoCopia::Clientes), ResultadoCopia::SinOrigen);
+        QCOMPARE(CopioProveedor(q, DestinoCopia::Clientes, {1, 1, 1}), ResultadoCopia::YaExiste);
+        QCOMPARE(CopioProveedor(9999, DestinoCopia::Clientes, {1, 1, 1}), ResultadoCopia::SinOrigen);
         QCOMPARE(Cuenta("Clientes"), 2);
     }
 
@@ -133,7 +138,7 @@ private slots:
         CarpetaPrueba carpeta;
         const int p = AgregarProveedor();
         InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Clientes"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CopioProveedor(p, DestinoCopia::Clientes));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CopioProveedor(p, DestinoCopia::Clientes, {1, 1, 1}));
         QCOMPARE(Cuenta("Clientes"), 0);
     }
 
@@ -155,6 +160,7 @@ private slots:
         NuevoProveedor(QStringLiteral("A"), rif, QStringLiteral("-"), QStringLiteral("-"));
         AgregarProveedor({.nombre = QStringLiteral("B")});
         auto w = Abro();
+        BuscadorGuionado picks({1, 1, 1});
         mensajes.Responder({vbYes});
         QTest::mouseClick(boton == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
         QCOMPARE(mensajes.preguntas,
@@ -178,6 +184,82 @@ private slots:
         QCOMPARE(mensajes.preguntas, QStringList());
     }
 
+    // "es Cliente" applies the client window's rules for a new client: a RIF,
+    // NIT or code another client has is refused with that window's message
+    // before anything is asked; the payment form, seller and zone are asked
+    // in the pick dialog, and a pick left empty writes nothing.
+    void esClienteReglas_data() {
+        QTest::addColumn<QString>("rif");
+        QTest::addColumn<QString>("nit");
+        QTest::addColumn<QString>("cod");
+        QTest::addColumn<QList<int>>("picks");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<int>("títulos");
+        QTest::addColumn<bool>("copiado");
+        const QList<int> tres{1, 2, 1};
+        QTest::newRow("rif de otro cliente") << "j-100" << "-" << "P9" << tres << kClienteRifRepetido << 0 << false;
+        QTest::newRow("nit de otro cliente") << "J-9" << "n-100" << "P9" << tres << kClienteNitRepetido << 0 << false;
+        QTest::newRow("código de otro cliente") << "J-9" << "-" << "c100" << tres << kClienteCodRepetido << 0 << false;
+        QTest::newRow("sin forma de pago") << "J-9" << "-" << "P9" << QList<int>{0} << QString() << 1 << false;
+        QTest::newRow("sin vendedor") << "J-9" << "-" << "P9" << QList<int>{1, 0} << QString() << 2 << false;
+        QTest::newRow("sin zona") << "J-9" << "-" << "P9" << QList<int>{1, 2, 0} << QString() << 3 << false;
+        QTest::newRow("completo") << "J-9" << "-" << "P9" << tres << QString() << 3 << true;
+        QTest::newRow("rif y código vacíos") << "-" << "-" << "-" << tres << QString() << 3 << true;
+    }
+    void esClienteReglas() {
+        QFETCH(QString, rif);
+        QFETCH(QString, nit);
+        QFETCH(QString, cod);
+        QFETCH(QList<int>, picks);
+        QFETCH(QString, mensaje);
+        QFETCH(int, títulos);
+        QFETCH(bool, copiado);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        AgregarVendedor(QStringLiteral("JUAN"));
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("CLIENTE"), .rif = QStringLiteral("J-100"),
+                                            .codCli = QStringLiteral("C100")});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Clientes SET Nit = 'N-100' WHERE Código = ?"), {cliente});
+        NuevoProveedor(QStringLiteral("GRANOS"), rif, nit, cod);
+        auto w = Abro();
+        BuscadorGuionado buscador(std::deque<int>(picks.begin(), picks.end()));
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->Command2, Qt::LeftButton);
+        QCOMPARE(mensajes.preguntas, QStringList{kPreguntaEsCliente});
+        QCOMPARE(mensajes.mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+        QCOMPARE(buscador.títulos, (QStringList{QStringLiteral("Buscando Forma de Pago..."), QStringLiteral("Buscando Vendedor..."),
+                                                QStringLiteral("Buscando Zona...")}
+                                        .mid(0, títulos)));
+        QCOMPARE(Cuenta("Clientes"), copiado ? 2 : 1);
+        if (copiado) {
+            const auto c = Fila(Principal(), QStringLiteral("SELECT TipoPago, Vendedor, Zona FROM Clientes WHERE Nombre = 'GRANOS'"));
+            QVERIFY(c);
+            QCOMPARE(c->value(0).toInt(), 1);
+            QCOMPARE(c->value(1).toInt(), 2);
+            QCOMPARE(c->value(2).toInt(), 1);
+        }
+        QVERIFY(EstadoNavegación(*w, true));
+    }
+
+    // A client stored by another station between the picks and the write
+    // with the same RIF stops the copy, which names it; a seller disabled
+    // meanwhile likewise.
+    void esClienteReComprueba() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int p = NuevoProveedor(QStringLiteral("GRANOS"), QStringLiteral("J-9"), QStringLiteral("-"), QStringLiteral("P9"));
+        const int v = AgregarVendedor(QStringLiteral("JUAN"));
+        QString rechazo;
+        QCOMPARE(PruebaCopiaCliente(p, &rechazo), ResultadoCopia::Copiado);
+        Ejecutar(Principal(), QStringLiteral("UPDATE Vendedor SET Inhabilitado = 1 WHERE Código = ?"), {v});
+        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, {1, v, 1}, &rechazo), ResultadoCopia::Rechazado);
+        QCOMPARE(rechazo, kClienteIncompleto);
+        AgregarCliente({.nombre = QStringLiteral("OTRO"), .rif = QStringLiteral("J-9")});
+        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, {1, 1, 1}, &rechazo), ResultadoCopia::Rechazado);
+        QCOMPARE(rechazo, kClienteRifRepetido);
+        QCOMPARE(Cuenta("Clientes"), 1);
+    }
+
     // During an edit: nothing from a new supplier; the stored row of a modified one.
     void copiaEnEdicion() {
         CarpetaPrueba carpeta;
@@ -192,6 +274,7 @@ private slots:
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
         w->FijoTexto(1, QStringLiteral("EDITADO"));
+        BuscadorGuionado picks({1, 1, 1});
         mensajes.Responder({vbYes});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT Nombre FROM Clientes")).toString(), QStringLiteral("ALMACEN"));
@@ -270,19 +353,37 @@ private slots:
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Proveedores WHERE COD_PROV = 'A1'")).toInt(), 2);
     }
 
-    void eliminarConCompras() {
+    // A supplier that a purchase, a reception or a scale ticket names stays,
+    // with the message naming the use; an unused one is deleted as usual.
+    void eliminarReferido_data() {
+        QTest::addColumn<QString>("uso");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("compra") << "compra" << kProveedorConCompras;
+        QTest::newRow("recepción") << "recepción" << kProveedorConRecepciones;
+        QTest::newRow("recepción anulada") << "recepción anulada" << kProveedorConRecepciones;
+        QTest::newRow("ticket") << "ticket" << kProveedorConTickets;
+    }
+    void eliminarReferido() {
+        QFETCH(QString, uso);
+        QFETCH(QString, mensaje);
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
         const int a = AgregarProveedor({.nombre = QStringLiteral("A")});
         AgregarProveedor({.nombre = QStringLiteral("B")});
         AgregarProveedor({.nombre = QStringLiteral("C")});
-        Ejecutar(Principal(), QStringLiteral("INSERT INTO Compras (Proveedor) VALUES (?)"), {a});
-        QVERIFY(TieneCompras(a));
+        if (uso == QLatin1String("compra"))
+            Ejecutar(Principal(), QStringLiteral("INSERT INTO Compras (Proveedor) VALUES (?)"), {a});
+        else if (uso.startsWith(QStringLiteral("recepción")))
+            AgregarRecepción({.proveedor = a, .anulado = uso.endsWith(QLatin1String("anulada"))});
+        else
+            Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO TicketRomana (Proveedor) VALUES (?)"), {a});
+        QCOMPARE(ReferenciaProveedor(a), mensaje);
         auto w = Abro();
         mensajes.Responder({vbYes, vbYes});
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
-        QCOMPARE(mensajes.mensajes, QStringList{kProveedorConCompras});
+        QCOMPARE(mensajes.mensajes, QStringList{mensaje});
         QCOMPARE(mensajes.preguntas, QStringList());
+        QCOMPARE(Cuenta("Proveedores"), 3);
         w->DBList1->SetText(QStringLiteral("C"));
         w->DBList1_Click();
         QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
