@@ -97,43 +97,53 @@ OrigenDatos OrigenProveedores(const QString& texto) {
                   texto, kPorNombre);
 }
 
+QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código) {
+    for (const UsoRegistro& u : usos)
+        if (Fila(Conexión(u.archivo),
+                 QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(u.tabla)) + QStringLiteral(" WHERE ") +
+                     Nombre(QString::fromUtf8(u.campo)) + QStringLiteral(" = ? LIMIT 1"),
+                 {código})
+                .has_value())
+            return u.mensaje;
+    return {};
+}
+
 namespace {
 
-// A record that names a catalogue row, checked in this order before the row
-// is deleted: the catalogue table, the table and field that name it, and the
-// words of the refusal.
-struct Referencia {
-    const char* catálogo;
-    const char* tabla;
-    const char* campo;
-    const char* existe;  // "uno o varios pedidos registrados"
-    const char* aEste;   // "a este chofer"
-};
+// The refusal of a catalogue row that records of a kind name.
+QString Usado(const char* existe, const char* aEste) {
+    return QStringLiteral("Existe ") + QString::fromUtf8(existe) + QLatin1Char(' ') + QString::fromUtf8(aEste) +
+           QStringLiteral(" por lo que no podrá eliminarse. Por favor verifique.");
+}
 
-const Referencia kReferencias[] = {
-    {"Choferes", "PedidoCliente", "Chofer", "uno o varios pedidos registrados", "a este chofer"},
-    {"Choferes", "TicketRomana", "Chofer", "uno o varios tickets de romana registrados", "a este chofer"},
-    {"Choferes", "Recepciones", "Chofer", "una o varias recepciones registradas", "a este chofer"},
-    {"Operador", "TicketRomana", "Operador", "uno o varios tickets de romana registrados", "a este operador"},
-    {"Operador", "Producción", "Operador", "una o varias producciones registradas", "a este operador"},
-    {"Vehículos", "PedidoCliente", "Vehiculo", "uno o varios pedidos registrados", "a este vehículo"},
-    {"Vehículos", "TicketRomana", "Vehiculo", "uno o varios tickets de romana registrados", "a este vehículo"},
-    {"Vehículos", "Recepciones", "Vehículo", "una o varias recepciones registradas", "a este vehículo"},
-    {"Lugares", "Recepciones", "Lugar", "una o varias recepciones registradas", "a este lugar"},
-    {"Lugares", "Producción", "Lugar", "una o varias producciones registradas", "a este lugar"},
-    {"Máquinas", "Producción", "Máquina", "una o varias producciones registradas", "a esta máquina"},
-};
+const char* const kPedidos = "uno o varios pedidos registrados";
+const char* const kTickets = "uno o varios tickets de romana registrados";
+const char* const kRecepciones = "una o varias recepciones registradas";
+const char* const kProducciones = "una o varias producciones registradas";
 
 }  // namespace
 
 QString ReferenciaCatálogo(const QString& tabla, qint64 código) {
-    for (const Referencia& r : kReferencias) {
-        if (tabla != QString::fromUtf8(r.catálogo)) continue;
-        const QString sql = QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) + QStringLiteral(" WHERE ") +
-                            Nombre(QString::fromUtf8(r.campo)) + QStringLiteral(" = ? LIMIT 1");
-        if (Fila(Conexión(BD::Módulo), sql, {código}))
-            return QStringLiteral("Existe ") + QString::fromUtf8(r.existe) + QLatin1Char(' ') + QString::fromUtf8(r.aEste) +
-                   QStringLiteral(" por lo que no podrá eliminarse. Por favor verifique.");
-    }
+    constexpr BD M = BD::Módulo;
+    if (tabla == QLatin1String("Choferes"))
+        return PrimerUso({{M, "PedidoCliente", "Chofer", Usado(kPedidos, "a este chofer")},
+                          {M, "TicketRomana", "Chofer", Usado(kTickets, "a este chofer")},
+                          {M, "Recepciones", "Chofer", Usado(kRecepciones, "a este chofer")}},
+                         código);
+    if (tabla == QLatin1String("Operador"))
+        return PrimerUso({{M, "TicketRomana", "Operador", Usado(kTickets, "a este operador")},
+                          {M, "Producción", "Operador", Usado(kProducciones, "a este operador")}},
+                         código);
+    if (tabla == QStringLiteral("Vehículos"))
+        return PrimerUso({{M, "PedidoCliente", "Vehiculo", Usado(kPedidos, "a este vehículo")},
+                          {M, "TicketRomana", "Vehiculo", Usado(kTickets, "a este vehículo")},
+                          {M, "Recepciones", "Vehículo", Usado(kRecepciones, "a este vehículo")}},
+                         código);
+    if (tabla == QLatin1String("Lugares"))
+        return PrimerUso({{M, "Recepciones", "Lugar", Usado(kRecepciones, "a este lugar")},
+                          {M, "Producción", "Lugar", Usado(kProducciones, "a este lugar")}},
+                         código);
+    if (tabla == QStringLiteral("Máquinas"))
+        return PrimerUso({{M, "Producción", "Máquina", Usado(kProducciones, "a esta máquina")}}, código);
     return {};
 }

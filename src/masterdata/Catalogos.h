@@ -4,9 +4,12 @@
 // A typed search text never becomes SQL: it goes in as a bound LIKE value
 // that finds the text anywhere in the field, letter case and accents ignored, with "%",
 // "_" and "\" taken literally. Table names come only from the lists below.
+#include "core/BaseDatos.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <initializer_list>
 
 // The prompt of every filter and finder box.
 inline const QString kBuscar = QStringLiteral("Buscar...");
@@ -57,3 +60,16 @@ OrigenDatos OrigenProveedores(const QString& texto);
 // "Máquinas"), read from the module database as it is now; empty when none
 // does, or for another table. Throws ErrorBD.
 QString ReferenciaCatálogo(const QString& tabla, qint64 código);
+
+// A record that names a master record and stops its deletion: the file and
+// table of the record, the field that holds the master's code, and the
+// refusal.
+struct UsoRegistro {
+    BD archivo;
+    const char* tabla;
+    const char* campo;
+    QString mensaje;
+};
+// The refusal of the first use that names `código`, in the order given, read
+// from the files as they are now; empty when none does. Throws ErrorBD.
+QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código);

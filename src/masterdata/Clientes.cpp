@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "masterdata/Catalogos.h"
 
 namespace {
 
@@ -46,22 +47,10 @@ QString DuplicadoCliente(const ClienteNuevo& c) {
 }
 
 QString ReferenciaCliente(qint64 código) {
-    struct Referencia {
-        BD archivo;
-        const char* tabla;
-        const QString& mensaje;
-    };
-    const Referencia referencias[] = {
-        {BD::Principal, "Ventas", kClienteConVentas},
-        {BD::Principal, "Presupuesto", kClienteConPresupuestos},
-        {BD::Principal, "NotasEntrega", kClienteConNotasEntrega},
-        {BD::Módulo, "PedidoCliente", kClienteConPedidos},
-        {BD::Principal, "AbonoPrevioVenta", kClienteConAbonosPrevios},
-    };
-    for (const Referencia& r : referencias)
-        if (Existe(Conexión(r.archivo),
-                   QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) + QStringLiteral(" WHERE Cliente = ? LIMIT 1"),
-                   {código}))
-            return r.mensaje;
-    return {};
+    return PrimerUso({{BD::Principal, "Ventas", "Cliente", kClienteConVentas},
+                      {BD::Principal, "Presupuesto", "Cliente", kClienteConPresupuestos},
+                      {BD::Principal, "NotasEntrega", "Cliente", kClienteConNotasEntrega},
+                      {BD::Módulo, "PedidoCliente", "Cliente", kClienteConPedidos},
+                      {BD::Principal, "AbonoPrevioVenta", "Cliente", kClienteConAbonosPrevios}},
+                     código);
 }

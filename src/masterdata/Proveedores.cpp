@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"
 
 #include <QSqlRecord>
@@ -49,23 +50,10 @@ QString DuplicadoProveedor(const ProveedorNuevo& p) {
 }
 
 QString ReferenciaProveedor(qint64 proveedor) {
-    struct Referencia {
-        BD archivo;
-        const char* tabla;
-        const QString& mensaje;
-    };
-    const Referencia referencias[] = {
-        {BD::Principal, "Compras", kProveedorConCompras},
-        {BD::Módulo, "Recepciones", kProveedorConRecepciones},
-        {BD::Módulo, "TicketRomana", kProveedorConTickets},
-    };
-    for (const Referencia& r : referencias)
-        if (Fila(Conexión(r.archivo),
-                 QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(r.tabla)) + QStringLiteral(" WHERE Proveedor = ? LIMIT 1"),
-                 {proveedor})
-                .has_value())
-            return r.mensaje;
-    return {};
+    return PrimerUso({{BD::Principal, "Compras", "Proveedor", kProveedorConCompras},
+                      {BD::Módulo, "Recepciones", "Proveedor", kProveedorConRecepciones},
+                      {BD::Módulo, "TicketRomana", "Proveedor", kProveedorConTickets}},
+                     proveedor);
 }
 
 namespace {
