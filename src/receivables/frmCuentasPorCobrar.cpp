@@ -352,7 +352,7 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
     const bool abono = Libro.EsAbono(f);
     const bool previo = Libro.EsAbonoPrevio(f);
     const bool factura = documento && Libro.EsFactura(f);
-    const bool notaDébito = documento && Libro.TextMatrix(f, ColCxC::Letra) == QLatin1String("D");
+    const bool notaDébito = documento && Libro.EsNotaDébito(f);
     switch (c) {
     case ColCxC::Estado:
         if (Libro.Abierto(f)) {
@@ -507,8 +507,9 @@ bool frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
     bool hecho = true;
     try {
-        if (::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy()).recortado) {
-            MsgBox(MensajeCuentaCambiada::Recortado);
+        if (const ResultadoAbono r = ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
+            r.recortado) {
+            MsgBox(MensajeCuentaCambiada::Recortado(r.recortados));
             LlenoCuentas();
         }
     } catch (const CuentaCambiada& e) {
@@ -556,6 +557,7 @@ void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
     }
     d.MontoResta = Dinero::EnCentavos(p.resta);
     d.FechaAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Fecha);
+    d.MontoAbonoPrevio = Dinero::EnCentavos(Libro.Monto(fila, ColCxC::Haber));
     d.Listo = false;
     if (!p.AlgoAsignado()) {
         MsgBox(QStringLiteral("No se encontraron facturas pendientes. Por favor verifique."));
@@ -601,7 +603,7 @@ void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
     factura.insert(QStringLiteral("Código"), Libro.Clave(fila, ColCxC::Código));
     factura.insert(QStringLiteral("ModeloFactura"), Libro.Clave(fila, ColCxC::Modelo));
     // A local-series document prints as a ticket, any other as the invoice viewer.
-    factura.insert(QStringLiteral("Local"), Libro.TextMatrix(fila, ColCxC::Local) == QLatin1String("1"));
+    factura.insert(QStringLiteral("Local"), Libro.EsLocal(fila));
     LlamarOperación(QStringLiteral("ReimprimoFactura"), this, {factura});
     setEnabled(true);
 }
