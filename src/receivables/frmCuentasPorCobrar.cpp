@@ -439,8 +439,37 @@ void frmCuentasPorCobrar::Command1_Click() {
         return;
     }
     EnCurso.ElPorcImpuesto = r.tasa;
-    const PreparaciónAbono p = PreparoDiálogoAbono(r);
     frmRegistroAbono d(this);
+    PreparoRegistroAbono(d, r);
+    // Booked while the dialog is open, so a failed write leaves the typing there.
+    d.Registrar = [this, &d] {
+        EnCurso.Nota = d.Nota;
+        EnCurso.ElMonto = d.ElMonto;
+        EnCurso.ElMontoExento = d.ElMontoExento;
+        EnCurso.ElNúmero = d.ElNúmero;
+        EnCurso.ElBanco = d.ElBanco;
+        EnCurso.ElMedio = d.ElMedio;
+        EnCurso.LaFechaRegistro = d.LaFechaRegistro;
+        EnCurso.LaFechaDocumento = d.LaFechaDocumento;
+        EnCurso.ElPorcRetIVA = d.ElPorcRetIVA;
+        EnCurso.ElPorcRetISLR = d.ElPorcRetISLR;
+        EnCurso.ElConceptoISLR = d.ElConceptoISLR;
+        EnCurso.LaBaseISLR = d.LaBaseISLR;
+        EnCurso.ElSustraendo = d.ElSustraendo;
+        EnCurso.ElMontoISLR = d.ElMontoISLR;
+        EnCurso.ElCompISLR = d.ElCompISLR;
+        EnCurso.ElTipo = d.ElTipo;
+        return GuardoAbono();
+    };
+    MostrarModal(d);
+    if (!d.Listo) Tapa->hide();
+    setEnabled(true);
+}
+
+// The payment dialog loaded with the selection summary: its members and
+// labels, the pre-filled boxes and the tabs the selection allows.
+void frmCuentasPorCobrar::PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSelección& r) {
+    const PreparaciónAbono p = PreparoDiálogoAbono(r);
     d.CantidadRetencionesIVA = r.retencionesIVA;
     d.VerCantidadRetencionesIVA->setText(QString::number(r.retencionesIVA));
     d.CantidadRetencionesISLR = r.retencionesISLR;
@@ -478,29 +507,6 @@ void frmCuentasPorCobrar::Command1_Click() {
     d.LaFechaDocumento = EnCurso.LaFechaDocumento;
     d.VerFacturaSeleccionada->setText(p.facturaSeleccionada);
     d.Listo = false;
-    // Booked while the dialog is open, so a failed write leaves the typing there.
-    d.Registrar = [this, &d] {
-        EnCurso.Nota = d.Nota;
-        EnCurso.ElMonto = d.ElMonto;
-        EnCurso.ElMontoExento = d.ElMontoExento;
-        EnCurso.ElNúmero = d.ElNúmero;
-        EnCurso.ElBanco = d.ElBanco;
-        EnCurso.ElMedio = d.ElMedio;
-        EnCurso.LaFechaRegistro = d.LaFechaRegistro;
-        EnCurso.LaFechaDocumento = d.LaFechaDocumento;
-        EnCurso.ElPorcRetIVA = d.ElPorcRetIVA;
-        EnCurso.ElPorcRetISLR = d.ElPorcRetISLR;
-        EnCurso.ElConceptoISLR = d.ElConceptoISLR;
-        EnCurso.LaBaseISLR = d.LaBaseISLR;
-        EnCurso.ElSustraendo = d.ElSustraendo;
-        EnCurso.ElMontoISLR = d.ElMontoISLR;
-        EnCurso.ElCompISLR = d.ElCompISLR;
-        EnCurso.ElTipo = d.ElTipo;
-        return GuardoAbono();
-    };
-    MostrarModal(d);
-    if (!d.Listo) Tapa->hide();
-    setEnabled(true);
 }
 
 bool frmCuentasPorCobrar::GuardoAbono() {

@@ -654,46 +654,14 @@ private slots:
     }
 
     // Every tax from 0,01 to 100,00, and large ones, on the one invoice
-    // selected in the ledger: what the "Ret IVA" box shows, at 75 % and at
-    // 100 %, is what the confirmed tab hands to the posting, and both are the
-    // rate of the tax in whole cents, a half cent rounded up (0,30 of tax
-    // retains 0,23).
+    // selected in the ledger: what the "Ret IVA" box shows, as "+" fills it
+    // (75 %) and after choosing 100 %, is what the confirmed tab hands to the
+    // posting, and both are the rate of the tax in whole cents, a half cent
+    // rounded up (0,30 of tax retains 0,23). One dialog, opened by "+", is
+    // filled anew for each tax by the window's own preparation.
     void retencionIVAEnCentavos() {
         Abro();
-        QVector<Centavos> impuestos;
-        for (Centavos t = 1; t <= 100'00; ++t) impuestos << t;
-        impuestos << 1'234'567'89 << 33'333'333'33 << 12'345'678'901'23 << kMontoMáximo;
-        Centavos impuesto = 0;
-        QStringList fallas;
-        guion->diálogo = [&](QDialog& d) {
-            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
-            if (!r) return int(QDialog::Rejected);
-            r->SSTab1->setCurrentIndex(1);
-            for (const int porcentaje : {75, 100}) {
-                if (porcentaje == 100) {
-                    r->Combo1->setCurrentIndex(1);
-                    r->Combo1_Click();
-                }
-                const QString visto = r->Texto(6);
-                Dinero entregado;
-                // The booking's input, taken as the window's posting takes it.
-                r->Registrar = [&] {
-                    entregado = r->ElMonto;
-                    return porcentaje == 100;
-                };
-                msg->Responder({vbYes});
-                r->Aceptar_Click();
-                const Centavos esperado = (impuesto * porcentaje + 50) / 100;
-                if (visto != FormatoCentavos(esperado) || entregado.Cent() != esperado)
-                    fallas << QStringLiteral("%1 al %2 %: muestra %3, entrega %4, debe %5")
-                                  .arg(FormatoCentavos(impuesto))
-                                  .arg(porcentaje)
-                                  .arg(visto, entregado.Texto(), FormatoCentavos(esperado));
-            }
-            return r->result();
-        };
-        for (const Centavos t : impuestos) {
-            impuesto = t;
+        auto facturaSeleccionada = [this](Centavos impuesto) {
             w->Libro.SetRows(1);
             const int f = w->Libro.AgregoFila();
             w->Libro.SetClave(f, ColCxC::Código, 1);
@@ -702,14 +670,56 @@ private slots:
             w->Libro.SetLetra(f, true);
             w->Libro.SetPagado(f, false);
             w->Libro.SetMarca(f, true);
-            w->Libro.SetMonto(f, ColCxC::Base, t);
-            w->Libro.SetMonto(f, ColCxC::Impuesto, t);
+            w->Libro.SetMonto(f, ColCxC::Base, impuesto);
+            w->Libro.SetMonto(f, ColCxC::Impuesto, impuesto);
             w->Libro.SetMonto(f, ColCxC::Exento, 0);
-            w->Libro.SetMonto(f, ColCxC::Debe, t);
+            w->Libro.SetMonto(f, ColCxC::Debe, 2 * impuesto);
             w->Libro.SetMonto(f, ColCxC::Abonado, 0);
-            msg->Limpiar();
-            w->Command1_Click();
-        }
+        };
+        QVector<Centavos> impuestos;
+        for (Centavos t = 1; t <= 100'00; ++t) impuestos << t;
+        impuestos << 1'234'567'89 << 33'333'333'33 << 12'345'678'901'23 << kMontoMáximo;
+        QStringList fallas;
+        int vistos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            Dinero entregado;
+            // The booking's input, as the window's posting takes it; false
+            // keeps the dialog open for the next tax.
+            r->Registrar = [&] {
+                entregado = r->ElMonto;
+                return false;
+            };
+            for (const Centavos t : impuestos) {
+                facturaSeleccionada(t);
+                r->Combo1->setCurrentIndex(0);
+                w->PreparoRegistroAbono(*r, ResumoSelección(w->Libro));
+                r->SSTab1->setCurrentIndex(1);
+                for (const int porcentaje : {75, 100}) {
+                    if (porcentaje == 100) {
+                        r->Combo1->setCurrentIndex(1);
+                        r->Combo1_Click();
+                    }
+                    const QString visto = r->Texto(6);
+                    entregado = Dinero{};
+                    msg->Limpiar();
+                    msg->Responder({vbYes});
+                    r->Aceptar_Click();
+                    ++vistos;
+                    const Centavos esperado = (t * porcentaje + 50) / 100;
+                    if (visto != FormatoCentavos(esperado) || entregado.Cent() != esperado)
+                        fallas << QStringLiteral("%1 al %2 %: muestra %3, entrega %4, debe %5")
+                                      .arg(FormatoCentavos(t))
+                                      .arg(porcentaje)
+                                      .arg(visto, entregado.Texto(), FormatoCentavos(esperado));
+                }
+            }
+            return int(QDialog::Rejected);
+        };
+        facturaSeleccionada(1);
+        w->Command1_Click();
+        QCOMPARE(vistos, 2 * int(impuestos.size()));
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.mid(0, 20).join(QLatin1Char('\n'))));
     }
 
