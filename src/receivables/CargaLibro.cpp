@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "receivables/EntradaAbonos.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -219,7 +220,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 base = ACentavos(montoBase);
                 exento = ACentavos(d.value(QStringLiteral("MontoExento")).toDouble());
                 impuesto = 0;
-                debe = base + exento + ACentavos(montoBase * tasa);
+                // The note's tax in whole cents, as its print and reports total it.
+                debe = base + exento + ImpuestoDe(tasa, Dinero::EnCentavos(base)).Cent();
             }
 
             const int f = libro.AgregoFila();
