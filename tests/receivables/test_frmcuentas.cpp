@@ -165,6 +165,16 @@ class PruebaFrmCuentas : public QObject {
         }
     }
 
+    // A second ledger window, as another workstation opens it, with the client picked.
+    std::unique_ptr<frmCuentasPorCobrar> OtraVentana(int cliente) {
+        auto otra = std::make_unique<frmCuentasPorCobrar>();
+        otra->show();
+        otra->Activar();
+        guion->clientes.push_back(cliente);
+        otra->Cliente_Click();
+        return otra;
+    }
+
     // The rest of a payment as a clerk finishes it: cheque and bank typed,
     // the seventh bank picked, "Aceptar" and yes to the confirmation.
     int Cobro(frmRegistroAbono& r) {
@@ -580,11 +590,7 @@ private slots:
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
         Abro(c);
-        auto otra = std::make_unique<frmCuentasPorCobrar>();
-        otra->show();
-        otra->Activar();
-        guion->clientes.push_back(c);
-        otra->Cliente_Click();
+        auto otra = OtraVentana(c);
         w->Grid1_Click(1, ColCxC::Estado);
         otra->Grid1_Click(1, ColCxC::Estado);
         int cheque = 0;
@@ -625,11 +631,7 @@ private slots:
         AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
         const int previo = AgregarAbonoPrevio(c, 300, QDate(2024, 3, 2));
         Abro(c);
-        auto otra = std::make_unique<frmCuentasPorCobrar>();
-        otra->show();
-        otra->Activar();
-        guion->clientes.push_back(c);
-        otra->Cliente_Click();
+        auto otra = OtraVentana(c);
         QVector<bool> cambiada;
         guion->diálogo = [&](QDialog& d) {
             auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
@@ -790,11 +792,7 @@ private slots:
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
         Abro(c);
-        auto otra = std::make_unique<frmCuentasPorCobrar>();
-        otra->show();
-        otra->Activar();
-        guion->clientes.push_back(c);
-        otra->Cliente_Click();
+        auto otra = OtraVentana(c);
         w->Grid1_Click(1, ColCxC::Estado);
         otra->Grid1_Click(1, ColCxC::Estado);
         int vez = 0;

@@ -412,14 +412,8 @@ private slots:
         };
         GuardoAbono(uno, retención(tipo, QStringLiteral("111")), tipo, c, kUsuario, kHoy);
         auto foto = [] {
-            QStringList t;
-            for (const char* tabla : {"AbonosVenta", "RetenciónISLRVenta", "AbonoPrevioVenta", "Ventas"})
-                for (const QSqlRecord& r : Filas(P(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromUtf8(tabla)))) {
-                    QStringList v;
-                    for (int i = 0; i < r.count(); ++i) v << r.value(i).toString();
-                    t << v.join(QLatin1Char('|'));
-                }
-            return t;
+            return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("RetenciónISLRVenta"), QStringLiteral("AbonoPrevioVenta"),
+                                  QStringLiteral("Ventas")});
         };
         const QStringList antes = foto();
         try {

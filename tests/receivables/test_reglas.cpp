@@ -624,14 +624,8 @@ private slots:
         for (const QString& x : cambio) sentencias << x.arg(f1);
         OtraEstación(RutaDe(BD::Principal), sentencias);
         auto foto = [] {
-            QStringList t;
-            for (const char* tabla : {"AbonosVenta", "AbonoNotaDébitoVenta", "AbonoPrevioVenta", "Ventas"})
-                for (const QSqlRecord& r : Filas(P(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromUtf8(tabla)))) {
-                    QStringList v;
-                    for (int i = 0; i < r.count(); ++i) v << r.value(i).toString();
-                    t << v.join(QLatin1Char('|'));
-                }
-            return t;
+            return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("AbonoPrevioVenta"),
+                                  QStringLiteral("Ventas")});
         };
         const QStringList antes = foto();
         try {
