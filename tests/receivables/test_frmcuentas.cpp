@@ -623,6 +623,40 @@ private slots:
         QVERIFY(otra->Tapa->isHidden());
     }
 
+    // The same with a part paid by the first window: the second books only
+    // what the invoice still owes, keeps the rest as a pending prior payment
+    // and says so naming the invoice; its ledger reloads.
+    void abonoParcialDosVentanas() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});  // 1.160,00
+        Abro(c);
+        auto otra = OtraVentana(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        otra->Grid1_Click(1, ColCxC::Estado);
+        QStringList montos{QStringLiteral("400,00"), QString()};
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            const QString monto = montos.takeFirst();
+            if (!monto.isEmpty()) r->FijoTexto(0, monto);
+            return Cobro(*r);
+        };
+        w->Command1_Click();
+        QCOMPARE(msg->mensajes, QStringList{});
+        otra->Command1_Click();
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 recibió abonos desde otra estación: se le abonó solo lo que "
+                                                           "aún adeuda. Por favor verifique.")});
+        const auto partes = Filas(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ? ORDER BY Código"), {f});
+        QCOMPARE(partes.size(), 2);
+        QCOMPARE(partes[1].value(0).toDouble(), 760.0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta WHERE Abono = 0")).toDouble(), 400.0);
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        // Reloaded: the paid invoice is gone, the prior payment is listed.
+        QCOMPARE(FilaDe(*otra, kFilaDocumento, f), -1);
+        QCOMPARE(otra->Libro.Rows(), 2);
+        QVERIFY(otra->Libro.EsAbonoPrevio(1));
+    }
+
     // One prior payment assigned from two ledger windows: booked once; the
     // second dialog tells why, closes, and its ledger no longer lists the
     // prior payment as pending.
