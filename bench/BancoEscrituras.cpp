@@ -215,7 +215,7 @@ LibroCuentas g_libro;
 void MarcoDiez() {
     const Pago& p = PagoDiez();
     g_libro = p.base.libro;
-    for (int f : p.filas) g_libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("1"));
+    for (int f : p.filas) g_libro.SetMarca(f, true);
 }
 
 AbonoEnCurso Cheque(Centavos monto) {
@@ -382,7 +382,7 @@ long long Asigno() {
     const PropuestaAsignación pr = Propuesta();
     const LibroCuentas& l = p.base.libro;
     const DatosAsignación d{p.base.cliente, static_cast<std::int32_t>(p.código), Dinero::EnCentavos(pr.resta),
-                            l.TextMatrix(p.fila, ColCxC::Descripción), l.TextMatrix(p.fila, ColCxC::Fecha)};
+                            l.TextMatrix(p.fila, ColCxC::Descripción), Dinero::EnCentavos(l.Monto(p.fila, ColCxC::Haber))};
     if (AsignoAbonoPrevio(d, pr.filas, 1, Hoy()) == 0) FallaBanco(QStringLiteral("La asignación de la prueba no escribió nada."));
     return FilasAsignación(pr.filas, pr.resta > 0);
 }

@@ -295,7 +295,7 @@ bool PreparoTicketRomana(std::int32_t ticket) {
     return hay;
 }
 
-void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const QDate& fecha, double monto,
+void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const QDate& fecha, Dinero monto,
                               const QString& observación, std::int32_t registro, const QString& texto02,
                               const QString& texto03, const QString& texto04) {
     auto texto = [](const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; };
@@ -315,7 +315,7 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
     f.Fijo(QStringLiteral("CampoTexto04"), texto(texto04));
     f.Fijo(QStringLiteral("Observación"), texto(observación));
     f.Fijo(QStringLiteral("Registro"), registro);
-    f.Fijo(QStringLiteral("Doble01"), monto);
+    f.Fijo(QStringLiteral("Doble01"), monto.Real());
     f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaAbonoPrevio);
     f.Inserto(db);
     t.Confirmar();

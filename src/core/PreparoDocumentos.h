@@ -3,6 +3,8 @@
 // template reads are written into UsosMúltiples, tagged with the template's
 // file name, in one transaction. Each routine first removes every row of its
 // tag, so a template never shows two documents of the same report.
+#include "platform/Numeros.h"
+
 #include <QDate>
 #include <QString>
 #include <cstdint>
@@ -32,7 +34,7 @@ bool PreparoTicketRomana(std::int32_t ticket);
 
 // The receipt of a prior payment: the main file's UsosMúltiples is emptied and
 // holds this one row. A missing text is staged as the empty text.
-void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const QDate& fecha, double monto,
+void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const QDate& fecha, Dinero monto,
                               const QString& observación, std::int32_t registro, const QString& texto02,
                               const QString& texto03, const QString& texto04);
 

@@ -42,8 +42,9 @@ PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila) {
     for (int f = 1; f < libro.Rows(); ++f) {
         if (!libro.Abierto(f) || !libro.EsFactura(f)) continue;
         FilaAsignación a;
-        a.clase = libro.TextMatrix(f, ColCxC::Letra);
+        a.clase = QStringLiteral("F");
         a.código = libro.Clave(f, ColCxC::Código);
+        a.nombre = libro.Nombre(f);
         a.monto = Dinero::EnCentavos(libro.Monto(f, ColCxC::Debe));
         a.abonado = Dinero::EnCentavos(libro.Monto(f, ColCxC::Abonado));
         a.celdas[ColAsig::Código] = QString::number(a.código);
@@ -79,9 +80,16 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     const QVariant descrip = d.LaDescripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d.LaDescripción.left(255));
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    // The prior payment still pending, before anything else is read.
-    const auto previo = Fila(db, QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {d.ElAbonoPrevio});
-    if (!previo || previo->value(0).toLongLong() != 0) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio);
+    // The prior payment still pending, of the client and amount the ledger
+    // showed, before anything else is read. Its stored date is the rest's.
+    const auto previo =
+        Fila(db, QStringLiteral("SELECT Abono, Cliente, Monto, Fecha FROM AbonoPrevioVenta WHERE Código = ?"), {d.ElAbonoPrevio});
+    if (!previo || previo->value(0).toLongLong() != 0) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
+    Dinero guardado;
+    if (previo->value(1).toLongLong() != d.ElCliente || !Dinero::DeReal(previo->value(2).toDouble(), &guardado) ||
+        guardado != d.MontoAbonoPrevio)
+        throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevioCambiado(d.ElAbonoPrevio));
+    const QVariant fechaPrevio = previo->value(3);
     // Each document that takes a share, as stored now: still open (present,
     // not annulled, not paid off) and with the payments the proposal showed,
     // so that it owes what the proposal spread and takes no more than that.
@@ -97,11 +105,12 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
         const bool factura = f.clase != QLatin1String("D");
         const qint64 documento = f.código;
         const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
-        if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento);
+        const QString nombre = f.nombre.isEmpty() ? NombreDocumentoPorCódigo(factura, documento) : f.nombre;
+        if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento(nombre));
         const Centavos abonado = guardados.abonado.value(documento, 0);
         const Centavos pendiente = f.monto.Cent() - abonado;
         if (abonado != f.abonado.Cent() || aporte > pendiente)
-            throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónAbonada);
+            throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónAbonada(nombre));
         const qint64 parte =
             factura ? Insertar(db,
                                QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, "
@@ -135,13 +144,13 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     // everything written above is rolled back.
     if (Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ? AND Abono = 0"),
                  {principal, díaHoy, d.ElAbonoPrevio}) != 1)
-        throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio);
+        throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
     const Centavos resta = d.MontoResta.Cent();
     if (resta > 0)
         Ejecutar(db,
                  QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario) "
                                 "VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, ?, ?)"),
-                 {d.ElCliente, d.ElCliente, TextoDía(FechaDeTexto(d.FechaAbonoPrevio)), DeCentavos(resta),
+                 {d.ElCliente, d.ElCliente, fechaPrevio, DeCentavos(resta),
                   QStringLiteral("Resto del abono Código ") + código, kMedioAbonoPrevio, usuario});
     t.Confirmar();
     return principal;

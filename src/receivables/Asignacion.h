@@ -32,6 +32,7 @@ struct FilaAsignación {
     std::array<QString, ColAsig::kColumnas> celdas;
     QString clase = QStringLiteral("F");
     qint64 código = 0;
+    QString nombre;  // the document as the ledger names it (empty: by its code)
     Dinero monto;    // the document's amount
     Dinero abonado;  // paid on it so far
     Dinero aporte;   // the share of the prior payment
@@ -56,7 +57,7 @@ struct DatosAsignación {
     std::int32_t ElAbonoPrevio = 0;
     Dinero MontoResta;
     QString LaDescripción;
-    QString FechaAbonoPrevio;  // "dd/MM/yyyy", as the ledger shows it
+    Dinero MontoAbonoPrevio;  // the prior payment's amount as the ledger showed it
 };
 
 // Books the proposal in one transaction on the main file: a payment line per
@@ -64,9 +65,10 @@ struct DatosAsignación {
 // kind), the documents left owing nothing marked paid, the prior payment
 // marked assigned, and the rest as a new pending prior payment. Returns the
 // `AbonoPrincipal` of the payment lines; with no payment line to write nothing is written and
-// 0 is returned. Refused with CuentaCambiada (nothing written) when the
-// files no longer hold what the proposal rests on: the prior payment no
-// longer pending (assigned elsewhere), a document that takes a share gone,
+// 0 is returned. The rest keeps the prior payment's stored date. Refused
+// with CuentaCambiada naming the record (nothing written) when the files no
+// longer hold what the proposal rests on: the prior payment no longer
+// pending (assigned elsewhere), its amount or client changed, a document that takes a share gone,
 // annulled or paid off, or with payments other than the proposal's
 // "Abonado" (so it would owe less than its share). A document is marked paid
 // when its share covers its amount less its stored payments. Throws ErrorBD

@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "receivables/EntradaAbonos.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -219,7 +220,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 base = ACentavos(montoBase);
                 exento = ACentavos(d.value(QStringLiteral("MontoExento")).toDouble());
                 impuesto = 0;
-                debe = base + exento + ACentavos(montoBase * tasa);
+                // The note's tax in whole cents, as its print and reports total it.
+                debe = base + exento + ImpuestoDe(tasa, Dinero::EnCentavos(base)).Cent();
             }
 
             const int f = libro.AgregoFila();
@@ -231,14 +233,15 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetClave(f, ColCxC::Enlace, código);
             libro.SetTasa(f, tasa);
 
-            if (Verdadero(d.value(QStringLiteral("Local")))) libro.SetTextMatrix(f, ColCxC::Local, QStringLiteral("1"));
-            libro.SetTextMatrix(f, ColCxC::Letra, tipo);
+            if (Verdadero(d.value(QStringLiteral("Local")))) libro.SetLocal(f, true);
+            libro.SetLetra(f, factura);
             libro.SetClave(f, ColCxC::Código, código);
             libro.SetClave(f, ColCxC::Modelo, d.value(QStringLiteral("ModeloFactura")).toLongLong());
             libro.SetClave(f, ColCxC::Cliente, d.value(QStringLiteral("Cliente")).toLongLong());
-            libro.SetTextMatrix(f, ColCxC::Clase, kFilaDocumento);
+            libro.SetClase(f, ClaseFila::Documento);
+            libro.SetNombre(f, NombreDocumento(factura, d.value(QStringLiteral("Fact"))));
             const bool cancelada = Verdadero(d.value(QStringLiteral("Cancelada")));
-            libro.SetTextMatrix(f, ColCxC::Pagado, cancelada ? QStringLiteral("1") : QStringLiteral("0"));
+            libro.SetPagado(f, cancelada);
             libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
             libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
             const QDate fecha = Día(d.value(QStringLiteral("Fecha")));
@@ -279,8 +282,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 const Centavos monto = ACentavos(a.value(6).toDouble());
                 libro.SetClave(p, ColCxC::Código, códigoAbono);
                 libro.SetClave(p, ColCxC::Cliente, o.cliente);
-                libro.SetTextMatrix(p, ColCxC::Clase, kFilaAbono);
-                libro.SetTextMatrix(p, ColCxC::Pagado, QStringLiteral("1"));
+                libro.SetClase(p, ClaseFila::Abono);
+                libro.SetPagado(p, true);
                 libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
                 libro.SetTextMatrix(p, ColCxC::Fecha, TextoFecha(fechaAbono));
                 libro.SetTextMatrix(p, ColCxC::Referencia, QStringLiteral("    ") + a.value(2).toString());
@@ -294,6 +297,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 libro.SetMonto(p, ColCxC::Haber, monto);
                 libro.SetMonto(p, ColCxC::Abonado, 0);
                 libro.SetClave(p, ColCxC::Enlace, libro.Clave(f, ColCxC::Enlace));
+                libro.SetRetenciones(p, RetencionesDeReferencia(a.value(2).toString()));
                 if (!a.value(7).isNull()) libro.SetClave(p, ColCxC::Externo, a.value(7).toLongLong());
                 abonado += monto;
                 libro.SetMonto(f, ColCxC::Abonado, abonado);
@@ -319,8 +323,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             const QString descripción = a.value(3).toString();
             libro.SetClave(p, ColCxC::Código, código);
             libro.SetClave(p, ColCxC::Cliente, o.cliente);
-            libro.SetTextMatrix(p, ColCxC::Clase, kFilaAbonoPrevio);
-            libro.SetTextMatrix(p, ColCxC::Pagado, QStringLiteral("1"));
+            libro.SetClase(p, ClaseFila::AbonoPrevio);
+            libro.SetPagado(p, true);
             libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
             libro.SetTextMatrix(p, ColCxC::Fecha, TextoFecha(fecha));
             libro.SetTextMatrix(p, ColCxC::Documento, pendiente ? QStringLiteral(" Pendiente") : QStringLiteral(" Asignado"));

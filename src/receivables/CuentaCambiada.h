@@ -2,9 +2,11 @@
 // A booking refused because the files no longer hold what the ledger showed:
 // another ledger, window or workstation changed the documents or the prior
 // payment meanwhile. Nothing was written; the ledger should be read again.
+// Each message names the document or prior payment that changed.
 #include "core/BaseDatos.h"
 
 #include <QString>
+#include <QStringList>
 
 class CuentaCambiada : public ErrorBD {
 public:
@@ -12,18 +14,19 @@ public:
 };
 
 namespace MensajeCuentaCambiada {
-inline const QString Documento = QStringLiteral(
-    "Uno o varios de los documentos seleccionados fueron anulados o cancelados desde otra estación. No se registró el "
-    "abono. Por favor verifique.");
-inline const QString Recortado = QStringLiteral(
-    "Uno o varios de los documentos seleccionados recibieron abonos desde otra estación: cada uno recibió solo lo que aún "
-    "adeuda. Por favor verifique.");
-inline const QString AsignaciónDocumento = QStringLiteral(
-    "Uno o varios de los documentos de la asignación fueron anulados o cancelados desde otra estación. No se registró la "
-    "asignación. Por favor verifique.");
-inline const QString AsignaciónAbonada = QStringLiteral(
-    "Uno o varios de los documentos de la asignación recibieron abonos desde otra estación. No se registró la asignación. "
-    "Por favor verifique.");
-inline const QString AbonoPrevio = QStringLiteral(
-    "El abono previo ya fue asignado desde otra estación. No se registró la asignación. Por favor verifique.");
+// `nombre` is a document as the ledger names it ("La factura 000123", "La
+// nota de débito 000045").
+// A selected document annulled, paid off or gone: the payment is refused.
+QString Documento(const QString& nombre);
+// Documents that received payments elsewhere: each took only what it still owes.
+QString Recortado(const QStringList& nombres);
+// A retention of that kind (a RetenciónParte bit) booked elsewhere on the document.
+QString Retención(const QString& nombre, int retención);
+// The assignment of a prior payment: a document annulled, paid off or gone,
+// or one that received payments elsewhere.
+QString AsignaciónDocumento(const QString& nombre);
+QString AsignaciónAbonada(const QString& nombre);
+// The prior payment assigned elsewhere, or its amount or client changed.
+QString AbonoPrevio(qint64 código);
+QString AbonoPrevioCambiado(qint64 código);
 }  // namespace MensajeCuentaCambiada

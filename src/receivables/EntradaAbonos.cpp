@@ -69,7 +69,7 @@ std::optional<RechazoAbono> NoNumérica(const CamposAbono& c, std::initializer_l
 }
 
 // A rate in hundredths of a percent as its box shows it: "5", "1,5", "12,25".
-QString TextoPorcentaje(qint64 centésimas) {
+QString TextoCentésimas(qint64 centésimas) {
     QString t = FormatoUnidades(centésimas, 2);
     while (t.endsWith(QLatin1Char('0'))) t.chop(1);
     if (t.endsWith(QLatin1Char(','))) t.chop(1);
@@ -142,23 +142,36 @@ QString PatrónComprobanteIVA(const QDate& hoy) { return hoy.toString(QStringLit
 
 namespace {
 
-// cents × rate (in hundredths of a percent) / 100 %, rounded half away from zero, in whole numbers.
-Centavos PorcentajeDe(Centavos monto, qint64 centésimasPorcentaje) {
-    const __int128 p = static_cast<__int128>(monto) * centésimasPorcentaje;
-    const __int128 r = (p < 0 ? -p : p) + 5000;
-    const Centavos c = static_cast<Centavos>(r / 10000);
+// cents × numerador / denominador, rounded half away from zero, in whole numbers.
+Centavos Proporción(Centavos monto, qint64 numerador, qint64 denominador) {
+    const __int128 p = static_cast<__int128>(monto) * numerador;
+    const __int128 r = (p < 0 ? -p : p) + denominador / 2;
+    const Centavos c = static_cast<Centavos>(r / denominador);
     return p < 0 ? -c : c;
 }
 
 }  // namespace
 
-Dinero RetenidoIVA(int porcentaje, Dinero impuesto) { return Dinero::EnCentavos(PorcentajeDe(impuesto.Cent(), qint64(porcentaje) * 100)); }
+Dinero RetenidoIVA(int porcentaje, Dinero impuesto) { return Dinero::EnCentavos(Proporción(impuesto.Cent(), porcentaje, 100)); }
 
-Dinero RetenidoISLR(double porcentaje, Dinero base) {
+qint64 CentésimasPorcentaje(double porcentaje) {
     qint64 centésimas = 0;
     AUnidades(porcentaje, 2, &centésimas);
-    return Dinero::EnCentavos(PorcentajeDe(base.Cent(), centésimas));
+    return centésimas;
 }
+
+Dinero RetenidoISLR(double porcentaje, Dinero base) {
+    return Dinero::EnCentavos(Proporción(base.Cent(), CentésimasPorcentaje(porcentaje), 100'00));
+}
+
+Dinero ImpuestoDe(double tasa, Dinero base) {
+    // The rate read once as millionths (0.16 is 160000), then whole numbers.
+    qint64 millonésimas = 0;
+    AUnidades(tasa, 6, &millonésimas);
+    return Dinero::EnCentavos(Proporción(base.Cent(), millonésimas, 1'000'000));
+}
+
+QString TextoPorcentaje(double porcentaje) { return TextoCentésimas(CentésimasPorcentaje(porcentaje)); }
 
 AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const AbonoEnCurso& inicial, const QDate& hoy) {
     AbonoEnCurso a = inicial;
@@ -187,7 +200,7 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
         a.ElMonto = Monto(c, 12);
         a.ElMontoISLR = a.ElMonto;
         a.ElNúmero = QStringLiteral("Ret ISLR: ") + c.T[10];
-        a.ElBanco = TextoPorcentaje(c.montos[7].valor) + QLatin1Char('%');
+        a.ElBanco = TextoCentésimas(c.montos[7].valor) + QLatin1Char('%');
         a.ElMedio = kMedioRetención;
         a.ElPorcRetISLR = Monto(c, 7).Real();
         a.ElConceptoISLR = c.conceptoISLR;

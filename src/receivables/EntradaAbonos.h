@@ -66,8 +66,14 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
 QString PatrónComprobanteIVA(const QDate& hoy);
 // The retained IVA of a rate (percent) over the tax.
 Dinero RetenidoIVA(int porcentaje, Dinero impuesto);
-// The retained ISLR of a rate (percent) over the base.
+// The retained ISLR of a rate (percent, read to two decimals) over the base.
 Dinero RetenidoISLR(double porcentaje, Dinero base);
+// A stored rate (percent) in hundredths, and as its box shows it ("1,5"):
+// the two decimals the retention is computed with.
+qint64 CentésimasPorcentaje(double porcentaje);
+QString TextoPorcentaje(double porcentaje);
+// The tax of a rate (a fraction: 0.16 for 16 %) over a base, in whole cents.
+Dinero ImpuestoDe(double tasa, Dinero base);
 
 // The ISLR concepts by name: code and name. Throws ErrorBD.
 QVector<QPair<std::int32_t, QString>> ConceptosISLR();

@@ -98,7 +98,10 @@ std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 código, qint64 c
     r.código = a->value(0).toInt();
     r.nombre = a->value(1).toString();
     r.fecha = DíaDeTexto(a->value(2).toString());
-    r.monto = a->value(3).toDouble();
+    // The stored amount rounded once to the cent; one that is not an amount
+    // (the ledger names it and does not list it) is not printed as another.
+    if (!Dinero::DeReal(a->value(3).toDouble(), &r.monto))
+        throw ErrorBD(QStringLiteral("El abono previo %1 tiene un monto guardado que no es un número válido o pasa del máximo.").arg(código));
     r.descripción = a->value(4).toString();
     r.usuario = NombreUsuario(a->value(5).toLongLong());
     if (const auto c = Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente})) {

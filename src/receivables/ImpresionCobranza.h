@@ -2,6 +2,8 @@
 // What the ledger's prints read before they run: the payment a receipt
 // covers and the name of the user who booked it, the prior payment of a
 // receipt with its client, and the order behind an invoice's order number.
+#include "platform/Numeros.h"
+
 #include <QDate>
 #include <QString>
 #include <QVector>
@@ -61,7 +63,7 @@ struct ReciboAbonoPrevio {
     std::int32_t código = 0;
     QString nombre;
     QDate fecha;
-    double monto = 0;
+    Dinero monto;
     QString descripción;
     QString usuario;
     QString rif;

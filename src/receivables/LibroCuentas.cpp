@@ -132,6 +132,65 @@ void LibroCuentas::SetTasa(int fila, double tasa) {
 
 double LibroCuentas::Tasa(int fila) const { return Válida(fila, ColCxC::Tasa) ? filas_[fila].tasa : 0.0; }
 
+void LibroCuentas::FijoValor(int fila, int col, qint64 valor, const QString& texto) {
+    if (!Válida(fila, col)) return;
+    filas_[fila].textos[col] = texto;
+    filas_[fila].valores[col] = valor;
+}
+
+void LibroCuentas::SetClase(int fila, ClaseFila clase) {
+    const int v = static_cast<int>(clase);
+    FijoValor(fila, ColCxC::Clase, v, v == 0 ? QString() : QString::number(v));
+}
+
+ClaseFila LibroCuentas::Clase(int fila) const {
+    const qint64 v = Valor(fila, ColCxC::Clase);
+    return v >= 1 && v <= 3 ? static_cast<ClaseFila>(v) : ClaseFila::Ninguna;
+}
+
+void LibroCuentas::SetPagado(int fila, bool pagado) {
+    FijoValor(fila, ColCxC::Pagado, pagado ? 1 : 0, pagado ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void LibroCuentas::SetMarca(int fila, bool marcada) {
+    FijoValor(fila, ColCxC::Marca, marcada ? 1 : 0, marcada ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void LibroCuentas::SetLetra(int fila, bool factura) {
+    FijoValor(fila, ColCxC::Letra, factura ? 'F' : 'D', factura ? QStringLiteral("F") : QStringLiteral("D"));
+}
+
+void LibroCuentas::SetLocal(int fila, bool local) { FijoValor(fila, ColCxC::Local, local ? 1 : 0, local ? QStringLiteral("1") : QString()); }
+
+void LibroCuentas::SetRetenciones(int fila, int retenciones) {
+    if (Válida(fila, 0)) filas_[fila].retenciones = retenciones;
+}
+
+void LibroCuentas::SetNombre(int fila, const QString& nombre) {
+    if (Válida(fila, 0)) filas_[fila].nombre = nombre;
+}
+
+QString LibroCuentas::Nombre(int fila) const {
+    if (!Válida(fila, 0)) return QString();
+    if (!filas_[fila].nombre.isEmpty()) return filas_[fila].nombre;
+    return NombreDocumentoPorCódigo(EsFactura(fila), Clave(fila, ColCxC::Código));
+}
+
+QString NombreDocumentoPorCódigo(bool factura, qint64 código) {
+    return (factura ? QStringLiteral("La factura de código ") : QStringLiteral("La nota de débito de código ")) + QString::number(código);
+}
+
+int RetencionesDeReferencia(const QString& cheque) {
+    auto tiene = [&](const char* t) { return cheque.contains(QLatin1String(t), Qt::CaseInsensitive); };
+    int r = 0;
+    if (tiene("CR: ")) r |= kRetenciónIVA;
+    if (tiene("Ret")) {
+        if (tiene("ISLR")) r |= kRetenciónISLR;
+        if (tiene("Municipal")) r |= kRetenciónMunicipal;
+    }
+    return r;
+}
+
 int LibroCuentas::Picture(int fila, int col) const { return Válida(fila, col) ? filas_[fila].imágenes[col] : 0; }
 
 void LibroCuentas::SetPicture(int fila, int col, int imagen) {

@@ -56,6 +56,15 @@ constexpr int kColumnas = 35;
 inline const QString kFilaDocumento = QStringLiteral("1");
 inline const QString kFilaAbono = QStringLiteral("2");
 inline const QString kFilaAbonoPrevio = QStringLiteral("3");
+enum class ClaseFila : int { Ninguna = 0, Documento = 1, Abono = 2, AbonoPrevio = 3 };
+
+// The retentions a payment part stands for, from its stored reference
+// (`Cheque`): "CR: " an IVA retention; "Ret" with "ISLR" an ISLR one; "Ret"
+// with "Municipal" a municipal one (letter case ignored). A bit per kind.
+enum RetenciónParte : int { kRetenciónIVA = 1, kRetenciónISLR = 2, kRetenciónMunicipal = 4 };
+int RetencionesDeReferencia(const QString& cheque);
+// A document named by its code, when nothing else names it.
+QString NombreDocumentoPorCódigo(bool factura, qint64 código);
 
 // Pictures of the ledger's image list, by number.
 namespace ImagenCxC {
@@ -132,6 +141,25 @@ public:
     qint64 Clave(int fila, int col) const;
     void SetTasa(int fila, double tasa);
     double Tasa(int fila) const;
+
+    // ---- A row's kind and flags, kept as values and shown as the texts of
+    // their columns: the kind (column 2), paid (3: "1"/"0"), selected
+    // (4: "1"/"0"), invoice or debit note (33: "F"/"D"), local series (30:
+    // "1" or nothing) and, on a payment part, the retentions it stands for.
+    void SetClase(int fila, ClaseFila clase);
+    ClaseFila Clase(int fila) const;
+    void SetPagado(int fila, bool pagado);
+    void SetMarca(int fila, bool marcada);
+    void SetLetra(int fila, bool factura);
+    void SetLocal(int fila, bool local);
+    bool EsLocal(int fila) const { return Válida(fila, ColCxC::Local) && filas_[fila].valores[ColCxC::Local] != 0; }
+    void SetRetenciones(int fila, int retenciones);
+    // A document as the messages name it ("La factura 000123"), kept from
+    // the load; without one, its code names it.
+    void SetNombre(int fila, const QString& nombre);
+    QString Nombre(int fila) const;
+    int Retenciones(int fila) const { return Válida(fila, 0) ? filas_[fila].retenciones : 0; }
+
     int Picture(int fila, int col) const;  // 0: none
     void SetPicture(int fila, int col, int imagen);
     qint64 BackColor(int fila) const;
@@ -148,13 +176,14 @@ public:
     // Column 20 of every data row: the balance after the row.
     void CalculoSaldo();
 
-    // ---- Reading conventions.
-    bool EsDocumento(int fila) const { return TextMatrix(fila, ColCxC::Clase) == kFilaDocumento; }
-    bool EsAbono(int fila) const { return TextMatrix(fila, ColCxC::Clase) == kFilaAbono; }
-    bool EsAbonoPrevio(int fila) const { return TextMatrix(fila, ColCxC::Clase) == kFilaAbonoPrevio; }
-    bool Abierto(int fila) const { return EsDocumento(fila) && TextMatrix(fila, ColCxC::Pagado) == QLatin1String("0"); }
-    bool Marcado(int fila) const { return TextMatrix(fila, ColCxC::Marca) == QLatin1String("1"); }
-    bool EsFactura(int fila) const { return TextMatrix(fila, ColCxC::Letra) == QLatin1String("F"); }
+    // ---- Reading conventions, on the values kept beside the texts.
+    bool EsDocumento(int fila) const { return Clase(fila) == ClaseFila::Documento; }
+    bool EsAbono(int fila) const { return Clase(fila) == ClaseFila::Abono; }
+    bool EsAbonoPrevio(int fila) const { return Clase(fila) == ClaseFila::AbonoPrevio; }
+    bool Abierto(int fila) const { return EsDocumento(fila) && Valor(fila, ColCxC::Pagado) == 0; }
+    bool Marcado(int fila) const { return Valor(fila, ColCxC::Marca) != 0; }
+    bool EsFactura(int fila) const { return Valor(fila, ColCxC::Letra) == 'F'; }
+    bool EsNotaDébito(int fila) const { return Valor(fila, ColCxC::Letra) == 'D'; }
     // What a document still owes: column 18 minus column 21.
     Centavos Pendiente(int fila) const { return Monto(fila, ColCxC::Debe) - Monto(fila, ColCxC::Abonado); }
     // The document row a payment row belongs to (the nearest document row
@@ -173,11 +202,15 @@ private:
         std::array<QString, ColCxC::kColumnas> textos;
         std::array<qint64, ColCxC::kColumnas> valores{};
         double tasa = 0;
+        int retenciones = 0;
+        QString nombre;
         std::array<int, ColCxC::kColumnas> imágenes{};
         qint64 fondo = 0xFFFFFF;
         qint64 letra = kLetraPredeterminada;
     };
     bool Válida(int fila, int col) const { return fila >= 0 && fila < Rows() && col >= 0 && col < ColCxC::kColumnas; }
+    qint64 Valor(int fila, int col) const { return Válida(fila, col) ? filas_[fila].valores[col] : 0; }
+    void FijoValor(int fila, int col, qint64 valor, const QString& texto);
     QVector<Fila> filas_;
 };
 

@@ -4,6 +4,7 @@
 #include "core/RecorridoFilas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
+#include "receivables/EntradaAbonos.h"
 
 #include <QHash>
 #include <QSet>
@@ -28,9 +29,9 @@ void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cli
     const int r = libro.AgregoFila();
     libro.SetClave(r, ColCxC::Código, código);
     libro.SetClave(r, ColCxC::Cliente, cliente);
-    libro.SetTextMatrix(r, ColCxC::Clase, kFilaAbonoPrevio);
-    libro.SetTextMatrix(r, ColCxC::Pagado, QStringLiteral("1"));
-    libro.SetTextMatrix(r, ColCxC::Marca, QStringLiteral("0"));
+    libro.SetClase(r, ClaseFila::AbonoPrevio);
+    libro.SetPagado(r, true);
+    libro.SetMarca(r, false);
     libro.SetPicture(r, ColCxC::Estado, ImagenCxC::Flecha);
     libro.SetTextMatrix(r, ColCxC::Fecha, TextoFecha(hoy));
     libro.SetTextMatrix(r, ColCxC::Documento, QStringLiteral(" Pendiente"));
@@ -51,6 +52,22 @@ void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cli
     if (externo > 0) libro.SetClave(r, ColCxC::Externo, externo);
     libro.PintoFila(r, ElijoColorFondo(libro.BandaAlterna));
     libro.BandaAlterna = !libro.BandaAlterna;
+}
+
+// The stored parts of a document that stand for a retention of a kind.
+int RetencionesDe(const DocumentosGuardados& d, qint64 documento, int clase) {
+    int n = 0;
+    for (int r : d.retenciones.value(documento))
+        if (r & clase) ++n;
+    return n;
+}
+
+// The parts of a kind of retention the ledger shows under document row `fila`.
+int RetencionesVistas(const LibroCuentas& libro, int fila, int clase) {
+    int n = 0;
+    for (int f = fila + 1; f < libro.Rows() && libro.EsAbono(f); ++f)
+        if (libro.Retenciones(f) & clase) ++n;
+    return n;
 }
 
 // One payment part of the posting.
@@ -77,11 +94,17 @@ DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qin
                          : QStringLiteral("SELECT Código FROM NotaDébitoVenta WHERE Código IN (SELECT value FROM json_each(?)) "
                                           "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0"),
                  lista, [&d](const QSqlQuery& q) { d.abiertos.insert(q.value(0).toLongLong()); });
-    // Each line rounded to the cent and added, as the ledger adds them.
+    // Each line rounded to the cent and added, as the ledger adds them, and
+    // the retentions each line stands for, as the ledger classes them.
     RecorroFilas(db,
-                 factura ? QStringLiteral("SELECT Venta, Monto FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))")
-                         : QStringLiteral("SELECT Nota, Monto FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?))"),
-                 lista, [&d](const QSqlQuery& q) { d.abonado[q.value(0).toLongLong()] += ACentavos(q.value(1).toDouble()); });
+                 factura ? QStringLiteral("SELECT Venta, Monto, Cheque FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))")
+                         : QStringLiteral("SELECT Nota, Monto, Cheque FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?))"),
+                 lista, [&d](const QSqlQuery& q) {
+                     const qint64 documento = q.value(0).toLongLong();
+                     d.abonado[documento] += ACentavos(q.value(1).toDouble());
+                     const int r = RetencionesDeReferencia(q.value(2).toString());
+                     if (r != 0) d.retenciones[documento] << r;
+                 });
     return d;
 }
 
@@ -143,8 +166,8 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         Transacción t(db);
 
         if (notaCrédito) {
-            // The discount with its tax, plus the exempt discount.
-            resto = ACentavos(a.ElPorcImpuesto * a.ElMonto.Real()) + a.ElMonto.Cent() + a.ElMontoExento.Cent();
+            // The discount with its tax, plus the exempt discount, in whole cents.
+            resto = ImpuestoDe(a.ElPorcImpuesto, a.ElMonto).Cent() + a.ElMonto.Cent() + a.ElMontoExento.Cent();
             int primera = 0;
             for (int f = 1; f < libro.Rows() && primera == 0; ++f)
                 if (libro.Marcado(f)) primera = f;
@@ -174,8 +197,19 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             if (!libro.Marcado(f)) continue;
             const bool factura = libro.EsFactura(f);
             const qint64 documento = libro.Clave(f, ColCxC::Código);
+            const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
+            if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento(libro.Nombre(f)));
             if (primeraFila) {
                 primeraFila = false;
+                // A retention is entered once per document: one of its kind
+                // booked elsewhere since the ledger was read is refused, so
+                // the other station's voucher is never written over.
+                const int clase = tipo == kAbonoRetenciónIVA       ? kRetenciónIVA
+                                  : tipo == kAbonoRetenciónISLR    ? kRetenciónISLR
+                                  : tipo == kAbonoRetenciónMunicipal ? kRetenciónMunicipal
+                                                                   : 0;
+                if (clase != 0 && RetencionesDe(guardados, documento, clase) > RetencionesVistas(libro, f, clase))
+                    throw CuentaCambiada(MensajeCuentaCambiada::Retención(libro.Nombre(f), clase));
                 if (tipo == kAbonoRetenciónIVA && factura)
                     Ejecutar(db,
                              QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = ?, FechaComprobante = ?, "
@@ -189,11 +223,12 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                               DeCentavos(std::llabs(a.LaBaseISLR.Cent())), DeCentavos(std::llabs(a.ElSustraendo.Cent())),
                               DeCentavos(std::llabs(a.ElMontoISLR.Cent())), a.ElCompISLR});
             }
-            const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
-            if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento);
             const Centavos abonado = guardados.abonado.value(documento, 0);
             const Centavos pendiente = libro.Monto(f, ColCxC::Debe) - abonado;
-            if (abonado != libro.Monto(f, ColCxC::Abonado)) r.recortado = true;
+            if (abonado != libro.Monto(f, ColCxC::Abonado)) {
+                r.recortado = true;
+                r.recortados << libro.Nombre(f);
+            }
             if (resto <= 0 || pendiente <= 0) continue;
             Parte p;
             p.factura = factura;
@@ -273,9 +308,10 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 libro.InsertoFila(n);
                 libro.SetClave(n, ColCxC::Código, p.código);
                 libro.SetClave(n, ColCxC::Cliente, cliente);
-                libro.SetTextMatrix(n, ColCxC::Clase, kFilaAbono);
-                libro.SetTextMatrix(n, ColCxC::Pagado, QStringLiteral("1"));
-                libro.SetTextMatrix(n, ColCxC::Marca, QStringLiteral("0"));
+                libro.SetClase(n, ClaseFila::Abono);
+                libro.SetPagado(n, true);
+                libro.SetMarca(n, false);
+                libro.SetRetenciones(n, RetencionesDeReferencia(p.cheque));
                 libro.SetTextMatrix(n, ColCxC::Fecha, TextoFecha(hoy));
                 libro.SetTextMatrix(n, ColCxC::Referencia,
                                     notaCrédito ? QStringLiteral("   NC: ") + a.ElNúmero : QStringLiteral("    ") + p.cheque);
@@ -296,12 +332,12 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 libro.PintoFila(n, libro.BackColor(d));
                 if (libro.Monto(d, ColCxC::Debe) <= abonado) {
                     libro.SetPicture(d, ColCxC::Estado, ImagenCxC::Gris);
-                    libro.SetTextMatrix(d, ColCxC::Pagado, QStringLiteral("1"));
+                    libro.SetPagado(d, true);
                     for (int g = d; g <= n; ++g) libro.PintoLetrasFila(g, ElijoColorLetras(true));
                 } else {
                     libro.SetPicture(d, ColCxC::Estado, ImagenCxC::Vacía);
                 }
-                libro.SetTextMatrix(d, ColCxC::Marca, QStringLiteral("0"));
+                libro.SetMarca(d, false);
                 break;
             }
         }

@@ -22,6 +22,7 @@ struct ResultadoAbono {
     // its part was capped at what it still owes and the ledger was left as
     // it was, to be read again.
     bool recortado = false;
+    QStringList recortados;  // those documents, as the ledger names them
 };
 
 // The refusal of an amount that is negative, zero or above the largest amount.
@@ -35,8 +36,10 @@ inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono n
 // shows under its document, a paid-off document shows paid, the selection of
 // the documents that got a part is cleared, and the balance is recomputed.
 // Each selected document is read again inside the transaction: one gone,
-// annulled or already paid off is refused (CuentaCambiada, nothing written);
-// what it still owes is its amount less the payment lines stored now.
+// annulled or already paid off is refused naming it (CuentaCambiada, nothing
+// written), and so is a retention whose kind was booked on the document
+// since the ledger was read; what it still owes is its amount less the
+// payment lines stored now.
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy);
@@ -54,6 +57,8 @@ qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& abono, std::in
 struct DocumentosGuardados {
     QSet<qint64> abiertos;
     QHash<qint64, Centavos> abonado;
+    // The retentions (RetenciónParte bits) of each stored line that stands for one.
+    QHash<qint64, QVector<int>> retenciones;
 };
 DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos);
 

@@ -1,17 +1,19 @@
 #include "receivables/SeleccionLibro.h"
 
+#include "receivables/EntradaAbonos.h"
+
 namespace {
 
 void Marco(LibroCuentas& libro, int fila, bool marcar) {
     libro.SetPicture(fila, ColCxC::Estado, marcar ? ImagenCxC::Marcada : ImagenCxC::Vacía);
-    libro.SetTextMatrix(fila, ColCxC::Marca, marcar ? QStringLiteral("1") : QStringLiteral("0"));
+    libro.SetMarca(fila, marcar);
 }
 
 }  // namespace
 
 bool AlternoMarca(LibroCuentas& libro, int fila) {
     if (fila < 1 || fila >= libro.Rows() || !libro.Abierto(fila)) return false;
-    Marco(libro, fila, libro.TextMatrix(fila, ColCxC::Marca) == QLatin1String("0"));
+    Marco(libro, fila, !libro.Marcado(fila));
     return true;
 }
 
@@ -19,7 +21,7 @@ void MarcoTodos(LibroCuentas& libro) {
     enum { Indeciso, Marcando, Desmarcando } modo = Indeciso;
     for (int f = 1; f < libro.Rows(); ++f) {
         if (!libro.Abierto(f)) continue;
-        if (libro.TextMatrix(f, ColCxC::Marca) == QLatin1String("0") && modo != Desmarcando) {
+        if (!libro.Marcado(f) && modo != Desmarcando) {
             Marco(libro, f, true);
             modo = Marcando;
         } else {
@@ -34,10 +36,10 @@ ResumenSelección ResumoSelección(const LibroCuentas& libro) {
     qint64 enlace = 0;
     for (int f = 1; f < libro.Rows(); ++f) {
         if (libro.Marcado(f)) {
-            if (libro.TextMatrix(f, ColCxC::Letra) == QLatin1String("D")) ++r.notasDébito;
+            if (libro.EsNotaDébito(f)) ++r.notasDébito;
             ++r.seleccionados;
             enlace = libro.Clave(f, ColCxC::Enlace);
-            if (libro.TextMatrix(f, ColCxC::Local) == QLatin1String("1")) r.local = true;
+            if (libro.EsLocal(f)) r.local = true;
             r.deudaSeleccionada += libro.Pendiente(f);
             r.abonado += libro.Monto(f, ColCxC::Abonado);
             r.documento = libro.TextMatrix(f, ColCxC::Documento);
@@ -48,14 +50,15 @@ ResumenSelección ResumoSelección(const LibroCuentas& libro) {
         }
         if (libro.Abierto(f)) {
             r.deudaCliente += libro.Pendiente(f);
-            if (libro.TextMatrix(f, ColCxC::Marca) == QLatin1String("0")) ++r.abiertosNoSeleccionados;
+            if (!libro.Marcado(f)) ++r.abiertosNoSeleccionados;
         }
+        // The retentions the selected documents' parts stand for, as the
+        // load and the posting classed each part from its stored reference.
         if (enlace != 0 && libro.Clave(f, ColCxC::Enlace) == enlace) {
-            const QString referencia = libro.TextMatrix(f, ColCxC::Referencia);
-            auto tiene = [&](const char* t) { return referencia.contains(QLatin1String(t), Qt::CaseInsensitive); };
-            if (tiene("CR: ")) ++r.retencionesIVA;
-            if (tiene("ISLR") && tiene("Ret")) ++r.retencionesISLR;
-            if (tiene("Municipal") && tiene("Ret")) ++r.retencionesMunicipales;
+            const int retenciones = libro.Retenciones(f);
+            if (retenciones & kRetenciónIVA) ++r.retencionesIVA;
+            if (retenciones & kRetenciónISLR) ++r.retencionesISLR;
+            if (retenciones & kRetenciónMunicipal) ++r.retencionesMunicipales;
         }
     }
     return r;
@@ -64,7 +67,8 @@ ResumenSelección ResumoSelección(const LibroCuentas& libro) {
 PreparaciónAbono PreparoDiálogoAbono(const ResumenSelección& r) {
     PreparaciónAbono p;
     const bool varias = r.seleccionados > 1;
-    p.retenidoIVA = TextoMonto(ACentavos(0.75 * DeCentavos(r.impuesto)));
+    // The 75 % retention by the same rule, in whole cents, that books it.
+    p.retenidoIVA = RetenidoIVA(75, Dinero::EnCentavos(r.impuesto)).Texto();
     p.baseISLR = TextoMonto(r.base);
     p.pestaña[1] = !(r.impuesto == 0 || r.retencionesIVA > 0 || varias);
     p.pestaña[2] = !(r.retencionesISLR > 0 || varias);

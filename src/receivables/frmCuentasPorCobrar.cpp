@@ -352,7 +352,7 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
     const bool abono = Libro.EsAbono(f);
     const bool previo = Libro.EsAbonoPrevio(f);
     const bool factura = documento && Libro.EsFactura(f);
-    const bool notaDébito = documento && Libro.TextMatrix(f, ColCxC::Letra) == QLatin1String("D");
+    const bool notaDébito = documento && Libro.EsNotaDébito(f);
     switch (c) {
     case ColCxC::Estado:
         if (Libro.Abierto(f)) {
@@ -439,8 +439,37 @@ void frmCuentasPorCobrar::Command1_Click() {
         return;
     }
     EnCurso.ElPorcImpuesto = r.tasa;
-    const PreparaciónAbono p = PreparoDiálogoAbono(r);
     frmRegistroAbono d(this);
+    PreparoRegistroAbono(d, r);
+    // Booked while the dialog is open, so a failed write leaves the typing there.
+    d.Registrar = [this, &d] {
+        EnCurso.Nota = d.Nota;
+        EnCurso.ElMonto = d.ElMonto;
+        EnCurso.ElMontoExento = d.ElMontoExento;
+        EnCurso.ElNúmero = d.ElNúmero;
+        EnCurso.ElBanco = d.ElBanco;
+        EnCurso.ElMedio = d.ElMedio;
+        EnCurso.LaFechaRegistro = d.LaFechaRegistro;
+        EnCurso.LaFechaDocumento = d.LaFechaDocumento;
+        EnCurso.ElPorcRetIVA = d.ElPorcRetIVA;
+        EnCurso.ElPorcRetISLR = d.ElPorcRetISLR;
+        EnCurso.ElConceptoISLR = d.ElConceptoISLR;
+        EnCurso.LaBaseISLR = d.LaBaseISLR;
+        EnCurso.ElSustraendo = d.ElSustraendo;
+        EnCurso.ElMontoISLR = d.ElMontoISLR;
+        EnCurso.ElCompISLR = d.ElCompISLR;
+        EnCurso.ElTipo = d.ElTipo;
+        return GuardoAbono();
+    };
+    MostrarModal(d);
+    if (!d.Listo) Tapa->hide();
+    setEnabled(true);
+}
+
+// The payment dialog loaded with the selection summary: its members and
+// labels, the pre-filled boxes and the tabs the selection allows.
+void frmCuentasPorCobrar::PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSelección& r) {
+    const PreparaciónAbono p = PreparoDiálogoAbono(r);
     d.CantidadRetencionesIVA = r.retencionesIVA;
     d.VerCantidadRetencionesIVA->setText(QString::number(r.retencionesIVA));
     d.CantidadRetencionesISLR = r.retencionesISLR;
@@ -478,37 +507,15 @@ void frmCuentasPorCobrar::Command1_Click() {
     d.LaFechaDocumento = EnCurso.LaFechaDocumento;
     d.VerFacturaSeleccionada->setText(p.facturaSeleccionada);
     d.Listo = false;
-    // Booked while the dialog is open, so a failed write leaves the typing there.
-    d.Registrar = [this, &d] {
-        EnCurso.Nota = d.Nota;
-        EnCurso.ElMonto = d.ElMonto;
-        EnCurso.ElMontoExento = d.ElMontoExento;
-        EnCurso.ElNúmero = d.ElNúmero;
-        EnCurso.ElBanco = d.ElBanco;
-        EnCurso.ElMedio = d.ElMedio;
-        EnCurso.LaFechaRegistro = d.LaFechaRegistro;
-        EnCurso.LaFechaDocumento = d.LaFechaDocumento;
-        EnCurso.ElPorcRetIVA = d.ElPorcRetIVA;
-        EnCurso.ElPorcRetISLR = d.ElPorcRetISLR;
-        EnCurso.ElConceptoISLR = d.ElConceptoISLR;
-        EnCurso.LaBaseISLR = d.LaBaseISLR;
-        EnCurso.ElSustraendo = d.ElSustraendo;
-        EnCurso.ElMontoISLR = d.ElMontoISLR;
-        EnCurso.ElCompISLR = d.ElCompISLR;
-        EnCurso.ElTipo = d.ElTipo;
-        return GuardoAbono();
-    };
-    MostrarModal(d);
-    if (!d.Listo) Tapa->hide();
-    setEnabled(true);
 }
 
 bool frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
     bool hecho = true;
     try {
-        if (::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy()).recortado) {
-            MsgBox(MensajeCuentaCambiada::Recortado);
+        if (const ResultadoAbono r = ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
+            r.recortado) {
+            MsgBox(MensajeCuentaCambiada::Recortado(r.recortados));
             LlenoCuentas();
         }
     } catch (const CuentaCambiada& e) {
@@ -556,6 +563,7 @@ void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
     }
     d.MontoResta = Dinero::EnCentavos(p.resta);
     d.FechaAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Fecha);
+    d.MontoAbonoPrevio = Dinero::EnCentavos(Libro.Monto(fila, ColCxC::Haber));
     d.Listo = false;
     if (!p.AlgoAsignado()) {
         MsgBox(QStringLiteral("No se encontraron facturas pendientes. Por favor verifique."));
@@ -601,7 +609,7 @@ void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
     factura.insert(QStringLiteral("Código"), Libro.Clave(fila, ColCxC::Código));
     factura.insert(QStringLiteral("ModeloFactura"), Libro.Clave(fila, ColCxC::Modelo));
     // A local-series document prints as a ticket, any other as the invoice viewer.
-    factura.insert(QStringLiteral("Local"), Libro.TextMatrix(fila, ColCxC::Local) == QLatin1String("1"));
+    factura.insert(QStringLiteral("Local"), Libro.EsLocal(fila));
     LlamarOperación(QStringLiteral("ReimprimoFactura"), this, {factura});
     setEnabled(true);
 }

@@ -22,6 +22,8 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class SelectorFecha;
+class frmRegistroAbono;
+struct ResumenSelección;
 
 // Colours of the CNA option buttons (blue × 65536 + green × 256 + red).
 constexpr qint64 kFondoCNAActivado = 12632319;     // light red
@@ -101,6 +103,9 @@ public:
     void ImprimoNotaCrédito(qint64 código);
     void ImprimoNotaDébitoVisor(qint64 código);
     void ReimprimoFactura(int fila);
+
+    // What "+" loads into the payment dialog from the selection summary.
+    void PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSelección& r);
 
 protected:
     void PrimeraActivación() override;

@@ -210,7 +210,9 @@ void frmRegistroAbono::Combo3_Click() {
     if (Texto(8).isEmpty() || Combo3->currentIndex() < 0) return;
     try {
         if (const auto p = PorcentajeConcepto(Combo3->currentData().toInt())) {
-            FijoTexto(7, QString::number(*p, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(',')));
+            // The rate as the retention takes it: two decimals, so box 7 and
+            // box 12 show what is stored.
+            FijoTexto(7, TextoPorcentaje(*p));
             FijoTexto(9, QStringLiteral("0,00"));
             // The base as typed, read once; a base that does not read retains nothing.
             const LecturaCaja base = LeoCaja(Texto(8), ReglaCajaAbono(8));

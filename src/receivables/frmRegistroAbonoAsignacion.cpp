@@ -52,7 +52,7 @@ void frmRegistroAbonoAsignación::AgregoFila(const FilaAsignación& fila) {
 void frmRegistroAbonoAsignación::Aceptar_Click() {
     if (!Pregunta(QStringLiteral("¿Está seguro de querer asignar el abono previo seleccionado?"))) return;
     try {
-        const DatosAsignación d{ElCliente, ElAbonoPrevio, MontoResta, LaDescripción, FechaAbonoPrevio};
+        const DatosAsignación d{ElCliente, ElAbonoPrevio, MontoResta, LaDescripción, MontoAbonoPrevio};
         if (AsignoAbonoPrevio(d, Filas(), Sesión.UsuarioActual, Hoy()) == 0) return;
     } catch (const CuentaCambiada& e) {
         MsgBox(e.Descripción());

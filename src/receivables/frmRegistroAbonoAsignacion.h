@@ -23,7 +23,11 @@ public:
     // meanwhile; the dialog closed and the ledger reloads.
     bool Cambiada = false;
     QString LaDescripción;
+    // The prior payment's date as the ledger shows it; the rest takes the stored date.
     QString FechaAbonoPrevio;
+    // The prior payment's amount as the ledger showed it: the booking refuses
+    // when the stored one differs.
+    Dinero MontoAbonoPrevio;
 
     Grilla* Grid1;
     QPushButton* Aceptar;

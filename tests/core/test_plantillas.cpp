@@ -307,7 +307,7 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
-        PreparoReciboAbonoPrevio(57, QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), QDate(2024, 3, 5), 12500.5,
+        PreparoReciboAbonoPrevio(57, QStringLiteral("AGROPECUARIA LOS SAMANES, C.A."), QDate(2024, 3, 5), Dinero::EnCentavos(12500'50),
                                  QStringLiteral("Transferencia Banco de Venezuela, referencia 00123456"), 0, QStringLiteral("J-29876543-1"),
                                  QStringLiteral("Carretera Nacional Tinaquillo - El Pao, Km 12, Edo. Cojedes"),
                                  QStringLiteral("ABONO PREVIO / TRANSFERENCIA"));

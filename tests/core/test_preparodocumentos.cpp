@@ -385,7 +385,7 @@ private slots:
         for (const char* etiqueta : {"otro.rpt", "reprecabonoprevio.rpt"})
             Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, ?)"), {QString::fromUtf8(etiqueta)});
         Ejecutar(Mod(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
-        PreparoReciboAbonoPrevio(41, QStringLiteral("GRANJA O'LEARY"), QDate(2024, 3, 1), 1500.75, QStringLiteral("TRANSFERENCIA 123"), 0,
+        PreparoReciboAbonoPrevio(41, QStringLiteral("GRANJA O'LEARY"), QDate(2024, 3, 1), Dinero::EnCentavos(1500'75), QStringLiteral("TRANSFERENCIA 123"), 0,
                                  QStringLiteral("J-9"), QStringLiteral("CALLE 1"), QStringLiteral("ABONO/TRANSFERENCIA"));
         auto f = Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples"));
         QCOMPARE(f.size(), 1);
@@ -406,7 +406,7 @@ private slots:
         QVERIFY(Nulo(r, "Código"));
         QVERIFY(Nulo(r, "EncabezadoTexto10"));
         // A second receipt with missing texts: alone, with empty texts, nothing of the first.
-        PreparoReciboAbonoPrevio(42, QString(), QDate(2024, 3, 2), 10, QString(), 0, QString(), QString(), QString());
+        PreparoReciboAbonoPrevio(42, QString(), QDate(2024, 3, 2), Dinero::EnCentavos(10'00), QString(), 0, QString(), QString(), QString());
         f = Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples"));
         QCOMPARE(f.size(), 1);
         QCOMPARE(f[0].value("Cuenta").toInt(), 42);

@@ -3,6 +3,7 @@
 // refusals that leave the dialog open.
 #include "core/BaseDatos.h"
 #include "platform/Reloj.h"
+#include "receivables/EntradaAbonos.h"
 #include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/frmRegistroAbono.h"
 #include "support/Apoyo.h"
@@ -65,6 +66,44 @@ private slots:
         QCOMPARE(d.ElBanco, QStringLiteral("3%"));
         QCOMPARE(d.ElMedio, 5);
         QCOMPARE(d.LaFechaRegistro, QDate(2016, 3, 9));
+    }
+
+    // A concept's stored rate as the retention takes it: two decimals in the
+    // rate box, the retention of that rate over the base in the retained box,
+    // and the confirmed entry carries exactly what the two boxes show.
+    void retencionISLRComoSeMuestra_data() {
+        QTest::addColumn<double>("porcentaje");  // as stored
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("tasa");       // box 7
+        QTest::addColumn<QString>("retenido");   // box 12
+        QTest::newRow("entero") << 2.0 << "1.000,00" << "2" << "20,00";
+        QTest::newRow("tres decimales") << 1.125 << "1.000,00" << "1,13" << "11,30";
+        QTest::newRow("real con ruido") << 0.1 + 0.2 << "1.000,00" << "0,3" << "3,00";
+        QTest::newRow("mitad de céntimo") << 3.0 << "0,50" << "3" << "0,02";
+        QTest::newRow("base grande") << 3.335 << "99.999.999.999,99" << "3,34" << "3.340.000.000,00";
+    }
+    void retencionISLRComoSeMuestra() {
+        QFETCH(double, porcentaje);
+        QFETCH(QString, base);
+        QFETCH(QString, tasa);
+        QFETCH(QString, retenido);
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE TiposConceptos SET Porcentaje_PJ_D = ? WHERE Código = 9"), {porcentaje});
+        frmRegistroAbono d;
+        d.FijoTexto(8, base);
+        d.Activar();
+        d.SSTab1->setCurrentIndex(2);
+        d.Combo3->setCurrentIndex(0);  // FLETES, code 9
+        d.Combo3_Click();
+        QCOMPARE(d.Texto(7), tasa);
+        QCOMPARE(d.Texto(12), retenido);
+        d.FijoTexto(10, QStringLiteral("881"));
+        msg->Responder({vbYes});
+        d.Aceptar_Click();
+        QCOMPARE(msg->mensajes, QStringList{});
+        QVERIFY(d.Listo);
+        QCOMPARE(d.ElMontoISLR.Texto(), retenido);
+        QCOMPARE(d.ElBanco, tasa + QLatin1Char('%'));
+        QCOMPARE(FormatoCentavos(ACentavos(d.ElPorcRetISLR)), FormatoCentavos(LeoCaja(tasa, ReglaCajaAbono(7)).valor));
     }
 
     void conceptoSinBase() {

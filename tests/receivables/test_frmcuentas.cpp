@@ -165,6 +165,16 @@ class PruebaFrmCuentas : public QObject {
         }
     }
 
+    // A second ledger window, as another workstation opens it, with the client picked.
+    std::unique_ptr<frmCuentasPorCobrar> OtraVentana(int cliente) {
+        auto otra = std::make_unique<frmCuentasPorCobrar>();
+        otra->show();
+        otra->Activar();
+        guion->clientes.push_back(cliente);
+        otra->Cliente_Click();
+        return otra;
+    }
+
     // The rest of a payment as a clerk finishes it: cheque and bank typed,
     // the seventh bank picked, "Aceptar" and yes to the confirmation.
     int Cobro(frmRegistroAbono& r) {
@@ -578,13 +588,9 @@ private slots:
     // files hold it: the invoice paid off by the first window.
     void pagoDosVentanas() {
         const int c = AgregarCliente();
-        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
         Abro(c);
-        auto otra = std::make_unique<frmCuentasPorCobrar>();
-        otra->show();
-        otra->Activar();
-        guion->clientes.push_back(c);
-        otra->Cliente_Click();
+        auto otra = OtraVentana(c);
         w->Grid1_Click(1, ColCxC::Estado);
         otra->Grid1_Click(1, ColCxC::Estado);
         int cheque = 0;
@@ -604,7 +610,8 @@ private slots:
         msg->Limpiar();
         otra->Command1_Click();
         QCOMPARE(cheque, 2);
-        QCOMPARE(msg->mensajes, QStringList{MensajeCuentaCambiada::Documento});
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 fue anulada, cancelada o eliminada desde otra estación. No se "
+                                                           "registró el abono. Por favor verifique.")});
         const auto partes = Filas(P(), QStringLiteral("SELECT Monto, Cheque FROM AbonosVenta WHERE Venta = ?"), {f});
         QCOMPARE(partes.size(), 1);
         QCOMPARE(partes[0].value(1).toString(), QStringLiteral("4471"));
@@ -616,6 +623,40 @@ private slots:
         QVERIFY(otra->Tapa->isHidden());
     }
 
+    // The same with a part paid by the first window: the second books only
+    // what the invoice still owes, keeps the rest as a pending prior payment
+    // and says so naming the invoice; its ledger reloads.
+    void abonoParcialDosVentanas() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});  // 1.160,00
+        Abro(c);
+        auto otra = OtraVentana(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        otra->Grid1_Click(1, ColCxC::Estado);
+        QStringList montos{QStringLiteral("400,00"), QString()};
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            const QString monto = montos.takeFirst();
+            if (!monto.isEmpty()) r->FijoTexto(0, monto);
+            return Cobro(*r);
+        };
+        w->Command1_Click();
+        QCOMPARE(msg->mensajes, QStringList{});
+        otra->Command1_Click();
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 recibió abonos desde otra estación: se le abonó solo lo que "
+                                                           "aún adeuda. Por favor verifique.")});
+        const auto partes = Filas(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ? ORDER BY Código"), {f});
+        QCOMPARE(partes.size(), 2);
+        QCOMPARE(partes[1].value(0).toDouble(), 760.0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta WHERE Abono = 0")).toDouble(), 400.0);
+        QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        // Reloaded: the paid invoice is gone, the prior payment is listed.
+        QCOMPARE(FilaDe(*otra, kFilaDocumento, f), -1);
+        QCOMPARE(otra->Libro.Rows(), 2);
+        QVERIFY(otra->Libro.EsAbonoPrevio(1));
+    }
+
     // One prior payment assigned from two ledger windows: booked once; the
     // second dialog tells why, closes, and its ledger no longer lists the
     // prior payment as pending.
@@ -624,11 +665,7 @@ private slots:
         AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
         const int previo = AgregarAbonoPrevio(c, 300, QDate(2024, 3, 2));
         Abro(c);
-        auto otra = std::make_unique<frmCuentasPorCobrar>();
-        otra->show();
-        otra->Activar();
-        guion->clientes.push_back(c);
-        otra->Cliente_Click();
+        auto otra = OtraVentana(c);
         QVector<bool> cambiada;
         guion->diálogo = [&](QDialog& d) {
             auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
@@ -642,7 +679,7 @@ private slots:
         msg->Limpiar();
         otra->Grid1_Click(FilaDe(*otra, kFilaAbonoPrevio, previo), ColCxC::Estado);
         QCOMPARE(cambiada, (QVector<bool>{false, true}));
-        QCOMPARE(msg->mensajes, QStringList{MensajeCuentaCambiada::AbonoPrevio});
+        QCOMPARE(msg->mensajes, QStringList{MensajeCuentaCambiada::AbonoPrevio(previo)});
         const auto partes = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta"));
         QCOMPARE(partes.size(), 1);
         QCOMPARE(partes[0].value(1).toDouble(), 300.0);
@@ -650,6 +687,235 @@ private slots:
                  partes[0].value(0).toLongLong());
         QCOMPARE(FilaDe(*otra, kFilaAbonoPrevio, previo), -1);
         QCOMPARE(otra->Grid1->TextMatrix(2, ColCxC::Referencia), QStringLiteral("    Abono Previo:  %1").arg(previo));
+    }
+
+    // Every tax from 0,01 to 100,00, and large ones, on the one invoice
+    // selected in the ledger: what the "Ret IVA" box shows, as "+" fills it
+    // (75 %) and after choosing 100 %, is what the confirmed tab hands to the
+    // posting, and both are the rate of the tax in whole cents, a half cent
+    // rounded up (0,30 of tax retains 0,23). One dialog, opened by "+", is
+    // filled anew for each tax by the window's own preparation.
+    void retencionIVAEnCentavos() {
+        Abro();
+        auto facturaSeleccionada = [this](Centavos impuesto) {
+            w->Libro.SetRows(1);
+            const int f = w->Libro.AgregoFila();
+            w->Libro.SetClave(f, ColCxC::Código, 1);
+            w->Libro.SetClave(f, ColCxC::Enlace, 1);
+            w->Libro.SetClase(f, ClaseFila::Documento);
+            w->Libro.SetLetra(f, true);
+            w->Libro.SetPagado(f, false);
+            w->Libro.SetMarca(f, true);
+            w->Libro.SetMonto(f, ColCxC::Base, impuesto);
+            w->Libro.SetMonto(f, ColCxC::Impuesto, impuesto);
+            w->Libro.SetMonto(f, ColCxC::Exento, 0);
+            w->Libro.SetMonto(f, ColCxC::Debe, 2 * impuesto);
+            w->Libro.SetMonto(f, ColCxC::Abonado, 0);
+        };
+        QVector<Centavos> impuestos;
+        for (Centavos t = 1; t <= 100'00; ++t) impuestos << t;
+        impuestos << 1'234'567'89 << 33'333'333'33 << 12'345'678'901'23 << kMontoMáximo;
+        QStringList fallas;
+        int vistos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            Dinero entregado;
+            // The booking's input, as the window's posting takes it; false
+            // keeps the dialog open for the next tax.
+            r->Registrar = [&] {
+                entregado = r->ElMonto;
+                return false;
+            };
+            for (const Centavos t : impuestos) {
+                facturaSeleccionada(t);
+                r->Combo1->setCurrentIndex(0);
+                w->PreparoRegistroAbono(*r, ResumoSelección(w->Libro));
+                r->SSTab1->setCurrentIndex(1);
+                for (const int porcentaje : {75, 100}) {
+                    if (porcentaje == 100) {
+                        r->Combo1->setCurrentIndex(1);
+                        r->Combo1_Click();
+                    }
+                    const QString visto = r->Texto(6);
+                    entregado = Dinero{};
+                    msg->Limpiar();
+                    msg->Responder({vbYes});
+                    r->Aceptar_Click();
+                    ++vistos;
+                    const Centavos esperado = (t * porcentaje + 50) / 100;
+                    if (visto != FormatoCentavos(esperado) || entregado.Cent() != esperado)
+                        fallas << QStringLiteral("%1 al %2 %: muestra %3, entrega %4, debe %5")
+                                      .arg(FormatoCentavos(t))
+                                      .arg(porcentaje)
+                                      .arg(visto, entregado.Texto(), FormatoCentavos(esperado));
+                }
+            }
+            return int(QDialog::Rejected);
+        };
+        facturaSeleccionada(1);
+        w->Command1_Click();
+        QCOMPARE(vistos, 2 * int(impuestos.size()));
+        QVERIFY2(fallas.isEmpty(), qPrintable(fallas.mid(0, 20).join(QLatin1Char('\n'))));
+    }
+
+    // The same through the files: an invoice whose tax is the amount (rate
+    // 100 %) loaded, selected, and its IVA retention entered and booked. The
+    // box shows the cents that the payment line stores.
+    void retencionIVAGuardada_data() {
+        QTest::addColumn<qint64>("impuesto");
+        QTest::addColumn<int>("tasa");  // Combo1: 0 "75%", 1 "100%"
+        QTest::addColumn<QString>("retenido");
+        QTest::newRow("0,01") << qint64(1) << 0 << "0,01";
+        QTest::newRow("0,02") << qint64(2) << 0 << "0,02";
+        QTest::newRow("0,30") << qint64(30) << 0 << "0,23";
+        QTest::newRow("0,46") << qint64(46) << 0 << "0,35";
+        QTest::newRow("100,00") << qint64(100'00) << 0 << "75,00";
+        QTest::newRow("0,30 al 100") << qint64(30) << 1 << "0,30";
+        QTest::newRow("grande") << qint64(12'345'678'901'23) << 0 << "9.259.259.175,92";
+        QTest::newRow("mayor") << qint64(49'999'999'999'99) << 1 << "49.999.999.999,99";
+    }
+    void retencionIVAGuardada() {
+        QFETCH(qint64, impuesto);
+        QFETCH(int, tasa);
+        QFETCH(QString, retenido);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .alícuota = 100, .líneas = {{.kilos = 1, .precio = DeCentavos(impuesto)}}});
+        Abro(c);
+        QCOMPARE(w->Libro.Monto(1, ColCxC::Impuesto), impuesto);
+        w->Grid1_Click(1, ColCxC::Estado);
+        QString visto;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->SSTab1->setCurrentIndex(1);
+            r->Combo1->setCurrentIndex(tasa);
+            r->Combo1_Click();
+            visto = r->Texto(6);
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            return r->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(msg->mensajes, QStringList{});
+        QCOMPARE(visto, retenido);
+        const auto parte = Fila(P(), QStringLiteral("SELECT Monto, Cheque FROM AbonosVenta WHERE Venta = ?"), {f});
+        QVERIFY(parte.has_value());
+        QCOMPARE(FormatoCentavos(ACentavos(parte->value(0).toDouble())), retenido);
+        QVERIFY(parte->value(1).toString().startsWith(QStringLiteral("CR: ")));
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT PorcRetIVA FROM Ventas WHERE Código = ?"), {f}).toInt(), tasa == 0 ? 75 : 100);
+    }
+
+    // Two ledger windows on one invoice enter the same kind of retention: the
+    // second, read before the first booked, is refused naming the invoice;
+    // the first's voucher and lines stay as booked, and the second window
+    // shows the account as the files hold it.
+    void retencionDosVentanas_data() {
+        QTest::addColumn<int>("pestaña");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("IVA") << 1
+                             << "La factura 000123 ya tiene una retención de IVA registrada desde otra estación. No se registró la "
+                                "retención. Por favor verifique.";
+        QTest::newRow("municipal") << 3
+                                   << "La factura 000123 ya tiene una retención municipal registrada desde otra estación. No se "
+                                      "registró la retención. Por favor verifique.";
+    }
+    void retencionDosVentanas() {
+        QFETCH(int, pestaña);
+        QFETCH(QString, mensaje);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
+        Abro(c);
+        auto otra = OtraVentana(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        otra->Grid1_Click(1, ColCxC::Estado);
+        int vez = 0;
+        bool habilitada = false;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            ++vez;
+            habilitada = r->SSTab1->isTabEnabled(pestaña);
+            r->SSTab1->setCurrentIndex(pestaña);
+            if (pestaña == 1) {
+                r->FijoTexto(4, QStringLiteral("2024-03-0000000%1").arg(vez));
+            } else {
+                r->FijoTexto(13, QStringLiteral("REF"));
+                r->FijoTexto(14, QString::number(vez));
+                r->FijoTexto(15, QStringLiteral("10,00"));
+            }
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            return r->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(msg->mensajes, QStringList{});
+        otra->Command1_Click();
+        // The stale window still offered the tab: its ledger showed no retention.
+        QVERIFY(habilitada);
+        QCOMPARE(vez, 2);
+        QCOMPARE(msg->mensajes, QStringList{mensaje});
+        const auto partes = Filas(P(), QStringLiteral("SELECT Cheque FROM AbonosVenta WHERE Venta = ?"), {f});
+        QCOMPARE(partes.size(), 1);
+        QVERIFY(partes[0].value(0).toString().endsWith(QLatin1Char('1')));
+        if (pestaña == 1)
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT Comprobante FROM Ventas WHERE Código = ?"), {f}).toString(),
+                     QStringLiteral("2024-03-00000001"));
+        // Reloaded: the retention shows under the invoice, and "+" no longer offers the tab.
+        QCOMPARE(otra->Libro.Rows(), 3);
+        QVERIFY(otra->isEnabled());
+        otra->Grid1_Click(1, ColCxC::Estado);
+        guion->diálogo = [&](QDialog& d) {
+            if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) habilitada = r->SSTab1->isTabEnabled(pestaña);
+            return int(QDialog::Rejected);
+        };
+        otra->Command1_Click();
+        QVERIFY(!habilitada);
+    }
+
+    // Another station changes the prior payment between the ledger's read
+    // and "Aceptar" of its assignment: a new amount refuses the assignment
+    // naming the prior payment (nothing written, the ledger shows the new
+    // amount); a new date is the one the rest keeps.
+    void asignacionConAbonoPrevioCambiado_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("rechazada");
+        QTest::newRow("monto") << "Monto = 1500" << true;
+        QTest::newRow("cliente") << "Cliente = Cliente + 1000" << true;
+        QTest::newRow("fecha") << "Fecha = '2024-02-28'" << false;
+    }
+    void asignacionConAbonoPrevioCambiado() {
+        QFETCH(QString, cambio);
+        QFETCH(bool, rechazada);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});  // 1.160,00
+        const int previo = AgregarAbonoPrevio(c, 2000, QDate(2024, 3, 2));
+        Abro(c);
+        guion->diálogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            if (!a) return int(QDialog::Rejected);
+            OtraEstación(RutaDe(BD::Principal),
+                         {QStringLiteral("UPDATE AbonoPrevioVenta SET %1 WHERE Código = %2").arg(cambio).arg(previo)});
+            msg->Responder({vbYes});
+            a->Aceptar_Click();
+            return a->result();
+        };
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        if (rechazada) {
+            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El abono previo %1 fue modificado desde otra estación. No se registró la "
+                                                               "asignación. Por favor verifique.")
+                                                    .arg(previo)});
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta")).toInt(), 0);
+            QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+            return;
+        }
+        QCOMPARE(msg->mensajes, QStringList{});
+        const auto resto = Fila(P(), QStringLiteral("SELECT Fecha, Monto FROM AbonoPrevioVenta WHERE Código <> ?"), {previo});
+        QVERIFY(resto.has_value());
+        QCOMPARE(resto->value(0).toString(), QStringLiteral("2024-02-28"));
+        QCOMPARE(resto->value(1).toDouble(), 840.0);
     }
 
     void asignacionSinFacturas() {

@@ -152,6 +152,31 @@ private slots:
         QCOMPARE(l.TextMatrix(r, ColCxC::Modelo), QStringLiteral("0"));
     }
 
+    // A debit note owes its amounts and the tax of its base in whole cents,
+    // the total its print and the receivables reports read from the files.
+    void notaDebitoEnCentavos_data() {
+        QTest::addColumn<int>("alícuota");
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<QString>("debe");
+        QTest::newRow("9 % de 2,50") << 9 << 2.5 << "2,73";
+        QTest::newRow("9 % de 4,50") << 9 << 4.5 << "4,91";
+        QTest::newRow("31 % de 1,50") << 31 << 1.5 << "1,97";
+        QTest::newRow("16 % de 100,00") << 16 << 100.0 << "116,00";
+    }
+    void notaDebitoEnCentavos() {
+        QFETCH(int, alícuota);
+        QFETCH(double, monto);
+        QFETCH(QString, debe);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .alícuota = alícuota, .cancelada = true});
+        const int n = AgregarNotaDébito({.venta = f, .monto = monto, .fecha = QDate(2024, 3, 1)});
+        const LibroCuentas l = Cargo(c);
+        QCOMPARE(l.TextMatrix(FilaDe(l, kFilaDocumento, n), ColCxC::Debe), debe);
+        QCOMPARE(FormatoCentavos(ACentavos(
+                     Valor(P(), QStringLiteral("SELECT TotalNota FROM \"Consulta NotaDébitoVenta\" WHERE Código = ?"), {n}).toDouble())),
+                 debe);
+    }
+
     void facturasOmitidasYDivididas() {
         const int c = AgregarCliente();
         const int sinLíneas = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 1});

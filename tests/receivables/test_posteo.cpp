@@ -10,6 +10,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QSqlRecord>
 #include <QtTest>
 #include <limits>
 
@@ -347,6 +348,89 @@ private slots:
         QCOMPARE(l.TextMatrix(3, ColCxC::Externo), QString::number(r.notaCrédito));
     }
 
+    // A credit note spreads its base with the invoice's tax on it, worked in
+    // whole cents: at 9 % a base of 2,50 carries 0,225 of tax, 0,23.
+    void notaDeCreditoImpuestoEnCentavos_data() {
+        QTest::addColumn<int>("alícuota");
+        QTest::addColumn<qint64>("base");
+        QTest::addColumn<qint64>("parte");
+        QTest::newRow("9 % de 2,50") << 9 << qint64(2'50) << qint64(2'73);
+        QTest::newRow("9 % de 4,50") << 9 << qint64(4'50) << qint64(4'91);
+        QTest::newRow("31 % de 1,50") << 31 << qint64(1'50) << qint64(1'97);
+        QTest::newRow("16 % de 100,00") << 16 << qint64(100'00) << qint64(116'00);
+        QTest::newRow("16 % de 0,01") << 16 << qint64(1) << qint64(1);
+    }
+    void notaDeCreditoImpuestoEnCentavos() {
+        QFETCH(int, alícuota);
+        QFETCH(qint64, base);
+        QFETCH(qint64, parte);
+        const int c = AgregarCliente();
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .alícuota = alícuota});
+        LibroCuentas l = Cargo(c);
+        AlternoMarca(l, 1);
+        AbonoEnCurso a = Pago(0, QStringLiteral("15"), QStringLiteral("51"), kMedioNotaCrédito);
+        a.ElMonto = Dinero::EnCentavos(base);
+        a.ElPorcImpuesto = ResumoSelección(l).tasa;
+        QCOMPARE(a.ElPorcImpuesto, alícuota / 100.0);
+        GuardoAbono(l, a, kAbonoNotaCrédito, c, kUsuario, kHoy);
+        QCOMPARE(ACentavos(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta")).toDouble()), parte);
+        QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 0);
+    }
+
+    // Two ledgers read one invoice; one books a retention, then the other,
+    // still showing none, books one of the same kind: refused naming the
+    // invoice, and the first retention's records stay alone. A retention of
+    // another kind is still taken.
+    void retencionDosLibros_data() {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("clase");
+        QTest::newRow("IVA") << int(kAbonoRetenciónIVA) << int(kRetenciónIVA);
+        QTest::newRow("ISLR") << int(kAbonoRetenciónISLR) << int(kRetenciónISLR);
+        QTest::newRow("municipal") << int(kAbonoRetenciónMunicipal) << int(kRetenciónMunicipal);
+    }
+    void retencionDosLibros() {
+        QFETCH(int, tipo);
+        QFETCH(int, clase);
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77});
+        LibroCuentas uno = Cargo(c), otro = Cargo(c);
+        AlternoMarca(uno, 1);
+        AlternoMarca(otro, 1);
+        auto retención = [&](int t, const QString& comprobante) {
+            const QString número = t == kAbonoRetenciónIVA    ? QStringLiteral("CR: ") + comprobante
+                                   : t == kAbonoRetenciónISLR ? QStringLiteral("Ret ISLR: ") + comprobante
+                                                              : QStringLiteral("Ret Municipal: ") + comprobante;
+            AbonoEnCurso a = Pago(10, número, QStringLiteral("B"), kMedioRetención);
+            a.ElTipo = t;
+            a.ElPorcRetIVA = 75;
+            a.ElConceptoISLR = 4;
+            a.ElPorcRetISLR = 1;
+            a.LaBaseISLR = D(1000);
+            a.ElMontoISLR = D(10);
+            a.ElCompISLR = comprobante;
+            return a;
+        };
+        GuardoAbono(uno, retención(tipo, QStringLiteral("111")), tipo, c, kUsuario, kHoy);
+        auto foto = [] {
+            return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("RetenciónISLRVenta"), QStringLiteral("AbonoPrevioVenta"),
+                                  QStringLiteral("Ventas")});
+        };
+        const QStringList antes = foto();
+        try {
+            GuardoAbono(otro, retención(tipo, QStringLiteral("222")), tipo, c, kUsuario, kHoy);
+            QFAIL("the second retention was booked");
+        } catch (const CuentaCambiada& e) {
+            QCOMPARE(e.Descripción(), MensajeCuentaCambiada::Retención(QStringLiteral("La factura 000077"), clase));
+        }
+        QCOMPARE(foto(), antes);
+        // Another kind of retention from the stale ledger: booked, the payment capped as before.
+        const int otroTipo = tipo == kAbonoRetenciónMunicipal ? int(kAbonoRetenciónIVA) : int(kAbonoRetenciónMunicipal);
+        const ResultadoAbono r = GuardoAbono(otro, retención(otroTipo, QStringLiteral("333")), otroTipo, c, kUsuario, kHoy);
+        QCOMPARE(r.partes, 1);
+        QCOMPARE(r.recortados, QStringList{QStringLiteral("La factura 000077")});
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Venta = ?"), {f}).toInt(), 2);
+    }
+
     void retenciones() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
@@ -537,7 +621,9 @@ private slots:
                 GuardoAbono(otro, Pago(1000, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
                 QFAIL("the second posting was booked");
             } catch (const CuentaCambiada& e) {
-                QCOMPARE(e.Descripción(), MensajeCuentaCambiada::Documento);
+                // Named as the ledger shows it: the invoice's number.
+                const QString número = Valor(P(), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {f}).toString();
+                QCOMPARE(e.Descripción(), MensajeCuentaCambiada::Documento(QStringLiteral("La factura ") + número.rightJustified(6, QLatin1Char('0'))));
             }
             // The files hold exactly the first change; the stale ledger is untouched.
             const auto después = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));

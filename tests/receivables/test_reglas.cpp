@@ -20,6 +20,9 @@ namespace {
 
 const QDate kHoy(2024, 3, 5);
 
+// An invoice numbered 123 as the ledger names it in its messages.
+const QString kFactura123 = QStringLiteral("La factura 000123");
+
 QSqlDatabase P() { return Conexión(BD::Principal); }
 
 Dinero D(double monto) { return Dinero::EnCentavos(ACentavos(monto)); }
@@ -66,9 +69,9 @@ struct Doc {
 int AgregoDoc(LibroCuentas& l, const Doc& d) {
     const int f = l.AgregoFila();
     l.SetClave(f, ColCxC::Código, d.código);
-    l.SetTextMatrix(f, ColCxC::Clase, kFilaDocumento);
-    l.SetTextMatrix(f, ColCxC::Pagado, d.pagado ? QStringLiteral("1") : QStringLiteral("0"));
-    l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
+    l.SetClase(f, ClaseFila::Documento);
+    l.SetPagado(f, d.pagado);
+    l.SetMarca(f, false);
     l.SetPicture(f, ColCxC::Estado, d.pagado ? ImagenCxC::Gris : ImagenCxC::Vacía);
     l.SetTextMatrix(f, ColCxC::Fecha, QStringLiteral("01/03/2024"));
     l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   %1 %2-000001").arg(d.letra).arg(d.código, 6, 10, QLatin1Char('0')));
@@ -78,18 +81,19 @@ int AgregoDoc(LibroCuentas& l, const Doc& d) {
     l.SetMonto(f, ColCxC::Impuesto, ACentavos(d.impuesto));
     l.SetMonto(f, ColCxC::Exento, ACentavos(d.exento));
     l.SetClave(f, ColCxC::Enlace, d.código);
-    if (d.local) l.SetTextMatrix(f, ColCxC::Local, QStringLiteral("1"));
+    if (d.local) l.SetLocal(f, true);
     l.SetTasa(f, d.tasa);
-    l.SetTextMatrix(f, ColCxC::Letra, d.letra);
+    l.SetLetra(f, d.letra == QLatin1String("F"));
     return f;
 }
 
 int AgregoParte(LibroCuentas& l, qint64 enlace, const QString& referencia, double monto = 10) {
     const int f = l.AgregoFila();
-    l.SetTextMatrix(f, ColCxC::Clase, kFilaAbono);
-    l.SetTextMatrix(f, ColCxC::Pagado, QStringLiteral("1"));
-    l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
+    l.SetClase(f, ClaseFila::Abono);
+    l.SetPagado(f, true);
+    l.SetMarca(f, false);
     l.SetTextMatrix(f, ColCxC::Referencia, QStringLiteral("    ") + referencia);
+    l.SetRetenciones(f, RetencionesDeReferencia(referencia));
     l.SetMonto(f, ColCxC::Haber, ACentavos(monto));
     l.SetClave(f, ColCxC::Enlace, enlace);
     return f;
@@ -97,9 +101,9 @@ int AgregoParte(LibroCuentas& l, qint64 enlace, const QString& referencia, doubl
 
 int AgregoPrevio(LibroCuentas& l, double monto) {
     const int f = l.AgregoFila();
-    l.SetTextMatrix(f, ColCxC::Clase, kFilaAbonoPrevio);
-    l.SetTextMatrix(f, ColCxC::Pagado, QStringLiteral("1"));
-    l.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
+    l.SetClase(f, ClaseFila::AbonoPrevio);
+    l.SetPagado(f, true);
+    l.SetMarca(f, false);
     l.SetTextMatrix(f, ColCxC::Documento, QStringLiteral(" Pendiente"));
     l.SetMonto(f, ColCxC::Haber, ACentavos(monto));
     return f;
@@ -107,12 +111,12 @@ int AgregoPrevio(LibroCuentas& l, double monto) {
 
 QString Marcas(const LibroCuentas& l) {
     QString r;
-    for (int f = 1; f < l.Rows(); ++f) r += l.TextMatrix(f, ColCxC::Marca);
+    for (int f = 1; f < l.Rows(); ++f) r += l.Marcado(f) ? QLatin1Char('1') : QLatin1Char('0');
     return r;
 }
 
 void FijoMarcas(LibroCuentas& l, const QString& marcas) {
-    for (int f = 1; f < l.Rows(); ++f) l.SetTextMatrix(f, ColCxC::Marca, marcas.mid(f - 1, 1));
+    for (int f = 1; f < l.Rows(); ++f) l.SetMarca(f, marcas.mid(f - 1, 1) == QLatin1String("1"));
 }
 
 // A payment tab with amount, number, bank and medium typed.
@@ -477,7 +481,7 @@ private slots:
         fila(0, f1, "F", "1.160,00", "0,00", "1.160,00");
         fila(1, n, "D", "116,00", "116,00", "0,00");
         fila(2, f2, "F", "1.160,00", "1.000,00", "160,00");
-        const DatosAsignación d{c, previo, D(1884), QString(300, QLatin1Char('x')), QStringLiteral("20/02/2024")};
+        const DatosAsignación d{c, previo, D(1884), QString(300, QLatin1Char('x')), D(3000)};
         const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 3, kHoy);
 
         const auto pn = Fila(P(), QStringLiteral("SELECT Código, Nota, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, Descrip, "
@@ -533,13 +537,13 @@ private slots:
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
         InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"), QStringLiteral("INSERT"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, AsignoAbonoPrevio({c, previo, D(840), QString(), QStringLiteral("05/03/2024")}, ConValores(filas), 1, kHoy));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, AsignoAbonoPrevio({c, previo, D(840), QString(), D(2000)}, ConValores(filas), 1, kHoy));
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
         QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas")).toBool());
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toInt(), 0);
         // Nothing to assign: nothing is written, no remainder doubles the prior payment.
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("0,00");
-        QCOMPARE(AsignoAbonoPrevio({c, previo, D(2000), QString(), QStringLiteral("05/03/2024")}, ConValores(filas), 1, kHoy), 0);
+        QCOMPARE(AsignoAbonoPrevio({c, previo, D(2000), QString(), D(2000)}, ConValores(filas), 1, kHoy), 0);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
     }
 
@@ -556,14 +560,14 @@ private slots:
         filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
-        const DatosAsignación d{c, previo, D(840), QString(), QStringLiteral("01/03/2024")};
+        const DatosAsignación d{c, previo, D(840), QString(), D(2000)};
         const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 1, kHoy);
         QVERIFY(principal > 0);
         try {
             AsignoAbonoPrevio(d, ConValores(filas), 2, kHoy.addDays(1));
             QFAIL("the prior payment was assigned twice");
         } catch (const CuentaCambiada& e) {
-            QCOMPARE(e.Descripción(), MensajeCuentaCambiada::AbonoPrevio);
+            QCOMPARE(e.Descripción(), MensajeCuentaCambiada::AbonoPrevio(previo));
         }
         const auto partes = Filas(P(), QStringLiteral("SELECT Código, Venta, Monto, Usuario FROM AbonosVenta"));
         QCOMPARE(partes.size(), 1);
@@ -589,20 +593,20 @@ private slots:
             "VALUES (%1, '2024-03-04', %2, 'B', 'BANCO', 1, 9000, 2)");
         QTest::newRow("pagada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("1160")),
                                                           QStringLiteral("UPDATE Ventas SET Cancelada = 1 WHERE Código = %1")}
-                                           << MensajeCuentaCambiada::AsignaciónDocumento;
+                                           << MensajeCuentaCambiada::AsignaciónDocumento(kFactura123);
         QTest::newRow("anulada en la otra") << QStringList{QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = %1")}
-                                            << MensajeCuentaCambiada::AsignaciónDocumento;
+                                            << MensajeCuentaCambiada::AsignaciónDocumento(kFactura123);
         QTest::newRow("abonada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("500"))}
-                                            << MensajeCuentaCambiada::AsignaciónAbonada;
+                                            << MensajeCuentaCambiada::AsignaciónAbonada(kFactura123);
         // Paid in full by a program that does not mark the invoice paid.
         QTest::newRow("pagada sin marcar") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("1160"))}
-                                           << MensajeCuentaCambiada::AsignaciónAbonada;
+                                           << MensajeCuentaCambiada::AsignaciónAbonada(kFactura123);
     }
     void asignacionDocumentoCambiado() {
         QFETCH(QStringList, cambio);
         QFETCH(QString, mensaje);
         const int c = AgregarCliente();
-        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});  // 1.160,00
+        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});  // 1.160,00
         AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2)});
         const int previo = AgregarAbonoPrevio(c, 1500, QDate(2024, 3, 3));
         LibroCuentas l;
@@ -620,23 +624,26 @@ private slots:
         for (const QString& x : cambio) sentencias << x.arg(f1);
         OtraEstación(RutaDe(BD::Principal), sentencias);
         auto foto = [] {
-            QStringList t;
-            for (const char* tabla : {"AbonosVenta", "AbonoNotaDébitoVenta", "AbonoPrevioVenta", "Ventas"})
-                for (const QSqlRecord& r : Filas(P(), QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(QString::fromUtf8(tabla)))) {
-                    QStringList v;
-                    for (int i = 0; i < r.count(); ++i) v << r.value(i).toString();
-                    t << v.join(QLatin1Char('|'));
-                }
-            return t;
+            return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("AbonoPrevioVenta"),
+                                  QStringLiteral("Ventas")});
         };
         const QStringList antes = foto();
         try {
-            AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), QString(), l.TextMatrix(fila, ColCxC::Fecha)}, p.filas, 1, kHoy);
+            AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), QString(), Dinero::EnCentavos(l.Monto(fila, ColCxC::Haber))}, p.filas,
+                              1, kHoy);
             QFAIL("the assignment from a stale ledger was booked");
         } catch (const CuentaCambiada& e) {
             QCOMPARE(e.Descripción(), mensaje);
         }
         QCOMPARE(foto(), antes);
+    }
+
+    // The notice of documents that received payments elsewhere names each.
+    void avisoDeRecortados() {
+        QCOMPARE(MensajeCuentaCambiada::Recortado({QStringLiteral("La factura 000001"), QStringLiteral("La nota de débito 000002"),
+                                                   QStringLiteral("La factura 000003")}),
+                 QStringLiteral("Recibieron abonos desde otra estación la factura 000001, la nota de débito 000002 y la factura 000003: a "
+                                "cada una se le abonó solo lo que aún adeuda. Por favor verifique."));
     }
 
     // Another workstation, on its own connection to the main file, assigns
@@ -661,7 +668,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otra estación"));
         QVERIFY_THROWS_EXCEPTION(CuentaCambiada,
-                                 AsignoAbonoPrevio({c, previo, Dinero{}, QString(), QStringLiteral("05/03/2024")}, ConValores(filas), 1, kHoy));
+                                 AsignoAbonoPrevio({c, previo, Dinero{}, QString(), D(300)}, ConValores(filas), 1, kHoy));
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
         QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toInt(), 999);

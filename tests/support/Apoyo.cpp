@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <stdexcept>
 
 CarpetaPrueba::CarpetaPrueba(bool crear, int revisión) {
@@ -90,6 +91,17 @@ void OtraEstación(const QString& ruta, const QStringList& sentencias) {
         otra.close();
     }
     QSqlDatabase::removeDatabase(nombre);
+}
+
+QStringList FotoPrincipal(const QStringList& tablas) {
+    QStringList t;
+    for (const QString& tabla : tablas)
+        for (const QSqlRecord& r : Filas(Conexión(BD::Principal), QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(tabla))) {
+            QStringList v;
+            for (int i = 0; i < r.count(); ++i) v << r.value(i).toString();
+            t << v.join(QLatin1Char('|'));
+        }
+    return t;
 }
 
 QString CarpetaFuentes() {

@@ -70,6 +70,10 @@ void QuitarFalla(const QString& ruta, const QString& nombre);
 // change reaches the file the way a second program's does.
 void OtraEstación(const QString& ruta, const QStringList& sentencias);
 
+// Every row of the tables of the main file, each as its values joined by
+// "|", table after table, in key order: what a refused write must leave as it was.
+QStringList FotoPrincipal(const QStringList& tablas);
+
 // The folder of the project's sources (templates, test data).
 QString CarpetaFuentes();
 
