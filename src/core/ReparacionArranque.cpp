@@ -211,7 +211,7 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
                 r.pendientes << cabeza + QStringLiteral(" y no se pudo escribir: ") + motivo;
             } else if (!EsNúmero(i.value(1)) || *kilos != i.value(1).toLongLong()) {
                 r.pendientes << cabeza + QStringLiteral(" y sus pesos ya no dan los %1 kg de la salida; no se escribió.")
-                                             .arg(FormatoUnidades(i.value(1).toLongLong() * 1000, 3));
+                                             .arg(FormatoUnidades(i.value(1).toLongLong(), 0));
             } else {
                 EscriboEntradaTicket(db, ticket);
                 r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")

@@ -5,6 +5,7 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
+#include <QSet>
 #include <QSqlRecord>
 #include <optional>
 
@@ -33,6 +34,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
     const auto configuración = Fila(db, QStringLiteral("SELECT TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
     const auto guardada = configuración ? CentavosDe(configuración->value(0)) : std::nullopt;
     bool hallado = false;
+    QSet<qint64> anotados;  // the history rows of the notes, said once
     // The changes this program left half way, each noted with the rate it
     // stores and the rate it found: stored when the history row still holds
     // that rate and the stored rate is still the one it found.
@@ -49,6 +51,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
                 i.value(1).toLongLong() <= kMontoMáximo)
                 nueva = i.value(1).toLongLong();
             const qint64 registro = i.value(0).toLongLong();
+            anotados.insert(registro);
             BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, registro);
             // Stored already: only the note was left.
             if (nueva && guardada == nueva) continue;
@@ -78,7 +81,9 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
     // program and is left alone.
     const QVector<QSqlRecord> historial =
         Filas(db, QStringLiteral("SELECT Código, Tasa, Momento FROM modulo.HistoricoTasasUSD ORDER BY Código DESC LIMIT 2"));
-    if (historial.isEmpty() || historial[0].value(2).toString() < desde || !configuración) return hallado;
+    if (historial.isEmpty() || historial[0].value(2).toString() < desde || !configuración ||
+        anotados.contains(historial[0].value(0).toLongLong()))
+        return hallado;
     const auto nueva = CentavosDe(historial[0].value(1));
     if (!nueva || guardada == nueva) return hallado;
     if (historial.size() >= 2 && guardada != CentavosDe(historial[1].value(1))) return hallado;
