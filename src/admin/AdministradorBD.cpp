@@ -373,9 +373,10 @@ QString NombreEn(const QString& t, int& i) {
 }
 
 // "CREATE [UNIQUE | TEMP] TABLE | VIEW | INDEX | TRIGGER [IF NOT EXISTS]
-// [schema.]name": the kind (as ClaseObjeto names it) and the name; empty
-// for any other statement.
+// [schema.]name", or a table's new name: the kind (as ClaseObjeto names it)
+// and the name; empty for any other statement.
 QPair<QString, QString> ObjetoCreado(const QString& t) {
+    if (const QString n = NombreRenombrado(t); !n.isEmpty()) return {ClaseObjeto(SQLITE_CREATE_TABLE), n};
     int i = 0;
     Espacios(t, i);
     if (!EsPalabra(t, i, "CREATE")) return {};
