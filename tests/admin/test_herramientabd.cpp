@@ -736,7 +736,11 @@ private slots:
         QTest::newRow("sintaxis") << "DELETE Lugares" << "Error de sintaxis cerca de \"Lugares\".";
         QTest::newRow("clave repetida") << "INSERT INTO Usuarios (Usuario) SELECT Usuario FROM Usuarios"
                                         << "Ya existe un registro con el mismo valor en \"Usuarios.Usuario\".";
-        QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)" << "Ya existe un objeto llamado Lugares en la base de datos.";
+        // A table's name the program uses is the program's, before the engine looks for it.
+        QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)"
+                                             << SentenciaNoPermitida(QStringLiteral("crear una tabla con el nombre \"Lugares\", que usa el programa"));
+        QTest::newRow("índice que ya existe") << "CREATE INDEX PedidoCliente_Fecha ON Lugares (Nombre)"
+                                              << "Ya existe un objeto llamado PedidoCliente_Fecha en la base de datos.";
         QTest::newRow("transacción") << "COMMIT" << SentenciaNoPermitida(QStringLiteral("abrir o cerrar transacciones (COMMIT)"));
         QTest::newRow("incompleta") << "DELETE FROM" << "La instrucción está incompleta.";
         QTest::newRow("función que no existe") << "UPDATE Lugares SET Nombre = nada(1)" << "No existe la función \"nada\".";
@@ -899,7 +903,8 @@ private slots:
         fila("CREATE INDEX", "CREATE INDEX Lugares_x ON Lugares (Nombre)", 'P');
         fila("DROP INDEX", "DROP INDEX PedidoCliente_Fecha", 'P');
         fila("DROP TABLE", "DROP TABLE Lugares", 'P');
-        fila("tabla con nombre del programa", "CREATE TABLE Clientes (x)", 'P');
+        // Refused also with the right: the program's names are its own.
+        fila("tabla con nombre del programa", "CREATE TABLE Clientes (x)", 'N');
         // Triggers, whatever their body.
         fila("disparador", "CREATE TRIGGER t AFTER INSERT ON Lugares BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END", 'P');
         fila("disparador inofensivo", "CREATE TRIGGER t AFTER INSERT ON Lugares BEGIN SELECT 1; END", 'P');
