@@ -359,6 +359,18 @@ bool EsPalabra(const QString& t, int& i, const char* palabra) {
     return true;
 }
 
+// Past "IF NOT EXISTS" and the blanks after it, when they are at i.
+void SaltoSiNoExiste(const QString& t, int& i) {
+    int k = i;
+    if (!EsPalabra(t, k, "IF")) return;
+    Espacios(t, k);
+    if (!EsPalabra(t, k, "NOT")) return;
+    Espacios(t, k);
+    if (!EsPalabra(t, k, "EXISTS")) return;
+    Espacios(t, k);
+    i = k;
+}
+
 // A name at i as SQLite reads it: unquoted, a doubled quote standing for
 // itself. Empty when there is none.
 QString NombreEn(const QString& t, int& i) {
@@ -394,19 +406,7 @@ QPair<QString, QString> ObjetoCreado(const QString& t) {
     else
         return {};
     Espacios(t, i);
-    {
-        int k = i;
-        if (EsPalabra(t, k, "IF")) {
-            Espacios(t, k);
-            if (EsPalabra(t, k, "NOT")) {
-                Espacios(t, k);
-                if (EsPalabra(t, k, "EXISTS")) {
-                    Espacios(t, k);
-                    i = k;
-                }
-            }
-        }
-    }
+    SaltoSiNoExiste(t, i);
     QString nombre = NombreEn(t, i);
     int k = i;
     Espacios(t, k);
@@ -452,19 +452,7 @@ QString CuerpoVista(const QString& sql) {
     if (EsPalabra(t, i, "TEMP") || EsPalabra(t, i, "TEMPORARY")) Espacios(t, i);
     if (!EsPalabra(t, i, "VIEW")) return sql;
     Espacios(t, i);
-    {
-        int k = i;
-        if (EsPalabra(t, k, "IF")) {
-            Espacios(t, k);
-            if (EsPalabra(t, k, "NOT")) {
-                Espacios(t, k);
-                if (EsPalabra(t, k, "EXISTS")) {
-                    Espacios(t, k);
-                    i = k;
-                }
-            }
-        }
-    }
+    SaltoSiNoExiste(t, i);
     if (!Nombre1(t, i)) return sql;
     Espacios(t, i);
     if (i < t.size() && t[i] == QLatin1Char('.')) {
