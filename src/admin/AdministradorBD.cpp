@@ -2,12 +2,15 @@
 
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
+#include "core/PasosEsquema.h"
+#include "core/ReparacionArranque.h"
 #include "core/Procedimientos.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/IdentificadorSQL.h"
 
 #include <QFileInfo>
 #include <QHash>
+#include <QPair>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -27,7 +30,8 @@ struct Guardia {
     bool compacta = false;       // a plain VACUUM: its scratch copy is attached and written
     bool cambiaEsquema = false;  // an allowed schema change: the engine's bookkeeping rows follow it
     bool creaVista = false;      // the statement creates a view, whose text is checked as a saved query's
-    const QSet<QString>* protegidas = nullptr;  // lower-case names of the program's tables and saved queries
+    const QSet<QString>* protegidas = nullptr;  // the names the program uses, as NombreComparable gives them
+    QString texto;               // the statement's text; empty for the program's own statements on the tool's connection
     bool sinDerecho = false;     // refused for want of the users-editor right
     QString rechazo;             // what the tool never does, named for the message
 };
@@ -36,9 +40,40 @@ bool Es(const char* nombre, const char* otro) { return nombre && qstricmp(nombre
 
 QString Texto(const char* t) { return t ? QString::fromUtf8(t) : QString(); }
 
-bool Protegida(const Guardia& g, const char* nombre) {
-    return nombre && g.protegidas && g.protegidas->contains(QString::fromUtf8(nombre).toLower());
+// A name as the program's names are compared: letter case and the blanks
+// around it aside, so that neither "ventas" nor "Ventas " passes for
+// another name than "Ventas".
+QString NombreComparable(const QString& nombre) { return nombre.trimmed().toLower(); }
+
+bool Protegida(const Guardia& g, const QString& nombre) {
+    return g.protegidas && g.protegidas->contains(NombreComparable(nombre));
 }
+bool Protegida(const Guardia& g, const char* nombre) { return nombre && Protegida(g, QString::fromUtf8(nombre)); }
+
+// The table of the two-file writes the program began: only the program
+// writes it, so that the start-up check completes only what it began.
+bool DeAnotaciones(const char* nombre) {
+    return nombre && QString::fromUtf8(nombre).compare(kTablaEscriturasEnCurso, Qt::CaseInsensitive) == 0;
+}
+QString AnotacionesNoSeTocan() {
+    return QStringLiteral("la tabla %1, que solo escribe el programa").arg(kTablaEscriturasEnCurso);
+}
+
+QString ClaseObjeto(int acción) {
+    switch (acción) {
+    case SQLITE_CREATE_TABLE: return QStringLiteral("una tabla");
+    case SQLITE_CREATE_VIEW: return QStringLiteral("una consulta");
+    case SQLITE_CREATE_INDEX: return QStringLiteral("un índice");
+    case SQLITE_CREATE_TRIGGER: return QStringLiteral("un desencadenador");
+    default: return QStringLiteral("un objeto");
+    }
+}
+QString NombreDelPrograma(const QString& clase, const QString& nombre) {
+    return QStringLiteral("crear %1 con el nombre \"%2\", que usa el programa").arg(clase, nombre);
+}
+
+// The new name of "ALTER TABLE name RENAME TO new"; empty for any other statement.
+QString NombreRenombrado(const QString& sql);
 
 // The schema tables, written only by the engine itself for an allowed
 // statement (defensive mode refuses a typed write to them).
@@ -117,16 +152,21 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
         if (QByteArray(a1 ? a1 : "").toLower().startsWith("sqlite_"))
             return g->cambiaEsquema ? SQLITE_OK : niega(QStringLiteral("escribir en la tabla del motor ") + Texto(a1));
         if (temporal) return niega(QStringLiteral("objetos temporales"));
+        if (DeAnotaciones(a1)) return niega(QStringLiteral("escribir en ") + AnotacionesNoSeTocan());
         if (Es(a1, "Usuarios") && !g->editorUsuarios) return sinDerecho();
         return SQLITE_OK;
     case SQLITE_CREATE_TABLE:
     case SQLITE_DROP_TABLE:
         if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
+        // The names the program uses are its own, also for the users editor.
+        if (acción == SQLITE_CREATE_TABLE && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
+        if (DeAnotaciones(a1)) return niega(QStringLiteral("eliminar ") + AnotacionesNoSeTocan());
         if (Protegida(*g, a1) && !g->editorUsuarios) return sinDerecho();
         return esquema();
     case SQLITE_CREATE_VIEW:
     case SQLITE_DROP_VIEW:
         if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a1)));
+        if (acción == SQLITE_CREATE_VIEW && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
         // Saved queries stay the tool's to make and delete.
         if (acción == SQLITE_CREATE_VIEW && !g->compacta) g->creaVista = true;
         return esquema();
@@ -134,10 +174,22 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
     case SQLITE_DROP_INDEX:
     case SQLITE_ALTER_TABLE:  // a1 is the schema, a2 the table
         if (temporal) return niega(QStringLiteral("objetos temporales (%1)").arg(Texto(a2)));
+        if (acción == SQLITE_CREATE_INDEX && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
+        if (DeAnotaciones(a2)) return niega(QStringLiteral("cambiar ") + AnotacionesNoSeTocan());
+        // SQLite names only the old table of a rename: the new name is read from the text.
+        if (acción == SQLITE_ALTER_TABLE) {
+            const QString nuevo = NombreRenombrado(g->texto);
+            if (!nuevo.isEmpty() && Protegida(*g, nuevo)) return niega(NombreDelPrograma(ClaseObjeto(SQLITE_CREATE_TABLE), nuevo));
+        }
         if (Protegida(*g, a2) && !g->editorUsuarios) return sinDerecho();
         return esquema();
     case SQLITE_CREATE_TRIGGER:
     case SQLITE_DROP_TRIGGER:
+        if (acción == SQLITE_CREATE_TRIGGER && Protegida(*g, a1)) return niega(NombreDelPrograma(ClaseObjeto(acción), Texto(a1)));
+        // Not even the users editor makes a trigger that could write the
+        // table of the program's two-file writes on the program's own connections.
+        if (DeAnotaciones(a2) || g->texto.contains(kTablaEscriturasEnCurso, Qt::CaseInsensitive))
+            return niega(QStringLiteral("un desencadenador sobre ") + AnotacionesNoSeTocan());
         // A trigger runs later, on connections the tool never sees.
         if (!g->editorUsuarios) return sinDerecho();
         return esquema();
@@ -162,13 +214,17 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
     }
 }
 
+// The names the program uses: the tables and saved queries of its four
+// files and what each layout step makes (indexes, views, triggers, tables).
 const QSet<QString>& TablasProtegidas() {
     static const QSet<QString> r = [] {
         QSet<QString> n;
         for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
-            for (const QString& t : TablasDe(bd)) n.insert(t.toLower());
-            for (const QString& c : ConsultasDe(bd)) n.insert(c.toLower());
+            for (const QString& t : TablasDe(bd)) n.insert(NombreComparable(t));
+            for (const QString& c : ConsultasDe(bd)) n.insert(NombreComparable(c));
         }
+        for (const PasoEsquema& p : PasosEsquema())
+            for (const QString& o : NombresDelPaso(p)) n.insert(NombreComparable(o));
         return n;
     }();
     return r;
@@ -303,6 +359,88 @@ bool EsPalabra(const QString& t, int& i, const char* palabra) {
     return true;
 }
 
+// Past "IF NOT EXISTS" and the blanks after it, when they are at i.
+void SaltoSiNoExiste(const QString& t, int& i) {
+    int k = i;
+    if (!EsPalabra(t, k, "IF")) return;
+    Espacios(t, k);
+    if (!EsPalabra(t, k, "NOT")) return;
+    Espacios(t, k);
+    if (!EsPalabra(t, k, "EXISTS")) return;
+    Espacios(t, k);
+    i = k;
+}
+
+// A name at i as SQLite reads it: unquoted, a doubled quote standing for
+// itself. Empty when there is none.
+QString NombreEn(const QString& t, int& i) {
+    const int inicio = i;
+    if (Citado(t, i)) {
+        const QChar cierra = t[inicio] == QLatin1Char('[') ? QLatin1Char(']') : t[inicio];
+        QString n = t.mid(inicio + 1, i - inicio - 2);
+        if (cierra != QLatin1Char(']')) n.replace(QString(2, cierra), QString(cierra));
+        return n;
+    }
+    return Palabra(t, i);
+}
+
+// "CREATE [UNIQUE | TEMP] TABLE | VIEW | INDEX | TRIGGER [IF NOT EXISTS]
+// [schema.]name", or a table's new name: the kind (as ClaseObjeto names it)
+// and the name; empty for any other statement.
+QPair<QString, QString> ObjetoCreado(const QString& t) {
+    if (const QString n = NombreRenombrado(t); !n.isEmpty()) return {ClaseObjeto(SQLITE_CREATE_TABLE), n};
+    int i = 0;
+    Espacios(t, i);
+    if (!EsPalabra(t, i, "CREATE")) return {};
+    Espacios(t, i);
+    if (EsPalabra(t, i, "UNIQUE") || EsPalabra(t, i, "TEMP") || EsPalabra(t, i, "TEMPORARY")) Espacios(t, i);
+    int acción = 0;
+    if (EsPalabra(t, i, "TABLE"))
+        acción = SQLITE_CREATE_TABLE;
+    else if (EsPalabra(t, i, "VIEW"))
+        acción = SQLITE_CREATE_VIEW;
+    else if (EsPalabra(t, i, "INDEX"))
+        acción = SQLITE_CREATE_INDEX;
+    else if (EsPalabra(t, i, "TRIGGER"))
+        acción = SQLITE_CREATE_TRIGGER;
+    else
+        return {};
+    Espacios(t, i);
+    SaltoSiNoExiste(t, i);
+    QString nombre = NombreEn(t, i);
+    int k = i;
+    Espacios(t, k);
+    if (k < t.size() && t[k] == QLatin1Char('.')) {
+        ++k;
+        Espacios(t, k);
+        nombre = NombreEn(t, k);
+    }
+    if (nombre.isEmpty()) return {};
+    return {ClaseObjeto(acción), nombre};
+}
+
+QString NombreRenombrado(const QString& t) {
+    int i = 0;
+    Espacios(t, i);
+    if (!EsPalabra(t, i, "ALTER")) return {};
+    Espacios(t, i);
+    if (!EsPalabra(t, i, "TABLE")) return {};
+    Espacios(t, i);
+    if (!Nombre1(t, i)) return {};
+    Espacios(t, i);
+    if (i < t.size() && t[i] == QLatin1Char('.')) {
+        ++i;
+        Espacios(t, i);
+        if (!Nombre1(t, i)) return {};
+        Espacios(t, i);
+    }
+    if (!EsPalabra(t, i, "RENAME")) return {};
+    Espacios(t, i);
+    if (!EsPalabra(t, i, "TO")) return {};
+    Espacios(t, i);
+    return NombreEn(t, i);
+}
+
 }  // namespace
 
 QString CuerpoVista(const QString& sql) {
@@ -314,19 +452,7 @@ QString CuerpoVista(const QString& sql) {
     if (EsPalabra(t, i, "TEMP") || EsPalabra(t, i, "TEMPORARY")) Espacios(t, i);
     if (!EsPalabra(t, i, "VIEW")) return sql;
     Espacios(t, i);
-    {
-        int k = i;
-        if (EsPalabra(t, k, "IF")) {
-            Espacios(t, k);
-            if (EsPalabra(t, k, "NOT")) {
-                Espacios(t, k);
-                if (EsPalabra(t, k, "EXISTS")) {
-                    Espacios(t, k);
-                    i = k;
-                }
-            }
-        }
-    }
+    SaltoSiNoExiste(t, i);
     if (!Nombre1(t, i)) return sql;
     Espacios(t, i);
     if (i < t.size() && t[i] == QLatin1Char('.')) {
@@ -385,6 +511,8 @@ QString TextoConsulta(const QString& ruta, const QString& nombre) {
 }
 
 void CreoConsultaNueva(const QString& ruta, const QString& nombre) {
+    if (TablasProtegidas().contains(NombreComparable(nombre)))
+        throw ErrorBD(SentenciaNoPermitida(NombreDelPrograma(ClaseObjeto(SQLITE_CREATE_VIEW), nombre)), SQLITE_AUTH);
     ConexiónHerramienta c(ruta);
     Ejecutar(c.Base(), QStringLiteral("CREATE VIEW ") + Nombre(nombre) + QStringLiteral(" AS ") + kTextoConsultaNueva);
 }
@@ -436,6 +564,11 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     guardia.editorUsuarios = editorUsuarios;
     guardia.compacta = EsCompactar(sql);
     guardia.protegidas = &TablasProtegidas();
+    guardia.texto = sql;
+    // A name the program uses is refused before the engine looks for it
+    // among the file's objects (which would answer in its own words).
+    if (const auto o = ObjetoCreado(sql); !o.second.isEmpty() && Protegida(guardia, o.second))
+        throw ErrorBD(SentenciaNoPermitida(NombreDelPrograma(o.first, o.second)), SQLITE_AUTH);
     sqlite3* h = c_->Manejador();
     // The connection outlives this statement: the guard leaves it with the statement.
     struct Guardada {

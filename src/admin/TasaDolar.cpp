@@ -2,6 +2,7 @@
 
 #include "core/Auditoria.h"
 #include "core/BaseDatos.h"
+#include "core/ReparacionArranque.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -68,15 +69,25 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
         // history row ahead of the stored rate, which the start-up check
         // completes (ReparacionTasa.h); the reverse would leave a rate no
         // history row tells of.
+        // With the history row goes the note that the rate is still to be
+        // stored (the rate and the one it replaces, in cents): the start-up
+        // check completes only a change noted so.
         {
             Transacción t(db);
-            if (!Fila(db, QStringLiteral("SELECT 1 FROM main.Configuración LIMIT 1"))) throw ErrorBD(sinConfiguración);
+            const auto fila = Fila(db, QStringLiteral("SELECT TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
+            if (!fila) throw ErrorBD(sinConfiguración);
+            Dinero nueva, anterior;
+            if (!Dinero::DeReal(tasa, &nueva)) throw ErrorBD(QStringLiteral("La tasa no es un monto válido. Por favor verifique."));
+            const bool conAnterior = EsNúmero(fila->value(0)) && Dinero::DeReal(fila->value(0).toDouble(), &anterior);
             código = Insertar(db, historial, {usuario, tasa, momento});
+            AnotoEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código, nueva.Cent(),
+                                  conAnterior ? QVariant(qint64(anterior.Cent())) : QVariant());
             t.Confirmar();
         }
         try {
             Transacción t(db);
             if (Ejecutar(db, nuevaTasa, {tasa}) < 1) throw ErrorBD(sinConfiguración);
+            BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código);
             t.Confirmar();
         } catch (const ErrorBD& e) {
             throw ErrorBD(e.Descripción() + QChar(13) +

@@ -347,6 +347,19 @@ CREATE TABLE HistoricoTasasUSD (
     Momento TEXT
 ))"));
 
+    // The two-file writes this program began and has not finished
+    // (ReparacionArranque.h): written only by the program, made by its
+    // layout step.
+    s.push_back({M, 7, QStringLiteral("EscriturasEnCurso"), S(R"(
+CREATE TABLE EscriturasEnCurso (
+    Código INTEGER PRIMARY KEY,
+    Clase INTEGER NOT NULL,
+    Registro INTEGER NOT NULL,
+    Valor INTEGER,
+    Anterior INTEGER,
+    Momento TEXT
+))"), 14});
+
     // ---------------------------------------------------------------- main file
 
     // User directory: names and passwords. Codes are given by the company.

@@ -33,6 +33,7 @@ const std::vector<PasoEsquema>& PasosEsquema() {
          QStringLiteral("Lecturas por fecha: entradas, abonos y notas por fecha; documentos sin fecha válida (Entrada_Fecha, "
                         "AbonosVenta_Fecha, Ventas_SinFecha...)"),
          {}, {}, {}, {}, {}},
+        {14, BD::Módulo, QStringLiteral("Escrituras en dos archivos que el programa empezó (EscriturasEnCurso)"), {}, {}, {}, {}, {}},
     };
     return pasos;
 }
@@ -42,10 +43,15 @@ namespace {
 // An index, view or trigger of a step, with the type and name sqlite_master
 // gives it.
 struct Objeto {
-    QString tipo;    // "index", "view", "trigger"
+    QString tipo;    // "table", "index", "view", "trigger"
     QString nombre;
+    QString tabla;   // the table or view it belongs to (sqlite_master's tbl_name)
     QString sql;
 };
+
+QString NombreLeído(const QRegularExpressionMatch& m, int citado, int simple) {
+    return m.captured(citado).isEmpty() ? m.captured(simple) : m.captured(citado).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+}
 
 Objeto ObjetoDe(const QString& sql) {
     static const QRegularExpression cabeza(QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?(INDEX|VIEW|TRIGGER|TABLE)\\s+"
@@ -56,7 +62,14 @@ Objeto ObjetoDe(const QString& sql) {
     o.sql = sql;
     if (!m.hasMatch()) return o;
     o.tipo = m.captured(1).toLower();
-    o.nombre = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    o.nombre = NombreLeído(m, 2, 3);
+    o.tabla = o.nombre;
+    if (o.tipo == QLatin1String("index") || o.tipo == QLatin1String("trigger")) {
+        static const QRegularExpression sobre(QStringLiteral("\\sON\\s+(?:\"((?:[^\"]|\"\")+)\"|([^\\s(]+))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch t = sobre.match(sql, m.capturedEnd());
+        if (t.hasMatch()) o.tabla = NombreLeído(t, 1, 2);
+    }
     return o;
 }
 
@@ -75,16 +88,31 @@ QString Citado(const QString& nombre) {
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The texts of the file's indexes, views and triggers by type and name.
+// The texts of the file's tables, indexes, views and triggers by type and name.
 QHash<QString, QString> ObjetosDelArchivo(QSqlDatabase db) {
     QHash<QString, QString> r;
     for (const QSqlRecord& f :
-         Filas(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('index', 'view', 'trigger')")))
+         Filas(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index', 'view', 'trigger')")))
         r.insert(Clave(f.value(0).toString(), f.value(1).toString()), f.value(2).toString());
     return r;
 }
 
 const QString kTablaPasos = QStringLiteral("PasosEsquema");
+
+QString Clase(const QString& tipo) {
+    if (tipo == QLatin1String("table")) return QStringLiteral("la tabla");
+    if (tipo == QLatin1String("index")) return QStringLiteral("el índice");
+    if (tipo == QLatin1String("view")) return QStringLiteral("la consulta");
+    if (tipo == QLatin1String("trigger")) return QStringLiteral("el desencadenador");
+    return QStringLiteral("el objeto");
+}
+
+// The notice of a step whose name another object of the file has taken.
+QString NombreOcupado(const Objeto& o, const QString& tipo, const QString& nombre) {
+    return QStringLiteral("el programa necesita crear %1 «%2», y ese nombre ya lo tiene %3 «%4» del archivo, que no es del "
+                          "programa. Cambie el nombre de ese objeto o elimínelo: el paso se aplicará al abrir el programa.")
+        .arg(Clase(o.tipo), o.nombre, Clase(tipo), nombre);
+}
 
 // Makes what the step lacks in the file and records the step, in one
 // transaction. Throws ErrorBD.
@@ -96,10 +124,19 @@ void HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& o
         // Read inside the transaction, object by object: another copy of the
         // program may have made some of the step meanwhile, and a trigger
         // goes with its view when the view is replaced.
-        const auto actual = Fila(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE type = ? AND lower(name) = lower(?)"),
-                                 {o.tipo, o.nombre});
+        // The name is looked up whatever the object, as SQLite compares
+        // names (letter case of A to Z aside): an object of another kind or
+        // of another table under it is not the step's, and is left alone.
+        const auto actual = Fila(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master WHERE lower(name) = lower(?) "
+                                                    "AND type IN ('table', 'index', 'view', 'trigger')"),
+                                 {o.nombre});
         if (actual) {
-            if (actual->value(0).toString() == o.sql) continue;
+            const QString sql = actual->value(3).toString();
+            const bool propio = actual->value(0).toString() == o.tipo &&
+                                actual->value(2).toString().compare(o.tabla, Qt::CaseInsensitive) == 0 &&
+                                (o.tipo != QLatin1String("table") || sql == o.sql);
+            if (!propio) throw ErrorBD(NombreOcupado(o, actual->value(0).toString(), actual->value(1).toString()));
+            if (sql == o.sql) continue;
             Ejecutar(db, QStringLiteral("DROP %1 %2").arg(o.tipo.toUpper(), Citado(o.nombre)));
         }
         Ejecutar(db, o.sql);
@@ -189,6 +226,12 @@ QStringList RepetidosDelPaso(QSqlDatabase db, const PasoEsquema& paso) {
 QStringList SentenciasDelPaso(const PasoEsquema& paso) {
     QStringList r;
     for (const Objeto& o : ObjetosDe(paso)) r << o.sql;
+    return r;
+}
+
+QStringList NombresDelPaso(const PasoEsquema& paso) {
+    QStringList r;
+    for (const Objeto& o : ObjetosDe(paso)) r << o.nombre;
     return r;
 }
 

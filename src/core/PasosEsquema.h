@@ -36,8 +36,10 @@ struct PasoEsquema {
 
 // The steps in their order; the first is 9.
 const std::vector<PasoEsquema>& PasosEsquema();
-// The CREATE texts of what a step makes (indexes, views, triggers), in order.
+// The CREATE texts of what a step makes (tables, indexes, views, triggers), in order.
 QStringList SentenciasDelPaso(const PasoEsquema& paso);
+// The names of what a step makes, in the same order.
+QStringList NombresDelPaso(const PasoEsquema& paso);
 
 struct ResultadoPasos {
     QVector<int> hechos;  // steps made now, in order

@@ -3,12 +3,14 @@
 #include "core/ReparacionTasa.h"
 
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QMap>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace {
 
@@ -128,9 +130,9 @@ bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
     return hallado;
 }
 
-// Receptions: the module file's writes of an exit (ticket, exit weight) is committed
-// before the stock entry, so a crash can leave a ticket of a weighed-out
-// reception without its entry, which the ticket says all of.
+// Receptions: the module file's writes of an exit (ticket, exit weight) are
+// committed before the stock entry, so a crash can leave a ticket of a
+// weighed-out reception without its entry, which the ticket says all of.
 bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
     bool hallado = false;
     // An annulment zeroes the entries (main file, committed first) and then
@@ -150,32 +152,74 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
                                       "la anulación.")
                            .arg(a.value(1).toLongLong());
     }
+    const bool conAnotaciones = ExisteTabla(db, kTablaEscriturasEnCurso, kEsquemaMódulo);
+    // Tickets without their entry that no exit of this program left half
+    // way: another writer's rows, named.
+    const QString sinAnotación = conAnotaciones ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM modulo.EscriturasEnCurso i "
+                                                                 "WHERE i.Clase = %1 AND i.Registro = t.Código) ")
+                                                      .arg(int(EscrituraEnCurso::EntradaTicket))
+                                                : QString();
     for (const QSqlRecord& t : Filas(db, QStringLiteral(
-             "SELECT t.Código, t.Número, r.Número FROM modulo.TicketRomana t JOIN modulo.Recepciones r ON r.Código = t.Recepción "
+             "SELECT t.Código, t.Número, r.Número, t.PesoInicial, t.PesoFinal FROM modulo.TicketRomana t "
+             "JOIN modulo.Recepciones r ON r.Código = t.Recepción "
              "WHERE t.Fecha >= ? AND +t.Recepción > 0 AND t.Anulado = 0 AND r.Anulado = 0 AND ifnull(r.FechaFinal, '') <> '' "
              "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.RegistroAux01 = t.Código "
              "AND e.Observación = printf('%08d', t.Número) AND ifnull(e.CódigoSincronización, 0) = 0) "
-             "ORDER BY +t.Código"),
+             "%1ORDER BY +t.Código").arg(sinAnotación),
              {desde})) {
         if (!escribir) return true;
         hallado = true;
-        // Weights another program stored beyond the scale's range cannot
-        // make an entry: the reception is named instead.
-        bool escrita = false;
-        try {
-            escrita = EscriboEntradaTicket(db, t.value(0).toLongLong());
-        } catch (const ErrorBD& e) {
-            if (EsFallaDeArchivo(e)) throw;
-            r.pendientes << QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario y no se pudo "
-                                           "escribir: %3")
-                                .arg(t.value(2).toLongLong())
-                                .arg(NúmeroTicketTexto(t.value(1).toLongLong()), e.Descripción());
-            continue;
+        const QString cabeza = QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario")
+                                   .arg(t.value(2).toLongLong())
+                                   .arg(NúmeroTicketTexto(t.value(1).toLongLong()));
+        QString motivo;
+        if (!KilosEntradaTicket(t.value(3), t.value(4), &motivo))
+            r.ajenas << cabeza + QStringLiteral(" y no se pudo escribir: ") + motivo;
+        else
+            r.ajenas << cabeza + QStringLiteral(" y este programa no dejó esa salida a medias; no se escribió la entrada.");
+    }
+    if (!conAnotaciones) return hallado;
+    // The exits this program left half way: the entry is written when the
+    // ticket still gives the kilograms the exit noted.
+    for (const QSqlRecord& i : Filas(db, QStringLiteral(
+             "SELECT i.Registro, i.Valor, t.Código, t.Número, r.Número, t.PesoInicial, t.PesoFinal, t.Anulado, r.Anulado, "
+             "EXISTS (SELECT 1 FROM main.Entrada e WHERE e.RegistroAux01 = t.Código AND e.Observación = printf('%08d', t.Número) "
+             "AND ifnull(e.CódigoSincronización, 0) = 0) "
+             "FROM modulo.EscriturasEnCurso i LEFT JOIN modulo.TicketRomana t ON t.Código = i.Registro "
+             "LEFT JOIN modulo.Recepciones r ON r.Código = t.Recepción WHERE i.Clase = ? ORDER BY i.Código"),
+             {int(EscrituraEnCurso::EntradaTicket)})) {
+        if (!escribir) return true;
+        hallado = true;
+        const qint64 ticket = i.value(0).toLongLong();
+        // The entry was written and only the note was left: nothing to say.
+        const bool escrita = i.value(9).toLongLong() != 0;
+        if (!escrita) {
+            const QString cabeza = i.value(2).isNull()
+                                       ? QStringLiteral("Recepción: el ticket de romana de código %1 de una salida que quedó a medias "
+                                                        "ya no está")
+                                             .arg(ticket)
+                                       : QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario")
+                                             .arg(i.value(4).toLongLong())
+                                             .arg(NúmeroTicketTexto(i.value(3).toLongLong()));
+            QString motivo;
+            const auto kilos = i.value(2).isNull() ? std::nullopt : KilosEntradaTicket(i.value(5), i.value(6), &motivo);
+            if (i.value(2).isNull()) {
+                r.pendientes << cabeza + QStringLiteral("; no se escribió su entrada de inventario.");
+            } else if (i.value(7).toLongLong() != 0 || i.value(8).toLongLong() != 0) {
+                r.pendientes << cabeza + QStringLiteral(" y está anulado; no se escribió.");
+            } else if (!kilos) {
+                r.pendientes << cabeza + QStringLiteral(" y no se pudo escribir: ") + motivo;
+            } else if (!EsNúmero(i.value(1)) || *kilos != i.value(1).toLongLong()) {
+                r.pendientes << cabeza + QStringLiteral(" y sus pesos ya no dan los %1 kg de la salida; no se escribió.")
+                                             .arg(FormatoUnidades(i.value(1).toLongLong(), 0));
+            } else {
+                EscriboEntradaTicket(db, ticket);
+                r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")
+                                   .arg(i.value(4).toLongLong())
+                                   .arg(NúmeroTicketTexto(i.value(3).toLongLong()));
+            }
         }
-        if (!escrita) continue;
-        r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")
-                           .arg(t.value(2).toLongLong())
-                           .arg(NúmeroTicketTexto(t.value(1).toLongLong()));
+        BorroEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket);
     }
     return hallado;
 }
@@ -192,6 +236,37 @@ bool Reviso(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool es
 }
 
 }  // namespace
+
+void AnotoEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro, qint64 valor, const QVariant& anterior) {
+    if (!ExisteTabla(db, kTablaEscriturasEnCurso, kEsquemaMódulo)) {
+        QString definición = DefiniciónTabla(BD::Módulo, kTablaEscriturasEnCurso);
+        definición.replace(QStringLiteral("CREATE TABLE "), QStringLiteral("CREATE TABLE modulo."));
+        Ejecutar(db, definición);
+    }
+    Ejecutar(db, QStringLiteral("INSERT INTO modulo.EscriturasEnCurso (Clase, Registro, Valor, Anterior, Momento) VALUES (?, ?, ?, ?, ?)"),
+             {int(clase), registro, valor, anterior, TextoMomento(Ahora())});
+}
+
+void BorroEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro) {
+    if (!ExisteTabla(db, kTablaEscriturasEnCurso, kEsquemaMódulo)) return;
+    Ejecutar(db, QStringLiteral("DELETE FROM modulo.EscriturasEnCurso WHERE Clase = ? AND Registro = ?"), {int(clase), registro});
+}
+
+std::optional<qint64> KilosEntradaTicket(const QVariant& pesoInicial, const QVariant& pesoFinal, QString* motivo) {
+    for (const QVariant& v : {pesoInicial, pesoFinal}) {
+        const double kilos = EsNúmero(v) ? v.toDouble() : std::nan("");
+        if (!GramosRomana(kilos)) {
+            if (motivo) *motivo = PesoFueraDeRango(QStringLiteral("de la pesada"), kilos);
+            return std::nullopt;
+        }
+    }
+    const qint64 kilos = static_cast<qint64>(KilosEntre(pesoInicial.toDouble(), pesoFinal.toDouble()));
+    if (kilos <= 0) {
+        if (motivo) *motivo = QStringLiteral("los pesos de entrada y de salida no dan un peso neto mayor que cero.");
+        return std::nullopt;
+    }
+    return kilos;
+}
 
 bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket) {
     const auto t = Fila(db, QStringLiteral("SELECT Número, Producto, Fecha, PesoInicial, PesoFinal, Usuario FROM modulo.TicketRomana "
@@ -216,10 +291,22 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket) {
 void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets) {
     QSqlDatabase db = t.Base();
     const bool juntos = EscrituraConjuntaAtómica(db);
-    if (!juntos) t.Confirmar();
+    if (!juntos) {
+        // The note of each entry still to write goes with the tickets.
+        for (qint64 ticket : tickets) {
+            const auto p = Fila(db, QStringLiteral("SELECT PesoInicial, PesoFinal FROM modulo.TicketRomana WHERE Código = ?"), {ticket});
+            if (!p) throw ErrorBD(QStringLiteral("No se encontró el ticket."));
+            AnotoEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket,
+                                  static_cast<qint64>(KilosEntre(p->value(0).toDouble(), p->value(1).toDouble())));
+        }
+        t.Confirmar();
+    }
     try {
         Transacción entradas(db);
-        for (qint64 ticket : tickets) EscriboEntradaTicket(db, ticket);
+        for (qint64 ticket : tickets) {
+            EscriboEntradaTicket(db, ticket);
+            if (!juntos) BorroEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket);
+        }
         entradas.Confirmar();
     } catch (const ErrorBD& e) {
         if (juntos) throw;
@@ -266,4 +353,8 @@ void ReparoEscriturasPartidas() {
         MsgBox(QStringLiteral("Estas operaciones quedaron a medias y deben revisarse; el programa no pudo completarlas con "
                               "certeza:") +
                salto + r.pendientes.join(salto));
+    if (!r.ajenas.isEmpty())
+        MsgBox(QStringLiteral("Estos registros parecen operaciones a medias, pero este programa no las empezó (las escribió otro "
+                              "programa o la herramienta de base de datos); no se completaron y deben revisarse:") +
+               salto + r.ajenas.join(salto));
 }

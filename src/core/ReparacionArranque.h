@@ -7,7 +7,9 @@
 // it, completes what can be completed without doubt and names the rest.
 #include <QSqlDatabase>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
+#include <optional>
 
 // How far back the start-up check looks, in days of the records' dates. Older
 // records were written long before any crash the program could have met, and
@@ -31,9 +33,36 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket);
 class Transacción;
 void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets);
 
+// Two-file writes this program began and has not finished. When the files
+// do not commit together, the first half of such a write (module file) adds
+// a row to the module file's table `EscriturasEnCurso` in its own
+// transaction, saying what the second half must write (the record it
+// completes and the value it copies); the second half deletes the row in
+// its transaction. The database tool never writes that table, so a row
+// there is this program's own: the start-up check completes a split only
+// when its row is there, and names, never writes, a split without one.
+inline const QString kTablaEscriturasEnCurso = QStringLiteral("EscriturasEnCurso");
+enum class EscrituraEnCurso {
+    Tasa = 1,           // the rate of a history row (`Registro`), in cents (`Valor`), over the stored rate (`Anterior`)
+    EntradaTicket = 2,  // the stock entry of a reception's ticket (`Registro`), of `Valor` whole kilograms
+};
+// On the joint connection, inside the first half's transaction. Makes the
+// table when the file lacks it. Throws ErrorBD.
+void AnotoEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro, qint64 valor,
+                           const QVariant& anterior = QVariant());
+// On the joint connection, inside the second half's transaction.
+void BorroEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro);
+
+// The whole kilograms of a reception ticket's stock entry, from its two
+// weights as stored: each a number the scale can give (above 0, at most
+// seven whole digits), and the difference above 0. Nothing, with *motivo
+// saying why, otherwise (a text, a Null, a negative weight, equal weights).
+std::optional<qint64> KilosEntradaTicket(const QVariant& pesoInicial, const QVariant& pesoFinal, QString* motivo);
+
 struct RevisiónPartidas {
     QStringList reparadas;  // each repair made, in a sentence
     QStringList pendientes; // each split that could not be repaired with certainty, naming its records
+    QStringList ajenas;     // records that look like a split this program did not begin: named, never completed
 };
 
 // Looks for the splits of the last `días` days before `hoy`, through the
@@ -43,12 +72,14 @@ struct RevisiónPartidas {
 //   the order gets its marks (invoiced, the document's rows, each line's row);
 // - a production stock entry whose production record is missing: the record
 //   is written again from the entry;
-// - a scale ticket of a weighed-out reception without its stock entry: the
-//   entry is written;
+// - a scale ticket of a weighed-out reception without its stock entry, whose
+//   exit left its row in `EscriturasEnCurso`: the entry is written when the
+//   ticket's weights still give the kilograms the row holds;
 // - a reception whose stock entries are annulled while it is not: the
 //   annulment is completed (the reception and its tickets marked).
 // Named, not repaired: an order with more than one live document or annulled
-// since, a production record whose stock entry is gone.
+// since, a production record whose stock entry is gone, a ticket or a rate
+// history row without its row in `EscriturasEnCurso` (another writer's).
 RevisiónPartidas RevisoEscriturasPartidas(int días = kDíasRevisados);
 
 // Start-up: runs the check and says what it repaired and what it found, each

@@ -7,12 +7,14 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// On the joint connection, inside the start-up check's transaction: when the
-// newest history row (of `desde` or later) holds another rate than the
-// stored one and the stored rate is still the one of the history row before
-// it, the change was cut short and the rate is stored. When there is no row
-// before it to tell, the two rates are named. A stored rate that differs from
-// both was changed since by another program and is left alone.
+// On the joint connection, inside the start-up check's transaction: a rate
+// change this program left half way (its note in `EscriturasEnCurso`) is
+// stored when its history row still holds the noted rate and the stored
+// rate is still the one the change found; otherwise it is named. The
+// newest history row (of `desde` or later) that is ahead of the stored rate
+// without such a note is another writer's: named, never stored. A stored
+// rate that differs from the row before it too was changed since by another
+// program and is left alone.
 // With `escribir` false it only says whether there is something to repair or
 // name (the look the start-up check takes before it locks the files).
 bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir);

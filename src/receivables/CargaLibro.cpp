@@ -1,6 +1,7 @@
 #include "receivables/CargaLibro.h"
 
 #include "core/BaseDatos.h"
+#include "core/ValoresAjenos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "receivables/EntradaAbonos.h"
@@ -19,15 +20,15 @@ QString ConsultaDocumentos(bool incluirCobradas, bool local) {
     return QStringLiteral(
                "SELECT * FROM (SELECT 'F' AS Tipo, Código, Local, Cliente, Cancelada, Fecha, Factura AS Fact, Control, CampoTextoAdic01, "
                "FormaPago, Observación, Anulada, NULL AS Afectada, 0 AS MontoBase, 0 AS MontoExento, PorcentImpuesto, "
-               "ModeloFactura "
+               "ModeloFactura, %3 AS FechaVálida "
                "FROM \"Consulta VentasAct\" WHERE Anulada = 0 AND Cliente = ?%1%2 "
                "UNION ALL "
                "SELECT 'D' AS Tipo, Código, 0 AS Local, Cliente, Cancelada, Fecha, Número AS Fact, Control, '' AS CampoTextoAdic01, "
                "1 AS FormaPago, Observación, Anulada, Factura AS Afectada, Monto AS MontoBase, MontoExcento AS MontoExento, "
-               "PorcentImpuesto, 0 AS ModeloFactura "
+               "PorcentImpuesto, 0 AS ModeloFactura, %3 AS FechaVálida "
                "FROM \"Consulta NotaDébitoVenta\" WHERE Anulada = 0 AND Cliente = ?%1%2) "
                "ORDER BY Fecha, CAST(Fact AS INTEGER), Código")
-        .arg(filtroLocal, filtroCobradas);
+        .arg(filtroLocal, filtroCobradas, valores_ajenos::EsFecha(QStringLiteral("Fecha")));
 }
 
 struct FormaPago {
@@ -49,8 +50,9 @@ bool MontoVálido(const QVariant& v) {
     return std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
 }
 
-// A stored date the ledger can place.
-bool FechaVálida(const QVariant& v) { return v.typeId() == QMetaType::QString && DíaDeTexto(v.toString()).isValid(); }
+// Whether a stored date is one, as the queries judge it with the rule every
+// report and the workbook share (valores_ajenos::EsFecha): their column of it.
+bool FechaVálida(const QVariant& columna) { return columna.toLongLong() != 0; }
 
 QString NombreDocumento(bool factura, const QVariant& número) {
     return (factura ? QStringLiteral("La factura ") : QStringLiteral("La nota de débito ")) + NúmeroRelleno(número, 6);
@@ -84,10 +86,11 @@ QHash<qint64, QVector<QSqlRecord>> AbonosDocumentos(QSqlDatabase db, const QVect
     QHash<qint64, QVector<QSqlRecord>> r;
     if (códigos.isEmpty()) return r;
     const QString sql =
-        notas ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Nota "
-                               "FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?)) ORDER BY Nota, Fecha, Código")
-              : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta "
-                               "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código");
+        (notas ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Nota, %1 "
+                                "FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?)) ORDER BY Nota, Fecha, Código")
+               : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta, %1 "
+                                "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código"))
+            .arg(valores_ajenos::EsFecha(QStringLiteral("Fecha")));
     for (const QSqlRecord& a : Filas(db, sql, {QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')}))
         r[a.value(8).toLongLong()].push_back(a);
     return r;
@@ -244,8 +247,10 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetPagado(f, cancelada);
             libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
             libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
-            const QDate fecha = Día(d.value(QStringLiteral("Fecha")));
-            if (!FechaVálida(d.value(QStringLiteral("Fecha"))))
+            // A date that is none is shown as none, never as the day its text starts with.
+            const bool conFecha = FechaVálida(d.value(QStringLiteral("FechaVálida")));
+            const QDate fecha = conFecha ? Día(d.value(QStringLiteral("Fecha"))) : QDate();
+            if (!conFecha)
                 libro.Avisos << NombreDocumento(factura, d.value(QStringLiteral("Fact"))) + SinFecha(d.value(QStringLiteral("Fecha")));
             libro.SetTextMatrix(f, ColCxC::Fecha, TextoFecha(fecha));
             libro.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   ") + tipo + QLatin1Char(' ') +
@@ -275,8 +280,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             for (const QSqlRecord& a : abonos) {
                 const int p = libro.AgregoFila();
                 const qint64 códigoAbono = a.value(0).toLongLong();
-                const QDate fechaAbono = Día(a.value(1));
-                if (!FechaVálida(a.value(1)))
+                const QDate fechaAbono = FechaVálida(a.value(9)) ? Día(a.value(1)) : QDate();
+                if (!FechaVálida(a.value(9)))
                     libro.Avisos << QStringLiteral("El abono %1 de ").arg(códigoAbono) +
                                         NombreDocumento(factura, d.value(QStringLiteral("Fact"))).toLower() + SinFecha(a.value(1));
                 const Centavos monto = ACentavos(a.value(6).toDouble());
@@ -308,8 +313,9 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         }
 
         for (const QSqlRecord& a :
-             Filas(db, QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno "
-                                      "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código"),
+             Filas(db, QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno, %1 "
+                                      "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código")
+                           .arg(valores_ajenos::EsFecha(QStringLiteral("Fecha"))),
                    {o.cliente})) {
             if (!MontoVálido(a.value(5))) {
                 libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.value(0).toLongLong()) + kFueraDeRangoLibro;
@@ -317,8 +323,8 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             }
             const int p = libro.AgregoFila();
             const qint64 código = a.value(0).toLongLong();
-            const QDate fecha = Día(a.value(1));
-            if (!FechaVálida(a.value(1))) libro.Avisos << QStringLiteral("El abono previo %1").arg(código) + SinFecha(a.value(1));
+            const QDate fecha = FechaVálida(a.value(7)) ? Día(a.value(1)) : QDate();
+            if (!FechaVálida(a.value(7))) libro.Avisos << QStringLiteral("El abono previo %1").arg(código) + SinFecha(a.value(1));
             const bool pendiente = a.value(2).toLongLong() == 0;
             const QString descripción = a.value(3).toString();
             libro.SetClave(p, ColCxC::Código, código);

@@ -1,6 +1,7 @@
 #include "reports/ValoresVentas.h"
 
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
 #include "core/ValoresAjenos.h"
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
@@ -21,6 +22,15 @@ void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ámbito) {
                         EsNúmero(QStringLiteral("d.CantidadDecimal")), EsMonto(QStringLiteral("d.Precio * d.CantidadDecimal"))),
                {TextoDía(desde), TextoDía(hasta.addDays(1))}))
         docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
+    // The invoices of the series whose date is none: no period can place
+    // them, so the report cannot show them; read through the index of those
+    // rows (the condition as the index has it), never the whole history.
+    for (const QSqlRecord& f :
+         Filas(db, QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Anulada = 0%1 AND %2 ORDER BY v.Código")
+                       .arg(serie, CondiciónSinFechaVálida(QStringLiteral("Fecha"))))) {
+        const Documento d{QLatin1Char('F'), f.value(0).toLongLong()};
+        if (!docs.contains(d)) docs << d;
+    }
     if (docs.isEmpty()) return;
     const QStringList d = Describo(db, docs, QString());
     if (!d.isEmpty()) MsgBox(Mensaje(d, QStringLiteral("el reporte muestra esos renglones sin total")));

@@ -5,6 +5,8 @@
 #include "admin/RegistroAdministracion.h"
 #include "admin/frmAdministradorBaseDeDatos.h"
 #include "core/BaseDatos.h"
+#include "core/Esquema.h"
+#include "core/PasosEsquema.h"
 #include "core/Procedimientos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
@@ -569,6 +571,75 @@ private slots:
         QCOMPARE(leo(), después);
     }
 
+    // The names the program uses (each layout step's objects, the tables and
+    // saved queries of its files) are refused as the clerk's new table,
+    // view, index and trigger and as a table's new name, in other letter
+    // case, quoted, with blanks around it, also for the users editor; the
+    // file keeps the objects it had.
+    void nombresDelPrograma() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
+        QStringList nombres;
+        for (const PasoEsquema& p : PasosEsquema()) nombres << NombresDelPaso(p);
+        for (BD bd : {BD::Principal, BD::Módulo}) nombres << TablasDe(bd) << ConsultasDe(bd);
+        nombres.removeDuplicates();
+        for (const char* n : {"PedidoCliente_NúmeroActivo", "Ventas_SinFecha", "EscriturasEnCurso", "Ventas", "Configuración",
+                              "Consulta Ventas Edición", "HistoricoTasasUSD"})
+            QVERIFY2(nombres.contains(QString::fromUtf8(n)), n);
+        const QString objetos = QStringLiteral("SELECT group_concat(type || ':' || name, '|') FROM "
+                                               "(SELECT type, name FROM sqlite_master ORDER BY type, name)");
+        const QString antes = Valor(Conexión(BD::Módulo), objetos).toString();
+        CerrarConexiones();
+        const QString plantillas[] = {QStringLiteral("CREATE TABLE %1 (x)"), QStringLiteral("create view %1 as select 1 as x"),
+                                      QStringLiteral("CREATE UNIQUE INDEX %1 ON Propia (x)"),
+                                      QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON Propia BEGIN SELECT 1; END"),
+                                      QStringLiteral("ALTER TABLE Propia RENAME TO %1"),
+                                      QStringLiteral("CREATE TABLE IF NOT EXISTS main.%1 (x)")};
+        QStringList pasaron;
+        {
+            SesiónHerramienta s(Módulo());
+            for (const QString& n : nombres) {
+                QString citado = n;
+                citado.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+                const QString grafías[] = {QLatin1Char('"') + citado + QLatin1Char('"'),
+                                           QLatin1Char('"') + citado.toUpper() + QStringLiteral("  \""),
+                                           QLatin1Char('[') + n.toLower() + QStringLiteral(" ]"),
+                                           QStringLiteral("` ") + citado + QLatin1Char('`')};
+                for (const QString& plantilla : plantillas)
+                    for (const QString& grafía : grafías)
+                        for (bool editor : {false, true}) {
+                            const QString sql = plantilla.arg(grafía);
+                            try {
+                                s.Ejecuto(sql, editor);
+                                pasaron << sql;
+                            } catch (const ErrorBD& e) {
+                                if (!e.Descripción().contains(QStringLiteral("que usa el programa")))
+                                    pasaron << sql + QStringLiteral(" -> ") + e.Descripción();
+                            }
+                        }
+            }
+        }
+        QVERIFY2(pasaron.isEmpty(), qPrintable(pasaron.mid(0, 10).join(QLatin1Char('\n'))));
+        QCOMPARE(Valor(Conexión(BD::Módulo), objetos).toString(), antes);
+
+        // Typed in the window, and named in the add panel: refused in Spanish.
+        Herramienta h;
+        h.f.QUERY->setText(QStringLiteral("CREATE VIEW \"configuración \" AS SELECT 1"));
+        h.f.Command7->click();
+        QCOMPARE(h.m.mensajes, QStringList{QStringLiteral("Error aplicando qwery.") + QChar(13) +
+                                           QStringLiteral("La instrucción no está permitida en esta herramienta: crear una consulta con "
+                                                          "el nombre \"configuración \", que usa el programa.")});
+        h.m.Limpiar();
+        h.f.Command3->click();
+        h.f.Text1->setText(QStringLiteral("VENTAS"));
+        h.f.Command5->click();
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY2(h.m.mensajes[0].contains(QStringLiteral("crear una consulta con el nombre \"VENTAS\", que usa el programa")),
+                 qPrintable(h.m.mensajes[0]));
+        QVERIFY(!Vistas().contains(QStringLiteral("VENTAS"), Qt::CaseInsensitive));
+    }
+
     // A trigger runs later, on connections the tool never sees: without the
     // users-editor right no trigger is made, whatever its body; with it, the
     // administrator makes any of them.
@@ -665,7 +736,11 @@ private slots:
         QTest::newRow("sintaxis") << "DELETE Lugares" << "Error de sintaxis cerca de \"Lugares\".";
         QTest::newRow("clave repetida") << "INSERT INTO Usuarios (Usuario) SELECT Usuario FROM Usuarios"
                                         << "Ya existe un registro con el mismo valor en \"Usuarios.Usuario\".";
-        QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)" << "Ya existe un objeto llamado Lugares en la base de datos.";
+        // A table's name the program uses is the program's, before the engine looks for it.
+        QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)"
+                                             << SentenciaNoPermitida(QStringLiteral("crear una tabla con el nombre \"Lugares\", que usa el programa"));
+        QTest::newRow("índice que ya existe") << "CREATE INDEX PedidoCliente_Fecha ON Lugares (Nombre)"
+                                              << "Ya existe un objeto llamado PedidoCliente_Fecha en la base de datos.";
         QTest::newRow("transacción") << "COMMIT" << SentenciaNoPermitida(QStringLiteral("abrir o cerrar transacciones (COMMIT)"));
         QTest::newRow("incompleta") << "DELETE FROM" << "La instrucción está incompleta.";
         QTest::newRow("función que no existe") << "UPDATE Lugares SET Nombre = nada(1)" << "No existe la función \"nada\".";
@@ -828,7 +903,8 @@ private slots:
         fila("CREATE INDEX", "CREATE INDEX Lugares_x ON Lugares (Nombre)", 'P');
         fila("DROP INDEX", "DROP INDEX PedidoCliente_Fecha", 'P');
         fila("DROP TABLE", "DROP TABLE Lugares", 'P');
-        fila("tabla con nombre del programa", "CREATE TABLE Clientes (x)", 'P');
+        // Refused also with the right: the program's names are its own.
+        fila("tabla con nombre del programa", "CREATE TABLE Clientes (x)", 'N');
         // Triggers, whatever their body.
         fila("disparador", "CREATE TRIGGER t AFTER INSERT ON Lugares BEGIN UPDATE Usuarios SET mnuSegUsu = 1; END", 'P');
         fila("disparador inofensivo", "CREATE TRIGGER t AFTER INSERT ON Lugares BEGIN SELECT 1; END", 'P');

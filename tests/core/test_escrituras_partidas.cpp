@@ -5,8 +5,10 @@
 // and the files must hold every operation once and whole (no order invoiced
 // twice, no stock entry or record lost). Also the journal modes the program
 // keeps and refuses, and the start-up check on splits made by hand.
+#include "admin/AdministradorBD.h"
 #include "admin/TasaDolar.h"
 #include "core/BaseDatos.h"
+#include "core/PasosEsquema.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "invoicing/Facturacion.h"
@@ -265,6 +267,7 @@ bool Después(const Escenario& e, long n) {
     const bool sigue = e.partida();
     const RevisiónPartidas rev = RevisoEscriturasPartidas();
     if (!rev.pendientes.isEmpty()) qFatal("named at N=%ld: %s", n, qPrintable(rev.pendientes.join(u'|')));
+    if (!rev.ajenas.isEmpty()) qFatal("taken for another writer's at N=%ld: %s", n, qPrintable(rev.ajenas.join(u'|')));
     if (sigue && rev.reparadas.isEmpty()) qFatal("split left as it was at N=%ld", n);
     if (!sigue && !rev.reparadas.isEmpty()) qFatal("repaired what was whole at N=%ld: %s", n, qPrintable(rev.reparadas.join(u'|')));
     e.compruebo();
@@ -706,6 +709,168 @@ private slots:
                                     QChar(13) + QStringLiteral("Producción: el registro %1 del 11/03/2024 no tiene su entrada de "
                                                                "inventario 4321.").arg(p));
         for (int o : {o1, o2, o3}) QCOMPARE(Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}), 0);
+    }
+
+    // What a clerk types through the database tool into the module file
+    // looks like a split, but no write of the program began it: a history
+    // row of the rate, and tickets of a weighed-out reception (9.999.999 kg
+    // net, a weight that is text, Null or negative). The program's notes
+    // cannot be typed, not even with the users-editor right. After a
+    // restart the main file is byte for byte what it was, and each row is
+    // named.
+    void loTecleadoEnLaHerramientaNoSeCompleta() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        CambioTasa(30, 1);
+        const int prod = AgregarProducto({.categoría = 1});
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .chofer = AgregarChofer(),
+                                          .vehículo = AgregarVehículo(), .pesoInicial = 20000});
+        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        CompletoRecepción(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
+        auto principal = [] {
+            CerrarConexiones();
+            QFile f(Sesión.RutaBDPrincipal);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray antes = principal();
+        QVERIFY(!antes.isEmpty());
+
+        const QString módulo = Sesión.RutaBDMódulo;
+        EjecutoSentencia(módulo, QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 999.99, '2024-03-12 14:25:30')"));
+        struct Tecleado {
+            int número;
+            const char *inicial, *final;
+            const char* dice;
+        };
+        const Tecleado tickets[] = {
+            {901, "9999999.5", "0.5", "y este programa no dejó esa salida a medias; no se escribió la entrada."},
+            {902, "'abc'", "5000", "y no se pudo escribir: El peso de la pesada (no numérico) no es válido"},
+            {903, "NULL", "5000", "y no se pudo escribir: El peso de la pesada (no numérico) no es válido"},
+            {904, "20000", "-5000", "y no se pudo escribir: El peso de la pesada (-5000) no es válido"},
+        };
+        for (const Tecleado& t : tickets)
+            EjecutoSentencia(módulo, QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+                                                    "VALUES (%1, %2, %3, '2024-03-12', %4, %5)")
+                                         .arg(t.número)
+                                         .arg(rec)
+                                         .arg(prod)
+                                         .arg(QLatin1String(t.inicial), QLatin1String(t.final)));
+        const QString nota = QStringLiteral("INSERT INTO EscriturasEnCurso (Clase, Registro, Valor) VALUES (2, (SELECT max(Código) "
+                                            "FROM TicketRomana), 9999999)");
+        for (const QString& forja :
+             {nota, QStringLiteral("insert into \"escriturasencurso\" (Clase, Registro, Valor) values (1, 2, 99999)"),
+              QStringLiteral("DROP TABLE EscriturasEnCurso"), QStringLiteral("ALTER TABLE EscriturasEnCurso ADD COLUMN x"),
+              QStringLiteral("CREATE TRIGGER forja AFTER INSERT ON Lugares BEGIN INSERT INTO escriturasEnCurso (Clase, Registro, Valor) "
+                             "VALUES (2, NEW.Código, 9999999); END"),
+              QStringLiteral("CREATE TABLE Otra (x)")})
+            for (bool editor : {false, true}) {
+                if (forja.startsWith(QLatin1String("CREATE TABLE"))) continue;
+                QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(módulo, forja, editor));
+            }
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
+
+        // The start of the next station.
+        CerrarConexiones();
+        PongoAlDíaEsquema();
+        ReparoEscriturasPartidas();
+        QCOMPARE(principal(), antes);
+        QCOMPARE(m.mensajes.size(), 1);
+        const QString aviso = m.mensajes[0];
+        QVERIFY2(aviso.startsWith(QStringLiteral("Estos registros parecen operaciones a medias, pero este programa no las empezó")),
+                 qPrintable(aviso));
+        QVERIFY2(aviso.contains(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 999,99 del 12/03/2024 a las 14:25 y la "
+                                               "tasa guardada es 30,00; revise cuál vale.")),
+                 qPrintable(aviso));
+        const qint64 recepción = Num(Mod(), QStringLiteral("SELECT Número FROM Recepciones WHERE Código = ?"), {rec});
+        for (const Tecleado& t : tickets) {
+            const QString dicho = QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario ")
+                                      .arg(recepción)
+                                      .arg(t.número, 8, 10, QLatin1Char('0')) +
+                                  QString::fromUtf8(t.dice);
+            QVERIFY2(aviso.contains(dicho), qPrintable(dicho));
+        }
+        // Nothing written, nothing said of a repair, at the next start too.
+        m.Limpiar();
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes, QStringList{aviso});
+        QCOMPARE(principal(), antes);
+    }
+
+    // The notes of the program's own two-file writes: a split is completed
+    // only when what the first half wrote still gives what the note holds
+    // and the value is one the field takes; otherwise it is named and the
+    // main file is left as it is. Either way the note goes.
+    void notasQueYaNoSeCumplen_data() {
+        QTest::addColumn<bool>("tasa");
+        QTest::addColumn<QString>("inicial");   // the ticket's weights, or the history row's rate
+        QTest::addColumn<QString>("final");     // the ticket's exit weight, or the stored rate
+        QTest::addColumn<qint64>("valor");      // the note's kilograms or cents
+        QTest::addColumn<qint64>("anterior");   // the note's earlier rate, in cents
+        QTest::addColumn<QString>("dice");      // the repair or the naming
+        QTest::addColumn<bool>("reparada");
+        QTest::newRow("salida íntegra") << false << "20000" << "5000" << qint64(15000) << qint64(0)
+                                        << "el ticket de romana 00000077 no tenía su entrada de inventario; se escribió." << true;
+        QTest::newRow("salida con otros pesos") << false << "20000" << "4000" << qint64(15000) << qint64(0)
+                                                << "y sus pesos ya no dan los 15.000 kg de la salida; no se escribió." << false;
+        QTest::newRow("salida con peso negativo") << false << "20000" << "-5000" << qint64(15000) << qint64(0)
+                                                  << "y no se pudo escribir: El peso de la pesada (-5000) no es válido" << false;
+        QTest::newRow("salida con peso de texto") << false << "'20000 kg'" << "5000" << qint64(15000) << qint64(0)
+                                                  << "y no se pudo escribir: El peso de la pesada (no numérico) no es válido" << false;
+        QTest::newRow("salida fuera de la romana") << false << "99999999" << "5000" << qint64(99994999) << qint64(0)
+                                                   << "y no se pudo escribir: El peso de la pesada (99999999) no es válido" << false;
+        QTest::newRow("tasa íntegra") << true << "36.13" << "30" << qint64(3613) << qint64(3000)
+                                      << "Tasa del dólar: el cambio a 36,13 del 12/03/2024 a las 14:25 estaba en el historial sin estar "
+                                         "guardado como tasa; quedó guardado." << true;
+        QTest::newRow("tasa cambiada en el historial") << true << "999.99" << "30" << qint64(3613) << qint64(3000)
+                                                       << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false;
+        QTest::newRow("tasa que la ventana no toma") << true << "1e13" << "30" << qint64(1'000'000'000'000'000) << qint64(3000)
+                                                     << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false;
+        QTest::newRow("tasa cambiada después") << true << "36.13" << "40" << qint64(3613) << qint64(3000)
+                                               << "y la tasa guardada se cambió después (es 40,00); no se guardó." << false;
+    }
+    void notasQueYaNoSeCumplen() {
+        QFETCH(bool, tasa);
+        QFETCH(QString, inicial);
+        QFETCH(QString, final);
+        QFETCH(qint64, valor);
+        QFETCH(qint64, anterior);
+        QFETCH(QString, dice);
+        QFETCH(bool, reparada);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        qint64 registro = 0;
+        if (tasa) {
+            Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = %1").arg(final));
+            Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '2024-03-01 08:00:00')"));
+            registro = Insertar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
+                                                      "VALUES (7, %1, '2024-03-12 14:25:30')").arg(inicial));
+        } else {
+            const int prod = AgregarProducto({.categoría = 1});
+            const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
+            Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+                                           "WHERE Código = ?"),
+                     {rec});
+            registro = Insertar(Mod(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+                                                      "VALUES (77, ?, ?, '2024-03-12', %1, %2)").arg(inicial, final),
+                                {rec, prod});
+        }
+        AnotoEscrituraEnCurso(ConexiónConjunta(), tasa ? EscrituraEnCurso::Tasa : EscrituraEnCurso::EntradaTicket, registro, valor,
+                              tasa ? QVariant(anterior) : QVariant());
+        const QVariant tasaAntes = Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración"));
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].contains(dice), qPrintable(m.mensajes[0]));
+        QCOMPARE(m.mensajes[0].startsWith(QStringLiteral("Se completaron operaciones")), reparada);
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
+        if (tasa) {
+            QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(),
+                     reparada ? 36.13 : tasaAntes.toDouble());
+        } else {
+            QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), reparada ? 1 : 0);
+            if (reparada) QCOMPARE(Num(Pri(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), valor);
+        }
     }
 
     // A ticket whose weights another program stored beyond the scale's

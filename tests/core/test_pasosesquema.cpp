@@ -163,7 +163,7 @@ private slots:
         QCOMPARE(Esquema(RutaDe(BD::Auditoría)), esquemasNuevos[int(BD::Auditoría)]);
         QCOMPARE(Esquema(RutaDe(BD::Temporal)), esquemasNuevos[int(BD::Temporal)]);
         QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
-        QCOMPARE(Pasos(BD::Módulo), QList<int>{11});
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14}));
 
         // A second opening changes nothing and names the clash again.
         const QByteArray antes = Huella(c.Ruta());
@@ -183,7 +183,7 @@ private slots:
         PongoAlDíaEsquema();
         QCOMPARE(m.mensajes, QStringList());
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), esquemasNuevos[int(BD::Módulo)]);
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11}));
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14}));
     }
 
     // The earlier version numbered invoice and debit-note payments apart:
@@ -276,7 +276,7 @@ private slots:
         CarpetaPrueba c;
         QSqlDatabase p = Conexión(BD::Principal);
         QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11}));
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14}));
         QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
 
         struct Caso {
@@ -316,6 +316,65 @@ private slots:
             QCOMPARE(AplicoPasos(p, BD::Principal).hechos, QList<int>());
         }
         QCOMPARE(m.mensajes, QStringList());
+    }
+
+    // A step whose name another object of the file has taken (a table, an
+    // index of another table) is named in Spanish, naming that object, and
+    // left out: the object stays as it is, the other steps are made, and no
+    // text of the engine reaches the clerk. Once the name is free the step
+    // is made.
+    void nombreOcupadoPorOtroObjeto_data() {
+        QTest::addColumn<QString>("objeto");
+        QTest::addColumn<QString>("nombrado");
+        QTest::newRow("tabla") << QStringLiteral("CREATE TABLE \"PedidoCliente_NúmeroActivo\" (x)")
+                               << QStringLiteral("la tabla «PedidoCliente_NúmeroActivo»");
+        QTest::newRow("tabla, otra grafía") << QStringLiteral("CREATE TABLE pedidocliente_Númeroactivo (x)")
+                                            << QStringLiteral("la tabla «pedidocliente_Númeroactivo»");
+        QTest::newRow("índice de otra tabla") << QStringLiteral("CREATE INDEX \"PedidoCliente_NúmeroActivo\" ON Lugares (Nombre)")
+                                              << QStringLiteral("el índice «PedidoCliente_NúmeroActivo»");
+        QTest::newRow("consulta") << QStringLiteral("CREATE VIEW \"PEDIDOCLIENTE_NúMEROACTIVO\" AS SELECT 1")
+                                  << QStringLiteral("la consulta «PEDIDOCLIENTE_NúMEROACTIVO»");
+    }
+    void nombreOcupadoPorOtroObjeto() {
+        QFETCH(QString, objeto);
+        QFETCH(QString, nombrado);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        // The step pending, its name taken (by hand, or by a tool of an
+        // earlier version that let it through).
+        QSqlDatabase mod = Conexión(BD::Módulo);
+        Ejecutar(mod, QStringLiteral("DROP INDEX \"%1\"").arg(kÍndiceÚnico));
+        Ejecutar(mod, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso IN (9, 11)"));
+        Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Número"));
+        Ejecutar(mod, objeto);
+        const QString antes = Valor(mod, QStringLiteral("SELECT group_concat(type || name || ifnull(sql, ''), '|') FROM sqlite_master "
+                                                        "WHERE lower(name) = lower(?)"),
+                                    {kÍndiceÚnico})
+                                  .toString();
+        for (int vez = 0; vez < 2; ++vez) {
+            m.Limpiar();
+            PongoAlDíaEsquema();
+            QCOMPARE(m.mensajes.size(), 1);
+            const QString aviso = m.mensajes.first();
+            QVERIFY2(aviso.contains(QStringLiteral("No se aplicó el paso 9 del esquema")) && aviso.contains(nombrado) &&
+                         aviso.contains(QStringLiteral("que no es del programa")),
+                     qPrintable(aviso));
+            for (const char* inglés : {"already", "exists", "table named", "index"})
+                QVERIFY2(!aviso.contains(QLatin1String(inglés)), qPrintable(aviso));
+            // The other step of the file is made; the clerk's object is kept.
+            QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14}));
+            QCOMPARE(Valor(mod, QStringLiteral("SELECT group_concat(type || name || ifnull(sql, ''), '|') FROM sqlite_master "
+                                               "WHERE lower(name) = lower(?)"),
+                           {kÍndiceÚnico})
+                         .toString(),
+                     antes);
+        }
+        const QString tipo = objeto.section(QLatin1Char(' '), 1, 1);
+        Ejecutar(mod, QStringLiteral("DROP %1 %2").arg(tipo, objeto.section(QLatin1Char(' '), 2, 2)));
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14}));
     }
 
     // With no files the start-up leaves everything to the login: no

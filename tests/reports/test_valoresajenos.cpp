@@ -73,7 +73,7 @@ private slots:
             {"VentasDetalles", "Precio", "4321", false, true, true},
             {"VentasDetalles", "CantidadDecimal", "4321", false, true, true},
             {"Ventas", "Alícuota", "4321", false, true, true},
-            {"Ventas", "Fecha", "4321", true, true, false},
+            {"Ventas", "Fecha", "4321", true, true, true},
             {"NotaDébitoVenta", "Monto", "8765", false, true, false},
             {"NotaDébitoVenta", "MontoExcento", "8765", false, true, false},
             {"NotaDébitoVenta", "Fecha", "8765", true, true, false},
@@ -82,12 +82,41 @@ private slots:
             {"AbonoPrevioVenta", "Monto", "previo", false, false, false},
             {"AbonoPrevioVenta", "Fecha", "previo", true, false, false},
         };
-        const std::pair<const char*, const char*> valores[] = {
-            {"texto", "'abc'"}, {"nulo", "NULL"}, {"1e300", "1e300"}, {"infinito", "9e999"}, {"menos cero", "-0.0"}};
+        // Each value with what it is: a date, a number, both or neither. The
+        // first five go into every column; the dates only into the dates,
+        // the numbers only into the numbers.
+        struct Valor {
+            const char* nombre;
+            const char* literal;
+            bool fecha, número, enFechas, enNúmeros;
+        };
+        const Valor valores[] = {
+            {"texto", "'abc'", false, false, true, true},
+            {"nulo", "NULL", false, false, true, true},
+            {"1e300", "1e300", false, false, true, true},
+            {"infinito", "9e999", false, false, true, true},
+            {"menos cero", "-0.0", false, true, true, true},
+            {"número de serie de día", "45324", false, true, true, false},
+            {"sin ceros", "'2024-2-3'", false, false, true, false},
+            {"blanco delante", "' 2024-02-03'", false, false, true, false},
+            {"día que no existe", "'2024-02-30'", false, false, true, false},
+            {"hora que no existe", "'2024-02-03 25:99:00'", false, false, true, false},
+            {"ISO con T", "'2024-02-03T10:00:00'", true, false, true, false},
+            {"coma decimal", "'12,5'", false, false, false, true},
+            {"blob", "X'3132'", false, false, false, true},
+            {"2^63-1", "9223372036854775807", false, false, false, true},
+            {"-1e300", "-1e300", false, false, false, true},
+            {"nan de texto", "'nan'", false, false, false, true},
+            {"subnormal", "1e-320", false, true, false, true},
+        };
         for (const Columna& c : columnas)
-            for (const auto& [nombre, literal] : valores) {
-                // A -0 is a number where a number is needed: nothing to name.
-                const bool nombrado = c.fecha || QLatin1String(literal) != QLatin1String("-0.0");
+            for (const Valor& v : valores) {
+                if (c.fecha ? !v.enFechas : !v.enNúmeros) continue;
+                const char* nombre = v.nombre;
+                const char* literal = v.literal;
+                // A -0 is a number where a number is needed, a date with its
+                // time after a "T" a date: nothing to name.
+                const bool nombrado = c.fecha ? !v.fecha : !v.número;
                 QTest::newRow(qPrintable(QStringLiteral("%1.%2 %3").arg(QString::fromUtf8(c.tabla), QString::fromUtf8(c.campo),
                                                                         QString::fromUtf8(nombre))))
                     << QString::fromUtf8(c.tabla) << QString::fromUtf8(c.campo) << QString::fromUtf8(literal)
@@ -111,15 +140,18 @@ private slots:
         const QString dónde = tabla == QLatin1String("VentasDetalles") ? QStringLiteral("Venta") : QStringLiteral("Código");
         Ejecutar(Pri(), QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3 WHERE %4 = ?").arg(tabla, campo, valor, dónde), {fila[tabla]});
         const bool nombrar = !nombra.isEmpty();
+        const bool fecha = campo == QLatin1String("Fecha");
         auto nombrado = [&](const QString& texto) {
             return nombrar && texto.contains(nombra, Qt::CaseInsensitive) &&
                    (nombra != QLatin1String("previo") || texto.contains(QString::number(f.previo)));
         };
-        const bool fecha = campo == QLatin1String("Fecha");
-        // A -0 price, quantity or note amount leaves a document of 0, which
-        // the summary does not list; a prior payment of 0 neither.
-        const bool cero = !nombrar && (tabla == QLatin1String("VentasDetalles") ||
-                                       (campo == QLatin1String("Monto") && tabla != QLatin1String("AbonosVenta")));
+        // A -0 (or a subnormal) price, quantity or note amount leaves a
+        // document of 0, which the summary does not list; a prior payment of
+        // 0 neither. A subnormal prior payment is a number other than 0: listed.
+        const bool cero = !nombrar && !fecha &&
+                          (tabla == QLatin1String("VentasDetalles") ||
+                           (campo == QLatin1String("Monto") && tabla != QLatin1String("AbonosVenta") &&
+                            (tabla != QLatin1String("AbonoPrevioVenta") || valor == QLatin1String("-0.0"))));
 
         // The ledger.
         {
@@ -135,12 +167,14 @@ private slots:
         }
 
         // The receivables reports: every run ends, the document named.
-        for (int número : {25, 26, 31}) {
+        for (int número : {25, 26, 29, 31}) {
             MensajesGuionados m;
             ReportesGrabados r;
             QWidget ventana;
             AnilloReportes anillo(&ventana);
-            const FinCorrida fin = CorroReporte(Elección(número, kInicioCuentas, kAhora.date()), anillo);
+            ElecciónReporte e = Elección(número, kInicioCuentas, kAhora.date());
+            if (número == 29) e.parte = QStringLiteral("GRANJA");  // the detail of one client
+            const FinCorrida fin = CorroReporte(e, anillo);
             const QString mensajes = m.mensajes.join(QLatin1Char('|'));
             QVERIFY2(fin == FinCorrida::Reporte, qPrintable(mensajes));
             QVERIFY2(!mensajes.contains(QLatin1String("No se pudo")), qPrintable(mensajes));
