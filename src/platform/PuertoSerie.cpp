@@ -12,7 +12,7 @@ namespace {
 
 // The longest frame a scale sends, in characters.
 constexpr int kCaracteresTrama = 32;
-// How long a scale may take to start its reply to a request.
+// Margin for a reply to start, a frame to be taken in, a request repeated.
 constexpr int kDemoraRespuestaMs = 200;
 // The longest time from one frame to the next of a scale that sends without
 // request (about once a second).
@@ -79,11 +79,13 @@ VentanasLectura VentanasDe(const AjustesSerie& a) {
     const int bits = 1 + a.bitsDatos + (a.paridad.toUpper() == QLatin1Char('N') ? 0 : 1) + a.bitsParada;
     v.carácterMs = bits * 1000.0 / std::max(1, a.baudios);
     v.tramaMs = static_cast<int>(std::ceil(kCaracteresTrama * v.carácterMs));
-    v.respuestaMs = kDemoraRespuestaMs + v.tramaMs;
     // A reading may start just after a frame began: a frame counts only when
     // the line end before it was seen, so it waits for the frame under way
     // to end and then for three whole frames; replies to requests fit in that.
     v.lecturaMs = kDemoraRespuestaMs + 4 * kPausaEntreTramasMs + 2 * v.tramaMs;
+    // A reply to a request: its first reply, a second of replies after it
+    // and two more requests (the last reply closed by the next one).
+    v.respuestaMs = v.lecturaMs - kPausaEntreTramasMs - kDemoraRespuestaMs - 2 * v.tramaMs;
     v.escrituraMs = kMargenEscrituraMs + v.tramaMs;
     return v;
 }
@@ -206,7 +208,7 @@ QByteArray PuertoSerie::Leer(int esperaMs) {
     do {
         antes_ = RelojMonótonoMs();
         const bool llegó = serie_->waitForReadyRead(static_cast<int>(plazo.remainingTime()));
-        TrasMirarLaLínea();
+        TrasMirarLaLínea(llegó);
         if (!llegó) {
             if (serie_->error() != QSerialPort::TimeoutError && serie_->error() != QSerialPort::NoError)
                 Falla(QStringLiteral("leer"));

@@ -49,8 +49,11 @@ qint64 RelojMonótonoMs();
 struct VentanasLectura {
     double carácterMs = 0;  // one character on the line (start, data, parity, stop bits)
     int tramaMs = 0;        // the longest frame of a scale
-    // How long a scale may take to start its reply to a request, the reply
-    // included: a request not yet answered is not repeated sooner.
+    // The longest a scale may take to reply to a request, the reply
+    // included, and still be read: its first reply, then a second of
+    // replies to the requests repeated ten times a second, the last of them
+    // closed by the opening of the next, all inside the bound (3 s at 9600
+    // baud).
     int respuestaMs = 0;
     // The bound of every reading method, from the start of the reading. A
     // scale that sends about once a second without request is read in it
@@ -114,9 +117,10 @@ public:
     int LecturasHechas() const { return lecturas_; }
 
 protected:
-    // Called right after every look at the line, before the clock is read
-    // again: a test stalls the program here, as a busy machine may.
-    virtual void TrasMirarLaLínea() {}
+    // Called right after every look at the line (trajo: it found
+    // characters), before the clock is read again: a test stalls the
+    // program here, as a busy machine may.
+    virtual void TrasMirarLaLínea(bool trajo) { (void)trajo; }
 
 private:
     // Throws the port's current error in the clerk's words; qué is the

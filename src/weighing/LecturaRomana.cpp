@@ -239,7 +239,6 @@ struct Veredicto {
     bool decidido = false;
     qint64 inicioRacha = -1;
     qint64 finRacha = -1;
-    int tramas = 0;  // complete frames or replies, cut ones too
 };
 
 // Why the last run started over.
@@ -269,7 +268,6 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
                               .arg(Muestra(captura.Bytes())));
         return v;
     }
-    v.tramas = static_cast<int>(tramas.size());
     // Every frame must be a weight; the run is the frames since the last
     // change, pause or cut reply.
     QList<TramaLeída> pesos;
@@ -423,23 +421,17 @@ TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c,
                           datos);
         v = Juzgo(método, inf.captura);
     };
-    // Method 1 asks again every kPausaPedidosMs; a request not yet answered
-    // is given the time a reply may take.
-    qint64 grilla = 0;     // when the next request is due
-    qint64 pedidoEn = -1;  // when the last request was written
-    int respuestasAntes = 0;
+    // Method 1 asks again every kPausaPedidosMs, answered or not: a slow
+    // scale's replies to later requests come a second after its first one
+    // while the reading lasts (VentanasLectura::respuestaMs).
+    qint64 próximoPedido = 0;
     for (;;) {
         const qint64 ahora = ahoraMs();
         if (ahora >= límite) break;
         qint64 espera = std::min<qint64>(kPasoLecturaMs, límite - ahora);
         if (método == 1) {
-            qint64 próximoPedido = grilla;
-            if (pedidoEn >= 0 && v.tramas == respuestasAntes)
-                próximoPedido = std::max(próximoPedido, pedidoEn + ventanas.respuestaMs);
             if (ahora >= próximoPedido) {
-                pedidoEn = ahora;
-                respuestasAntes = v.tramas;
-                grilla = std::max(grilla + kPausaPedidosMs, ahora + 1);
+                próximoPedido = std::max(próximoPedido + kPausaPedidosMs, ahora + 1);
                 puerto.Escribir(QByteArray(1, kENQ));
                 leo(ahora, 0);
                 puerto.Escribir(QByteArray(1, kDC1));

@@ -100,6 +100,8 @@ private slots:
             QVERIFY(w.respuestaMs >= w.tramaMs && w.respuestaMs < w.lecturaMs);
         }
         QVERIFY(v.lecturaMs <= 4500);
+        // A scale that takes 2,5 s to reply is read at 9600 baud.
+        QVERIFY(v.respuestaMs >= 2500);
         QVERIFY(lenta.lecturaMs > v.lecturaMs);
     }
 
@@ -182,7 +184,7 @@ private slots:
             int atascoMs = 0;
 
         protected:
-            void TrasMirarLaLínea() override {
+            void TrasMirarLaLínea(bool) override {
                 if (atascoMs <= 0) return;
                 escala->Escribir("kg 001500 kg");
                 QThread::msleep(static_cast<unsigned long>(atascoMs));
