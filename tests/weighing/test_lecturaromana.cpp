@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -488,6 +489,65 @@ private slots:
         QCOMPARE(informe.captura.Lecturas(), puerto.LecturasHechas());
         // A refused reading leaves the port open; the next one closes it first.
         QVERIFY(puerto.Abierto());
+    }
+
+    // The program held for 1,2 s right after a look at the line that found
+    // nothing, while the scale's last frame arrives and the scale then falls
+    // silent: the second nobody watched does not make that weight steady
+    // (the moments of each read are taken inside the port's read).
+    void atascoTrasMirar_data() {
+        QTest::addColumn<int>("metodo");
+        QTest::newRow("2") << 2;
+        QTest::newRow("3") << 3;
+    }
+    void atascoTrasMirar() {
+        REQUIERE_SOCAT();
+        QFETCH(int, metodo);
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        ExtremoCrudo escala(par.Simulador());
+        QVERIFY(escala.Abierto());
+        const QByteArray trama = metodo == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
+        // Once armed: at the next look that finds nothing, the scale sends
+        // its last frame and the program stalls.
+        class PuertoAtascado : public PuertoSerie {
+        public:
+            ExtremoCrudo* escala = nullptr;
+            QByteArray última;
+            std::atomic<bool> armado{false};
+            bool hecho = false;
+
+        protected:
+            void TrasMirarLaLínea(bool trajo) override {
+                if (trajo || hecho || !armado) return;
+                hecho = true;
+                escala->Escribir(última);
+                QThread::msleep(1200);
+            }
+        };
+        PuertoAtascado puerto;
+        puerto.escala = &escala;
+        puerto.última = trama;
+        std::thread envío([&] {
+            // Six frames at once: they arrive together.
+            QThread::msleep(50);
+            escala.Escribir((metodo == 2 ? "\r\n" : "\r") + trama.repeated(6));
+            QThread::msleep(50);
+            puerto.armado = true;
+        });
+        QString paso;
+        InformeLectura informe;
+        try {
+            const TramaLeída t = metodo == 2 ? LeoRomanaMetodo2(puerto, Configuración(QStringLiteral("2")), paso, {}, &informe)
+                                             : LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, {}, &informe);
+            envío.join();
+            QFAIL(qPrintable(QStringLiteral("a weight from frames that arrived over less than a second: ") + t.Texto()));
+        } catch (const FallaLectura& e) {
+            envío.join();
+            QVERIFY2(e.Descripción().contains(QStringLiteral("menos de un segundo")), qPrintable(e.Descripción()));
+        }
+        QVERIFY(puerto.hecho);
+        QVERIFY(informe.captura.Bytes().endsWith(trama + trama));
     }
 
     void metodo1SinMarcas_data() {
