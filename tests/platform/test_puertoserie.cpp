@@ -178,25 +178,12 @@ private slots:
         QVERIFY(otro.Abierto());
         // Stalls once, after writing from the scale's end: the characters
         // arrive while the program is held.
-        class PuertoAtascado : public PuertoSerie {
-        public:
-            ExtremoCrudo* escala = nullptr;
-            int atascoMs = 0;
-
-        protected:
-            void TrasMirarLaLínea(bool) override {
-                if (atascoMs <= 0) return;
-                escala->Escribir("kg 001500 kg");
-                QThread::msleep(static_cast<unsigned long>(atascoMs));
-                atascoMs = 0;
-            }
-        };
-        PuertoAtascado p;
-        p.escala = &otro;
+        PuertoDemorado p({0, 300, 0, 0});
+        p.alAtascarse = [&otro] { otro.Escribir("kg 001500 kg"); };
         p.Abrir();
         const qint64 desde = RelojMonótonoMs();
-        p.atascoMs = 300;
         QCOMPARE(p.Leer(), QByteArray());
+        QVERIFY(p.Atascado());
         const qint64 antes = p.AntesÚltimaLectura();
         QVERIFY(antes >= desde);
         QVERIFY2(p.DespuésÚltimaLectura() - antes >= 300,

@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QtTest>
-#include <atomic>
 #include <cmath>
 #include <functional>
 #include <thread>
@@ -510,24 +509,9 @@ private slots:
         const QByteArray trama = metodo == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
         // Once armed: at the next look that finds nothing, the scale sends
         // its last frame and the program stalls.
-        class PuertoAtascado : public PuertoSerie {
-        public:
-            ExtremoCrudo* escala = nullptr;
-            QByteArray última;
-            std::atomic<bool> armado{false};
-            bool hecho = false;
-
-        protected:
-            void TrasMirarLaLínea(bool trajo) override {
-                if (trajo || hecho || !armado) return;
-                hecho = true;
-                escala->Escribir(última);
-                QThread::msleep(1200);
-            }
-        };
-        PuertoAtascado puerto;
-        puerto.escala = &escala;
-        puerto.última = trama;
+        PuertoDemorado puerto({0, 1200, 0, 0});
+        puerto.armado = false;
+        puerto.alAtascarse = [&escala, &trama] { escala.Escribir(trama); };
         std::thread envío([&] {
             // Six frames at once: they arrive together.
             QThread::msleep(50);
@@ -546,7 +530,7 @@ private slots:
             envío.join();
             QVERIFY2(e.Descripción().contains(QStringLiteral("menos de un segundo")), qPrintable(e.Descripción()));
         }
-        QVERIFY(puerto.hecho);
+        QVERIFY(puerto.Atascado());
         QVERIFY(informe.captura.Bytes().endsWith(trama + trama));
     }
 

@@ -25,41 +25,6 @@ namespace {
 // The bound of a reading at the tests' line settings.
 const int kLímiteMs = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,N,8,1"))).lecturaMs;
 
-// How the program is held up while it reads.
-struct Demoras {
-    int cadaLecturaMs = 0;  // a sleep before every read, as in a slow build or on a loaded machine
-    int atascoMs = 0;       // once, right after a look at the line that found nothing
-    int ráfagaMs = 0;       // once, before a read: what arrives meanwhile comes in one read
-    int trasMs = 300;       // when, from the reading's first read, the single stall comes
-};
-
-// A port held up as Demoras says: the reading's bound must hold by the
-// clock all the same, and no stall may make a passing weight look steady.
-class PuertoLento : public PuertoSerie {
-public:
-    explicit PuertoLento(const Demoras& d) : d_(d) {}
-    QByteArray Leer(int esperaMs) override {
-        if (inicio_ < 0) inicio_ = RelojMonótonoMs();
-        QThread::msleep(static_cast<unsigned long>(d_.cadaLecturaMs));
-        if (d_.ráfagaMs > 0 && RelojMonótonoMs() - inicio_ >= d_.trasMs) {
-            QThread::msleep(static_cast<unsigned long>(d_.ráfagaMs));
-            d_.ráfagaMs = 0;
-        }
-        return PuertoSerie::Leer(esperaMs);
-    }
-
-protected:
-    void TrasMirarLaLínea(bool trajo) override {
-        if (trajo || d_.atascoMs <= 0 || inicio_ < 0 || RelojMonótonoMs() - inicio_ < d_.trasMs) return;
-        QThread::msleep(static_cast<unsigned long>(d_.atascoMs));
-        d_.atascoMs = 0;
-    }
-
-private:
-    Demoras d_;
-    qint64 inicio_ = -1;
-};
-
 qint64 AhoraMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
@@ -91,7 +56,7 @@ struct Lectura {
 
 // One reading by a method on a fresh port.
 Lectura Leo(int método, const QString& dispositivo, const Demoras& demoras = {}) {
-    PuertoLento puerto(demoras);
+    PuertoDemorado puerto(demoras);
     puerto.FijarDispositivo(dispositivo);
     QString paso;
     const ConfiguraciónRomana c{QStringLiteral("1"), QStringLiteral("9600,N,8,1"), QString::number(método)};
