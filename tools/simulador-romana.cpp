@@ -12,6 +12,7 @@
 //                         [--movimiento PESO] [--cada-byte] [--ultimo PESO]
 //                         [--stx] [--nulos N] [--crlf]
 //                         [--repite N] [--arrastre KG] [--asienta N]
+//                         [--calla-a MS] [--corta N] [--demora MS]
 // The weight is sent as written, so "-15230" plays a scale that sends a
 // sign, "+15230" one that sends the plus sign, and "15230.5" or "15230,5"
 // one with a decimal mark. The options play scales that misbehave, and the
@@ -44,6 +45,13 @@
 //                  simulator prints "asentado MS", the moment on the
 //                  monotonic clock (std::chrono::steady_clock, in ms) when
 //                  the weight reached --peso.
+//   --calla-a MS   MS after the start the scale falls silent and sends
+//                  nothing more (switched off, or its cable pulled at its
+//                  end), while the device stays open;
+//   --corta N      each frame (method 1: each reply) leaves cut to its
+//                  first N characters ("kg 0152" for N 7);
+//   --demora MS    (method 1) each reply leaves MS after the request that
+//                  asked for it, a slow indicator; replies keep their order.
 // --intervalo sets the time from one frame to the next (methods 2, 3).
 // It prints "listo" once the device is open. With --registro every character
 // it receives is appended to the file as it arrives. It ends when the other
@@ -71,7 +79,7 @@ void Uso() {
                  "Uso: simulador-romana --dispositivo RUTA --metodo 1|2|3 --peso PESO "
                  "[--intervalo MS] [--registro ARCHIVO] [--partida MS] [--goteo MS] [--estado TEXTO] "
                  "[--silencio] [--movimiento PESO] [--cada-byte] [--ultimo PESO] [--stx] [--nulos N] [--crlf] "
-                 "[--repite N] [--arrastre KG] [--asienta N]\n");
+                 "[--repite N] [--arrastre KG] [--asienta N] [--calla-a MS] [--corta N] [--demora MS]\n");
 }
 
 // Writes a whole frame, or none of it when the line cannot take it now (a
@@ -92,7 +100,7 @@ int main(int argc, char** argv) {
     long intervaloMs = 100, partidaMs = 0, goteoMs = 0;
     std::string estado, movimiento, último;
     bool silencio = false, cadaByte = false, stx = false, crlf = false;
-    long nulos = 0, repite = 1, arrastre = 0, asienta = -1;
+    long nulos = 0, repite = 1, arrastre = 0, asienta = -1, callaA = -1, corta = -1, demoraMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--silencio" || a == "--cada-byte" || a == "--stx" || a == "--crlf") {
@@ -118,13 +126,17 @@ int main(int argc, char** argv) {
         else if (a == "--repite") repite = std::atol(v.c_str());
         else if (a == "--arrastre") arrastre = std::atol(v.c_str());
         else if (a == "--asienta") asienta = std::atol(v.c_str());
+        else if (a == "--calla-a") callaA = std::atol(v.c_str());
+        else if (a == "--corta") corta = std::atol(v.c_str());
+        else if (a == "--demora") demoraMs = std::atol(v.c_str());
         else {
             Uso();
             return 2;
         }
     }
     if (dispositivo.empty() || peso.empty() || método < 1 || método > 3 || intervaloMs < 1 || partidaMs < 0 ||
-        goteoMs < 0 || nulos < 0 || repite < 1 || arrastre < 0 || (asienta >= 0 && arrastre == 0)) {
+        goteoMs < 0 || nulos < 0 || repite < 1 || arrastre < 0 || (asienta >= 0 && arrastre == 0) ||
+        (corta >= 0 && corta < 1) || demoraMs < 0) {
         Uso();
         return 2;
     }
@@ -165,13 +177,16 @@ int main(int argc, char** argv) {
             fin = método == 2 ? "\r\n" : "\r";
         }
         if (stx) cuerpo = "\x02" + cuerpo + "\x03";
-        return std::string(static_cast<size_t>(nulos), '\0') + cuerpo + fin;
+        const std::string t = std::string(static_cast<size_t>(nulos), '\0') + cuerpo + fin;
+        return corta > 0 ? t.substr(0, static_cast<size_t>(corta)) : t;
     };
     using Reloj = std::chrono::steady_clock;
     const auto Ms = [](Reloj::time_point t) {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
     };
     const auto inicio = Reloj::now();
+    // From this moment on (when --calla-a) nothing leaves.
+    const auto calla = callaA >= 0 ? inicio + std::chrono::milliseconds(callaA) : Reloj::time_point::max();
     const auto cambioDisplay = std::chrono::milliseconds(intervaloMs * repite);
     // A request-driven scale (method 1) shows a weight that changes by the
     // clock; it is known from the start when a creeping truck stops.
@@ -204,10 +219,12 @@ int main(int argc, char** argv) {
     };
     // The pieces waiting to leave, each with the moment it is due.
     std::deque<std::pair<Reloj::time_point, std::string>> cola;
-    // Queues one frame from now: whole, in two halves, or a character at a time.
+    // Queues one frame from now (method 1: --demora after now): whole, in
+    // two halves, or a character at a time.
     const auto Encolo = [&](const std::string& t) {
+        const auto desde = Reloj::now() + std::chrono::milliseconds(método == 1 ? demoraMs : 0);
         // A frame never overtakes the one before it.
-        auto cuándo = cola.empty() ? Reloj::now() : std::max(Reloj::now(), cola.back().first);
+        auto cuándo = cola.empty() ? desde : std::max(desde, cola.back().first);
         if (goteoMs > 0) {
             for (char c : t) {
                 cola.emplace_back(cuándo, std::string(1, c));
@@ -234,6 +251,10 @@ int main(int argc, char** argv) {
             Encolo(Trama(Peso()));
             próxima = ahora + std::chrono::milliseconds(intervaloMs);
         }
+        if (!silencio && ahora >= calla) {
+            silencio = true;
+            cola.clear();
+        }
         while (!cola.empty() && cola.front().first <= ahora) {
             EnvioTrama(fd, cola.front().second);
             cola.pop_front();
@@ -242,6 +263,7 @@ int main(int argc, char** argv) {
         auto siguiente = Reloj::time_point::max();
         if (!cola.empty()) siguiente = cola.front().first;
         if (método != 1 && !silencio) siguiente = std::min(siguiente, próxima);
+        if (!silencio) siguiente = std::min(siguiente, calla);
         int espera = -1;
         if (siguiente != Reloj::time_point::max())
             espera = static_cast<int>(std::max<long long>(

@@ -5,13 +5,14 @@
 #include <QSerialPort>
 #include <QStringList>
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
 
 // The longest frame a scale sends, in characters.
 constexpr int kCaracteresTrama = 32;
-// How long a scale may take to start its reply to a request.
+// Margin for a reply to start, a frame to be taken in, a request repeated.
 constexpr int kDemoraRespuestaMs = 200;
 // The longest time from one frame to the next of a scale that sends without
 // request (about once a second).
@@ -68,16 +69,23 @@ QString DispositivoDePuerto(int número) {
     return QStringLiteral("/dev/ttyS%1").arg(número - 1);
 }
 
+qint64 RelojMonótonoMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 VentanasLectura VentanasDe(const AjustesSerie& a) {
     VentanasLectura v;
     const int bits = 1 + a.bitsDatos + (a.paridad.toUpper() == QLatin1Char('N') ? 0 : 1) + a.bitsParada;
     v.carácterMs = bits * 1000.0 / std::max(1, a.baudios);
     v.tramaMs = static_cast<int>(std::ceil(kCaracteresTrama * v.carácterMs));
-    v.respuestaMs = kDemoraRespuestaMs + v.tramaMs;
     // A reading may start just after a frame began: a frame counts only when
     // the line end before it was seen, so it waits for the frame under way
-    // to end and then for two whole frames; a request's reply fits in that.
-    v.lecturaMs = kDemoraRespuestaMs + 3 * kPausaEntreTramasMs + 2 * v.tramaMs;
+    // to end and then for three whole frames; replies to requests fit in that.
+    v.lecturaMs = kDemoraRespuestaMs + 4 * kPausaEntreTramasMs + 2 * v.tramaMs;
+    // A reply to a request: its first reply, a second of replies after it
+    // and two more requests (the last reply closed by the next one).
+    v.respuestaMs = v.lecturaMs - kPausaEntreTramasMs - kDemoraRespuestaMs - 2 * v.tramaMs;
     v.escrituraMs = kMargenEscrituraMs + v.tramaMs;
     return v;
 }
@@ -194,13 +202,21 @@ QByteArray PuertoSerie::Leer(int esperaMs) {
     ++lecturas_;
     // Characters reach QSerialPort only through a wait (or the event loop,
     // which a read must not run): wait, even for 0 ms, then take them all.
+    // The clock is read before each look at the line: what this read leaves
+    // for the next one arrived after the last look began.
     QDeadlineTimer plazo(std::max(0, esperaMs));
     do {
-        if (!serie_->waitForReadyRead(static_cast<int>(plazo.remainingTime()))) {
+        antes_ = RelojMonótonoMs();
+        const bool llegó = serie_->waitForReadyRead(static_cast<int>(plazo.remainingTime()));
+        TrasMirarLaLínea(llegó);
+        if (!llegó) {
             if (serie_->error() != QSerialPort::TimeoutError && serie_->error() != QSerialPort::NoError)
                 Falla(QStringLiteral("leer"));
             serie_->clearError();
         }
     } while (!plazo.hasExpired());
-    return serie_->readAll();
+    const QByteArray datos = serie_->readAll();
+    // Past the millisecond under way: everything brought arrived before it.
+    después_ = RelojMonótonoMs() + 1;
+    return datos;
 }

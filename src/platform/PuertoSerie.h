@@ -39,19 +39,28 @@ AjustesSerie LeoAjustesSerie(const QString& texto);
 // A number below 1 throws ErrorPuerto.
 QString DispositivoDePuerto(int número);
 
+// The moment now on the monotonic clock, in milliseconds from an arbitrary
+// origin (std::chrono::steady_clock): the clock of every reading of the scale.
+qint64 RelojMonótonoMs();
+
 // How long a reading of the scale may last, derived from the line settings.
 // A reading runs by a monotonic clock: it reads until the capture settles it
 // or its bound has passed, however long each read takes.
 struct VentanasLectura {
     double carácterMs = 0;  // one character on the line (start, data, parity, stop bits)
     int tramaMs = 0;        // the longest frame of a scale
-    // How long a scale may take to reply to a request, the reply included.
+    // The longest a scale may take to reply to a request, the reply
+    // included, and still be read: its first reply, then a second of
+    // replies to the requests repeated ten times a second, the last of them
+    // closed by the opening of the next, all inside the bound (3 s at 9600
+    // baud).
     int respuestaMs = 0;
     // The bound of every reading method, from the start of the reading. A
-    // scale that sends about once a second without request gives two frames
-    // that agree a second apart in it wherever the reading starts: the end
-    // of the frame under way and two whole frames after it (about 3,3 s at
-    // 9600 baud).
+    // scale that sends about once a second without request is read in it
+    // wherever the reading starts: the end of the frame under way and three
+    // whole frames after it (about 4,3 s at 9600 baud). Two frames exactly a
+    // second apart are not enough: reads take time, so the arrivals they
+    // show are always a little less than a second apart.
     int lecturaMs = 0;
     int escrituraMs = 0;    // longest wait for written characters to leave
 };
@@ -93,12 +102,25 @@ public:
     // arrives; it never runs the window event loop. Virtual so that a test
     // can slow every read down.
     virtual QByteArray Leer(int esperaMs = 0);
+    // The moments of the last read on RelojMonótonoMs(), taken inside the
+    // read itself: every character it did not bring arrived after antes
+    // (taken just before it last looked at the line), every character it
+    // brought arrived before después. A stall of the program after a look
+    // that found nothing cannot stretch them.
+    qint64 AntesÚltimaLectura() const { return antes_; }
+    qint64 DespuésÚltimaLectura() const { return después_; }
 
     // The port as a message names it: "el puerto 1 (/dev/ttyS0)".
     QString Nombre() const;
 
     // Reads taken since the port was last opened (tests count them).
     int LecturasHechas() const { return lecturas_; }
+
+protected:
+    // Called right after every look at the line (trajo: it found
+    // characters), before the clock is read again: a test stalls the
+    // program here, as a busy machine may.
+    virtual void TrasMirarLaLínea(bool trajo) { (void)trajo; }
 
 private:
     // Throws the port's current error in the clerk's words; qué is the
@@ -111,4 +133,6 @@ private:
     QString textoAjustes_ = QStringLiteral("9600,N,8,1");
     AjustesSerie ajustes_;
     int lecturas_ = 0;
+    qint64 antes_ = 0;
+    qint64 después_ = 0;
 };

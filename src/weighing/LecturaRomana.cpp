@@ -4,7 +4,6 @@
 #include "platform/Numeros.h"
 #include "platform/PuertoSerie.h"
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -154,11 +153,15 @@ TramaLeída NúmeroDeTrama(const QByteArray& trama, bool conDecimales = true, co
 }
 
 // A frame (or a method-1 reply) as it came: its text, the text a refusal
-// shows, and the moment it arrived (its closing line end or "k").
+// shows, and the read that brought it (its closing line end or "k"). A
+// method-1 reply is pendiente while the next one has not opened, and a cut
+// one only marks where a run starts over.
 struct TramaCruda {
     QByteArray texto;
     QByteArray muestra;
-    qint64 llegada = 0;
+    int lectura = 0;
+    bool pendiente = false;
+    bool cortada = false;
 };
 
 // The frames that began and ended inside the capture: the texts between two
@@ -171,7 +174,7 @@ QList<TramaCruda> TramasCompletas(const CapturaPesa& captura, bool (*finDeLínea
         if (!finDeLínea(bytes[i])) continue;
         if (inicio >= 0) {
             const QByteArray trama = bytes.mid(inicio, i - inicio);
-            if (!Recorta(trama, EsMarco).isEmpty()) r.append({trama, trama, captura.MomentoDe(i)});
+            if (!Recorta(trama, EsMarco).isEmpty()) r.append({trama, trama, captura.LecturaDe(i)});
         }
         inicio = i + 1;
     }
@@ -190,8 +193,12 @@ bool ColaDeRespuesta(const QByteArray& texto) {
     return true;
 }
 
+bool TieneDígito(const QByteArray& texto) { return std::any_of(texto.begin(), texto.end(), EsDígito); }
+
 // Method 1's replies: from a "k" and the unit letter after it to the next
-// "k" and its unit letter. False when a "k" follows an opening "k" at once
+// "k" and its unit letter, whole only when framing alone follows up to the
+// next "k"; when a weight follows, the closing "kg" opened the next reply
+// and this one was cut. False when a "k" follows an opening "k" at once
 // (no room for a weight).
 bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
     const QByteArray& bytes = captura.Bytes();
@@ -207,20 +214,35 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
         const qsizetype cierra = bytes.indexOf('k', abre + 1);
         if (cierra < 0) return true;
         if (cierra < abre + 2) return false;
+        const qsizetype siguiente = bytes.indexOf('k', cierra + 2);
+        const qsizetype finSigue = siguiente < 0 ? bytes.size() : siguiente;
+        const QByteArray sigue = cierra + 2 < finSigue ? bytes.mid(cierra + 2, finSigue - cierra - 2) : QByteArray();
+        if (!Recorta(sigue, EsMarco).isEmpty()) {
+            TramaCruda cortada;
+            cortada.muestra = bytes.mid(abre, cierra - abre);
+            cortada.lectura = captura.LecturaDe(cierra);
+            cortada.cortada = true;
+            r.append(cortada);
+            desde = cierra;
+            continue;
+        }
         // A refusal shows the reply with its markers.
-        r.append({bytes.mid(abre + 2, cierra - abre - 2), bytes.mid(abre, cierra - abre + 2), captura.MomentoDe(cierra)});
+        r.append({bytes.mid(abre + 2, cierra - abre - 2), bytes.mid(abre, cierra - abre + 2), captura.LecturaDe(cierra),
+                  siguiente < 0});
         desde = cierra + 2;
     }
 }
 
-// The verdict on a capture, and where the run of agreeing frames at its end
-// began (-1: none), which method 1 times its requests by.
+// The verdict on a capture, and the run that gave the weight.
 struct Veredicto {
     TramaLeída trama;
     bool decidido = false;
     qint64 inicioRacha = -1;
-    int tramas = 0;  // complete frames or replies
+    qint64 finRacha = -1;
 };
+
+// Why the last run started over.
+enum class Corte { Ninguno, Cambio, Pausa, Respuesta };
 
 Veredicto Juzgo(int método, const CapturaPesa& captura) {
     Veredicto v;
@@ -246,35 +268,72 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
                               .arg(Muestra(captura.Bytes())));
         return v;
     }
-    v.tramas = static_cast<int>(tramas.size());
-    // Every frame must be a weight; the run is the frames since the last change.
+    // Every frame must be a weight; the run is the frames since the last
+    // change, pause or cut reply.
     QList<TramaLeída> pesos;
+    QList<int> lecturas;
     qsizetype racha = 0;
-    for (qsizetype k = 0; k < tramas.size(); ++k) {
-        const TramaLeída t = NúmeroDeTrama(tramas[k].texto, método != 1, &tramas[k].muestra);
+    Corte corte = Corte::Ninguno;
+    TramaLeída antesDelCambio;
+    QByteArray cortada;
+    bool últimaPendiente = false;
+    for (const TramaCruda& c : tramas) {
+        if (c.cortada) {
+            racha = pesos.size();
+            corte = Corte::Respuesta;
+            cortada = c.muestra;
+            continue;
+        }
+        const TramaLeída t = NúmeroDeTrama(c.texto, método != 1, &c.muestra);
         if (!t.válida) {
             v.trama = t;
-            v.decidido = true;
+            // A reply the next one has not closed yet may still turn out cut
+            // before its weight; with a digit in it, it is no cut weight.
+            v.decidido = !c.pendiente || TieneDígito(c.texto);
             return v;
         }
-        if (k > 0 && !(t == pesos.last())) racha = k;
+        if (pesos.size() > racha) {
+            // The frame before arrived after the last look of the read before
+            // its own; this one before the end of its read.
+            const int previa = lecturas.last();
+            const qint64 desdePrevia = previa > 0 ? captura.Antes(previa - 1) : 0;
+            if (!(t == pesos.last())) {
+                corte = Corte::Cambio;
+                antesDelCambio = pesos.last();
+                racha = pesos.size();
+            } else if (captura.Después(c.lectura) - desdePrevia > kPausaMáximaMs) {
+                corte = Corte::Pausa;
+                racha = pesos.size();
+            }
+        }
         pesos << t;
+        lecturas << c.lectura;
+        últimaPendiente = c.pendiente;
     }
-    const qsizetype n = tramas.size();
-    const qint64 inicio = tramas[racha].llegada;
-    v.inicioRacha = inicio;
-    // Method 1 asks again and again, so its last reply must itself come a
-    // second after the first; a stream needs two frames and a second of
-    // nothing different since the first of them.
-    const qint64 fin = método == 1 ? tramas.last().llegada : captura.Hasta();
-    if (n - racha >= 2 && fin - inicio >= kEstableMs) {
-        v.trama = pesos.last();
-        v.decidido = true;
-        return v;
+    // A reply still pending shows in a refusal but gives no weight.
+    const qsizetype n = pesos.size() - (últimaPendiente ? 1 : 0);
+    if (n - racha >= 2) {
+        const qint64 inicio = captura.Después(lecturas[racha]);
+        const int última = lecturas[n - 1];
+        const qint64 fin = última > 0 ? captura.Antes(última - 1) : 0;
+        if (fin - inicio >= kEstableMs) {
+            v.trama = pesos[n - 1];
+            v.decidido = true;
+            v.inicioRacha = inicio;
+            v.finRacha = fin;
+            return v;
+        }
     }
-    if (racha > 0) {
-        v.trama = Variando(pesos[racha - 1], pesos[racha]);
-    } else if (n == 1) {
+    if (racha == pesos.size()) {
+        v.trama = Rechazo(QStringLiteral("La respuesta de la pesa llegó cortada: \"%1\". Tome el peso otra vez.")
+                              .arg(Muestra(cortada)));
+    } else if (corte == Corte::Cambio) {
+        v.trama = Variando(antesDelCambio, pesos[racha]);
+    } else if (corte == Corte::Pausa) {
+        v.trama = Rechazo(QStringLiteral("La pesa envió %1 con pausas de más de un segundo y medio; hace falta el mismo "
+                                         "peso durante un segundo, sin pausas. Tome el peso otra vez.")
+                              .arg(pesos.last().Texto()));
+    } else if (pesos.size() - racha == 1) {
         v.trama = Rechazo(QStringLiteral("La pesa envió un solo peso completo (%1); hace falta el mismo peso durante "
                                          "un segundo. Tome el peso otra vez.")
                               .arg(pesos.last().Texto()));
@@ -288,17 +347,30 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
 
 }  // namespace
 
-void CapturaPesa::Añado(qint64 ms, const QByteArray& datos) {
-    hasta_ = std::max(hasta_, ms);
-    if (datos.isEmpty()) return;
+void CapturaPesa::Añado(qint64 antesMs, qint64 despuésMs, const QByteArray& datos) {
+    hasta_ = std::max(hasta_, despuésMs);
     bytes_ += datos;
-    trozos_.append({bytes_.size(), hasta_});
+    lecturas_.append({bytes_.size(), antesMs, despuésMs});
+}
+
+int CapturaPesa::LecturaDe(qsizetype posición) const {
+    const auto l = std::upper_bound(lecturas_.cbegin(), lecturas_.cend(), posición,
+                                    [](qsizetype p, const Lectura& lectura) { return p < lectura.fin; });
+    return l == lecturas_.cend() ? Lecturas() - 1 : static_cast<int>(l - lecturas_.cbegin());
 }
 
 qint64 CapturaPesa::MomentoDe(qsizetype posición) const {
-    const auto t = std::upper_bound(trozos_.cbegin(), trozos_.cend(), posición,
-                                    [](qsizetype p, const std::pair<qsizetype, qint64>& trozo) { return p < trozo.first; });
-    return t == trozos_.cend() ? hasta_ : t->second;
+    const int l = LecturaDe(posición);
+    return l < 0 ? hasta_ : lecturas_[l].después;
+}
+
+CapturaPesa CapturaPesa::Primeras(int n) const {
+    CapturaPesa c;
+    for (int i = 0; i < std::min(n, Lecturas()); ++i) {
+        const qsizetype desde = i > 0 ? lecturas_[i - 1].fin : 0;
+        c.Añado(lecturas_[i].antes, lecturas_[i].después, bytes_.mid(desde, lecturas_[i].fin - desde));
+    }
+    return c;
 }
 
 TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidido) {
@@ -327,66 +399,72 @@ TramaLeída Termino(PuertoSerie& puerto, QString& paso, const TramaLeída& trama
 // One reading by any method. The bound and the early end are both measured
 // on one monotonic clock started with the reading, so a slow read, a slow
 // build or a loaded machine makes the reading take fewer reads, not longer.
-TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
-    QElapsedTimer reloj;
-    reloj.start();
+// Each read is stamped by the port inside the read itself.
+TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+               InformeLectura* informe) {
+    InformeLectura propio;
+    InformeLectura& inf = informe ? *informe : propio;
+    inf = InformeLectura();
+    inf.origenMs = RelojMonótonoMs();
+    const auto ahoraMs = [&inf] { return RelojMonótonoMs() - inf.origenMs; };
     AbroPuerto(puerto, c, paso);
     const VentanasLectura ventanas = puerto.Ventanas();
-    // Method 1 asks again every kPausaPedidosMs, on a grid that starts over
-    // at the first reply of each run of agreeing replies, so that a request
-    // falls a whole second after it and its reply can end the reading; a
-    // request not yet answered is given the time a reply may take.
-    qint64 grilla = 0;     // when the next request is due
-    qint64 pedidoEn = -1;  // when the last request was written
-    int respuestasAntes = 0;
-    qint64 rachaVista = -1;
-    CapturaPesa captura;
-    Veredicto v = Juzgo(método, captura);
+    const qint64 límite = ventanas.lecturaMs;
+    inf.límiteMs = ventanas.lecturaMs;
+    Veredicto v = Juzgo(método, inf.captura);
+    // One read, decided at desde, and the verdict on everything so far.
+    const auto leo = [&](qint64 desde, qint64 esperaMs) {
+        inf.últimaLecturaMs = desde;
+        inf.esperaHastaMs = desde + esperaMs;
+        const QByteArray datos = puerto.Leer(static_cast<int>(esperaMs));
+        inf.captura.Añado(puerto.AntesÚltimaLectura() - inf.origenMs, puerto.DespuésÚltimaLectura() - inf.origenMs,
+                          datos);
+        v = Juzgo(método, inf.captura);
+    };
+    // Method 1 asks again every kPausaPedidosMs, answered or not: a slow
+    // scale's replies to later requests come a second after its first one
+    // while the reading lasts (VentanasLectura::respuestaMs).
+    qint64 próximoPedido = 0;
     for (;;) {
-        qint64 ahora = reloj.elapsed();
-        if (ahora >= ventanas.lecturaMs) break;
-        qint64 próximoPedido = grilla;
-        if (pedidoEn >= 0 && v.tramas == respuestasAntes)
-            próximoPedido = std::max(próximoPedido, pedidoEn + ventanas.respuestaMs);
-        if (método == 1 && ahora >= próximoPedido) {
-            pedidoEn = ahora;
-            respuestasAntes = v.tramas;
-            puerto.Escribir(QByteArray(1, kENQ));
-            const QByteArray leído = puerto.Leer();
-            captura.Añado(reloj.elapsed(), leído);
-            puerto.Escribir(QByteArray(1, kDC1));
-            grilla = std::max(grilla + kPausaPedidosMs, ahora + 1);
-            ahora = reloj.elapsed();
-            próximoPedido = std::max(grilla, pedidoEn + ventanas.respuestaMs);
+        const qint64 ahora = ahoraMs();
+        if (ahora >= límite) break;
+        qint64 espera = std::min<qint64>(kPasoLecturaMs, límite - ahora);
+        if (método == 1) {
+            if (ahora >= próximoPedido) {
+                próximoPedido = std::max(próximoPedido + kPausaPedidosMs, ahora + 1);
+                puerto.Escribir(QByteArray(1, kENQ));
+                leo(ahora, 0);
+                puerto.Escribir(QByteArray(1, kDC1));
+                if (v.decidido) break;
+                continue;  // the clock and the bound first
+            }
+            espera = std::min(espera, próximoPedido - ahora);
         }
-        qint64 espera = std::min<qint64>(kPasoLecturaMs, ventanas.lecturaMs - ahora);
-        if (método == 1) espera = std::min(espera, próximoPedido - ahora);
-        const QByteArray leído = puerto.Leer(static_cast<int>(std::max<qint64>(0, espera)));
-        captura.Añado(reloj.elapsed(), leído);
-        v = Juzgo(método, captura);
+        leo(ahora, std::max<qint64>(0, espera));
         if (v.decidido) break;
-        if (método == 1 && v.inicioRacha != rachaVista) {
-            rachaVista = v.inicioRacha;
-            if (rachaVista >= 0) grilla = rachaVista + kPausaPedidosMs;
-        }
         if (alPasar && !alPasar()) Detengo(puerto);
     }
+    inf.inicioRachaMs = v.inicioRacha;
+    inf.finRachaMs = v.finRacha;
     paso = QStringLiteral("4");
     return Termino(puerto, paso, v.trama);
 }
 
 }  // namespace
 
-TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
-    return Leo(1, puerto, c, paso, alPasar);
+TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+                            InformeLectura* informe) {
+    return Leo(1, puerto, c, paso, alPasar, informe);
 }
 
-TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
-    return Leo(2, puerto, c, paso, alPasar);
+TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+                            InformeLectura* informe) {
+    return Leo(2, puerto, c, paso, alPasar, informe);
 }
 
-TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar) {
-    return Leo(3, puerto, c, paso, alPasar);
+TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso, const AlPasar& alPasar,
+                            InformeLectura* informe) {
+    return Leo(3, puerto, c, paso, alPasar, informe);
 }
 
 DecisiónCaso RevisoCaso(int caso, double peso, double pesoAnterior, double pesoPedido) {

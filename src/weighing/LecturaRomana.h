@@ -50,28 +50,53 @@ struct TramaLeída {
     bool operator==(const TramaLeída& o) const { return unidades == o.unidades && decimales == o.decimales; }
 };
 
-// What the scale sent during a reading, in the chunks the reads returned,
-// each stamped with the moment its read ended (milliseconds on the
-// reading's monotonic clock). Empty reads count too: the capture is known
+// What the scale sent during a reading, read by read. Each read has two
+// moments (milliseconds on the reading's monotonic clock): antes, just
+// before it last looked at the line, so that whatever it did not bring
+// arrived after it, and después, once it had taken what it brings, so that
+// all of that arrived before it. Empty reads count too: the capture is known
 // up to the last read.
 class CapturaPesa {
 public:
-    void Añado(qint64 ms, const QByteArray& datos);
+    void Añado(qint64 antesMs, qint64 despuésMs, const QByteArray& datos);
+    // A read whose two moments are one.
+    void Añado(qint64 ms, const QByteArray& datos) { Añado(ms, ms, datos); }
     const QByteArray& Bytes() const { return bytes_; }
-    // The moment of the last read (0 before any).
+    // The moment the last read ended (0 before any).
     qint64 Hasta() const { return hasta_; }
-    // The moment the character at posición was read.
+    int Lecturas() const { return static_cast<int>(lecturas_.size()); }
+    // The read that brought the character at posición (the last read when
+    // posición is past the end).
+    int LecturaDe(qsizetype posición) const;
+    qint64 Antes(int lectura) const { return lecturas_[lectura].antes; }
+    qint64 Después(int lectura) const { return lecturas_[lectura].después; }
+    // The moment the character at posición was read: the end of its read.
     qint64 MomentoDe(qsizetype posición) const;
+    // The capture as it stood after its first n reads.
+    CapturaPesa Primeras(int n) const;
 
 private:
+    struct Lectura {
+        qsizetype fin;  // where the bytes of this read end
+        qint64 antes;
+        qint64 después;
+    };
     QByteArray bytes_;
-    QList<std::pair<qsizetype, qint64>> trozos_;  // where each chunk ends, and its moment
+    QList<Lectura> lecturas_;
     qint64 hasta_ = 0;
 };
 
-// How long a weight must hold: every complete frame received during at least
-// this time, from the arrival of the first of them, holds the same value.
+// How long a weight must hold: frames (or replies) holding the same value
+// arrived over at least this time. The run is measured from the end of the
+// read that brought its first frame to the last look of the read before the
+// one that brought its last frame, so time in which no frame was seen
+// arriving (silence after the last frame, a stall of the program) never
+// counts, and frames that one read brought together arrived together.
 constexpr int kEstableMs = 1000;
+// The longest pause between two frames of a run: a scale quiet for longer
+// went silent, and what it showed meanwhile nobody saw. A run starts over
+// after such a pause.
+constexpr int kPausaMáximaMs = 1500;
 
 // The verdict on a capture. A frame's weight is one number: blanks, line
 // ends and control characters (STX, ETX, NUL...) around it are framing, a
@@ -80,22 +105,26 @@ constexpr int kEstableMs = 1000;
 // (leading zeros aside) or 3 decimals are refused.
 //  1  a reply is the text between a "k" (with the unit letter after it) and
 //     the next "k", holding one number without decimal mark; it arrived when
-//     its closing "k" did. The end of a weight (digits...) before the first
-//     "k" is a reply that began before the reading: its marks close it. The
-//     weight is taken when the replies since the last change agree and the
-//     last came at least kEstableMs after the first (the reading repeats its
-//     request meanwhile).
+//     its closing "k" did. A reply counts only when it is whole by its own
+//     marks: what follows its closing "kg" up to the next reply's "k" is
+//     framing only. When the weight of the next reply follows instead, that
+//     "kg" was the next reply's opening and the reply was cut: it is
+//     dropped, and the run starts over after it. The last reply counts once
+//     the next one opens (the reading repeats its request meanwhile). The
+//     end of a weight (digits...) before the first "k" is a reply that began
+//     before the reading: its marks close it.
 //  2  the frames are the texts between line ends (CR or LF): only those that
 //     began and ended inside the capture count, each arrived with its closing
 //     line end, and each must be a number (it may have one "." or "," as
-//     decimal mark). The weight is taken when at least two frames agree since
-//     the last change and the capture reaches kEstableMs past the first of
-//     them, so a scale that sends once a second is read on two frames;
+//     decimal mark);
 //  3  the same with lines that end with CR.
-// A frame that is no weight refuses the reading at once. decidido tells
-// whether the verdict is final (a weight, or a refusal no later byte can
-// change); otherwise the refusal is what the reading says if it ends there:
-// a silent scale, no complete frame, a single weight, a varying weight.
+// The weight is taken when the frames (replies) since the last change
+// agree, with no pause longer than kPausaMáximaMs between them, and arrived
+// over kEstableMs. A frame that is no weight refuses the reading at once.
+// decidido tells whether the verdict is final (a weight, or a refusal no
+// later byte can change); otherwise the refusal is what the reading says if
+// it ends there: a silent scale, no complete frame, a single weight, a
+// varying weight, a cut reply.
 TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidido = nullptr);
 
 // The descriptions of a refused reading.
@@ -104,10 +133,8 @@ inline const QString SinDatos = QStringLiteral("La pesa no envió datos...");
 }  // namespace MensajeLectura
 
 // How often a method-1 reading asks the scale again: a scale asked again
-// and again shows whether the weight holds still. A whole number of pauses
-// make kEstableMs.
+// and again shows whether the weight holds still.
 constexpr int kPausaPedidosMs = 100;
-static_assert(kEstableMs % kPausaPedidosMs == 0);
 // The longest single wait of a read: the clock is looked at, and the window
 // may paint, at least this often.
 constexpr int kPasoLecturaMs = 10;
@@ -119,6 +146,22 @@ class LecturaDetenida {};
 // events run there. It returns false when the clerk stopped the reading.
 using AlPasar = std::function<bool()>;
 
+// What a reading did, on its own monotonic clock (milliseconds from its
+// start): every read with its moments, and how it ended.
+struct InformeLectura {
+    qint64 origenMs = 0;  // the start, on RelojMonótonoMs()
+    int límiteMs = 0;     // the bound
+    CapturaPesa captura;
+    // When the last read began, and the moment its wait was to end at the
+    // latest: a reading looks at the line again only before its bound.
+    qint64 últimaLecturaMs = -1;
+    qint64 esperaHastaMs = -1;
+    // The run that gave the weight: the end of the read that brought its
+    // first frame, and the last look before its last frame (-1: none).
+    qint64 inicioRachaMs = -1;
+    qint64 finRachaMs = -1;
+};
+
 // The reading methods on a port. Each opens the port (steps "1" to "3"),
 // reads until the capture settles the reading (PesoDeCaptura) or the
 // reading's bound (VentanasLectura::lecturaMs, from the start of the
@@ -127,13 +170,14 @@ using AlPasar = std::function<bool()>;
 // once and writes DC1, and repeats that request while it reads. A port
 // failure throws ErrorPuerto, a refused capture FallaLectura at step "5",
 // leaving the port open as it was at that moment; a stop LecturaDetenida.
-// On success the port is closed.
+// On success the port is closed. informe, when given, gets what the
+// reading did, however it ended.
 TramaLeída LeoRomanaMetodo1(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
-                            const AlPasar& alPasar = {});
+                            const AlPasar& alPasar = {}, InformeLectura* informe = nullptr);
 TramaLeída LeoRomanaMetodo2(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
-                            const AlPasar& alPasar = {});
+                            const AlPasar& alPasar = {}, InformeLectura* informe = nullptr);
 TramaLeída LeoRomanaMetodo3(PuertoSerie& puerto, const ConfiguraciónRomana& c, QString& paso,
-                            const AlPasar& alPasar = {});
+                            const AlPasar& alPasar = {}, InformeLectura* informe = nullptr);
 
 // What accepting a weight does for a weighing case.
 struct DecisiónCaso {

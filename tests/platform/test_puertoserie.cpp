@@ -90,16 +90,18 @@ private slots:
         const VentanasLectura v7 = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,E,7,2")));
         QVERIFY(qAbs(v7.carácterMs - 11000.0 / 9600) < 1e-9);
         // A reading that starts just after a line end of a scale that sends
-        // once a second sees two whole frames after the one under way (three
+        // once a second sees three whole frames after the one under way (four
         // seconds), and not much more at 9600 baud; a slower line gets a
         // longer window, and a reply fits in it.
         const VentanasLectura lenta = VentanasDe(LeoAjustesSerie(QStringLiteral("1200,N,8,1")));
         for (const VentanasLectura& w : {v, v7, lenta}) {
             QVERIFY(w.tramaMs >= 32 * w.carácterMs);
-            QVERIFY(w.lecturaMs >= 3 * 1000 + w.tramaMs);
+            QVERIFY(w.lecturaMs >= 4 * 1000 + w.tramaMs);
             QVERIFY(w.respuestaMs >= w.tramaMs && w.respuestaMs < w.lecturaMs);
         }
-        QVERIFY(v.lecturaMs <= 3500);
+        QVERIFY(v.lecturaMs <= 4500);
+        // A scale that takes 2,5 s to reply is read at 9600 baud.
+        QVERIFY(v.respuestaMs >= 2500);
         QVERIFY(lenta.lecturaMs > v.lecturaMs);
     }
 
@@ -163,6 +165,32 @@ private slots:
         p.Cerrar();
         segundo.Abrir();
         QVERIFY(segundo.Abierto());
+    }
+
+    // The moments of a read are taken inside it: a stall of the program
+    // right after a look that found nothing falls between them, so what
+    // arrived during the stall is known only to have come after the look.
+    void momentosDeLectura() {
+        REQUIERE_SOCAT();
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        ExtremoCrudo otro(par.Simulador());
+        QVERIFY(otro.Abierto());
+        // Stalls once, after writing from the scale's end: the characters
+        // arrive while the program is held.
+        PuertoDemorado p({0, 300, 0, 0});
+        p.alAtascarse = [&otro] { otro.Escribir("kg 001500 kg"); };
+        p.Abrir();
+        const qint64 desde = RelojMonótonoMs();
+        QCOMPARE(p.Leer(), QByteArray());
+        QVERIFY(p.Atascado());
+        const qint64 antes = p.AntesÚltimaLectura();
+        QVERIFY(antes >= desde);
+        QVERIFY2(p.DespuésÚltimaLectura() - antes >= 300,
+                 qPrintable(QStringLiteral("%1 %2").arg(antes).arg(p.DespuésÚltimaLectura())));
+        QCOMPARE(p.Leer(), QByteArray("kg 001500 kg"));
+        QVERIFY(p.AntesÚltimaLectura() >= antes + 300);
+        QVERIFY(p.DespuésÚltimaLectura() > p.AntesÚltimaLectura());
     }
 
     // Why a port failed, in Spanish, naming the port and what to check,

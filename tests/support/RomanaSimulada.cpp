@@ -151,3 +151,21 @@ QByteArray ExtremoCrudo::Leer(int ms) {
     }
     return r;
 }
+
+QByteArray PuertoDemorado::Leer(int esperaMs) {
+    if (inicio_ < 0) inicio_ = RelojMonótonoMs();
+    QThread::msleep(static_cast<unsigned long>(d_.cadaLecturaMs));
+    if (d_.ráfagaMs > 0 && armado && RelojMonótonoMs() - inicio_ >= d_.trasMs) {
+        QThread::msleep(static_cast<unsigned long>(d_.ráfagaMs));
+        d_.ráfagaMs = 0;
+    }
+    return PuertoSerie::Leer(esperaMs);
+}
+
+void PuertoDemorado::TrasMirarLaLínea(bool trajo) {
+    if (trajo || atascado_ || d_.atascoMs <= 0 || !armado || inicio_ < 0 || RelojMonótonoMs() - inicio_ < d_.trasMs)
+        return;
+    atascado_ = true;
+    if (alAtascarse) alAtascarse();
+    QThread::msleep(static_cast<unsigned long>(d_.atascoMs));
+}

@@ -2,11 +2,15 @@
 // A truck scale for the tests: socat makes a pseudo-terminal pair, the
 // project's scale simulator answers on one end, and the program opens the
 // other (HALVENDA_PUERTO points at it while this lives).
+#include "platform/PuertoSerie.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class RomanaSimulada {
@@ -67,6 +71,35 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// How a busy machine holds the program up while it reads the scale.
+struct Demoras {
+    int cadaLecturaMs = 0;  // a sleep before every read, as in a slow build
+    int atascoMs = 0;       // once, right after a look at the line that found nothing
+    int ráfagaMs = 0;       // once, before a read: what arrives meanwhile comes in one read
+    int trasMs = 300;       // the single stalls come no sooner than this after the first read
+};
+
+// A serial port held up as Demoras says.
+class PuertoDemorado : public PuertoSerie {
+public:
+    explicit PuertoDemorado(const Demoras& demoras = {}) : d_(demoras) {}
+    QByteArray Leer(int esperaMs = 0) override;
+    // Runs as the stall after a look begins (a test's scale sends there).
+    std::function<void()> alAtascarse;
+    // The single stalls wait until this is set.
+    std::atomic<bool> armado{true};
+    // The stall after a look has happened.
+    bool Atascado() const { return atascado_; }
+
+protected:
+    void TrasMirarLaLínea(bool trajo) override;
+
+private:
+    Demoras d_;
+    qint64 inicio_ = -1;
+    bool atascado_ = false;
 };
 
 #define REQUIERE_SOCAT()                                                                \

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QtTest>
 #include <cmath>
+#include <functional>
 #include <thread>
 
 Q_DECLARE_METATYPE(DecisiónCaso::Tipo)
@@ -18,36 +19,78 @@ ConfiguraciónRomana Configuración(const QString& método) {
     return {QStringLiteral("1"), QStringLiteral("9600,N,8,1"), método};
 }
 
-// A capture written as text: "@N" (or "@N;" before a digit) sets the
-// moment (ms) of the bytes after it, the first ones arriving at 0; an "@N"
-// at the end is the last read, with nothing in it. No scale of these tests
+// A capture written as text, read by read: "@N" (or "@N;" before a digit)
+// starts a read that looked at the line and ended at the moment N (ms) and
+// brought the bytes after it, the first read ending at 0; "@A~B" a read
+// that last looked at A and ended at B (a stall in between); an "@N" with
+// nothing after it is a read that brought nothing. No scale of these tests
 // sends "@".
 CapturaPesa DeTexto(const QByteArray& texto) {
     CapturaPesa c;
     const QList<QByteArray> partes = texto.split('@');
     c.Añado(0, partes[0]);
+    const auto número = [](const QByteArray& t, qsizetype& i) {
+        const qsizetype desde = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return t.mid(desde, i - desde).toLongLong();
+    };
     for (qsizetype i = 1; i < partes.size(); ++i) {
         qsizetype n = 0;
-        while (n < partes[i].size() && partes[i][n] >= '0' && partes[i][n] <= '9') ++n;
+        const qint64 antes = número(partes[i], n);
+        qint64 después = antes;
+        if (n < partes[i].size() && partes[i][n] == '~') después = número(partes[i], ++n);
         const qsizetype datos = n < partes[i].size() && partes[i][n] == ';' ? n + 1 : n;
-        c.Añado(partes[i].left(n).toLongLong(), partes[i].mid(datos));
+        c.Añado(antes, después, partes[i].mid(datos));
     }
     return c;
+}
+
+// Bytes written with NUL characters in them.
+template <qsizetype N>
+QByteArray Crudo(const char (&texto)[N]) {
+    return QByteArray(texto, N - 1);
+}
+
+// Method 1's replies to a request every 100 ms from 0 to hastaMs, each in
+// its own read with an empty read a millisecond before it: respuesta(ms)
+// (nothing when empty); an empty read at finMs ends the capture.
+QByteArray Respuestas(int hastaMs, int finMs, const std::function<QByteArray(int)>& respuesta) {
+    QByteArray r;
+    for (int ms = 0; ms <= hastaMs; ms += 100) {
+        if (ms > 0) r += "@" + QByteArray::number(ms - 1) + "@" + QByteArray::number(ms) + ";";
+        r += respuesta(ms);
+    }
+    return r + "@" + QByteArray::number(finMs);
+}
+
+// Method 2's frame "  15230 kg" every 50 ms from desdeMs to hastaMs, each in
+// its own read with an empty read a millisecond before it.
+QByteArray Cada50(int desdeMs, int hastaMs) {
+    QByteArray r;
+    for (int ms = desdeMs; ms <= hastaMs; ms += 50)
+        r += "@" + QByteArray::number(ms - 1) + "@" + QByteArray::number(ms) + ";  15230 kg\r\n";
+    return r;
 }
 
 // A stream of frames as an indicator sends them while a truck creeps onto
 // the scale: every intervalo ms a frame, each value repite times in a row,
 // the value 20 kg up at every change of the display, and from asienta
-// changes on (when asienta >= 0) the weight stays; hastaMs is the last read.
-QByteArray Arrastre(int método, int intervalo, int repite, int asienta, int hastaMs) {
+// changes on (when asienta >= 0) the weight stays; the last frame at
+// hastaMs. Each frame comes in its own read, with an empty read a
+// millisecond before it. From callaMs on (when >= 0) nothing more comes,
+// and the reads go on to finMs (0: hastaMs).
+QByteArray Arrastre(int método, int intervalo, int repite, int asienta, int hastaMs, int callaMs = -1, int finMs = 0) {
     QByteArray r = método == 2 ? "\r\n" : "\r";
     for (int k = 0, ms = 0; ms <= hastaMs; ++k, ms += intervalo) {
+        if (callaMs >= 0 && ms >= callaMs) break;
         int cambio = k / repite;
         if (asienta >= 0) cambio = std::min(cambio, asienta);
         const QByteArray valor = QByteArray::number(15230 - 20 * (asienta >= 0 ? asienta - cambio : -cambio));
+        if (ms > 0) r += "@" + QByteArray::number(ms - 1);
         r += "@" + QByteArray::number(ms) + ";" + (método == 2 ? "  " + valor + " kg\r\n" : valor + "\r");
     }
-    return r + "@" + QByteArray::number(hastaMs);
+    for (int ms = (callaMs >= 0 ? callaMs : hastaMs) + 100; ms <= finMs; ms += 100) r += "@" + QByteArray::number(ms);
+    return r + "@" + QByteArray::number(std::max(hastaMs, finMs));
 }
 
 }  // namespace
@@ -84,42 +127,64 @@ private slots:
         const QString corto = QStringLiteral("menos de un segundo");
         const QString marcas = QStringLiteral("marcas");
         const QString completa = QStringLiteral("completa");
+        const QString cortada = QStringLiteral("llegó cortada");
+        const QString pausas = QStringLiteral("con pausas");
         const auto fila = [](const char* nombre, int m, const QByteArray& c, const QString& peso, const QString& motivo = {}) {
             QTest::newRow(nombre) << m << c << peso << motivo;
         };
         // Request and framed reply: the replies since the last change agree
-        // and the last came a second after the first.
-        fila("1 trama", 1, "kg 012345 kg@1000kg 012345 kg", "12345");
-        fila("1 sin blancos: todos los dígitos", 1, "kg12345kg@1000kg12345kg", "12345");
-        fila("1 ruido alrededor", 1, "\x02\r\nkg 001200 kg\r\n@1000\x02\r\nkg 001200 kg\r\n", "1200");
-        fila("1 ceros", 1, "kg 000000 kg@1000kg 000000 kg", "0");
-        fila("1 más", 1, "kg +015230 kg@1000kg +015230 kg", "15230");
-        fila("1 más y blancos", 1, "kg + 15230 kg@1000kg + 15230 kg", "15230");
-        fila("1 STX y ETX", 1, "\x02kg 015230 kg\x03@1000\x02kg 015230 kg\x03", "15230");
-        fila("1 STX y ETX dentro de las marcas", 1, "kg\x02" "015230\x03kg@1000kg\x02" "015230\x03kg", "15230");
-        fila("1 nulos delante", 1, QByteArray("\0\0\0kg 015230 kg@1000\0\0\0kg 015230 kg", 35), "15230");
-        fila("1 nulos dentro de las marcas", 1, QByteArray("kg\0\0" "015230 kg@1000kg\0\0" "015230 kg", 31), "15230");
-        fila("1 CR LF dentro de las marcas", 1, "kg\r\n015230\r\nkg@1000kg\r\n015230\r\nkg", "15230");
-        fila("1 una respuesta a cada byte", 1, "kg 015230 kgkg 015230 kg@1000kg 015230 kgkg 015230 kg", "15230");
-        fila("1 respuesta cada 100 ms", 1,
-             "kg 015230 kg@100kg 015230 kg@200kg 015230 kg@300kg 015230 kg@400kg 015230 kg@500kg 015230 kg"
-             "@600kg 015230 kg@700kg 015230 kg@800kg 015230 kg@900kg 015230 kg@1000kg 015230 kg",
-             "15230");
+        // and arrived over a second, the last of them closed by the opening
+        // of the next.
+        fila("1 trama", 1, "kg 012345 kg@1000@1001kg 012345 kg@1100kg", "12345");
+        fila("1 sin blancos: todos los dígitos", 1, "kg12345kg@1000@1001kg12345kg@1100kg", "12345");
+        fila("1 ruido alrededor", 1, "\x02\r\nkg 001200 kg\r\n@1000@1001\x02\r\nkg 001200 kg\r\n@1100\x02\r\nkg", "1200");
+        fila("1 ceros", 1, "kg 000000 kg@1000@1001kg 000000 kg@1100kg", "0");
+        fila("1 más", 1, "kg +015230 kg@1000@1001kg +015230 kg@1100kg", "15230");
+        fila("1 más y blancos", 1, "kg + 15230 kg@1000@1001kg + 15230 kg@1100kg", "15230");
+        fila("1 STX y ETX", 1, "\x02kg 015230 kg\x03@1000@1001\x02kg 015230 kg\x03@1100\x02kg", "15230");
+        fila("1 STX y ETX dentro de las marcas", 1, "kg\x02" "015230\x03kg@1000@1001kg\x02" "015230\x03kg@1100kg", "15230");
+        fila("1 nulos delante", 1, Crudo("\0\0\0kg 015230 kg@1000@1001\0\0\0kg 015230 kg@1100\0\0\0kg"), "15230");
+        fila("1 nulos dentro de las marcas", 1, Crudo("kg\0\0" "015230 kg@1000@1001kg\0\0" "015230 kg@1100kg"), "15230");
+        fila("1 CR LF dentro de las marcas", 1, "kg\r\n015230\r\nkg@1000@1001kg\r\n015230\r\nkg@1100kg", "15230");
+        fila("1 una respuesta a cada byte", 1, "kg 015230 kgkg 015230 kg@1000@1001kg 015230 kgkg 015230 kg", "15230");
+        fila("1 respuesta cada 100 ms", 1, Respuestas(1200, 1200, [](int) { return "kg 015230 kg"; }), "15230");
+        fila("1 respuesta cada 100 ms, la última sin la siguiente", 1,
+             Respuestas(1000, 3000, [](int) { return "kg 015230 kg"; }), "", corto);
         fila("1 se asienta tras arrastrarse", 1,
-             "kg 015190 kg@100kg 015210 kg@200kg 015230 kg@300kg 015230 kg@700kg 015230 kg@1200kg 015230 kg", "15230");
+             "kg 015190 kg@100kg 015210 kg@200kg 015230 kg@300kg 015230 kg@700kg 015230 kg@1200@1201kg 015230 kg@1300kg",
+             "15230");
         fila("1 se asienta tras arrastrarse, 999 ms después", 1,
-             "kg 015190 kg@100kg 015210 kg@200kg 015230 kg@300kg 015230 kg@700kg 015230 kg@1199kg 015230 kg@3000", "",
-             variando);
-        fila("1 cambia y se mantiene", 1, "kg 015990 kg@300kg 015230 kg@800kg 015230 kg@1300kg 015230 kg", "15230");
-        fila("1 segunda respuesta a medias", 1, "kg 015230 kg@1000kg 015230 kg kg 0159", "15230");
+             "kg 015190 kg@100kg 015210 kg@200kg 015230 kg@300kg 015230 kg@700kg 015230 kg@1199@1200kg 015230 kg"
+             "@1300kg 015230 kg@3000",
+             "", variando);
+        fila("1 cambia y se mantiene", 1, "kg 015990 kg@300kg 015230 kg@800kg 015230 kg@1300@1301kg 015230 kg@1400kg",
+             "15230");
+        fila("1 segunda respuesta a medias", 1, "kg 015230 kg@1000@1001kg 015230 kg kg 0159", "15230");
         fila("1 una sola respuesta", 1, "kg 015230 kg@3000", "", unSolo);
         fila("1 dos respuestas a la vez", 1, "kg 015230 kgkg 015230 kg@3000", "", corto);
-        fila("1 respuestas a 999 ms", 1, "kg 015230 kg@999kg 015230 kg@3000", "", corto);
+        fila("1 respuestas a 999 ms", 1, "kg 015230 kg@998@999kg 015230 kg@1100kg@3000", "", corto);
         fila("1 cambia antes del segundo", 1, "kg 015990 kg@300kg 015230 kg@1200kg 015230 kg@3000", "", variando);
-        fila("1 empieza con el final de otra", 1, "230 kgkg 015230 kg@1000kg 015230 kg", "15230");
+        fila("1 empieza con el final de otra", 1, "230 kgkg 015230 kg@1000@1001kg 015230 kg@1100kg", "15230");
+        fila("1 empieza con la unidad de otra", 1, "g 015230 kgkg 015230 kg@1000@1001kg 015230 kg@1100kg", "15230");
+        fila("1 empieza con las marcas de otra", 1, " kgkg 015230 kg@1000@1001kg 015230 kg@1100kg", "15230");
+        // A reply cut short: the "kg" that seems to close it opens the next
+        // reply, never a weight, and the run starts over after it.
+        fila("1 respuestas cortadas", 1, Respuestas(1500, 3000, [](int) { return "kg 0152"; }), "", cortada);
+        fila("1 respuestas vacías", 1, Respuestas(1500, 3000, [](int) { return "kg "; }), "", noPeso);
+        fila("1 una cortada en medio", 1,
+             Respuestas(1500, 1500, [](int ms) { return ms == 100 ? "kg 0152" : "kg 015230 kg"; }), "15230");
+        fila("1 una cortada antes del segundo", 1,
+             Respuestas(1900, 3000, [](int ms) { return ms == 1000 ? "kg 0152" : "kg 015230 kg"; }), "", corto);
+        fila("1 cortada por la siguiente completa", 1, "kg 0152@100kg 015230 kg@3000", "", unSolo);
         fila("1 dos respuestas distintas", 1, "\r\nkg 012345 kgkg 999 kg@1000kg 012345 kgkg 999 kg", "", variando);
         fila("1 una respuesta con dos pesos", 1, "kg 015230 kg kg 015990 kg@1000kg 015230 kg kg 015990 kg", "", variando);
         fila("1 peso viejo al ENQ", 1, "kg 011111 kgkg 015230 kg@1000kg 011111 kgkg 015230 kg", "", variando);
+        // A truck creeping, then the scale falls silent: the last weight
+        // was only passed through.
+        fila("1 arrastrándose y calla", 1,
+             Respuestas(1000, 3000, [](int ms) { return "kg " + QByteArray::number(15000 + 20 * (ms / 200)) + " kg"; }),
+             "", variando);
+        fila("1 calla", 1, Respuestas(600, 3000, [](int) { return "kg 015230 kg"; }), "", corto);
         fila("1 segunda respuesta con signo", 1, "kg 015230 kgkg -015230 kg", "", signo);
         fila("1 signo", 1, "kg -015230 kg", "", signo);
         fila("1 más y menos", 1, "kg +-15230 kg", "", noPeso);
@@ -129,7 +194,7 @@ private slots:
         fila("1 letras de estado", 1, "kg ST015230 kg", "", noPeso);
         fila("1 blanco entre dígitos", 1, "kg 12 345 kg", "", noPeso);
         fila("1 corte vacío", 1, "kg k", "", noPeso);
-        fila("1 carácter de control", 1, QByteArray("kg 12\x00" "45 kg", 11), "", noPeso);
+        fila("1 carácter de control", 1, Crudo("kg 12\0" "45 kg"), "", noPeso);
         fila("1 CR entre dígitos", 1, "kg 152\r\n30 kg", "", noPeso);
         fila("1 ocho dígitos", 1, "kg 15230000 kg", "", rango);
         fila("1 enorme", 1, "kg 123456789012345678901234 kg", "", rango);
@@ -140,33 +205,57 @@ private slots:
         fila("1 mayúsculas", 1, "KG 012345 KG@3000", "", marcas);
         fila("1 k seguidas", 1, "kk 12", "", marcas);
         // Continuous output: only frames that began and ended in the
-        // capture, at least two of them since the last change, and a second
-        // by the clock from the first of them.
-        fila("2 dos tramas iguales", 2, "\r\n  15230 kg\r\n  15230 kg\r\n@1000", "15230");
-        fila("2 dos tramas iguales, 999 ms", 2, "\r\n  15230 kg\r\n  15230 kg\r\n@999", "", corto);
-        fila("2 una trama por segundo", 2, "\r\n  15230 kg\r\n@1000  15230 kg\r\n", "15230");
-        fila("2 la segunda a 999 ms", 2, "\r\n  15230 kg\r\n@999  15230 kg\r\n@1000", "15230");
+        // capture, at least two of them since the last change, arrived over
+        // a second: from the end of the read that brought the first to the
+        // last look of the read before the one that brought the last.
+        fila("2 dos tramas iguales", 2, "\r\n  15230 kg\r\n@1000@1001;  15230 kg\r\n", "15230");
+        fila("2 dos tramas iguales, 999 ms", 2, "\r\n  15230 kg\r\n@999@1000;  15230 kg\r\n", "", corto);
+        // Silence after the last frame adds nothing.
+        fila("2 dos tramas iguales y un segundo de silencio", 2, "\r\n  15230 kg\r\n  15230 kg\r\n@1000", "", corto);
+        fila("2 la segunda a 999 ms y silencio", 2, "\r\n  15230 kg\r\n@999  15230 kg\r\n@3000", "", corto);
+        // Two frames exactly a second apart show less than a second between
+        // reads; the third is read.
+        fila("2 una trama por segundo: dos", 2, "\r\n  15230 kg\r\n@990@1000;  15230 kg\r\n@1500", "", corto);
+        fila("2 una trama por segundo: tres", 2, "\r\n  15230 kg\r\n@990@1000;  15230 kg\r\n@1990@2000;  15230 kg\r\n",
+             "15230");
+        fila("2 una trama cada 1,1 s", 2, "\r\n  15230 kg\r\n@1090@1100;  15230 kg\r\n", "15230");
         fila("2 una trama cada 2 s", 2, "\r\n  15230 kg\r\n@2000", "", unSolo);
-        fila("2 empieza a medias", 2, "30 kg\r\n  15230 kg\r\n  15230 kg\r\n@1000", "15230");
-        fila("2 termina a medias", 2, "kg\r\n  15230 kg\r\n  15230 kg\r\n  152@1000", "15230");
-        fila("2 se asienta", 2, "\r\n  15990 kg\r\n  15610 kg\r\n@100  15230 kg\r\n@150  15230 kg\r\n@1100", "15230");
+        fila("2 pausa de dos segundos", 2, "\r\n  15230 kg\r\n@1990@2000;  15230 kg\r\n@3990@4000;  15230 kg\r\n", "",
+             pausas);
+        fila("2 empieza a medias", 2, "30 kg\r\n  15230 kg\r\n@1000@1001;  15230 kg\r\n", "15230");
+        fila("2 termina a medias", 2, "kg\r\n  15230 kg\r\n@1000@1001;  15230 kg\r\n  152", "15230");
+        fila("2 se asienta", 2, "\r\n  15990 kg\r\n  15610 kg\r\n@100  15230 kg\r\n@150  15230 kg\r\n@1100@1101  15230 kg\r\n",
+             "15230");
         fila("2 se asienta y cambia", 2, "\r\n  15610 kg\r\n@100  15230 kg\r\n@150  15230 kg\r\n@1050  15990 kg\r\n@1100",
              "", variando);
+        // Frames that one read brought together arrived together, however
+        // long the program was held before that read.
+        fila("2 ráfaga tras una pausa", 2, "\r\n@1200;" + QByteArray("  15230 kg\r\n").repeated(24) + "@3300", "", corto);
+        fila("2 ráfaga y un segundo más", 2, "\r\n@1200;" + QByteArray("  15230 kg\r\n").repeated(24) + Cada50(1250, 2250),
+             "15230");
+        fila("2 ráfaga y menos de un segundo más", 2,
+             "\r\n@1200;" + QByteArray("  15230 kg\r\n").repeated(24) + Cada50(1250, 2200) + "@3300", "", corto);
+        // A stall of the program after a look that found nothing: the time
+        // nobody watched does not count.
+        fila("2 atasco tras mirar", 2, "\r\n  15230 kg\r\n@10;  15230 kg\r\n@20~1300@1301;  15230 kg\r\n@3300", "", corto);
         fila("2 cada valor dos veces, arrastrándose", 2, Arrastre(2, 50, 2, -1, 3300), "", variando);
         fila("2 cada valor tres veces, arrastrándose", 2, Arrastre(2, 50, 3, -1, 3300), "", variando);
         fila("2 cada valor diez veces, arrastrándose", 2, Arrastre(2, 50, 10, -1, 3300), "", variando);
-        // The display stops changing at 1000 ms: the weight a second later, not before.
-        fila("2 se asienta tras arrastrarse", 2, Arrastre(2, 50, 2, 10, 2000), "15230");
-        fila("2 se asienta tras arrastrarse, 999 ms después", 2, Arrastre(2, 50, 2, 10, 1999), "", variando);
-        fila("2 punto decimal", 2, "kg\r\n  15230.5 kg\r\n  15230.5 kg\r\n@1000", "15230,5");
-        fila("2 coma decimal", 2, "kg\r\n  15230,5 kg\r\n  15230.5 kg\r\n@1000", "15230,5");
-        fila("2 centésimas", 2, "\r\n0.05\r\n0.05\r\n@1000", "0,05");
-        fila("2 solo LF, sin unidad", 2, "\n015230\n15230\n@1000", "15230");
-        fila("2 unidad en mayúsculas", 2, "\r15230KG \r15230 kg\r@1000", "15230");
-        fila("2 más", 2, "\r\n  +15230 kg\r\n  +15230 kg\r\n@1000", "15230");
-        fila("2 más y blancos", 2, "\r\n+  15230 kg\r\n+  15230 kg\r\n@1000", "15230");
-        fila("2 STX y ETX", 2, "\x03\r\n\x02  15230 kg\x03\r\n\x02  15230 kg\x03\r\n@1000", "15230");
-        fila("2 nulos delante", 2, QByteArray("\r\n\0\0  15230 kg\r\n\0\0  15230 kg\r\n@1000", 35), "15230");
+        fila("2 arrastrándose y calla", 2, Arrastre(2, 50, 2, -1, 3300, 700, 3300), "", variando);
+        fila("2 arrastrándose, cada valor tres veces, y calla", 2, Arrastre(2, 50, 3, -1, 3300, 1000, 3300), "", variando);
+        // The display stops changing at 1000 ms: the weight once frames
+        // arrived over a second after that, not before.
+        fila("2 se asienta tras arrastrarse", 2, Arrastre(2, 50, 2, 10, 2050), "15230");
+        fila("2 se asienta tras arrastrarse, 999 ms después", 2, Arrastre(2, 50, 2, 10, 2000, -1, 3300), "", variando);
+        fila("2 punto decimal", 2, "kg\r\n  15230.5 kg\r\n@1000@1001;  15230.5 kg\r\n", "15230,5");
+        fila("2 coma decimal", 2, "kg\r\n  15230,5 kg\r\n@1000@1001;  15230.5 kg\r\n", "15230,5");
+        fila("2 centésimas", 2, "\r\n0.05\r\n@1000@1001;0.05\r\n", "0,05");
+        fila("2 solo LF, sin unidad", 2, "\n015230\n@1000@1001;15230\n", "15230");
+        fila("2 unidad en mayúsculas", 2, "\r15230KG \r@1000@1001;15230 kg\r", "15230");
+        fila("2 más", 2, "\r\n  +15230 kg\r\n@1000@1001;  +15230 kg\r\n", "15230");
+        fila("2 más y blancos", 2, "\r\n+  15230 kg\r\n@1000@1001;+  15230 kg\r\n", "15230");
+        fila("2 STX y ETX", 2, "\x03\r\n\x02  15230 kg\x03\r\n@1000@1001\x02  15230 kg\x03\r\n", "15230");
+        fila("2 nulos delante", 2, Crudo("\r\n\0\0  15230 kg\r\n@1000@1001\0\0  15230 kg\r\n"), "15230");
         fila("2 una sola trama", 2, "\r\n  15230 kg\r\n@3000", "", unSolo);
         fila("2 misma cifra, otros decimales", 2, "0 kg\r\n  15230,0 kg\r\n  15230 kg\r\n@1000", "", variando);
         fila("2 variando", 2, "\r\n  15230 kg\r\n  15240 kg\r\n@1000", "", variando);
@@ -182,29 +271,32 @@ private slots:
         fila("2 marca sin decimales", 2, "\r\n 15230, kg\r\n", "", noPeso);
         fila("2 exponente", 2, "\r\n 1e5\r\n", "", noPeso);
         fila("2 dos unidades", 2, "\r\n 15230 kg kg\r\n", "", noPeso);
-        fila("2 carácter de control", 2, QByteArray("\r\n 152\x00" "30\r\n", 10), "", noPeso);
+        fila("2 carácter de control", 2, Crudo("\r\n 152\0" "30\r\n"), "", noPeso);
         fila("2 ocho dígitos", 2, "\r\n 15230000\r\n", "", rango);
         fila("2 enorme", 2, "\r\n 99999999999999999999999\r\n", "", rango);
         fila("2 muchos decimales", 2, "\r\n 1,00001\r\n", "", rango);
         fila("2 vacío", 2, "@3000", "", sinDatos);
         // Up to a carriage return: the text before the first one is dropped.
-        fila("3 dos líneas iguales", 3, "\r15230\r15230\r@1000", "15230");
-        fila("3 una línea por segundo", 3, "\r15230\r@1000;15230\r", "15230");
-        fila("3 empieza a medias", 3, "30\r15230\r15230\r@1000", "15230");
-        fila("3 ceros delante", 3, "\r012345\r12345\r@1000", "12345");
-        fila("3 LF tras el retorno", 3, "\r\n15230\r\n15230\r\n@1000", "15230");
-        fila("3 se asienta", 3, "\r15990\r@200;15230\r15230\r@1200", "15230");
-        fila("3 se asienta, 999 ms", 3, "\r15990\r@200;15230\r15230\r@1199", "", variando);
+        fila("3 dos líneas iguales", 3, "\r15230\r@1000@1001;15230\r", "15230");
+        fila("3 dos líneas iguales y un segundo de silencio", 3, "\r15230\r15230\r@1000", "", corto);
+        fila("3 una línea por segundo", 3, "\r15230\r@999@1000;15230\r@1999@2000;15230\r", "15230");
+        fila("3 empieza a medias", 3, "30\r15230\r@1000@1001;15230\r", "15230");
+        fila("3 ceros delante", 3, "\r012345\r@1000@1001;12345\r", "12345");
+        fila("3 LF tras el retorno", 3, "\r\n15230\r\n@1000@1001;15230\r\n", "15230");
+        fila("3 se asienta", 3, "\r15990\r@200;15230\r@1200@1201;15230\r", "15230");
+        fila("3 se asienta, 999 ms", 3, "\r15990\r@200;15230\r@1199@1200;15230\r", "", variando);
+        fila("3 atasco tras mirar", 3, "\r15230\r@10;15230\r@20~1300@1301;15230\r@3300", "", corto);
         fila("3 cada valor dos veces, arrastrándose", 3, Arrastre(3, 50, 2, -1, 3300), "", variando);
         fila("3 cada valor tres veces, arrastrándose", 3, Arrastre(3, 50, 3, -1, 3300), "", variando);
+        fila("3 arrastrándose y calla", 3, Arrastre(3, 50, 2, -1, 3300, 700, 3300), "", variando);
         // The display stops changing at 900 ms.
-        fila("3 se asienta tras arrastrarse", 3, Arrastre(3, 50, 3, 6, 1900), "15230");
-        fila("3 se asienta tras arrastrarse, 999 ms después", 3, Arrastre(3, 50, 3, 6, 1899), "", variando);
-        fila("3 coma decimal", 3, "\r15230,5\r15230,5\r@1000", "15230,5");
-        fila("3 punto decimal", 3, "\r15230.5\r15230,5\r@1000", "15230,5");
-        fila("3 más", 3, "\r+15230\r+15230\r@1000", "15230");
-        fila("3 STX y ETX", 3, "\r\x02" "15230\x03\r\x02" "15230\x03\r@1000", "15230");
-        fila("3 nulos delante", 3, QByteArray("\r\0\0" "15230\r\0\0" "15230\r@1000", 22), "15230");
+        fila("3 se asienta tras arrastrarse", 3, Arrastre(3, 50, 3, 6, 1950), "15230");
+        fila("3 se asienta tras arrastrarse, 999 ms después", 3, Arrastre(3, 50, 3, 6, 1900, -1, 3300), "", variando);
+        fila("3 coma decimal", 3, "\r15230,5\r@1000@1001;15230,5\r", "15230,5");
+        fila("3 punto decimal", 3, "\r15230.5\r@1000@1001;15230,5\r", "15230,5");
+        fila("3 más", 3, "\r+15230\r@1000@1001;+15230\r", "15230");
+        fila("3 STX y ETX", 3, "\r\x02" "15230\x03\r@1000@1001\x02" "15230\x03\r", "15230");
+        fila("3 nulos delante", 3, Crudo("\r\0\0" "15230\r@1000@1001\0\0" "15230\r"), "15230");
         fila("3 una sola línea", 3, "\r15230\r@3000", "", unSolo);
         fila("3 dos distintas", 3, "\r15230\r15240\r@3000", "", variando);
         fila("3 signo", 3, "\r-15230\r", "", signo);
@@ -226,13 +318,17 @@ private slots:
         if (peso.isEmpty()) QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
         // A weight ends the reading; a refusal that more frames could turn
         // into a weight lets it go on, one that no frame can mend ends it.
+        // A method-1 reply with no digit that the next one has not closed
+        // may yet prove cut before its weight.
         const bool espera = peso.isEmpty() && (t.motivo.contains(QStringLiteral("variando")) ||
                                                t.motivo.contains(QStringLiteral("un solo")) ||
                                                t.motivo.contains(QStringLiteral("segundo")) ||
                                                t.motivo.contains(QStringLiteral("completa")) ||
+                                               t.motivo.contains(QStringLiteral("cortada")) ||
                                                t.motivo == QStringLiteral("La pesa no envió datos...") ||
                                                (metodo == 1 && t.motivo.contains(QStringLiteral("marcas")) &&
-                                                !captura.contains("kk")));
+                                                !captura.contains("kk")) ||
+                                               (metodo == 1 && captura == "kg k"));
         QCOMPARE(decidido, !espera);
         // The weight text is one a weight box takes back as the same number, to the gram.
         if (t.válida) {
@@ -256,6 +352,19 @@ private slots:
         QCOMPARE(c.MomentoDe(2), 35);
         QCOMPARE(c.MomentoDe(4), 35);
         QCOMPARE(c.Hasta(), 50);
+        // A read stalled after its last look: what it brought came before
+        // its end, what it left after its look.
+        c.Añado(60, 1300, "f");
+        QCOMPARE(c.Lecturas(), 5);
+        QCOMPARE(c.LecturaDe(5), 4);
+        QCOMPARE(c.LecturaDe(2), 2);
+        QCOMPARE(c.Antes(4), 60);
+        QCOMPARE(c.Después(4), 1300);
+        QCOMPARE(c.Hasta(), 1300);
+        const CapturaPesa primeras = c.Primeras(3);
+        QCOMPARE(primeras.Bytes(), QByteArray("abcde"));
+        QCOMPARE(primeras.Lecturas(), 3);
+        QCOMPARE(primeras.Hasta(), 35);
     }
 
     void casos_data() {
@@ -356,8 +465,9 @@ private slots:
         int pasadas = 0;
         QElapsedTimer reloj;
         reloj.start();
+        InformeLectura informe;
         try {
-            LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; });
+            LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; }, &informe);
             QFAIL("a silent scale gave a weight");
         } catch (const FallaLectura& e) {
             QCOMPARE(e.Descripción(), QStringLiteral("La pesa no envió datos..."));
@@ -366,10 +476,62 @@ private slots:
         QCOMPARE(puerto.LecturasHechas(), pasadas);
         QVERIFY(pasadas > 1);
         QCOMPARE(paso, QStringLiteral("5"));
+        // The reading waited out its bound, and by its own clock looked at
+        // the line only before it: its last read began before the bound and
+        // was to end by it. Every read is in the report.
         const int límite = puerto.Ventanas().lecturaMs;
-        QVERIFY2(ms >= límite && ms < límite + 2000, qPrintable(QString::number(ms)));
+        QCOMPARE(informe.límiteMs, límite);
+        QVERIFY2(ms >= límite, qPrintable(QString::number(ms)));
+        QVERIFY2(informe.captura.Hasta() >= límite, qPrintable(QString::number(informe.captura.Hasta())));
+        QVERIFY2(informe.últimaLecturaMs < límite && informe.esperaHastaMs <= límite,
+                 qPrintable(QStringLiteral("%1 %2").arg(informe.últimaLecturaMs).arg(informe.esperaHastaMs)));
+        QCOMPARE(informe.captura.Lecturas(), puerto.LecturasHechas());
         // A refused reading leaves the port open; the next one closes it first.
         QVERIFY(puerto.Abierto());
+    }
+
+    // The program held for 1,2 s right after a look at the line that found
+    // nothing, while the scale's last frame arrives and the scale then falls
+    // silent: the second nobody watched does not make that weight steady
+    // (the moments of each read are taken inside the port's read).
+    void atascoTrasMirar_data() {
+        QTest::addColumn<int>("metodo");
+        QTest::newRow("2") << 2;
+        QTest::newRow("3") << 3;
+    }
+    void atascoTrasMirar() {
+        REQUIERE_SOCAT();
+        QFETCH(int, metodo);
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        ExtremoCrudo escala(par.Simulador());
+        QVERIFY(escala.Abierto());
+        const QByteArray trama = metodo == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
+        // Once armed: at the next look that finds nothing, the scale sends
+        // its last frame and the program stalls.
+        PuertoDemorado puerto({0, 1200, 0, 0});
+        puerto.armado = false;
+        puerto.alAtascarse = [&escala, &trama] { escala.Escribir(trama); };
+        std::thread envío([&] {
+            // Six frames at once: they arrive together.
+            QThread::msleep(50);
+            escala.Escribir((metodo == 2 ? "\r\n" : "\r") + trama.repeated(6));
+            QThread::msleep(50);
+            puerto.armado = true;
+        });
+        QString paso;
+        InformeLectura informe;
+        try {
+            const TramaLeída t = metodo == 2 ? LeoRomanaMetodo2(puerto, Configuración(QStringLiteral("2")), paso, {}, &informe)
+                                             : LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, {}, &informe);
+            envío.join();
+            QFAIL(qPrintable(QStringLiteral("a weight from frames that arrived over less than a second: ") + t.Texto()));
+        } catch (const FallaLectura& e) {
+            envío.join();
+            QVERIFY2(e.Descripción().contains(QStringLiteral("menos de un segundo")), qPrintable(e.Descripción()));
+        }
+        QVERIFY(puerto.Atascado());
+        QVERIFY(informe.captura.Bytes().endsWith(trama + trama));
     }
 
     void metodo1SinMarcas_data() {

@@ -1,11 +1,13 @@
 // Scales played by the simulator on pseudo-terminal pairs, read by each
 // method as the scale dialog reads them: scales that misbehave, the ways
 // common indicators frame their weight, a truck still moving or creeping
-// while its indicator repeats each value, a truck that stops, streams at
-// several paces, and a port whose every read is slowed down. The cases run
-// at the same time, each on its own pair, so the table takes about as long
-// as its slowest case. Every reading is timed: the bound of a reading is
-// part of its rule.
+// while its indicator repeats each value, a creeping truck whose scale
+// falls silent, a truck that stops, streams at several paces, slow and cut
+// replies to requests, a port whose every read is slowed down, and a
+// program stalled right after a look at the line or before a read. The
+// cases run at the same time, each on its own pair, so the table takes
+// about as long as its slowest case. The bound of a reading is part of its
+// rule, checked on the times the reading reports from its own clock.
 #include "platform/PuertoSerie.h"
 #include "support/RomanaSimulada.h"
 #include "weighing/LecturaRomana.h"
@@ -20,26 +22,8 @@
 
 namespace {
 
-// The bound of a reading at the tests' line settings, and how far past it a
-// reading may end on a loaded machine (a read under way, the port closing).
+// The bound of a reading at the tests' line settings.
 const int kLímiteMs = VentanasDe(LeoAjustesSerie(QStringLiteral("9600,N,8,1"))).lecturaMs;
-constexpr int kHolguraMs = 1000;
-// What a loaded machine may add to the moment a stopped truck is read.
-constexpr int kCargaMs = 500;
-
-// A port whose every read first sleeps, as in a slow build or on a loaded
-// machine: the reading's bound must hold by the clock all the same.
-class PuertoLento : public PuertoSerie {
-public:
-    explicit PuertoLento(int demoraMs) : demoraMs_(demoraMs) {}
-    QByteArray Leer(int esperaMs) override {
-        QThread::msleep(static_cast<unsigned long>(demoraMs_));
-        return PuertoSerie::Leer(esperaMs);
-    }
-
-private:
-    int demoraMs_;
-};
 
 qint64 AhoraMs() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -57,30 +41,31 @@ struct Caso {
     int mínimo = 0;       // how many of them must give the weight
     QString esperado;     // the weight a good reading gives; empty: none does
     QString motivo;       // what every other reading's refusal says (empty: any refusal)
-    int demoraMs = 0;     // a sleep before each read of the port
+    Demoras demoras;      // how the program is held up while it reads
 };
 
-// One reading: the weight's text, or "refused: " and the description, and
-// when it started and ended (steady clock, ms).
+// One reading: the weight's text, or "refused: " and the description, when
+// it started and ended (steady clock, ms), and what it reported.
 struct Lectura {
     QString texto;
     qint64 inicio = 0;
     qint64 fin = 0;
+    InformeLectura informe;
     qint64 Ms() const { return fin - inicio; }
 };
 
 // One reading by a method on a fresh port.
-Lectura Leo(int método, const QString& dispositivo, int demoraMs = 0) {
-    PuertoLento puerto(demoraMs);
+Lectura Leo(int método, const QString& dispositivo, const Demoras& demoras = {}) {
+    PuertoDemorado puerto(demoras);
     puerto.FijarDispositivo(dispositivo);
     QString paso;
     const ConfiguraciónRomana c{QStringLiteral("1"), QStringLiteral("9600,N,8,1"), QString::number(método)};
     Lectura r;
     r.inicio = AhoraMs();
     try {
-        const TramaLeída t = método == 1   ? LeoRomanaMetodo1(puerto, c, paso)
-                             : método == 2 ? LeoRomanaMetodo2(puerto, c, paso)
-                                           : LeoRomanaMetodo3(puerto, c, paso);
+        const TramaLeída t = método == 1   ? LeoRomanaMetodo1(puerto, c, paso, {}, &r.informe)
+                             : método == 2 ? LeoRomanaMetodo2(puerto, c, paso, {}, &r.informe)
+                                           : LeoRomanaMetodo3(puerto, c, paso, {}, &r.informe);
         r.texto = t.Texto();
     } catch (const FallaLectura& e) {
         r.texto = QStringLiteral("refused: ") + e.Descripción();
@@ -105,6 +90,7 @@ QList<Caso> Casos() {
     const QString noPeso = QStringLiteral("no es un peso");
     const QString variando = QStringLiteral("El peso está variando");
     const QString sinDatos = QStringLiteral("La pesa no envió datos...");
+    const QString cortada = QStringLiteral("llegó cortada");
     const auto op = [](std::initializer_list<const char*> l) {
         QStringList o;
         for (const char* x : l) o << QString::fromUtf8(x);
@@ -113,10 +99,11 @@ QList<Caso> Casos() {
     for (int m = 1; m <= 3; ++m) {
         const auto caso = [&r, m](const char* nombre, const QString& p, const QStringList& o, int lecturas, int mínimo,
                                   const QString& esperado, const QString& motivo = {}, int intervalo = 250,
-                                  int demora = 0) {
+                                  const Demoras& demoras = {}) {
             r.append({QStringLiteral("%1 %2").arg(m).arg(QString::fromUtf8(nombre)), m, p, o, intervalo, lecturas, mínimo,
-                      esperado, motivo, demora});
+                      esperado, motivo, demoras});
         };
+        const Demoras lenta{30};
         // Scales that misbehave: the true weight on every reading, or the refusal.
         caso("tramas partidas", peso, op({"--partida", "80"}), 2, 2, peso);
         caso("empieza a medias", peso, op({"--goteo", "4"}), 2, 2, peso);
@@ -167,14 +154,45 @@ QList<Caso> Casos() {
             caso("cada 2000 ms", peso, {}, 2, 0, {}, {}, 2000);
         }
         // Every read of the port 30 ms late: the same bound, the same weights.
-        caso("lenta, silencio", peso, op({"--silencio"}), 1, 0, {}, sinDatos, 250, 30);
+        caso("lenta, silencio", peso, op({"--silencio"}), 1, 0, {}, sinDatos, 250, lenta);
         if (m == 1) {
-            caso("lenta", peso, {}, 3, 2, peso, {}, 250, 30);
-            caso("lenta, arrastrándose", peso, op({"--arrastre", "20"}), 2, 0, {}, variando, 100, 30);
+            caso("lenta", peso, {}, 3, 2, peso, {}, 250, lenta);
+            caso("lenta, arrastrándose", peso, op({"--arrastre", "20"}), 2, 0, {}, variando, 100, lenta);
         } else {
-            caso("lenta, cada 100 ms", peso, {}, 3, 2, peso, {}, 100, 30);
-            caso("lenta, cada 1000 ms", peso, {}, 3, 2, peso, {}, 1000, 30);
-            caso("lenta, cada 2000 ms", peso, {}, 2, 0, {}, {}, 2000, 30);
+            caso("lenta, cada 100 ms", peso, {}, 3, 2, peso, {}, 100, lenta);
+            caso("lenta, cada 1000 ms", peso, {}, 3, 2, peso, {}, 1000, lenta);
+            caso("lenta, cada 2000 ms", peso, {}, 2, 0, {}, {}, 2000, lenta);
+        }
+        // A truck creeping on, and its scale falls silent with the port
+        // still open (switched off, its cable pulled at its end): the last
+        // weight it sent was only passed through.
+        const QStringList arrastre =
+            m == 1 ? op({"--arrastre", "20"}) : op({"--repite", "2", "--arrastre", "20"});
+        const int pasoArrastre = m == 1 ? 100 : 50;
+        caso("arrastrándose, calla a 400 ms", peso, arrastre + op({"--calla-a", "400"}), 1, 0, {}, variando,
+             pasoArrastre);
+        caso("arrastrándose, calla a 900 ms", peso, arrastre + op({"--calla-a", "900"}), 1, 0, {}, variando,
+             pasoArrastre);
+        caso("arrastrándose, calla a 1600 ms", peso, arrastre + op({"--calla-a", "1600"}), 1, 0, {}, variando,
+             pasoArrastre);
+        // The program held for 1,2 s right after a look that found nothing,
+        // or before a read (a burst of frames comes in it), while a truck
+        // creeps: never a weight; on a steady scale, the weight.
+        const Demoras atasco{0, 1200, 0};
+        const Demoras ráfaga{0, 0, 1200};
+        caso("arrastrándose, atasco tras mirar", peso, arrastre, 3, 0, {}, variando, pasoArrastre, atasco);
+        caso("arrastrándose, ráfaga tras un atasco", peso, arrastre, 3, 0, {}, variando, pasoArrastre, ráfaga);
+        caso("atasco tras mirar", peso, {}, 3, 2, peso, {}, m == 1 ? 250 : 50, atasco);
+        caso("ráfaga tras un atasco", peso, {}, 3, 2, peso, {}, m == 1 ? 250 : 50, ráfaga);
+        if (m == 1) {
+            // A reply cut short, its end lost: never the digits it holds.
+            caso("respuesta cortada", peso, op({"--corta", "7"}), 3, 0, {}, cortada);
+            // Slow replies, each whole, are read (see the README).
+            caso("respuesta a 1,5 s", peso, op({"--demora", "1500"}), 3, 3, peso);
+            caso("respuesta a 2,5 s", peso, op({"--demora", "2500"}), 3, 3, peso);
+        } else {
+            caso("cada 900 ms", peso, {}, 4, 3, peso, {}, 900);
+            caso("cada 1100 ms", peso, {}, 4, 3, peso, {}, 1100);
         }
     }
     return r;
@@ -249,18 +267,22 @@ private slots:
     void initTestCase() {
         REQUIERE_SOCAT();
         const QList<Caso> casos = Casos();
+        // The pairs first; then each scale starts right before its readings,
+        // so that the moments of its options (--calla-a) fall inside them.
         std::vector<std::unique_ptr<RomanaSimulada>> romanas;
-        for (const Caso& c : casos) romanas.push_back(std::make_unique<RomanaSimulada>(c.método, c.peso, c.intervalo, c.opciones));
+        for (qsizetype i = 0; i < casos.size(); ++i) romanas.push_back(std::make_unique<RomanaSimulada>(0));
         QThreadPool hilos;
         hilos.setMaxThreadCount(int(casos.size()));
         std::vector<QList<Lectura>> lecturas(casos.size());
         for (qsizetype i = 0; i < casos.size(); ++i) {
-            if (!romanas[i]->Error().isEmpty()) continue;
+            if (!romanas[i]->Error().isEmpty() ||
+                !romanas[i]->Arrancar(casos[i].método, casos[i].peso, casos[i].intervalo, casos[i].opciones))
+                continue;
             const QString dispositivo = romanas[i]->Programa();
             const Caso c = casos[i];
             QList<Lectura>* destino = &lecturas[i];
             hilos.start([c, dispositivo, destino] {
-                for (int k = 0; k < c.lecturas; ++k) *destino << Leo(c.método, dispositivo, c.demoraMs);
+                for (int k = 0; k < c.lecturas; ++k) *destino << Leo(c.método, dispositivo, c.demoras);
             });
         }
         hilos.waitForDone();
@@ -271,11 +293,22 @@ private slots:
         LeoAsientos();
     }
 
+    // The longest reading by the wall clock, for the record: a figure of the
+    // machine, never a check.
+    void cleanupTestCase() {
+        qint64 máximo = 0;
+        QString cuál;
+        for (auto r = resultados.cbegin(); r != resultados.cend(); ++r)
+            for (const Lectura& l : r->lecturas)
+                if (l.Ms() > máximo) máximo = l.Ms(), cuál = r.key();
+        qInfo("longest reading %lld ms (%s), bound %d ms", máximo, qPrintable(cuál), kLímiteMs);
+    }
+
     // Each reading gives the expected weight or a refusal that says why,
     // never another number; the weight comes on at least the cases' minimum.
     // A refusal comes once the bound has passed, or sooner when the scale
-    // sent something that is no weight, and never much later, however slow
-    // each read is.
+    // sent something that is no weight; by its own clock a reading looks at
+    // the line only before its bound, however slow each read is.
     void lecturas_data() {
         QTest::addColumn<int>("indice");
         const QList<Caso> casos = Casos();
@@ -289,8 +322,13 @@ private slots:
         QCOMPARE(r.lecturas.size(), c.lecturas);
         int bien = 0;
         for (const Lectura& l : r.lecturas) {
-            QVERIFY2(l.Ms() < kLímiteMs + kHolguraMs, qPrintable(Resumen(r.lecturas)));
+            QCOMPARE(l.informe.límiteMs, kLímiteMs);
+            QVERIFY2(l.informe.últimaLecturaMs < kLímiteMs && l.informe.esperaHastaMs <= kLímiteMs,
+                     qPrintable(Resumen(r.lecturas)));
             if (!c.esperado.isEmpty() && l.texto == c.esperado) {
+                // The frames that gave it arrived over a second, by the
+                // moments each read took inside itself.
+                QVERIFY2(l.informe.finRachaMs - l.informe.inicioRachaMs >= kEstableMs, qPrintable(Resumen(r.lecturas)));
                 ++bien;
                 continue;
             }
@@ -328,13 +366,17 @@ private slots:
         // stopped at, not one it passed on the way.
         QVERIFY2(l.inicio < r.asentado, qPrintable(QStringLiteral("started %1 ms after the stop").arg(l.inicio - r.asentado)));
         QCOMPARE(l.texto, QStringLiteral("15230"));
-        // The rule takes it a second after the first settled frame or reply
-        // came (about 1,1 s after the stop on a quiet machine; the capture
-        // table checks the second to the millisecond); 1,5 s is the promise,
-        // and a loaded machine gets half a second more for the relay of the
-        // pair and the simulator's turn.
-        QVERIFY2(l.fin - r.asentado <= 1500 + kCargaMs,
-                 qPrintable(QStringLiteral("read %1 ms after the stop").arg(l.fin - r.asentado)));
+        // By the reading's own clock: the run that gave the weight began
+        // with a frame that left the scale after the stop, and the reading
+        // ended at the read that made that run a second long, not later
+        // (about 1,1 s after the stop on a quiet machine).
+        const InformeLectura& i = l.informe;
+        QVERIFY2(i.origenMs + i.inicioRachaMs >= r.asentado,
+                 qPrintable(QStringLiteral("the run began %1 ms before the stop").arg(r.asentado - i.origenMs - i.inicioRachaMs)));
+        QVERIFY(i.finRachaMs - i.inicioRachaMs >= kEstableMs);
+        bool decidido = true;
+        PesoDeCaptura(Asientos()[indice].método, i.captura.Primeras(i.captura.Lecturas() - 1), &decidido);
+        QVERIFY(!decidido);
     }
 };
 

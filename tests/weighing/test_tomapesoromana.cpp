@@ -416,18 +416,22 @@ private slots:
         QCOMPARE(d->ElPeso, aceptado);
     }
 
-    // What a continuous-output scale sends while the reads run: the box
-    // shows one whole frame's weight, which is taken, or the refusal is shown
-    // and the box keeps what it held, which is no weight.
+    // What a continuous-output scale sends while the reads run ("|": the
+    // rest 1,1 s later): the box shows one whole frame's weight, which is
+    // taken, or the refusal is shown and the box keeps what it held, which
+    // is no weight. Frames that came together, with silence after them,
+    // are no steady weight.
     void metodo2Tramas_data() {
         QTest::addColumn<QByteArray>("tramas");
         QTest::addColumn<QString>("peso");    // empty: refused
         QTest::addColumn<QString>("motivo");
-        QTest::newRow("dos tramas iguales") << QByteArray("\r\n  15230 kg\r\n  15230 kg\r\n") << "15230" << "";
-        QTest::newRow("con decimales") << QByteArray("\r\n  15230.5 kg\r\n  15230.5 kg\r\n") << "15230,5" << "";
+        QTest::newRow("dos tramas iguales") << QByteArray("\r\n  15230 kg\r\n|  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("con decimales") << QByteArray("\r\n  15230.5 kg\r\n|  15230.5 kg\r\n") << "15230,5" << "";
         QTest::newRow("trama partida al principio")
-            << QByteArray("30 kg\r\n  15230 kg\r\n  15230 kg\r\n") << "15230" << "";
-        QTest::newRow("se asienta") << QByteArray("\r\n  15990 kg\r\n  15230 kg\r\n  15230 kg\r\n") << "15230" << "";
+            << QByteArray("30 kg\r\n  15230 kg\r\n|  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("se asienta") << QByteArray("\r\n  15990 kg\r\n  15230 kg\r\n|  15230 kg\r\n") << "15230" << "";
+        QTest::newRow("dos tramas juntas y silencio")
+            << QByteArray("\r\n  15230 kg\r\n  15230 kg\r\n") << "" << "durante menos de un segundo";
         QTest::newRow("una sola trama") << QByteArray("\r\n  15230 kg\r\n") << "" << "un solo peso completo";
         QTest::newRow("comienzo no visto") << QByteArray("  15230 kg\r\n") << "" << "La pesa no envió una trama completa";
         QTest::newRow("variando") << QByteArray("\r\n  15230 kg\r\n  15330 kg\r\n") << "" << "El peso está variando";
@@ -449,7 +453,11 @@ private slots:
         // The frames arrive while the reads run.
         std::thread escala([&romana, &tramas] {
             QThread::msleep(100);
-            romana.Escribir(tramas);
+            const QList<QByteArray> partes = tramas.split('|');
+            for (qsizetype i = 0; i < partes.size(); ++i) {
+                if (i > 0) QThread::msleep(1100);
+                romana.Escribir(partes[i]);
+            }
         });
         d->Command1->click();
         escala.join();
@@ -579,6 +587,7 @@ private slots:
         d->Peso->setText(QStringLiteral("777"));
         CuentaPintadas pintadas(d->Peso, [&d] { return d->Leyendo(); });
         bool probado = false;
+        int lecturasAlDetener = -1;
         QTimer reloj;
         QElapsedTimer desde;
         reloj.setInterval(10);
@@ -589,6 +598,7 @@ private slots:
                 return;
             }
             probado = true;
+            lecturasAlDetener = d->Comm1.LecturasHechas();
             d->Aceptar->click();
             d->Command1->click();
             QTest::keyClicks(d->Peso, QStringLiteral("5"));
@@ -600,10 +610,11 @@ private slots:
         desde.start();
         reloj.start();
         d->Command1->click();
-        const qint64 ms = desde.elapsed();
         QVERIFY(probado);
         QVERIFY2(pintadas.cuenta > 0, "the window did not paint during the reading");
-        QVERIFY2(ms < d->Comm1.Ventanas().lecturaMs - 500, qPrintable(QString::number(ms)));
+        // The stop ended the reading at its next turn, by the reading's own
+        // count: not one read of the port after it, however busy the machine.
+        QCOMPARE(d->Comm1.LecturasHechas(), lecturasAlDetener);
         QVERIFY(!d->Leyendo());
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(d->Peso->text(), QStringLiteral("777"));
