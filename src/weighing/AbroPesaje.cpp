@@ -36,8 +36,8 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.Vehiculos->setText(p.vehículos);
     w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
     w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
-    w.PesoFinal->setText(NúmeroPlano(p.pesoFinal));
-    w.PesoInicial->setText(p.pesoInicialCaja);
+    w.PongoPesoCamión(p.pesoFinal);
+    w.PongoPesoInicial(p.pesoFinal);
     w.ContadorItemPesado = p.contadorItemPesado;
     w.HoraFinal = p.horaFinal;
     w.PedidoFueAutorizado = true;
@@ -46,10 +46,8 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     Grilla* g = w.Grid1;
     g->SetRows(1);
     for (const FilaPesajeAbierta& f : p.filas) {
-        g->SetRows(g->Rows() + 1);
-        const int r = g->Rows() - 1;
-        for (int c = 0; c < ColPesaje::kColumnas; ++c)
-            if (!f.celdas[c].isEmpty()) g->SetTextMatrix(r, c, f.celdas[c]);
+        const int r = g->Rows();
+        w.PongoFila(r, f.celdas, f.valores);
         if (f.pesada) {
             w.LimpioIconos();
             w.PongoIcono(r);
@@ -62,9 +60,13 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.CuentaItemsYaPEsadosSacos = p.cuentaItemsSacos;
     w.CantidadCantidadesSeleccionadas->setText(p.kilosPedidos);
     w.CantidadUnidadesSeleccionadas->setText(p.sacosPedidos);
-    w.CantidadCantidadesCargados->setText(p.kilosCargados);
+    w.PongoKilosCargados(p.kilosCargadosValor, p.kilosCargados);
     w.CantidadUnidadesCargadas->setText(p.sacosCargados);
-    w.PesoFinal->setText(p.pesoFinalCaja);
+    // Bulk: the truck's weight now; sacks: empty until the truck is weighed.
+    if (esGranel)
+        w.PongoPesoCamión(p.pesoFinal);
+    else
+        w.PesoFinal->clear();
     w.PesoEsperado = p.pesoEsperado;
 
     w.Montando = false;

@@ -81,6 +81,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     // The first ticket of each line of the order.
     struct Ticket {
         QString código;
+        qint64 clave;
         qint64 número;
         double entrada, salida;
     };
@@ -93,7 +94,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                      hayTickets = true;
                      const qint64 línea = t.value(4).toLongLong();
                      if (!tickets.contains(línea))
-                         tickets.insert(línea, {t.value(0).toString(), t.value(1).toLongLong(), t.value(2).toDouble(),
+                         tickets.insert(línea, {t.value(0).toString(), t.value(0).toLongLong(), t.value(1).toLongLong(), t.value(2).toDouble(),
                                                 t.value(3).toDouble()});
                  });
 
@@ -138,6 +139,9 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
         }
         c[ColPesaje::Sacos] = NúmeroPlano(sacos);
         c[ColPesaje::Kilos] = NúmeroPlano(kilos);
+        f.valores.línea = código;
+        f.valores.producto = producto;
+        f.valores.kilos = kilos;
         sacosPedidos = sacosPedidos.value_or(0) + sacos;
         // The ordered kilos are kept whole, halves to the even neighbour, after every line.
         kilosPedidos = RedondeoPar(kilosPedidos.value_or(0) + kilos);
@@ -149,6 +153,9 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
             c[ColPesaje::Peso] = NúmeroPlano(kilos);
             c[ColPesaje::Diferencia] = QStringLiteral("0");
             c[ColPesaje::Ticket] = QStringLiteral(" ");
+            f.valores.pesada = true;
+            f.valores.entrada = corriente;
+            f.valores.salida = corriente + kilos;
             corriente += kilos;
             sacosCargados = sacosCargados.value_or(0) + sacos;
             kilosCargados = kilosCargados.value_or(0) + kilos;
@@ -164,6 +171,10 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                 c[ColPesaje::Peso] = NúmeroPlano(neto);
                 c[ColPesaje::Diferencia] = NúmeroPlano(neto - kilos);
                 c[ColPesaje::Ticket] = NúmeroTicket(it->número);
+                f.valores.pesada = true;
+                f.valores.entrada = entrada;
+                f.valores.salida = salida;
+                f.valores.ticket = it->clave;
                 kilosCargados = kilosCargados.value_or(0) + neto;
                 f.pesada = true;
             }
@@ -174,6 +185,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     r.kilosPedidos = TextoTotal(kilosPedidos);
     r.sacosPedidos = TextoTotal(sacosPedidos);
     r.kilosCargados = TextoTotal(kilosCargados);
+    r.kilosCargadosValor = kilosCargados.value_or(0);
     r.sacosCargados = TextoTotal(sacosCargados);
     if (esGranel) {
         r.pesoFinalCaja = NúmeroPlano(r.pesoFinal);
