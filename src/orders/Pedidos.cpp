@@ -110,12 +110,10 @@ void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<Fil
         if (f.Producto == 0) continue;
         const auto p = Fila(db, QStringLiteral("SELECT Nombre, \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(main),
                             {f.Producto});
-        if (!p)
-            throw RechazoFila(QStringLiteral("El producto de la fila %1 ya no existe. Por favor verifique.").arg(i + 1), i + 1,
-                              CeldaFila::Producto);
         // The kilograms of a sack line were computed from the lot size the
-        // row was filled with; a bulk line's kilograms were typed.
-        if (f.Sacos <= 0 || f.Lote.Granel()) continue;
+        // row was filled with; a bulk line's kilograms were typed. A product
+        // no longer listed keeps the line as it is (its name shows empty).
+        if (!p || f.Sacos <= 0 || f.Lote.Granel()) continue;
         const LoteProducto ahora = LoteProducto::DeCampo(p->value(1));
         if (!ahora.Granel() && ahora.KilosPorSaco() == f.Lote.KilosPorSaco()) continue;
         const QString nombre = p->value(0).toString();

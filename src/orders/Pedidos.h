@@ -77,10 +77,10 @@ QString RevisoLíneasPedido(const QVector<FilaPedido>& filas, int* fila = nullpt
 // whose kilograms are bounded by the scale's range where they are saved).
 QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
 
-// Inside the caller's transaction: every row's product as stored now (`main`
-// is the main file's schema on the connection, "main.") still exists and,
-// for a row with sacks, still has the kilograms per sack its kilograms were
-// computed from. Throws RechazoFila naming the row and the product when not.
+// Inside the caller's transaction: every row with sacks whose product is
+// stored (`main` is the main file's schema on the connection, "main.") still
+// has the kilograms per sack its kilograms were computed from. Throws
+// RechazoFila naming the row and the product when not.
 void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<FilaPedido>& filas);
 
 struct BanderasPedido {

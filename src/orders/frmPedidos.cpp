@@ -568,6 +568,21 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
     }
     auto sacos = static_cast<std::int32_t>(l.valor);
     const ValorFila& v = Números(fila);
+    // The kilograms follow the product's lot size as stored now: another
+    // station may have changed it since the row was filled.
+    if (v.fila.Producto > 0 && !Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) {
+        try {
+            const LoteProducto ahora = LoteProducto::DeCampo(Valor(
+                Conexión(BD::Principal), QStringLiteral("Select TamañoLote from Productos Where Código=?"), {v.fila.Producto}));
+            if (ahora.conocido && (ahora.milésimas != v.fila.Lote.milésimas || !v.fila.Lote.conocido)) {
+                Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(ahora));
+                valores_[fila].fila.Lote = ahora;
+                Anoto(fila);
+            }
+        } catch (const ErrorBD&) {
+            // Unreadable now: the row keeps the lot size it was filled with; the save checks it.
+        }
+    }
     // What the save would refuse is refused here, while the clerk is on the cell.
     if (sacos == 0 && SacosObligatorios(v.fila))
         return rechazo(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(fila));
@@ -577,7 +592,7 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
         PongoSacos(fila, sacos);
         return true;
     }
-    const LoteProducto lote = v.fila.Lote;
+    const LoteProducto lote = Números(fila).fila.Lote;
     const std::optional<qint64> kilos = KilosDeSacos(lote, sacos);
     if (!kilos || *kilos > kKilosLíneaMáximos)
         return rechazo(QStringLiteral("\"Sacos\": %1 sacos de %2 kg pasan de %3 kg, el máximo de una línea. Por favor verifique.")

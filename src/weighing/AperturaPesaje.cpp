@@ -32,11 +32,12 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     QSqlDatabase db = ConexiónConjunta();
     enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
            cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehículo, cPlacas, cTipo, cMarca, cModelo,
-           cCapacidad, cClienteHallado, cNombreRif };
+           cCapacidad, cClienteHallado, cNombreRif, cNúmero, cLocal, cFecha, cGuía };
     const auto pedido = Fila(db, QStringLiteral(
         "SELECT P.Facturado, P.Anulado, P.Pesado, P.%1, P.Cliente, P.NoImprimir, P.PesoFinal, P.ContadorItemPesado, "
         "P.HoraFinal, P.TieneSacos, P.PesadoSacos, P.CantidadItems, "
-        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif "
+        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif, "
+        "P.\"Número\", P.Local, P.Fecha, P.GuiaTraslado "
         "FROM modulo.PedidoCliente P "
         "LEFT JOIN modulo.Choferes H ON H.\"Código\" = ifnull(P.Chofer, 0) "
         "LEFT JOIN modulo.\"Vehículos\" V ON V.\"Código\" = ifnull(P.Vehiculo, 0) "
@@ -73,9 +74,13 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     r.contadorItemPesado = o.value(cContador).toLongLong();
     const QString horaFinal = o.value(cHoraFinal).toString();
     r.horaFinal = horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(horaFinal);
-    r.esLocal = fila.número.startsWith(QLatin1Char('-'));
-    r.pedidoCaja = NúmeroSinCeros(fila.número);
-    r.título = QStringLiteral("Pesando Pedido ") + fila.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
+    // The series, number, date and guide as stored: the list may be older.
+    r.esLocal = Sí(o.value(cLocal));
+    r.número = NúmeroDocumento(o.value(cNúmero).toLongLong(), r.esLocal);
+    r.fecha = DíaDeTexto(o.value(cFecha).toString());
+    r.guía = o.value(cGuía).toString();
+    r.pedidoCaja = NúmeroSinCeros(r.número);
+    r.título = QStringLiteral("Pesando Pedido ") + r.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
     r.pesoInicialCaja = NúmeroPlano(r.pesoFinal);
 
     // The first ticket of each line of the order.

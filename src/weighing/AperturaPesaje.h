@@ -60,11 +60,15 @@ struct PesajeAbierto {
     QString sacosCargados;
     QString pesoFinalCaja;         // the PesoFinal box (empty for sacks)
     QString pesoInicialCaja;       // the PesoInicial box
-    bool esLocal = false;
+    bool esLocal = false;          // the order's Local, as stored
+    QString número;                // the order's number as the lists show it: "00000012", "-00000012"
+    QDate fecha;                   // the order's date, as stored
+    QString guía;                  // the order's GuiaTraslado, as stored
     QString pedidoCaja;            // the hidden Pedido box: "123", "-12"
     QString título;                // "Pesando Pedido " + number, + " (Local)"
 };
 
-// Reads the order of the row for a bulk (esGranel) or sacks weighing.
-// Throws ErrorBD when the files fail.
+// Reads the order of the row (by its Código; everything else as the order is
+// stored now, not as the list showed it) for a bulk (esGranel) or sacks
+// weighing. Throws ErrorBD when the files fail.
 PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila);

@@ -128,9 +128,11 @@ void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea, qint64 produc
     const auto fila = Fila(db, QStringLiteral("SELECT Pedido, Producto, Cantidad FROM PedidoClienteDetalle WHERE \"Código\" = ?"),
                            {línea});
     if (!fila || fila->value(0).toLongLong() != pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
-    if (fila->value(1).toLongLong() != producto || fila->value(2).toDouble() != 0)
-        throw PesajeCambiado(MensajePesaje::DocumentoCambiado(QStringLiteral("El item del pedido"), false,
-                                                              QStringLiteral("cambió su producto o su cantidad")));
+    if (fila->value(1).toLongLong() != producto || fila->value(2).toDouble() != 0) {
+        const auto p = Fila(db, QStringLiteral("SELECT \"Número\", Local FROM PedidoCliente WHERE \"Código\" = ?"), {pedido});
+        throw PesajeCambiado(MensajePesaje::DocumentoCambiado(p ? DocumentoPedido(*p) : QStringLiteral("El pedido"), false,
+                                                              QStringLiteral("cambió el producto de una línea")));
+    }
     if (Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE PedidoDetalle = ? AND Pedido = ?"), {línea, pedido}, 0)
             .toLongLong() > 0)
         throw PesajeCambiado(MensajePesaje::ItemYaPesado);
