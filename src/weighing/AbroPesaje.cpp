@@ -26,6 +26,7 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.Label13->setVisible(true);
     w.Guía->setVisible(true);
     w.Guía->setText(p.guía);
+    w.GuíaGuardada = p.guía;
     w.setWindowTitle(QStringLiteral("Pesando Pedido ") + p.número);
     w.Pedido->setText(p.pedidoCaja);
     w.Fecha->SetValue(p.fecha);

@@ -284,6 +284,9 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
                           .arg(d.esGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos"));
         QVariantList valores = {r.controlPesado};
         if (completo) sql += QStringLiteral(", Pesado = 1");
+        if (d.guía && d.guíaLeída && fila.value(QStringLiteral("GuiaTraslado")).toString() != *d.guíaLeída)
+            throw PesajeCambiado(MensajePesaje::DocumentoCambiado(DocumentoPedido(fila), false,
+                                                                  QStringLiteral("cambió su guía de traslado")));
         if (d.guía) {
             sql += QStringLiteral(", GuiaTraslado = ?");
             valores << *d.guía;

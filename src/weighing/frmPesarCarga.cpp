@@ -516,6 +516,7 @@ void frmPesarCarga::Aceptar_Click() {
     d.diferencia = diferencia;
     d.pesoMedido = medido;
     if (Función != 2 && !Guía->isHidden() && !Guía->text().isEmpty()) d.guía = Guía->text();
+    d.guíaLeída = GuíaGuardada;
     d.momento = Ahora();
     if (sacos) {
         for (int i = 1; i < Grid1->Rows(); ++i) {

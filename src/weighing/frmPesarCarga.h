@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Grilla;
 class QLabel;
@@ -61,6 +62,7 @@ public:
     // can no longer be weighed here: the window then closes.
     std::function<bool()> Recargar;
     bool CambióAfuera = false;         // out: a write was refused because of a change elsewhere
+    std::optional<QString> GuíaGuardada;  // in, mode 1: the order's guide as read, re-checked when the box is saved
 
     // ---- Controls.
     QLabel* Label1;   // "Pedido" (hidden)

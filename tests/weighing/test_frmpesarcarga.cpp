@@ -342,6 +342,8 @@ private slots:
         QTest::newRow("sacos: kilos de una línea")
             << false << "UPDATE PedidoClienteDetalle SET Cantidad = 110, CantidadDecimal = 4400 WHERE Pedido = %1"
             << "cambiaron los kilos de sus sacos";
+        QTest::newRow("sacos: guía") << false << "UPDATE PedidoCliente SET GuiaTraslado = 'G-99' WHERE Código = %1"
+                                     << "cambió su guía de traslado";
     }
     void pedidoCambiadoAfuera() {
         QFETCH(bool, granel);
@@ -351,6 +353,7 @@ private slots:
         const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER"));
         const int vehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
         const int producto = AgregarProducto();
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET GuiaTraslado = 'G-1' WHERE Código = ?"), {p});
         auto w = Abierta(p, granel);
         OtraEstación(Sesión.RutaBDMódulo, {cambio.arg(p).arg(chofer).arg(vehículo).arg(producto)});
         auto intento = [&] {
@@ -384,6 +387,10 @@ private slots:
         const double desde = qué == QStringLiteral("cambió el peso del vehículo") ? 10500 : 10000;
         QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), desde);
         if (!granel) QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), desde + línea.value(1).toDouble());
+        // The other station's guide was shown and kept.
+        if (!granel)
+            QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(),
+                     qué == QStringLiteral("cambió su guía de traslado") ? QStringLiteral("G-99") : QStringLiteral("G-1"));
     }
 
     // The order was annulled, or its sacks confirmed, from elsewhere while
