@@ -473,6 +473,7 @@ private slots:
                      esperadas[f - 1]);
         QCOMPARE(v.w.Grid1->Row(), 2);
         QCOMPARE(v.w.Grid1->Col(), ColPedido::Sacos);
+        QVERIFY(v.w.Grid1->hasFocus());
 
         // The row's sacks typed again take the new lot size.
         m.Limpiar();

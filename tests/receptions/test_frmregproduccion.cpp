@@ -220,7 +220,7 @@ private slots:
         Guion g;
         g.picks = {lugar, operador, sacos, granel, 0, máquina};
         QStringList mensajesCelda;
-        bool abierta = false, listo = true;
+        bool abierta = false, listo = true, foco = false;
         int filaActual = 0, colActual = 0;
         QList<QStringList> filas;
         g.editor = [&](frmPedidos& e) {
@@ -246,6 +246,7 @@ private slots:
             listo = e.Listo;
             filaActual = e.Grid1->Row();
             colActual = e.Grid1->Col();
+            foco = e.Grid1->hasFocus();
             for (int f = 1; f < e.Grid1->Rows(); ++f)
                 filas << QStringList{e.Grid1->TextMatrix(f, ColPedido::Producto), e.Grid1->TextMatrix(f, ColPedido::Sacos),
                                      e.Grid1->TextMatrix(f, ColPedido::Kilos)};
@@ -261,6 +262,7 @@ private slots:
         QVERIFY(!listo);
         QCOMPARE(filaActual, 1);
         QCOMPARE(colActual, int(ColPedido::Sacos));
+        QVERIFY(foco);
         QCOMPARE(filas.value(0), (QStringList{QString::number(sacos), QStringLiteral("5"), QStringLiteral("200")}));
         QCOMPARE(filas.value(1), (QStringList{QString::number(granel), QStringLiteral("0"), QStringLiteral("1234,5")}));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
