@@ -2,22 +2,33 @@
 
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
 
 #include <QSqlRecord>
 
-QString CambioEstadoPedido(qint64 código, const QString& estado) {
+QString MensajeEstadoCambiado(const QString& número, const QString& estado) {
+    return QStringLiteral("El estado del pedido %1 cambió en otra estación: ahora es \"%2\". Nada se modificó. "
+                          "Por favor actualice la lista.")
+        .arg(número, estado);
+}
+
+QString CambioEstadoPedido(qint64 código, const QString& estadoLeído) {
     try {
         QSqlDatabase db = Conexión(BD::Módulo);
         // The order is read inside the transaction, so that the rights are
         // checked on what is written.
         Transacción t(db);
-        const auto pedido = Fila(db, QStringLiteral("SELECT Código, Facturado, Pesado, Local FROM PedidoCliente WHERE Código = ?"),
+        const auto pedido = Fila(db, QStringLiteral("SELECT Código, Facturado, Pesado, Local, Anulado, Número, Fecha "
+                                                    "FROM PedidoCliente WHERE Código = ?"),
                                  {código});
         if (!pedido) throw ErrorBD(QStringLiteral("No se encontró el pedido."));
         const bool facturado = pedido->value(1).toInt() != 0;
         const bool pesado = pedido->value(2).toInt() != 0;
         const bool local = pedido->value(3).toInt() != 0;
+        const bool anulado = pedido->value(4).toInt() != 0;
 
         if ((pesado || facturado) && !Sesión.PuedeAnularPedidoFacturado) {
             if (facturado) {
@@ -29,12 +40,21 @@ QString CambioEstadoPedido(qint64 código, const QString& estado) {
                 return {};
             }
         }
-        if (estado == QStringLiteral("Vencido")) return {};
+        if (estadoLeído == QStringLiteral("Vencido")) return {};
+        // Annul or reactivate follows the stored flag; when another station
+        // annulled or reactivated the order since the list was read, the
+        // clerk's double click meant the other change: nothing is written.
+        if (anulado != (estadoLeído == QStringLiteral("Anulado"))) {
+            MsgBox(MensajeEstadoCambiado(NúmeroDocumento(pedido->value(5).toLongLong(), local),
+                                         EstadoPedido(anulado, facturado, local, pesado,
+                                                      DíaDeTexto(pedido->value(6).toString()))));
+            return {};
+        }
 
-        const bool reactivo = estado == QStringLiteral("Anulado") && Sesión.PuedeReactivarPedidos;
-        const int anulado = reactivo ? 0 : 1;
-        Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Anulado = ? WHERE Pedido = ?"), {anulado, código});
-        Ejecutar(db, QStringLiteral("UPDATE PedidoCliente SET Anulado = ? WHERE Código = ?"), {anulado, código});
+        const bool reactivo = anulado && Sesión.PuedeReactivarPedidos;
+        const int nuevo = reactivo ? 0 : 1;
+        Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Anulado = ? WHERE Pedido = ?"), {nuevo, código});
+        Ejecutar(db, QStringLiteral("UPDATE PedidoCliente SET Anulado = ? WHERE Código = ?"), {nuevo, código});
         t.Confirmar();
         if (!reactivo) return QStringLiteral("Anulado");
         // The reactivated row shows the status of its flags; an expired order

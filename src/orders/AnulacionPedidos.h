@@ -2,14 +2,20 @@
 // Annulment and reactivation of an order with all its scale tickets.
 #include <QString>
 
-// The status change of a double click on a row of the status list. estado is
-// the status the row shows. Checks the user's rights on the stored order
-// (showing the refusal), does nothing for an expired order, reactivates an
-// annulled order for a user with the right and annuls it in every other case,
-// the order and all its tickets in one transaction. A failure rolls back and
-// is shown. Returns the status the row shows afterwards; empty when nothing
-// changed.
-QString CambioEstadoPedido(qint64 código, const QString& estado);
+// The status change of a double click on a row of the status list.
+// estadoLeído is the status the window computed for the row from the values
+// it keeps beside it (EstadoPedido), never the cell's text. Checks the user's
+// rights on the stored order (showing the refusal), does nothing for an
+// expired order, reactivates an order whose stored Anulado is set for a user
+// with the right and annuls it in every other case, the order and all its
+// tickets in one transaction. When the stored Anulado no longer matches
+// estadoLeído (another station annulled or reactivated it) nothing is written
+// and MensajeEstadoCambiado is shown. A failure rolls back and is shown.
+// Returns the status the row shows afterwards; empty when nothing changed.
+QString CambioEstadoPedido(qint64 código, const QString& estadoLeído);
+
+// "El estado del pedido 00000012 cambió en otra estación: ahora es "Anulado". ..."
+QString MensajeEstadoCambiado(const QString& número, const QString& estado);
 
 // Messages of the status change.
 inline const QString kNoAnularDespachado =

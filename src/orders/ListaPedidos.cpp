@@ -73,8 +73,9 @@ QString NúmeroSinCeros(const QString& númeroLista) {
     return ok ? QString::number(n) : QStringLiteral("0");
 }
 
-QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
+QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint64>* códigos) {
     QVector<QStringList> filas;
+    if (códigos) códigos->clear();
     const QString condición = CondiciónModo(filtro.funcion);
     if (condición.isEmpty()) return filas;
 
@@ -129,6 +130,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro) {
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
         f[ColBuscar::Código] = QString::number(p.value(cCódigo).toLongLong());
+        if (códigos) códigos->push_back(p.value(cCódigo).toLongLong());
         f[ColBuscar::Fecha] = DíaLista(DíaDeTexto(p.value(cFecha).toString()));
         f[ColBuscar::Número] = NúmeroDocumento(p.value(cNúmero).toLongLong(), Sí(p.value(cLocal)));
         if (!p.isNull(cHallado)) {

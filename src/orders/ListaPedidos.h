@@ -56,8 +56,9 @@ struct FiltroBuscarPedido {
 
 // The orders of the mode that the filters select, newest `Código` first, each
 // as the 14 texts of the picker's columns. Expired orders (more than four days
-// old) are left out. Throws ErrorBD when a database fails.
-QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro);
+// old) are left out. `códigos`, when given, takes each row's order Código
+// (the key a window keeps beside the row). Throws ErrorBD when a database fails.
+QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint64>* códigos = nullptr);
 
 // The invoicing block mark: "1" when NoImprimir is set and |Diferencia| > 30.
 // A NULL in either gives "0".

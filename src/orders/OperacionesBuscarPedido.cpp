@@ -14,15 +14,20 @@ using CampoSiNo::Sí;
 
 namespace {
 
-QDate FechaDeFila(const QStringList& fila) {
-    return QDate::fromString(fila.value(ColBuscar::Fecha), QStringLiteral("dd/MM/yyyy"));
+std::optional<QSqlRecord> LeoPedido(qint64 código) {
+    if (código <= 0) return std::nullopt;
+    return Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {código});
 }
 
-std::optional<QSqlRecord> LeoPedido(const QStringList& fila) {
-    bool ok = false;
-    const qint64 código = fila.value(ColBuscar::Código).toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {código});
+QDate FechaPedido(const QSqlRecord& pedido) { return DíaDeTexto(pedido.value(QStringLiteral("Fecha")).toString()); }
+
+// The number as the lists show it: "00000012", "-00000012" for a local order.
+QString NúmeroPedido(const QSqlRecord& pedido) {
+    return NúmeroDocumento(pedido.value(QStringLiteral("Número")).toLongLong(), Sí(pedido, "Local"));
+}
+
+QString NombreCliente(const std::optional<QSqlRecord>& cliente) {
+    return cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString();
 }
 
 bool TieneTickets(qint64 pedido) {
@@ -51,10 +56,10 @@ QString DescripciónVehículo(const QVariant& placas, const QVariant& tipo, cons
            QStringLiteral(" Cap: ") + NúmeroPlano(capacidad);
 }
 
-PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& fila) {
+PreparaciónAutorización PreparoAutorización(int funcion, qint64 códigoPedido) {
     PreparaciónAutorización r;
     const bool edición = funcion == 7;
-    const auto pedido = LeoPedido(fila);
+    const auto pedido = LeoPedido(códigoPedido);
     if (!pedido) {
         r.error = MensajeLanzador::NoExiste;
         return r;
@@ -83,22 +88,24 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
         return r;
     }
 
+    const QString número = NúmeroPedido(*pedido);
+    const QString guía = pedido->value(QStringLiteral("GuiaTraslado")).toString();
     QVariantMap& d = r.datos;
     d.insert(QStringLiteral("Función"), edición ? 2 : 1);
-    d.insert(QStringLiteral("PedidoAutorizado"), fila.value(ColBuscar::Código).toLongLong());
+    d.insert(QStringLiteral("PedidoAutorizado"), código);
     d.insert(QStringLiteral("PedidoFueAutorizado"), false);
     d.insert(QStringLiteral("ElCliente"), pedido->value(QStringLiteral("Cliente")).toLongLong());
-    d.insert(QStringLiteral("ElNombreCliente"), fila.value(ColBuscar::Cliente));
-    d.insert(QStringLiteral("LaFecha"), FechaDeFila(fila));
+    d.insert(QStringLiteral("ElNombreCliente"), NombreCliente(cliente));
+    d.insert(QStringLiteral("LaFecha"), FechaPedido(*pedido));
     d.insert(QStringLiteral("caption"), (edición ? QStringLiteral("Editando Pesaje Inicial Pedido ")
                                                  : QStringLiteral("Tomando Pesaje Inicial Pedido ")) +
-                                            fila.value(ColBuscar::Número));
-    d.insert(QStringLiteral("Pedido"), NúmeroSinCeros(fila.value(ColBuscar::Número)));
-    d.insert(QStringLiteral("Fecha"), FechaDeFila(fila));
-    d.insert(QStringLiteral("Cliente"), cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString());
-    d.insert(QStringLiteral("LaGuía"), fila.value(ColBuscar::Guía));
+                                            número);
+    d.insert(QStringLiteral("Pedido"), NúmeroSinCeros(número));
+    d.insert(QStringLiteral("Fecha"), FechaPedido(*pedido));
+    d.insert(QStringLiteral("Cliente"), NombreCliente(cliente));
+    d.insert(QStringLiteral("LaGuía"), guía);
     if (edición) {
-        d.insert(QStringLiteral("Guía"), fila.value(ColBuscar::Guía));
+        d.insert(QStringLiteral("Guía"), guía);
         QSqlDatabase m = Conexión(BD::Módulo);
         if (const auto chofer = Fila(m, QStringLiteral("SELECT * FROM Choferes WHERE \"Código\" = ?"),
                                      {pedido->value(QStringLiteral("Chofer")).toLongLong()})) {
@@ -119,10 +126,10 @@ PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& f
     return r;
 }
 
-PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
+PreparaciónEdición PreparoEdición(int funcion, qint64 códigoPedido) {
     PreparaciónEdición r;
     const bool devolución = funcion == 6;
-    const auto pedido = LeoPedido(fila);
+    const auto pedido = LeoPedido(códigoPedido);
     if (!pedido) {
         r.error = MensajeLanzador::NoExiste;
         return r;
@@ -143,12 +150,14 @@ PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
     r.pedido = código;
     r.funcionVentana = devolución ? 4 : 1;
     r.cliente = pedido->value(QStringLiteral("Cliente")).toLongLong();
-    r.nombreCliente = fila.value(ColBuscar::Cliente);
-    r.fecha = FechaDeFila(fila);
-    r.título = (devolución ? QStringLiteral("Devolviendo Pedido ") : QStringLiteral("Editando Pedido ")) +
-               fila.value(ColBuscar::Número);
-    r.númeroSimple = NúmeroSinCeros(fila.value(ColBuscar::Número));
-    r.clienteNombreRif = cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString();
+    // The date, like the key, client and lines, as the order holds it now:
+    // the list may be older than another station's change.
+    const QString número = NúmeroPedido(*pedido);
+    r.nombreCliente = NombreCliente(cliente);
+    r.fecha = FechaPedido(*pedido);
+    r.título = (devolución ? QStringLiteral("Devolviendo Pedido ") : QStringLiteral("Editando Pedido ")) + número;
+    r.númeroSimple = NúmeroSinCeros(número);
+    r.clienteNombreRif = NombreCliente(cliente);
     r.observación = pedido->value(QStringLiteral("Observación")).toString();
 
     // The lines with their products (main file) in one read.
@@ -181,5 +190,10 @@ PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila) {
         }
         r.líneas.push_back(línea);
     }
+    r.leído.leído = true;
+    r.leído.número = número;
+    r.leído.Cliente = static_cast<std::int32_t>(r.cliente);
+    r.leído.Fecha = r.fecha;
+    for (const LíneaPedidoEditado& l : r.líneas) r.leído.Líneas.push_back(l.fila);
     return r;
 }

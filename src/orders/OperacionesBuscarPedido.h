@@ -6,7 +6,6 @@
 #include "orders/Pedidos.h"
 #include <QDate>
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 
@@ -22,18 +21,21 @@ inline const QString NoDevolvible = QStringLiteral("Este pedido no podrá devolv
 QString ClienteCNA(const QString& nombre);
 }  // namespace MensajeLanzador
 
-// The load authorization of a row, for `TomoPesoInicial` (mode 2) and
-// `EditoPesoInicial` (mode 7). When `error` is empty, `datos` holds what the
+// The load authorization of the order `pedido` (the Código the picker keeps
+// beside its row), for `TomoPesoInicial` (mode 2) and `EditoPesoInicial`
+// (mode 7). Everything comes from the order as stored now, never from the
+// list, which may be older. When `error` is empty, `datos` holds what the
 // authorization window is filled with (keys as its members and boxes):
 //   Función (1 take, 2 edit), PedidoAutorizado (order Código), PedidoFueAutorizado (false),
-//   ElCliente, ElNombreCliente (column 4), LaFecha (QDate of column 1), LaGuía (column 11),
-//   caption, Pedido (number as plain digits), Fecha (QDate), Cliente (client's NombreRif);
+//   ElCliente, ElNombreCliente (the client's NombreRif), LaFecha (the order's date),
+//   LaGuía (GuiaTraslado), caption (with the number as the lists show it),
+//   Pedido (number as plain digits), Fecha (QDate), Cliente (client's NombreRif);
 //   edit only: Guía, ElChofer, Chofer, ElVehiculo, Vehiculos, PesoInicial (text), FechaCarga (QDate).
 struct PreparaciónAutorización {
     QString error;
     QVariantMap datos;
 };
-PreparaciónAutorización PreparoAutorización(int funcion, const QStringList& fila);
+PreparaciónAutorización PreparoAutorización(int funcion, qint64 pedido);
 
 // A line of the order as the order window shows it when editing or returning.
 struct LíneaPedidoEditado {
@@ -49,15 +51,17 @@ struct PreparaciónEdición {
     qint64 pedido = 0;         // PedidoEditado
     int funcionVentana = 1;    // 1 edit, 4 return
     qint64 cliente = 0;        // ElCliente
-    QString nombreCliente;     // ElNombreCliente (column 4)
-    QDate fecha;               // LaFecha (column 1)
+    QString nombreCliente;     // ElNombreCliente: the client's NombreRif
+    QDate fecha;               // LaFecha: the order's date as stored
     QString título;            // the order window's caption
     QString númeroSimple;      // the Pedido box
     QString clienteNombreRif;  // the Cliente box; empty when the client is not found
     QString observación;       // the Observacion box; empty when NULL
     QVector<LíneaPedidoEditado> líneas;
+    PedidoLeído leído;         // what the save re-checks before it writes
 };
-PreparaciónEdición PreparoEdición(int funcion, const QStringList& fila);
+// The order `pedido` (the Código the picker keeps beside its row) as stored now.
+PreparaciónEdición PreparoEdición(int funcion, qint64 pedido);
 
 // The vehicle as the authorization window shows it:
 // Placas + "  " + Tipo + "  " + Marca + "  " + Modelo + " Cap: " + Capacidad.

@@ -2,6 +2,7 @@
 // Orders without widgets: the rules of the order lines (line kinds,
 // kilograms from sacks, their bounds) and the two saves of the order window,
 // each in one transaction. They take numbers; the window reads what was typed.
+#include "core/BaseDatos.h"
 #include "core/Numeracion.h"
 #include <QDate>
 #include <QString>
@@ -49,15 +50,38 @@ struct FilaPedido {
     LoteProducto Lote;          // the product's lot size as the row was filled
 };
 
+// The cell of an item row that a refusal names.
+enum class CeldaFila { Ninguna, Producto, Sacos, Kilos };
+
+// A refused save that names an item row (counted from 1) and its cell, so
+// that the window can put the clerk there with every row as typed.
+class RechazoFila : public ErrorBD {
+public:
+    RechazoFila(const QString& descripción, int fila, CeldaFila celda)
+        : ErrorBD(descripción), fila_(fila), celda_(celda) {}
+    int Fila() const { return fila_; }
+    CeldaFila Celda() const { return celda_; }
+
+private:
+    int fila_;
+    CeldaFila celda_;
+};
+
 // The checks of the lines before they are written: no negative quantity;
 // every sack line (a sack product's lot size and sacks above 0) holds the
 // kilograms its sacks give; no line above kKilosLíneaMáximos kilograms.
 // Returns the refusal naming the first row (counted from 1) that fails, or
-// an empty text.
-QString RevisoLíneasPedido(const QVector<FilaPedido>& filas);
+// an empty text; `fila` and `celda`, when given, take that row and cell.
+QString RevisoLíneasPedido(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
 // The same without the bound of an order line (received and produced sacks,
 // whose kilograms are bounded by the scale's range where they are saved).
-QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas);
+QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
+
+// Inside the caller's transaction: every row with sacks whose product is
+// stored (`main` is the main file's schema on the connection, "main.") still
+// has the kilograms per sack its kilograms were computed from. Throws
+// RechazoFila naming the row and the product when not.
+void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<FilaPedido>& filas);
 
 struct BanderasPedido {
     bool TieneGranel = false;  // a line whose sacks are 0
@@ -67,6 +91,16 @@ struct BanderasPedido {
 BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas);
 
 // ---- Saves ------------------------------------------------------------------
+// An order as the edit window read it when it opened: what the save
+// re-reads inside its transaction before it writes over the order.
+struct PedidoLeído {
+    bool leído = false;            // false: nothing to compare (a new order)
+    QString número;                // as the lists show it: "00000492", "-00000012"
+    std::int32_t Cliente = 0;
+    QDate Fecha;
+    QVector<FilaPedido> Líneas;    // product, sacks and kilograms of each line, in order
+};
+
 struct ContenidoPedido {
     std::int32_t Cliente = 0;      // 0: no client picked
     QDate Fecha;
@@ -74,6 +108,7 @@ struct ContenidoPedido {
     bool Local = false;
     qint64 NúmeroMostrado = 0;     // general series: the number the window shows
     QVector<FilaPedido> Filas;     // every grid row; rows without a product are skipped
+    PedidoLeído Leído;             // edit: the order as the window read it
 };
 
 struct PedidoCreado {
@@ -81,11 +116,20 @@ struct PedidoCreado {
     qint64 Número = 0;
 };
 
+// Where a refused save points the clerk: the item row (from 1, 0 for none)
+// and its cell.
+struct UbicaciónRechazo {
+    int fila = 0;
+    CeldaFila celda = CeldaFila::Ninguna;
+};
+
 // Creates the order, its lines and the counter step of its series in one
 // transaction. A general-series number already taken meanwhile is replaced
-// by the next free one after the counter. On failure rolls back, shows the
-// failure message with the error's description and returns false.
-bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr);
+// by the next free one after the counter; a sack line whose product's lot
+// size changed since it was picked is refused. On failure rolls back, shows
+// the failure message with the error's description, fills `dónde` when the
+// refusal names a row, and returns false.
+bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr, UbicaciónRechazo* dónde = nullptr);
 
 // The message after a creation: kPedidoRealizado, and the number saved
 // when it is not the general-series number the window showed.
@@ -95,9 +139,11 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
 // number and the series are not touched): the former client and date are
 // kept in ClienteAnterior and FechaAnterior and every line is written again.
 // Refused, inside the transaction, when the order is gone, weighed,
-// invoiced or annulled, or has a scale ticket. On failure rolls back, shows
+// invoiced or annulled, or has a scale ticket, when its client, date or
+// lines are no longer those of datos.Leído (another station changed them),
+// and when a sack line's lot size changed. On failure rolls back, shows
 // the failure message with the error's description and returns false.
-bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos);
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde = nullptr);
 
 // The order series (general, or local with `local`) for the next free
 // number. `conjunta`: on the joined connection, where the module file's

@@ -26,7 +26,11 @@ frmAnularPedido::frmAnularPedido(QWidget* parent)
 
 QVector<QStringList> frmAnularPedido::Filas(const FiltroListaPedidos& filtro) {
     QVector<QStringList> filas;
-    for (const PedidoListado& p : ListaEstadoPedidos(filtro)) filas << CeldasEstado(p);
+    estados_.clear();
+    for (const PedidoListado& p : ListaEstadoPedidos(filtro)) {
+        filas << CeldasEstado(p);
+        estados_.push_back({p.código, EstadoPedido(p)});
+    }
     return filas;
 }
 
@@ -34,7 +38,12 @@ void frmAnularPedido::CambioFila() { CambioEstadoPedido(); }
 
 void frmAnularPedido::CambioEstadoPedido() {
     const int fila = Grid1->Row();
-    const QString estado = ::CambioEstadoPedido(Grid1->TextMatrix(fila, ColEstado::Código).toLongLong(),
-                                                Grid1->TextMatrix(fila, ColEstado::Estado));
-    if (!estado.isEmpty()) Grid1->SetTextMatrix(fila, ColEstado::Estado, estado);
+    // The rows and the values kept beside them are made together; a list
+    // emptied by the client pick has no row to act on.
+    if (fila < 1 || fila > estados_.size() || Grid1->Rows() - 1 != estados_.size()) return;
+    EstadoFila& e = estados_[fila - 1];
+    const QString estado = ::CambioEstadoPedido(e.código, e.estado);
+    if (estado.isEmpty()) return;
+    e.estado = estado;
+    Grid1->SetTextMatrix(fila, ColEstado::Estado, estado);
 }

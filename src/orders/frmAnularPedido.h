@@ -19,4 +19,13 @@ public:
 protected:
     QVector<QStringList> Filas(const FiltroListaPedidos& filtro) override;
     void CambioFila() override;
+
+private:
+    // Beside each listed row (row r at r - 1): the order's key and the
+    // status computed from its stored flags, as the list read them.
+    struct EstadoFila {
+        qint64 código = 0;
+        QString estado;
+    };
+    QVector<EstadoFila> estados_;
 };

@@ -135,7 +135,10 @@ void frmBuscarPedido::PrimeraActivación() {
     PrimeraVez = false;
 }
 
-void frmBuscarPedido::LimpioLista() { Grid1->SetRows(1); }
+void frmBuscarPedido::LimpioLista() {
+    Grid1->SetRows(1);
+    códigos_.resize(1);
+}
 
 int frmBuscarPedido::FilasListadas() const { return Grid1->Rows() - 1; }
 
@@ -149,8 +152,9 @@ void frmBuscarPedido::MontoLista() {
     f.cliente = ClienteBuscado;
     f.local = Check1->isChecked();
     QVector<QStringList> filas;
+    QVector<qint64> códigos;
     try {
-        filas = ListoPedidos(f);
+        filas = ListoPedidos(f, &códigos);
     } catch (const ErrorBD& e) {
         // The list stays empty; the picker stays usable.
         MsgBox(e.Descripción());
@@ -159,6 +163,7 @@ void frmBuscarPedido::MontoLista() {
     if (filas.isEmpty()) return;
     Grid1->SetRedraw(false);
     Grid1->SetRows(filas.size() + 1);
+    códigos_ = QVector<qint64>{0} + códigos;
     for (int i = 0; i < filas.size(); ++i)
         for (int c = 0; c < ColBuscar::Total; ++c) Grid1->SetTextMatrix(i + 1, c, filas[i][c]);
     Grid1->SetRow(filas.size());
@@ -204,9 +209,19 @@ QStringList frmBuscarPedido::FilaActual() const {
     return f;
 }
 
+qint64 frmBuscarPedido::CódigoActual() const {
+    const int r = Grid1->Row();
+    return r >= 1 && r < códigos_.size() ? códigos_[r] : 0;
+}
+
 void frmBuscarPedido::QuitoFilaActual() {
-    if (Grid1->Rows() > 2) Grid1->RemoveItem(Grid1->Row());
-    else LimpioLista();
+    if (Grid1->Rows() > 2) {
+        const int r = Grid1->Row();
+        Grid1->RemoveItem(r);
+        if (r >= 1 && r < códigos_.size()) códigos_.remove(r);
+    } else {
+        LimpioLista();
+    }
 }
 
 void frmBuscarPedido::Grid1_DblClick() {
@@ -229,7 +244,7 @@ QVariantMap frmBuscarPedido::ArgumentosFila() const {
     const QStringList f = FilaActual();
     QVariantMap a;
     a.insert(QStringLiteral("Funcion"), Funcion);
-    a.insert(QStringLiteral("Código"), f[ColBuscar::Código].toLongLong());
+    a.insert(QStringLiteral("Código"), CódigoActual());
     a.insert(QStringLiteral("Fecha"), f[ColBuscar::Fecha]);
     a.insert(QStringLiteral("Número"), f[ColBuscar::Número]);
     a.insert(QStringLiteral("Cliente"), f[ColBuscar::Cliente]);
@@ -246,7 +261,7 @@ void frmBuscarPedido::EditoPesoInicial() { TomoOEditoPesoInicial(); }
 void frmBuscarPedido::TomoOEditoPesoInicial() {
     PreparaciónAutorización p;
     try {
-        p = PreparoAutorización(Funcion, FilaActual());
+        p = PreparoAutorización(Funcion, CódigoActual());
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
         return;
@@ -299,7 +314,7 @@ void frmBuscarPedido::ReplicoPedido() {
     MostrarModal(opciones);
     if (opciones.Listo) {
         try {
-            ReplicarPedido(f[ColBuscar::Código].toLongLong(), opciones.EsLocal, opciones.AnularPedido);
+            ReplicarPedido(CódigoActual(), opciones.EsLocal, opciones.AnularPedido);
             QuitoFilaActual();
         } catch (const ErrorBD& e) {
             setEnabled(true);
@@ -317,7 +332,7 @@ void frmBuscarPedido::DevuelvoPedido() { EditoODevuelvo(); }
 void frmBuscarPedido::EditoODevuelvo() {
     PreparaciónEdición p;
     try {
-        p = PreparoEdición(Funcion, FilaActual());
+        p = PreparoEdición(Funcion, CódigoActual());
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
         return;
@@ -338,6 +353,7 @@ void frmBuscarPedido::EditoODevuelvo() {
     ventana.ElCliente = static_cast<std::int32_t>(p.cliente);
     ventana.ElNombreCliente = p.nombreCliente;
     ventana.LaFecha = p.fecha;
+    ventana.Leído = p.leído;
     ventana.setWindowTitle(p.título);
     ventana.Pedido->setText(p.númeroSimple);
     ventana.Fecha->SetValue(p.fecha);

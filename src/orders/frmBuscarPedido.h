@@ -65,6 +65,7 @@
 
 #include <QStringList>
 #include <QVariantMap>
+#include <QVector>
 #include <cstdint>
 #include <memory>
 
@@ -127,6 +128,8 @@ public:
 
     // The current row's 14 texts.
     QStringList FilaActual() const;
+    // The order Código kept beside the current row; 0 on the header row.
+    qint64 CódigoActual() const;
     // The current row leaves the list: removed when the list holds more than
     // one order row, otherwise the list is emptied to its header row.
     void QuitoFilaActual();
@@ -148,5 +151,6 @@ private:
 
     bool PrimeraVez = true;
     std::int32_t ClienteBuscado = 0;
+    QVector<qint64> códigos_{0};  // per grid row, the order's Código (row 0: the header)
     std::unique_ptr<AnilloReportes> anillo_;
 };

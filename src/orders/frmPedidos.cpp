@@ -402,6 +402,36 @@ QString frmPedidos::FilasIlegibles() const {
     return {};
 }
 
+bool frmPedidos::SacosObligatorios(const FilaPedido& fila) const {
+    // Received sacks always carry sacks; a production line of a product sold
+    // in sacks (lot size above 1) too.
+    if (Funcion == 2) return true;
+    return Funcion == 3 && fila.Lote.conocido && fila.Lote.milésimas > 1000;
+}
+
+void frmPedidos::SeñaloCelda(int fila, CeldaFila celda) {
+    if (fila < 1 || fila >= Grid1->Rows()) return;
+    OcultoCasilla();
+    Grid1->SetRow(fila);
+    switch (celda) {
+    case CeldaFila::Sacos: Grid1->SetCol(ColPedido::Sacos); break;
+    case CeldaFila::Kilos: Grid1->SetCol(ColPedido::Kilos); break;
+    default: Grid1->SetCol(ColPedido::Descripción); break;
+    }
+    // While a save runs the window is disabled: the focus follows when it is enabled again.
+    if (isEnabled())
+        Grid1->setFocus();
+    else
+        focoPendiente_ = true;
+}
+
+void frmPedidos::Habilito() {
+    setEnabled(true);
+    if (!focoPendiente_) return;
+    focoPendiente_ = false;
+    Grid1->setFocus();
+}
+
 ReglaCaja frmPedidos::ReglaSacos() const { return CeldaEntera(QStringLiteral("Sacos")); }
 
 ReglaCaja frmPedidos::ReglaKilos() const {
@@ -538,13 +568,31 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
     }
     auto sacos = static_cast<std::int32_t>(l.valor);
     const ValorFila& v = Números(fila);
+    // The kilograms follow the product's lot size as stored now: another
+    // station may have changed it since the row was filled.
+    if (v.fila.Producto > 0 && !Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) {
+        try {
+            const LoteProducto ahora = LoteProducto::DeCampo(Valor(
+                Conexión(BD::Principal), QStringLiteral("Select TamañoLote from Productos Where Código=?"), {v.fila.Producto}));
+            if (ahora.conocido && (ahora.milésimas != v.fila.Lote.milésimas || !v.fila.Lote.conocido)) {
+                Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(ahora));
+                valores_[fila].fila.Lote = ahora;
+                Anoto(fila);
+            }
+        } catch (const ErrorBD&) {
+            // Unreadable now: the row keeps the lot size it was filled with; the save checks it.
+        }
+    }
+    // What the save would refuse is refused here, while the clerk is on the cell.
+    if (sacos == 0 && SacosObligatorios(v.fila))
+        return rechazo(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(fila));
     // A return takes back at most the sacks ordered.
     if (Funcion == 4 && v.sacosPedido && sacos > *v.sacosPedido) sacos = *v.sacosPedido;
     if (Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) {
         PongoSacos(fila, sacos);
         return true;
     }
-    const LoteProducto lote = v.fila.Lote;
+    const LoteProducto lote = Números(fila).fila.Lote;
     const std::optional<qint64> kilos = KilosDeSacos(lote, sacos);
     if (!kilos || *kilos > kKilosLíneaMáximos)
         return rechazo(QStringLiteral("\"Sacos\": %1 sacos de %2 kg pasan de %3 kg, el máximo de una línea. Por favor verifique.")
@@ -710,18 +758,28 @@ ContenidoPedido frmPedidos::Contenido() const {
     const LecturaCaja número = LeoCaja(Pedido->text(), {QStringLiteral("Pedido"), 0, kMontoMáximo, false, true});
     c.NúmeroMostrado = número.Ok() ? número.valor : 0;
     c.Filas = FilasGrilla();
+    if (ModoEdición) c.Leído = Leído;
     return c;
 }
 
 bool frmPedidos::CreoPedido() {
     const ContenidoPedido c = Contenido();
     PedidoCreado creado;
-    if (!::CreoPedido(c, &creado)) return false;
+    UbicaciónRechazo dónde;
+    if (!::CreoPedido(c, &creado, &dónde)) {
+        SeñaloCelda(dónde.fila, dónde.celda);
+        return false;
+    }
     mensajeCreado_ = MensajePedidoCreado(c, creado);
     return true;
 }
 
-bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) { return ::GuardoPedidoEditado(Pedido, Contenido()); }
+bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) {
+    UbicaciónRechazo dónde;
+    if (::GuardoPedidoEditado(Pedido, Contenido(), &dónde)) return true;
+    SeñaloCelda(dónde.fila, dónde.celda);
+    return false;
+}
 
 bool frmPedidos::GuardoDetalleRecepción() {
     if (!ExisteOperación(kOperGuardoDetalleRecepción)) return false;
@@ -744,6 +802,7 @@ void frmPedidos::Aceptar_Click() {
         if (Grid1->TextMatrix(r, ColPedido::Descripción).isEmpty()) continue;
         if (Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() || Grid1->TextMatrix(r, ColPedido::Kilos).isEmpty()) {
             MsgBox(kTodosLosCampos);
+            SeñaloCelda(r, Grid1->TextMatrix(r, ColPedido::Sacos).isEmpty() ? CeldaFila::Sacos : CeldaFila::Kilos);
             return;
         }
     }
@@ -760,9 +819,13 @@ void frmPedidos::Aceptar_Click() {
         return;
     }
     if (Funcion != 4) {
-        const QString error = Funcion == 1 ? RevisoLíneasPedido(FilasGrilla()) : RevisoKilosDeSacos(FilasGrilla());
+        int fila = 0;
+        CeldaFila celda = CeldaFila::Ninguna;
+        const QString error = Funcion == 1 ? RevisoLíneasPedido(FilasGrilla(), &fila, &celda)
+                                           : RevisoKilosDeSacos(FilasGrilla(), &fila, &celda);
         if (!error.isEmpty()) {
             MsgBox(error);
+            SeñaloCelda(fila, celda);
             return;
         }
     }
@@ -781,7 +844,7 @@ void frmPedidos::Aceptar_Click() {
                 Pedido->setText(QString::number(LeoNúmeroPedido() + 1));
             }
             HagoSuma();
-            setEnabled(true);
+            Habilito();
         } else {
             if (GuardoPedidoEditado(PedidoEditado)) {
                 PedidoFueEditado = true;
@@ -790,10 +853,10 @@ void frmPedidos::Aceptar_Click() {
                 LaFecha = Fecha->date();
                 ElNombreCliente = Cliente->text();
                 MsgBox(kEdiciónRealizada);
-                setEnabled(true);
+                Habilito();
                 accept();
             } else {
-                setEnabled(true);
+                Habilito();
             }
         }
         break;
@@ -812,11 +875,10 @@ void frmPedidos::Aceptar_Click() {
             Listo = true;
         }
         HagoSuma();
-        setEnabled(true);
-        if (guardado)
-            accept();
-        else
-            reject();
+        Habilito();
+        // A refused save keeps the window open with every row as typed (the
+        // routine has shown its message and pointed at the row it names).
+        if (guardado) accept();
         break;
     }
     default:

@@ -72,6 +72,7 @@ public:
     std::int32_t CantidadItems = 0;   // after a save in mode 2 or 3: item rows
     QString ÚltimoItem;               // Nombre of the last product picked
     std::int32_t CódigoÚltimoItem = 0;  // Código of the last product picked
+    PedidoLeído Leído;                // edit: the order as the opener read it, re-checked by the save
 
     // Lays the grid out: 2 rows unless ModoEdición, 13 columns, headers, widths.
     void MontoGrid();
@@ -135,6 +136,9 @@ public:
     // The refusal of the first item row whose cells a caller filled with a
     // text that is not a number, or an empty text.
     QString FilasIlegibles() const;
+    // After a refusal that names an item row: that row's cell becomes the
+    // grid's current cell and the grid takes the focus; every row stays as typed.
+    void SeñaloCelda(int fila, CeldaFila celda);
 
 protected:
     void PrimeraActivación() override;
@@ -164,6 +168,10 @@ private:
     void PongoKilos(int fila, std::optional<qint64> gramos);
     void Sumo(qint64 gramos, qint64 sacos);
     void MuestroTotales();
+    bool focoPendiente_ = false;  // a refused row takes the focus once the window is enabled
+    void Habilito();
+    // Modes 2 and 3: the save refuses 0 sacks of a product sold in sacks.
+    bool SacosObligatorios(const FilaPedido& fila) const;
     // The rules of the Sacos and Kilos cells in this mode.
     ReglaCaja ReglaSacos() const;
     ReglaCaja ReglaKilos() const;

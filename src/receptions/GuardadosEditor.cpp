@@ -6,12 +6,22 @@
 #include "platform/Mensajes.h"
 #include "receptions/Produccion.h"
 
+namespace {
+
+// A refusal that names a row points the editor at it.
+void SeñaloRechazo(frmPedidos& w, const ErrorBD& e) {
+    if (const auto* r = dynamic_cast<const RechazoFila*>(&e)) w.SeñaloCelda(r->Fila(), r->Celda());
+}
+
+}  // namespace
+
 bool GuardoDetalleRecepción(frmPedidos& w) {
     DetalleGuardado g;
     try {
         g = ReemplazoDetalleRecepción(w.Recepción, w.FilasGrilla());
     } catch (const ErrorBD& e) {
         MsgBox(kFallaDetalleRecepción + QChar(13) + e.Descripción());
+        SeñaloRechazo(w, e);
         return false;
     }
     if (g.ítems == 1) {
@@ -33,6 +43,7 @@ bool GuardoProducción(frmPedidos& w) {
         EscriboProducción(d);
     } catch (const ErrorBD& e) {
         MsgBox(kFallaProducción + QChar(13) + e.Descripción());
+        SeñaloRechazo(w, e);
         return false;
     }
     return true;

@@ -36,13 +36,16 @@ QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto == 0) continue;
-        const QString fila = QStringLiteral(" (fila %1)").arg(i + 1);
-        if (f.Producto < 0) throw ErrorBD(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(i + 1));
-        if (f.Sacos < 0) throw ErrorBD(QStringLiteral("\"Sacos\" no admite valores negativos.") + fila);
-        if (f.Gramos < 0) throw ErrorBD(QStringLiteral("\"Kilos\" no admite valores negativos.") + fila);
-        if (f.Gramos == 0) throw ErrorBD(QStringLiteral("\"Kilos\" debe ser mayor que cero.") + fila);
+        const int n = i + 1;
+        const QString fila = QStringLiteral(" (fila %1)").arg(n);
+        if (f.Producto < 0)
+            throw RechazoFila(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(n), n, CeldaFila::Producto);
+        if (f.Sacos < 0) throw RechazoFila(QStringLiteral("\"Sacos\" no admite valores negativos.") + fila, n, CeldaFila::Sacos);
+        if (f.Gramos < 0) throw RechazoFila(QStringLiteral("\"Kilos\" no admite valores negativos.") + fila, n, CeldaFila::Kilos);
+        if (f.Gramos == 0) throw RechazoFila(QStringLiteral("\"Kilos\" debe ser mayor que cero.") + fila, n, CeldaFila::Kilos);
         if (f.Gramos > kGramosRomanaMáximos)
-            throw ErrorBD(QStringLiteral("\"Kilos\" no puede ser mayor que %1.").arg(FormatoUnidades(kGramosRomanaMáximos, 3)) + fila);
+            throw RechazoFila(QStringLiteral("\"Kilos\" no puede ser mayor que %1.").arg(FormatoUnidades(kGramosRomanaMáximos, 3)) + fila,
+                              n, CeldaFila::Kilos);
         r.push_back({i + 1, f.Producto, f.Sacos, f.Gramos});
     }
     return r;
@@ -56,9 +59,11 @@ QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
 void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LíneaLeída>& líneas, bool conSacos) {
     for (const LíneaLeída& l : líneas) {
         const auto p = Fila(db, QStringLiteral("SELECT \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(main), {l.producto});
-        if (!p) throw ErrorBD(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(l.fila));
+        if (!p)
+            throw RechazoFila(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(l.fila), l.fila,
+                              CeldaFila::Producto);
         if (l.sacos <= 0 && (conSacos || p->value(0).toDouble() > 1))
-            throw ErrorBD(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(l.fila));
+            throw RechazoFila(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(l.fila), l.fila, CeldaFila::Sacos);
     }
 }
 
@@ -74,6 +79,8 @@ void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const
     RevisoCódigo(db, QStringLiteral("modulo.Lugares"), d.lugar, QStringLiteral("El lugar seleccionado"));
     RevisoCódigo(db, QStringLiteral("modulo.\"Máquinas\""), d.máquina, QStringLiteral("La máquina seleccionada"));
     RevisoProductos(db, QStringLiteral("main."), líneas, false);
+    // Sack kilograms computed from a lot size another station changed meanwhile are refused.
+    RevisoLotesActuales(db, QStringLiteral("main."), d.filas);
 }
 
 const QString kSinProducción =
@@ -91,6 +98,7 @@ DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<Fila
     if (!r || r->value(0).toLongLong() != 0 || !r->value(1).toString().trimmed().isEmpty())
         throw ErrorBD(MensajeRecepcion::Cambiada);
     RevisoProductos(db, QStringLiteral("main."), líneas, true);
+    RevisoLotesActuales(db, QStringLiteral("main."), filas);
     Ejecutar(db, QStringLiteral("DELETE FROM modulo.RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
     DetalleGuardado g;
     for (const LíneaLeída& l : líneas) {

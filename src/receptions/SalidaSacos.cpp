@@ -16,58 +16,75 @@
 #include <QLineEdit>
 #include <QSqlRecord>
 
-QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción, double* pesoEntrada) {
+RecepciónSalidaSacos LeoRecepciónSalidaSacos(qint64 recepción) {
     const EstadoRecepción e = LeoEstadoRecepción(recepción);
     if (!e.existe || e.anulada || e.tipo != 3 || !e.pesadaEntrada || e.pesadaSalida)
         throw ErrorBD(MensajeRecepcion::Cambiada);
-    if (pesoEntrada) *pesoEntrada = e.pesoInicial;
     QSqlDatabase db = ConexiónConjunta();
+    // The codes and their names as stored now; a code whose row is gone shows an empty name.
+    const auto c = Fila(db, QStringLiteral(
+        "SELECT r.\"Número\", r.Fecha, r.Proveedor, pv.Nombre, r.Chofer, ch.Nombre, r.\"Vehículo\", ve.Placas, r.PesoInicial "
+        "FROM modulo.Recepciones r "
+        "LEFT JOIN main.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
+        "LEFT JOIN modulo.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
+        "LEFT JOIN modulo.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
+        "WHERE r.\"Código\" = ?"),
+        {recepción});
+    if (!c) throw ErrorBD(MensajeRecepcion::Cambiada);
+    RecepciónSalidaSacos r;
+    r.código = recepción;
+    r.número = c->value(0).toLongLong();
+    r.fecha = DíaDeTexto(c->value(1).toString());
+    r.proveedor = c->value(2).toLongLong();
+    r.nombreProveedor = c->value(3).toString();
+    r.chofer = c->value(4).toLongLong();
+    r.nombreChofer = c->value(5).toString();
+    r.vehículo = c->value(6).toLongLong();
+    r.placas = c->value(7).toString();
+    r.pesoEntrada = c->value(8).toDouble();
     const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
         "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\" AS xHallado, p.COD_PROD, p.Nombre "
         "FROM modulo.RecepcionesDetalle d LEFT JOIN main.Productos p ON p.\"Código\" = d.Producto "
         "WHERE d.Cantidad > 0 AND d.\"Recepción\" = ? ORDER BY d.\"Posición\", d.\"Código\""),
         {recepción});
-    QVector<ÍtemRecepción> r;
-    for (const QSqlRecord& f : filas) {
-        r.push_back(ÍtemDeFila(f));
-    }
+    for (const QSqlRecord& f : filas) r.ítems.push_back(ÍtemDeFila(f));
     return r;
 }
 
 double PesoEntradaEntero(double pesoEntrada) { return RedondeoPar(pesoEntrada); }
 
-void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
-                      double pesoEntrada, const QDateTime& ahora) {
+void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& rec, const QDateTime& ahora) {
     // The mode and the sacks layout first: disabling the window loads it.
     w.Función = 2;
     w.EsGranel = false;
     w.Montando = true;
     w.setEnabled(false);
 
-    const double entrada = PesoEntradaEntero(pesoEntrada);
-    w.PedidoAutorizado = recepción;
-    w.ElCliente = fila.value(ColRecep::Proveedor).toLongLong();
+    const double entrada = PesoEntradaEntero(rec.pesoEntrada);
+    const QString número = QString::number(rec.número);
+    w.PedidoAutorizado = rec.código;
+    w.ElCliente = rec.proveedor;
     w.NoImprimir = true;
-    w.ElNombreCliente = fila.value(ColRecep::NombreProveedor);
-    w.LaFecha = QDate::fromString(fila.value(ColRecep::Fecha), QStringLiteral("dd/MM/yyyy"));
-    w.setWindowTitle(QStringLiteral("Pesando Recepción ") + fila.value(ColRecep::Número));
+    w.ElNombreCliente = rec.nombreProveedor;
+    w.LaFecha = rec.fecha;
+    w.setWindowTitle(QStringLiteral("Pesando Recepción ") + número);
     w.Label2->setText(QStringLiteral("Proveedor"));
     w.Label3->setVisible(false);
     w.Fecha->setVisible(false);
-    w.Fecha->SetValue(fila.value(ColRecep::Fecha));
+    w.Fecha->SetValue(rec.fecha);
     for (QWidget* x : std::initializer_list<QWidget*>{w.Label8, w.Label9, w.CantidadCantidadesSeleccionadas,
                                                       w.CantidadUnidadesSeleccionadas})
         x->setVisible(false);
-    w.Pedido->setText(QString::number(fila.value(ColRecep::Número).toLongLong()));
-    w.Cliente->setText(fila.value(ColRecep::NombreProveedor));
-    w.ElChofer = fila.value(ColRecep::Chofer);
-    w.Chofer->setText(fila.value(ColRecep::NombreChofer));
-    w.ElVehiculo = fila.value(ColRecep::Vehículo);
-    w.Vehiculos->setText(fila.value(ColRecep::Placas));
+    w.Pedido->setText(número);
+    w.Cliente->setText(rec.nombreProveedor);
+    w.ElChofer = QString::number(rec.chofer);
+    w.Chofer->setText(rec.nombreChofer);
+    w.ElVehiculo = QString::number(rec.vehículo);
+    w.Vehiculos->setText(rec.placas);
     w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
     w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
-    w.PesoInicial->setText(NúmeroPlano(entrada));
-    w.PesoFinal->setText(NúmeroPlano(entrada));
+    w.PongoPesoInicial(entrada);
+    w.PongoPesoCamión(entrada);
     w.ContadorItemPesado = 0;
     w.HoraFinal = ahora;
     w.PedidoFueAutorizado = true;
@@ -81,22 +98,30 @@ void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fi
     double corriente = entrada;
     qint64 sacos = 0;
     double kilos = 0;
-    for (const ÍtemRecepción& i : ítems) {
-        g->SetRows(g->Rows() + 1);
-        const int r = g->Rows() - 1;
-        g->SetTextMatrix(r, ColPesaje::Línea, QString::number(i.código));
-        g->SetTextMatrix(r, ColPesaje::Producto, QString::number(i.producto));
-        g->SetTextMatrix(r, ColPesaje::Ticket, QStringLiteral(" "));
+    for (const ÍtemRecepción& i : rec.ítems) {
+        const int r = g->Rows();
+        QStringList c(ColPesaje::kColumnas, QString());
+        c[ColPesaje::Línea] = QString::number(i.código);
+        c[ColPesaje::Producto] = QString::number(i.producto);
+        c[ColPesaje::Ticket] = QStringLiteral(" ");
         if (i.hallado) {
-            g->SetTextMatrix(r, ColPesaje::CódigoProducto, QLatin1Char(' ') + i.codProd);
-            g->SetTextMatrix(r, ColPesaje::Descripción, i.nombre);
+            c[ColPesaje::CódigoProducto] = QLatin1Char(' ') + i.codProd;
+            c[ColPesaje::Descripción] = i.nombre;
         }
-        g->SetTextMatrix(r, ColPesaje::Sacos, QString::number(i.sacos));
-        g->SetTextMatrix(r, ColPesaje::Kilos, NúmeroPlano(i.kilos));
-        g->SetTextMatrix(r, ColPesaje::Entrada, NúmeroPlano(corriente));
-        g->SetTextMatrix(r, ColPesaje::Salida, NúmeroPlano(corriente - i.kilos));
-        g->SetTextMatrix(r, ColPesaje::Peso, NúmeroPlano(i.kilos));
-        g->SetTextMatrix(r, ColPesaje::Diferencia, QStringLiteral("0"));
+        c[ColPesaje::Sacos] = QString::number(i.sacos);
+        c[ColPesaje::Kilos] = NúmeroPlano(i.kilos);
+        c[ColPesaje::Entrada] = NúmeroPlano(corriente);
+        c[ColPesaje::Salida] = NúmeroPlano(corriente - i.kilos);
+        c[ColPesaje::Peso] = NúmeroPlano(i.kilos);
+        c[ColPesaje::Diferencia] = QStringLiteral("0");
+        ValoresPesaje v;
+        v.línea = i.código;
+        v.producto = i.producto;
+        v.kilos = i.kilos;
+        v.pesada = true;
+        v.entrada = corriente;
+        v.salida = corriente - i.kilos;
+        w.PongoFila(r, c, v);
         corriente -= i.kilos;
         sacos += i.sacos;
         kilos += i.kilos;
@@ -107,7 +132,7 @@ void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fi
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     w.CantidadUnidadesCargadas->setText(QString::number(sacos));
-    w.CantidadCantidadesCargados->setText(NúmeroPlano(kilos));
+    w.PongoKilosCargados(kilos, NúmeroPlano(kilos));
     w.PesoFinal->clear();
     w.PesoEsperado = corriente;
     w.Montando = false;
@@ -116,18 +141,17 @@ void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fi
     w.RecepciónPesada = false;
 }
 
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción, const QStringList& fila) {
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción) {
     ResultadoSalidaSacos r;
-    QVector<ÍtemRecepción> ítems;
-    double pesoEntrada = 0;
+    RecepciónSalidaSacos leída;
     try {
-        ítems = LeoÍtemsSalidaSacos(recepción, &pesoEntrada);
+        leída = LeoRecepciónSalidaSacos(recepción);
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return r;
     }
     frmPesarCarga w(padre);
-    LlenoSalidaSacos(w, recepción, fila, ítems, pesoEntrada, Ahora());
+    LlenoSalidaSacos(w, leída, Ahora());
     MostrarModal(w);
     r.pesada = w.RecepciónPesada;
     r.tickets = w.ContadorItemPesado;

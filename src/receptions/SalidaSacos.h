@@ -6,29 +6,42 @@
 // and one stock entry per item and completes the reception.
 #include "receptions/Recepciones.h"
 
+#include <QDate>
 #include <QDateTime>
-#include <QStringList>
+#include <QString>
 #include <QVector>
 
 class QWidget;
 class frmPesarCarga;
 
-// The reception's items with sacks, by Posición then Código, with their
-// products, and its stored entry weight (`pesoEntrada`, when given).
+// The reception as stored when its exit weighing opens: what the window shows
+// and what every ticket of the weighing carries (never the register's row,
+// which may be older).
+struct RecepciónSalidaSacos {
+    qint64 código = 0;
+    qint64 número = 0;
+    QDate fecha;
+    qint64 proveedor = 0;
+    QString nombreProveedor;
+    qint64 chofer = 0;
+    QString nombreChofer;
+    qint64 vehículo = 0;
+    QString placas;
+    double pesoEntrada = 0;          // the stored entry weight
+    QVector<ÍtemRecepción> ítems;    // the items with sacks, by Posición then Código
+};
 // Refused (ErrorBD) when the reception is gone, annulled, not of sacks, not
 // weighed in or already weighed out.
-QVector<ÍtemRecepción> LeoÍtemsSalidaSacos(qint64 recepción, double* pesoEntrada = nullptr);
+RecepciónSalidaSacos LeoRecepciónSalidaSacos(qint64 recepción);
 
 // The entry weight as the window takes it: the stored weight rounded to a
 // whole number, halves to even.
 double PesoEntradaEntero(double pesoEntrada);
 
-// Fills a new weighing window with the register row (its 34 cells, for the
-// names and codes it shows), the items and the stored entry weight, as the
-// opener does before showing it. `ahora` is the truck's previous weighing
-// moment the window keeps.
-void LlenoSalidaSacos(frmPesarCarga& w, qint64 recepción, const QStringList& fila, const QVector<ÍtemRecepción>& ítems,
-                      double pesoEntrada, const QDateTime& ahora);
+// Fills a new weighing window with the reception as read, as the opener does
+// before showing it. `ahora` is the truck's previous weighing moment the
+// window keeps.
+void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& r, const QDateTime& ahora);
 
 struct ResultadoSalidaSacos {
     bool pesada = false;        // RecepciónPesada
@@ -38,6 +51,6 @@ struct ResultadoSalidaSacos {
     double pesoSalida = 0;      // CantidadPesada
     bool cambiada = false;      // refused: the reception changed elsewhere (the list is stale)
 };
-// Reads the items, fills a new window, shows it modally and returns what it
-// did. A refusal or a failure while reading is shown here and opens nothing.
-ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción, const QStringList& fila);
+// Reads the reception, fills a new window, shows it modally and returns what
+// it did. A refusal or a failure while reading is shown here and opens nothing.
+ResultadoSalidaSacos PesoSalidaSacos(QWidget* padre, qint64 recepción);

@@ -699,7 +699,7 @@ void frmRegistroEntrada::PesoSalida(int fila) {
 }
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
-    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Clave(fila), Celdas(fila));
+    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Clave(fila));
     if (r.cambiada) {
         // Refused: another station changed the reception; the list shows it as it is now.
         MontoRecepciones();

@@ -21,14 +21,15 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.PedidoAutorizado = p.pedido;
     w.ElCliente = p.cliente;
     w.NoImprimir = p.noImprimir;
-    w.ElNombreCliente = fila.cliente;
-    w.LaFecha = QDate::fromString(fila.fecha, QStringLiteral("dd/MM/yyyy"));
+    w.ElNombreCliente = p.nombreRif;
+    w.LaFecha = p.fecha;
     w.Label13->setVisible(true);
     w.Guía->setVisible(true);
-    w.Guía->setText(fila.guía);
-    w.setWindowTitle(QStringLiteral("Pesando Pedido ") + fila.número);
+    w.Guía->setText(p.guía);
+    w.GuíaGuardada = p.guía;
+    w.setWindowTitle(QStringLiteral("Pesando Pedido ") + p.número);
     w.Pedido->setText(p.pedidoCaja);
-    w.Fecha->SetValue(fila.fecha);
+    w.Fecha->SetValue(p.fecha);
     w.Cliente->setText(p.nombreRif);
     w.ElChofer = p.elChofer;
     w.Chofer->setText(p.chofer);
@@ -36,8 +37,8 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.Vehiculos->setText(p.vehículos);
     w.CantidadUnidadesCargadas->setText(QStringLiteral("0"));
     w.CantidadCantidadesCargados->setText(QStringLiteral("0"));
-    w.PesoFinal->setText(NúmeroPlano(p.pesoFinal));
-    w.PesoInicial->setText(p.pesoInicialCaja);
+    w.PongoPesoCamión(p.pesoFinal);
+    w.PongoPesoInicial(p.pesoFinal);
     w.ContadorItemPesado = p.contadorItemPesado;
     w.HoraFinal = p.horaFinal;
     w.PedidoFueAutorizado = true;
@@ -46,10 +47,8 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     Grilla* g = w.Grid1;
     g->SetRows(1);
     for (const FilaPesajeAbierta& f : p.filas) {
-        g->SetRows(g->Rows() + 1);
-        const int r = g->Rows() - 1;
-        for (int c = 0; c < ColPesaje::kColumnas; ++c)
-            if (!f.celdas[c].isEmpty()) g->SetTextMatrix(r, c, f.celdas[c]);
+        const int r = g->Rows();
+        w.PongoFila(r, f.celdas, f.valores);
         if (f.pesada) {
             w.LimpioIconos();
             w.PongoIcono(r);
@@ -62,9 +61,13 @@ void LlenoPesajePedido(frmPesarCarga& w, bool esGranel, const FilaPedidoPesaje& 
     w.CuentaItemsYaPEsadosSacos = p.cuentaItemsSacos;
     w.CantidadCantidadesSeleccionadas->setText(p.kilosPedidos);
     w.CantidadUnidadesSeleccionadas->setText(p.sacosPedidos);
-    w.CantidadCantidadesCargados->setText(p.kilosCargados);
+    w.PongoKilosCargados(p.kilosCargadosValor, p.kilosCargados);
     w.CantidadUnidadesCargadas->setText(p.sacosCargados);
-    w.PesoFinal->setText(p.pesoFinalCaja);
+    // Bulk: the truck's weight now; sacks: empty until the truck is weighed.
+    if (esGranel)
+        w.PongoPesoCamión(p.pesoFinal);
+    else
+        w.PesoFinal->clear();
     w.PesoEsperado = p.pesoEsperado;
 
     w.Montando = false;

@@ -32,11 +32,12 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     QSqlDatabase db = ConexiónConjunta();
     enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
            cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehículo, cPlacas, cTipo, cMarca, cModelo,
-           cCapacidad, cClienteHallado, cNombreRif };
+           cCapacidad, cClienteHallado, cNombreRif, cNúmero, cLocal, cFecha, cGuía };
     const auto pedido = Fila(db, QStringLiteral(
         "SELECT P.Facturado, P.Anulado, P.Pesado, P.%1, P.Cliente, P.NoImprimir, P.PesoFinal, P.ContadorItemPesado, "
         "P.HoraFinal, P.TieneSacos, P.PesadoSacos, P.CantidadItems, "
-        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif "
+        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif, "
+        "P.\"Número\", P.Local, P.Fecha, P.GuiaTraslado "
         "FROM modulo.PedidoCliente P "
         "LEFT JOIN modulo.Choferes H ON H.\"Código\" = ifnull(P.Chofer, 0) "
         "LEFT JOIN modulo.\"Vehículos\" V ON V.\"Código\" = ifnull(P.Vehiculo, 0) "
@@ -73,14 +74,19 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     r.contadorItemPesado = o.value(cContador).toLongLong();
     const QString horaFinal = o.value(cHoraFinal).toString();
     r.horaFinal = horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(horaFinal);
-    r.esLocal = fila.número.startsWith(QLatin1Char('-'));
-    r.pedidoCaja = NúmeroSinCeros(fila.número);
-    r.título = QStringLiteral("Pesando Pedido ") + fila.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
+    // The series, number, date and guide as stored: the list may be older.
+    r.esLocal = Sí(o.value(cLocal));
+    r.número = NúmeroDocumento(o.value(cNúmero).toLongLong(), r.esLocal);
+    r.fecha = DíaDeTexto(o.value(cFecha).toString());
+    r.guía = o.value(cGuía).toString();
+    r.pedidoCaja = NúmeroSinCeros(r.número);
+    r.título = QStringLiteral("Pesando Pedido ") + r.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
     r.pesoInicialCaja = NúmeroPlano(r.pesoFinal);
 
     // The first ticket of each line of the order.
     struct Ticket {
         QString código;
+        qint64 clave;
         qint64 número;
         double entrada, salida;
     };
@@ -93,7 +99,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                      hayTickets = true;
                      const qint64 línea = t.value(4).toLongLong();
                      if (!tickets.contains(línea))
-                         tickets.insert(línea, {t.value(0).toString(), t.value(1).toLongLong(), t.value(2).toDouble(),
+                         tickets.insert(línea, {t.value(0).toString(), t.value(0).toLongLong(), t.value(1).toLongLong(), t.value(2).toDouble(),
                                                 t.value(3).toDouble()});
                  });
 
@@ -138,6 +144,9 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
         }
         c[ColPesaje::Sacos] = NúmeroPlano(sacos);
         c[ColPesaje::Kilos] = NúmeroPlano(kilos);
+        f.valores.línea = código;
+        f.valores.producto = producto;
+        f.valores.kilos = kilos;
         sacosPedidos = sacosPedidos.value_or(0) + sacos;
         // The ordered kilos are kept whole, halves to the even neighbour, after every line.
         kilosPedidos = RedondeoPar(kilosPedidos.value_or(0) + kilos);
@@ -149,6 +158,9 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
             c[ColPesaje::Peso] = NúmeroPlano(kilos);
             c[ColPesaje::Diferencia] = QStringLiteral("0");
             c[ColPesaje::Ticket] = QStringLiteral(" ");
+            f.valores.pesada = true;
+            f.valores.entrada = corriente;
+            f.valores.salida = corriente + kilos;
             corriente += kilos;
             sacosCargados = sacosCargados.value_or(0) + sacos;
             kilosCargados = kilosCargados.value_or(0) + kilos;
@@ -164,6 +176,10 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                 c[ColPesaje::Peso] = NúmeroPlano(neto);
                 c[ColPesaje::Diferencia] = NúmeroPlano(neto - kilos);
                 c[ColPesaje::Ticket] = NúmeroTicket(it->número);
+                f.valores.pesada = true;
+                f.valores.entrada = entrada;
+                f.valores.salida = salida;
+                f.valores.ticket = it->clave;
                 kilosCargados = kilosCargados.value_or(0) + neto;
                 f.pesada = true;
             }
@@ -174,6 +190,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     r.kilosPedidos = TextoTotal(kilosPedidos);
     r.sacosPedidos = TextoTotal(sacosPedidos);
     r.kilosCargados = TextoTotal(kilosCargados);
+    r.kilosCargadosValor = kilosCargados.value_or(0);
     r.sacosCargados = TextoTotal(sacosCargados);
     if (esGranel) {
         r.pesoFinalCaja = NúmeroPlano(r.pesoFinal);

@@ -17,10 +17,23 @@ struct FilaPedidoPesaje {
     QString guía;         // column 11, the transport guide
 };
 
+// The values of one row of the weighing window, which the window keeps
+// beside the texts it shows and hands to the writes.
+struct ValoresPesaje {
+    qint64 línea = 0;          // order line (or reception item) Código
+    qint64 producto = 0;       // the line's product Código
+    double kilos = 0;          // the kilograms ordered (or received)
+    bool pesada = false;       // entrada and salida hold the truck's weights
+    double entrada = 0;        // the truck before the line
+    double salida = 0;         // the truck after the line
+    qint64 ticket = 0;         // bulk: the Código of the line's ticket; 0 none
+};
+
 // One grid row and what the fill does with it.
 struct FilaPesajeAbierta {
     QStringList celdas;   // the 14 texts
     bool pesada = false;  // bulk: a line weighed earlier (marker pictures)
+    ValoresPesaje valores;
 };
 
 struct PesajeAbierto {
@@ -42,15 +55,20 @@ struct PesajeAbierto {
     QVector<FilaPesajeAbierta> filas;
     QString kilosPedidos;          // totals as the labels show them; empty when nothing was added
     QString sacosPedidos;
+    double kilosCargadosValor = 0; // the kilograms loaded, the value of kilosCargados
     QString kilosCargados;
     QString sacosCargados;
     QString pesoFinalCaja;         // the PesoFinal box (empty for sacks)
     QString pesoInicialCaja;       // the PesoInicial box
-    bool esLocal = false;
+    bool esLocal = false;          // the order's Local, as stored
+    QString número;                // the order's number as the lists show it: "00000012", "-00000012"
+    QDate fecha;                   // the order's date, as stored
+    QString guía;                  // the order's GuiaTraslado, as stored
     QString pedidoCaja;            // the hidden Pedido box: "123", "-12"
     QString título;                // "Pesando Pedido " + number, + " (Local)"
 };
 
-// Reads the order of the row for a bulk (esGranel) or sacks weighing.
-// Throws ErrorBD when the files fail.
+// Reads the order of the row (by its Código; everything else as the order is
+// stored now, not as the list showed it) for a bulk (esGranel) or sacks
+// weighing. Throws ErrorBD when the files fail.
 PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila);

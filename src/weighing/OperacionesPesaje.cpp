@@ -9,6 +9,7 @@
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -42,6 +43,67 @@ const QString kSinItem = QStringLiteral("No se encontró el item de la recepció
 const QString kSinRecepción = QStringLiteral("No se encontró la recepción.");
 const QString kSinTicket = QStringLiteral("No se encontró el ticket.");
 
+// Weights compared as the whole grams they stand for.
+bool MismoPeso(double a, double b) { return std::llround(a * 1000.0) == std::llround(b * 1000.0); }
+
+QString DocumentoPedido(const QSqlRecord& p) {
+    return QStringLiteral("El pedido ") + NúmeroDocumento(p.value(QStringLiteral("Número")).toLongLong(), Sí(p, "Local"));
+}
+QString DocumentoRecepción(const QSqlRecord& r) {
+    return QStringLiteral("La recepción ") + QString::number(r.value(QStringLiteral("Número")).toLongLong());
+}
+
+// The client (or supplier), driver and vehicle that the window shows and its
+// tickets carry are still those of the stored order (or reception).
+void RevisoCódigos(const QSqlRecord& r, const EstadoPesaje& e, bool recepción) {
+    auto código = [&](const char* campo) { return r.value(QString::fromUtf8(campo)).toLongLong(); };
+    QString cambio;
+    if (código(recepción ? "Proveedor" : "Cliente") != e.cliente)
+        cambio = recepción ? QStringLiteral("cambió su proveedor") : QStringLiteral("cambió su cliente");
+    else if (código("Chofer") != e.chofer)
+        cambio = QStringLiteral("cambió su chofer");
+    else if (código(recepción ? "Vehículo" : "Vehiculo") != e.vehiculo)
+        cambio = QStringLiteral("cambió su vehículo");
+    if (cambio.isEmpty()) return;
+    throw PesajeCambiado(MensajePesaje::DocumentoCambiado(recepción ? DocumentoRecepción(r) : DocumentoPedido(r), recepción, cambio));
+}
+
+// The rows of a sacks confirmation are the sack lines of the order (or the
+// sack items of the reception) as stored now: each row its line, with its
+// product and kilograms, the rows one after the other from the truck's
+// weight `desde` (loading adds each line's kilograms, unloading takes them
+// off), and no line left out.
+void RevisoFilasSacos(QSqlDatabase db, const QVector<FilaCarga>& filas, bool recepción, qint64 clave, double desde,
+                      const QString& documento) {
+    struct Línea {
+        qint64 producto;
+        double kilos;
+    };
+    QHash<qint64, Línea> líneas;
+    const QString sql = recepción ? QStringLiteral("SELECT \"Código\", Producto, CantidadDecimal FROM modulo.RecepcionesDetalle "
+                                                   "WHERE \"Recepción\" = ? AND Cantidad > 0")
+                                  : QStringLiteral("SELECT \"Código\", Producto, CantidadDecimal FROM modulo.PedidoClienteDetalle "
+                                                   "WHERE Pedido = ? AND Cantidad > 0");
+    for (const QSqlRecord& l : Filas(db, sql, {clave}))
+        líneas.insert(l.value(0).toLongLong(), {l.value(1).toLongLong(), l.value(2).toDouble()});
+    auto cambiado = [&](const QString& cambio) {
+        return PesajeCambiado(MensajePesaje::DocumentoCambiado(documento, recepción, cambio));
+    };
+    if (líneas.size() != filas.size())
+        throw cambiado(recepción ? QStringLiteral("cambiaron sus items") : QStringLiteral("cambiaron sus líneas de sacos"));
+    double corriente = desde;
+    for (const FilaCarga& f : filas) {
+        const auto l = líneas.constFind(f.línea);
+        if (l == líneas.constEnd() || l->producto != f.producto)
+            throw cambiado(recepción ? QStringLiteral("cambiaron sus items") : QStringLiteral("cambiaron sus líneas de sacos"));
+        const double salida = recepción ? corriente - l->kilos : corriente + l->kilos;
+        if (!MismoPeso(f.entrada, corriente) || !MismoPeso(f.salida, salida))
+            throw cambiado(MismoPeso(f.entrada, corriente) ? QStringLiteral("cambiaron los kilos de sus sacos")
+                                                           : QStringLiteral("cambió el peso del vehículo"));
+        corriente = salida;
+    }
+}
+
 // The order re-read inside the caller's transaction: refused when it is gone,
 // no longer authorized, annulled or invoiced, or, for a write that numbers
 // lines from the window's count (`conContador`), when another window weighed
@@ -60,10 +122,17 @@ QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, const EstadoPe
 // The bulk lines of the order confirmed as weighed (or the whole order).
 bool GranelConfirmado(const QSqlRecord& pedido) { return Sí(pedido, "PesadoGranel") || Sí(pedido, "Pesado"); }
 
-// The line still belongs to the order and has no ticket.
-void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea) {
-    const auto fila = Fila(db, QStringLiteral("SELECT Pedido FROM PedidoClienteDetalle WHERE \"Código\" = ?"), {línea});
+// The line still belongs to the order, is still a bulk line of the product
+// the window shows, and has no ticket.
+void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea, qint64 producto) {
+    const auto fila = Fila(db, QStringLiteral("SELECT Pedido, Producto, Cantidad FROM PedidoClienteDetalle WHERE \"Código\" = ?"),
+                           {línea});
     if (!fila || fila->value(0).toLongLong() != pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
+    if (fila->value(1).toLongLong() != producto || fila->value(2).toDouble() != 0) {
+        const auto p = Fila(db, QStringLiteral("SELECT \"Número\", Local FROM PedidoCliente WHERE \"Código\" = ?"), {pedido});
+        throw PesajeCambiado(MensajePesaje::DocumentoCambiado(p ? DocumentoPedido(*p) : QStringLiteral("El pedido"), false,
+                                                              QStringLiteral("cambió el producto de una línea")));
+    }
     if (Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE PedidoDetalle = ? AND Pedido = ?"), {línea, pedido}, 0)
             .toLongLong() > 0)
         throw PesajeCambiado(MensajePesaje::ItemYaPesado);
@@ -71,13 +140,14 @@ void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea) {
 
 // The reception of a sacks exit: still there, not annulled, of sacks, weighed
 // in and not yet weighed out.
-void RecepciónAbierta(QSqlDatabase db, qint64 recepción) {
-    const auto fila = Fila(db, QStringLiteral("SELECT Tipo, Anulado, FechaInicial, FechaFinal FROM modulo.Recepciones "
-                                              "WHERE \"Código\" = ?"),
+QSqlRecord RecepciónAbierta(QSqlDatabase db, qint64 recepción) {
+    const auto fila = Fila(db, QStringLiteral("SELECT Tipo, Anulado, FechaInicial, FechaFinal, \"Número\", Proveedor, Chofer, "
+                                              "\"Vehículo\", PesoInicial FROM modulo.Recepciones WHERE \"Código\" = ?"),
                            {recepción});
     auto vacío = [&](int i) { return fila->value(i).isNull() || fila->value(i).toString().trimmed().isEmpty(); };
     if (!fila || fila->value(0).toLongLong() != 3 || Sí(*fila, "Anulado") || vacío(2) || !vacío(3))
         throw PesajeCambiado(MensajePesaje::RecepciónCambiada);
+    return *fila;
 }
 
 }  // namespace
@@ -86,10 +156,16 @@ TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, cons
     RevisoPesoRomana(l.peso, QStringLiteral("leído"));
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    LíneaSinPesar(db, e.pedido, l.línea);
+    LíneaSinPesar(db, e.pedido, l.línea, l.producto);
     // A line is weighed only while its bulk lines are not confirmed: the
     // confirmation printed the order's tickets as they stood.
-    if (GranelConfirmado(PedidoPesable(db, QString(), e, true))) throw PesajeCambiado(MensajePesaje::NoPesable);
+    const QSqlRecord pedido = PedidoPesable(db, QString(), e, true);
+    if (GranelConfirmado(pedido)) throw PesajeCambiado(MensajePesaje::NoPesable);
+    // The ticket carries the stored codes and starts from the stored truck weight.
+    RevisoCódigos(pedido, e, false);
+    if (!MismoPeso(pedido.value(QStringLiteral("PesoFinal")).toDouble(), l.pesoAnterior))
+        throw PesajeCambiado(MensajePesaje::DocumentoCambiado(DocumentoPedido(pedido), false,
+                                                              QStringLiteral("cambió el peso del vehículo")));
     TicketGranel r;
     // The next free ticket number of the order's series (the counter follows it).
     r.número = Numeracion::TomoNúmeroLibre(
@@ -176,6 +252,11 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         // The bulk or sacks half being confirmed was confirmed meanwhile by another window.
         if (Sí(fila, d.esGranel ? "PesadoGranel" : "PesadoSacos") || Sí(fila, "Pesado"))
             throw PesajeCambiado(MensajePesaje::NoPesable);
+        // The sack tickets carry the stored codes, lines and weights.
+        if (sacos) {
+            RevisoCódigos(fila, e, false);
+            RevisoFilasSacos(db, d.filas, false, e.pedido, fila.value(QStringLiteral("PesoFinal")).toDouble(), DocumentoPedido(fila));
+        }
         // Every bulk line carries its ticket as stored now: a ticket reverted
         // by another window after this one read the order leaves a line empty.
         if (!sacos &&
@@ -203,6 +284,9 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
                           .arg(d.esGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos"));
         QVariantList valores = {r.controlPesado};
         if (completo) sql += QStringLiteral(", Pesado = 1");
+        if (d.guía && d.guíaLeída && fila.value(QStringLiteral("GuiaTraslado")).toString() != *d.guíaLeída)
+            throw PesajeCambiado(MensajePesaje::DocumentoCambiado(DocumentoPedido(fila), false,
+                                                                  QStringLiteral("cambió su guía de traslado")));
         if (d.guía) {
             sql += QStringLiteral(", GuiaTraslado = ?");
             valores << *d.guía;
@@ -216,7 +300,13 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         const QString día = TextoDía(d.momento.date());
         const QString momento = TextoMomento(d.momento);
         const qint64 base = e.contadorItemPesado;
-        if (!pedido) RecepciónAbierta(db, e.pedido);
+        if (!pedido) {
+            const QSqlRecord recepción = RecepciónAbierta(db, e.pedido);
+            RevisoCódigos(recepción, e, true);
+            // The items are unloaded from the stored entry weight, taken whole.
+            RevisoFilasSacos(db, d.filas, true, e.pedido, RedondeoPar(recepción.value(QStringLiteral("PesoInicial")).toDouble()),
+                             DocumentoRecepción(recepción));
+        }
         for (int i = 1; i <= d.filas.size(); ++i) {
             const FilaCarga& f = d.filas[i - 1];
             const qint64 número = Numeracion::TomoNúmeroLibre(

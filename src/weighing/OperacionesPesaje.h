@@ -85,6 +85,8 @@ struct DatosConfirmación {
     double diferencia = 0;    // measured minus expected (mode 1, sacks)
     double pesoMedido = 0;    // the PesoFinal box (sacks)
     std::optional<QString> guía;  // the Guía box when it is shown and not empty (mode 1)
+    std::optional<QString> guíaLeída;  // the order's guide as the window read it; a guide
+                                       // stored since by another station is not written over
     QVector<FilaCarga> filas; // sacks: one ticket per row
     QDateTime momento;        // the confirmation moment
 };

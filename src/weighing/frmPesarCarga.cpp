@@ -247,6 +247,61 @@ EstadoPesaje frmPesarCarga::Estado() const {
     return e;
 }
 
+// ---------------------------------------------------------------- values beside the texts
+
+QStringList frmPesarCarga::TextosValores(const Grilla* g, int fila) {
+    QStringList t;
+    for (int c : {ColPesaje::Línea, ColPesaje::Producto, ColPesaje::Kilos, ColPesaje::Entrada, ColPesaje::Salida,
+                  ColPesaje::CódigoTicket})
+        t << g->TextMatrix(fila, c);
+    return t;
+}
+
+void frmPesarCarga::AnotoFila(int fila, const ValoresPesaje& v) {
+    if (filas_.size() < Grid1->Rows()) filas_.resize(Grid1->Rows());
+    filas_[fila] = {TextosValores(Grid1, fila), v};
+}
+
+void frmPesarCarga::PongoFila(int fila, const QStringList& celdas, const ValoresPesaje& valores) {
+    if (Grid1->Rows() <= fila) Grid1->SetRows(fila + 1);
+    for (int c = 0; c < ColPesaje::kColumnas && c < celdas.size(); ++c)
+        if (!celdas[c].isEmpty()) Grid1->SetTextMatrix(fila, c, celdas[c]);
+    AnotoFila(fila, valores);
+}
+
+ValoresPesaje frmPesarCarga::Valores(int fila) const {
+    if (fila >= 1 && fila < filas_.size() && !filas_[fila].textos.isEmpty() && filas_[fila].textos == TextosValores(Grid1, fila))
+        return filas_[fila].valores;
+    // A row whose texts a caller wrote: read through the weight reader.
+    ValoresPesaje v;
+    v.línea = Grid1->TextMatrix(fila, ColPesaje::Línea).trimmed().toLongLong();
+    v.producto = Grid1->TextMatrix(fila, ColPesaje::Producto).trimmed().toLongLong();
+    v.kilos = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Kilos));
+    const QString entrada = Grid1->TextMatrix(fila, ColPesaje::Entrada);
+    v.pesada = !entrada.trimmed().isEmpty();
+    v.entrada = LeoPeso(entrada);
+    v.salida = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Salida));
+    v.ticket = Grid1->TextMatrix(fila, ColPesaje::CódigoTicket).trimmed().toLongLong();
+    return v;
+}
+
+double frmPesarCarga::Peso(const QString& texto, const ValorPeso& v) {
+    return !texto.isEmpty() && texto == v.texto ? v.valor : LeoPeso(texto);
+}
+
+void frmPesarCarga::PongoPeso(QLineEdit* caja, ValorPeso& v, double peso) {
+    v = {NúmeroPlano(peso), peso};
+    caja->setText(v.texto);
+}
+
+void frmPesarCarga::PongoPesoCamión(double peso) { PongoPeso(PesoFinal, pesoFinal_, peso); }
+void frmPesarCarga::PongoPesoInicial(double peso) { PongoPeso(PesoInicial, pesoInicial_, peso); }
+
+void frmPesarCarga::PongoKilosCargados(double kilos, const QString& texto) {
+    kilosCargados_ = {texto, kilos};
+    CantidadCantidadesCargados->setText(texto);
+}
+
 // ---------------------------------------------------------------- bulk lines
 
 void frmPesarCarga::Grid1_DblClick() {
@@ -254,18 +309,17 @@ void frmPesarCarga::Grid1_DblClick() {
     const int fila = Grid1->Row();
     if (fila < 1) return;
     bool pesó = false;
-    if (Grid1->TextMatrix(fila, ColPesaje::Entrada).isEmpty() && !PesoInicial->text().isEmpty() &&
-        LeoPeso(PesoInicial->text()) > 0)
-        pesó = PesoLínea(fila);
-    if (!pesó && !Grid1->TextMatrix(fila, ColPesaje::Entrada).isEmpty() && Grid1->Col() == ColPesaje::Marca)
-        RevierteLínea(fila);
+    const bool pesada = Valores(fila).pesada;
+    if (!pesada && Peso(PesoInicial->text(), pesoInicial_) > 0) pesó = PesoLínea(fila);
+    if (!pesó && pesada && Grid1->Col() == ColPesaje::Marca) RevierteLínea(fila);
     setEnabled(true);
 }
 
 bool frmPesarCarga::PesoLínea(int fila) {
-    const QString antes = PesoFinal->text();
-    const double pesoAntes = LeoPeso(antes);
-    const double pedido = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Kilos));
+    // The truck's running weight and the line as kept beside what they show.
+    const double pesoAntes = Peso(PesoFinal->text(), pesoFinal_);
+    ValoresPesaje v = Valores(fila);
+    const double pedido = v.kilos;
     frmTomaPesoRomana romana(this);
     romana.ElPeso = 0;
     romana.ElCaso = 2;
@@ -280,10 +334,7 @@ bool frmPesarCarga::PesoLínea(int fila) {
     const QDateTime momento = Ahora();
     TicketGranel t;
     try {
-        t = PesoLíneaGranel(Estado(),
-                            {Grid1->TextMatrix(fila, ColPesaje::Línea).toLongLong(),
-                             Grid1->TextMatrix(fila, ColPesaje::Producto).toLongLong(), pesoAntes, peso},
-                            momento);
+        t = PesoLíneaGranel(Estado(), {v.línea, v.producto, pesoAntes, peso}, momento);
     } catch (const PesajeCambiado& e) {
         Rechazado(e.Descripción());
         return false;
@@ -298,14 +349,19 @@ bool frmPesarCarga::PesoLínea(int fila) {
     ContadorItemPesado = t.contador;
 
     const double neto = peso - pesoAntes;
-    Grid1->SetTextMatrix(fila, ColPesaje::Entrada, antes);
+    Grid1->SetTextMatrix(fila, ColPesaje::Entrada, NúmeroPlano(pesoAntes));
     Grid1->SetTextMatrix(fila, ColPesaje::Salida, NúmeroPlano(peso));
     Grid1->SetTextMatrix(fila, ColPesaje::Peso, NúmeroPlano(neto));
     Grid1->SetTextMatrix(fila, ColPesaje::Diferencia, NúmeroPlano(neto - pedido));
     Grid1->SetTextMatrix(fila, ColPesaje::CódigoTicket, QString::number(t.código));
     Grid1->SetTextMatrix(fila, ColPesaje::Ticket, NúmeroTicket(t.número));
+    v.pesada = true;
+    v.entrada = pesoAntes;
+    v.salida = peso;
+    v.ticket = t.código;
+    AnotoFila(fila, v);
     SumoCargados(neto);
-    PesoFinal->setText(NúmeroPlano(peso));
+    PongoPesoCamión(peso);
     HoraFinal = momento;
 
     // The k-th bulk line weighed goes to row k.
@@ -322,10 +378,10 @@ bool frmPesarCarga::PesoLínea(int fila) {
 void frmPesarCarga::RevierteLínea(int fila) {
     if (MsgBoxSiNo(MensajePesaje::PreguntaRevertir(Grid1->TextMatrix(fila, ColPesaje::Ticket))) != vbYes) return;
     const QDateTime momento = Ahora();
+    ValoresPesaje v = Valores(fila);
     Reversión r;
     try {
-        r = RevierteTicket(Estado(), Grid1->TextMatrix(fila, ColPesaje::CódigoTicket).toLongLong(),
-                           Grid1->TextMatrix(fila, ColPesaje::Línea).toLongLong(), momento);
+        r = RevierteTicket(Estado(), v.ticket, v.línea, momento);
     } catch (const PesajeCambiado& e) {
         Rechazado(e.Descripción());
         return;
@@ -338,11 +394,15 @@ void frmPesarCarga::RevierteLínea(int fila) {
         return;
     }
     ContadorItemPesado = r.contador;
-    PesoFinal->setText(NúmeroPlano(r.pesoFinal));
-    const double neto = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Peso));
+    PongoPesoCamión(r.pesoFinal);
+    const double neto = v.salida - v.entrada;
     for (int c : {ColPesaje::Entrada, ColPesaje::Salida, ColPesaje::Peso, ColPesaje::Diferencia, ColPesaje::CódigoTicket})
         Grid1->SetTextMatrix(fila, c, QString());
     Grid1->SetTextMatrix(fila, ColPesaje::Ticket, QStringLiteral("0"));
+    v.pesada = false;
+    v.entrada = v.salida = 0;
+    v.ticket = 0;
+    AnotoFila(fila, v);
     SumoCargados(-neto);
 }
 
@@ -359,15 +419,19 @@ void frmPesarCarga::Rechazado(const QString& mensaje) {
 }
 
 void frmPesarCarga::SumoCargados(double kilos) {
-    CantidadCantidadesCargados->setText(NúmeroPlano(LeoPeso(CantidadCantidadesCargados->text()) + kilos));
+    const double total = Peso(CantidadCantidadesCargados->text(), kilosCargados_) + kilos;
+    PongoKilosCargados(total, NúmeroPlano(total));
 }
 
 void frmPesarCarga::MuevoFila(int origen, int destino) {
     if (origen == destino) return;
+    // The values move with their rows.
+    if (filas_.size() < Grid1->Rows()) filas_.resize(Grid1->Rows());
     if (destino < origen) {
         // One row more at the bottom; rows destino.. move down by one; the
         // origin line, now one row lower, goes to destino; its old row goes.
         Grid1->SetRows(Grid1->Rows() + 1);
+        filas_.resize(Grid1->Rows());
         const int n = Grid1->Rows();
         for (int i = 1; i <= n - 1; ++i) {
             const int s = n - 1 - i;
@@ -376,6 +440,7 @@ void frmPesarCarga::MuevoFila(int origen, int destino) {
         LimpioFila(destino);
         CopioFila(origen + 1, destino);
         Grid1->RemoveItem(origen + 1);
+        filas_.remove(origen + 1);
         return;
     }
     // A target below the line (an order reopened with unweighed lines above
@@ -386,17 +451,22 @@ void frmPesarCarga::MuevoFila(int origen, int destino) {
         for (int c = 0; c < Grid1->Cols(); ++c) t << Grid1->TextMatrix(origen, c);
         return t;
     }();
+    const ValorFila valores = filas_.value(origen);
     for (int s = origen; s < destino; ++s) CopioFila(s + 1, s);
     for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(destino, c, línea[c]);
+    filas_[destino] = valores;
 }
 
 void frmPesarCarga::LimpioFila(int fila) {
     for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(fila, c, QString());
+    if (fila < filas_.size()) filas_[fila] = {};
 }
 
 void frmPesarCarga::CopioFila(int origen, int destino) {
     if (origen >= Grid1->Rows() || destino >= Grid1->Rows()) return;
     for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(destino, c, Grid1->TextMatrix(origen, c));
+    if (filas_.size() < Grid1->Rows()) filas_.resize(Grid1->Rows());
+    filas_[destino] = filas_[origen];
 }
 
 // ---------------------------------------------------------------- sacks and confirmation
@@ -407,7 +477,7 @@ void frmPesarCarga::PesoFinal_Click() {
     romana.ElCaso = 3;
     romana.Listo = false;
     MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) PesoFinal->setText(NúmeroPlano(romana.ElPeso));
+    if (romana.Listo && romana.ElPeso > 0) PongoPesoCamión(romana.ElPeso);
 }
 
 void frmPesarCarga::Aceptar_Click() {
@@ -417,7 +487,7 @@ void frmPesarCarga::Aceptar_Click() {
     double diferencia = 0;
     if (!sacos) {
         for (int i = 1; i < Grid1->Rows(); ++i) {
-            if (Grid1->TextMatrix(i, ColPesaje::CódigoTicket).isEmpty()) {
+            if (Valores(i).ticket == 0) {
                 MsgBox(MensajePesaje::PesarTodos);
                 return;
             }
@@ -427,7 +497,7 @@ void frmPesarCarga::Aceptar_Click() {
             MsgBox(MensajePesaje::TomarPeso);
             return;
         }
-        medido = LeoPeso(PesoFinal->text());
+        medido = Peso(PesoFinal->text(), pesoFinal_);
         diferencia = medido - PesoEsperado;
         const Tolerancia t = RevisoTolerancia(medido, PesoEsperado);
         if (t != Tolerancia::Dentro) {
@@ -446,13 +516,13 @@ void frmPesarCarga::Aceptar_Click() {
     d.diferencia = diferencia;
     d.pesoMedido = medido;
     if (Función != 2 && !Guía->isHidden() && !Guía->text().isEmpty()) d.guía = Guía->text();
+    d.guíaLeída = GuíaGuardada;
     d.momento = Ahora();
     if (sacos) {
-        for (int i = 1; i < Grid1->Rows(); ++i)
-            d.filas << FilaCarga{Grid1->TextMatrix(i, ColPesaje::Línea).toLongLong(),
-                                 LeoPeso(Grid1->TextMatrix(i, ColPesaje::Entrada)),
-                                 LeoPeso(Grid1->TextMatrix(i, ColPesaje::Salida)),
-                                 Grid1->TextMatrix(i, ColPesaje::Producto).toLongLong()};
+        for (int i = 1; i < Grid1->Rows(); ++i) {
+            const ValoresPesaje v = Valores(i);
+            d.filas << FilaCarga{v.línea, v.entrada, v.salida, v.producto};
+        }
     }
     ResultadoConfirmación r;
     try {

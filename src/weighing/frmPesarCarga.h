@@ -12,11 +12,13 @@
 // show it with MostrarModal and read the outputs.
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
+#include "weighing/AperturaPesaje.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class Grilla;
 class QLabel;
@@ -60,6 +62,7 @@ public:
     // can no longer be weighed here: the window then closes.
     std::function<bool()> Recargar;
     bool CambióAfuera = false;         // out: a write was refused because of a change elsewhere
+    std::optional<QString> GuíaGuardada;  // in, mode 1: the order's guide as read, re-checked when the box is saved
 
     // ---- Controls.
     QLabel* Label1;   // "Pedido" (hidden)
@@ -102,6 +105,18 @@ public:
 
     // The grid: 14 columns, the header and one empty row, for the variant.
     void MontoGrid();
+    // Openers: row `fila` (added when the grid is shorter) shows `celdas`
+    // and keeps `valores` beside them, which the writes take.
+    void PongoFila(int fila, const QStringList& celdas, const ValoresPesaje& valores);
+    // Openers: the truck's weight now (the PesoFinal box in bulk, PesoInicial
+    // in both variants) and the kilograms loaded, each shown and kept.
+    void PongoPesoCamión(double peso);
+    void PongoPesoInicial(double peso);
+    void PongoKilosCargados(double kilos, const QString& texto);
+    // The values of a row: those kept beside its texts, or, for a row whose
+    // texts a caller wrote itself, read from them once.
+    ValoresPesaje Valores(int fila) const;
+
     // The last-weighed picture into the marker cell of a row.
     void PongoIcono(int LaFIla);
     // Bulk only: every row's marker cell back to the plain picture.
@@ -133,4 +148,22 @@ private:
     void CopioFila(int origen, int destino);
 
     bool cargada_ = false;
+
+    // A row's values and the texts they were shown as (line, product,
+    // kilos, entry, exit, ticket Código).
+    struct ValorFila {
+        QStringList textos;
+        ValoresPesaje valores;
+    };
+    QVector<ValorFila> filas_;
+    static QStringList TextosValores(const Grilla* g, int fila);
+    void AnotoFila(int fila, const ValoresPesaje& v);
+    // A weight shown in a box or label, kept beside its text.
+    struct ValorPeso {
+        QString texto;
+        double valor = 0;
+    };
+    ValorPeso pesoFinal_, pesoInicial_, kilosCargados_;
+    static double Peso(const QString& texto, const ValorPeso& v);
+    void PongoPeso(QLineEdit* caja, ValorPeso& v, double peso);
 };

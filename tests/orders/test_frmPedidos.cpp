@@ -437,6 +437,58 @@ private slots:
         QVERIFY(v.w.isVisible());
     }
 
+    // Another station changes a product's lot size between the typing and
+    // "Aceptar": the save is refused naming the row and the product, nothing
+    // is stored, every row stays as typed and the named row's Sacos cell is
+    // current; typed again at the new lot size, the order is saved.
+    void loteCambiadoEnOtraEstacion() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int cliente = AgregarCliente();
+        const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamañoLote = 1});
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
+        Picks picks;
+        picks.Elegir({cliente, granel, sacos, 0});
+        Ventana1 v;
+        v.w.Cliente_Click();
+        v.Teclear(QStringLiteral("1.500"));
+        v.Teclear(QStringLiteral("10"));
+        QCOMPARE(v.Celda(2, ColPedido::Kilos), QStringLiteral("400"));
+        OtraEstación(Sesión.RutaBDPrincipal,
+                     {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(sacos)});
+        m.Responder({vbYes});
+        v.w.Aceptar_Click();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY(m.mensajes[0].startsWith(kFallaPedido + QLatin1Char('\r')));
+        QVERIFY2(m.mensajes[0].contains(QStringLiteral("INICIO SACOS (fila 2)")) && m.mensajes[0].contains(QStringLiteral("50 kg")),
+                 qPrintable(m.mensajes[0]));
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
+        QVERIFY(v.w.isVisible());
+        QVERIFY(v.w.isEnabled());
+        const QStringList esperadas[] = {{QString::number(granel), QStringLiteral("0"), QStringLiteral("1500")},
+                                         {QString::number(sacos), QStringLiteral("10"), QStringLiteral("400")}};
+        for (int f = 1; f <= 2; ++f)
+            QCOMPARE((QStringList{v.Celda(f, ColPedido::Producto), v.Celda(f, ColPedido::Sacos), v.Celda(f, ColPedido::Kilos)}),
+                     esperadas[f - 1]);
+        QCOMPARE(v.w.Grid1->Row(), 2);
+        QCOMPARE(v.w.Grid1->Col(), ColPedido::Sacos);
+        QVERIFY(v.w.Grid1->hasFocus());
+
+        // The row's sacks typed again take the new lot size.
+        m.Limpiar();
+        picks.Elegir({0});
+        v.Clic(2, ColPedido::Sacos);
+        v.Teclear(QStringLiteral("10"));
+        QCOMPARE(v.Celda(2, ColPedido::Lote), QStringLiteral("50"));
+        QCOMPARE(v.Celda(2, ColPedido::Kilos), QStringLiteral("500"));
+        m.Responder({vbYes});
+        v.w.Aceptar_Click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
+        QCOMPARE(Valor(Mod(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Producto = ?"), {sacos}).toDouble(),
+                 500.0);
+    }
+
     void cancelarClienteLoConserva() {
         CarpetaPrueba c;
         const int cliente = AgregarCliente();
@@ -778,8 +830,9 @@ private slots:
                 fila(modo, 5, QStringLiteral("9.999.999"), pegado, 0, 9'999'999'000, QString());
                 fila(modo, 5, QStringLiteral("10000000"), pegado, -1, 0, kilos);
             }
-            // Production: sacks 0 leaves the kilograms to type, and the save asks for them.
-            fila(QStringLiteral("producción"), 4, QStringLiteral("0"), pegado, -1, 0, kilos);
+            // Production: 0 sacks of a product sold in sacks is what the save
+            // refuses, so the cell refuses it at once.
+            fila(QStringLiteral("producción"), 4, QStringLiteral("0"), pegado, -1, 0, sacos);
             fila(QStringLiteral("producción"), 5, QStringLiteral("12,5"), pegado, 0, 12'500, QString());
             fila(QStringLiteral("producción"), 5, QStringLiteral("1.234,5"), pegado, 0, 1'234'500, QString());
             fila(QStringLiteral("producción"), 5, QStringLiteral("9.999.999,999"), pegado, 0, 9'999'999'999, QString());
@@ -932,7 +985,8 @@ private slots:
         QCOMPARE(v.w.CantidadItems, 1);
         QVERIFY(!v.w.isVisible());
 
-        // Mode 2 lists only sack products; a failed save closes with Listo false.
+        // Mode 2 lists only sack products; a failed save leaves the window
+        // open with the row as typed and Listo false; Salir then closes it.
         RegistrarOperación(kOperGuardoDetalleRecepción, [&](QWidget*, const QVariantList&) { return QVariant(false); });
         picks.títulos.clear();
         picks.Elegir({prod});
@@ -943,6 +997,11 @@ private slots:
         r.w.Aceptar_Click();
         QVERIFY(!r.w.Listo);
         QCOMPARE(r.w.NuevaCantidad, 0);
+        QVERIFY(r.w.isVisible());
+        QCOMPARE(r.Celda(1, ColPedido::Sacos), QStringLiteral("2"));
+        QCOMPARE(r.Celda(1, ColPedido::Kilos), QStringLiteral("80"));
+        r.w.Salir_Click();
+        QVERIFY(!r.w.Listo);
         QVERIFY(!r.w.isVisible());
         LimpiarRegistro();
     }

@@ -497,6 +497,100 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Número), QStringLiteral("00000012"));
     }
 
+    // The edit takes the order as stored now, never the list's copy: a date
+    // another station changed after the list was built is the one the window
+    // shows and the one saved; the list's row then shows it too.
+    void edicionTomaLaFechaGuardada() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(AgregarProducto({.tamañoLote = 40}), 2)}});
+        auto w = Selector(1);
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("20/05/2024"));
+        OtraEstación(Sesión.RutaBDMódulo,
+                     {QStringLiteral("UPDATE PedidoCliente SET Fecha = '2024-05-17' WHERE Código = %1").arg(p)});
+        QDate mostrada;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            mostrada = v->Fecha->date();
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            return 1;
+        });
+        DobleClic(*w, p);
+        QCOMPARE(mostrada, QDate(2024, 5, 17));
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
+        const auto o = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Fecha, FechaAnterior FROM PedidoCliente WHERE Código = ?"), {p});
+        QCOMPARE(o->value(0).toString(), QStringLiteral("2024-05-17"));
+        QCOMPARE(o->value(1).toString(), QStringLiteral("2024-05-17"));
+        QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("17/05/2024"));
+    }
+
+    // A second station changes the order, or a product's lot size, while the
+    // edit window is open: "Aceptar" is refused naming the order (or the
+    // row's product), nothing the other station wrote is overwritten, and
+    // the list's row stays as it was.
+    void edicionRechazadaSiCambioAfuera_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("consulta");   // reads the other station's value back
+        QTest::addColumn<QString>("esperado");
+        const QString modificado = QStringLiteral("El pedido 00000492 fue modificado en otra estación");
+        QTest::newRow("fecha") << "UPDATE PedidoCliente SET Fecha = '2024-05-18' WHERE Código = %1"
+                               << modificado + QStringLiteral(" después de abrirse esta ventana: su fecha es ahora 18/05/2024")
+                               << "SELECT Fecha FROM PedidoCliente WHERE Código = %1" << "2024-05-18";
+        QTest::newRow("cliente") << "UPDATE PedidoCliente SET Cliente = Cliente + 1000 WHERE Código = %1"
+                                 << modificado + QStringLiteral(" después de abrirse esta ventana: su cliente cambió")
+                                 << "SELECT Cliente > 1000 FROM PedidoCliente WHERE Código = %1" << "1";
+        QTest::newRow("líneas") << "UPDATE PedidoClienteDetalle SET Cantidad = 3, CantidadDecimal = 120 WHERE Pedido = %1"
+                                << modificado + QStringLiteral(" después de abrirse esta ventana: sus líneas cambiaron")
+                                << "SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = %1" << "3";
+        QTest::newRow("tamaño de lote") << "lote"
+                                        << QStringLiteral("El tamaño de lote del producto PURINA (fila 1) cambió en otra estación: "
+                                                          "sus sacos son ahora de 50 kg, no de 40 kg.")
+                                        << "SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = %1" << "2";
+    }
+    void edicionRechazadaSiCambioAfuera() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, consulta);
+        QFETCH(QString, esperado);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .tamañoLote = 40});
+        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(saco, 2)}});
+        auto w = Selector(1);
+        const QStringList antes = w->FilaActual();
+        bool editado = true;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            // The clerk changes the date; meanwhile the other station writes.
+            v->Fecha->SetValue(kAhora.date().addDays(1));
+            if (cambio == QLatin1String("lote"))
+                OtraEstación(Sesión.RutaBDPrincipal,
+                             {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(saco)});
+            else
+                OtraEstación(Sesión.RutaBDMódulo, {cambio.arg(p)});
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            editado = v->PedidoFueEditado;
+            return 0;
+        });
+        DobleClic(*w, p);
+        QVERIFY(!editado);
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("No se pudo crear el pedido. Por favor verifique.\r") + mensaje),
+                 qPrintable(m.mensajes[0]));
+        QCOMPARE(Valor(Conexión(BD::Módulo), consulta.arg(p)).toString(), esperado);
+        // The clerk's date was not written over the order.
+        QVERIFY(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Fecha FROM PedidoCliente WHERE Código = ?"), {p}).toString() !=
+                QStringLiteral("2024-05-21"));
+        QCOMPARE(w->FilaActual(), antes);
+    }
+
     void devuelvoPedido() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);

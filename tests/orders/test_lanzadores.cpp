@@ -24,6 +24,9 @@ QStringList FilaDe(int funcion, int pedido, bool local = false) {
     return {};
 }
 
+// The key the picker keeps beside a row.
+qint64 Clave(const QStringList& fila) { return fila.value(ColBuscar::Código).toLongLong(); }
+
 void Cambio(const QString& sql, int pedido) { Ejecutar(Conexión(BD::Módulo), sql, {pedido}); }
 
 }  // namespace
@@ -38,7 +41,7 @@ private slots:
         const int p = AgregarPedido({.cliente = cli, .número = 12, .guía = QStringLiteral("G-7")});
         const QStringList fila = FilaDe(2, p);
         QVERIFY(!fila.isEmpty());
-        const PreparaciónAutorización r = PreparoAutorización(2, fila);
+        const PreparaciónAutorización r = PreparoAutorización(2, Clave(fila));
         QCOMPARE(r.error, QString());
         const QVariantMap& d = r.datos;
         QCOMPARE(d.value("Función").toInt(), 1);
@@ -66,7 +69,7 @@ private slots:
                                      .vehiculo = vehículo, .pesoInicial = 9000.5, .guía = QStringLiteral("G-7")});
         const QStringList fila = FilaDe(7, p, true);
         QVERIFY(!fila.isEmpty());
-        const PreparaciónAutorización r = PreparoAutorización(7, fila);
+        const PreparaciónAutorización r = PreparoAutorización(7, Clave(fila));
         QCOMPARE(r.error, QString());
         const QVariantMap& d = r.datos;
         QCOMPARE(d.value("Función").toInt(), 2);
@@ -85,7 +88,7 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehiculo = 998});
-        const PreparaciónAutorización r = PreparoAutorización(7, FilaDe(7, p));
+        const PreparaciónAutorización r = PreparoAutorización(7, Clave(FilaDe(7, p)));
         QCOMPARE(r.error, QString());
         for (const char* k : {"ElChofer", "Chofer", "ElVehiculo", "Vehiculos"})
             QVERIFY2(!r.datos.contains(QString::fromUtf8(k)), k);
@@ -135,15 +138,15 @@ private slots:
         const QStringList fila = FilaDe(funcion, p);
         QVERIFY(!fila.isEmpty());
         // As listed, the row passes.
-        if (funcion == 2 || funcion == 7) QCOMPARE(PreparoAutorización(funcion, fila).error, QString());
-        else QCOMPARE(PreparoEdición(funcion, fila).error, QString());
+        if (funcion == 2 || funcion == 7) QCOMPARE(PreparoAutorización(funcion, Clave(fila)).error, QString());
+        else QCOMPARE(PreparoEdición(funcion, Clave(fila)).error, QString());
         Cambio(cambio, p);
         if (funcion == 2 || funcion == 7) {
-            const PreparaciónAutorización r = PreparoAutorización(funcion, fila);
+            const PreparaciónAutorización r = PreparoAutorización(funcion, Clave(fila));
             QCOMPARE(r.error, mensaje);
             QVERIFY(r.datos.isEmpty());
         } else {
-            QCOMPARE(PreparoEdición(funcion, fila).error, mensaje);
+            QCOMPARE(PreparoEdición(funcion, Clave(fila)).error, mensaje);
         }
     }
 
@@ -158,11 +161,11 @@ private slots:
         RelojFijo reloj(kAhora);
         const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .inactivo = true});
         const int p = AgregarPedido({.cliente = cli, .autorizado = funcion == 7});
-        QCOMPARE(PreparoAutorización(funcion, FilaDe(funcion, p)).error,
+        QCOMPARE(PreparoAutorización(funcion, Clave(FilaDe(funcion, p))).error,
                  QStringLiteral("Este cliente  (PEÑA)  presenta una condición CNA. Por favor consulte con Administración."));
         // A client that is not found passes.
         Cambio(QStringLiteral("UPDATE PedidoCliente SET Cliente = 999 WHERE Código = ?"), p);
-        const PreparaciónAutorización r = PreparoAutorización(funcion, FilaDe(funcion, p));
+        const PreparaciónAutorización r = PreparoAutorización(funcion, Clave(FilaDe(funcion, p)));
         QCOMPARE(r.error, QString());
         QCOMPARE(r.datos.value("Cliente").toString(), QString());
     }
@@ -178,7 +181,7 @@ private slots:
                                      .líneas = {Sacos(saco, 12), Granel(granel, 1500.5), Granel(perdido, 10)}});
         Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Observación = 'URGENTE' WHERE Código = ?"), {p});
         Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {perdido});
-        const PreparaciónEdición e = PreparoEdición(1, FilaDe(1, p));
+        const PreparaciónEdición e = PreparoEdición(1, Clave(FilaDe(1, p)));
         QCOMPARE(e.error, QString());
         QCOMPARE(e.pedido, qint64(p));
         QCOMPARE(e.funcionVentana, 1);
@@ -205,7 +208,7 @@ private slots:
         QVERIFY(!e.líneas[2].fila.Lote.conocido);
 
         const int devuelto = AgregarPedido({.número = 13, .pesado = true, .facturado = true});
-        const PreparaciónEdición d = PreparoEdición(6, FilaDe(6, devuelto));
+        const PreparaciónEdición d = PreparoEdición(6, Clave(FilaDe(6, devuelto)));
         QCOMPARE(d.error, QString());
         QCOMPARE(d.funcionVentana, 4);
         QCOMPARE(d.título, QStringLiteral("Devolviendo Pedido 00000013"));

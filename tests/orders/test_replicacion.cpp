@@ -185,6 +185,46 @@ private slots:
         QCOMPARE(Cuenta(QStringLiteral("PedidoClienteDetalle")), líneas);
     }
 
+    // A copied sack line holds the kilograms its sacks give at the product's
+    // lot size as stored now, and every line its product, sacks and
+    // kilograms: a lot size another station changed, or a NULL, is refused
+    // naming the order, and nothing is written.
+    void rechazaLineasQueNoCorresponden_data() {
+        QTest::addColumn<QString>("principal");  // run on the main file
+        QTest::addColumn<QString>("módulo");     // run on the module file (%1: the order)
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("lote cambiado") << "UPDATE Productos SET TamañoLote = 50" << ""
+                                       << "El pedido 00000040 no puede replicarse: Los kilos de la fila 1 no corresponden a sus "
+                                          "sacos: 12 sacos de 50 kg son 600 kg, no 480.";
+        QTest::newRow("sacos NULL") << "" << "UPDATE PedidoClienteDetalle SET Cantidad = NULL WHERE Pedido = %1"
+                                    << "La línea 1 del pedido 00000040 no tiene producto, sacos o kilos válidos";
+        QTest::newRow("kilos NULL") << "" << "UPDATE PedidoClienteDetalle SET CantidadDecimal = NULL WHERE Pedido = %1"
+                                    << "La línea 1 del pedido 00000040 no tiene producto, sacos o kilos válidos";
+        QTest::newRow("producto NULL") << "" << "UPDATE PedidoClienteDetalle SET Producto = NULL WHERE Pedido = %1"
+                                       << "La línea 1 del pedido 00000040 no tiene producto, sacos o kilos válidos";
+    }
+    void rechazaLineasQueNoCorresponden() {
+        QFETCH(QString, principal);
+        QFETCH(QString, módulo);
+        QFETCH(QString, mensaje);
+        CarpetaPrueba c;
+        const int saco = AgregarProducto({.tamañoLote = 40});
+        const int origen = AgregarPedido({.número = 40, .líneas = {Sacos(saco, 12)}});
+        if (!principal.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {principal});
+        if (!módulo.isEmpty()) OtraEstación(Sesión.RutaBDMódulo, {módulo.arg(origen)});
+        const qint64 local = Contador("NúmeroPedidoLocal");
+        const int pedidos = Cuenta(QStringLiteral("PedidoCliente"));
+        try {
+            ReplicarPedido(origen, true, true);
+            QFAIL("the copy must be refused");
+        } catch (const ErrorBD& e) {
+            QVERIFY2(e.Descripción().startsWith(mensaje), qPrintable(e.Descripción()));
+        }
+        QCOMPARE(Contador("NúmeroPedidoLocal"), local);
+        QCOMPARE(Cuenta(QStringLiteral("PedidoCliente")), pedidos);
+        QCOMPARE(Pedido(origen).value(QStringLiteral("Anulado")).toInt(), 0);
+    }
+
     // A failure at any step leaves the counter, the source and the lines as they were.
     void fallaDejaTodoComoEstaba_data() {
         QTest::addColumn<QString>("tabla");

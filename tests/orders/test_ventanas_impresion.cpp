@@ -322,6 +322,37 @@ private slots:
         QVERIFY(e.g.corridas.isEmpty());
     }
 
+    // Another station annuls (or reactivates) the order after the list was
+    // read: the double click, which meant the other change, writes nothing,
+    // names the order and its state now, and leaves the order and its
+    // tickets as the other station left them.
+    void estadoCambiadoEnOtraEstacion_data() {
+        QTest::addColumn<bool>("anuladoAlListar");
+        QTest::newRow("anulado afuera") << false;
+        QTest::newRow("reactivado afuera") << true;
+    }
+    void estadoCambiadoEnOtraEstacion() {
+        QFETCH(bool, anuladoAlListar);
+        Entorno e;
+        Sesión.PuedeReactivarPedidos = true;
+        const int p = AgregarPedido({.número = 12, .anulado = anuladoAlListar});
+        const int t = AgregarTicket({.pedido = p, .anulado = anuladoAlListar});
+        frmAnularPedido w;
+        w.Activar();
+        QVERIFY(Selecciono(w, p));
+        const QString mostrado = anuladoAlListar ? QStringLiteral("Anulado") : QStringLiteral("Activo");
+        QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), mostrado);
+        const int ahora = anuladoAlListar ? 0 : 1;
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET Anulado = %1 WHERE Código = %2").arg(ahora).arg(p),
+                                           QStringLiteral("UPDATE TicketRomana SET Anulado = %1 WHERE Pedido = %2").arg(ahora).arg(p)});
+        w.Grid1_DblClick();
+        QCOMPARE(e.m.mensajes, QStringList{MensajeEstadoCambiado(QStringLiteral("00000012"),
+                                                                  anuladoAlListar ? QStringLiteral("Activo") : QStringLiteral("Anulado"))});
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {p}).toInt(), ahora);
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {t}).toInt(), ahora);
+        QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), mostrado);
+    }
+
     // The list is rebuilt by Enter in a date picker or the search box; the
     // search box shows "Buscar..." again when it loses the focus.
     void reconstruccionDeLista() {

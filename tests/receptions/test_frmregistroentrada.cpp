@@ -834,6 +834,82 @@ private slots:
         if (listada) QCOMPARE(r.Celda(r.Fila(rec), ColRecep::SaleKg), QStringLiteral("14000"));
     }
 
+    // Another station changes the reception. Before its exit window opens
+    // (the register's row is then older than the file): the window shows,
+    // and the tickets carry, the supplier, driver and vehicle as stored.
+    // While the window is open: the confirmation is refused naming the
+    // reception and what changed, and nothing is written.
+    void salidaSacosDosEstaciones_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<bool>("antes");
+        QTest::addColumn<QString>("cambio");
+        for (bool antes : {true, false}) {
+            const char* cuándo = antes ? "antes de abrir" : "con la ventana abierta";
+            QTest::addRow("proveedor %s", cuándo) << "Proveedor" << antes << "cambió su proveedor";
+            QTest::addRow("chofer %s", cuándo) << "Chofer" << antes << "cambió su chofer";
+            QTest::addRow("vehículo %s", cuándo) << "Vehículo" << antes << "cambió su vehículo";
+        }
+        QTest::newRow("kilos de un item") << "CantidadDecimal" << false << "cambiaron los kilos de sus sacos";
+        QTest::newRow("peso de entrada") << "PesoInicial" << false << "cambió el peso del vehículo";
+        QTest::newRow("item agregado") << "item" << false << "cambiaron sus items";
+    }
+    void salidaSacosDosEstaciones() {
+        QFETCH(QString, campo);
+        QFETCH(bool, antes);
+        QFETCH(QString, cambio);
+        Maestros m;
+        const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
+        const int chofer = AgregarChofer(QStringLiteral("JUAN LOPEZ"), QStringLiteral("V-2"));
+        const int vehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
+        FijoContador("NúmeroTicketRomana", 500);
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+                                          .número = 9, .pesoInicial = 20000});
+        const int producto = AgregarProducto({.tamañoLote = 40});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 75, 3000)"),
+                 {rec, producto});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Unidades = 75 WHERE Código = ?"), {rec});
+        QString sentencia;
+        if (campo == QStringLiteral("Proveedor")) sentencia = QStringLiteral("UPDATE Recepciones SET Proveedor = %1").arg(proveedor);
+        if (campo == QStringLiteral("Chofer")) sentencia = QStringLiteral("UPDATE Recepciones SET Chofer = %1").arg(chofer);
+        if (campo == QStringLiteral("Vehículo")) sentencia = QStringLiteral("UPDATE Recepciones SET Vehículo = %1").arg(vehículo);
+        if (campo == QStringLiteral("CantidadDecimal")) sentencia = QStringLiteral("UPDATE RecepcionesDetalle SET CantidadDecimal = 3100");
+        if (campo == QStringLiteral("PesoInicial")) sentencia = QStringLiteral("UPDATE Recepciones SET PesoInicial = 20500");
+        if (campo == QStringLiteral("item"))
+            sentencia = QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+                                       "VALUES (%1, %2, 10, 400)").arg(rec).arg(producto);
+        Registro r(3);
+        if (antes) OtraEstación(Sesión.RutaBDMódulo, {sentencia});
+        Guion g;
+        QStringList cajas;
+        g.pesaje = [&](frmPesarCarga& w) {
+            w.Activar();
+            cajas << w.Cliente->text() << w.Chofer->text() << w.Vehiculos->text();
+            if (!antes) OtraEstación(Sesión.RutaBDMódulo, {sentencia});
+            w.PesoFinal->setText(QStringLiteral("17000"));
+            msg->Responder({vbYes});
+            w.Aceptar_Click();
+            return w.result();
+        };
+        r.Clic(1, ColRecep::Salida);
+        const auto tickets = Filas(M(), QStringLiteral("SELECT Proveedor, Chofer, Vehiculo FROM TicketRomana"));
+        if (!antes) {
+            QCOMPARE(msg->mensajes, QStringList{MensajePesaje::DocumentoCambiado(QStringLiteral("La recepción 9"), true, cambio)});
+            QVERIFY(tickets.isEmpty());
+            QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+            QVERIFY(CampoRec(rec, "FechaFinal").isNull());
+            return;
+        }
+        const bool nuevoProveedor = campo == QStringLiteral("Proveedor"), nuevoChofer = campo == QStringLiteral("Chofer"),
+                   nuevoVehículo = campo == QStringLiteral("Vehículo");
+        QCOMPARE(cajas, (QStringList{nuevoProveedor ? QStringLiteral("AGRO NORTE") : QStringLiteral("AGRO SUR"),
+                                     nuevoChofer ? QStringLiteral("JUAN LOPEZ") : QStringLiteral("PEDRO PEREZ"),
+                                     nuevoVehículo ? QStringLiteral("ZZ999ZZ") : QStringLiteral("AB123CD")}));
+        QCOMPARE(tickets.size(), 1);
+        QCOMPARE(tickets[0].value(0).toInt(), nuevoProveedor ? proveedor : m.proveedor);
+        QCOMPARE(tickets[0].value(1).toInt(), nuevoChofer ? chofer : m.chofer);
+        QCOMPARE(tickets[0].value(2).toInt(), nuevoVehículo ? vehículo : m.vehículo);
+    }
+
     // Closed without confirming: nothing changes and it can be weighed again.
     void salidaSacosSinConfirmar() {
         Maestros m;

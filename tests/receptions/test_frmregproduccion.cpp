@@ -208,6 +208,68 @@ private slots:
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
     }
 
+    // 0 sacks of a product sold in sacks is refused at the cell, and a save
+    // refused because another station changed a product's lot size keeps
+    // the editor open with every typed row, the named row's Sacos current;
+    // nothing is stored.
+    void rechazoConservaLasFilas() {
+        const int lugar = AgregarLugar(), operador = AgregarOperador(), máquina = AgregarMáquina();
+        const int sacos = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 40});
+        const int granel = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .tamañoLote = 1});
+        Registro r;
+        Guion g;
+        g.picks = {lugar, operador, sacos, granel, 0, máquina};
+        QStringList mensajesCelda;
+        bool abierta = false, listo = true, foco = false;
+        int filaActual = 0, colActual = 0;
+        QList<QStringList> filas;
+        g.editor = [&](frmPedidos& e) {
+            e.show();
+            e.Activar();
+            e.Pedido_Click();
+            e.Cliente_Click();  // the operator, then on to the product
+            QTest::keyClicks(e.Casilla, QStringLiteral("0"));
+            QTest::keyClick(e.Casilla, Qt::Key_Return);
+            mensajesCelda = msg->mensajes;
+            msg->Limpiar();
+            // Refused where it was typed: the editor stays on Sacos with the text.
+            if (!e.Casilla->isVisible() || e.Grid1->Col() != ColPedido::Sacos) return int(QDialog::Rejected);
+            QTest::keyClicks(e.Casilla, QStringLiteral("5"));
+            QTest::keyClick(e.Casilla, Qt::Key_Return);  // 200 kg; on to the next row's product
+            QTest::keyClicks(e.Casilla, QStringLiteral("1.234,5"));
+            QTest::keyClick(e.Casilla, Qt::Key_Return);
+            e.Máquina_Click();
+            OtraEstación(Sesión.RutaBDPrincipal,
+                         {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(sacos)});
+            e.Aceptar_Click();
+            abierta = e.isVisible();
+            listo = e.Listo;
+            filaActual = e.Grid1->Row();
+            colActual = e.Grid1->Col();
+            foco = e.Grid1->hasFocus();
+            for (int f = 1; f < e.Grid1->Rows(); ++f)
+                filas << QStringList{e.Grid1->TextMatrix(f, ColPedido::Producto), e.Grid1->TextMatrix(f, ColPedido::Sacos),
+                                     e.Grid1->TextMatrix(f, ColPedido::Kilos)};
+            return int(QDialog::Rejected);
+        };
+        r.w.Command1_Click();
+        QCOMPARE(mensajesCelda, QStringList{QStringLiteral("\"Sacos\" debe ser mayor que cero (fila 1).")});
+        QCOMPARE(msg->mensajes.size(), 1);
+        QVERIFY2(msg->mensajes[0].startsWith(QStringLiteral("No se pudo registrar la producción. Por favor verifique.\r")) &&
+                     msg->mensajes[0].contains(QStringLiteral("CERDO ENGORDE (fila 1)")),
+                 qPrintable(msg->mensajes[0]));
+        QVERIFY(abierta);
+        QVERIFY(!listo);
+        QCOMPARE(filaActual, 1);
+        QCOMPARE(colActual, int(ColPedido::Sacos));
+        QVERIFY(foco);
+        QCOMPARE(filas.value(0), (QStringList{QString::number(sacos), QStringLiteral("5"), QStringLiteral("200")}));
+        QCOMPARE(filas.value(1), (QStringList{QString::number(granel), QStringLiteral("0"), QStringLiteral("1234,5")}));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+        QCOMPARE(r.w.Grid1->Rows(), 1);
+    }
+
     // The delete mark: No keeps the record; Yes removes it with its entry;
     // any other column does nothing.
     void eliminacion() {

@@ -321,6 +321,78 @@ private slots:
         QCOMPARE(Pedido(p).value(QStringLiteral("ContadorItemPesado")).toInt(), 2);
     }
 
+    // A second station changes the order while the window is open: its
+    // driver or vehicle (which every ticket carries), the truck's weight the
+    // lines start from, a line's product or a sack line's kilograms. The
+    // write is refused naming the order and what changed, nothing is
+    // stored, and the window shows the order as stored now; the next try
+    // writes what the order holds.
+    void pedidoCambiadoAfuera_data() {
+        QTest::addColumn<bool>("granel");
+        QTest::addColumn<QString>("cambio");  // %1 the order, %2 another driver, %3 another vehicle, %4 another product
+        QTest::addColumn<QString>("qué");
+        QTest::newRow("granel: chofer") << true << "UPDATE PedidoCliente SET Chofer = %2 WHERE Código = %1" << "cambió su chofer";
+        QTest::newRow("granel: peso del vehículo") << true << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
+                                                   << "cambió el peso del vehículo";
+        QTest::newRow("granel: producto de la línea")
+            << true << "UPDATE PedidoClienteDetalle SET Producto = %4 WHERE Pedido = %1" << "cambió el producto de una línea";
+        QTest::newRow("sacos: vehículo") << false << "UPDATE PedidoCliente SET Vehiculo = %3 WHERE Código = %1" << "cambió su vehículo";
+        QTest::newRow("sacos: peso del vehículo") << false << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
+                                                  << "cambió el peso del vehículo";
+        QTest::newRow("sacos: kilos de una línea")
+            << false << "UPDATE PedidoClienteDetalle SET Cantidad = 110, CantidadDecimal = 4400 WHERE Pedido = %1"
+            << "cambiaron los kilos de sus sacos";
+        QTest::newRow("sacos: guía") << false << "UPDATE PedidoCliente SET GuiaTraslado = 'G-99' WHERE Código = %1"
+                                     << "cambió su guía de traslado";
+    }
+    void pedidoCambiadoAfuera() {
+        QFETCH(bool, granel);
+        QFETCH(QString, cambio);
+        QFETCH(QString, qué);
+        const int p = Autorizado({granel ? Granel(0, 5000) : Sacos(0, 100)}, 10000, false, 12);
+        const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER"));
+        const int vehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
+        const int producto = AgregarProducto();
+        Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET GuiaTraslado = 'G-1' WHERE Código = ?"), {p});
+        auto w = Abierta(p, granel);
+        OtraEstación(Sesión.RutaBDMódulo, {cambio.arg(p).arg(chofer).arg(vehículo).arg(producto)});
+        auto intento = [&] {
+            msg->Responder({vbYes});
+            if (granel) {
+                RomanaTecleada romana({QStringLiteral("15000")});
+                DobleClic(*w, 1, 2);
+            } else {
+                RomanaTecleada romana({QStringLiteral("14000")});
+                w->PesoFinal_Click();
+                w->Aceptar_Click();
+            }
+        };
+        intento();
+        QCOMPARE(msg->mensajes.value(msg->mensajes.size() - 1),
+                 MensajePesaje::DocumentoCambiado(QStringLiteral("El pedido 00000012"), false, qué));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QCOMPARE(Contador("NúmeroTicketRomana"), 500);
+        QVERIFY(w->CambióAfuera);
+        QVERIFY(w->isVisible());
+        // Refilled from the order as stored: the next try is written with it.
+        msg->Limpiar();
+        intento();
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 1);
+        const QSqlRecord t = *Fila(M(), QStringLiteral("SELECT * FROM TicketRomana"));
+        const QSqlRecord o = Pedido(p);
+        QCOMPARE(t.value(QStringLiteral("Chofer")).toLongLong(), o.value(QStringLiteral("Chofer")).toLongLong());
+        QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), o.value(QStringLiteral("Vehiculo")).toLongLong());
+        const QSqlRecord línea = *Fila(M(), QStringLiteral("SELECT Producto, CantidadDecimal FROM PedidoClienteDetalle WHERE Pedido = ?"), {p});
+        QCOMPARE(t.value(QStringLiteral("Producto")).toLongLong(), línea.value(0).toLongLong());
+        const double desde = qué == QStringLiteral("cambió el peso del vehículo") ? 10500 : 10000;
+        QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), desde);
+        if (!granel) QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), desde + línea.value(1).toDouble());
+        // The other station's guide was shown and kept.
+        if (!granel)
+            QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(),
+                     qué == QStringLiteral("cambió su guía de traslado") ? QStringLiteral("G-99") : QStringLiteral("G-1"));
+    }
+
     // The order was annulled, or its sacks confirmed, from elsewhere while
     // the window was open: the write is refused with its message, nothing is
     // stored, and the window closes since the order can no longer be weighed.

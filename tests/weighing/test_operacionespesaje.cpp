@@ -576,7 +576,8 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:05:00"));
         QCOMPARE(Posición(l[0]), 1);
         // The other line is still open to the second window.
-        QCOMPARE(PesoLíneaGranel({.pedido = p, .cliente = otra.cliente, .contadorItemPesado = 1}, {l[1], Producto(l[1]), 15010, 18000},
+        QCOMPARE(PesoLíneaGranel({.pedido = p, .cliente = otra.cliente, .chofer = otra.chofer, .vehiculo = otra.vehiculo,
+                                  .contadorItemPesado = 1}, {l[1], Producto(l[1]), 15010, 18000},
                                  kMomento.addSecs(120))
                      .número,
                  122);
