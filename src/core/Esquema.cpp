@@ -1,6 +1,7 @@
 // Creation of the four database files from the schema of EsquemaTablas.cpp
 // and EsquemaConsultas.cpp.
 #include "core/Esquema.h"
+#include "core/ValoresAjenos.h"
 
 #include "core/BaseDatos.h"
 #include "core/EsquemaInterno.h"
@@ -195,6 +196,6 @@ QString DefiniciónTabla(BD bd, const QString& tabla) {
     return {};
 }
 
-QString CondiciónSinFechaVálida(const QString& columna) {
-    return QStringLiteral("NOT (typeof(%1) = 'text' AND date(%1) IS NOT NULL AND date(%1, '+0 days') = substr(%1, 1, 10))").arg(columna);
-}
+// The one rule of a date another program stored, negated: the text is the
+// one the indexes of those rows were made with.
+QString CondiciónSinFechaVálida(const QString& columna) { return QStringLiteral("NOT ") + valores_ajenos::EsFecha(columna); }

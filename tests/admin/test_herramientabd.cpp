@@ -7,12 +7,14 @@
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/PasosEsquema.h"
+#include "core/ReparacionArranque.h"
 #include "core/Procedimientos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "core/frmDataGrid.h"
 #include "platform/ControlDatos.h"
+#include "platform/Reloj.h"
 #include "platform/GrillaDatos.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -638,6 +640,37 @@ private slots:
         QVERIFY2(h.m.mensajes[0].contains(QStringLiteral("crear una consulta con el nombre \"VENTAS\", que usa el programa")),
                  qPrintable(h.m.mensajes[0]));
         QVERIFY(!Vistas().contains(QStringLiteral("VENTAS"), Qt::CaseInsensitive));
+    }
+
+    // Typed by the clerk in the window: a history row of the dollar rate is
+    // written ("Listo."), the program's note that would make the start-up
+    // check store it is refused; the next start names the row and leaves
+    // the stored rate as it was.
+    void notaDelProgramaNoSeTeclea() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '%1')")
+                                           .arg(TextoMomento(Ahora().addDays(-1))));
+        Herramienta h;
+        h.f.QUERY->setText(QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 999.99, '%1')")
+                               .arg(TextoMomento(Ahora())));
+        h.f.Command7->click();
+        QCOMPARE(h.m.mensajes, QStringList{"Listo."});
+        h.m.Limpiar();
+        h.f.QUERY->setText(QStringLiteral("INSERT INTO EscriturasEnCurso (Clase, Registro, Valor, Anterior) "
+                                          "SELECT 1, max(Código), 99999, 3000 FROM HistoricoTasasUSD"));
+        h.f.Command7->click();
+        QCOMPARE(h.m.mensajes, QStringList{QStringLiteral("Error aplicando qwery.") + QChar(13) +
+                                           SentenciaNoPermitida(QStringLiteral("escribir en la tabla EscriturasEnCurso, que solo escribe "
+                                                                               "el programa"))});
+        h.m.Limpiar();
+        CerrarConexiones();
+        ReparoEscriturasPartidas();
+        QCOMPARE(h.m.mensajes.size(), 1);
+        QVERIFY2(h.m.mensajes[0].contains(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 999,99")) &&
+                     h.m.mensajes[0].contains(QStringLiteral("este programa no las empezó")),
+                 qPrintable(h.m.mensajes[0]));
+        QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), 30.0);
     }
 
     // A trigger runs later, on connections the tool never sees: without the
