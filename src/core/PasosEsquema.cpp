@@ -33,6 +33,10 @@ const std::vector<PasoEsquema>& PasosEsquema() {
          QStringLiteral("Lecturas por fecha: entradas, abonos y notas por fecha; documentos sin fecha válida (Entrada_Fecha, "
                         "AbonosVenta_Fecha, Ventas_SinFecha...)"),
          {}, {}, {}, {}, {}},
+        {14, BD::Principal,
+         QStringLiteral("Documentos abiertos a una fecha (Ventas_FechaCancelación, NotaDébitoVenta_FechaCancelación, "
+                        "AbonoPrevioVenta_FechaAsignación)"),
+         {}, {}, {}, {}, {}},
     };
     return pasos;
 }
