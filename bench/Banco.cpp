@@ -301,7 +301,9 @@ void Registro(const std::string& nombre, Lado lado) {
         }
         st.counters["filas"] = static_cast<double>(filas);
         st.counters["pico_mb"] = PicoMB();
-    })->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
+    // The CPU time Google Benchmark reports is the whole process's (the PDF
+    // writer's threads included), not the calling thread's.
+    })->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime()->MinTime(0.5);
 }
 
 std::string Número(double ms) {

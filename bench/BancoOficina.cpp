@@ -201,8 +201,9 @@ void RegistrarOficina() {
                                CasoLibro{"typical client, paid ones too", ClienteTípico, true}}) {
         const CasoLibro caso = k;
         Par(std::string("Receivables ledger (frmCuentasPorCobrar): ") + caso.nombre,
-            {[caso] { return Libro(caso.cliente(), caso.cobradas); }},
-            {[caso] { return LibroDesnudo(caso.cliente(), caso.cobradas); }},
+            // The client is picked (once, a scan of every invoice) before the time.
+            {[caso] { return Libro(caso.cliente(), caso.cobradas); }, [caso] { caso.cliente(); }},
+            {[caso] { return LibroDesnudo(caso.cliente(), caso.cobradas); }, [caso] { caso.cliente(); }},
             "`MontoCuentasPorCobrar` of one client: documents, their totals and payment lines, pending prior payments and the "
             "running balance; rows = ledger rows. The bare SQL reads the documents with their totals, the payment lines and "
             "the prior payments in five statements.");

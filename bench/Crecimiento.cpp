@@ -50,13 +50,16 @@
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
+// The process's CPU time so far, user and system, every thread of it (the
+// PDF writer's and SQLite's included).
 double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
 }
 
 QString Carga() {
@@ -76,8 +79,11 @@ struct Acción {
     std::function<void()> antes = {};  // run first, outside the time
 };
 
-int ClienteMayor() {
-    return static_cast<int>(
+// The client with the most invoices, picked before the time starts (a scan
+// of every invoice: the benchmark's own set-up, not the clerk's action).
+int g_clienteMayor = 0;
+void EligoClienteMayor() {
+    g_clienteMayor = static_cast<int>(
         SqlDesnudo::Principal().Número("SELECT Cliente FROM Ventas WHERE Anulada = 0 AND Local = 0 GROUP BY Cliente ORDER BY count(*) DESC LIMIT 1"));
 }
 
@@ -187,16 +193,17 @@ const std::vector<Acción>& Acciones() {
              DocumentoConControl(db, PropuestaControlFactura());
              return n > 0 ? 1LL : 0LL;
          }},
-        {"libro", "Ledger of the client with the most documents (paid ones too)", "`MontoCuentasPorCobrar` of the client with the most invoices, paid documents included",
+        {"libro", "Ledger of the client with the most documents (paid ones too)", "`MontoCuentasPorCobrar` of the client with the most invoices, paid documents included (the client picked before the time)",
          [] {
              LibroCuentas libro;
              OpcionesLibro o;
-             o.cliente = ClienteMayor();
+             o.cliente = g_clienteMayor;
              o.incluirCobradas = true;
              o.hoy = Hoy();
              MontoCuentasPorCobrar(libro, o);
              return static_cast<long long>(libro.Rows() - 1);
-         }},
+         },
+         EligoClienteMayor},
         {"selector", "Order picker, edit mode, one month", "`ListoPedidos` mode 1 over the last month",
          [] {
              FiltroBuscarPedido f;
@@ -247,6 +254,7 @@ const std::vector<InformeDiálogo> kInformes = {
     {8, "Report 8 (net weight by client), a year"},
     {25, "Receivables summary (25), every client"},
     {26, "Receivables detail (26), every client"},
+    {31, "Client balance at a date (31), every client, at today's date"},
 };
 
 // Per report: the dialog, then its staging, the engine after it and the
@@ -318,6 +326,7 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
 
 struct Medida {
     double cpu = -1, wall = -1, pico = -1, congelado = -1;
+    double peorWall = -1, peorCongelado = -1;  // the slowest of the runs
     long long filas = -1;
 };
 
@@ -352,6 +361,8 @@ Medida Medir(const QString& programa, const QString& clave, const QString& traba
         congelado.push_back(x.captured(5).toDouble());
     }
     m.congelado = Mediana(congelado);
+    m.peorWall = wall.empty() ? -1 : *std::max_element(wall.begin(), wall.end());
+    m.peorCongelado = congelado.empty() ? -1 : *std::max_element(congelado.begin(), congelado.end());
     m.cpu = Mediana(cpu);
     m.wall = Mediana(wall);
     m.pico = Mediana(pico);
@@ -431,8 +442,9 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
          "first), "
       << vueltas << " times; the median is shown. Load average when the run ended: " << Carga()
       << " on " << QThread::idealThreadCount() << " threads (other programs share the machine: wall times grow with it, CPU times less so)."
-      << " CPU is the process's CPU time of the action (every thread), wall its elapsed "
-         "time; the start-up counts the whole process from its start. Rows are what the action shows. Peak is the "
+      << " CPU is the process's CPU time of the action, user and system, every thread of it (`getrusage`), wall its elapsed "
+         "time; what an action needs set up first (the client with the most invoices, a staging) is done before its time "
+         "starts; the start-up counts the whole process from its start. Rows are what the action shows. Peak is the "
          "process's largest resident set. \"Grows with\" is read from this run: **the file** when the CPU time grows "
          "by at least half as much as the files and clearly more than the rows shown; the result when the rows shown "
          "grow; otherwise the period.\n\n";
@@ -470,13 +482,15 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
     t << "### The reports from \"Aceptar\", step by step\n\n"
          "Each report run through its dialog as the clerk runs it (the window shown with the report's presets and the "
          "period typed, before the time starts): from the click on \"Aceptar\" to the preview's first page painted, "
-         "wall and CPU time, and the longest stretch in which the dialog could not paint (a timer that ticks every "
-         "2 ms). Then the same report step by step, each step in a process of its own: the staging (`PreparoReporte`), the "
+         "wall and CPU time (medians), the slowest run's wall time, and the longest stretch in which the dialog could "
+         "not paint (a timer that ticks every 2 ms). Then the same report step by step, each step in a process of its own: the staging (`PreparoReporte`), the "
          "report engine over the staged rows (read, ordered, every band placed, the first page laid out and painted) "
          "and, as its floor, the staged rows read bare (the fields the template shows, in its order, on a raw "
-         "connection). Target: the first page within 2000 ms with no stretch over 200 ms.\n\n"
-         "| Report | Data | From \"Aceptar\" wall (ms) | CPU (ms) | Longest freeze (ms) | Staging CPU (ms) | Engine CPU (ms) | Bare "
-         "reading CPU (ms) | Rows | Within target |\n|---|---:|---:|---:|---:|---:|---:|---:|---:|:-:|\n";
+         "connection); the engine's CPU time over the bare reading's is its ratio. Target: the first page within 2000 ms "
+         "in every run (the slowest included) with no stretch over 200 ms, and the engine within twice the bare reading.\n\n"
+         "| Report | Data | From \"Aceptar\" wall (ms) | Slowest wall (ms) | CPU (ms) | Longest freeze (ms) | Staging CPU (ms) | "
+         "Engine CPU (ms) | Bare reading CPU (ms) | Engine / bare | Rows | Within target |\n"
+         "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|:-:|\n";
     for (const InformeDiálogo& i : kInformes) {
         const QString n = QString::number(i.número);
         for (const QString& a : años) {
@@ -484,9 +498,12 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
             const Medida& st = medidas[QStringLiteral("staging") + n].at(a);
             const Medida& mo = medidas[QStringLiteral("motor") + n].at(a);
             const Medida& de = medidas[QStringLiteral("desnuda") + n].at(a);
-            const bool bien = d.wall >= 0 && d.wall <= 2000 && d.congelado >= 0 && d.congelado <= 200;
-            t << "| " << i.nombre << " | " << a << " y | " << Ms(d.wall) << " | " << Ms(d.cpu) << " | " << Ms(d.congelado) << " | "
-              << Ms(st.cpu) << " | " << Ms(mo.cpu) << " | " << Ms(de.cpu) << " | " << d.filas << " | "
+            const double razón = mo.cpu > 0 && de.cpu > 0 ? mo.cpu / de.cpu : -1;
+            const bool bien = d.peorWall >= 0 && d.peorWall <= 2000 && d.peorCongelado >= 0 && d.peorCongelado <= 200 &&
+                              razón > 0 && razón <= 2.0;
+            t << "| " << i.nombre << " | " << a << " y | " << Ms(d.wall) << " | " << Ms(d.peorWall) << " | " << Ms(d.cpu) << " | "
+              << Ms(d.peorCongelado) << " | " << Ms(st.cpu) << " | " << Ms(mo.cpu) << " | " << Ms(de.cpu) << " | "
+              << (razón > 0 ? QString::number(razón, 'f', 1) : QStringLiteral("-")) << " | " << d.filas << " | "
               << (bien ? "yes" : "**no**") << " |\n";
         }
     }

@@ -651,6 +651,9 @@ CREATE TABLE Ventas (
     // lists and the sales ledger: an index of those rows alone, so naming
     // them reads only them.
     dePaso(P, 13, SinFecha(QStringLiteral("Ventas_SinFecha"), QStringLiteral("Ventas"), QStringLiteral("Factura, Control")));
+    // The documents open at a date (report 31): not paid off (no day of
+    // payment) or paid off on or after it; the same for debit notes.
+    dePaso(P, 15, S("CREATE INDEX Ventas_FechaCancelación ON Ventas (FechaCancelación)"));
 
     // Invoice lines; `Precio` is per kilogram.
     tabla(P, 7, QStringLiteral("VentasDetalles"), S(R"(
@@ -704,6 +707,7 @@ CREATE TABLE NotaDébitoVenta (
     otra(P, 7, S("CREATE INDEX NotaDébitoVenta_Indicador ON NotaDébitoVenta (Indicador) WHERE Indicador <> 0"));
     dePaso(P, 13, S("CREATE INDEX NotaDébitoVenta_Fecha ON NotaDébitoVenta (Fecha)"));
     dePaso(P, 13, SinFecha(QStringLiteral("NotaDébitoVenta_SinFecha"), QStringLiteral("NotaDébitoVenta"), QStringLiteral("Código")));
+    dePaso(P, 15, S("CREATE INDEX NotaDébitoVenta_FechaCancelación ON NotaDébitoVenta (FechaCancelación)"));
 
     tabla(P, 7, QStringLiteral("NotaCréditoVenta"), S(R"(
 CREATE TABLE NotaCréditoVenta (
@@ -794,6 +798,9 @@ CREATE TABLE AbonoPrevioVenta (
     Nombre TEXT
 ))"));
     otra(P, 7, S("CREATE INDEX AbonoPrevioVenta_Cliente ON AbonoPrevioVenta (Cliente)"));
+    // The prior payments not yet assigned at a date (report 31): no day of
+    // assignment, or one on or after it.
+    dePaso(P, 15, S("CREATE INDEX AbonoPrevioVenta_FechaAsignación ON AbonoPrevioVenta (FechaAsignación)"));
 
     tabla(P, 7, QStringLiteral("RetenciónISLRVenta"), S(R"(
 CREATE TABLE RetenciónISLRVenta (

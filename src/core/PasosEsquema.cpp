@@ -34,6 +34,10 @@ const std::vector<PasoEsquema>& PasosEsquema() {
                         "AbonosVenta_Fecha, Ventas_SinFecha...)"),
          {}, {}, {}, {}, {}},
         {14, BD::Módulo, QStringLiteral("Escrituras en dos archivos que el programa empezó (EscriturasEnCurso)"), {}, {}, {}, {}, {}},
+        {15, BD::Principal,
+         QStringLiteral("Documentos abiertos a una fecha (Ventas_FechaCancelación, NotaDébitoVenta_FechaCancelación, "
+                        "AbonoPrevioVenta_FechaAsignación)"),
+         {}, {}, {}, {}, {}},
     };
     return pasos;
 }

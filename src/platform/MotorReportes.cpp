@@ -502,6 +502,12 @@ void ControlReporte::MuestroVista() {
     if (Avance) Avance(FaseReporte::Pintura, 0, 1);
     auto* v = new VistaPreviaReporte(trabajo_, WindowControls, dueño);
     vista_ = v;
+    // The rows are the preview's: when the clerk closes it they go, so a
+    // session holds the rows of the previews it has open and no more. A
+    // later PDF from this control reads them again.
+    QObject::connect(v, &QObject::destroyed, this, [this, corrida = trabajo_.get()] {
+        if (trabajo_.get() == corrida) trabajo_.reset();
+    });
     if (WindowState == 2) v->showMaximized();
     else v->show();
     v->raise();

@@ -151,7 +151,8 @@ public:
 
     // The preview window of the last run, while it is open.
     QWidget* Vista() const { return vista_; }
-    // The last run's snapshot (null before the first run).
+    // The last run's snapshot (null before the first run, and once the
+    // preview of a preview run has closed).
     std::shared_ptr<const TrabajoReporte> Trabajo() const { return trabajo_; }
 
 private:

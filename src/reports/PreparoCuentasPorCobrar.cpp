@@ -357,7 +357,10 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
              valores);
 
     // Prior payments: their amount in Doble02 and Doble07, none in the
-    // payment column (Doble04), lowering the client's balance.
+    // payment column (Doble04), lowering the client's balance. "+a.Cliente":
+    // the order must not choose the client index, which walks every prior
+    // payment ever made; at a date the index of the day of assignment reads
+    // those still unassigned then.
     if (ámbito != 3) {
         const QString montoVálido = Monto(QStringLiteral("a.Monto")), fechaVálida = EsFecha(QStringLiteral("a.Fecha"));
         const QString condición = aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
@@ -374,7 +377,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
                                 "                 ELSE ' ' || CAST(Código AS INTEGER) END, "
                                 "'ZZ', 0.0, Monto, 0.0, 0.0, Monto, %1, -Monto, Monto IS NULL, "
                                 "CASE WHEN Ajeno THEN 'P' END, CASE WHEN Ajeno THEN Código END "
-                                "FROM (SELECT ? + row_number() OVER (ORDER BY a.Cliente, a.Fecha, a.Código) AS Registro, a.Fecha, a.Cliente, "
+                                "FROM (SELECT ? + row_number() OVER (ORDER BY +a.Cliente, a.Fecha, a.Código) AS Registro, a.Fecha, a.Cliente, "
                                 "             a.Código, c.Nombre, CASE WHEN %3 THEN hv_cxc_doble(a.Monto) END AS Monto, "
                                 "             NOT (%3 AND %4) AS Ajeno "
                                 "      FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "

@@ -247,8 +247,11 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
                                 " LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.Código = t.Producto");
     if (conCV) joins += JoinsChoferVehículo(QStringLiteral("r.Chofer"), QStringLiteral("r.Vehículo"));
 
+    // "+r.Número": the order must not choose the receptions' number index,
+    // which walks every reception ever made; the period's dates select far
+    // fewer, and their rows are sorted.
     Inserción i;
-    Comunes(i, desde, hasta, QStringLiteral("row_number() OVER (ORDER BY r.Número, r.Código, d.Código)"), HoraDeStaging());
+    Comunes(i, desde, hasta, QStringLiteral("row_number() OVER (ORDER BY +r.Número, r.Código, d.Código)"), HoraDeStaging());
     i.Columna("Fecha", "r.Fecha");
     i.Columna("Lógico", "0");
     i.Columna("CampoTexto03", "numero_documento(r.Número)");
@@ -262,6 +265,6 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
         Producto(i);
     }
     if (conCV) ChoferVehículo(i);
-    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + dónde + QStringLiteral(" ORDER BY r.Número, r.Código, d.Código"),
+    Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + dónde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
             período, QStringLiteral("SELECT count(*)") + recepciones + dónde, período, avance);
 }

@@ -388,11 +388,28 @@ PedidoAFacturar AFacturar(int pedido) {
     return {pedido, QStringLiteral("12/03/2024"), NúmeroDocumento(p.value(0).toLongLong(), p.value(1).toBool())};
 }
 
+// The cases of this run: with HALVENDA_PARTE "k/n" (CMake registers the n
+// parts side by side) those whose place in the run, counted from 0, leaves
+// k - 1 when divided by n; unset, every case.
+bool EnEstaParte() {
+    static int caso = -1;
+    ++caso;
+    const QString parte = qEnvironmentVariable("HALVENDA_PARTE");
+    if (parte.isEmpty()) return true;
+    const int k = parte.section(u'/', 0, 0).toInt(), n = parte.section(u'/', 1, 1).toInt();
+    if (n < 1 || k < 1 || k > n) qFatal("HALVENDA_PARTE must be k/n with 1 <= k <= n, not %s", qPrintable(parte));
+    return caso % n == k - 1;
+}
+
 }  // namespace
 
 class PruebaEscriturasPartidas : public QObject {
     Q_OBJECT
 private slots:
+    void init() {
+        if (!EnEstaParte()) QSKIP("Caso de otra parte.");
+    }
+
     // Invoice (two rows: both VAT groups) and delivery note: never a second
     // document, and after the check the order carries every mark.
     void facturaYNotaEntrega_data() {

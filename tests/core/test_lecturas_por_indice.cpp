@@ -20,6 +20,7 @@
 
 #include <QMutex>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <QtTest>
 #include <functional>
 #include <sqlite3.h>
@@ -105,8 +106,31 @@ QStringList Plan(const Sentencia& s) {
     return {QStringLiteral("NO SE PUDO EXPLICAR: ") + falla};
 }
 
+// The statement's text followed by the text of every saved query it reads,
+// and of those they read: a plan line names a view's tables by the view's
+// own aliases.
+QString ConVistas(const QString& sql) {
+    QHash<QString, QString> vistas;
+    for (QSqlDatabase db : {Conexión(BD::Principal), Conexión(BD::Módulo)})
+        for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'view'")))
+            vistas.insert(f.value(0).toString(), f.value(1).toString());
+    QString texto = sql;
+    QSet<QString> leídas;
+    for (bool otra = true; otra;) {
+        otra = false;
+        for (auto it = vistas.cbegin(); it != vistas.cend(); ++it)
+            if (!leídas.contains(it.key()) && texto.contains(QLatin1Char('"') + it.key() + QLatin1Char('"'), Qt::CaseInsensitive)) {
+                leídas.insert(it.key());
+                texto += QLatin1Char('\n') + it.value();
+                otra = true;
+            }
+    }
+    return texto;
+}
+
 // The table a name of a plan line stands for: the name itself, or the table
-// the statement gives that alias to.
+// the statement, or a saved query it reads, gives that alias to (a large
+// one when several do).
 QString TablaDe(const QString& nombre, const QString& sql) {
     if (kTablasGrandes.contains(nombre)) return nombre;
     // A name the statement gives its own WITH table stands for no table:
@@ -117,15 +141,56 @@ QString TablaDe(const QString& nombre, const QString& sql) {
     const QRegularExpression alias(QStringLiteral("(?:FROM|JOIN)\\s+(?:main\\.|modulo\\.)?\"?([\\w]+)\"?\\s+(?:AS\\s+)?") +
                                        QRegularExpression::escape(nombre) + QStringLiteral("\\b"),
                                    QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpressionMatch m = alias.match(sql);
-    return m.hasMatch() ? m.captured(1) : nombre;
+    // Nor does a name it gives a subquery.
+    const QRegularExpression subconsulta(QStringLiteral("\\)\\s*(?:AS\\s+)?") + QRegularExpression::escape(nombre) + QStringLiteral("\\b"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    if (subconsulta.match(sql).hasMatch()) return QString();
+    // The statement's own aliases first, then those of the saved queries it reads.
+    for (const QString& texto : {sql, ConVistas(sql)}) {
+        QString primera;
+        for (QRegularExpressionMatchIterator it = alias.globalMatch(texto); it.hasNext();) {
+            const QString tabla = it.next().captured(1);
+            if (kTablasGrandes.contains(tabla)) return tabla;
+            if (primera.isEmpty()) primera = tabla;
+        }
+        if (!primera.isEmpty()) return primera;
+    }
+    return nombre;
 }
+
+// The temporary tables the statements made, made again on the connections
+// that explain them while it lives (the operation drops its own at its end).
+class Temporales {
+public:
+    explicit Temporales(const QVector<Sentencia>& sentencias) {
+        static const QRegularExpression crea(QStringLiteral("^CREATE\\s+TEMP(?:ORARY)?\\s+TABLE\\s+(?:temp\\.)?(\\w+)"),
+                                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+        for (const Sentencia& s : sentencias) {
+            const QRegularExpressionMatch m = crea.match(s.sql.trimmed());
+            if (!m.hasMatch()) continue;
+            for (QSqlDatabase db : Bases()) {
+                Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(m.captured(1)));
+                Ejecutar(db, s.sql);
+            }
+            nombres_ << m.captured(1);
+        }
+    }
+    ~Temporales() {
+        for (const QString& n : nombres_)
+            for (QSqlDatabase db : Bases()) Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(n));
+    }
+
+private:
+    static QVector<QSqlDatabase> Bases() { return {Conexión(BD::Principal), Conexión(BD::Módulo), ConexiónConjunta()}; }
+    QStringList nombres_;
+};
 
 // The whole-table reads of large tables among the statements: "SCAN t" or a
 // scan of a full index of t (the index of rows without a date holds only those).
 QStringList Recorridos(const QVector<Sentencia>& sentencias) {
     static const QRegularExpression scan(QStringLiteral("^SCAN (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?"),
                                          QRegularExpression::UseUnicodePropertiesOption);
+    const Temporales temporales(sentencias);
     QStringList r;
     QSet<QString> vistas;
     for (const Sentencia& s : sentencias) {
@@ -181,7 +246,7 @@ private slots:
         QTest::addColumn<QString>("operacion");
         for (const char* n : {"revisión de arranque", "facturas sin fecha, serie general", "facturas sin fecha, todas",
                               "facturas sin fecha de un cliente", "documentos sin fecha del libro", "reporte 30",
-                              "reporte 3", "reporte 8", "lista de facturas de un día"})
+                              "reporte 3", "reporte 8", "reporte 15", "reporte 31", "lista de facturas de un día"})
             QTest::newRow(n) << QString::fromUtf8(n);
     }
     void lecturasSinRecorrerTablas() {
@@ -196,6 +261,9 @@ private slots:
         AgregarAbono({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 6)});
         AgregarNotaDébito({.venta = f, .monto = 5, .fecha = QDate(2024, 3, 6)});
         AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 6)});
+        const int r = AgregarRecepción({.fecha = QDate(2024, 3, 6), .pesoInicial = 30000, .pesoFinal = 12000});
+        AgregarTicket({.recepción = r, .fecha = QDate(2024, 3, 6)});
+        AgregarAbonoPrevio(cli, 20, QDate(2024, 3, 4));
         MensajesGuionados m;
         ReportesGrabados reportes;
         QWidget ventana;
@@ -212,6 +280,9 @@ private slots:
             {QStringLiteral("reporte 30"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(30), anillo), FinCorrida::Reporte); }},
             {QStringLiteral("reporte 3"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(3), anillo), FinCorrida::Reporte); }},
             {QStringLiteral("reporte 8"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(8), anillo), FinCorrida::Reporte); }},
+            {QStringLiteral("reporte 15"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(15), anillo), FinCorrida::Reporte); }},
+            // The documents and prior payments open at a day before today.
+            {QStringLiteral("reporte 31"), [&anillo] { QCOMPARE(CorroReporte(DelPeríodo(31), anillo), FinCorrida::Reporte); }},
             {QStringLiteral("lista de facturas de un día"),
              [] { ListoFacturas({SerieFacturas::General, 0, QDate(2024, 3, 6), QDate(2024, 3, 6)}); }},
         };
@@ -219,7 +290,8 @@ private slots:
         QVERIFY(!rastro.isEmpty());
         const QStringList recorridos = Recorridos(rastro);
         QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
-        if (operacion == QStringLiteral("reporte 30")) QVERIFY(reportes.Última().filas > 0);
+        if (QStringList{QStringLiteral("reporte 30"), QStringLiteral("reporte 15"), QStringLiteral("reporte 31")}.contains(operacion))
+            QVERIFY(reportes.Última().filas > 0);
     }
 
     // The start-up check that finds nothing opens no transaction and writes

@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(esquemasNuevos[int(BD::Módulo)], kÍndiceÚnico));
         QCOMPARE(Esquema(RutaDe(BD::Auditoría)), esquemasNuevos[int(BD::Auditoría)]);
         QCOMPARE(Esquema(RutaDe(BD::Temporal)), esquemasNuevos[int(BD::Temporal)]);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15}));
         QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14}));
 
         // A second opening changes nothing and names the clash again.
@@ -275,7 +275,7 @@ private slots:
 
         CarpetaPrueba c;
         QSqlDatabase p = Conexión(BD::Principal);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15}));
         QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14}));
         QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
 
@@ -288,11 +288,13 @@ private slots:
             {"un índice del paso falta y el paso no está anotado",
              {QStringLiteral("DROP INDEX Ventas_Control"), QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = 10")}, {10}},
             {"un índice falta aunque el paso está anotado", {QStringLiteral("DROP INDEX Ventas_Factura")}, {10}},
+            {"falta un índice de los documentos abiertos a una fecha",
+             {QStringLiteral("DROP INDEX AbonoPrevioVenta_FechaAsignación"), QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = 15")}, {15}},
             {"una vista actualizable falta, con su disparador",
              {QStringLiteral("DROP VIEW \"Consulta AbonosVenta Edición\"")}, {12}},
             {"una vista difiere", {QStringLiteral("DROP VIEW \"Consulta Clientes\""),
                                    QStringLiteral("CREATE VIEW \"Consulta Clientes\" AS SELECT Código, Nombre FROM Clientes")}, {12}},
-            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12, 13}},
+            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12, 13, 15}},
         };
         MensajesGuionados m;
         for (const Caso& k : casos) {
@@ -312,7 +314,7 @@ private slots:
             QCOMPARE(r.avisos, QStringList());
             QCOMPARE(r.hechos, k.hechos);
             QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
-            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13}));
+            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15}));
             QCOMPARE(AplicoPasos(p, BD::Principal).hechos, QList<int>());
         }
         QCOMPARE(m.mensajes, QStringList());

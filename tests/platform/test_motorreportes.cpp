@@ -642,6 +642,12 @@ private slots:
             vista->grab().save(capturas + QStringLiteral("/ventana-vista-previa.png"));
         QTest::keyClick(vista, Qt::Key_Escape);
         QVERIFY(vista.isNull() || !vista->isVisible());
+        // The run's rows go with its window; a PDF asked afterwards reads them again.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(vista.isNull());
+        QVERIFY(!control->Trabajo());
+        QVERIFY(control->GuardoPdf(c.Ruta(QStringLiteral("cerrada.pdf"))).Bien());
+        QVERIFY(control->Trabajo() && control->Trabajo()->datos.filas.size() > 0);
         delete control;
     }
 

@@ -310,8 +310,10 @@ private slots:
     void espera() {
         // A wait lasts at least what it was asked (hundredths of a second) and
         // keeps window events flowing; with the time scale at zero (as the
-        // tests set it) even a long wait returns at once: a wait of ten
-        // minutes ending within one proves it was skipped, on any machine.
+        // tests set it) even a long wait returns at once, still letting the
+        // events already pending through. A wait of ten minutes, longer than
+        // this program's time limit, shows by returning at all that it was
+        // skipped: no clock of this machine is compared with a bound.
         FijarEscalaEspera(1);
         Espero(0);
         Espero(-5);
@@ -323,9 +325,10 @@ private slots:
         QVERIFY(t.elapsed() >= 150);
         QVERIFY(atendido);
         FijarEscalaEspera(0);
-        t.restart();
+        bool pendiente = false;
+        QTimer::singleShot(0, [&] { pendiente = true; });
         Espero(60000);
-        QVERIFY(t.elapsed() < 60000);
+        QVERIFY(pendiente);
     }
 };
 
