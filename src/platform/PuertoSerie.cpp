@@ -69,10 +69,12 @@ QString DispositivoDePuerto(int número) {
     return QStringLiteral("/dev/ttyS%1").arg(número - 1);
 }
 
-qint64 RelojMonótonoMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+qint64 RelojMonótonoUs() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+qint64 RelojMonótonoMs() { return RelojMonótonoUs() / 1000; }
 
 VentanasLectura VentanasDe(const AjustesSerie& a) {
     VentanasLectura v;
@@ -206,7 +208,7 @@ QByteArray PuertoSerie::Leer(int esperaMs) {
     // for the next one arrived after the last look began.
     QDeadlineTimer plazo(std::max(0, esperaMs));
     do {
-        antes_ = RelojMonótonoMs();
+        antesUs_ = RelojMonótonoUs();
         const bool llegó = serie_->waitForReadyRead(static_cast<int>(plazo.remainingTime()));
         TrasMirarLaLínea(llegó);
         if (!llegó) {
@@ -216,7 +218,6 @@ QByteArray PuertoSerie::Leer(int esperaMs) {
         }
     } while (!plazo.hasExpired());
     const QByteArray datos = serie_->readAll();
-    // Past the millisecond under way: everything brought arrived before it.
-    después_ = RelojMonótonoMs() + 1;
+    despuésUs_ = RelojMonótonoUs();
     return datos;
 }

@@ -39,8 +39,10 @@ AjustesSerie LeoAjustesSerie(const QString& texto);
 // A number below 1 throws ErrorPuerto.
 QString DispositivoDePuerto(int número);
 
-// The moment now on the monotonic clock, in milliseconds from an arbitrary
-// origin (std::chrono::steady_clock): the clock of every reading of the scale.
+// The moment now on the monotonic clock, in microseconds (or milliseconds)
+// from an arbitrary origin (std::chrono::steady_clock): the clock of every
+// reading of the scale.
+qint64 RelojMonótonoUs();
 qint64 RelojMonótonoMs();
 
 // How long a reading of the scale may last, derived from the line settings.
@@ -102,13 +104,13 @@ public:
     // arrives; it never runs the window event loop. Virtual so that a test
     // can slow every read down.
     virtual QByteArray Leer(int esperaMs = 0);
-    // The moments of the last read on RelojMonótonoMs(), taken inside the
+    // The moments of the last read on RelojMonótonoUs(), taken inside the
     // read itself: every character it did not bring arrived after antes
     // (taken just before it last looked at the line), every character it
     // brought arrived before después. A stall of the program after a look
     // that found nothing cannot stretch them.
-    qint64 AntesÚltimaLectura() const { return antes_; }
-    qint64 DespuésÚltimaLectura() const { return después_; }
+    qint64 AntesÚltimaLecturaUs() const { return antesUs_; }
+    qint64 DespuésÚltimaLecturaUs() const { return despuésUs_; }
 
     // The port as a message names it: "el puerto 1 (/dev/ttyS0)".
     QString Nombre() const;
@@ -133,6 +135,6 @@ private:
     QString textoAjustes_ = QStringLiteral("9600,N,8,1");
     AjustesSerie ajustes_;
     int lecturas_ = 0;
-    qint64 antes_ = 0;
-    qint64 después_ = 0;
+    qint64 antesUs_ = 0;
+    qint64 despuésUs_ = 0;
 };

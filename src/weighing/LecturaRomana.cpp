@@ -405,8 +405,12 @@ TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c,
     InformeLectura propio;
     InformeLectura& inf = informe ? *informe : propio;
     inf = InformeLectura();
-    inf.origenMs = RelojMonótonoMs();
-    const auto ahoraMs = [&inf] { return RelojMonótonoMs() - inf.origenMs; };
+    // Milliseconds from the start, counted from microseconds so that none
+    // is gained by rounding: the bound is waited out whole, a read's antes
+    // is rounded down and its después up.
+    const qint64 origenUs = RelojMonótonoUs();
+    inf.origenMs = origenUs / 1000;
+    const auto ahoraMs = [origenUs] { return (RelojMonótonoUs() - origenUs) / 1000; };
     AbroPuerto(puerto, c, paso);
     const VentanasLectura ventanas = puerto.Ventanas();
     const qint64 límite = ventanas.lecturaMs;
@@ -417,8 +421,8 @@ TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c,
         inf.últimaLecturaMs = desde;
         inf.esperaHastaMs = desde + esperaMs;
         const QByteArray datos = puerto.Leer(static_cast<int>(esperaMs));
-        inf.captura.Añado(puerto.AntesÚltimaLectura() - inf.origenMs, puerto.DespuésÚltimaLectura() - inf.origenMs,
-                          datos);
+        inf.captura.Añado((puerto.AntesÚltimaLecturaUs() - origenUs) / 1000,
+                          (puerto.DespuésÚltimaLecturaUs() - origenUs + 999) / 1000, datos);
         v = Juzgo(método, inf.captura);
     };
     // Method 1 asks again every kPausaPedidosMs, answered or not: a slow

@@ -181,16 +181,16 @@ private slots:
         PuertoDemorado p({0, 300, 0, 0});
         p.alAtascarse = [&otro] { otro.Escribir("kg 001500 kg"); };
         p.Abrir();
-        const qint64 desde = RelojMonótonoMs();
+        const qint64 desde = RelojMonótonoUs();
         QCOMPARE(p.Leer(), QByteArray());
         QVERIFY(p.Atascado());
-        const qint64 antes = p.AntesÚltimaLectura();
+        const qint64 antes = p.AntesÚltimaLecturaUs();
         QVERIFY(antes >= desde);
-        QVERIFY2(p.DespuésÚltimaLectura() - antes >= 300,
-                 qPrintable(QStringLiteral("%1 %2").arg(antes).arg(p.DespuésÚltimaLectura())));
+        QVERIFY2(p.DespuésÚltimaLecturaUs() - antes >= 300000,
+                 qPrintable(QStringLiteral("%1 %2").arg(antes).arg(p.DespuésÚltimaLecturaUs())));
         QCOMPARE(p.Leer(), QByteArray("kg 001500 kg"));
-        QVERIFY(p.AntesÚltimaLectura() >= antes + 300);
-        QVERIFY(p.DespuésÚltimaLectura() > p.AntesÚltimaLectura());
+        QVERIFY(p.AntesÚltimaLecturaUs() >= antes + 300000);
+        QVERIFY(p.DespuésÚltimaLecturaUs() > p.AntesÚltimaLecturaUs());
     }
 
     // Why a port failed, in Spanish, naming the port and what to check,

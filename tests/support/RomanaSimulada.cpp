@@ -154,8 +154,9 @@ QByteArray ExtremoCrudo::Leer(int ms) {
 
 QByteArray PuertoDemorado::Leer(int esperaMs) {
     if (inicio_ < 0) inicio_ = RelojMonótonoMs();
+    if (alLeer) alLeer();
     QThread::msleep(static_cast<unsigned long>(d_.cadaLecturaMs));
-    if (d_.ráfagaMs > 0 && armado && RelojMonótonoMs() - inicio_ >= d_.trasMs) {
+    if (d_.ráfagaMs > 0 && RelojMonótonoMs() - inicio_ >= d_.trasMs) {
         QThread::msleep(static_cast<unsigned long>(d_.ráfagaMs));
         d_.ráfagaMs = 0;
     }
@@ -163,7 +164,7 @@ QByteArray PuertoDemorado::Leer(int esperaMs) {
 }
 
 void PuertoDemorado::TrasMirarLaLínea(bool trajo) {
-    if (trajo || atascado_ || d_.atascoMs <= 0 || !armado || inicio_ < 0 || RelojMonótonoMs() - inicio_ < d_.trasMs)
+    if (trajo || atascado_ || d_.atascoMs <= 0 || inicio_ < 0 || RelojMonótonoMs() - inicio_ < d_.trasMs)
         return;
     atascado_ = true;
     if (alAtascarse) alAtascarse();

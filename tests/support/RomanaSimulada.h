@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -86,10 +85,10 @@ class PuertoDemorado : public PuertoSerie {
 public:
     explicit PuertoDemorado(const Demoras& demoras = {}) : d_(demoras) {}
     QByteArray Leer(int esperaMs = 0) override;
-    // Runs as the stall after a look begins (a test's scale sends there).
+    // Run before every read, and as the stall after a look begins: a
+    // test's scale sends there, once the port is open.
+    std::function<void()> alLeer;
     std::function<void()> alAtascarse;
-    // The single stalls wait until this is set.
-    std::atomic<bool> armado{true};
     // The stall after a look has happened.
     bool Atascado() const { return atascado_; }
 

@@ -507,27 +507,23 @@ private slots:
         ExtremoCrudo escala(par.Simulador());
         QVERIFY(escala.Abierto());
         const QByteArray trama = metodo == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
-        // Once armed: at the next look that finds nothing, the scale sends
-        // its last frame and the program stalls.
-        PuertoDemorado puerto({0, 1200, 0, 0});
-        puerto.armado = false;
+        // At the first read the scale sends six frames at once (they
+        // arrive together); at the first look that finds nothing 100 ms
+        // later it sends its last frame, and the program stalls.
+        PuertoDemorado puerto({0, 1200, 0, 100});
+        bool enviado = false;
+        puerto.alLeer = [&] {
+            if (!enviado) escala.Escribir((metodo == 2 ? "\r\n" : "\r") + trama.repeated(6));
+            enviado = true;
+        };
         puerto.alAtascarse = [&escala, &trama] { escala.Escribir(trama); };
-        std::thread envío([&] {
-            // Six frames at once: they arrive together.
-            QThread::msleep(50);
-            escala.Escribir((metodo == 2 ? "\r\n" : "\r") + trama.repeated(6));
-            QThread::msleep(50);
-            puerto.armado = true;
-        });
         QString paso;
         InformeLectura informe;
         try {
             const TramaLeída t = metodo == 2 ? LeoRomanaMetodo2(puerto, Configuración(QStringLiteral("2")), paso, {}, &informe)
                                              : LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, {}, &informe);
-            envío.join();
             QFAIL(qPrintable(QStringLiteral("a weight from frames that arrived over less than a second: ") + t.Texto()));
         } catch (const FallaLectura& e) {
-            envío.join();
             QVERIFY2(e.Descripción().contains(QStringLiteral("menos de un segundo")), qPrintable(e.Descripción()));
         }
         QVERIFY(puerto.Atascado());
