@@ -382,18 +382,24 @@ private slots:
         QTest::addColumn<bool>("enElDiálogo");  // while the data dialog is open, else before the double click
         QTest::addColumn<bool>("creado");
         QTest::addColumn<QString>("rechazo");    // %1: the order's number
+        QTest::addColumn<bool>("local");         // a delivery note from mode 9, else an invoice from mode 4
         const QString falla = kFallaFacturación + QChar(13);
-        QTest::newRow("diferencia autorizada antes del doble clic") << "NoImprimir = 0" << false << true << QString();
+        QTest::newRow("diferencia autorizada antes del doble clic") << "NoImprimir = 0" << false << true << QString() << false;
+        QTest::newRow("nota de entrega: diferencia autorizada") << "NoImprimir = 0" << false << true << QString() << true;
+        QTest::newRow("nota de entrega: fecha cambiada") << "Fecha = '2024-03-10'" << false << true << QString() << true;
+        QTest::newRow("nota de entrega: anulada") << "Anulado = 1" << false << false << falla + "El pedido %1 fue anulado." << true;
+        QTest::newRow("nota de entrega: diferencia marcada") << "NoImprimir = 1, Diferencia = -31" << false << false
+                                                             << kPedidoNoAutorizado << true;
         for (bool diálogo : {false, true}) {
             const char* cuándo = diálogo ? " con el diálogo abierto" : " antes del doble clic";
             QTest::newRow(qPrintable(QStringLiteral("diferencia marcada") + cuándo))
-                << "NoImprimir = 1, Diferencia = 45" << diálogo << false << kPedidoNoAutorizado;
+                << "NoImprimir = 1, Diferencia = 45" << diálogo << false << kPedidoNoAutorizado << false;
             QTest::newRow(qPrintable(QStringLiteral("fecha cambiada") + cuándo))
-                << "Fecha = '2024-03-10'" << diálogo << true << QString();
+                << "Fecha = '2024-03-10'" << diálogo << true << QString() << false;
             QTest::newRow(qPrintable(QStringLiteral("facturado en otra estación") + cuándo))
-                << "Facturado = 1, Venta = 9999" << diálogo << false << falla + "El pedido %1 ya fue facturado.";
+                << "Facturado = 1, Venta = 9999" << diálogo << false << falla + "El pedido %1 ya fue facturado." << false;
             QTest::newRow(qPrintable(QStringLiteral("anulado en otra estación") + cuándo))
-                << "Anulado = 1" << diálogo << false << falla + "El pedido %1 fue anulado.";
+                << "Anulado = 1" << diálogo << false << falla + "El pedido %1 fue anulado." << false;
         }
     }
     void otraEstacionDesdeElBuscador() {
@@ -401,19 +407,21 @@ private slots:
         QFETCH(bool, enElDiálogo);
         QFETCH(bool, creado);
         QFETCH(QString, rechazo);
+        QFETCH(bool, local);
         Entorno e;
         LimpiarRegistro();
         RegistrarFacturación();
         FijoConfig("NúmeroGeneralFactura", 30);
         FijoConfig("NúmeroGeneralFacturaControl", 600);
-        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        FijoConfig("NúmeroLocalFactura", 30);
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, local);
         // Listed with its difference still waiting for a supervisor when the
         // change is the authorization, else listed as ready.
         if (cambio == QLatin1String("NoImprimir = 0"))
             Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -45 WHERE Código = ?"), {o});
-        const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong());
+        const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong(), local);
         frmBuscarPedido w;
-        w.Funcion = 4;
+        w.Funcion = local ? 9 : 4;
         w.Activar();
         QCOMPARE(w.FilasListadas(), 1);
         w.Grid1->SetRow(1);
@@ -434,7 +442,7 @@ private slots:
             return f->result();
         });
         if (!enElDiálogo) otraEstación();
-        e.m.Responder({vbNo});  // the print offered at the end
+        e.m.Responder({local ? vbYes : vbNo});  // the delivery note's question, or the print offered at the end
         w.Grid1_DblClick();
         QVERIFY(w.isEnabled());
         if (creado) {
@@ -443,6 +451,7 @@ private slots:
             const auto v = Ventas();
             QCOMPARE(v.size(), 1);
             QCOMPARE(v[0].value("Factura").toInt(), 31);
+            QCOMPARE(v[0].value("Local").toInt(), local ? 1 : 0);
             QCOMPARE(v[0].value("CampoTextoAdic01").toString(), número);
             QCOMPARE(v[0].value("ORD_COMP").toString(),
                      cambio.startsWith(QLatin1String("Fecha")) ? QStringLiteral("10/03/2024") : QStringLiteral("12/03/2024"));
@@ -462,6 +471,7 @@ private slots:
         QVERIFY(Ventas().isEmpty());
         QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 30);
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 600);
+        QCOMPARE(Config("NúmeroLocalFactura").toInt(), 30);
         const QSqlRecord p = Pedido(o);
         for (const char* campo : {"Facturado", "Anulado", "Venta", "VentaSecundaria", "NoImprimir"})
             QCOMPARE(p.value(campo), antes.value(campo));
