@@ -29,6 +29,7 @@ std::string Día(const QDate& d) { return TextoDía(d).toStdString(); }
 // authorize; the one with the most lines, the newest of those.
 struct PedidoPorFacturar {
     PedidoAFacturar pedido;
+    QString fecha, número;      // as the picker lists them, for the bare SQL
     qint64 cliente = 0;
     qint64 últimaVenta = 0;     // the highest Ventas.Código before any write
     qint64 númeroFactura = 0;   // the counters before any write
@@ -47,8 +48,9 @@ const PedidoPorFacturar& PorFacturar() {
         "ORDER BY (SELECT count(*) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) DESC, p.Código DESC LIMIT 1"));
     if (!f) FallaBanco(QStringLiteral("Los datos no tienen un pedido pesado por facturar."));
     p.pedido.código = f->value(0).toLongLong();
-    p.pedido.fecha = DíaDeTexto(f->value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
-    p.pedido.número = QStringLiteral("%1").arg(f->value(2).toLongLong(), 8, 10, QLatin1Char('0'));
+    p.pedido.notaEntrega = false;
+    p.fecha = DíaDeTexto(f->value(1).toString()).toString(QStringLiteral("dd/MM/yyyy"));
+    p.número = QStringLiteral("%1").arg(f->value(2).toLongLong(), 8, 10, QLatin1Char('0'));
     p.cliente = f->value(3).toLongLong();
     p.venta = f->value(4);
     p.ventaSecundaria = f->value(5);
@@ -144,7 +146,7 @@ long long FacturoDesnudo() {
     s.Ejecutar("INSERT INTO main.Ventas (Cliente, Fecha, ORD_COMP, Factura, Control, CampoTextoAdic01, FormaPago, Cancelada, Anulada, "
                "CódigoSincronización, Hora, FechaElaboración, TipoMoneda, Usuario, Local) "
                "VALUES (?, ?, ?, ?, ?, ?, 1, 0, 0, ?, ?, ?, 2, 1, 0)",
-               {p.cliente, Día(ahora.date()), p.pedido.fecha, factura, control, p.pedido.número, p.pedido.código,
+               {p.cliente, Día(ahora.date()), p.fecha, factura, control, p.número, p.pedido.código,
                 ahora.time().toString(QStringLiteral("HH:mm:ss")), TextoMomento(ahora)});
     const long long venta = sqlite3_last_insert_rowid(s.Manejador());
     s.Ejecutar("UPDATE main.Ventas SET ModeloFactura = Código WHERE Código = ?", {venta});

@@ -48,7 +48,47 @@ bool LaToma(int pasada, const std::optional<Producto>& p, bool marcaGrupo) {
     return gravada && p->marca01 != marcaGrupo;
 }
 
+// The stored order and what it allows now. `db` is the joint connection.
+struct Revisión {
+    EstadoPedidoAFacturar estado;
+    std::optional<QSqlRecord> orden;
+};
+
+Revisión Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
+    Revisión r;
+    r.orden = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE Código = ?"), {pedido.código});
+    if (!r.orden) {
+        r.estado.rechazo = QStringLiteral("No se encontró el pedido.");
+        return r;
+    }
+    const QSqlRecord& o = *r.orden;
+    const bool local = Sí(o, "Local");
+    r.estado.número = NúmeroDocumento(o.value(QStringLiteral("Número")).toLongLong(), local);
+    const QString elPedido = QStringLiteral("El pedido ") + r.estado.número;
+    QString yaHecho;
+    if (Sí(o, "Anulado")) {
+        r.estado.rechazo = elPedido + QStringLiteral(" fue anulado.");
+    } else if (Sí(o, "Facturado")) {
+        r.estado.rechazo = elPedido + QStringLiteral(" ya fue facturado.");
+    } else if (yaHecho = DocumentoDelPedido(db, pedido.código, o.value(QStringLiteral("Número")).toLongLong(), local);
+               !yaHecho.isEmpty()) {
+        // The main file decides, not only the order's flag: with the main file in
+        // WAL a crash can keep the document and lose the order's marks.
+        r.estado.rechazo = elPedido + QStringLiteral(" ya tiene ") + yaHecho + QStringLiteral(". No se creó otro documento.");
+    } else if (!Sí(o, "Pesado") || !Sí(o, "Autorizado")) {
+        r.estado.rechazo = elPedido + QStringLiteral(" no ha sido pesado.");
+    } else if (local != pedido.notaEntrega) {
+        r.estado.rechazo = elPedido + QStringLiteral(" no pertenece a la serie del documento.");
+    } else if (MarcaBloqueo(o.value(QStringLiteral("NoImprimir")), o.value(QStringLiteral("Diferencia"))) == QLatin1String("1")) {
+        r.estado.bloqueado = true;
+        r.estado.rechazo = kPedidoNoAutorizado;
+    }
+    return r;
+}
+
 }  // namespace
+
+EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido) { return Reviso(ConexiónConjunta(), pedido).estado; }
 
 QString DocumentoConControl(QSqlDatabase db, qint64 control, qint64 excepto) {
     const QString factura =
@@ -87,7 +127,7 @@ QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 número, bool 
 bool EsNotaEntrega(const QString& númeroPedido) { return númeroPedido.startsWith(QLatin1Char('-')); }
 
 ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFacturación& datos) {
-    const bool local = EsNotaEntrega(pedido.número);
+    const bool local = pedido.notaEntrega;
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     ResultadoFacturación r;
@@ -98,23 +138,16 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
 
     // The order as it is stored now, not as the list showed it.
-    const auto orden = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE Código = ?"), {pedido.código});
-    if (!orden) throw ErrorBD(QStringLiteral("No se encontró el pedido."));
-    if (Sí(*orden, "Anulado")) throw ErrorBD(QStringLiteral("El pedido fue anulado."));
-    if (Sí(*orden, "Facturado")) throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
-    // The main file decides, not only the order's flag: with the main file in
-    // WAL a crash can keep the document and lose the order's marks.
     CompruebaEscrituraConjunta(db);
-    const QString yaHecho = DocumentoDelPedido(db, pedido.código, orden->value(QStringLiteral("Número")).toLongLong(), Sí(*orden, "Local"));
-    if (!yaHecho.isEmpty())
-        throw ErrorBD(QStringLiteral("El pedido ") + pedido.número + QStringLiteral(" ya tiene ") + yaHecho +
-                      QStringLiteral(". No se creó otro documento."));
-    if (!Sí(*orden, "Pesado") || !Sí(*orden, "Autorizado")) throw ErrorBD(QStringLiteral("El pedido no ha sido pesado."));
-    if (Sí(*orden, "Local") != local) throw ErrorBD(QStringLiteral("El pedido no pertenece a la serie del documento."));
-    if (MarcaBloqueo(orden->value(QStringLiteral("NoImprimir")), orden->value(QStringLiteral("Diferencia"))) == QLatin1String("1")) {
+    const Revisión revisión = Reviso(db, pedido);
+    if (revisión.estado.bloqueado) {
         r.bloqueado = true;
         return r;
     }
+    if (!revisión.estado.rechazo.isEmpty()) throw ErrorBD(revisión.estado.rechazo);
+    const QSqlRecord& orden = *revisión.orden;
+    const QString número = revisión.estado.número;
+    const QString fecha = DíaLista(DíaDeTexto(orden.value(QStringLiteral("Fecha")).toString()));
 
     // Numbers of the series, taken here: the next free document number and,
     // for a delivery note, the next free control number; an invoice keeps
@@ -172,7 +205,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     }
 
     // The seller of the client, else the default one.
-    const QVariant cliente = orden->value(QStringLiteral("Cliente"));
+    const QVariant cliente = orden.value(QStringLiteral("Cliente"));
     QVariant vendedor = Sesión.VendedorDefecto;
     if (const auto c = Fila(db, QStringLiteral("SELECT Vendedor FROM main.Clientes WHERE Código = ?"), {cliente})) vendedor = c->value(0);
 
@@ -197,7 +230,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
             "Hora, FechaElaboración, TipoMoneda, NotaEntrega, Impresa, Imprimir, NúmeroZ, MáquinaFiscal, MontoEnDollar, Usuario, "
             "Local, ModeloFactura) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ' ', '0', 0, 0, 0, 0, 0, 0, ?, ?, ?, 2, ' ', 0, 0, 0, 0, 0, ?, ?, ?)"),
-            {cliente, TextoDía(ahora.date()), pedido.fecha, r.factura, r.control, pedido.número, vendedor,
+            {cliente, TextoDía(ahora.date()), fecha, r.factura, r.control, número, vendedor,
              local ? 1 : datos.formaPago, pedido.código, ahora.time().toString(QStringLiteral("HH:mm:ss")), TextoMomento(ahora),
              Sesión.UsuarioActual, local ? 1 : 0, pasada == 1 ? QVariant() : QVariant(r.primera)});
         if (pasada == 1) {

@@ -15,11 +15,19 @@ inline const QString kPedidoNoAutorizado = QStringLiteral(
 // The failure of the document's transaction (a line break and the description follow).
 inline const QString kFallaFacturación = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
 
-// The order as the picker lists it.
+// The order to invoice: the key the picker keeps beside its row and the
+// series its mode lists. Everything else (date, number, client, state flags,
+// weight difference) is read from the stored order when the document is written.
 struct PedidoAFacturar {
-    qint64 código = 0;  // PedidoCliente.Código (list column 0)
-    QString fecha;      // the order's date as listed (column 1), kept in ORD_COMP
-    QString número;     // "00000012", or "-00000012" for the local series (column 2)
+    qint64 código = 0;         // PedidoCliente.Código
+    bool notaEntrega = false;  // the local series (delivery note); else an invoice
+};
+
+// What the stored order allows now.
+struct EstadoPedidoAFacturar {
+    QString número;          // the order's number as listed ("00000012", "-00000012"); empty when not found
+    QString rechazo;         // why it cannot take the document now, naming the order; empty when it can
+    bool bloqueado = false;  // its stored weight difference still needs a supervisor (rechazo = kPedidoNoAutorizado)
 };
 
 // What the user gave for an invoice (the data dialog); unused for a delivery note.
@@ -56,11 +64,16 @@ QString AvisoControlUsado(qint64 control, const QString& documento);
 // none. `db` is the joint connection.
 QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 número, bool local);
 
+// The stored order as the document would find it now, read before the
+// questions are asked (CreoDocumento reads it again inside its transaction).
+EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido);
+
 // Writes the document of the order. The order is read again inside the
 // transaction: one that is missing, annulled, already invoiced, not weighed
 // or of the other series, or that already has a live document in the main
-// file, is refused (ErrorBD, nothing written); one whose
+// file, is refused (ErrorBD naming the order, nothing written); one whose
 // stored weight difference needs authorization comes back `bloqueado`.
+// `ORD_COMP` and `CampoTextoAdic01` take the stored date and number.
 // The document takes the next free number of its series; an invoice takes
 // the control number confirmed, as shown (a control number another
 // document holds is refused unless `controlRepetido`), a delivery note the

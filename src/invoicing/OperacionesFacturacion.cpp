@@ -52,15 +52,28 @@ void EnAnillo(QWidget* ventana, F&& imprimo) {
 
 QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
     QVariantMap r{{QStringLiteral("DocumentoCreado"), false}};
-    if (a.value(QStringLiteral("Bloqueo")).toString() == QLatin1String("1")) {
+    PedidoAFacturar pedido;
+    pedido.código = a.value(QStringLiteral("Código")).toLongLong();
+    pedido.notaEntrega = a.value(QStringLiteral("Funcion")).toInt() == 9;
+    // The order as stored now decides, before anything is asked: an
+    // authorization, an invoice or an annulment given since the list was
+    // built counts. The document's transaction reads it once more.
+    EstadoPedidoAFacturar estado;
+    try {
+        estado = RevisoPedidoAFacturar(pedido);
+    } catch (const ErrorBD& e) {
+        MsgBox(kFallaFacturación + QChar(13) + e.Descripción());
+        return r;
+    }
+    if (estado.bloqueado) {
         MsgBox(kPedidoNoAutorizado);
         return r;
     }
-    PedidoAFacturar pedido;
-    pedido.código = a.value(QStringLiteral("Código")).toLongLong();
-    pedido.fecha = a.value(QStringLiteral("Fecha")).toString();
-    pedido.número = a.value(QStringLiteral("Número")).toString();
-    const bool local = EsNotaEntrega(pedido.número);
+    if (!estado.rechazo.isEmpty()) {
+        MsgBox(kFallaFacturación + QChar(13) + estado.rechazo);
+        return r;
+    }
+    const bool local = pedido.notaEntrega;
     DatosFacturación datos;
     if (local) {
         if (!Pregunta(QStringLiteral("¿Está seguro de querer crear la nota de entrega?"))) return r;
@@ -112,7 +125,7 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
         r.insert(QStringLiteral("FilaQuitada"), true);
     }
     if (!local &&
-        Pregunta(QStringLiteral("Pedido ") + pedido.número + QStringLiteral(" facturado con éxito.") + QChar(13) +
+        Pregunta(QStringLiteral("Pedido ") + estado.número + QStringLiteral(" facturado con éxito.") + QChar(13) +
                  QStringLiteral("¿Desea imprimir la factura?"))) {
         try {
             EnAnillo(picker, [&](AnilloReportes& anillo) { ImprimoFactura(anillo, hecho.primera, hecho.segunda); });

@@ -11,10 +11,12 @@ class QWidget;
 // use, removed with it). The window must not be null.
 AnilloReportes& AnilloDe(QWidget* ventana);
 
-// Invoice (general series) or delivery note (local series) of the picker's
-// row; `argumentos` as the picker passes it (Código, Fecha, Número, Bloqueo).
-// Refuses a blocked row, asks its questions, disables the picker while it
-// writes and enables it again. Result: DocumentoCreado (bool).
+// Invoice (mode 4) or delivery note (mode 9) of the order of the picker's
+// row; `argumentos` as the picker passes it (Funcion, Código). The stored
+// order decides: one blocked by its weight difference, annulled, invoiced
+// or otherwise changed is refused naming it before anything is asked, and
+// again inside the document's transaction. Asks its questions, disables the
+// picker while it writes and enables it again. Result: DocumentoCreado (bool).
 QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& argumentos);
 
 // Re-print of an invoice from the scale monitor or the receivables ledger:

@@ -5,8 +5,9 @@
 // QVariantMap argument and a QVariantMap result:
 //
 // "FacturoPedido" (the order picker, modes 4 and 9): the argument of
-//   orders/frmBuscarPedido.h (Código, Fecha, Número, Bloqueo, ...). Refuses a
-//   row marked "1", asks for the control number and payment form (invoice)
+//   orders/frmBuscarPedido.h (Funcion, Código). Refuses an order whose stored
+//   state no longer takes the document (its weight difference unauthorized,
+//   annulled, invoiced...), asks for the control number and payment form (invoice)
 //   or the Yes/No question (delivery note), writes the document, and offers
 //   to print an invoice. The picker is disabled while it writes.
 //   Result: DocumentoCreado (bool); Venta, VentaSecundaria (qint64, the

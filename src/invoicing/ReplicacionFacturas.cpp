@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Numeracion.h"
 #include "core/Sesion.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
@@ -37,12 +38,18 @@ QString Marcas(int n) {
 
 }  // namespace
 
-ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio) {
+ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada) {
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
     const auto fuente = Fila(db, QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {código});
     if (!fuente) throw ErrorBD(QStringLiteral("No se encontró la factura."));
-    if (fuente->value(QStringLiteral("Anulada")).toLongLong() != 0) throw ErrorBD(QStringLiteral("La factura fue anulada."));
+    const qint64 factura = fuente->value(QStringLiteral("Factura")).toLongLong();
+    const QString documento = (fuente->value(QStringLiteral("Local")).toLongLong() != 0 ? QStringLiteral("La nota de entrega ")
+                                                                                          : QStringLiteral("La factura ")) +
+                              NúmeroDocumento(facturaListada > 0 ? facturaListada : factura);
+    if (fuente->value(QStringLiteral("Anulada")).toLongLong() != 0) throw ErrorBD(documento + QStringLiteral(" fue anulada."));
+    if (facturaListada > 0 && factura != facturaListada)
+        throw ErrorBD(documento + QStringLiteral(" tiene ahora el número ") + NúmeroDocumento(factura) + QStringLiteral("."));
 
     // Every live row of the document (a split invoice has two, sharing
     // ModeloFactura), in code order: they move together.

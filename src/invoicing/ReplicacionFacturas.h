@@ -18,6 +18,9 @@ struct ResultadoReplicaciónFactura {
 
 // Replicates the document of row `código`: every live row sharing its
 // ModeloFactura moves together. The source is read again inside the
-// transaction: a missing or annulled row is refused. The copies are one
-// document of their own (ModeloFactura = the first copy's Código). Throws ErrorBD after the rollback.
-ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio);
+// transaction: a missing or annulled row is refused, and so is one whose
+// number is no longer `facturaListada`, the number the window listed (0:
+// not checked), as another station's replication with the swap leaves it;
+// the refusal names the document. The copies are one document of their
+// own (ModeloFactura = the first copy's Código). Throws ErrorBD after the rollback.
+ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada = 0);

@@ -157,10 +157,11 @@ void frmReplicadorFactura::Command2_Click() {
         return;
     }
     const qint64 código = Data1->Fields(QStringLiteral("Código")).toLongLong();
+    const qint64 factura = Data1->Fields(QStringLiteral("Factura")).toLongLong();
     // Asked before anything is written, so that no transaction waits on the user.
     const bool intercambio = Check1->isChecked() && Pregunta(QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?"));
     try {
-        ReplicoFactura(código, intercambio);
+        ReplicoFactura(código, intercambio, factura);
     } catch (const ErrorBD& e) {
         MsgBox(kFallaReplicaciónFactura + QChar(13) + e.Descripción());
         return;

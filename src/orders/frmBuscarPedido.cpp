@@ -293,10 +293,8 @@ void frmBuscarPedido::AbroPesaje() {
 }
 
 void frmBuscarPedido::FacturoPedido() {
-    QVariantMap a = ArgumentosFila();
-    const QStringList f = FilaActual();
-    a.insert(QStringLiteral("Bloqueo"), f[ColBuscar::Bloqueo]);
-    a.insert(QStringLiteral("Diferencia"), f[ColBuscar::Diferencia]);
+    // The key beside the row and the mode: the operation reads the rest from the stored order.
+    const QVariantMap a{{QStringLiteral("Funcion"), Funcion}, {QStringLiteral("Código"), CódigoActual()}};
     const QVariantMap r = LlamarOperación(kOperFacturoPedido, this, {a}).toMap();
     setEnabled(true);
     if (r.value(QStringLiteral("DocumentoCreado")).toBool() && !r.value(QStringLiteral("FilaQuitada")).toBool())

@@ -52,11 +52,13 @@
 //   ticket (ImprimoConsolidado with the order's Código and row column 2).
 //
 // "FacturoPedido" (modes 4 and 9): invoice (mode 4) or delivery note (mode 9)
-//   of the row's order. Argument as for "AbroPesaje" (without EsGranel), plus
-//     Bloqueo    QString      row column 12, the invoicing block mark "1"/"0"
-//     Diferencia QString      row column 13
-//   The operation refuses a row marked "1", asks its questions, disables the
-//   picker while it writes and enables it again.
+//   of the row's order. Argument:
+//     Funcion    int          4 or 9
+//     Código     qint64       the order's key kept beside the row
+//   The operation reads the order as stored now (state flags, weight
+//   difference, date, number) and refuses it naming it when it no longer
+//   takes the document; it asks its questions, disables the picker while it
+//   writes and enables it again.
 //   Result: DocumentoCreado (bool); when true the row leaves the list. The
 //   operation may take the row out itself, before its print question, and
 //   then says so with FilaQuitada (bool).

@@ -384,8 +384,7 @@ int PedidoPesado(const QVector<LíneaPedido>& líneas, bool local) {
 }
 
 PedidoAFacturar AFacturar(int pedido) {
-    const auto p = *Fila(Mod(), QStringLiteral("SELECT Número, Local FROM PedidoCliente WHERE Código = ?"), {pedido});
-    return {pedido, QStringLiteral("12/03/2024"), NúmeroDocumento(p.value(0).toLongLong(), p.value(1).toBool())};
+    return {pedido, Valor(Mod(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
 }
 
 // The cases of this run: with HALVENDA_PARTE "k/n" (CMake registers the n
@@ -675,6 +674,7 @@ private slots:
         MensajesGuionados m;
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, false);
         const PedidoAFacturar fila = AFacturar(o);
+        const QString número = NúmeroDocumento(Num(Mod(), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o}));
         const ResultadoFacturación r = CreoDocumento(fila, {.control = 9, .formaPago = 1});
         Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 0, Venta = 0 WHERE Código = ?"), {o});
         Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = 0 WHERE Pedido = ?"), {o});
@@ -683,14 +683,14 @@ private slots:
             QFAIL("invoiced twice");
         } catch (const ErrorBD& e) {
             QCOMPARE(e.Descripción(), QStringLiteral("El pedido %1 ya tiene la factura %2. No se creó otro documento.")
-                                          .arg(fila.número, NúmeroDocumento(r.factura)));
+                                          .arg(número, NúmeroDocumento(r.factura)));
         }
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QCOMPARE(m.mensajes[0], QStringLiteral("Se completaron operaciones que un cierre inesperado del programa dejó a medias:") +
                                     QChar(13) +
                                     QStringLiteral("Pedido %1: tenía guardada la factura %2 sin estar marcado como facturado; quedó marcado.")
-                                        .arg(fila.número, NúmeroDocumento(r.factura)));
+                                        .arg(número, NúmeroDocumento(r.factura)));
         QCOMPARE(Num(Mod(), QStringLiteral("SELECT Venta FROM PedidoCliente WHERE Código = ?"), {o}), r.primera);
         QCOMPARE(Num(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Pedido = ?"), {o}), r.primera);
         // A second start finds nothing.

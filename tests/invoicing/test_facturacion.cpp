@@ -45,17 +45,13 @@ qint64 CódigoVenta(int línea) {
     return Valor(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {línea}).toLongLong();
 }
 
-// The row the picker lists for an order.
-PedidoAFacturar Fila(int pedido, const QString& fecha = QStringLiteral("12/03/2024")) {
-    const QSqlRecord p = Pedido(pedido);
-    const bool local = p.value(QStringLiteral("Local")).toBool();
-    return {pedido, fecha, NúmeroDocumento(p.value(QStringLiteral("Número")).toLongLong(), local)};
-}
+// The order of a picker row: its key and the series of the picker's mode.
+PedidoAFacturar Fila(int pedido) { return {pedido, Pedido(pedido).value(QStringLiteral("Local")).toBool()}; }
 
-QVariantMap Argumentos(int pedido, const QString& bloqueo = QStringLiteral("0")) {
+// What the picker hands over for the row (mode 4, or 9 for a local order).
+QVariantMap Argumentos(int pedido) {
     const PedidoAFacturar f = Fila(pedido);
-    return {{QStringLiteral("Código"), f.código}, {QStringLiteral("Fecha"), f.fecha}, {QStringLiteral("Número"), f.número},
-            {QStringLiteral("Bloqueo"), bloqueo}};
+    return {{QStringLiteral("Funcion"), f.notaEntrega ? 9 : 4}, {QStringLiteral("Código"), f.código}};
 }
 
 // A weighed order with a ticket for each bulk line (net 1000 kg more per line).
@@ -183,7 +179,7 @@ private slots:
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 25340, .pesoFinal = 26000});
         if (!clienteExiste) Ejecutar(Pri(), QStringLiteral("DELETE FROM Clientes WHERE Código = ?"), {cliente});
 
-        const ResultadoFacturación r = CreoDocumento(Fila(o, QStringLiteral("11/03/2024")), {.control = 5, .formaPago = 1});
+        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1});
         const QSqlRecord v = Ventas()[0];
         QCOMPARE(v.value("Cliente").toInt(), cliente);
         QCOMPARE(v.value("Fecha").toString(), QStringLiteral("2024-03-12"));
@@ -335,39 +331,152 @@ private slots:
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 0);
     }
 
-    // Refusals: the list's block mark before anything is asked; an order
-    // that changed since the list was built, inside the transaction.
+    // Refusals of the stored order before anything is asked, each naming the
+    // order: a weight difference still unauthorized, invoiced, annulled, not
+    // weighed, gone, or of the other series than the picker's mode.
+    void rechazos_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("mensaje");  // %1: the order's number
+        const QString falla = kFallaFacturación + QChar(13);
+        QTest::newRow("diferencia") << "NoImprimir = 1, Diferencia = -30.5" << 4 << kPedidoNoAutorizado;
+        QTest::newRow("facturado") << "Facturado = 1" << 4 << falla + "El pedido %1 ya fue facturado.";
+        QTest::newRow("anulado") << "Anulado = 1" << 4 << falla + "El pedido %1 fue anulado.";
+        QTest::newRow("sin pesar") << "Pesado = 0" << 4 << falla + "El pedido %1 no ha sido pesado.";
+        QTest::newRow("sin autorizar") << "Autorizado = 0" << 4 << falla + "El pedido %1 no ha sido pesado.";
+        QTest::newRow("otra serie") << "" << 9 << falla + "El pedido %1 no pertenece a la serie del documento.";
+        QTest::newRow("borrado") << "DELETE" << 4 << falla + "No se encontró el pedido.";
+    }
     void rechazos() {
+        QFETCH(QString, cambio);
+        QFETCH(int, funcion);
+        QFETCH(QString, mensaje);
         Entorno e;
         Datos datos;
         ModalGuionado guion(std::ref(datos));
         QWidget picker;
-        const int marcado = PedidoPesado({Granel(AgregarProducto(), 1000)});
-        QVERIFY(!FacturoPedido(&picker, Argumentos(marcado, QStringLiteral("1"))).value("DocumentoCreado").toBool());
-        QCOMPARE(e.m.mensajes, QStringList{kPedidoNoAutorizado});
-        QCOMPARE(e.m.mensajes.last(),
-                 QStringLiteral("Disculpe. Este pedido aun no se encuentra autorizado para esta operación. Por favor chequee la "
-                                "impresión del Ticket Consolidado."));
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
+        const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong());
+        if (cambio == QLatin1String("DELETE"))
+            Ejecutar(Mod(), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {o});
+        else if (!cambio.isEmpty())
+            Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(cambio), {o});
+        QVERIFY(!FacturoPedido(&picker, {{"Funcion", funcion}, {"Código", o}}).value("DocumentoCreado").toBool());
+        QCOMPARE(e.m.mensajes, QStringList{mensaje.contains(QLatin1String("%1")) ? mensaje.arg(número) : mensaje});
+        QVERIFY(e.m.preguntas.isEmpty());
         QCOMPARE(datos.veces, 0);
-
-        // Flagged after the list was built: the stored flag refuses it too.
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -30.5 WHERE Código = ?"), {marcado});
-        e.m.Limpiar();
-        QVERIFY(!FacturoPedido(&picker, Argumentos(marcado)).value("DocumentoCreado").toBool());
-        QCOMPARE(e.m.mensajes, QStringList{kPedidoNoAutorizado});
-
-        const int facturado = PedidoPesado({Granel(AgregarProducto(), 1000)});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {facturado});
-        const int anulado = PedidoPesado({Granel(AgregarProducto(), 1000)});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {anulado});
-        for (const auto& [pedido, razón] : {std::pair{facturado, "El pedido ya fue facturado."}, std::pair{anulado, "El pedido fue anulado."}}) {
-            e.m.Limpiar();
-            QVERIFY(!FacturoPedido(&picker, Argumentos(pedido)).value("DocumentoCreado").toBool());
-            QCOMPARE(e.m.mensajes, QStringList{kFallaFacturación + QChar(13) + QString::fromUtf8(razón)});
-        }
         QVERIFY(picker.isEnabled());
         QVERIFY(Ventas().isEmpty());
         QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 0);
+        QCOMPARE(Config("NúmeroLocalFactura").toInt(), 0);
+    }
+
+    // Two stations through the picker: the list is read, then another
+    // station changes the order (a supervisor authorizes its difference,
+    // changes its date, invoices or annuls it), before the double click or
+    // while the data dialog is open. The document takes the order as stored
+    // then, or is refused naming it with nothing written and nothing of the
+    // other station's overwritten.
+    void otraEstacionDesdeElBuscador_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("enElDiálogo");  // while the data dialog is open, else before the double click
+        QTest::addColumn<bool>("creado");
+        QTest::addColumn<QString>("rechazo");    // %1: the order's number
+        QTest::addColumn<bool>("local");         // a delivery note from mode 9, else an invoice from mode 4
+        const QString falla = kFallaFacturación + QChar(13);
+        QTest::newRow("diferencia autorizada antes del doble clic") << "NoImprimir = 0" << false << true << QString() << false;
+        QTest::newRow("nota de entrega: diferencia autorizada") << "NoImprimir = 0" << false << true << QString() << true;
+        QTest::newRow("nota de entrega: fecha cambiada") << "Fecha = '2024-03-10'" << false << true << QString() << true;
+        QTest::newRow("nota de entrega: anulada") << "Anulado = 1" << false << false << falla + "El pedido %1 fue anulado." << true;
+        QTest::newRow("nota de entrega: diferencia marcada") << "NoImprimir = 1, Diferencia = -31" << false << false
+                                                             << kPedidoNoAutorizado << true;
+        for (bool diálogo : {false, true}) {
+            const char* cuándo = diálogo ? " con el diálogo abierto" : " antes del doble clic";
+            QTest::newRow(qPrintable(QStringLiteral("diferencia marcada") + cuándo))
+                << "NoImprimir = 1, Diferencia = 45" << diálogo << false << kPedidoNoAutorizado << false;
+            QTest::newRow(qPrintable(QStringLiteral("fecha cambiada") + cuándo))
+                << "Fecha = '2024-03-10'" << diálogo << true << QString() << false;
+            QTest::newRow(qPrintable(QStringLiteral("facturado en otra estación") + cuándo))
+                << "Facturado = 1, Venta = 9999" << diálogo << false << falla + "El pedido %1 ya fue facturado." << false;
+            QTest::newRow(qPrintable(QStringLiteral("anulado en otra estación") + cuándo))
+                << "Anulado = 1" << diálogo << false << falla + "El pedido %1 fue anulado." << false;
+        }
+    }
+    void otraEstacionDesdeElBuscador() {
+        QFETCH(QString, cambio);
+        QFETCH(bool, enElDiálogo);
+        QFETCH(bool, creado);
+        QFETCH(QString, rechazo);
+        QFETCH(bool, local);
+        Entorno e;
+        LimpiarRegistro();
+        RegistrarFacturación();
+        FijoConfig("NúmeroGeneralFactura", 30);
+        FijoConfig("NúmeroGeneralFacturaControl", 600);
+        FijoConfig("NúmeroLocalFactura", 30);
+        const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, local);
+        // Listed with its difference still waiting for a supervisor when the
+        // change is the authorization, else listed as ready.
+        if (cambio == QLatin1String("NoImprimir = 0"))
+            Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -45 WHERE Código = ?"), {o});
+        const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong(), local);
+        frmBuscarPedido w;
+        w.Funcion = local ? 9 : 4;
+        w.Activar();
+        QCOMPARE(w.FilasListadas(), 1);
+        w.Grid1->SetRow(1);
+        QCOMPARE(w.Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("12/03/2024"));
+        if (cambio == QLatin1String("NoImprimir = 0")) QCOMPARE(w.Grid1->TextMatrix(1, ColBuscar::Bloqueo), QStringLiteral("1"));
+        QSqlRecord antes;  // the order as the other station left it
+        const auto otraEstación = [&] {
+            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2").arg(cambio).arg(o)});
+            antes = Pedido(o);
+        };
+        int diálogos = 0;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
+            if (!f) return 0;
+            ++diálogos;
+            if (enElDiálogo) otraEstación();
+            f->Aceptar_Click();
+            return f->result();
+        });
+        if (!enElDiálogo) otraEstación();
+        e.m.Responder({local ? vbYes : vbNo});  // the delivery note's question, or the print offered at the end
+        w.Grid1_DblClick();
+        QVERIFY(w.isEnabled());
+        if (creado) {
+            QVERIFY(e.m.mensajes.isEmpty());
+            QCOMPARE(w.Grid1->Rows(), 1);
+            const auto v = Ventas();
+            QCOMPARE(v.size(), 1);
+            QCOMPARE(v[0].value("Factura").toInt(), 31);
+            QCOMPARE(v[0].value("Local").toInt(), local ? 1 : 0);
+            QCOMPARE(v[0].value("CampoTextoAdic01").toString(), número);
+            QCOMPARE(v[0].value("ORD_COMP").toString(),
+                     cambio.startsWith(QLatin1String("Fecha")) ? QStringLiteral("10/03/2024") : QStringLiteral("12/03/2024"));
+            const QSqlRecord p = Pedido(o);
+            QCOMPARE(p.value("Facturado").toInt(), 1);
+            QCOMPARE(p.value("Venta").toLongLong(), v[0].value("Código").toLongLong());
+            // What the other station stored stays.
+            QCOMPARE(p.value("Fecha").toString(), antes.value("Fecha").toString());
+            QCOMPARE(p.value("NoImprimir").toInt(), antes.value("NoImprimir").toInt());
+            return;
+        }
+        QCOMPARE(e.m.mensajes, QStringList{rechazo.contains(QLatin1String("%1")) ? rechazo.arg(número) : rechazo});
+        // Refused at the double click, nothing is asked; refused in the
+        // transaction, after the dialog, nothing is written either.
+        QCOMPARE(diálogos, enElDiálogo ? 1 : 0);
+        QCOMPARE(w.FilasListadas(), 1);
+        QVERIFY(Ventas().isEmpty());
+        QCOMPARE(Config("NúmeroGeneralFactura").toInt(), 30);
+        QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 600);
+        QCOMPARE(Config("NúmeroLocalFactura").toInt(), 30);
+        const QSqlRecord p = Pedido(o);
+        for (const char* campo : {"Facturado", "Anulado", "Venta", "VentaSecundaria", "NoImprimir"})
+            QCOMPARE(p.value(campo), antes.value(campo));
+        if (cambio.startsWith(QLatin1String("Facturado"))) QCOMPARE(p.value("Venta").toInt(), 9999);
+        for (int l : LíneasDePedido(o)) QCOMPARE(CódigoVenta(l), 0);
     }
 
     // A failure in either file undoes everything in both; the next invoice

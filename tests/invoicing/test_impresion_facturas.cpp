@@ -640,8 +640,7 @@ private slots:
         const auto l = LíneasDePedido(o);
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 11000});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 11000, .pesoFinal = 13000});
-        const QSqlRecord p = *Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o});
-        const ResultadoFacturación r = CreoDocumento({o, QStringLiteral("12/03/2024"), NúmeroDocumento(p.value(0).toLongLong())},
+        const ResultadoFacturación r = CreoDocumento({o, false},
                                                      {.control = 345, .formaPago = 1});
         QVERIFY(r.segunda > 0);
         const int nota = AgregarNotaDébito({.venta = int(r.primera), .monto = 1000, .exento = 50, .número = QStringLiteral("11")});

@@ -141,6 +141,37 @@ private slots:
         }
     }
 
+    // Two stations: the window lists invoice 120, then another station
+    // annuls it or replicates it with the swap (it now holds number 121).
+    // "Replicar" is refused naming the invoice the clerk picked; nothing is
+    // written and the other station's change stays.
+    void otraEstacionAntesDeReplicar_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("razón");
+        QTest::newRow("anulada") << "Anulada = 1" << "La factura 00000120 fue anulada.";
+        QTest::newRow("replicada con intercambio") << "Factura = 121" << "La factura 00000120 tiene ahora el número 00000121.";
+    }
+    void otraEstacionAntesDeReplicar() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, razón);
+        Entorno e;
+        FijoConfig("NúmeroGeneralFactura", 200);
+        const int v = Fuente(false, kHoy);
+        frmReplicadorFactura w;
+        w.Activar();
+        QCOMPARE(w.Data1->RecordCount(), 1);
+        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET %1 WHERE Código = %2").arg(cambio).arg(v)});
+        const QSqlRecord antes = Venta(v);
+        e.m.Responder({vbYes});
+        w.Command2_Click();
+        QCOMPARE(e.m.mensajes, QStringList{kFallaReplicaciónFactura + QChar(13) + razón});
+        QCOMPARE(w.result(), 0);
+        QCOMPARE(Config("NúmeroGeneralFactura"), 200);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt(), 1);
+        const QSqlRecord después = Venta(v);
+        for (const char* campo : {"Factura", "Control", "Anulada"}) QCOMPARE(después.value(campo), antes.value(campo));
+    }
+
     // Without the swap (box not ticked, or No): two live documents.
     void sinIntercambio_data() {
         QTest::addColumn<bool>("marcada");

@@ -276,7 +276,7 @@ private slots:
         // ---- The invoice, with the control number the data dialog proposes.
         reloj.Avanzar(900);
         const qint64 control = PropuestaControlFactura();
-        const ResultadoFacturación f = CreoDocumento({creado.Código, fila.fecha, fila.número},
+        const ResultadoFacturación f = CreoDocumento({creado.Código, EsNotaEntrega(fila.número)},
                                                      {.control = control, .controlPropuesto = control, .formaPago = 1});
         QVERIFY(!f.bloqueado);
         QCOMPARE(f.control, control);

@@ -342,9 +342,10 @@ private slots:
         factura.respuesta = {{"DocumentoCreado", false}};
         DobleClic(*w, a);
         QCOMPARE(factura.llamadas.size(), 1);
-        QCOMPARE(factura.llamadas[0].value("Funcion").toInt(), 4);
-        QCOMPARE(factura.llamadas[0].value("Bloqueo").toString(), QStringLiteral("1"));
-        QCOMPARE(factura.llamadas[0].value("Diferencia").toString(), QStringLiteral("-31"));
+        // The key beside the row and the mode, never the row's texts: the
+        // operation reads the block mark and the rest from the stored order.
+        QCOMPARE(factura.llamadas[0],
+                 (QVariantMap{{QStringLiteral("Funcion"), 4}, {QStringLiteral("Código"), qint64(a)}}));
         QCOMPARE(Listados(*w), QList<int>{a});
         factura.respuesta = {{"DocumentoCreado", true}};
         DobleClic(*w, a);
