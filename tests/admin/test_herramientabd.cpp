@@ -10,6 +10,7 @@
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "core/frmDataGrid.h"
+#include "core/frmLogin.h"
 #include "platform/ControlDatos.h"
 #include "platform/GrillaDatos.h"
 #include "support/Apoyo.h"
@@ -1147,6 +1148,19 @@ private slots:
             a->setEnabled(true);
             a->trigger();
             principal.show();
+            // The login the shown main window asks for first, answered as a clerk
+            // who logs in (a statement of the tool runs while the window's events
+            // flow, and would otherwise meet that login still waiting).
+            {
+                ModalGuionado login([](QDialog& d) {
+                    if (auto* l = dynamic_cast<frmLogin*>(&d)) {
+                        l->Listo = true;
+                        l->ElUsuario = 1;
+                    }
+                    return int(QDialog::Accepted);
+                });
+                principal.Activar();
+            }
             auto* f = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Área()->subWindowList().value(0)->widget());
             QVERIFY(f);
             QVERIFY(f->window() != f);
