@@ -975,7 +975,9 @@ private slots:
         const int versión = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
         Herramienta h;
         h.f.QUERY->setText(QStringLiteral("VACUUM"));
+        h.m.Responder({vbYes});  // the warning that the other stations cannot write meanwhile
         h.f.Command7->click();
+        QCOMPARE(h.m.preguntas.size(), 1);
         QCOMPARE(h.m.mensajes, QStringList{"Listo."});
         h.m.Limpiar();
         for (const QString& sql : {QStringLiteral("PRAGMA schema_version = %1").arg(versión), QStringLiteral("PRAGMA user_version = 1"),
