@@ -87,6 +87,13 @@ QString Clave(const frmAdministradorBaseDeDatos& f, const QString& texto) {
     return {};
 }
 
+// The tool on the module file, shown as the clerk has it.
+void Abro(frmAdministradorBaseDeDatos& f) {
+    f.LaBD = Módulo();
+    f.show();
+    f.Activar();
+}
+
 enum Acción { Sentencia, Abrir };
 enum Parada { PorCancelar, PorEsc, PorLímite };
 
@@ -153,9 +160,7 @@ private slots:
 
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
-        f.LaBD = Módulo();
-        f.show();
-        f.Activar();
+        Abro(f);
         OtroProceso otra(Módulo());
         Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
         QElapsedTimer reloj;
@@ -232,9 +237,7 @@ private slots:
         const QByteArray antes = Huella(Módulo());
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
-        f.LaBD = Módulo();
-        f.show();
-        f.Activar();
+        Abro(f);
         QTimer::singleShot(500, &f, [&f] { QVERIFY(!f.close()); });
         f.QUERY->setText(QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r"));
         f.Command7->click();
@@ -264,9 +267,7 @@ private slots:
         const QByteArray antes = Huella(Módulo());
         MensajesGuionados m;
         frmAdministradorBaseDeDatos f;
-        f.LaBD = Módulo();
-        f.show();
-        f.Activar();
+        Abro(f);
         f.QUERY->setText(sentencia);
         f.Command7->click();
         QCOMPARE(m.preguntas.size(), 1);
