@@ -571,7 +571,6 @@ ClaseSentencia ClaseDe(const QString& sql) {
 }
 
 int SegundosEstimados(ClaseSentencia clase, qint64 bytes) {
-    // Megabytes a second, measured on the five-year files (bench/).
     double porSegundo = 0;
     switch (clase) {
     case ClaseSentencia::Compactar: porSegundo = kMBporSegundoCompactar; break;

@@ -84,8 +84,11 @@ QString TextoDetención(Detención motivo);
 // The statements the tool warns about before running them.
 enum class ClaseSentencia { Otra, Compactar, Reindexar };
 ClaseSentencia ClaseDe(const QString& sql);
-// The seconds a VACUUM or REINDEX of a file of that many bytes is expected
-// to take (measured on five-year files).
+// The seconds a VACUUM or REINDEX of a file of that many bytes may take,
+// as a plant's station met them: a 235 MB module file took 27 s and 17 s.
+// (The benchmark rows of bench/BancoHerramienta.cpp time them on the
+// machine that runs them: some 43 MB a second on the development machine.)
+// The warning errs long: the clerk is told how long the others may wait.
 int SegundosEstimados(ClaseSentencia clase, qint64 bytes);
 inline constexpr double kMBporSegundoCompactar = 8.7;
 inline constexpr double kMBporSegundoReindexar = 13.8;

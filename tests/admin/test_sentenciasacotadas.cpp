@@ -17,6 +17,7 @@
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -302,6 +303,51 @@ private slots:
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 100);
+    }
+
+    // The five-year module file (HALVENDA_DATOS names the folder of the
+    // generated files; skipped without): VACUUM and REINDEX from the window
+    // paint while they run, "Cancelar" leaves the file as it was, and run to
+    // their end they say "Listo.". Their times go to the log.
+    void cincoAnos_data() {
+        QTest::addColumn<QString>("sentencia");
+        QTest::newRow("VACUUM") << "VACUUM";
+        QTest::newRow("REINDEX") << "REINDEX";
+    }
+    void cincoAnos() {
+        QFETCH(QString, sentencia);
+        const QString datos = qEnvironmentVariable("HALVENDA_DATOS");
+        if (datos.isEmpty()) QSKIP("HALVENDA_DATOS does not name the folder of the five-year files");
+        CarpetaPrueba c;
+        CerrarConexiones();
+        QVERIFY(QFile::remove(Módulo()));
+        QVERIFY(QFile::copy(datos + QStringLiteral("/dbMorlavia.dba"), Módulo()));
+        const QByteArray antes = Huella(Módulo());
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        f.QUERY->setText(sentencia);
+        {
+            Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
+            QTimer::singleShot(1500, &f, [&f] { f.cmdCancelar->click(); });
+            m.Responder({vbYes});
+            f.Command7->click();
+            QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
+            QVERIFY(pintadas.cuenta >= 3);
+            qInfo("%s cancelado: %d pintadas, la mayor pausa entre dos %lld ms", qPrintable(sentencia), pintadas.cuenta,
+                  pintadas.mayorPausa);
+        }
+        QCOMPARE(Huella(Módulo()), antes);
+        m.Limpiar();
+        Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
+        QElapsedTimer reloj;
+        reloj.start();
+        m.Responder({vbYes});
+        f.Command7->click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
+        qInfo("%s de %lld MB: %lld ms, %d pintadas, la mayor pausa entre dos %lld ms; la advertencia: %s", qPrintable(sentencia),
+              QFileInfo(Módulo()).size() / (1024 * 1024), reloj.elapsed(), pintadas.cuenta, pintadas.mayorPausa,
+              qPrintable(m.preguntas.value(0)));
     }
 
     // Without the window: a statement stopped before it starts, the growth
