@@ -9,6 +9,7 @@
 #include "platform/GrillaDatos.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
+#include "platform/Reloj.h"
 
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -23,7 +24,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTime>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -338,7 +338,7 @@ void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& qué, const std:
         habilitados.append({w, w->isEnabled()});
         w->setEnabled(false);
     }
-    const QString inicio = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
+    const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
     QElapsedTimer cronómetro;
     cronómetro.start();
     auto muestro = [this, qué, inicio, &cronómetro] {
