@@ -664,7 +664,7 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     if (rc != SQLITE_DONE) throw FallaVigilada(h, guardia, rc, ctl);
 }
 
-FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, ControlSentencia* control) {
+FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, ControlSentencia* control, bool parciales) {
     ControlSentencia propio;
     ControlSentencia& ctl = control ? *control : propio;
     sqlite3* h = c_->Manejador();
@@ -707,7 +707,7 @@ FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, Control
     }
     if (rc == SQLITE_DONE) return r;
     // Stopped by the time bound after some rows: those rows, and more may exist.
-    if (ctl.Motivo() == Detención::Tiempo && !r.filas.isEmpty()) {
+    if (parciales && ctl.Motivo() == Detención::Tiempo && !r.filas.isEmpty()) {
         ctl.FijarMotivo(Detención::Ninguna);
         r.hayMás = true;
         return r;

@@ -138,9 +138,10 @@ public:
     void Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control = nullptr);
     // The first rows of a table or saved query of the file (at most máximo
     // rows and kMegasFilasLeídas of values), under the same stop and
-    // time bound; a read the time bound stops after its first row keeps the
-    // rows read, with hayMás. Throws ErrorBD.
-    FilasLeídas Leo(const QString& origen, int máximo, ControlSentencia* control = nullptr);
+    // time bound. A read the time bound stops after its first row keeps the
+    // rows read, with hayMás, when `parciales`; else it fails as one that
+    // read none. Throws ErrorBD.
+    FilasLeídas Leo(const QString& origen, int máximo, ControlSentencia* control = nullptr, bool parciales = true);
     sqlite3* Manejador();
 
 private:

@@ -388,12 +388,15 @@ void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& qué, const std:
 
 void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QString& título, bool consulta) {
     // The rows are read on the tool's own connection, where the clerk can
-    // stop the read and the bounds hold, then handed to Data1.
+    // stop the read and the bounds hold, then handed to Data1. A saved query
+    // that the time bound stops is not opened: the viewer would run it again
+    // for every page it shows.
     FilasLeídas leídas;
     const QString archivo = LaBD;
     try {
-        EnSegundoPlano(QStringLiteral("Leyendo \"%1\"").arg(origen),
-                       [&](ControlSentencia& c) { leídas = SesiónHerramienta(archivo).Leo(origen, kFilasMáximasLeídas, &c); });
+        EnSegundoPlano(QStringLiteral("Leyendo \"%1\"").arg(origen), [&](ControlSentencia& c) {
+            leídas = SesiónHerramienta(archivo).Leo(origen, kFilasMáximasLeídas, &c, !consulta);
+        });
     } catch (const ErrorBD& e) {
         if (e.Descripción() == kSentenciaCancelada) {
             MsgBox(QStringLiteral("Se canceló la lectura de \"%1\".").arg(origen));

@@ -39,8 +39,9 @@ QByteArray Huella(const QString& ruta) {
 
 const QString kSinFin = QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r)");
 
-// The module file with a table of 2000 rows to work on, and two saved
-// queries without end: one that gives rows at once, one that never gives one.
+// The module file with a table of 2000 rows to work on, and three saved
+// queries without end: one that gives rows at once, one that gives a row
+// now and then, one that never gives one.
 void PreparoArchivo() {
     {
         QSqlDatabase db = Conexión(BD::Módulo);
@@ -49,6 +50,7 @@ void PreparoArchivo() {
                          QStringLiteral(" WHERE x < 2000) SELECT x FROM r"));
         Ejecutar(db, QStringLiteral("CREATE VIEW Sinfin AS ") + kSinFin + QStringLiteral(" SELECT x FROM r"));
         Ejecutar(db, QStringLiteral("CREATE VIEW Lenta AS ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x < 0"));
+        Ejecutar(db, QStringLiteral("CREATE VIEW Goteo AS ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 100000 = 0"));
     }
     CerrarConexiones();
 }
@@ -138,6 +140,10 @@ private slots:
                                                  << QStringList{QStringLiteral("Se canceló la lectura de \"Lenta\".")};
         QTest::newRow("consulta sin filas, límite de tiempo") << int(Abrir) << "Lenta" << int(PorLímite)
                                                               << QStringList{QStringLiteral("Descripción: ") + tiempo};
+        // Rows now and then, never the bound's: the time stops it, and the viewer,
+        // which would run it again for each page, is not opened.
+        QTest::newRow("consulta con goteo de filas, límite de tiempo") << int(Abrir) << "Goteo" << int(PorLímite)
+                                                                        << QStringList{QStringLiteral("Descripción: ") + tiempo};
         QTest::newRow("consulta sin fin, límite de filas")
             << int(Abrir) << "Sinfin" << int(PorLímite)
             << QStringList{QStringLiteral("La consulta \"Sinfin\" tiene más filas de las que se pueden mostrar: se muestran las "
