@@ -26,6 +26,7 @@ void RegistrarCuentas();
 void RegistrarEscrituras();
 void RegistrarEsquema();
 void RegistrarVistaPreviaPdf();
+void RegistrarHerramienta();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     RegistrarEscrituras();
     RegistrarEsquema();
     RegistrarVistaPreviaPdf();
+    RegistrarHerramienta();
     if (lista) {
         ListoOperaciones();
         return 0;

@@ -8,16 +8,24 @@
 #include "platform/ConsultaSQLite.h"
 #include "platform/IdentificadorSQL.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QPair>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStorageInfo>
 #include <QUrl>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <sqlite3.h>
 
 namespace {
+
+constexpr int kBytesValorMáximo = 8 * 1024 * 1024;
 
 // What the tool's connection may do for the statement being compiled. The
 // tool is closed by default: an action the authorizer does not name is
@@ -235,7 +243,8 @@ const QSet<QString>& TablasProtegidas() {
 class ConexiónHerramienta {
 public:
     explicit ConexiónHerramienta(const QString& ruta) {
-        static int contador = 0;
+        // Statements of the tool run on threads of their own: each connection gets a name no other takes.
+        static std::atomic<int> contador = 0;
         nombre_ = QStringLiteral("halvenda-herramienta:%1:").arg(++contador) + ruta;
         const QFileInfo fi(ruta);
         if (!fi.exists() || !fi.isFile())
@@ -266,6 +275,9 @@ public:
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_FTS3_TOKENIZER, 0, nullptr);
         sqlite3_db_config(h, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
         sqlite3_limit(h, SQLITE_LIMIT_ATTACHED, 1);
+        // No single text or blob made or read here is larger than this, so
+        // what one row of a statement holds in memory stays bounded.
+        sqlite3_limit(h, SQLITE_LIMIT_LENGTH, kBytesValorMáximo);
         Vigila(nullptr);
     }
     ~ConexiónHerramienta() { Cerrar(); }
@@ -551,15 +563,162 @@ bool EsCompactar(const QString& sql) {
     return EsPalabra(sql, i, "VACUUM");
 }
 
+using Reloj = std::chrono::steady_clock;
+
+// The stop and the time bound of one statement of the tool's connection,
+// while it runs: the engine asks the progress handler every thousand
+// instructions whether to go on, and the busy handler whether to wait on for
+// a lock another station holds. The time bound counts from the end of the
+// waits the statement met before it began to work (when it got the lock).
+class Vigilancia {
+public:
+    Vigilancia(sqlite3* h, ControlSentencia& control, bool conLímiteTiempo)
+        : h_(h), control_(control), conLímite_(conLímiteTiempo), desde_(Reloj::now()) {
+        sqlite3_busy_handler(h_, &Vigilancia::Ocupado, this);
+        sqlite3_progress_handler(h_, 1000, &Vigilancia::Progreso, this);
+    }
+    ~Vigilancia() {
+        sqlite3_progress_handler(h_, 0, nullptr, nullptr);
+        sqlite3_busy_timeout(h_, kMilisegundosEsperaBloqueo);
+    }
+    Vigilancia(const Vigilancia&) = delete;
+    Vigilancia& operator=(const Vigilancia&) = delete;
+
+private:
+    static int Progreso(void* p) {
+        auto* v = static_cast<Vigilancia*>(p);
+        v->trabajando_ = true;
+        if (v->control_.Cancelada()) {
+            v->control_.FijarMotivo(Detención::Cancelada);
+            return 1;
+        }
+        if (v->conLímite_ && Reloj::now() - v->desde_ > std::chrono::milliseconds(kMilisegundosBloqueo)) {
+            v->control_.FijarMotivo(Detención::Tiempo);
+            return 1;
+        }
+        return 0;
+    }
+    static int Ocupado(void* p, int veces) {
+        auto* v = static_cast<Vigilancia*>(p);
+        const auto ahora = Reloj::now();
+        if (veces == 0) v->esperaDesde_ = ahora;
+        if (v->control_.Cancelada()) {
+            v->control_.FijarMotivo(Detención::Cancelada);
+            return 0;
+        }
+        if (ahora - v->esperaDesde_ >= std::chrono::milliseconds(kMilisegundosEsperaBloqueo)) return 0;
+        sqlite3_sleep(10);
+        // Waiting is not holding: a wait before the statement began to work
+        // moves the start of its time bound.
+        if (!v->trabajando_) v->desde_ = Reloj::now();
+        return 1;
+    }
+
+    sqlite3* h_;
+    ControlSentencia& control_;
+    bool conLímite_;
+    bool trabajando_ = false;
+    Reloj::time_point desde_;
+    Reloj::time_point esperaDesde_;
+};
+
+// Runs one statement of the program's own on the tool's connection, past its guard.
+int SinGuardia(sqlite3* h, const char* sql, qint64* valor = nullptr) {
+    sqlite3_set_authorizer(h, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    if (rc == SQLITE_OK && st) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            if (valor) *valor = sqlite3_column_int64(st, 0);
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(st);
+    return rc;
+}
+
+// The growth bound of the file: SQLite refuses to make the file longer than
+// the pages it has plus kMegasCrecimiento (SQLITE_FULL).
+int LimitoCrecimiento(sqlite3* h) {
+    qint64 páginas = 0, tamaño = 0;
+    int rc = SinGuardia(h, "PRAGMA main.page_count", &páginas);
+    if (rc == SQLITE_OK) rc = SinGuardia(h, "PRAGMA main.page_size", &tamaño);
+    if (rc != SQLITE_OK || tamaño <= 0) return rc;
+    const qint64 máximo = páginas + kMegasCrecimiento * 1024 * 1024 / tamaño;
+    return SinGuardia(h, QByteArray("PRAGMA main.max_page_count = " + QByteArray::number(máximo)).constData());
+}
+
+// Whether a statement refused with SQLITE_FULL met the growth bound rather
+// than a full disk: the disk still had room for more than the bound.
+bool FueElCrecimiento(sqlite3* h) {
+    const char* archivo = sqlite3_db_filename(h, "main");
+    if (!archivo || !*archivo) return false;
+    const QStorageInfo disco(QFileInfo(QString::fromUtf8(archivo)).absolutePath());
+    return disco.isValid() && disco.bytesAvailable() > kMegasCrecimiento * 1024 * 1024;
+}
+
+// The failure of a statement the control or the bounds may have stopped.
+ErrorBD FallaVigilada(sqlite3* h, const Guardia& g, int rc, ControlSentencia& control) {
+    if ((rc & 0xFF) == SQLITE_FULL && control.Motivo() == Detención::Ninguna && FueElCrecimiento(h))
+        control.FijarMotivo(Detención::Crecimiento);
+    ErrorBD e = control.Motivo() != Detención::Ninguna ? ErrorBD(TextoDetención(control.Motivo()), rc) : Falla(h, g);
+    // Whatever stopped it, nothing of it stays (SQLite rolls back a stopped
+    // statement of its own; this is for one it left open).
+    if (!sqlite3_get_autocommit(h)) SinGuardia(h, "ROLLBACK");
+    return e;
+}
+
 }  // namespace
+
+QString TextoDetención(Detención motivo) {
+    switch (motivo) {
+    case Detención::Cancelada: return kSentenciaCancelada;
+    case Detención::Tiempo:
+        return QStringLiteral("La instrucción se detuvo porque mantuvo ocupada la base de datos más de %1 segundos, y las demás "
+                              "estaciones no pueden esperar más para guardar sus datos. No se modificó la base de datos.")
+            .arg(kMilisegundosBloqueo / 1000);
+    case Detención::Crecimiento:
+        return QStringLiteral("La instrucción se detuvo porque haría crecer la base de datos en más de %1 MB. No se "
+                              "modificó la base de datos.")
+            .arg(kMegasCrecimiento);
+    case Detención::Ninguna: break;
+    }
+    return {};
+}
+
+ClaseSentencia ClaseDe(const QString& sql) {
+    int i = 0;
+    // Blanks and comments before the statement.
+    Espacios(sql, i);
+    if (EsPalabra(sql, i, "VACUUM")) return ClaseSentencia::Compactar;
+    if (EsPalabra(sql, i, "REINDEX")) return ClaseSentencia::Reindexar;
+    return ClaseSentencia::Otra;
+}
+
+int SegundosEstimados(ClaseSentencia clase, qint64 bytes) {
+    double porSegundo = 0;
+    switch (clase) {
+    case ClaseSentencia::Compactar: porSegundo = kMBporSegundoCompactar; break;
+    case ClaseSentencia::Reindexar: porSegundo = kMBporSegundoReindexar; break;
+    case ClaseSentencia::Otra: return 0;
+    }
+    return std::max(1, int(std::ceil(double(bytes) / (1024.0 * 1024.0) / porSegundo)));
+}
 
 QString SentenciaNoPermitida(const QString& qué) {
     return QStringLiteral("La instrucción no está permitida en esta herramienta: %1.").arg(qué);
 }
 
-void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios) { Ejecuto(sql, {}, editorUsuarios); }
+void SesiónHerramienta::Ejecuto(const QString& sql, bool editorUsuarios, ControlSentencia* control) {
+    Ejecuto(sql, {}, editorUsuarios, control);
+}
 
-void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios) {
+void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control) {
+    ControlSentencia propio;
+    ControlSentencia& ctl = control ? *control : propio;
     Guardia guardia;
     guardia.editorUsuarios = editorUsuarios;
     guardia.compacta = EsCompactar(sql);
@@ -570,16 +729,28 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     if (const auto o = ObjetoCreado(sql); !o.second.isEmpty() && Protegida(guardia, o.second))
         throw ErrorBD(SentenciaNoPermitida(NombreDelPrograma(o.first, o.second)), SQLITE_AUTH);
     sqlite3* h = c_->Manejador();
-    // The connection outlives this statement: the guard leaves it with the statement.
+    // The connection outlives this statement: the guard and the bounds leave it with the statement.
     struct Guardada {
         ConexiónHerramienta& c;
-        ~Guardada() { c.Vigila(nullptr); }
-    } guardada{*c_};
+        sqlite3* h;
+        ~Guardada() {
+            SinGuardia(h, "PRAGMA main.max_page_count = 4294967294");
+            c.Vigila(nullptr);
+        }
+    } guardada{*c_, h};
+    // VACUUM and REINDEX hold the file as long as its size asks: the window
+    // warns before them, and they can be cancelled, but not timed out.
+    Vigilancia vigilancia(h, ctl, ClaseDe(sql) == ClaseSentencia::Otra);
+    if (const int rc = LimitoCrecimiento(h); rc != SQLITE_OK) {
+        c_->Vigila(nullptr);
+        throw FallaVigilada(h, guardia, rc, ctl);
+    }
     c_->Vigila(&guardia);
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
     const char* resto = nullptr;
-    if (sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto) != SQLITE_OK) throw Falla(h, guardia);
+    if (const int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, &resto); rc != SQLITE_OK)
+        throw FallaVigilada(h, guardia, rc, ctl);
     struct Final {
         sqlite3_stmt* st;
         ~Final() { sqlite3_finalize(st); }
@@ -612,16 +783,73 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         throw ErrorBD(QStringLiteral("La instrucción no tiene los valores que espera."));
     for (int i = 0; i < valores.size(); ++i)
         if (LigoValor(st, i + 1, valores[i]) != SQLITE_OK) throw FallaMotor(h);
+    // Stopped before it began: it does not begin.
+    if (ctl.Cancelada()) {
+        ctl.FijarMotivo(Detención::Cancelada);
+        throw ErrorBD(kSentenciaCancelada, SQLITE_INTERRUPT);
+    }
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
     // A statement refused while it runs (a trigger's body, the PRAGMA behind
-    // a pragma_ table) is undone by the engine with the statement.
-    if (rc != SQLITE_DONE) throw Falla(h, guardia);
+    // a pragma_ table), stopped by the clerk or by a bound, is undone by the
+    // engine with the statement.
+    if (rc != SQLITE_DONE) throw FallaVigilada(h, guardia, rc, ctl);
 }
 
-void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios) {
-    SesiónHerramienta(ruta).Ejecuto(sql, editorUsuarios);
+FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, ControlSentencia* control, bool parciales) {
+    ControlSentencia propio;
+    ControlSentencia& ctl = control ? *control : propio;
+    sqlite3* h = c_->Manejador();
+    Guardia guardia;  // only for the message: the connection's own guard reads freely
+    struct Restauro {
+        ConexiónHerramienta& c;
+        ~Restauro() { c.Vigila(nullptr); }
+    } restauro{*c_};
+    Vigilancia vigilancia(h, ctl, true);
+    const QString sql = QStringLiteral("SELECT * FROM ") + Nombre(origen);
+    const QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (const int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, nullptr); rc != SQLITE_OK || !st) {
+        sqlite3_finalize(st);
+        throw FallaVigilada(h, guardia, rc, ctl);
+    }
+    struct Final {
+        sqlite3_stmt* st;
+        ~Final() { sqlite3_finalize(st); }
+    } final{st};
+    if (ctl.Cancelada()) {
+        ctl.FijarMotivo(Detención::Cancelada);
+        throw ErrorBD(kSentenciaCancelada, SQLITE_INTERRUPT);
+    }
+    const int columnas = sqlite3_column_count(st);
+    const qint64 bytesMáximos = kMegasFilasLeídas * 1024 * 1024;
+    qint64 bytes = 0;
+    FilasLeídas r;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        if (r.filas.size() >= máximo || bytes >= bytesMáximos) {
+            r.hayMás = true;
+            return r;
+        }
+        QVector<QVariant> fila;
+        fila.reserve(columnas);
+        for (int i = 0; i < columnas; ++i) fila.push_back(ValorColumna(st, i));
+        bytes += BytesFila(fila);
+        r.filas.push_back(std::move(fila));
+    }
+    if (rc == SQLITE_DONE) return r;
+    // Stopped by the time bound after some rows: those rows, and more may exist.
+    if (parciales && ctl.Motivo() == Detención::Tiempo && !r.filas.isEmpty()) {
+        ctl.FijarMotivo(Detención::Ninguna);
+        r.hayMás = true;
+        return r;
+    }
+    throw FallaVigilada(h, guardia, rc, ctl);
+}
+
+void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios, ControlSentencia* control) {
+    SesiónHerramienta(ruta).Ejecuto(sql, editorUsuarios, control);
 }
 
 bool PuedeEditarUsuarios(std::int32_t usuario) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -48,6 +49,55 @@ void CreoConsultaNueva(const QString& ruta, const QString& nombre);
 // the query's own text. The whole text when it cannot be read so.
 QString CuerpoVista(const QString& sqlCreación);
 
+// Why a statement of the tool stopped before its end.
+enum class Detención { Ninguna, Cancelada, Tiempo, Crecimiento };
+
+// The bounds of what the tool runs, so that the other stations meet at worst
+// the wait they meet when a station writes: the program's writes wait 5 s
+// for a lock, so a statement of the tool holds the file (the write lock, or
+// the read lock that keeps the others from committing) at most 4 s, counted
+// from the moment it got the lock, leaving room for its rollback; and it
+// may grow the file by at most kMegasCrecimiento. VACUUM and REINDEX, which
+// hold the file as long as its size asks, are warned and have no time bound.
+inline constexpr int kMilisegundosBloqueo = 4000;
+inline constexpr int kMilisegundosEsperaBloqueo = 5000;
+inline constexpr qint64 kMegasCrecimiento = 128;
+
+// Shared by the window's thread, which asks a running statement to stop,
+// and the thread that runs it, which says why it stopped.
+class ControlSentencia {
+public:
+    void Cancelar() { cancelada_.store(true); }
+    bool Cancelada() const { return cancelada_.load(); }
+    Detención Motivo() const { return motivo_.load(); }
+    void FijarMotivo(Detención d) { motivo_.store(d); }
+
+private:
+    std::atomic<bool> cancelada_{false};
+    std::atomic<Detención> motivo_{Detención::Ninguna};
+};
+
+// The texts of a statement stopped before its end. Nothing was changed.
+inline const QString kSentenciaCancelada = QStringLiteral("Se canceló la instrucción. No se modificó la base de datos.");
+QString TextoDetención(Detención motivo);
+
+// The statements the tool warns about before running them.
+enum class ClaseSentencia { Otra, Compactar, Reindexar };
+ClaseSentencia ClaseDe(const QString& sql);
+// The seconds a VACUUM or REINDEX of a file of that many bytes may take,
+// as a plant's station met them: a 235 MB module file took 27 s and 17 s.
+// (The benchmark rows of bench/BancoHerramienta.cpp time them on the
+// machine that runs them: some 43 MB a second on the development machine.)
+// The warning errs long: the clerk is told how long the others may wait.
+int SegundosEstimados(ClaseSentencia clase, qint64 bytes);
+inline constexpr double kMBporSegundoCompactar = 8.7;
+inline constexpr double kMBporSegundoReindexar = 13.8;
+
+struct FilasLeídas {
+    QVector<QVector<QVariant>> filas;
+    bool hayMás = false;  // the bound (rows, bytes or time) stopped the read before the end
+};
+
 // Runs one typed action statement on a connection of the tool's own to the
 // file at ruta, opened for this statement and closed after it. The
 // connection is closed by default: in SQLite's defensive mode, without
@@ -67,7 +117,8 @@ QString CuerpoVista(const QString& sqlCreación);
 // creates must pass the check of a saved query's (CompruebaConsulta), since
 // the program's own connections run it later. A refusal leaves the file
 // and the connection as they were. Throws ErrorBD.
-void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios = false);
+void EjecutoSentencia(const QString& ruta, const QString& sql, bool editorUsuarios = false,
+                      ControlSentencia* control = nullptr);
 
 // The tool's connection to one file kept open for several statements, each
 // run and checked as EjecutoSentencia runs it. The tool itself opens one per
@@ -79,9 +130,18 @@ public:
     SesiónHerramienta(const SesiónHerramienta&) = delete;
     SesiónHerramienta& operator=(const SesiónHerramienta&) = delete;
 
-    void Ejecuto(const QString& sql, bool editorUsuarios = false);  // throws ErrorBD
+    // Each statement can be stopped through `control` and is stopped by the
+    // bounds above; a stopped statement is rolled back whole and throws
+    // ErrorBD with TextoDetención (the control tells why).
+    void Ejecuto(const QString& sql, bool editorUsuarios = false, ControlSentencia* control = nullptr);  // throws ErrorBD
     // The same with values bound to its "?" marks, in order.
-    void Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios);
+    void Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control = nullptr);
+    // The first rows of a table or saved query of the file (at most máximo
+    // rows and kMegasFilasLeídas of values), under the same stop and
+    // time bound. A read the time bound stops after its first row keeps the
+    // rows read, with hayMás, when `parciales`; else it fails as one that
+    // read none. Throws ErrorBD.
+    FilasLeídas Leo(const QString& origen, int máximo, ControlSentencia* control = nullptr, bool parciales = true);
     sqlite3* Manejador();
 
 private:

@@ -8,7 +8,13 @@
 #include "platform/ControlDatos.h"
 #include "platform/GrillaDatos.h"
 #include "platform/Mensajes.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
 
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,9 +22,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -41,6 +51,14 @@ QString TextoError(const ErrorBD& e) {
 }
 
 QString TextoError(const ErrorDatos& e) { return TextoError(ErrorBD(e.Descripción(), e.Número())); }
+
+// A time in words, for the warning before a long statement.
+QString Duración(int segundos) {
+    if (segundos <= 1) return QStringLiteral("1 segundo");
+    if (segundos < 60) return QStringLiteral("%1 segundos").arg(segundos);
+    const int minutos = (segundos + 59) / 60;
+    return minutos == 1 ? QStringLiteral("1 minuto") : QStringLiteral("%1 minutos").arg(minutos);
+}
 
 }  // namespace
 
@@ -75,6 +93,8 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
     Data1->SetReadOnly(true);
+    // A saved query may have no end: the rows held are bounded.
+    Data1->FijarLímiteFilas(kFilasMáximasLeídas);
 
     auto* barra = new QHBoxLayout;
     for (QPushButton* b : {Command1, Command2, Command3, Command6}) barra->addWidget(b);
@@ -111,6 +131,26 @@ frmAdministradorBaseDeDatos::frmAdministradorBaseDeDatos(QWidget* parent) : Vent
     Picture1->resize(360, Picture1->sizeHint().height());
     Picture1->move((kAncho - Picture1->width()) / 2, (kAlto - Picture1->height()) / 2);
     Picture1->hide();
+
+    // The work panel, over the middle of the window while something runs.
+    Picture2 = new QFrame(this);
+    Picture2->setObjectName(QStringLiteral("Picture2"));
+    Picture2->setFrameShape(QFrame::Panel);
+    Picture2->setFrameShadow(QFrame::Raised);
+    Picture2->setAutoFillBackground(true);
+    lblTrabajo = new QLabel(Picture2);
+    lblTrabajo->setObjectName(QStringLiteral("lblTrabajo"));
+    lblTrabajo->setWordWrap(true);
+    cmdCancelar = new QPushButton(QStringLiteral("Cancelar"), Picture2);
+    cmdCancelar->setObjectName(QStringLiteral("cmdCancelar"));
+    cmdCancelar->setAutoDefault(false);
+    auto* trabajo = new QVBoxLayout(Picture2);
+    trabajo->addWidget(lblTrabajo);
+    trabajo->addWidget(cmdCancelar, 0, Qt::AlignRight);
+    Picture2->resize(480, 96);
+    Picture2->move((kAncho - Picture2->width()) / 2, (kAlto - Picture2->height()) / 2);
+    Picture2->hide();
+    connect(cmdCancelar, &QPushButton::clicked, this, [this] { Cancelar(); });
 
     connect(TreeView, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { TreeView_NodeClick(n); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
@@ -154,6 +194,11 @@ bool frmAdministradorBaseDeDatos::eventFilter(QObject* objeto, QEvent* evento) {
 
 bool frmAdministradorBaseDeDatos::TeclaPropia(QKeyEvent* e) {
     if (e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return false;
+    // While something runs, Esc stops it and the other keys do nothing of the window's.
+    if (Trabajando()) {
+        if (e->key() == Qt::Key_Escape) Cancelar();
+        return e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    }
     const bool intro = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
     if (Picture1->isVisible()) {
         // The panel's accept button is also the window's cancel button: Esc accepts.
@@ -265,11 +310,106 @@ void frmAdministradorBaseDeDatos::Command1_Click() {
     MsgBox(QStringLiteral("Operación realizada con éxito."));
 }
 
-void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QString& título) {
+frmAdministradorBaseDeDatos::~frmAdministradorBaseDeDatos() {
+    // What runs stops; the thread is joined where it was started.
+    if (control_) control_->Cancelar();
+}
+
+void frmAdministradorBaseDeDatos::Cancelar() {
+    if (control_) control_->Cancelar();
+}
+
+void frmAdministradorBaseDeDatos::closeEvent(QCloseEvent* e) {
+    if (Trabajando()) {
+        cerrarAlTerminar_ = true;
+        Cancelar();
+        e->ignore();
+        return;
+    }
+    Ventana::closeEvent(e);
+}
+
+void frmAdministradorBaseDeDatos::EnSegundoPlano(const QString& qué, const std::function<void(ControlSentencia&)>& trabajo) {
+    ControlSentencia control;
+    control_ = &control;
+    // The window's commands wait; the panel says what runs and since when.
+    QList<QPair<QPointer<QWidget>, bool>> habilitados;
+    for (QWidget* w : std::initializer_list<QWidget*>{TreeView, Command1, Command2, Command3, Command6, QUERY, Command7, Texto, Picture1}) {
+        habilitados.append({w, w->isEnabled()});
+        w->setEnabled(false);
+    }
+    const QString inicio = Ahora().time().toString(QStringLiteral("HH:mm:ss"));
+    QElapsedTimer cronómetro;
+    cronómetro.start();
+    auto muestro = [this, qué, inicio, &cronómetro] {
+        // Tenths of a second, so that the clerk sees it move.
+        lblTrabajo->setText(QStringLiteral("%1 desde las %2 (%3 s). Puede detenerlo con \"Cancelar\".")
+                                .arg(qué, inicio,
+                                     QString::number(double(cronómetro.elapsed() / 100) / 10.0, 'f', 1).replace(QLatin1Char('.'), QLatin1Char(','))));
+    };
+    muestro();
+    Picture2->show();
+    Picture2->raise();
+    cmdCancelar->setFocus();
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, this, muestro);
+    reloj.start(100);
+
+    std::exception_ptr falla;
+    QEventLoop bucle;
+    std::thread hilo([&] {
+        try {
+            trabajo(control);
+        } catch (...) {
+            falla = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    });
+    // Other windows of the program keep working meanwhile; the statement
+    // stops itself at its bounds whatever they do.
+    const QPointer<frmAdministradorBaseDeDatos> yo(this);
+    bucle.exec();
+    hilo.join();
+    if (!yo) {
+        if (falla) std::rethrow_exception(falla);
+        return;
+    }
+    reloj.stop();
+    control_ = nullptr;
+    Picture2->hide();
+    for (const auto& [w, antes] : habilitados)
+        if (w) w->setEnabled(antes);
+    if (cerrarAlTerminar_) {
+        cerrarAlTerminar_ = false;
+        QTimer::singleShot(0, this, [this] { close(); });
+    }
+    if (falla) std::rethrow_exception(falla);
+}
+
+void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QString& título, bool consulta) {
+    // The rows are read on the tool's own connection, where the clerk can
+    // stop the read and the bounds hold, then handed to Data1. A saved query
+    // that the time bound stops is not opened: the viewer would run it again
+    // for every page it shows.
+    FilasLeídas leídas;
+    const QString archivo = LaBD;
+    try {
+        EnSegundoPlano(QStringLiteral("Leyendo \"%1\"").arg(origen), [&](ControlSentencia& c) {
+            leídas = SesiónHerramienta(archivo).Leo(origen, kFilasMáximasLeídas, &c, !consulta);
+        });
+    } catch (const ErrorBD& e) {
+        if (e.Descripción() == kSentenciaCancelada) {
+            MsgBox(QStringLiteral("Se canceló la lectura de \"%1\".").arg(origen));
+            return;
+        }
+        MsgBox(TextoError(e));
+        return;
+    }
+    const bool hayMás = leídas.hayMás;
     try {
         Data1->SetDatabaseName(LaBD);
         Data1->SetRecordSource(QStringLiteral("SELECT * FROM ") + Nombre(origen));
-        Data1->Refresh();
+        Data1->CargarFilas(std::move(leídas.filas), hayMás);
     } catch (const ErrorDatos& e) {
         MsgBox(TextoError(e));
         return;
@@ -282,7 +422,10 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
         return;
     }
     auto* visor = new frmDataGrid;
-    if (!visor->FijarRecordset(*Data1)) {
+    // A saved query shows the rows Data1 holds (it may have no end); a
+    // table, every row, which the viewer reads page by page.
+    const bool fijado = consulta ? visor->FijarRecordset(*Data1) : visor->FijarRecordset(LaBD, Data1->RecordSource());
+    if (!fijado) {
         delete visor;
         return;
     }
@@ -304,11 +447,17 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
     }
     visor->setWindowTitle(título + origen);
     AbrirHija(visor, this);
+    if (consulta && hayMás)
+        MsgBox(QStringLiteral("La consulta \"%1\" tiene más filas de las que se pueden mostrar: se muestran las primeras %2. "
+                              "Se leen como máximo %3 filas o %4 MB de datos.")
+                   .arg(origen, FormatoCantidad(Data1->RecordCount()), FormatoCantidad(kFilasMáximasLeídas))
+                   .arg(kMegasFilasLeídas));
 }
 
 void frmAdministradorBaseDeDatos::Command2_Click() {
-    if (!Texto->toPlainText().isEmpty() && ConsultaSeleccionada()) AbroEnVisor(LaConsulta, QStringLiteral(" Consulta: "));
-    if (TablaSeleccionada()) AbroEnVisor(LaTabla, QStringLiteral(" Tabla: "));
+    if (Trabajando()) return;
+    if (!Texto->toPlainText().isEmpty() && ConsultaSeleccionada()) AbroEnVisor(LaConsulta, QStringLiteral(" Consulta: "), true);
+    if (TablaSeleccionada()) AbroEnVisor(LaTabla, QStringLiteral(" Tabla: "), false);
 }
 
 void frmAdministradorBaseDeDatos::Command3_Click() {
@@ -360,11 +509,33 @@ void frmAdministradorBaseDeDatos::Command6_Click() {
     Texto->clear();
 }
 
+bool frmAdministradorBaseDeDatos::ConfirmoLargo(ClaseSentencia clase) {
+    const qint64 bytes = QFileInfo(LaBD).size();
+    const QString qué = clase == ClaseSentencia::Compactar ? QStringLiteral("compactar (VACUUM)")
+                                                            : QStringLiteral("reconstruir los índices (REINDEX)");
+    Sesión.Respuesta = static_cast<std::int16_t>(MsgBoxSiNo(
+        QStringLiteral("Va a %1 la base de datos \"%2\" (%3 MB). Según su tamaño puede tardar unos %4, y mientras tanto las "
+                       "demás estaciones no podrán guardar datos en ella. Puede detenerlo con \"Cancelar\". ¿Desea continuar?")
+            .arg(qué, LaBD, FormatoCantidad(double((bytes + 1024 * 1024 - 1) / (1024 * 1024))),
+                 Duración(SegundosEstimados(clase, bytes)))));
+    return Sesión.Respuesta == vbYes;
+}
+
 void frmAdministradorBaseDeDatos::Command7_Click() {
-    if (QUERY->text().isEmpty()) return;
+    if (QUERY->text().isEmpty() || Trabajando()) return;
+    const QString sql = QUERY->text();
+    const QString ruta = LaBD;
+    const ClaseSentencia clase = ClaseDe(sql);
+    if (clase != ClaseSentencia::Otra && !ConfirmoLargo(clase)) return;
     try {
-        EjecutoSentencia(LaBD, QUERY->text(), PuedeEditarUsuarios(Sesión.UsuarioActual));
+        const bool editor = PuedeEditarUsuarios(Sesión.UsuarioActual);
+        EnSegundoPlano(QStringLiteral("Ejecutando la instrucción"),
+                       [&](ControlSentencia& c) { EjecutoSentencia(ruta, sql, editor, &c); });
     } catch (const ErrorBD& e) {
+        if (e.Descripción() == kSentenciaCancelada) {
+            MsgBox(kSentenciaCancelada);
+            return;
+        }
         MsgBox(QStringLiteral("Error aplicando qwery.") + QChar(13) + DescripciónMotor(e.Descripción(), e.Número()));
         return;
     }

@@ -7,12 +7,15 @@
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
 
+#include <functional>
+
 class ControlDatos;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -37,6 +40,11 @@ public:
     QLineEdit* Text1;          // the new query's name
     QPushButton* Command5;     // accept the add panel
     QPushButton* Command4;     // cancel the add panel
+    // While a statement or a read runs: what it does and since when, and
+    // "Cancelar" (or Esc), which stops it.
+    QFrame* Picture2;
+    QLabel* lblTrabajo;
+    QPushButton* cmdCancelar;
 
     void TreeView_NodeClick(QTreeWidgetItem* nodo);
     void Command1_Click();
@@ -53,11 +61,18 @@ public:
     const QString& Consulta() const { return LaConsulta; }
     const QString& Tabla() const { return LaTabla; }
     const QString& Clave() const { return LaClave; }
+    // Whether a statement or a read runs now.
+    bool Trabajando() const { return control_ != nullptr; }
+    // Stops what runs (nothing when nothing does).
+    void Cancelar();
+    ~frmAdministradorBaseDeDatos() override;
 
 protected:
     void PrimeraActivación() override;
     bool TeclaPrevia(QKeyEvent* e) override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
+    // Closing while something runs stops it, and the window closes when it ended.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void MontoÁrbol();
@@ -66,7 +81,14 @@ private:
     void ExpandoRaízYConsultas();
     bool ConsultaSeleccionada() const;
     bool TablaSeleccionada() const;
-    void AbroEnVisor(const QString& origen, const QString& título);
+    void AbroEnVisor(const QString& origen, const QString& título, bool consulta);
+    // Runs trabajo on a thread of its own (each statement of the tool opens
+    // its own connection there) while the window keeps painting and shows
+    // what it does and since when, with "Cancelar". Returns when it ended,
+    // throwing what it threw.
+    void EnSegundoPlano(const QString& qué, const std::function<void(ControlSentencia&)>& trabajo);
+    // The warning before a VACUUM or REINDEX; true to go on.
+    bool ConfirmoLargo(ClaseSentencia clase);
     void OcultoPanel();
     // Enter and Esc of the add panel and the statement box; true when used.
     bool TeclaPropia(QKeyEvent* e);
@@ -75,4 +97,6 @@ private:
     QString LaTabla;
     QString LaClave;
     ListaImagenes ImageList1;
+    ControlSentencia* control_ = nullptr;
+    bool cerrarAlTerminar_ = false;
 };

@@ -4,16 +4,20 @@
 #include "core/Sesion.h"
 #include "platform/ConsultaSQLite.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QVarLengthArray>
 #include <algorithm>
 #include <sqlite3.h>
+#include <thread>
 #include <vector>
 
 ErrorBD::ErrorBD(const QString& descripción, int número)
@@ -111,7 +115,8 @@ const TextoDelMotor kTextosMotor[] = {
 }  // namespace
 
 QString DescripciónMotor(const QString& texto, int código, bool soloMotor) {
-    static const auto patrones = [] {
+    // One set per thread: the tool runs its statements on threads of their own.
+    thread_local const auto patrones = [] {
         std::vector<std::pair<QRegularExpression, QString>> r;
         for (const TextoDelMotor& t : kTextosMotor)
             r.emplace_back(QRegularExpression(QString::fromUtf8(t.patrón)), QString::fromUtf8(t.español));
@@ -126,26 +131,67 @@ QString DescripciónMotor(const QString& texto, int código, bool soloMotor) {
     return QStringLiteral("El motor de base de datos no pudo realizar la operación (código %1).").arg(código);
 }
 
-bool ArchivoDañado(const QString& ruta) {
+namespace {
+
+// The integrity check itself, on the calling thread.
+EstadoArchivo CompruebaIntegridad(const QByteArray& ruta) {
     sqlite3* h = nullptr;
-    const QByteArray r = ruta.toUtf8();
-    bool dañado = true;
-    if (sqlite3_open_v2(r.constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    EstadoArchivo r = EstadoArchivo::SinVerificar;
+    if (sqlite3_open_v2(ruta.constData(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(h, 5000);
         sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        int rc = sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            // The check ran to its end: its first row is "ok" or the first fault.
             const char* primera = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            dañado = !(primera && qstrcmp(primera, "ok") == 0);
+            r = primera && qstrcmp(primera, "ok") == 0 ? EstadoArchivo::Sano : EstadoArchivo::Dañado;
+        } else {
+            // The check could not read the file as SQLite writes it: that is
+            // damage. Busy, locked, interrupted, out of memory or a failed
+            // read say nothing of the file.
+            switch (sqlite3_errcode(h) & 0xFF) {
+            case SQLITE_CORRUPT:
+            case SQLITE_NOTADB: r = EstadoArchivo::Dañado; break;
+            default: r = EstadoArchivo::SinVerificar; break;
+            }
         }
         sqlite3_finalize(st);
     }
     sqlite3_close_v2(h);
-    return dañado;
+    return r;
 }
 
+}  // namespace
+
+EstadoArchivo VerificoArchivo(const QString& ruta) {
+    const QByteArray r = ruta.toUtf8();
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return CompruebaIntegridad(r);
+    // On the window's thread: the check on a thread of its own, the windows
+    // painting meanwhile (no key or click is taken: the caller is inside a
+    // statement that failed).
+    EstadoArchivo estado = EstadoArchivo::SinVerificar;
+    QEventLoop bucle;
+    std::thread hilo([&] {
+        estado = CompruebaIntegridad(r);
+        QMetaObject::invokeMethod(&bucle, [&bucle] { bucle.quit(); }, Qt::QueuedConnection);
+    });
+    bucle.exec(QEventLoop::ExcludeUserInputEvents);
+    hilo.join();
+    return estado;
+}
+
+bool ArchivoDañado(const QString& ruta) { return VerificoArchivo(ruta) == EstadoArchivo::Dañado; }
+
 QString MensajeFallaArchivo(int código, const QString& ruta) {
-    if (código != kArchivoFaltante && (código & 0xFF) == SQLITE_CORRUPT && !ruta.isEmpty() && !ArchivoDañado(ruta))
-        return kArchivoSanoConFalla.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
+    if (código != kArchivoFaltante && (código & 0xFF) == SQLITE_CORRUPT && !ruta.isEmpty()) {
+        switch (VerificoArchivo(ruta)) {
+        case EstadoArchivo::Sano: return kArchivoSanoConFalla.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
+        case EstadoArchivo::SinVerificar: return kArchivoSinVerificar.arg(QLatin1Char('"') + ruta + QLatin1Char('"'));
+        case EstadoArchivo::Dañado: break;
+        }
+    }
     return MensajeFallaMotor(código, ruta);
 }
 
@@ -458,10 +504,17 @@ QString DescripciónError(const QSqlError& e, const QSqlDatabase& db) {
     const QString archivo = ArchivosDe(db);
     QString m;
     if (db.connectionName().startsWith(kConjunta) && (código & 0xFF) == SQLITE_CORRUPT) {
-        // Damaged only when the check of one of the two files says so.
+        // Damaged only when the check of one of the two files says so; not
+        // checked when either check could not run to its end.
         const QStringList rutas = db.connectionName().mid(kConjunta.size()).split(QLatin1Char('|'));
-        const bool dañado = std::any_of(rutas.begin(), rutas.end(), [](const QString& r) { return ArchivoDañado(r); });
-        m = dañado ? MensajeFallaMotor(código, archivo) : kArchivoSanoConFalla.arg(QLatin1Char('"') + archivo + QLatin1Char('"'));
+        bool dañado = false, sinVerificar = false;
+        for (const QString& r : rutas) {
+            const EstadoArchivo estado = VerificoArchivo(r);
+            dañado = dañado || estado == EstadoArchivo::Dañado;
+            sinVerificar = sinVerificar || estado == EstadoArchivo::SinVerificar;
+        }
+        const QString f = QLatin1Char('"') + archivo + QLatin1Char('"');
+        m = dañado ? MensajeFallaMotor(código, archivo) : sinVerificar ? kArchivoSinVerificar.arg(f) : kArchivoSanoConFalla.arg(f);
     } else {
         m = MensajeFallaArchivo(código, archivo);
     }

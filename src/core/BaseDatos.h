@@ -33,13 +33,26 @@ QString MensajeFallaMotor(int código, const QString& ruta);
 // file the engine reports damaged is called damaged only when SQLite's own
 // integrity check of the file, on a read-only connection of its own,
 // confirms it; a file that passes the check gets kArchivoSanoConFalla (a
-// connection that read a schema changed under it, not a damaged file).
+// connection that read a schema changed under it, not a damaged file), and
+// one the check could not finish gets kArchivoSinVerificar.
 QString MensajeFallaArchivo(int código, const QString& ruta);
 inline const QString kArchivoSanoConFalla = QStringLiteral(
     "No se pudo completar la operación en la base de datos %1, aunque la verificación del archivo no encontró daños. "
     "Por favor cierre el programa y vuelva a abrirlo; si el problema continúa, consulte con el Administrador del Sistema.");
-// Whether SQLite's integrity check of the file at ruta finds it damaged
-// (or cannot read it at all).
+// The message when the check could not run to its end (another program
+// holds the file, or the check was stopped): the file is not called damaged.
+inline const QString kArchivoSinVerificar = QStringLiteral(
+    "No se pudo completar la operación en la base de datos %1, y no se pudo verificar si el archivo está dañado porque "
+    "está siendo usado por otro programa. Por favor intente de nuevo en unos momentos.");
+// What SQLite's integrity check of the file at ruta says: sound, damaged
+// (the check ran to its end and reported damage, or the file is not a
+// database SQLite can read), or not checked (the check could not run to its
+// end: busy, locked, interrupted, the file could not be opened). The check
+// runs on a read-only connection of its own, on a thread of its own; called
+// from the window's thread it keeps the windows painting meanwhile.
+enum class EstadoArchivo { Sano, Dañado, SinVerificar };
+EstadoArchivo VerificoArchivo(const QString& ruta);
+// Whether the check ran to its end and found the file damaged.
 bool ArchivoDañado(const QString& ruta);
 // True when the error is one of those failures (the file cannot be used),
 // not a fault of a statement or of the data.

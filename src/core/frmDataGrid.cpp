@@ -143,10 +143,11 @@ void frmDataGrid::CorroConEspera(const std::function<void()>& acción) {
     QApplication::restoreOverrideCursor();
 }
 
-bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase) {
+bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
+                                 int límite) {
     grdDataGrid->ConfirmarCambios();
     try {
-        Data1->AbrirOrigen(ruta, sql, valores, tablaBase);
+        Data1->AbrirOrigen(ruta, sql, valores, tablaBase, límite);
         return true;
     } catch (const ErrorDatos& e) {
         MuestroError(e.Número(), e.Descripción());
@@ -155,7 +156,7 @@ bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const 
 }
 
 bool frmDataGrid::FijarRecordset(const ControlDatos& d) {
-    return FijarRecordset(d.DatabaseName(), d.RecordSource(), d.Valores());
+    return FijarRecordset(d.DatabaseName(), d.RecordSource(), d.Valores(), QString(), d.HayMásFilas() ? d.RecordCount() : 0);
 }
 
 void frmDataGrid::PermitirAgregar(bool permitir) { grdDataGrid->SetAllowAddNew(permitir); }

@@ -37,9 +37,11 @@ public:
     // Hands the viewer its rows: a database file and a query (a program
     // constant, or the database tool's own), with bound values. Shows
     // "Error:" and keeps the earlier rows when it fails.
+    // A límite above 0 shows only the source's first rows, that many.
     bool FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores = {},
-                        const QString& tablaBase = QString());
-    // The same source as a window's data control.
+                        const QString& tablaBase = QString(), int límite = 0);
+    // The same source as a window's data control; when the control's read
+    // stopped at its bound, the viewer shows the same first rows.
     bool FijarRecordset(const ControlDatos& datos);
     // The caller may turn adding, deleting or changing rows off.
     void PermitirAgregar(bool permitir);

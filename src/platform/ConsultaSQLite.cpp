@@ -247,6 +247,16 @@ int LigoValor(sqlite3_stmt* st, int i, const QVariant& v) {
 // double, texts as QString, blobs as QByteArray, NULL as a null QString.
 // A plain ASCII text is widened from the stored bytes (the driver asks the
 // engine for a UTF-16 copy first); any other goes the driver's way.
+qint64 BytesFila(const QVector<QVariant>& valores) {
+    qint64 n = 0;
+    for (const QVariant& v : valores) {
+        n += qint64(sizeof(QVariant));
+        if (v.typeId() == QMetaType::QString) n += qint64(static_cast<const QString*>(v.constData())->size()) * 2;
+        else if (v.typeId() == QMetaType::QByteArray) n += static_cast<const QByteArray*>(v.constData())->size();
+    }
+    return n;
+}
+
 QVariant ValorColumna(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));

@@ -52,6 +52,14 @@ int LigoValor(sqlite3_stmt* st, int i, const QVariant& v);
 // as a null QString.
 QVariant ValorColumna(sqlite3_stmt* st, int i);
 
+// The bound of the rows a data control or the database tool reads into
+// memory at once: at most this many rows, and about this many bytes of
+// their values; a result with more is cut there and says so.
+inline constexpr int kFilasMáximasLeídas = 50000;
+inline constexpr qint64 kMegasFilasLeídas = 64;
+// What a row read costs against that bound: each value's slot and its bytes.
+qint64 BytesFila(const QVector<QVariant>& valores);
+
 // Throws the engine's error of a statement as ErrorDatos (kErrMotor).
 [[noreturn]] void FallaMotor(const QSqlQuery& q);
 // Prepares, binds and runs a forward-only statement; throws ErrorDatos.

@@ -66,7 +66,7 @@ QString ErrorMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const cha
 // kinds, another engine); throws ErrorDatos when the engine refuses.
 template <class Fila>
 bool LeoFilasDirecto(QSqlDatabase& db, const QString& sql, const QVariantList& valores, int columnas, int& marca,
-                     QVector<Fila>& filas) {
+                     QVector<Fila>& filas, int límite, bool& hayMás) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) return false;
     sqlite3_stmt* st = nullptr;
@@ -85,10 +85,16 @@ bool LeoFilasDirecto(QSqlDatabase& db, const QString& sql, const QVariantList& v
     for (int i = 0; i < valores.size(); ++i)
         if (!Enlazo(st, i + 1, valores[i])) return false;
     int r;
+    qint64 bytes = 0;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        if (límite > 0 && (filas.size() >= límite || bytes >= kMegasFilasLeídas * 1024 * 1024)) {
+            hayMás = true;
+            return true;
+        }
         Fila f{marca++, {}};
         f.valores.reserve(columnas);
         for (int i = 0; i < columnas; ++i) f.valores.push_back(ValorColumna(st, i));
+        bytes += BytesFila(f.valores);
         filas.push_back(std::move(f));
     }
     if (r != SQLITE_DONE) throw ErrorDatos(kErrMotor, ErrorMotor(h));
@@ -169,22 +175,49 @@ void ControlDatos::Propia(const std::function<void()>& acción) {
 void ControlDatos::Refresh() {
     QVector<Fila> filas;
     MetadatosConsulta meta;
+    bool hayMás = false;
     if (!origen_.trimmed().isEmpty()) {
         QSqlDatabase db = AbroBase(base_);
         meta = LeoMetadatos(db, origen_, tablaForzada_);
         const int n = meta.columnas.size();
-        if (!LeoFilasDirecto(db, origen_, valores_, n, siguienteMarca_, filas)) {
+        if (!LeoFilasDirecto(db, origen_, valores_, n, siguienteMarca_, filas, límiteFilas_, hayMás)) {
             QSqlQuery q = Correr(db, origen_, valores_);
+            qint64 bytes = 0;
             while (q.next()) {
+                if (límiteFilas_ > 0 && (filas.size() >= límiteFilas_ || bytes >= kMegasFilasLeídas * 1024 * 1024)) {
+                    hayMás = true;
+                    break;
+                }
                 Fila f{siguienteMarca_++, {}};
                 f.valores.reserve(n);
                 for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
+                bytes += BytesFila(f.valores);
                 filas.push_back(std::move(f));
             }
-            if (q.lastError().isValid()) FallaMotor(q);
+            if (!hayMás && q.lastError().isValid()) FallaMotor(q);
             q.finish();
         }
     }
+    TomoFilas(std::move(meta), std::move(filas), hayMás);
+}
+
+void ControlDatos::CargarFilas(QVector<QVector<QVariant>> filas, bool hayMás) {
+    MetadatosConsulta meta;
+    QVector<Fila> propias;
+    if (!origen_.trimmed().isEmpty()) {
+        QSqlDatabase db = AbroBase(base_);
+        meta = LeoMetadatos(db, origen_, tablaForzada_);
+    }
+    propias.reserve(filas.size());
+    for (QVector<QVariant>& f : filas) {
+        f.resize(meta.columnas.size());
+        propias.push_back(Fila{siguienteMarca_++, std::move(f)});
+    }
+    TomoFilas(std::move(meta), std::move(propias), hayMás);
+}
+
+void ControlDatos::TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMás) {
+    hayMás_ = hayMás;
     meta_ = std::move(meta);
     filas_ = std::move(filas);
     modo_ = dbEditNone;

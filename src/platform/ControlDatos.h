@@ -83,8 +83,20 @@ public:
     void SetCaption(const QString& texto);
     QString Caption() const;
 
-    // Runs the source again and reads every row; the first becomes current.
+    // Runs the source again and reads its rows; the first becomes current.
     void Refresh();
+    // A bound on the rows Refresh reads, for a source the program does not
+    // write (a saved query the clerk typed): at most that many rows and
+    // kMegasFilasLeídas of values; HayMásFilas then says the source has
+    // more. 0, the default, reads every row.
+    void FijarLímiteFilas(int filas) { límiteFilas_ = filas; }
+    int LímiteFilas() const { return límiteFilas_; }
+    // The same with rows of its source read elsewhere (the database tool
+    // reads them on a thread of its own, where they can be stopped): the
+    // columns are read from the source, the rows are these.
+    void CargarFilas(QVector<QVector<QVariant>> filas, bool hayMás);
+    // Whether the last read stopped at the bound: the source has more rows.
+    bool HayMásFilas() const { return hayMás_; }
     // Copies another control's source (database, SQL, values, table) and refreshes.
     void CopiarOrigen(const ControlDatos& otro);
 
@@ -158,6 +170,7 @@ private:
     QVector<QVariant> LeoFila(QSqlDatabase& db, const QVariant& clave) const;
     void Propia(const std::function<void()>& acción);
     void ComprueboActual() const;
+    void TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMás);
 
     QString base_;
     QString origen_;
@@ -171,6 +184,8 @@ private:
     bool bof_ = true;
     bool eof_ = true;
     bool noEncontrado_ = false;
+    bool hayMás_ = false;
+    int límiteFilas_ = 0;
     int siguienteMarca_ = 1;
     int últimaModificada_ = -1;
     int modo_ = dbEditNone;

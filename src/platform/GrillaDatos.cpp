@@ -21,7 +21,9 @@ bool OperadorVálido(const QString& o) {
 
 ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
 
-void ModeloConsulta::FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase) {
+void ModeloConsulta::FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
+                                 int límite) {
+    límite_ = std::max(0, límite);
     ruta_ = ruta;
     sql_ = sql;
     valores_ = valores;
@@ -31,16 +33,19 @@ void ModeloConsulta::FijarOrigen(const QString& ruta, const QString& sql, const 
     formatos_.clear();
 }
 
-void ModeloConsulta::AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase) {
+void ModeloConsulta::AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
+                                 int límite) {
     const QString rutaAntes = ruta_, sqlAntes = sql_, tablaAntes = tablaBase_;
+    const int límiteAntes = límite_;
     const QVariantList valoresAntes = valores_;
     const auto ordenAntes = orden_;
     const auto filtrosAntes = filtros_;
     const auto formatosAntes = formatos_;
-    FijarOrigen(ruta, sql, valores, tablaBase);
+    FijarOrigen(ruta, sql, valores, tablaBase, límite);
     try {
         Refresh();
     } catch (...) {
+        límite_ = límiteAntes;
         ruta_ = rutaAntes;
         sql_ = sqlAntes;
         valores_ = valoresAntes;
@@ -59,7 +64,11 @@ QStringList ModeloConsulta::Campos() const {
 }
 
 QString ModeloConsulta::Consulta(QVariantList& valores, const QString& columnas) const {
-    QString s = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM (") + SinPuntoYComa(sql_) + QLatin1Char(')');
+    // With a bound, the source's first rows only, in the source's own order.
+    const QString fuente = límite_ > 0 ? QStringLiteral("SELECT * FROM (") + SinPuntoYComa(sql_) + QStringLiteral(") LIMIT ") +
+                                             QString::number(límite_)
+                                       : SinPuntoYComa(sql_);
+    QString s = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM (") + fuente + QLatin1Char(')');
     valores = valores_;
     if (!filtros_.isEmpty()) {
         QStringList condiciones;

@@ -25,12 +25,15 @@ public:
 
     // ---- Source. The SQL is a program constant or the database tool's own
     // statement; values are bound.
+    // A límite above 0 shows only the source's first rows, that many (a saved
+    // query the clerk typed may have no end).
     void FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
-                     const QString& tablaBase = QString());
+                     const QString& tablaBase = QString(), int límite = 0);
     // Sets a new source and reads it; when it fails, throws and keeps the
     // earlier source and rows.
     void AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
-                     const QString& tablaBase = QString());
+                     const QString& tablaBase = QString(), int límite = 0);
+    int Límite() const { return límite_; }
     QString DatabaseName() const { return ruta_; }
     QString RecordSource() const { return sql_; }
     bool TieneOrigen() const { return !sql_.trimmed().isEmpty(); }
@@ -108,6 +111,7 @@ private:
     QString sql_;
     QVariantList valores_;
     QString tablaBase_;
+    int límite_ = 0;
     MetadatosConsulta meta_;
     int total_ = 0;
     QVector<QPair<int, bool>> orden_;  // newest first

@@ -13,6 +13,7 @@
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "core/frmDataGrid.h"
+#include "core/frmLogin.h"
 #include "platform/ControlDatos.h"
 #include "platform/Reloj.h"
 #include "platform/GrillaDatos.h"
@@ -1083,7 +1084,9 @@ private slots:
         const int versión = Valor(programa, QStringLiteral("PRAGMA schema_version")).toInt();
         Herramienta h;
         h.f.QUERY->setText(QStringLiteral("VACUUM"));
+        h.m.Responder({vbYes});  // the warning that the other stations cannot write meanwhile
         h.f.Command7->click();
+        QCOMPARE(h.m.preguntas.size(), 1);
         QCOMPARE(h.m.mensajes, QStringList{"Listo."});
         h.m.Limpiar();
         for (const QString& sql : {QStringLiteral("PRAGMA schema_version = %1").arg(versión), QStringLiteral("PRAGMA user_version = 1"),
@@ -1256,6 +1259,19 @@ private slots:
             a->setEnabled(true);
             a->trigger();
             principal.show();
+            // The login the shown main window asks for first, answered as a clerk
+            // who logs in (a statement of the tool runs while the window's events
+            // flow, and would otherwise meet that login still waiting).
+            {
+                ModalGuionado login([](QDialog& d) {
+                    if (auto* l = dynamic_cast<frmLogin*>(&d)) {
+                        l->Listo = true;
+                        l->ElUsuario = 1;
+                    }
+                    return int(QDialog::Accepted);
+                });
+                principal.Activar();
+            }
             auto* f = dynamic_cast<frmAdministradorBaseDeDatos*>(principal.Área()->subWindowList().value(0)->widget());
             QVERIFY(f);
             QVERIFY(f->window() != f);

@@ -40,6 +40,45 @@ struct Fijación {
 class PruebaControlDatos : public QObject {
     Q_OBJECT
 private slots:
+    // A bound on the rows read: a source with more stops there and says so;
+    // one with no end (a saved query the clerk typed) ends too.
+    void limiteDeFilas_data() {
+        QTest::addColumn<QString>("origen");
+        QTest::addColumn<int>("límite");
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<bool>("hayMás");
+        QTest::newRow("sin límite") << kVehiculos << 0 << 3 << false;
+        QTest::newRow("menos filas que el límite") << kVehiculos << 4 << 3 << false;
+        QTest::newRow("tantas filas como el límite") << kVehiculos << 3 << 3 << false;
+        QTest::newRow("más filas que el límite") << kVehiculos << 2 << 2 << true;
+        QTest::newRow("sin fin") << QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r) SELECT x, ? AS p FROM r")
+                                 << 1000 << 1000 << true;
+    }
+    void limiteDeFilas() {
+        QFETCH(QString, origen);
+        QFETCH(int, límite);
+        QFETCH(int, filas);
+        QFETCH(bool, hayMás);
+        Fijación f;
+        f.data.SetRecordSource(origen, {QStringLiteral("%")});
+        f.data.FijarLímiteFilas(límite);
+        f.data.Refresh();
+        QCOMPARE(f.data.RecordCount(), filas);
+        QCOMPARE(f.data.HayMásFilas(), hayMás);
+        f.data.MoveLast();
+        QCOMPARE(f.data.AbsolutePosition(), filas - 1);
+        // Rows read elsewhere take the same place.
+        QVector<QVector<QVariant>> otras(2, QVector<QVariant>(f.data.FieldCount()));
+        f.data.CargarFilas(otras, true);
+        QCOMPARE(f.data.RecordCount(), 2);
+        QVERIFY(f.data.HayMásFilas());
+        f.data.FijarLímiteFilas(0);
+        f.data.SetRecordSource(kVehiculos, {QStringLiteral("%")});
+        f.data.Refresh();
+        QCOMPARE(f.data.RecordCount(), 3);
+        QVERIFY(!f.data.HayMásFilas());
+    }
+
     void moverYBuscar() {
         Fijación f;
         QSignalSpy repos(&f.data, &ControlDatos::Reposition);

@@ -10,6 +10,8 @@
 #include "platform/Reloj.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -102,6 +104,47 @@ QStringList FotoPrincipal(const QStringList& tablas) {
             t << v.join(QLatin1Char('|'));
         }
     return t;
+}
+
+struct OtroProceso::Datos {
+    QProcess shell;
+    int marcas = 0;
+    QByteArray salida;
+};
+
+OtroProceso::OtroProceso(const QString& ruta) : d_(std::make_unique<Datos>()) {
+    d_->shell.setProcessChannelMode(QProcess::MergedChannels);
+    d_->shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), ruta});
+    if (!d_->shell.waitForStarted()) throw std::runtime_error("no se pudo iniciar sqlite3");
+    Ejecuto(QStringLiteral(".timeout 5000"));
+}
+
+OtroProceso::~OtroProceso() {
+    d_->shell.write(".quit\n");
+    d_->shell.closeWriteChannel();
+    if (!d_->shell.waitForFinished(10000)) d_->shell.kill();
+}
+
+void OtroProceso::Envío(const QString& sql) {
+    d_->shell.write(sql.toUtf8() + "\n");
+    d_->shell.write(QByteArray(".print FIN-") + QByteArray::number(++d_->marcas) + "\n");
+}
+
+QString OtroProceso::Espero() {
+    const QByteArray marca = QByteArray("FIN-") + QByteArray::number(d_->marcas) + "\n";
+    // What the shell wrote may already wait in the process's buffer (read
+    // while an event loop ran): that first, then what comes.
+    d_->salida += d_->shell.readAll();
+    while (!d_->salida.contains(marca)) {
+        if (!d_->shell.waitForReadyRead(30000))
+            throw std::runtime_error("sqlite3 no respondió; escribió: " + d_->salida.toStdString());
+        d_->salida += d_->shell.readAll();
+    }
+    const qsizetype fin = d_->salida.indexOf(marca);
+    QByteArray r = d_->salida.left(fin);
+    d_->salida.remove(0, fin + marca.size());
+    // The earlier markers, if any, are left out.
+    return QString::fromUtf8(r).remove(QRegularExpression(QStringLiteral("FIN-\\d+\\n")));
 }
 
 QString CarpetaFuentes() {

@@ -74,6 +74,32 @@ void OtraEstación(const QString& ruta, const QStringList& sentencias);
 // "|", table after table, in key order: what a refused write must leave as it was.
 QStringList FotoPrincipal(const QStringList& tablas);
 
+// Another station as a process of its own: the sqlite3 shell on a file, fed
+// statements while it lives, so that a lock it takes is held until it is
+// released, as another program holds it. Each statement waits up to 5 s for
+// a lock, as the program's own do.
+class OtroProceso {
+public:
+    explicit OtroProceso(const QString& ruta);
+    ~OtroProceso();
+    OtroProceso(const OtroProceso&) = delete;
+    OtroProceso& operator=(const OtroProceso&) = delete;
+    // Sends statements without waiting for them.
+    void Envío(const QString& sql);
+    // Waits until everything sent ran; what the shell wrote (its errors
+    // begin with "Error" or "Parse error").
+    QString Espero();
+    // Sends and waits.
+    QString Ejecuto(const QString& sql) {
+        Envío(sql);
+        return Espero();
+    }
+
+private:
+    struct Datos;
+    std::unique_ptr<Datos> d_;
+};
+
 // The folder of the project's sources (templates, test data).
 QString CarpetaFuentes();
 

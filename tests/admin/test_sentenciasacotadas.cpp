@@ -1,0 +1,476 @@
+// The database tool never stops the plant: what it runs can be stopped by
+// the clerk and is stopped by its bounds, the window painting meanwhile,
+// the file as it was, and another station's write going through. A file
+// another program holds is not called damaged.
+#include "admin/AdministradorBD.h"
+#include "admin/frmAdministradorBaseDeDatos.h"
+#include "core/BaseDatos.h"
+#include "core/Procedimientos.h"
+#include "core/Sesion.h"
+#include "core/frmDataGrid.h"
+#include "platform/ConsultaSQLite.h"
+#include "platform/ControlDatos.h"
+#include "platform/GrillaDatos.h"
+#include "support/Apoyo.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+QString Módulo() { return Sesión.RutaBDMódulo; }
+
+QByteArray Huella(const QString& ruta) {
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+const QString kSinFin = QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r)");
+
+// The module file with a table of 2000 rows to work on, and three saved
+// queries without end: one that gives rows at once, one that gives a row
+// now and then, one that never gives one.
+void PreparoArchivo() {
+    {
+        QSqlDatabase db = Conexión(BD::Módulo);
+        Ejecutar(db, QStringLiteral("CREATE TABLE mia (x)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO mia ") + kSinFin.left(kSinFin.size() - 1) +
+                         QStringLiteral(" WHERE x < 2000) SELECT x FROM r"));
+        Ejecutar(db, QStringLiteral("CREATE VIEW Sinfin AS ") + kSinFin + QStringLiteral(" SELECT x FROM r"));
+        Ejecutar(db, QStringLiteral("CREATE VIEW Lenta AS ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x < 0"));
+        Ejecutar(db, QStringLiteral("CREATE VIEW Goteo AS ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 100000 = 0"));
+    }
+    CerrarConexiones();
+}
+
+// Counts the paint events of a widget while durante() holds, and the
+// longest stretch between two of them.
+class Pintadas : public QObject {
+public:
+    Pintadas(QWidget* w, std::function<bool()> durante) : durante_(std::move(durante)) { w->installEventFilter(this); }
+    int cuenta = 0;
+    qint64 mayorPausa = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() != QEvent::Paint || !durante_()) return false;
+        if (cuenta > 0) mayorPausa = std::max(mayorPausa, reloj_.restart());
+        else reloj_.start();
+        ++cuenta;
+        return false;
+    }
+
+private:
+    std::function<bool()> durante_;
+    QElapsedTimer reloj_;
+};
+
+QList<frmDataGrid*> Visores() {
+    QList<frmDataGrid*> r;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = dynamic_cast<frmDataGrid*>(w)) r << v;
+    return r;
+}
+
+QString Clave(const frmAdministradorBaseDeDatos& f, const QString& texto) {
+    for (QTreeWidgetItemIterator it(f.TreeView); *it; ++it)
+        if ((*it)->text(0) == texto) return (*it)->data(0, Qt::UserRole).toString();
+    return {};
+}
+
+// The tool on the module file, shown as the clerk has it.
+void Abro(frmAdministradorBaseDeDatos& f) {
+    f.LaBD = Módulo();
+    f.show();
+    f.Activar();
+}
+
+enum Acción { Sentencia, Abrir };
+enum Parada { PorCancelar, PorEsc, PorLímite };
+
+}  // namespace
+
+class PruebaSentenciasAcotadas : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() {
+        for (frmDataGrid* v : Visores()) delete v;
+    }
+
+    // Through the real window: each statement is stopped by "Cancelar", by
+    // Esc or by its bound; the window paints meanwhile; another station
+    // (another process) that writes meanwhile goes through; the file ends as
+    // it would with only that station's write.
+    void detenidas_data() {
+        QTest::addColumn<int>("acción");
+        QTest::addColumn<QString>("texto");  // the typed statement, or the saved query opened
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<QStringList>("mensajes");  // one of them is the message shown
+        const QString error = QStringLiteral("Error aplicando qwery.") + QChar(13);
+        const QString inserción = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT zeroblob(20000) FROM r");
+        const QString lenta = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r");
+        const QString cruce = QStringLiteral("DELETE FROM mia WHERE x IN (SELECT a.x + b.x + c.x FROM mia a, mia b, mia c)");
+        const QString tiempo = TextoDetención(Detención::Tiempo);
+        const QString crecimiento = TextoDetención(Detención::Crecimiento);
+        QTest::newRow("inserción sin fin, Cancelar") << int(Sentencia) << inserción << int(PorCancelar) << QStringList{kSentenciaCancelada};
+        QTest::newRow("inserción sin fin, Esc") << int(Sentencia) << inserción << int(PorEsc) << QStringList{kSentenciaCancelada};
+        // Whichever bound comes first: 128 MB of rows, or the time.
+        QTest::newRow("inserción sin fin, límite") << int(Sentencia) << inserción << int(PorLímite)
+                                                   << QStringList{error + crecimiento, error + tiempo};
+        QTest::newRow("inserción lenta, límite de tiempo") << int(Sentencia) << lenta << int(PorLímite) << QStringList{error + tiempo};
+        QTest::newRow("borrado con producto cruzado, Cancelar") << int(Sentencia) << cruce << int(PorCancelar)
+                                                                << QStringList{kSentenciaCancelada};
+        QTest::newRow("borrado con producto cruzado, límite") << int(Sentencia) << cruce << int(PorLímite)
+                                                              << QStringList{error + tiempo};
+        QTest::newRow("consulta sin filas, Cancelar") << int(Abrir) << "Lenta" << int(PorCancelar)
+                                                      << QStringList{QStringLiteral("Se canceló la lectura de \"Lenta\".")};
+        QTest::newRow("consulta sin filas, Esc") << int(Abrir) << "Lenta" << int(PorEsc)
+                                                 << QStringList{QStringLiteral("Se canceló la lectura de \"Lenta\".")};
+        QTest::newRow("consulta sin filas, límite de tiempo") << int(Abrir) << "Lenta" << int(PorLímite)
+                                                              << QStringList{QStringLiteral("Descripción: ") + tiempo};
+        // Rows now and then, never the bound's: the time stops it, and the viewer,
+        // which would run it again for each page, is not opened.
+        QTest::newRow("consulta con goteo de filas, límite de tiempo") << int(Abrir) << "Goteo" << int(PorLímite)
+                                                                        << QStringList{QStringLiteral("Descripción: ") + tiempo};
+        QTest::newRow("consulta sin fin, límite de filas")
+            << int(Abrir) << "Sinfin" << int(PorLímite)
+            << QStringList{QStringLiteral("La consulta \"Sinfin\" tiene más filas de las que se pueden mostrar: se muestran las "
+                                          "primeras 50.000. Se leen como máximo 50.000 filas o 64 MB de datos.")};
+    }
+    void detenidas() {
+        QFETCH(int, acción);
+        QFETCH(QString, texto);
+        QFETCH(int, parada);
+        QFETCH(QStringList, mensajes);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        // What the file should be afterwards: as it is, with the other station's row.
+        const QString referencia = c.Ruta() + QStringLiteral("/referencia.dba");
+        QVERIFY(QFile::copy(Módulo(), referencia));
+        const QString deLaOtra = QStringLiteral("INSERT INTO Lugares (Nombre) VALUES ('OTRA ESTACIÓN');");
+        {
+            OtroProceso copia(referencia);
+            QCOMPARE(copia.Ejecuto(deLaOtra), QString());
+        }
+
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        OtroProceso otra(Módulo());
+        Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
+        QElapsedTimer reloj;
+        qint64 pedida = -1;
+        // The other station writes while the statement runs; the clerk stops it a little later.
+        bool enviado = false;
+        QTimer::singleShot(300, &f, [&] {
+            otra.Envío(deLaOtra);
+            enviado = true;
+        });
+        if (parada != PorLímite) {
+            QTimer::singleShot(900, &f, [&] {
+                QVERIFY(f.Trabajando());
+                QVERIFY(f.Picture2->isVisible());
+                QVERIFY(f.lblTrabajo->text().contains(QStringLiteral(" desde las ")));
+                pedida = reloj.elapsed();
+                if (parada == PorCancelar)
+                    f.cmdCancelar->click();
+                else
+                    QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
+            });
+        }
+        reloj.start();
+        if (acción == Sentencia) {
+            f.QUERY->setText(texto);
+            f.Command7->click();
+        } else {
+            f.TreeView_NodeClick(f.Nodo(Clave(f, texto)));
+            f.Command2->click();
+        }
+        const qint64 fin = reloj.elapsed();
+        QVERIFY(!f.Trabajando());
+        QVERIFY(!f.Picture2->isVisible());
+        QVERIFY(f.Command7->isEnabled() && f.TreeView->isEnabled() && f.QUERY->isEnabled());
+        QCOMPARE(m.mensajes.size(), 1);
+        bool esperado = false;
+        for (const QString& t : mensajes) esperado = esperado || m.mensajes[0] == t || m.mensajes[0].endsWith(t);
+        QVERIFY2(esperado, qPrintable(m.mensajes[0]));
+        if (parada != PorLímite) QVERIFY(pedida >= 0);
+        const bool filas = QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("límite de filas"));
+        // The window painted while it worked (the read of the rows up to their
+        // bound may end before the first paint). The figures go to the log,
+        // not into a bound.
+        if (!filas) QVERIFY2(pintadas.cuenta >= 3, qPrintable(QString::number(pintadas.cuenta)));
+        qInfo("%s: terminó a los %lld ms%s; %d pintadas, la mayor pausa entre dos %lld ms", QTest::currentDataTag(),
+              fin, pedida >= 0 ? qPrintable(QStringLiteral(", %1 ms después de pedir que se detuviera").arg(fin - pedida)) : "",
+              pintadas.cuenta, pintadas.mayorPausa);
+        // The other station's write went through (a read that stopped at its
+        // bound may end before the station writes), and the file holds only it.
+        QTRY_VERIFY(enviado);
+        QCOMPARE(otra.Espero(), QString());
+        QCOMPARE(Huella(Módulo()), Huella(referencia));
+        if (filas) {
+            QCOMPARE(Visores().size(), 1);
+            QCOMPARE(Visores()[0]->Data1->RecordCount(), kFilasMáximasLeídas);
+            QCOMPARE(Visores()[0]->windowTitle(), QStringLiteral(" Consulta: Sinfin"));
+            QCOMPARE(f.Data1->RecordCount(), kFilasMáximasLeídas);
+            QVERIFY(f.Data1->HayMásFilas());
+        } else {
+            QVERIFY(Visores().isEmpty());
+        }
+        // The tool goes on working.
+        m.Limpiar();
+        f.QUERY->setText(QStringLiteral("INSERT INTO mia VALUES (-1)"));
+        f.Command7->click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
+    }
+
+    // Closing the window while a statement runs stops it; the window closes
+    // once it has ended.
+    void cerrarDetiene() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        const QByteArray antes = Huella(Módulo());
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        QTimer::singleShot(500, &f, [&f] { QVERIFY(!f.close()); });
+        f.QUERY->setText(QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r"));
+        f.Command7->click();
+        QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
+        QTRY_VERIFY(!f.isVisible());
+        QCOMPARE(Huella(Módulo()), antes);
+    }
+
+    // VACUUM and REINDEX are warned with what they hold and for how long;
+    // answered No nothing runs; while another program holds the file they
+    // wait, and "Cancelar" stops them with the file as it was; run, they end
+    // with "Listo.".
+    void compactarYReindexar_data() {
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("qué");
+        QTest::newRow("VACUUM") << "VACUUM" << "compactar (VACUUM)";
+        QTest::newRow("REINDEX") << "  reindex mia" << "reconstruir los índices (REINDEX)";
+    }
+    void compactarYReindexar() {
+        QFETCH(QString, sentencia);
+        QFETCH(QString, qué);
+        CarpetaPrueba c;
+        PreparoArchivo();
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("CREATE INDEX mia_x ON mia (x)"));
+        Ejecutar(Conexión(BD::Módulo), QStringLiteral("DELETE FROM mia WHERE x > 100"));
+        CerrarConexiones();
+        const QByteArray antes = Huella(Módulo());
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        f.QUERY->setText(sentencia);
+        f.Command7->click();
+        QCOMPARE(m.preguntas.size(), 1);
+        const QString pregunta = m.preguntas[0];
+        QVERIFY2(pregunta.startsWith(QStringLiteral("Va a ") + qué + QStringLiteral(" la base de datos \"") + Módulo() + '"'),
+                 qPrintable(pregunta));
+        QVERIFY(pregunta.contains(QRegularExpression(QStringLiteral("\\(\\d+ MB\\)\\. Según su tamaño puede tardar unos "
+                                                                   "(1 segundo|\\d+ segundos|1 minuto|\\d+ minutos),"))));
+        QVERIFY(pregunta.contains(QStringLiteral("las demás estaciones no podrán guardar datos en ella")));
+        QVERIFY(pregunta.endsWith(QStringLiteral("¿Desea continuar?")));
+        QVERIFY(m.mensajes.isEmpty());
+        QCOMPARE(Huella(Módulo()), antes);
+
+        // Another program holds the file: the statement waits, and is cancelled.
+        {
+            OtroProceso otra(Módulo());
+            QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN IMMEDIATE; INSERT INTO Lugares (Nombre) VALUES ('X');")), QString());
+            Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
+            QTimer::singleShot(700, &f, [&f] { f.cmdCancelar->click(); });
+            m.Limpiar();
+            m.Responder({vbYes});
+            f.Command7->click();
+            QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
+            QVERIFY2(pintadas.cuenta >= 3, qPrintable(QString::number(pintadas.cuenta)));
+            QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
+        }
+        QCOMPARE(Huella(Módulo()), antes);
+
+        m.Limpiar();
+        m.Responder({vbYes});
+        f.Command7->click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 100);
+    }
+
+    // The five-year module file (HALVENDA_DATOS names the folder of the
+    // generated files; skipped without): VACUUM and REINDEX from the window
+    // paint while they run, "Cancelar" leaves the file as it was, and run to
+    // their end they say "Listo.". Their times go to the log.
+    void cincoAnos_data() {
+        QTest::addColumn<QString>("sentencia");
+        QTest::newRow("VACUUM") << "VACUUM";
+        QTest::newRow("REINDEX") << "REINDEX";
+    }
+    void cincoAnos() {
+        QFETCH(QString, sentencia);
+        const QString datos = qEnvironmentVariable("HALVENDA_DATOS");
+        if (datos.isEmpty()) QSKIP("HALVENDA_DATOS does not name the folder of the five-year files");
+        CarpetaPrueba c;
+        CerrarConexiones();
+        QVERIFY(QFile::remove(Módulo()));
+        QVERIFY(QFile::copy(datos + QStringLiteral("/dbMorlavia.dba"), Módulo()));
+        const QByteArray antes = Huella(Módulo());
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        f.QUERY->setText(sentencia);
+        {
+            Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
+            QTimer::singleShot(1500, &f, [&f] { f.cmdCancelar->click(); });
+            m.Responder({vbYes});
+            f.Command7->click();
+            QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
+            QVERIFY(pintadas.cuenta >= 3);
+            qInfo("%s cancelado: %d pintadas, la mayor pausa entre dos %lld ms", qPrintable(sentencia), pintadas.cuenta,
+                  pintadas.mayorPausa);
+        }
+        QCOMPARE(Huella(Módulo()), antes);
+        m.Limpiar();
+        Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
+        QElapsedTimer reloj;
+        reloj.start();
+        m.Responder({vbYes});
+        f.Command7->click();
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
+        qInfo("%s de %lld MB: %lld ms, %d pintadas, la mayor pausa entre dos %lld ms; la advertencia: %s", qPrintable(sentencia),
+              QFileInfo(Módulo()).size() / (1024 * 1024), reloj.elapsed(), pintadas.cuenta, pintadas.mayorPausa,
+              qPrintable(m.preguntas.value(0)));
+    }
+
+    // Without the window: a statement stopped before it starts, the growth
+    // bound on a statement that would end, and the bounded read.
+    void limitesSinVentana() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        const QByteArray antes = Huella(Módulo());
+        {
+            ControlSentencia control;
+            control.Cancelar();
+            try {
+                EjecutoSentencia(Módulo(), QStringLiteral("DELETE FROM mia"), false, &control);
+                QFAIL("the statement ran");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Descripción(), kSentenciaCancelada);
+            }
+            QCOMPARE(control.Motivo(), Detención::Cancelada);
+        }
+        QCOMPARE(Huella(Módulo()), antes);
+        {
+            // 200 MB in 1 MB values: it would end, but past the growth bound.
+            ControlSentencia control;
+            try {
+                EjecutoSentencia(Módulo(),
+                                 QStringLiteral("INSERT INTO mia ") + kSinFin.left(kSinFin.size() - 1) +
+                                     QStringLiteral(" WHERE x < 200) SELECT zeroblob(1000000) FROM r"),
+                                 false, &control);
+                QFAIL("the statement ran");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Descripción(), TextoDetención(Detención::Crecimiento));
+            }
+            QCOMPARE(control.Motivo(), Detención::Crecimiento);
+        }
+        QCOMPARE(Huella(Módulo()), antes);
+        // A value larger than the tool makes: refused, not held in memory.
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(Módulo(), QStringLiteral("INSERT INTO mia VALUES (zeroblob(100000000))")));
+        QCOMPARE(Huella(Módulo()), antes);
+        // The read: a finite table whole, a query without end up to the bound.
+        SesiónHerramienta s(Módulo());
+        const FilasLeídas mia = s.Leo(QStringLiteral("mia"), 5000);
+        QCOMPARE(mia.filas.size(), 2000);
+        QVERIFY(!mia.hayMás);
+        const FilasLeídas sinFin = s.Leo(QStringLiteral("Sinfin"), 10);
+        QCOMPARE(sinFin.filas.size(), 10);
+        QVERIFY(sinFin.hayMás);
+        QCOMPARE(sinFin.filas.back().value(0).toInt(), 10);
+        // The connection goes on with statements after a stopped one.
+        ControlSentencia control;
+        control.Cancelar();
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, s.Leo(QStringLiteral("Lenta"), 10, &control));
+        s.Ejecuto(QStringLiteral("INSERT INTO mia VALUES (-1)"));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM mia")).toInt(), 2001);
+    }
+
+    void claseDeSentencia_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("clase");
+        QTest::newRow("vacuum") << "VACUUM" << int(ClaseSentencia::Compactar);
+        QTest::newRow("vacuum con blancos y comentario") << " /* x */ vacuum main;" << int(ClaseSentencia::Compactar);
+        QTest::newRow("reindex") << "REINDEX Lugares" << int(ClaseSentencia::Reindexar);
+        QTest::newRow("reindex con comentario") << "-- a\nreindex" << int(ClaseSentencia::Reindexar);
+        QTest::newRow("otra") << "DELETE FROM mia" << int(ClaseSentencia::Otra);
+        QTest::newRow("palabra dentro") << "UPDATE mia SET x = 'VACUUM'" << int(ClaseSentencia::Otra);
+        QTest::newRow("prefijo") << "VACUUMS" << int(ClaseSentencia::Otra);
+    }
+    void claseDeSentencia() {
+        QFETCH(QString, sql);
+        QFETCH(int, clase);
+        QCOMPARE(int(ClaseDe(sql)), clase);
+    }
+
+    // While another program holds the sound file with BEGIN EXCLUSIVE, a
+    // damaged-file failure met then does not call the file damaged: it says
+    // the file could not be checked, and the windows keep their events
+    // flowing while the check waits. Released, the check finds it sound;
+    // with flipped bytes, damaged.
+    void ocupadoNoEsDanado() {
+        CarpetaPrueba c;
+        {
+            OtroProceso otra(Módulo());
+            QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
+            int vueltas = 0;
+            QTimer tic;
+            QObject::connect(&tic, &QTimer::timeout, [&vueltas] { ++vueltas; });
+            tic.start(20);
+            QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::SinVerificar);
+            const QString m = MensajeFallaArchivo(SQLITE_CORRUPT, Módulo());
+            tic.stop();
+            QCOMPARE(m, kArchivoSinVerificar.arg('"' + Módulo() + '"'));
+            QVERIFY(!m.contains(QStringLiteral("dañada")));
+            QVERIFY(!m.contains(QStringLiteral("respaldo")));
+            QVERIFY(vueltas >= 10);
+            QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
+        }
+        QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::Sano);
+        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Módulo()), kArchivoSanoConFalla.arg('"' + Módulo() + '"'));
+        CerrarConexiones();
+        {
+            QFile f(Módulo());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            for (qint64 p = 2 * 4096; p + 4096 <= f.size(); p += 3 * 4096) {
+                f.seek(p);
+                f.write(QByteArray(4096, '\xff'));
+            }
+        }
+        QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::Dañado);
+        QCOMPARE(MensajeFallaArchivo(SQLITE_CORRUPT, Módulo()), MensajeFallaMotor(SQLITE_CORRUPT, Módulo()));
+        // Not a database at all is damage too.
+        {
+            QFile f(Módulo());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        }
+        QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::Dañado);
+    }
+};
+
+QTEST_MAIN(PruebaSentenciasAcotadas)
+#include "test_sentenciasacotadas.moc"
