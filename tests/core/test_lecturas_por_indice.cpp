@@ -20,7 +20,7 @@
 
 #include <QMutex>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <sqlite3.h>
 
@@ -198,7 +198,7 @@ private slots:
         AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 6)});
         MensajesGuionados m;
         ReportesGrabados reportes;
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
 
         const QMap<QString, std::function<void()>> operaciones{

@@ -10,7 +10,7 @@
 #include "support/Semillas.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -238,7 +238,7 @@ private slots:
         // Through the ring: the failure is shown and the template does not run.
         ReportesGrabados g;
         MensajesGuionados m;
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
         InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"));
         QVERIFY(!anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido")}, [&] { PreparoImpresionPedido(b); }));
@@ -473,7 +473,7 @@ private slots:
         AgregarNotaDébito({.monto = 10});
         const int n = AgregarNotaDébito({.monto = 2500.5});
         ReportesGrabados g;
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
         ControlReporte* control = anillo.VistaPreviaConIndicador(
             {QStringLiteral("repnotadebito.rpt"), QStringLiteral("Nota de Débito"), QStringLiteral("{NotaDébitoVenta.Indicador}=true")},

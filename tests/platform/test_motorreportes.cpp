@@ -569,7 +569,7 @@ private slots:
         QPointer<QWidget> primera = vista;
         QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
         QVERIFY(primera.isNull());
-        QPointer<QWidget> segunda = control->Vista();
+        QPointer<QWidget> segunda = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(!(segunda->windowState() & Qt::WindowMaximized));
         QVERIFY(segunda->findChild<QAction*>(QStringLiteral("imprimir"))->isVisible());
         QCOMPARE(control->Trabajo()->datos.filas.size(), 0);
@@ -581,7 +581,7 @@ private slots:
         auto* otro = new ControlReporte(otraDueña);
         otro->ReportFileName = c.Ruta(QStringLiteral("listado.rpt"));
         QVERIFY(otro->Action(kAcciónVistaPrevia).Bien());
-        QPointer<QWidget> tercera = otro->Vista();
+        QPointer<QWidget> tercera = qobject_cast<QWidget*>(otro->Vista());
         QVERIFY(tercera);
         delete otraDueña;
         QVERIFY(tercera.isNull());
@@ -629,7 +629,7 @@ private slots:
         auto* control = new ControlReporte(&dueño);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
-        QPointer<QWidget> vista = control->Vista();
+        QPointer<QWidget> vista = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(vista);
         const QRect libre = vista->screen()->availableGeometry();
         QVERIFY2(libre.contains(vista->frameGeometry()), qPrintable(QStringLiteral("%1x%2 en %3x%4").arg(vista->frameGeometry().width())
@@ -1162,7 +1162,7 @@ private slots:
         auto* control = new ControlReporte(&dueño);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
-        QWidget* vista = control->Vista();
+        QWidget* vista = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(vista);
         // Rows changed after the preview opened are not the preview's.
         c.Ejecuto(QStringLiteral("UPDATE Prueba SET Nombre = 'CAMBIADO'"));

@@ -17,7 +17,7 @@
 #include "support/Semillas.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -138,7 +138,7 @@ private slots:
         for (int número : {25, 26, 31}) {
             MensajesGuionados m;
             ReportesGrabados r;
-            QWidget ventana;
+            QObject ventana;
             AnilloReportes anillo(&ventana);
             const FinCorrida fin = CorroReporte(Elección(número, kInicioCuentas, kAhora.date()), anillo);
             const QString mensajes = m.mensajes.join(QLatin1Char('|'));
@@ -165,7 +165,7 @@ private slots:
         {
             MensajesGuionados m;
             ReportesGrabados r;
-            QWidget ventana;
+            QObject ventana;
             AnilloReportes anillo(&ventana);
             QCOMPARE(CorroReporte(Elección(28, QDate(2024, 2, 1), QDate(2024, 2, 29)), anillo), FinCorrida::Reporte);
             QVERIFY2(r.Última().resultado.Bien(), qPrintable(r.Última().resultado.descripción));

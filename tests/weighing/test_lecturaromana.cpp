@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <thread>
 
@@ -443,5 +443,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaLecturaRomana)
+QTEST_GUILESS_MAIN(PruebaLecturaRomana)
 #include "test_lecturaromana.moc"

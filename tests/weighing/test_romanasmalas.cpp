@@ -13,7 +13,7 @@
 #include <QMap>
 #include <QThread>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -338,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaRomanasMalas)
+QTEST_GUILESS_MAIN(PruebaRomanasMalas)
 #include "test_romanasmalas.moc"
