@@ -21,3 +21,9 @@ struct ResultadoReplicaciónFactura {
 // transaction: a missing or annulled row is refused. The copies are one
 // document of their own (ModeloFactura = the first copy's Código). Throws ErrorBD after the rollback.
 ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio);
+
+// The print flag of the replicator's preview: the row alone flagged (every
+// other flag cleared, in one transaction), and its flag cleared after the
+// run. Throw ErrorBD.
+void MarcoSoloFactura(qint64 código);
+void DesmarcoFactura(qint64 código);
