@@ -443,5 +443,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PruebaLecturaRomana)
+QTEST_MAIN(PruebaLecturaRomana)
 #include "test_lecturaromana.moc"

@@ -338,5 +338,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(PruebaRomanasMalas)
+QTEST_MAIN(PruebaRomanasMalas)
 #include "test_romanasmalas.moc"
