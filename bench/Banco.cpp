@@ -7,6 +7,7 @@
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
+#include "platform/Pantalla.h"
 #include "platform/Reloj.h"
 
 #include <QDir>
@@ -51,6 +52,8 @@ MensajesBanco g_mensajes;
 }
 
 void PreparoEntorno(const QString& carpetaDatos, const QString& carpetaPlantillas, bool copiar, bool pasos) {
+    // The previews the benchmarks open (the libraries are static here).
+    InstaloPantalla();
     g_datos = carpetaDatos;
     g_trabajo = carpetaDatos;
     if (copiar) {

@@ -8,7 +8,7 @@
 #include "masterdata/RegistroMaestros.h"
 #include "orders/RegistroPedidos.h"
 #include "platform/Idioma.h"
-#include "platform/Letra.h"
+#include "platform/Pantalla.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receptions/RegistroRecepciones.h"
 #include "reports/RegistroReportes.h"
@@ -81,6 +81,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setAttribute(Qt::AA_Use96Dpi);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Halvenda"));
+    InstaloPantalla();
     FijarLetraPrograma();
 
     FijarIdiomaPrograma();

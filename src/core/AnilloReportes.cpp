@@ -4,11 +4,9 @@
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
 
-#include <QWidget>
-
 QString NombreControlReporte(std::int32_t número) { return QStringLiteral("Cr") + QString::number(número); }
 
-QList<ControlReporte*> ControlesReporte(QWidget* ventana) {
+QList<ControlReporte*> ControlesReporte(QObject* ventana) {
     QList<ControlReporte*> r;
     if (!ventana) return r;
     for (QObject* o : ventana->children())
@@ -16,7 +14,7 @@ QList<ControlReporte*> ControlesReporte(QWidget* ventana) {
     return r;
 }
 
-AnilloReportes::AnilloReportes(QWidget* ventana) : ventana_(ventana) {}
+AnilloReportes::AnilloReportes(QObject* ventana) : ventana_(ventana) {}
 
 AnilloReportes::~AnilloReportes() { QuitoControlesReporte(); }
 

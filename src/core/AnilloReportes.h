@@ -9,12 +9,9 @@
 #include <QList>
 #include <QPointer>
 #include <QVariantMap>
-#include <QWidget>
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-class QWidget;
 
 // What one run sets on its control. The template is named by its file name;
 // the control gets the program folder in front of it.
@@ -30,7 +27,7 @@ struct AjustesCorrida {
 
 class AnilloReportes {
 public:
-    explicit AnilloReportes(QWidget* ventana);
+    explicit AnilloReportes(QObject* ventana);
     ~AnilloReportes();
     AnilloReportes(const AnilloReportes&) = delete;
     AnilloReportes& operator=(const AnilloReportes&) = delete;
@@ -78,7 +75,7 @@ private:
     void Corro(ControlReporte* c, const AjustesCorrida& a);
     void Quito(const QString& nombre);
 
-    QPointer<QWidget> ventana_;
+    QPointer<QObject> ventana_;
     QPointer<ControlReporte> último_;
     // The controls this ring made: another ring on the same window uses the
     // same names, and each removes only its own.
@@ -88,4 +85,4 @@ private:
 // The name of a ring control: "Cr" followed by the number (Cr1 ... Cr11).
 QString NombreControlReporte(std::int32_t número);
 // The ring controls on a window (for tests and for the unload check).
-QList<ControlReporte*> ControlesReporte(QWidget* ventana);
+QList<ControlReporte*> ControlesReporte(QObject* ventana);

@@ -111,3 +111,23 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
     Sesión.ÚltimoCódigo = static_cast<std::int32_t>(r.copia);
     return r;
 }
+
+namespace {
+
+// The flag of one invoice row, through the editable view.
+void MarcoFila(qint64 código, bool marca) {
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"),
+             {marca ? 1 : 0, código});
+}
+
+}  // namespace
+
+void MarcoSoloFactura(qint64 código) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    Transacción t(db);
+    Ejecutar(db, QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 0 WHERE Indicador <> 0"));
+    MarcoFila(código, true);
+    t.Confirmar();
+}
+
+void DesmarcoFactura(qint64 código) { MarcoFila(código, false); }

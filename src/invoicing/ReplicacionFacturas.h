@@ -24,3 +24,9 @@ struct ResultadoReplicaciónFactura {
 // the refusal names the document. The copies are one document of their
 // own (ModeloFactura = the first copy's Código). Throws ErrorBD after the rollback.
 ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada = 0);
+
+// The print flag of the replicator's preview: the row alone flagged (every
+// other flag cleared, in one transaction), and its flag cleared after the
+// run. Throw ErrorBD.
+void MarcoSoloFactura(qint64 código);
+void DesmarcoFactura(qint64 código);

@@ -22,16 +22,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-namespace {
-
-// The flag of one invoice row, through the editable view.
-void MarcoFila(qint64 código, bool marca) {
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"),
-             {marca ? 1 : 0, código});
-}
-
-}  // namespace
-
 frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmReplicadorFactura"));
     setWindowTitle(QStringLiteral(" Replicador de Facturas"));
@@ -127,11 +117,7 @@ void frmReplicadorFactura::Command1_Click() {
     }
     const qint64 código = Data1->Fields(QStringLiteral("Código")).toLongLong();
     try {
-        QSqlDatabase db = Conexión(BD::Principal);
-        Transacción t(db);
-        Ejecutar(db, QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 0 WHERE Indicador <> 0"));
-        MarcoFila(código, true);
-        t.Confirmar();
+        MarcoSoloFactura(código);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
         return;
@@ -142,7 +128,7 @@ void frmReplicadorFactura::Command1_Click() {
     Espero(200);
     const ResultadoReporte r = Cr->Action(kAcciónVistaPrevia);
     try {
-        MarcoFila(código, false);
+        DesmarcoFactura(código);
     } catch (const ErrorBD&) {
         // The next flagged print clears it first.
     }

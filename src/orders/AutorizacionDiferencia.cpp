@@ -2,6 +2,7 @@
 
 #include "core/Acceso.h"
 #include "core/BaseDatos.h"
+#include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 
 #include <QSqlRecord>
@@ -63,4 +64,13 @@ ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QStr
         MsgBox(e.Descripción());
         return r;
     }
+}
+
+std::optional<double> DiferenciaSinAutorizar(qint64 pedido) {
+    const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT NoImprimir, Diferencia FROM PedidoCliente WHERE Código = ?"),
+                           {pedido});
+    if (!fila) return std::nullopt;
+    const double diferencia = fila->value(1).toDouble();
+    if (!DiferenciaPorAutorizar(fila->value(0).toInt() != 0, diferencia)) return std::nullopt;
+    return diferencia;
 }

@@ -2,6 +2,7 @@
 // Authorization of the weight difference of a flagged order by a user who
 // holds the right to authorize it.
 #include <QString>
+#include <optional>
 
 // Longest justification kept on the order.
 constexpr int kLargoObservaciónDiferencia = 255;
@@ -28,3 +29,8 @@ inline const QString kNoPuedeAutorizar = QStringLiteral(
     "Disculpe. Su usuario no puede Autorizar diferencias. Por favor consulte con el Administrador del Sistema.");
 inline const QString kSinAutorizaciónTicket =
     QStringLiteral("El pedido seleccionado no podrá originar impresión de ticket hasta que sea autorizado.");
+
+// The difference of an order that waits for its authorization before its
+// consolidated ticket prints, read now; none when the order needs none or is
+// gone. Throws ErrorBD.
+std::optional<double> DiferenciaSinAutorizar(qint64 pedido);

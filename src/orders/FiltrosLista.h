@@ -2,15 +2,14 @@
 // What the filter rows of the order lists share (the order picker, the
 // order-printing and the order-status windows): the search box with its
 // prompt and the pick of the client filter.
+#include "orders/ListaPedidos.h"
+
 #include <QString>
 #include <cstdint>
 
 class QEvent;
 class QLineEdit;
 class QWidget;
-
-// The text the search box shows while no word is typed.
-inline const QString kTextoBuscar = QStringLiteral("Buscar...");
 
 // The search box's own events: getting the focus or a click selects its
 // whole text, losing the focus puts the prompt back. Returns true for Enter,

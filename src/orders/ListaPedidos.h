@@ -2,7 +2,6 @@
 // The order picker's lists, without widgets: the nine modes with their
 // status conditions, captions and menu entries, the filters, and the list
 // builder that returns the rows of the picker's grid.
-#include "orders/FiltrosLista.h"
 #include "orders/NumeroPlano.h"
 
 #include <QDate>
@@ -10,6 +9,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+
+// The text the search box shows while no word is typed.
+inline const QString kTextoBuscar = QStringLiteral("Buscar...");
 
 // Columns of the picker's list (width 0 hides a column that still holds data).
 namespace ColBuscar {

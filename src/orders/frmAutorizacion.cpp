@@ -111,19 +111,15 @@ bool MuestroAutorizaciónDiferencia(std::int32_t pedido, const QString& diferenc
 }
 
 bool AutorizoImpresiónConsolidado(std::int32_t pedido, QWidget* padre) {
-    std::optional<QSqlRecord> fila;
+    std::optional<double> diferencia;
     try {
-        fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT NoImprimir, Diferencia FROM PedidoCliente WHERE Código = ?"),
-                    {pedido});
+        diferencia = DiferenciaSinAutorizar(pedido);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
         return false;
     }
-    if (!fila) return true;
-    const bool noImprimir = fila->value(0).toInt() != 0;
-    const double diferencia = fila->value(1).toDouble();
-    if (!DiferenciaPorAutorizar(noImprimir, diferencia)) return true;
-    if (MuestroAutorizaciónDiferencia(pedido, NúmeroPlano(diferencia), padre)) return true;
+    if (!diferencia) return true;
+    if (MuestroAutorizaciónDiferencia(pedido, NúmeroPlano(*diferencia), padre)) return true;
     MsgBox(kSinAutorizaciónTicket);
     return false;
 }

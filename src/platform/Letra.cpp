@@ -1,6 +1,6 @@
 #include "platform/Letra.h"
 
-#include <QApplication>
+#include <QString>
 
 QFont LetraPrograma() {
     QFont f(QString::fromLatin1(letra::kFamilia));
@@ -9,12 +9,8 @@ QFont LetraPrograma() {
     return f;
 }
 
-void FijarLetraPrograma() {
+void SustituyoLetrasPrograma() {
     const QString familia = QString::fromLatin1(letra::kFamilia);
     for (const char* pedida : {"Arial", "MS Sans Serif", "Microsoft Sans Serif"})
         QFont::insertSubstitution(QString::fromLatin1(pedida), familia);
-    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
-        QApplication::setFont(LetraPrograma());
-    else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        QGuiApplication::setFont(LetraPrograma());
 }

@@ -10,7 +10,7 @@ inline constexpr double kPuntos = 8.25;
 
 // The font the windows are laid out for (Liberation Sans 8.25 points).
 QFont LetraPrograma();
-// Makes it the application's font and maps "Arial" and "MS Sans Serif" to it,
-// so that a window asking for either gets the same metrics. Call once the
-// QApplication exists (main and the tests).
-void FijarLetraPrograma();
+// Maps "Arial" and "MS Sans Serif" to it, so that a window or a report
+// asking for either gets the same metrics. FijarLetraPrograma (Pantalla.h)
+// also makes it the windows' font.
+void SustituyoLetrasPrograma();

@@ -1,35 +1,33 @@
 #include "platform/Mensajes.h"
 
-#include <QApplication>
-#include <QMessageBox>
+#include <QDebug>
 
 namespace {
 
-class MensajesReales final : public ServicioMensajes {
+class MensajesSinPantalla final : public ServicioMensajes {
 public:
     void Mostrar(const QString& texto, const QString& titulo) override {
-        QMessageBox caja(QMessageBox::NoIcon, titulo, TextoVisible(texto), QMessageBox::Ok,
-                         QApplication::activeWindow());
-        caja.exec();
+        qWarning().noquote() << titulo + QStringLiteral(": ") + TextoVisible(texto);
     }
     int Preguntar(const QString& texto, const QString& titulo) override {
-        QMessageBox caja(QMessageBox::Question, titulo, TextoVisible(texto),
-                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        caja.setDefaultButton(QMessageBox::Yes);
-        return caja.exec() == QMessageBox::Yes ? vbYes : vbNo;
+        Mostrar(texto, titulo);
+        return vbNo;
     }
 };
 
-MensajesReales& Reales() {
-    static MensajesReales reales;
-    return reales;
-}
-
 ServicioMensajes* g_servicio = nullptr;
+ServicioMensajes* g_pantalla = nullptr;
 
 }  // namespace
 
-ServicioMensajes& Mensajes() { return g_servicio ? *g_servicio : Reales(); }
+ServicioMensajes& Mensajes() {
+    if (g_servicio) return *g_servicio;
+    if (g_pantalla) return *g_pantalla;
+    static MensajesSinPantalla sinPantalla;
+    return sinPantalla;
+}
+
+void FijarMensajesPantalla(ServicioMensajes* servicio) { g_pantalla = servicio; }
 
 ServicioMensajes* FijarServicioMensajes(ServicioMensajes* servicio) {
     ServicioMensajes* anterior = g_servicio;

@@ -16,10 +16,14 @@ public:
     virtual int Preguntar(const QString& texto, const QString& titulo) = 0;
 };
 
-// The service in use: the real boxes unless a test put its own.
+// The service in use: the boxes on screen unless a test put its own.
 ServicioMensajes& Mensajes();
-// Replaces the service (nullptr restores the real boxes). Returns the old one.
+// Replaces the service (nullptr restores the boxes on screen). Returns the old one.
 ServicioMensajes* FijarServicioMensajes(ServicioMensajes* servicio);
+// The boxes on screen, installed by the windows library (InstaloPantalla,
+// Pantalla.h). Without them a message goes to the error output and a
+// question is answered No.
+void FijarMensajesPantalla(ServicioMensajes* servicio);
 
 // The plain title of every message.
 inline const QString kTituloPrograma = QStringLiteral("Halvenda");

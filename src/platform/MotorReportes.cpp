@@ -4,9 +4,7 @@
 #include "platform/FormulaSeleccion.h"
 #include "platform/PdfReporte.h"
 #include "platform/Reloj.h"
-#include "platform/VistaPreviaReporte.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
@@ -14,12 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QProgressDialog>
-#include <QWidget>
 #include <algorithm>
 #include <deque>
 #ifdef __GLIBC__
@@ -31,6 +25,7 @@
 namespace {
 
 SumideroReportes* g_sumidero = nullptr;
+VentanasReporte* g_ventanas = nullptr;
 
 // Without the program's connections: the file opened read-only, never created.
 QSqlDatabase AbroSoloLectura(const QString& ruta) {
@@ -303,11 +298,17 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
     return true;
 }
 
-QPageLayout Diseño(const PlantillaReporte& p) {
+}  // namespace
+
+QPageLayout DiseñoReporte(const PlantillaReporte& p) {
     return QPageLayout(p.tamaño, p.orientación, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-}  // namespace
+VentanasReporte* FijarVentanasReporte(VentanasReporte* ventanas) {
+    VentanasReporte* anteriores = g_ventanas;
+    g_ventanas = ventanas;
+    return anteriores;
+}
 
 QString ArchivoBaseReporte(const QString& base) {
     if (base == QLatin1String("principal")) return QStringLiteral("Base de Datos.dba");
@@ -487,43 +488,31 @@ ResultadoReporte ControlReporte::Action(int acción) {
         return r;
     }
     if (!r.Bien()) return r;
-    if (acción == kAcciónVistaPrevia) {
-        MuestroVista();
-        return {};
-    }
+    if (acción == kAcciónVistaPrevia) return MuestroVista();
     return Imprimo();
 }
 
-void ControlReporte::MuestroVista() {
+ResultadoReporte ControlReporte::MuestroVista() {
     // A new run of the same control replaces its window.
     delete vista_.data();
-    QWidget* dueño = qobject_cast<QWidget*>(parent());
+    if (!g_ventanas) return Falla(FallaReporte::kErrorSalida, QStringLiteral("No hay pantalla para mostrar el reporte."));
     // The window lays out the first page when it is made.
     if (Avance) Avance(FaseReporte::Pintura, 0, 1);
-    auto* v = new VistaPreviaReporte(trabajo_, WindowControls, dueño);
-    vista_ = v;
+    vista_ = g_ventanas->AbroVista(trabajo_, WindowControls, WindowState == 2, parent());
     // The rows are the preview's: when the clerk closes it they go, so a
     // session holds the rows of the previews it has open and no more. A
     // later PDF from this control reads them again.
-    QObject::connect(v, &QObject::destroyed, this, [this, corrida = trabajo_.get()] {
-        if (trabajo_.get() == corrida) trabajo_.reset();
-    });
-    if (WindowState == 2) v->showMaximized();
-    else v->show();
-    v->raise();
-    v->activateWindow();
+    if (vista_)
+        QObject::connect(vista_.data(), &QObject::destroyed, this, [this, corrida = trabajo_.get()] {
+            if (trabajo_.get() == corrida) trabajo_.reset();
+        });
     if (Avance) Avance(FaseReporte::Pintura, 1, 1);
+    return {};
 }
 
 ResultadoReporte ControlReporte::Imprimo() {
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) return Falla(FallaReporte::kSinImpresora, TextoSinImpresora());
-    QPrinter impresora(info, QPrinter::HighResolution);
-    impresora.setFullPage(true);
-    impresora.setPageLayout(Diseño(trabajo_->plantilla));
-    impresora.setCopyCount(std::max(1, CopiesToPrinter));
-    impresora.setDocName(WindowTitle);
-    return ImprimoTrabajo(*trabajo_, impresora, Avance, qobject_cast<QWidget*>(parent()));
+    if (!g_ventanas) return Falla(FallaReporte::kSinImpresora, TextoSinImpresora());
+    return g_ventanas->ImprimoPredeterminada(*trabajo_, CopiesToPrinter, WindowTitle, Avance, parent());
 }
 
 QString TextoSinImpresora() {
@@ -533,34 +522,17 @@ QString TextoSinImpresora() {
 namespace {
 
 // Without a progress callback, a window whose "Cancelar" stops the output
-// between two pages (owned by the returned pointer).
-AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avance, QWidget* dueño,
-                               std::unique_ptr<QProgressDialog>& ventana) {
-    if (avance || !qobject_cast<QApplication*>(QCoreApplication::instance())) return avance;
-    ventana = std::make_unique<QProgressDialog>(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0,
-                                                trabajo.Páginas(), dueño);
-    ventana->setObjectName(QStringLiteral("AvanceImpresión"));
-    ventana->setWindowTitle(trabajo.título);
-    ventana->setWindowModality(Qt::WindowModal);
-    ventana->setMinimumDuration(500);
-    QProgressDialog* v = ventana.get();
-    // The window is brought up to date every few hundredths of a second, not
-    // for each of thousands of pages.
-    auto reloj = std::make_shared<QElapsedTimer>();
-    return [v, reloj](FaseReporte, int hechos, int total) {
-        if (reloj->isValid() && reloj->elapsed() < 40 && hechos > 0 && hechos < total) return !v->wasCanceled();
-        reloj->start();
-        v->setMaximum(std::max(total, 1));
-        v->setValue(std::min(hechos, std::max(total, 1)));
-        QCoreApplication::processEvents();
-        return !v->wasCanceled();
-    };
+// between two pages (owned by `ventana`).
+AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avance, QObject* dueño,
+                               std::unique_ptr<QObject>& ventana) {
+    if (avance || !g_ventanas) return avance;
+    return g_ventanas->AvanceConVentana(trabajo, dueño, ventana);
 }
 
 }  // namespace
 
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
-                                AvanceReporte avance, QWidget* dueño) {
+                                AvanceReporte avance, QObject* dueño) {
 #ifdef __GLIBC__
     // Qt's PDF writer takes and frees a buffer of megabytes for every page it
     // compresses; with glibc's defaults that memory goes back to the system
@@ -573,7 +545,7 @@ ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice
     }();
     Q_UNUSED(memoria);
 #endif
-    std::unique_ptr<QProgressDialog> ventana;
+    std::unique_ptr<QObject> ventana;
     avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;
     bool parado = false;
@@ -582,12 +554,12 @@ ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice
     return {};
 }
 
-ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance, QWidget* dueño) {
-    std::unique_ptr<QProgressDialog> ventana;
+ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance, QObject* dueño) {
+    std::unique_ptr<QObject> ventana;
     avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;
     bool parado = false;
-    if (EscriboPdfReporte(ruta, Diseño(trabajo.plantilla), trabajo.título, trabajo.Páginas(),
+    if (EscriboPdfReporte(ruta, DiseñoReporte(trabajo.plantilla), trabajo.título, trabajo.Páginas(),
                           [&trabajo](int i) { return trabajo.Página(i); }, &error, avance, &parado))
         return {};
     if (parado)
@@ -597,15 +569,6 @@ ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, 
                                                  .arg(QDir::toNativeSeparators(ruta), error));
 }
 
-ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance, QWidget* dueño) {
-    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
-        return EscriboPdf(trabajo, impresora.outputFileName(), std::move(avance), dueño);
-    const QString nombre = impresora.printerName();
-    return EscriboReporte(trabajo, impresora,
-                          nombre.isEmpty() ? QStringLiteral("No se pudo imprimir.") : QStringLiteral("No se pudo imprimir en \"%1\".").arg(nombre),
-                          std::move(avance), dueño);
-}
-
 ResultadoReporte ControlReporte::GuardoPdf(const QString& ruta) {
     if (!trabajo_) {
         std::shared_ptr<TrabajoReporte> trabajo;
@@ -613,7 +576,7 @@ ResultadoReporte ControlReporte::GuardoPdf(const QString& ruta) {
         if (!r.Bien()) return r;
         trabajo_ = trabajo;
     }
-    return EscriboPdf(*trabajo_, ruta, Avance, qobject_cast<QWidget*>(parent()));
+    return EscriboPdf(*trabajo_, ruta, Avance, parent());
 }
 
 QVector<PáginaReporte> TrabajoReporte::TodasLasPáginas() const {

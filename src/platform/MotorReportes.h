@@ -14,10 +14,7 @@
 #include <QVariantMap>
 #include <memory>
 
-#include <QWidget>
-
 class QPagedPaintDevice;
-class QPrinter;
 
 struct ResultadoReporte {
     int número = 0;  // 0 when the run went well
@@ -62,25 +59,42 @@ struct TrabajoReporte {
     QVector<PáginaReporte> TodasLasPáginas() const;
 };
 
+// The page of a run's template, without margins (the template places everything).
+QPageLayout DiseñoReporte(const PlantillaReporte& plantilla);
+
+// The engine's windows: the preview, the default printer and the progress
+// window of an output told of no progress. The windows library installs them
+// (platform/Pantalla.h); a run, its rows and its PDF need none.
+class VentanasReporte {
+public:
+    virtual ~VentanasReporte() = default;
+    // Opens the preview window of a run over `dueño`'s window and returns it.
+    virtual QObject* AbroVista(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, bool maximizada,
+                               QObject* dueño) = 0;
+    // Prints a run on the default printer (kSinImpresora without one).
+    virtual ResultadoReporte ImprimoPredeterminada(const TrabajoReporte& trabajo, int copias, const QString& título,
+                                                   AvanceReporte avance, QObject* dueño) = 0;
+    // A progress window whose "Cancelar" stops the output between two pages,
+    // kept in `ventana` while the output lasts; an empty callback without one.
+    virtual AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, QObject* dueño,
+                                           std::unique_ptr<QObject>& ventana) = 0;
+};
+// Installs the windows (nullptr: none, and a preview or a print fails). Returns the ones before.
+VentanasReporte* FijarVentanasReporte(VentanasReporte* ventanas);
+
 // Writes a run's pages one by one on a device (printer or PDF), telling
 // `avance` of each page, or, without one, showing a progress window (owned
 // by `dueño`) whose "Cancelar" stops the output between two pages. A failure
 // comes back with kErrorSalida, `falla` and what went wrong.
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
-                                AvanceReporte avance = {}, QWidget* dueño = nullptr);
+                                AvanceReporte avance = {}, QObject* dueño = nullptr);
 
 // Writes a run's pages one by one into a PDF file (PdfReporte.h), its progress
 // told and its stop asked as EscriboReporte does. A stopped run
 // (kCancelada) or a failed one (kErrorSalida) leaves no file, and its
 // description says so.
 ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance = {},
-                            QWidget* dueño = nullptr);
-
-// Prints a run on a printer as the print dialog left it: a printer set to
-// write a PDF file goes through the program's own writer (EscriboPdf) with
-// that file name, any other through Qt's printing.
-ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance = {},
-                                QWidget* dueño = nullptr);
+                            QObject* dueño = nullptr);
 
 // What the clerk is told when a document is printed on a station without a
 // printer (kSinImpresora).
@@ -150,16 +164,16 @@ public:
     ResultadoReporte GuardoPdf(const QString& ruta);
 
     // The preview window of the last run, while it is open.
-    QWidget* Vista() const { return vista_; }
+    QObject* Vista() const { return vista_; }
     // The last run's snapshot (null before the first run, and once the
     // preview of a preview run has closed).
     std::shared_ptr<const TrabajoReporte> Trabajo() const { return trabajo_; }
 
 private:
     ResultadoReporte Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const;
-    void MuestroVista();
+    ResultadoReporte MuestroVista();
     ResultadoReporte Imprimo();
 
     std::shared_ptr<const TrabajoReporte> trabajo_;
-    QPointer<QWidget> vista_;
+    QPointer<QObject> vista_;
 };

@@ -1,9 +1,12 @@
 #include "platform/PdfReporte.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDateTime>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
+#include <QFile>
 #include <QSaveFile>
 #include <QFont>
 #include <QGlyphRun>
@@ -23,6 +26,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -243,6 +247,39 @@ QByteArray Subconjunto(FuentePdf& f) {
     return r;
 }
 
+// What a font descriptor tells of a face, in font units, read by HarfBuzz:
+// the box of the glyphs embedded, the slant of its italic, and the heights
+// of its ascenders, descenders and capitals (the ascenders' height when the
+// face does not say).
+struct MétricasFuente {
+    std::array<double, 4> caja{};  // left, bottom, right, top
+    double inclinación = 0;        // degrees, counter-clockwise from the vertical
+    double ascenso = 0;
+    double descenso = 0;
+    double mayúsculas = 0;
+};
+MétricasFuente Métricas(FuentePdf& f) {
+    MétricasFuente m;
+    hb_font_t* fuente = f.FuenteHB();
+    hb_position_t v = 0;
+    if (hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_HORIZONTAL_ASCENDER, &v)) m.ascenso = v;
+    if (hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_HORIZONTAL_DESCENDER, &v)) m.descenso = v;
+    m.mayúsculas = hb_ot_metrics_get_position(fuente, HB_OT_METRICS_TAG_CAP_HEIGHT, &v) && v > 0 ? v : m.ascenso;
+    m.inclinación = hb_style_get_value(fuente, HB_STYLE_TAG_SLANT_ANGLE);
+    bool primera = true;
+    for (size_t g = 0; g < f.usados.size(); ++g) {
+        hb_glyph_extents_t e{};
+        if (!(f.entera || f.usados[g]) || !hb_font_get_glyph_extents(fuente, static_cast<hb_codepoint_t>(g), &e)) continue;
+        // y grows upwards; the height is negative.
+        const std::array<double, 4> caja{double(e.x_bearing), double(e.y_bearing + e.height), double(e.x_bearing + e.width),
+                                         double(e.y_bearing)};
+        if (primera) m.caja = caja;
+        m.caja = {std::min(m.caja[0], caja[0]), std::min(m.caja[1], caja[1]), std::max(m.caja[2], caja[2]), std::max(m.caja[3], caja[3])};
+        primera = false;
+    }
+    return m;
+}
+
 // Glyphs of one line as one text-showing operator, appended to `o`. The
 // reader advances each glyph by its width in the font; where the layout
 // placed it elsewhere (a kerned pair, widths rounded by the layout) the
@@ -356,6 +393,83 @@ bool TextosDeCorrida(FuentePdf& fp, const QList<quint32>& glifos, const QString&
         textos[static_cast<size_t>(i)] = texto.mid(c, fin - c).normalized(QString::NormalizationForm_C);
     }
     return true;
+}
+
+// ---- pictures ----------------------------------------------------------------
+
+// The key under which a picture read from a JPEG file keeps that file's
+// bytes (as Base64 text, which QImage carries along with its copies).
+const QString kClaveJpeg = QStringLiteral("halvenda-jpeg");
+
+// What a PDF reader's DCTDecode needs of a JPEG: its size and its number of
+// colour components, from the frame header. 0 components when the bytes are
+// not a JPEG whose frame says so.
+struct MarcoJpeg {
+    int ancho = 0, alto = 0, componentes = 0;
+};
+MarcoJpeg LeoMarcoJpeg(const QByteArray& j) {
+    auto byte = [&j](qsizetype i) { return static_cast<unsigned char>(j[i]); };
+    if (j.size() < 4 || byte(0) != 0xFF || byte(1) != 0xD8) return {};
+    qsizetype i = 2;
+    while (i + 4 <= j.size()) {
+        if (byte(i) != 0xFF) return {};
+        const unsigned marca = byte(i + 1);
+        if (marca == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marca == 0xD8 || marca == 0x01 || (marca >= 0xD0 && marca <= 0xD7)) {  // no length
+            i += 2;
+            continue;
+        }
+        const qsizetype largo = (byte(i + 2) << 8) | byte(i + 3);
+        if (largo < 2 || i + 2 + largo > j.size()) return {};
+        // Start of frame: baseline, extended, progressive (not the
+        // differential or arithmetic ones, which readers often lack).
+        if (marca == 0xC0 || marca == 0xC1 || marca == 0xC2) {
+            if (largo < 8) return {};
+            const MarcoJpeg m{(byte(i + 7) << 8) | byte(i + 8), (byte(i + 5) << 8) | byte(i + 6), byte(i + 9)};
+            return m.ancho > 0 && m.alto > 0 ? m : MarcoJpeg{};
+        }
+        if (marca == 0xDA || marca == 0xD9) return {};  // scan or end before any frame
+        i += 2 + largo;
+    }
+    return {};
+}
+
+// Samples of `filas` rows of `bytesFila` bytes, `bpp` bytes a pixel, each row
+// after the PNG filter (none, sub, up, average or Paeth) that leaves the
+// smallest sum of magnitudes, with the filter's number in front, as the PNG
+// predictors of /FlateDecode (Predictor 15) read them back.
+QByteArray Predigo(const QByteArray& muestras, int filas, qsizetype bytesFila, int bpp) {
+    QByteArray r(filas * (bytesFila + 1), Qt::Uninitialized);
+    const auto* m = reinterpret_cast<const unsigned char*>(muestras.constData());
+    auto* o = reinterpret_cast<unsigned char*>(r.data());
+    std::array<std::vector<unsigned char>, 5> prueba;
+    for (auto& p : prueba) p.resize(static_cast<size_t>(bytesFila));
+    for (int y = 0; y < filas; ++y) {
+        const unsigned char* fila = m + y * bytesFila;
+        const unsigned char* arriba = y > 0 ? fila - bytesFila : nullptr;
+        std::array<long long, 5> suma{};
+        for (qsizetype x = 0; x < bytesFila; ++x) {
+            const int a = x >= bpp ? fila[x - bpp] : 0;
+            const int b = arriba ? arriba[x] : 0;
+            const int c = arriba && x >= bpp ? arriba[x - bpp] : 0;
+            const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+            const int paeth = pa <= pb && pa <= pc ? a : (pb <= pc ? b : c);
+            const std::array<int, 5> predicho{0, a, b, (a + b) / 2, paeth};
+            for (size_t k = 0; k < 5; ++k) {
+                const auto v = static_cast<unsigned char>(fila[x] - predicho[k]);
+                prueba[k][static_cast<size_t>(x)] = v;
+                suma[k] += v < 128 ? v : 256 - v;
+            }
+        }
+        const size_t mejor = static_cast<size_t>(std::min_element(suma.begin(), suma.end()) - suma.begin());
+        *o++ = static_cast<unsigned char>(mejor);
+        std::copy(prueba[mejor].begin(), prueba[mejor].end(), o);
+        o += bytesFila;
+    }
+    return r;
 }
 
 // Deflate (a zlib stream, as /FlateDecode reads it) with one compressor kept
@@ -486,18 +600,15 @@ public:
                               QString::number(cruda.weight()) + QChar(0x1F) + QString::number(int(cruda.style()));
         if (auto it = fuentesPorClave_.constFind(clave); it != fuentesPorClave_.constEnd()) return *it;
         int índice = -1;
-        const QByteArray head = cruda.fontTable("head");
-        const QByteArray hhea = cruda.fontTable("hhea");
-        const QByteArray maxp = cruda.fontTable("maxp");
-        // The license in OS/2 fsType: a face that may not be embedded
-        // (restricted, or bitmaps only) goes as outlines; one that may not be
-        // subset goes whole.
-        const QByteArray os2 = cruda.fontTable("OS/2");
-        const quint16 licencia = os2.size() >= 10 ? U16(os2, 8) : 0;
+        // The license in OS/2 fsType (HarfBuzz has no reader for it): a face
+        // that may not be embedded (restricted, or bitmaps only) goes as
+        // outlines; one that may not be subset goes whole. A table too short
+        // to hold it reads 0, installable.
+        const quint16 licencia = U16(cruda.fontTable("OS/2"), 8);
         const bool embebible = (licencia & 0x000F) != 0x0002 && !(licencia & 0x0200);
         const bool glyf = !cruda.fontTable("loca").isEmpty() && !cruda.fontTable("glyf").isEmpty();
         const bool cff = !glyf && !cruda.fontTable("CFF ").isEmpty();
-        if (embebible && (cff || glyf) && head.size() >= 54 && hhea.size() >= 36 && maxp.size() >= 6) {
+        if (embebible && (cff || glyf)) {
             auto f = std::make_unique<FuentePdf>();
             f->cruda = cruda;
             f->cff = cff;
@@ -505,14 +616,17 @@ public:
             f->nombre = NombrePostScript(*f);
             f->unidades = std::max<int>(16, static_cast<int>(hb_face_get_upem(f->Cara())));
             f->glifos = static_cast<int>(hb_face_get_glyph_count(f->Cara()));
-            // Advances in font units (HarfBuzz's font is scaled to the face's units).
-            f->avances.resize(static_cast<size_t>(f->glifos));
-            for (int g = 0; g < f->glifos; ++g)
-                f->avances[static_cast<size_t>(g)] = static_cast<quint16>(hb_font_get_glyph_h_advance(f->FuenteHB(), static_cast<hb_codepoint_t>(g)));
-            f->usados.assign(static_cast<size_t>(f->glifos), false);
-            f->textos.assign(static_cast<size_t>(f->glifos), QString());
-            índice = static_cast<int>(fuentes_.size());
-            fuentes_.push_back(std::move(f));
+            // A face without glyphs (no maxp table) goes as outlines.
+            if (f->glifos > 0) {
+                // Advances in font units (HarfBuzz's font is scaled to the face's units).
+                f->avances.resize(static_cast<size_t>(f->glifos));
+                for (int g = 0; g < f->glifos; ++g)
+                    f->avances[static_cast<size_t>(g)] = static_cast<quint16>(hb_font_get_glyph_h_advance(f->FuenteHB(), static_cast<hb_codepoint_t>(g)));
+                f->usados.assign(static_cast<size_t>(f->glifos), false);
+                f->textos.assign(static_cast<size_t>(f->glifos), QString());
+                índice = static_cast<int>(fuentes_.size());
+                fuentes_.push_back(std::move(f));
+            }
         }
         fuentesPorClave_.insert(clave, índice);
         return índice;
@@ -619,9 +733,11 @@ private:
         hay_.notify_one();
     }
 
-    // A picture as an image object (8 bits a sample, gray or RGB, deflated),
-    // its transparency as a soft mask.
+    // A picture as an image object: a JPEG's own bytes (DCTDecode), or 8
+    // bits a sample, gray or RGB, deflated after a predictor, its
+    // transparency as a soft mask.
     void EscriboImagen(int número, const QImage& original) {
+        if (EscriboJpeg(número, original)) return;
         const int ancho = original.width(), alto = original.height();
         const bool alfa = original.hasAlphaChannel();
         const bool gris = original.allGray();
@@ -642,41 +758,62 @@ private:
                 if (alfa) *t++ = static_cast<char>(qAlpha(c));
             }
         }
-        auto cabecera = [this, ancho, alto](bool color) {
-            salida_ += "<< /Type /XObject /Subtype /Image /Width ";
-            Entero(salida_, ancho);
-            salida_ += " /Height ";
-            Entero(salida_, alto);
-            salida_ += color ? " /ColorSpace /DeviceRGB" : " /ColorSpace /DeviceGray";
-            salida_ += " /BitsPerComponent 8";
-        };
-        auto flujo = [this](const QByteArray& datos) {
-            const QByteArray& comprimido = compresor_.Comprimo(datos);
-            salida_ += " /Length ";
-            Entero(salida_, comprimido.size());
-            salida_ += " /Filter /FlateDecode >>\nstream\n";
-            salida_ += comprimido;
-            salida_ += "\nendstream\nendobj\n";
+        // An image object of `colores` samples a pixel, its rows deflated after the predictor.
+        auto imagen = [this, ancho, alto](int objeto, const QByteArray& datos, int colores, int máscara) {
+            QByteArray dicc(" /Type /XObject /Subtype /Image /Width ");
+            Entero(dicc, ancho);
+            dicc += " /Height ";
+            Entero(dicc, alto);
+            dicc += colores == 1 ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB";
+            dicc += " /BitsPerComponent 8 /DecodeParms << /Predictor 15 /Colors ";
+            Entero(dicc, colores);
+            dicc += " /BitsPerComponent 8 /Columns ";
+            Entero(dicc, ancho);
+            dicc += " >>";
+            if (máscara) {
+                dicc += " /SMask ";
+                Entero(dicc, máscara);
+                dicc += " 0 R";
+            }
+            Flujo(objeto, Predigo(datos, alto, qsizetype(ancho) * colores, colores), dicc, false);
         };
         int máscara = 0;
         if (alfa) {
             máscara = Nuevo();
-            Empiezo(máscara);
-            cabecera(false);
-            flujo(transparencia);
+            imagen(máscara, transparencia, 1, 0);
         }
         const int objeto = Nuevo();
-        Empiezo(objeto);
-        cabecera(!gris);
-        if (alfa) {
-            salida_ += " /SMask ";
-            Entero(salida_, máscara);
-            salida_ += " 0 R";
-        }
-        flujo(muestras);
+        imagen(objeto, muestras, gris ? 1 : 3, máscara);
         if (objetosImagen_.size() <= static_cast<size_t>(número)) objetosImagen_.resize(static_cast<size_t>(número) + 1, 0);
         objetosImagen_[static_cast<size_t>(número)] = objeto;
         Vacío();
+    }
+
+    // A picture read from a JPEG file whose frame matches it (its size, gray
+    // or colour): the file's bytes as they are. False for any other picture.
+    bool EscriboJpeg(int número, const QImage& imagen) {
+        const QString texto = imagen.text(kClaveJpeg);
+        if (texto.isEmpty()) return false;
+        const QByteArray jpeg = QByteArray::fromBase64(texto.toLatin1());
+        const MarcoJpeg marco = LeoMarcoJpeg(jpeg);
+        if (marco.ancho != imagen.width() || marco.alto != imagen.height() || (marco.componentes != 1 && marco.componentes != 3))
+            return false;
+        const int objeto = Nuevo();
+        Empiezo(objeto);
+        salida_ += "<< /Type /XObject /Subtype /Image /Width ";
+        Entero(salida_, marco.ancho);
+        salida_ += " /Height ";
+        Entero(salida_, marco.alto);
+        salida_ += marco.componentes == 1 ? " /ColorSpace /DeviceGray" : " /ColorSpace /DeviceRGB";
+        salida_ += " /BitsPerComponent 8 /Length ";
+        Entero(salida_, jpeg.size());
+        salida_ += " /Filter /DCTDecode >>\nstream\n";
+        salida_ += jpeg;
+        salida_ += "\nendstream\nendobj\n";
+        if (objetosImagen_.size() <= static_cast<size_t>(número)) objetosImagen_.resize(static_cast<size_t>(número) + 1, 0);
+        objetosImagen_[static_cast<size_t>(número)] = objeto;
+        Vacío();
+        return true;
     }
 
     // The pages in the order they came, each as its content stream and its
@@ -697,15 +834,8 @@ private:
                 EscriboImagen(pieza.númeroImagen, pieza.imagen);
                 continue;
             }
-            const QByteArray& contenido = pieza.contenido;
-            const QByteArray& comprimido = compresor_.Comprimo(contenido);
             const int flujo = Nuevo();
-            Empiezo(flujo);
-            salida_ += "<< /Length ";
-            Entero(salida_, comprimido.size());
-            salida_ += " /Filter /FlateDecode >>\nstream\n";
-            salida_ += comprimido;
-            salida_ += "\nendstream\nendobj\n";
+            Flujo(flujo, pieza.contenido, {}, false);
             const int página = Nuevo();
             Empiezo(página);
             salida_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
@@ -738,7 +868,9 @@ private:
         escritos_ += salida_.size();
         salida_.clear();
     }
-    void Flujo(int objeto, const QByteArray& datos, const QByteArray& extra = {}) {
+    // A deflated stream object, `extra` added to its dictionary; written to
+    // the file at once unless `vaciar` is false (the pages go in batches).
+    void Flujo(int objeto, const QByteArray& datos, const QByteArray& extra = {}, bool vaciar = true) {
         const QByteArray& comprimido = compresor_.Comprimo(datos);
         Empiezo(objeto);
         salida_ += "<< /Length ";
@@ -748,7 +880,7 @@ private:
         salida_ += " >>\nstream\n";
         salida_ += comprimido;
         salida_ += "\nendstream\nendobj\n";
-        Vacío();
+        if (vaciar) Vacío();
     }
 
     void EscriboFuentes() {
@@ -808,29 +940,23 @@ private:
             }
             salida_ += "] >>\nendobj\n";
 
-            const QByteArray head = f.cruda.fontTable("head");
-            const QByteArray hhea = f.cruda.fontTable("hhea");
-            const QByteArray post = f.cruda.fontTable("post");
-            const QByteArray os2 = f.cruda.fontTable("OS/2");
-            const double inclinación = I16(post, 4) + U16(post, 6) / 65536.0;
-            const double ascenso = I16(hhea, 4), descenso = I16(hhea, 6);
-            const double mayúsculas = U16(os2, 0) >= 2 && os2.size() >= 90 ? I16(os2, 88) : ascenso;
+            const MétricasFuente m = Métricas(f);
             Empiezo(descriptor);
             salida_ += "<< /Type /FontDescriptor /FontName /" + nombre + " /Flags ";
-            Entero(salida_, inclinación != 0 ? 4 + 64 : 4);
+            Entero(salida_, m.inclinación != 0 ? 4 + 64 : 4);
             salida_ += " /FontBBox [";
-            for (int o : {36, 38, 40, 42}) {
+            for (const double v : m.caja) {
                 salida_ += ' ';
-                Número(salida_, unidades(I16(head, o)));
+                Número(salida_, unidades(v));
             }
             salida_ += "] /ItalicAngle ";
-            Número(salida_, inclinación);
+            Número(salida_, m.inclinación);
             salida_ += " /Ascent ";
-            Número(salida_, unidades(ascenso));
+            Número(salida_, unidades(m.ascenso));
             salida_ += " /Descent ";
-            Número(salida_, unidades(descenso));
+            Número(salida_, unidades(m.descenso));
             salida_ += " /CapHeight ";
-            Número(salida_, unidades(mayúsculas));
+            Número(salida_, unidades(m.mayúsculas));
             salida_ += f.cff ? " /StemV 80 /FontFile3 " : " /StemV 80 /FontFile2 ";
             Entero(salida_, programa);
             salida_ += " 0 R >>\nendobj\n";
@@ -1062,7 +1188,13 @@ public:
         const QRect entera = imagen.rect();
         const QRect recorte = parte.toAlignedRect().intersected(entera);
         if (recorte.isEmpty()) return;
-        const int n = archivo_.Imagen(recorte == entera ? imagen : imagen.copy(recorte));
+        QImage parcial;
+        if (recorte != entera) {
+            // A part of a JPEG is no longer the file's picture.
+            parcial = imagen.copy(recorte);
+            parcial.setText(kClaveJpeg, QString());
+        }
+        const int n = archivo_.Imagen(recorte == entera ? imagen : parcial);
         Preparo(false, false);
         CierroTexto();
         // The image's unit square, its first row on top, onto `r` as the painter places it.
@@ -1593,4 +1725,19 @@ bool EscriboPdfReporte(const QString& ruta, const QPageLayout& diseño, const QS
         return false;
     }
     return archivo.Cierro(error);
+}
+
+QImage LeoImagen(const QString& ruta) {
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly)) return {};
+    QByteArray bytes = archivo.readAll();
+    QBuffer datos(&bytes);
+    QImageReader lector(&datos);
+    // A file that asks to be turned (its EXIF orientation) is shown as the
+    // reader leaves it, from its pixels.
+    const bool derecha = lector.transformation() == QImageIOHandler::TransformationNone;
+    QImage imagen = lector.read();
+    if (!imagen.isNull() && derecha && LeoMarcoJpeg(bytes).componentes > 0)
+        imagen.setText(kClaveJpeg, QString::fromLatin1(bytes.toBase64()));
+    return imagen;
 }

@@ -3,17 +3,26 @@
 // by PintorReporte on a painter as on any other device; a paint engine of our
 // own writes what it is given straight into PDF operators: each text as one
 // run of glyphs (shaped once per text and font, and kept), lines and boxes as
-// paths. The fonts are embedded once per document, as TrueType subsets
-// (CIDFontType2) or, a face with CFF outlines, whole (CIDFontType0C), always
-// with Identity-H and a ToUnicode map, so the text stays selectable and
-// searchable. Pages are written to the file as they are
-// painted: memory holds one page, the fonts' glyphs and the texts' shapes.
+// paths. The fonts are embedded once per document as subsets made by
+// HarfBuzz, of TrueType outlines (CIDFontType2) or of CFF ones
+// (CIDFontType0C), whole only where the face's license forbids subsetting,
+// always with Identity-H and a ToUnicode map, so the text stays selectable
+// and searchable. Pictures go as image objects: a JPEG read by LeoImagen as
+// its own bytes, any other as its samples deflated after a PNG predictor.
+// Pages are written to the file as they are painted: memory holds one page,
+// the fonts' glyphs and the texts' shapes.
 #include "platform/ComposicionReporte.h"
 
+#include <QImage>
 #include <QPageLayout>
 #include <QString>
 
 #include <functional>
+
+// A picture read from a file (a null image when it cannot be read). A JPEG
+// keeps its file's bytes with it, and a PDF shows it whole from those bytes
+// as they are; any other picture goes as its pixels, compressed.
+QImage LeoImagen(const QString& ruta);
 
 // Writes `cuántas` pages to a PDF file at 600 dpi, each made by `página` a few
 // pages before its turn, one after another on a thread of the writer's own

@@ -1,4 +1,5 @@
 #include "platform/PlantillaReporte.h"
+#include "platform/PdfReporte.h"
 
 #include <QDir>
 #include <QFile>
@@ -296,7 +297,7 @@ public:
             // A file beside the template, named alone (no folder, no device).
             const QFileInfo ruta(QFileInfo(ruta_).absoluteDir().filePath(archivo));
             if (archivo.contains(QLatin1Char('/')) || archivo.contains(QLatin1Char('\\')) || !ruta.isFile() ||
-                (e.imagen = QImage(ruta.filePath())).isNull())
+                (e.imagen = LeoImagen(ruta.filePath())).isNull())
                 Inválida(ruta_, QStringLiteral("no se puede leer la imagen \"%1\" en %2").arg(archivo, dónde));
         }
         const bool necesitaCampo = e.tipo == TipoElemento::Campo || e.tipo == TipoElemento::Suma || e.tipo == TipoElemento::Promedio;

@@ -1,16 +1,18 @@
 #include "platform/VistaPreviaReporte.h"
 
-#include "platform/MotorReportes.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -19,10 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QPageLayout Diseño(const PlantillaReporte& p) {
-    return QPageLayout(p.tamaño, p.orientación, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-}
 
 // The sheet of paper on screen: the page shown, laid out and painted when
 // it is painted, at the sheet's scale.
@@ -137,7 +135,7 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     QObject::connect(imprimir, &QAction::triggered, this, [this] {
         QPrinter impresora(QPrinterInfo::defaultPrinter(), QPrinter::HighResolution);
         impresora.setFullPage(true);
-        impresora.setPageLayout(Diseño(d_->trabajo->plantilla));
+        impresora.setPageLayout(DiseñoReporte(d_->trabajo->plantilla));
         impresora.setDocName(d_->trabajo->título);
         QPrintDialog diálogo(&impresora, this);
         if (MostrarModal(diálogo) != QDialog::Accepted) return;
@@ -201,4 +199,68 @@ void VistaPreviaReporte::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_PageUp: IrAPágina(PáginaActual() - 1); return;
     default: QWidget::keyPressEvent(e);
     }
+}
+
+ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance, QWidget* dueño) {
+    if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
+        return EscriboPdf(trabajo, impresora.outputFileName(), std::move(avance), dueño);
+    const QString nombre = impresora.printerName();
+    return EscriboReporte(trabajo, impresora,
+                          nombre.isEmpty() ? QStringLiteral("No se pudo imprimir.") : QStringLiteral("No se pudo imprimir en \"%1\".").arg(nombre),
+                          std::move(avance), dueño);
+}
+
+namespace {
+
+class VentanasEnPantalla final : public VentanasReporte {
+public:
+    QObject* AbroVista(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, bool maximizada, QObject* dueño) override {
+        auto* v = new VistaPreviaReporte(std::move(trabajo), controles, qobject_cast<QWidget*>(dueño));
+        if (maximizada) v->showMaximized();
+        else v->show();
+        v->raise();
+        v->activateWindow();
+        return v;
+    }
+
+    ResultadoReporte ImprimoPredeterminada(const TrabajoReporte& trabajo, int copias, const QString& título,
+                                           AvanceReporte avance, QObject* dueño) override {
+        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+        if (info.isNull()) return {FallaReporte::kSinImpresora, TextoSinImpresora()};
+        QPrinter impresora(info, QPrinter::HighResolution);
+        impresora.setFullPage(true);
+        impresora.setPageLayout(DiseñoReporte(trabajo.plantilla));
+        impresora.setCopyCount(std::max(1, copias));
+        impresora.setDocName(título);
+        return ImprimoTrabajo(trabajo, impresora, std::move(avance), qobject_cast<QWidget*>(dueño));
+    }
+
+    AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, QObject* dueño, std::unique_ptr<QObject>& ventana) override {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return {};
+        auto* v = new QProgressDialog(QStringLiteral("Imprimiendo..."), QStringLiteral("Cancelar"), 0, trabajo.Páginas(),
+                                      qobject_cast<QWidget*>(dueño));
+        ventana.reset(v);
+        v->setObjectName(QStringLiteral("AvanceImpresión"));
+        v->setWindowTitle(trabajo.título);
+        v->setWindowModality(Qt::WindowModal);
+        v->setMinimumDuration(500);
+        // The window is brought up to date every few hundredths of a second, not
+        // for each of thousands of pages.
+        auto reloj = std::make_shared<QElapsedTimer>();
+        return [v, reloj](FaseReporte, int hechos, int total) {
+            if (reloj->isValid() && reloj->elapsed() < 40 && hechos > 0 && hechos < total) return !v->wasCanceled();
+            reloj->start();
+            v->setMaximum(std::max(total, 1));
+            v->setValue(std::min(hechos, std::max(total, 1)));
+            QCoreApplication::processEvents();
+            return !v->wasCanceled();
+        };
+    }
+};
+
+}  // namespace
+
+VentanasReporte& VentanasReportePantalla() {
+    static VentanasEnPantalla ventanas;
+    return ventanas;
 }

@@ -4,10 +4,22 @@
 // controls. A page is laid out and painted only when it is shown, so the
 // first page of a long run is on screen at once. It opens inside the
 // screen's free area and closes with Escape.
+#include "platform/MotorReportes.h"
+
 #include <QWidget>
 #include <memory>
 
-struct TrabajoReporte;
+class QPrinter;
+
+// Prints a run on a printer as the print dialog left it: a printer set to
+// write a PDF file goes through the program's own writer (EscriboPdf) with
+// that file name, any other through Qt's printing.
+ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impresora, AvanceReporte avance = {},
+                                QWidget* dueño = nullptr);
+
+// The engine's windows on screen (this preview, the default printer, the
+// progress window), which InstaloPantalla (Pantalla.h) installs.
+VentanasReporte& VentanasReportePantalla();
 
 class VistaPreviaReporte : public QWidget {
 public:

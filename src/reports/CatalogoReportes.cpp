@@ -1,5 +1,9 @@
 #include "reports/CatalogoReportes.h"
 
+#include "core/BaseDatos.h"
+
+#include <QSqlRecord>
+
 namespace {
 
 using C = ClaseReporte;
@@ -139,4 +143,12 @@ int ÁmbitoDe(int opción, bool puedeImprimirLocales) {
     case kLocal: return 3;
     default: return 2;
     }
+}
+
+QVector<QPair<qint64, QString>> VendedoresReporte() {
+    QVector<QPair<qint64, QString>> r;
+    for (const QSqlRecord& v :
+         Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Vendedor ORDER BY Nombre COLLATE NOCASE, Código")))
+        r.append({v.value(0).toLongLong(), v.value(1).toString()});
+    return r;
 }

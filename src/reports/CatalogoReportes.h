@@ -2,7 +2,9 @@
 // The catalogue of the report dialog: for each report number 1 to 31, how
 // the dialog opens, which choice a run requires, how its rows are prepared,
 // and which template runs with which title and selection formula.
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // How the rows of a report are prepared.
 enum class ClaseReporte {
@@ -67,3 +69,7 @@ QString LiteralFórmula(const QString& texto);
 enum OpciónSerie { kTodas = 1, kGeneral = 2, kLocal = 3 };
 // The series code of a run: "Todas" is 1, or 2 without the local-series right.
 int ÁmbitoDe(int opción, bool puedeImprimirLocales);
+
+// The sellers of the dialog's seller list (the Vendedores preset), by name
+// in Spanish order: code and name. Throws ErrorBD.
+QVector<QPair<qint64, QString>> VendedoresReporte();

@@ -139,9 +139,7 @@ void frmParámetros::PrimeraActivación() {
 void frmParámetros::MontoCombos() {
     Combo1->clear();
     try {
-        for (const QSqlRecord& v :
-             Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Vendedor ORDER BY Nombre COLLATE NOCASE, Código")))
-            Combo1->addItem(v.value(1).toString(), v.value(0));
+        for (const auto& [código, nombre] : VendedoresReporte()) Combo1->addItem(nombre, código);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
     }

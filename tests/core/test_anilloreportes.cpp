@@ -281,7 +281,7 @@ private slots:
         a.maximizada = true;
         a.controlesVentana = false;
         ControlReporte* c = anillo.VistaPrevia(a);
-        QPointer<QWidget> vista = c->Vista();
+        QPointer<QWidget> vista = qobject_cast<QWidget*>(c->Vista());
         QVERIFY(vista);
         QCOMPARE(vista->windowTitle(), QStringLiteral("Prueba"));
         QVERIFY(vista->windowState() & Qt::WindowMaximized);

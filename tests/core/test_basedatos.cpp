@@ -9,7 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <sqlite3.h>
 
@@ -425,5 +425,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaBaseDatos)
+QTEST_GUILESS_MAIN(PruebaBaseDatos)
 #include "test_basedatos.moc"

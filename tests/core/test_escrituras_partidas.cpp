@@ -24,7 +24,7 @@
 #include <QMap>
 #include <QFile>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <csignal>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 
 namespace {
@@ -713,5 +713,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaEsquema)
+QTEST_GUILESS_MAIN(PruebaEsquema)
 #include "test_esquema.moc"

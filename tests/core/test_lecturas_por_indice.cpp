@@ -21,7 +21,7 @@
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 #include <sqlite3.h>
 
@@ -266,7 +266,7 @@ private slots:
         AgregarAbonoPrevio(cli, 20, QDate(2024, 3, 4));
         MensajesGuionados m;
         ReportesGrabados reportes;
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
 
         const QMap<QString, std::function<void()>> operaciones{

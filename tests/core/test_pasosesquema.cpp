@@ -19,7 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
@@ -203,7 +203,7 @@ private slots:
         PongoAlDíaEsquema();
         CopioPlantillas();
         ReportesGrabados reportes;
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
 
         struct Caso {
@@ -390,5 +390,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaPasosEsquema)
+QTEST_GUILESS_MAIN(PruebaPasosEsquema)
 #include "test_pasosesquema.moc"

@@ -20,7 +20,7 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -206,7 +206,7 @@ private slots:
         const Pedido otro = PedidoDePrueba(false, false);
         Q_UNUSED(otro);
         const int o = AgregarPedido({.líneas = {Granel(AgregarProducto(), 10), Granel(AgregarProducto(), 20)}});
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
         const QString conBlanco = TextoNúmero(o);
         QVERIFY(conBlanco.startsWith(QLatin1Char(' ')));

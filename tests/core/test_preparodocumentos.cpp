@@ -10,7 +10,7 @@
 #include "support/Semillas.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -33,6 +33,18 @@ bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::from
 double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
 
 void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
+
+// A staged row against what each column should hold: a text, an amount
+// (double) or a whole number, the column named when it differs.
+void Columnas(const QSqlRecord& r, const QList<QPair<const char*, QVariant>>& esperadas) {
+    for (const auto& [columna, esperado] : esperadas) {
+        const QVariant v = r.value(QString::fromUtf8(columna));
+        const bool igual = esperado.typeId() == QMetaType::QString   ? v.toString() == esperado.toString()
+                           : esperado.typeId() == QMetaType::Double ? v.toDouble() == esperado.toDouble()
+                                                                    : v.toLongLong() == esperado.toLongLong();
+        QVERIFY2(igual, qPrintable(QStringLiteral("%1: «%2», se esperaba «%3»").arg(QString::fromUtf8(columna), v.toString(), esperado.toString())));
+    }
+}
 
 // A weighed order: control number, times and one ticket per listed line.
 void Pesado(int pedido, int control, const QString& horaInicial, const QString& horaFinal) {
@@ -125,16 +137,16 @@ private slots:
                             "HoraAutorización = '2024-03-02 14:05:09' WHERE Código = ?"), {o});
         QVERIFY(PreparoImpresionPedido(o));
         auto f = Preparadas(kEtiquetaPedido)[0];
-        QCOMPARE(f.value("Lógico").toInt(), 1);
-        QCOMPARE(Texto(f, "Inicio"), QStringLiteral("2024-03-02"));
-        QCOMPARE(Texto(f, "Final"), QStringLiteral("2024-03-03"));
-        QCOMPARE(Texto(f, "EncabezadoTexto01"), QStringLiteral("14:05:09"));
-        QCOMPARE(Texto(f, "EncabezadoTexto02"), QStringLiteral("PEDRO PÉREZ"));
-        QCOMPARE(Texto(f, "EncabezadoTexto03"), QStringLiteral("V-10111222"));
-        QCOMPARE(Texto(f, "EncabezadoTexto04"), QStringLiteral("ABC12D CAMION FORD F-750 BLANCO Cap: 30000"));
-        QCOMPARE(Texto(f, "EncabezadoTexto05"), QStringLiteral(" 30000"));
-        QCOMPARE(Texto(f, "EncabezadoTexto06"), QStringLiteral("ABC12D"));
-        QCOMPARE(Doble(f, "Doble06"), 15230.0);
+        Columnas(f, {{"Lógico", 1},
+                     {"Inicio", QStringLiteral("2024-03-02")},
+                     {"Final", QStringLiteral("2024-03-03")},
+                     {"EncabezadoTexto01", QStringLiteral("14:05:09")},
+                     {"EncabezadoTexto02", QStringLiteral("PEDRO PÉREZ")},
+                     {"EncabezadoTexto03", QStringLiteral("V-10111222")},
+                     {"EncabezadoTexto04", QStringLiteral("ABC12D CAMION FORD F-750 BLANCO Cap: 30000")},
+                     {"EncabezadoTexto05", QStringLiteral(" 30000")},
+                     {"EncabezadoTexto06", QStringLiteral("ABC12D")},
+                     {"Doble06", 15230.0}});
         // Authorized, not weighed: no weighing columns.
         QVERIFY(Nulo(f, "CampoTextoEsp02"));
         QVERIFY(Nulo(f, "CampoTextoEsp01"));
@@ -238,7 +250,7 @@ private slots:
         // Through the ring: the failure is shown and the template does not run.
         ReportesGrabados g;
         MensajesGuionados m;
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
         InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("UsosMúltiples"), QStringLiteral("INSERT"));
         QVERIFY(!anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido")}, [&] { PreparoImpresionPedido(b); }));
@@ -312,32 +324,31 @@ private slots:
         QVERIFY(PreparoTicketRomana(t));
         const auto f = Preparadas(kEtiquetaTicketRomana);
         QCOMPARE(f.size(), 1);
-        const QSqlRecord& r = f[0];
-        QCOMPARE(r.value("Código").toInt(), t);
-        QCOMPARE(Texto(r, "Fecha"), QStringLiteral("2024-03-04"));
-        QCOMPARE(Texto(r, "Inicio"), QStringLiteral("2024-03-05"));
-        QCOMPARE(r.value("Cuenta").toInt(), 1);
-        QCOMPARE(r.value("Registro").toInt(), 0);
-        QCOMPARE(Texto(r, "CampoTexto03"), QStringLiteral("-00000007"));
-        QCOMPARE(Texto(r, "CampoTexto04"), QStringLiteral("GRANJA EL SOL"));
-        QCOMPARE(Texto(r, "CampoTexto05"), QStringLiteral("C-15"));
-        QCOMPARE(Texto(r, "CampoTexto06"), QStringLiteral("J-1"));
-        QCOMPARE(Texto(r, "CampoTexto07"), QStringLiteral("CARRETERA NACIONAL"));
-        QCOMPARE(Texto(r, "CampoTexto10"), QStringLiteral("MP-1"));
-        QCOMPARE(Texto(r, "CampoTexto11"), QStringLiteral("MAIZ"));
-        QCOMPARE(Doble(r, "Doble06"), 12000.0);
-        QCOMPARE(Doble(r, "Doble07"), 40000.0);
-        QCOMPARE(Doble(r, "Doble08"), -28000.0);
-        QCOMPARE(Doble(r, "Doble05"), 28000.0);
-        QCOMPARE(Doble(r, "Doble10"), 0.0);
-        QCOMPARE(Texto(r, "EncabezadoTexto07"), QStringLiteral(" "));
-        QCOMPARE(Texto(r, "EncabezadoTexto02"), QStringLiteral("JUAN RUIZ"));
-        QCOMPARE(Texto(r, "EncabezadoTexto06"), QStringLiteral("A1B2"));
-        QCOMPARE(Texto(r, "EncabezadoTexto05"), QStringLiteral(" 12000"));
-        QCOMPARE(Texto(r, "EncabezadoTexto08"), QStringLiteral("06:05:00"));
-        QCOMPARE(Texto(r, "EncabezadoTexto09"), QStringLiteral("06:50:30"));
-        QCOMPARE(Texto(r, "CampoTextoEsp30"), QStringLiteral("ROMANERO"));
-        QCOMPARE(Texto(r, "EncabezadoTexto10"), QStringLiteral("10:30:15"));
+        Columnas(f[0], {{"Código", t},
+                        {"Fecha", QStringLiteral("2024-03-04")},
+                        {"Inicio", QStringLiteral("2024-03-05")},
+                        {"Cuenta", 1},
+                        {"Registro", 0},
+                        {"CampoTexto03", QStringLiteral("-00000007")},
+                        {"CampoTexto04", QStringLiteral("GRANJA EL SOL")},
+                        {"CampoTexto05", QStringLiteral("C-15")},
+                        {"CampoTexto06", QStringLiteral("J-1")},
+                        {"CampoTexto07", QStringLiteral("CARRETERA NACIONAL")},
+                        {"CampoTexto10", QStringLiteral("MP-1")},
+                        {"CampoTexto11", QStringLiteral("MAIZ")},
+                        {"Doble06", 12000.0},
+                        {"Doble07", 40000.0},
+                        {"Doble08", -28000.0},
+                        {"Doble05", 28000.0},
+                        {"Doble10", 0.0},
+                        {"EncabezadoTexto07", QStringLiteral(" ")},
+                        {"EncabezadoTexto02", QStringLiteral("JUAN RUIZ")},
+                        {"EncabezadoTexto06", QStringLiteral("A1B2")},
+                        {"EncabezadoTexto05", QStringLiteral(" 12000")},
+                        {"EncabezadoTexto08", QStringLiteral("06:05:00")},
+                        {"EncabezadoTexto09", QStringLiteral("06:50:30")},
+                        {"CampoTextoEsp30", QStringLiteral("ROMANERO")},
+                        {"EncabezadoTexto10", QStringLiteral("10:30:15")}});
     }
 
     void ticketDeRecepcion_data() {
@@ -358,14 +369,13 @@ private slots:
         // The ticket names a client too: the supplier is shown.
         const int t = AgregarTicket({.recepción = rec, .cliente = AgregarCliente(), .proveedor = prov, .pesoInicial = 40000, .pesoFinal = 12000});
         QVERIFY(PreparoTicketRomana(t));
-        const QSqlRecord r = Preparadas(kEtiquetaTicketRomana)[0];
-        QCOMPARE(Texto(r, "CampoTexto04"), QStringLiteral("MOLINOS DEL LLANO"));
-        QCOMPARE(Texto(r, "CampoTexto05"), QStringLiteral(" "));
-        QCOMPARE(Texto(r, "CampoTexto06"), QStringLiteral("J-4"));
-        QCOMPARE(Doble(r, "Doble10"), doble10);
-        QCOMPARE(Texto(r, "EncabezadoTexto07"), QStringLiteral("SILO 3"));
-        QCOMPARE(Doble(r, "Doble08"), 28000.0);
-        QCOMPARE(Doble(r, "Doble05"), 28000.0);
+        Columnas(Preparadas(kEtiquetaTicketRomana)[0], {{"CampoTexto04", QStringLiteral("MOLINOS DEL LLANO")},
+                                                        {"CampoTexto05", QStringLiteral(" ")},
+                                                        {"CampoTexto06", QStringLiteral("J-4")},
+                                                        {"Doble10", doble10},
+                                                        {"EncabezadoTexto07", QStringLiteral("SILO 3")},
+                                                        {"Doble08", 28000.0},
+                                                        {"Doble05", 28000.0}});
     }
 
     void ticketAnulado() {
@@ -391,18 +401,18 @@ private slots:
         QCOMPARE(f.size(), 1);
         QCOMPARE(Contar(Mod()), 1);
         const QSqlRecord& r = f[0];
-        QCOMPARE(Texto(r, "Fecha"), QStringLiteral("2024-03-01"));
-        QCOMPARE(Texto(r, "Inicio"), QStringLiteral("2024-03-05"));
-        QCOMPARE(Texto(r, "Final"), QStringLiteral("2024-03-05"));
-        QCOMPARE(r.value("Cuenta").toInt(), 41);
-        QCOMPARE(Texto(r, "CampoTexto01"), QStringLiteral("GRANJA O'LEARY"));
-        QCOMPARE(Texto(r, "CampoTexto02"), QStringLiteral("J-9"));
-        QCOMPARE(Texto(r, "CampoTexto03"), QStringLiteral("CALLE 1"));
-        QCOMPARE(Texto(r, "CampoTexto04"), QStringLiteral("ABONO/TRANSFERENCIA"));
-        QCOMPARE(Texto(r, "Observación"), QStringLiteral("TRANSFERENCIA 123"));
-        QCOMPARE(r.value("Registro").toInt(), 0);
-        QCOMPARE(Doble(r, "Doble01"), 1500.75);
-        QCOMPARE(Texto(r, "EncabezadoTexto11"), kEtiquetaAbonoPrevio);
+        Columnas(r, {{"Fecha", QStringLiteral("2024-03-01")},
+                     {"Inicio", QStringLiteral("2024-03-05")},
+                     {"Final", QStringLiteral("2024-03-05")},
+                     {"Cuenta", 41},
+                     {"CampoTexto01", QStringLiteral("GRANJA O'LEARY")},
+                     {"CampoTexto02", QStringLiteral("J-9")},
+                     {"CampoTexto03", QStringLiteral("CALLE 1")},
+                     {"CampoTexto04", QStringLiteral("ABONO/TRANSFERENCIA")},
+                     {"Observación", QStringLiteral("TRANSFERENCIA 123")},
+                     {"Registro", 0},
+                     {"Doble01", 1500.75},
+                     {"EncabezadoTexto11", kEtiquetaAbonoPrevio}});
         QVERIFY(Nulo(r, "Código"));
         QVERIFY(Nulo(r, "EncabezadoTexto10"));
         // A second receipt with missing texts: alone, with empty texts, nothing of the first.
@@ -473,7 +483,7 @@ private slots:
         AgregarNotaDébito({.monto = 10});
         const int n = AgregarNotaDébito({.monto = 2500.5});
         ReportesGrabados g;
-        QWidget ventana;
+        QObject ventana;
         AnilloReportes anillo(&ventana);
         ControlReporte* control = anillo.VistaPreviaConIndicador(
             {QStringLiteral("repnotadebito.rpt"), QStringLiteral("Nota de Débito"), QStringLiteral("{NotaDébitoVenta.Indicador}=true")},

@@ -2,7 +2,7 @@
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
 
-#include <QtTest>
+#include <QTest>
 
 class PruebaProcedimientos : public QObject {
     Q_OBJECT
@@ -87,5 +87,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaProcedimientos)
+QTEST_GUILESS_MAIN(PruebaProcedimientos)
 #include "test_procedimientos.moc"

@@ -9,7 +9,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -464,5 +464,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaEstadoPedidos)
+QTEST_GUILESS_MAIN(PruebaEstadoPedidos)
 #include "test_estado_pedidos.moc"

@@ -7,7 +7,7 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "platform/Reloj.h"
 #include "support/Apoyo.h"
 
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 Q_DECLARE_METATYPE(FilaPedido)

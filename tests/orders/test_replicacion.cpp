@@ -7,7 +7,7 @@
 #include "support/Semillas.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <QSet>
 #include <QFontMetricsF>
 #include <QImage>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "platform/Reloj.h"
 
-#include <QtTest>
+#include <QTest>
 
 // Dates and moments as the files store them, read digit by digit: every text
 // gives what Qt's own parser of the stored shapes gives, including broken,
@@ -49,5 +49,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaFechasTexto)
+QTEST_GUILESS_MAIN(PruebaFechasTexto)
 #include "test_fechastexto.moc"

@@ -117,6 +117,14 @@ const QByteArray kListado = R"({
     {"tipo": "suma", "campo": "Monto", "formato": "#,##0.00", "x": 100, "ancho": 30}]}
 })";
 
+// The listing with `elementos` first in its page header, `alto` mm high.
+QByteArray ListadoConEncabezado(int alto, const QByteArray& elementos) {
+    QByteArray p = kListado;
+    p.replace("\"encabezadoPágina\": {\"alto\": 6, \"elementos\": [",
+              "\"encabezadoPágina\": {\"alto\": " + QByteArray::number(alto) + ", \"elementos\": [\n    " + elementos);
+    return p;
+}
+
 // Records every run and fails the next ones when asked.
 class Grabadora : public SumideroReportes {
 public:
@@ -569,7 +577,7 @@ private slots:
         QPointer<QWidget> primera = vista;
         QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
         QVERIFY(primera.isNull());
-        QPointer<QWidget> segunda = control->Vista();
+        QPointer<QWidget> segunda = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(!(segunda->windowState() & Qt::WindowMaximized));
         QVERIFY(segunda->findChild<QAction*>(QStringLiteral("imprimir"))->isVisible());
         QCOMPARE(control->Trabajo()->datos.filas.size(), 0);
@@ -581,7 +589,7 @@ private slots:
         auto* otro = new ControlReporte(otraDueña);
         otro->ReportFileName = c.Ruta(QStringLiteral("listado.rpt"));
         QVERIFY(otro->Action(kAcciónVistaPrevia).Bien());
-        QPointer<QWidget> tercera = otro->Vista();
+        QPointer<QWidget> tercera = qobject_cast<QWidget*>(otro->Vista());
         QVERIFY(tercera);
         delete otraDueña;
         QVERIFY(tercera.isNull());
@@ -629,7 +637,7 @@ private slots:
         auto* control = new ControlReporte(&dueño);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
-        QPointer<QWidget> vista = control->Vista();
+        QPointer<QWidget> vista = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(vista);
         const QRect libre = vista->screen()->availableGeometry();
         QVERIFY2(libre.contains(vista->frameGeometry()), qPrintable(QStringLiteral("%1x%2 en %3x%4").arg(vista->frameGeometry().width())
@@ -954,6 +962,70 @@ private slots:
         QCOMPARE(objetos[0], objetos[1]);
     }
 
+    // Photographs in a template: a JPEG goes into the PDF as the file's own
+    // bytes, not as its pixels deflated (a 23 KB photo became a 314 KB
+    // stream); another picture's samples go through a predictor first, and
+    // both look as they did.
+    void pdfFotografias() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("INSERT INTO Prueba VALUES (1, 'FILA', 'Z', '2024-05-01', 0, 1)"));
+        // Light and shade that change smoothly, with a little grain.
+        QImage foto(240, 160, QImage::Format_RGB32);
+        for (int y = 0; y < foto.height(); ++y)
+            for (int x = 0; x < foto.width(); ++x) {
+                const int grano = (x * 7 + y * 13) % 5;
+                foto.setPixelColor(x, y, QColor(qBound(0, x + grano, 255), qBound(0, 40 + y + grano, 255), qBound(0, 200 - y / 2 + grano, 255)));
+            }
+        QVERIFY(foto.save(c.Ruta(QStringLiteral("foto.jpg")), "JPG", 85));
+        QVERIFY(foto.save(c.Ruta(QStringLiteral("foto.png"))));
+        QFile archivoJpeg(c.Ruta(QStringLiteral("foto.jpg")));
+        QVERIFY(archivoJpeg.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = archivoJpeg.readAll();
+        const QByteArray plantilla = ListadoConEncabezado(
+            50, "{\"tipo\": \"imagen\", \"archivo\": \"foto.jpg\", \"x\": 10, \"y\": 6, \"ancho\": 60, \"alto\": 40},"
+                "{\"tipo\": \"imagen\", \"archivo\": \"foto.png\", \"x\": 100, \"y\": 6, \"ancho\": 60, \"alto\": 40},");
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("fotos.rpt"), plantilla);
+        const QString salida = c.Ruta(QStringLiteral("fotos.pdf"));
+        const ResultadoReporte r = control.GuardoPdf(salida);
+        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        QCOMPARE(QpdfObjeta(salida), QString());
+        // "page num type width height color comp bpc enc interp object ID ..."
+        QMap<QString, QString> objetoPorCodificación;
+        for (const QString& l : Herramienta(QStringLiteral("pdfimages"), {QStringLiteral("-list"), salida}).split(QLatin1Char('\n'))) {
+            const QStringList col = l.simplified().split(QLatin1Char(' '));
+            if (col.size() > 10 && col[2] == QStringLiteral("image")) objetoPorCodificación.insert(col[8], col[10]);
+        }
+        QCOMPARE(objetoPorCodificación.keys(), (QStringList{QStringLiteral("image"), QStringLiteral("jpeg")}));
+        auto flujo = [&salida](const QString& objeto) {
+            QProcess p;
+            p.start(QStringLiteral("qpdf"), {QStringLiteral("--show-object=") + objeto, QStringLiteral("--raw-stream-data"), salida});
+            return p.waitForFinished(60000) && p.exitCode() == 0 ? p.readAllStandardOutput() : QByteArray();
+        };
+        QCOMPARE(flujo(objetoPorCodificación.value(QStringLiteral("jpeg"))), jpeg);
+        // The samples deflated as they are, against the stream after the predictor.
+        QByteArray muestras;
+        const QImage rgb = foto.convertToFormat(QImage::Format_RGB888);
+        for (int y = 0; y < rgb.height(); ++y) muestras.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+        const qsizetype sinPredictor = qCompress(muestras, 6).size() - 4;
+        const qsizetype conPredictor = flujo(objetoPorCodificación.value(QStringLiteral("image"))).size();
+        QVERIFY(conPredictor > 0);
+        QVERIFY2(conPredictor * 3 < sinPredictor * 2, qPrintable(QStringLiteral("%1 contra %2").arg(conPredictor).arg(sinPredictor)));
+        // Both read back as the photograph, at its middle and near its corners
+        // (on the first page, below the report header's 10 mm).
+        const QImage página = PáginaPdf(salida, 1, c.dir.path(), 100);
+        QVERIFY(!página.isNull());
+        const double mm = 100 / 25.4;
+        for (const double x0 : {15.0 + 10, 15.0 + 100})
+            for (const QPointF& p : {QPointF(0.5, 0.5), QPointF(0.2, 0.2), QPointF(0.8, 0.8)}) {
+                const QColor visto = página.pixelColor(qRound((x0 + 60 * p.x()) * mm), qRound((12 + 10 + 6 + 40 * p.y()) * mm));
+                const QColor fuente = foto.pixelColor(qRound(239 * p.x()), qRound(159 * p.y()));
+                QVERIFY2(std::abs(visto.red() - fuente.red()) < 24 && std::abs(visto.green() - fuente.green()) < 24 &&
+                             std::abs(visto.blue() - fuente.blue()) < 24,
+                         qPrintable(QStringLiteral("%1 en %2,%3: %4 contra %5").arg(x0).arg(p.x()).arg(p.y()).arg(visto.name(), fuente.name())));
+            }
+    }
+
     // A report of some hundred pages: every page there, in order, each with
     // its own texts in order, searchable, its fonts embedded once.
     void pdfDeCientosDePaginas() {
@@ -1114,10 +1186,8 @@ private slots:
         c.Ejecuto(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n WHERE i < 199) "
                                  "INSERT INTO Prueba SELECT i, 'FILA ' || i, 'Z', '2024-05-01', 0, 1 FROM n"));
         QVERIFY(Logotipo().save(c.Ruta(QStringLiteral("logo.png"))));
-        QByteArray plantilla = kListado;
-        plantilla.replace("\"encabezadoPágina\": {\"alto\": 6, \"elementos\": [",
-                          "\"encabezadoPágina\": {\"alto\": 22, \"elementos\": [\n"
-                          "    {\"tipo\": \"imagen\", \"archivo\": \"logo.png\", \"x\": 100, \"y\": 6, \"ancho\": 40, \"alto\": 20},");
+        const QByteArray plantilla =
+            ListadoConEncabezado(22, "{\"tipo\": \"imagen\", \"archivo\": \"logo.png\", \"x\": 100, \"y\": 6, \"ancho\": 40, \"alto\": 20},");
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), plantilla);
         const QString salida = c.Ruta(QStringLiteral("imagen.pdf"));
@@ -1168,7 +1238,7 @@ private slots:
         auto* control = new ControlReporte(&dueño);
         control->ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
         QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
-        QWidget* vista = control->Vista();
+        QWidget* vista = qobject_cast<QWidget*>(control->Vista());
         QVERIFY(vista);
         // Rows changed after the preview opened are not the preview's.
         c.Ejecuto(QStringLiteral("UPDATE Prueba SET Nombre = 'CAMBIADO'"));

@@ -7,7 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 #include <clocale>
 #include <limits>
 
@@ -332,5 +332,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaNumeros)
+QTEST_GUILESS_MAIN(PruebaNumeros)
 #include "test_numeros.moc"

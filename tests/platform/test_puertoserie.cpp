@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -271,5 +271,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaPuertoSerie)
+QTEST_GUILESS_MAIN(PruebaPuertoSerie)
 #include "test_puertoserie.moc"

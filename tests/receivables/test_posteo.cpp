@@ -11,7 +11,7 @@
 #include "support/Semillas.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <limits>
 
 namespace {

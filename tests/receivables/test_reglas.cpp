@@ -14,7 +14,7 @@
 #include "support/Semillas.h"
 
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

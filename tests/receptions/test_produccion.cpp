@@ -13,7 +13,7 @@
 
 #include <QMap>
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -367,5 +367,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaProduccion)
+QTEST_GUILESS_MAIN(PruebaProduccion)
 #include "test_produccion.moc"

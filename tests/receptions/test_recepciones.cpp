@@ -11,7 +11,7 @@
 #include "weighing/Pesaje.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <limits>
 #include <cmath>
 #include <memory>
@@ -625,5 +625,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaRecepciones)
+QTEST_GUILESS_MAIN(PruebaRecepciones)
 #include "test_recepciones.moc"

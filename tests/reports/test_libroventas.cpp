@@ -15,7 +15,7 @@
 #include <QStandardPaths>
 #include <QXmlStreamReader>
 
-#include <QtTest>
+#include <QTest>
 
 #include <csignal>
 #include <sys/resource.h>

@@ -12,7 +12,7 @@
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
-#include <QtTest>
+#include <QTest>
 #include <sqlite3.h>
 
 namespace {
@@ -537,7 +537,7 @@ private slots:
             }
             MensajesGuionados m;
             ReportesGrabados r;
-            QWidget ventana;
+            QObject ventana;
             AnilloReportes anillo(&ventana);
             ElecciónReporte e;
             e.número = 31;

@@ -17,7 +17,7 @@
 #include "support/Semillas.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
@@ -170,7 +170,7 @@ private slots:
         for (int número : {25, 26, 29, 31}) {
             MensajesGuionados m;
             ReportesGrabados r;
-            QWidget ventana;
+            QObject ventana;
             AnilloReportes anillo(&ventana);
             ElecciónReporte e = Elección(número, kInicioCuentas, kAhora.date());
             if (número == 29) e.parte = QStringLiteral("GRANJA");  // the detail of one client
@@ -199,7 +199,7 @@ private slots:
         {
             MensajesGuionados m;
             ReportesGrabados r;
-            QWidget ventana;
+            QObject ventana;
             AnilloReportes anillo(&ventana);
             QCOMPARE(CorroReporte(Elección(28, QDate(2024, 2, 1), QDate(2024, 2, 29)), anillo), FinCorrida::Reporte);
             QVERIFY2(r.Última().resultado.Bien(), qPrintable(r.Última().resultado.descripción));

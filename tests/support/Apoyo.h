@@ -107,13 +107,7 @@ struct Ficha;
 // The "Monto Abono" rows and the "Total Pago" of a payment card, as "name:value".
 QStringList MontosFicha(const Ficha& f);
 
-#include "platform/Modal.h"
-// Answers every modal window with the given handler while it lives.
-class ModalGuionado {
-public:
-    explicit ModalGuionado(ManejadorModal m) : anterior_(FijarManejadorModal(std::move(m))) {}
-    ~ModalGuionado() { FijarManejadorModal(std::move(anterior_)); }
-
-private:
-    ManejadorModal anterior_;
-};
+// The window tests (they link Qt Widgets) get their fixtures with these.
+#ifdef QT_WIDGETS_LIB
+#include "support/ApoyoVentanas.h"
+#endif

@@ -9,7 +9,7 @@
 #include "weighing/AperturaPesaje.h"
 #include "weighing/Pesaje.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -226,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaAperturaPesaje)
+QTEST_GUILESS_MAIN(PruebaAperturaPesaje)
 #include "test_aperturapesaje.moc"

@@ -8,7 +8,7 @@
 #include "weighing/Pesaje.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
@@ -183,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaAutorizacion)
+QTEST_GUILESS_MAIN(PruebaAutorizacion)
 #include "test_autorizacion.moc"

@@ -9,7 +9,7 @@
 #include "weighing/Pesaje.h"
 
 #include <QSqlRecord>
-#include <QtTest>
+#include <QTest>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -828,5 +828,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(PruebaOperacionesPesaje)
+QTEST_GUILESS_MAIN(PruebaOperacionesPesaje)
 #include "test_operacionespesaje.moc"

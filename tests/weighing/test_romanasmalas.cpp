@@ -15,7 +15,7 @@
 #include <QMap>
 #include <QThread>
 #include <QThreadPool>
-#include <QtTest>
+#include <QTest>
 #include <chrono>
 #include <memory>
 #include <vector>

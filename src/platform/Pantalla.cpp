@@ -1,0 +1,45 @@
+#include "platform/Pantalla.h"
+
+#include "platform/Letra.h"
+#include "platform/Mensajes.h"
+#include "platform/MotorReportes.h"
+#include "platform/VistaPreviaReporte.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+
+class MensajesReales final : public ServicioMensajes {
+public:
+    void Mostrar(const QString& texto, const QString& titulo) override {
+        QMessageBox caja(QMessageBox::NoIcon, titulo, TextoVisible(texto), QMessageBox::Ok,
+                         QApplication::activeWindow());
+        caja.exec();
+    }
+    int Preguntar(const QString& texto, const QString& titulo) override {
+        QMessageBox caja(QMessageBox::Question, titulo, TextoVisible(texto),
+                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        caja.setDefaultButton(QMessageBox::Yes);
+        return caja.exec() == QMessageBox::Yes ? vbYes : vbNo;
+    }
+};
+
+// Loading this library puts the services on screen.
+const bool g_instalada = (InstaloPantalla(), true);
+
+}  // namespace
+
+void InstaloPantalla() {
+    static MensajesReales reales;
+    FijarMensajesPantalla(&reales);
+    FijarVentanasReporte(&VentanasReportePantalla());
+}
+
+void FijarLetraPrograma() {
+    SustituyoLetrasPrograma();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::setFont(LetraPrograma());
+    else if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::setFont(LetraPrograma());
+}
