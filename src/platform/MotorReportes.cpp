@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScreen>
 #include <QJsonObject>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -524,6 +525,11 @@ QString TextoSinImpresora() {
     return QStringLiteral("No hay una impresora instalada en este equipo: el documento no se imprimió.");
 }
 
+QString TextoPdfEscrito(const QString& ruta) {
+    return QStringLiteral("Listo. Se guardó el documento en el archivo \"%1\" con éxito.")
+        .arg(QDir::toNativeSeparators(QFileInfo(ruta).absoluteFilePath()));
+}
+
 namespace {
 
 // Without a progress callback, a window whose "Cancelar" stops the output
@@ -535,6 +541,13 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
                                                 trabajo.Páginas(), dueño);
     ventana->setObjectName(QStringLiteral("AvanceImpresión"));
     ventana->setWindowTitle(trabajo.título);
+    // Wide enough for its whole title beside the manager's buttons.
+    QFont letraTítulo = ventana->font();
+    letraTítulo.setBold(true);
+    letraTítulo.setPointSizeF(letraTítulo.pointSizeF() + 2);
+    const int anchoTítulo = QFontMetrics(letraTítulo).horizontalAdvance(trabajo.título) + 160;
+    const int anchoPantalla = ventana->screen() ? ventana->screen()->availableGeometry().width() - 40 : anchoTítulo;
+    ventana->setMinimumWidth(std::min(std::max(ventana->sizeHint().width(), anchoTítulo), anchoPantalla));
     ventana->setWindowModality(Qt::WindowModal);
     ventana->setMinimumDuration(500);
     QProgressDialog* v = ventana.get();

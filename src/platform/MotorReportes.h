@@ -86,6 +86,9 @@ ResultadoReporte ImprimoTrabajo(const TrabajoReporte& trabajo, QPrinter& impreso
 // printer (kSinImpresora).
 QString TextoSinImpresora();
 
+// What the clerk is told once a document was written to a file: its full name.
+QString TextoPdfEscrito(const QString& ruta);
+
 // What a run was asked and what it read, as a test sink sees it.
 struct CorridaReporte {
     QString plantilla;  // ReportFileName as given

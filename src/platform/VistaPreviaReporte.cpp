@@ -145,6 +145,9 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
         // writer from the rows and pages of this run.
         const ResultadoReporte r = ImprimoTrabajo(*d_->trabajo, impresora, {}, this);
         if (!r.Bien()) MsgBox(r.descripción);
+        // A document written to a file: the clerk is told where, by the file's full name.
+        else if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
+            MsgBox(TextoPdfEscrito(impresora.outputFileName()));
     });
 
     // Inside the screen's free area, at most 900 x 1000.

@@ -500,6 +500,14 @@ private slots:
             }
         QCOMPARE(vistos.size(), 2 * abonos.size());
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        // With HALVENDA_MUESTRAS set the page is written there (cxc-referencias-largas.pdf).
+        if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty()) {
+            QPdfWriter pdf(carpeta + QStringLiteral("/cxc-referencias-largas.pdf"));
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+            pdf.setResolution(600);
+            QString error;
+            QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
+        }
     }
 
     // A text of figures kept as text (a reference) is a figure to the
