@@ -1,5 +1,7 @@
 #include "platform/Mensajes.h"
 
+#include "platform/Modal.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -10,12 +12,14 @@ public:
     void Mostrar(const QString& texto, const QString& titulo) override {
         QMessageBox caja(QMessageBox::NoIcon, titulo, TextoVisible(texto), QMessageBox::Ok,
                          QApplication::activeWindow());
+        FrenteAlCerrar frente(caja.parentWidget());
         caja.exec();
     }
     int Preguntar(const QString& texto, const QString& titulo) override {
         QMessageBox caja(QMessageBox::Question, titulo, TextoVisible(texto),
                          QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         caja.setDefaultButton(QMessageBox::Yes);
+        FrenteAlCerrar frente(caja.parentWidget());
         return caja.exec() == QMessageBox::Yes ? vbYes : vbNo;
     }
 };
