@@ -3,6 +3,7 @@
 #include "platform/Ventana.h"
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -24,6 +25,9 @@ FrenteAlCerrar::FrenteAlCerrar(QWidget* dueño) {
             hija_ = m;
             break;
         }
+    // Owned by the main window itself (a message): the child window in front before it.
+    if (auto* principal = qobject_cast<QMainWindow*>(ventana_.data()); principal && !hija_)
+        if (auto* área = qobject_cast<QMdiArea*>(principal->centralWidget())) hija_ = área->activeSubWindow();
 }
 
 namespace {
@@ -31,14 +35,16 @@ namespace {
 // True once the window that opened a dialog is in front again: active, and
 // its child window the main window's active one with the focus in it.
 bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& hija) {
-    if (!ventana || !ventana->isVisible()) return true;
+    // A window of its own is brought back by the manager (the dialog is its
+    // transient); a child window of the main window is the program's to bring back.
+    if (!ventana || !ventana->isVisible() || !hija) return true;
     // Another dialog the window opened since is the one in front.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != ventana) return true;
     bool hecho = true;
     // The child window that opened the dialog is the main window's active one,
     // and the focus goes back into it (given when the manager activates the
     // main window again, not to a widget of another child window).
-    if (hija && hija->isVisible() && hija->mdiArea()) {
+    if (hija->isVisible() && hija->mdiArea()) {
         if (hija->mdiArea()->activeSubWindow() != hija) hija->mdiArea()->setActiveSubWindow(hija);
         QWidget* w = hija->widget();
         if (w && !w->isAncestorOf(ventana->focusWidget())) {
@@ -51,7 +57,7 @@ bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& h
         ventana->raise();
         ventana->activateWindow();
     }
-    return hecho && ventana->isActiveWindow() && (!hija || hija->mdiArea()->activeSubWindow() == hija);
+    return hecho && ventana->isActiveWindow() && hija->mdiArea() && hija->mdiArea()->activeSubWindow() == hija;
 }
 
 // Watches, for a moment after a dialog closed, the window that opened it:
@@ -84,8 +90,9 @@ private:
 }  // namespace
 
 FrenteAlCerrar::~FrenteAlCerrar() {
-    if (!ventana_) return;
-    if (!Devuelvo(ventana_, hija_)) new Regreso(ventana_, hija_);
+    // Once the caller is done with what the dialog returned (it may focus a
+    // control of its own, or keep itself disabled a while), not before.
+    if (ventana_ && hija_) new Regreso(ventana_, hija_);
 }
 
 int MostrarModal(QDialog& dialogo) {

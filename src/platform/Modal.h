@@ -15,10 +15,12 @@ int MostrarModal(QDialog& dialogo);
 // Replaces the handler (an empty function restores exec()). Returns the old one.
 ManejadorModal FijarManejadorModal(ManejadorModal manejador);
 
-// Held while a dialog is shown: when it ends, the window that opened the
-// dialog (`dueño`'s window, or the active one when there is no owner) is
-// the one in front, and a child window of the main window that opened it
-// is the main window's active child, whatever the window manager chose.
+// Held while a dialog is shown: when it ends, a child window of the main
+// window that opened it (`dueño`, or the active window when there is no
+// owner) is the main window's active child again, with the focus, once the
+// window manager has activated the main window, not an older child window
+// that held the main window's focus before (a window of its own is brought
+// back by the manager, whose transient the dialog is).
 class FrenteAlCerrar {
 public:
     explicit FrenteAlCerrar(QWidget* dueño);

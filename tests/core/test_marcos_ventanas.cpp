@@ -26,6 +26,7 @@
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "support/Ventanas.h"
 #include "weighing/RegistroPesaje.h"
 
 #include <QAction>
@@ -187,21 +188,7 @@ QString RevisoFrente(const Frente& f) {
     return falla;
 }
 
-bool EntraPrimerUsuario(QDialog& d) {
-    auto* login = dynamic_cast<frmLogin*>(&d);
-    if (!login) return false;
-    login->Listo = true;
-    login->ElUsuario = 1;
-    return true;
-}
 
-void TodosLosDerechos() {
-    Sesión.UsuarioActual = 1;
-    Sesión.PuedePesarManual = Sesión.PuedeFacturarLocal = Sesión.PuedeAnularPedidoPesado = true;
-    Sesión.PuedeAnularPedidoFacturado = Sesión.PuedeReactivarPedidos = Sesión.PuedeVerOperLocales = true;
-    Sesión.PuedeCobrar = Sesión.PuedeImprimirLocales = Sesión.PuedeVerLocalesMonitor = true;
-    Sesión.PuedeEliminarRecepcion = Sesión.PuedeModificarUbicación = Sesión.PuedeCambiarMaterialRecep = true;
-}
 
 const QString kCliente = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
 const QDateTime kAhora(QDate(2024, 12, 28), QTime(10, 30));
@@ -212,15 +199,7 @@ struct Entorno {
     RelojFijo reloj{kAhora};
     int cliente = 0;
     Entorno() {
-        LimpiarRegistro();
-        RegistrarPedidos();
-        RegistrarPesaje();
-        RegistrarRecepciones();
-        RegistrarFacturación();
-        RegistrarCuentasPorCobrar();
-        RegistrarReportes();
-        RegistrarMaestros();
-        RegistrarAdministración();
+        RegistrarTodasLasVentanas();
         cliente = AgregarCliente({.nombre = kCliente});
         const int producto = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CONCENTRADO PARA POLLOS DE ENGORDE FASE FINAL 40 KG")});
         const int chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));

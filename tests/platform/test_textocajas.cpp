@@ -131,6 +131,14 @@ private slots:
         v.Activar();
         v.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&v));
+        // A message or another window takes the focus for a moment, and gives it back.
+        auto unMomentoFuera = [&v] {
+            QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(v.nombre, &fuera);
+            QFocusEvent dentro(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(v.nombre, &dentro);
+            QTest::qWait(20);
+        };
         if (paso == QStringLiteral("tecleo en mayúsculas"))
             QObject::connect(v.nombre, &QLineEdit::textEdited, v.nombre, [&v](const QString& t) {
                 if (t != t.toUpper()) v.nombre->setText(t.toUpper());
@@ -142,11 +150,7 @@ private slots:
             v.nombre->setFocus();
             v.nombre->setText(largo);
             if (paso == QStringLiteral("vuelvo de un diálogo")) {
-                QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-                QApplication::sendEvent(v.nombre, &fuera);
-                QFocusEvent dentro(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-                QApplication::sendEvent(v.nombre, &dentro);
-                QTest::qWait(20);
+                unMomentoFuera();
             }
         } else if (paso == QStringLiteral("tab")) {
             v.nombre->setText(largo);
@@ -160,11 +164,7 @@ private slots:
             QTest::qWait(20);
             QCOMPARE(v.nombre->text(), paso == QStringLiteral("tecleo en mayúsculas") ? largo : largo.toLower());
             if (paso == QStringLiteral("tecleo y mensaje")) {
-                QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-                QApplication::sendEvent(v.nombre, &fuera);
-                QFocusEvent dentro(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
-                QApplication::sendEvent(v.nombre, &dentro);
-                QTest::qWait(20);
+                unMomentoFuera();
             } else if (paso == QStringLiteral("tecleo y salgo")) {
                 v.nota->setFocus(Qt::TabFocusReason);
             }
