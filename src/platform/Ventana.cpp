@@ -52,7 +52,9 @@ protected:
         if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
             auto* w = static_cast<QWidget*>(objeto);
             if (SeColoca(w) && !static_cast<QShowEvent*>(evento)->spontaneous()) {
-                ColocoVentana(w);
+                // A dialog that did not place itself is centred on its owner by
+                // Qt as it handles this event: placed once that is done.
+                if (!qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)) ColocoVentana(w);
                 // The manager frames the window a moment after it is shown: its
                 // real frame is placed again (a few looks, then no more).
                 QPointer<QWidget> viva(w);
