@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QTimer>
 
 namespace {
 
@@ -16,10 +17,14 @@ public:
         setObjectName(QStringLiteral("GuardaNombre"));
         caja->installEventFilter(this);
         // What the user types or pastes (edited, announced before the change)
-        // keeps its cursor; a text the program sets shows from its start.
-        QObject::connect(caja, &QLineEdit::textEdited, this, [this] { editado_ = true; });
+        // keeps its cursor; a text the program sets shows from its start,
+        // focus or not, unless it answers a key of the user's in the box.
+        QObject::connect(caja, &QLineEdit::textEdited, this, [this] {
+            editado_ = true;
+            tecleado_ = true;
+        });
         QObject::connect(caja, &QLineEdit::textChanged, this, [this] {
-            if (!editado_ && !caja_->hasFocus()) caja_->setCursorPosition(0);
+            if (!editado_ && !tecla_) caja_->setCursorPosition(0);
             editado_ = false;
             Ayuda();
         });
@@ -49,12 +54,46 @@ protected:
             case QEvent::StyleChange:
                 Ayuda();
                 break;
+            case QEvent::KeyPress:
+            case QEvent::InputMethod:
+                // While the box handles the key, a text set in answer to it keeps the cursor.
+                if (!tecla_) {
+                    tecla_ = true;
+                    QTimer::singleShot(0, this, [this] { tecla_ = false; });
+                }
+                break;
+            case QEvent::FocusIn: {
+                const auto* foco = dynamic_cast<QFocusEvent*>(evento);
+                const Qt::FocusReason r = foco ? foco->reason() : Qt::OtherFocusReason;
+                // Back from a message or a popup, the typing goes on where it was.
+                if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) {
+                    if (tecleado_) break;
+                } else {
+                    tecleado_ = false;
+                }
+                // A click puts the cursor where it was clicked.
+                if (r == Qt::MouseFocusReason) break;
+                // Entered with the keyboard the box selects its whole text and
+                // shows its end: the name shows from its start, still selected.
+                QTimer::singleShot(0, this, [this] {
+                    if (!caja_->hasFocus() || tecleado_) return;
+                    const int n = int(caja_->text().size());
+                    if (caja_->hasSelectedText() && caja_->selectedText().size() == n)
+                        caja_->setSelection(n, -n);
+                    else if (!caja_->hasSelectedText())
+                        caja_->setCursorPosition(0);
+                });
+                break;
+            }
             case QEvent::FocusOut: {
                 // A bare focus-out (sent by code, not by Qt) counts as an ordinary one.
                 const auto* foco = dynamic_cast<QFocusEvent*>(evento);
                 const Qt::FocusReason r = foco ? foco->reason() : Qt::OtherFocusReason;
                 // A message or a popup takes the focus for a moment: the typing goes on where it was.
-                if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) caja_->setCursorPosition(0);
+                if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+                    caja_->setCursorPosition(0);
+                    tecleado_ = false;
+                }
                 break;
             }
             default:
@@ -69,6 +108,8 @@ private:
     QString propia_;
     QString puesta_;
     bool editado_ = false;
+    bool tecla_ = false;     // a key of the user's is being handled by the box
+    bool tecleado_ = false;  // the user typed in the box since it took the focus
 };
 
 GuardaNombre* Guarda(QLineEdit* caja) {

@@ -80,6 +80,18 @@ bool FormatoNúmero(const QString& formato) {
     return !formato.isEmpty() && (formato[0] == QLatin1Char('#') || formato[0] == QLatin1Char('0'));
 }
 
+// A text made of figures (a cheque or transfer reference, a number kept as
+// text): printed whole like any number, never cut with "…".
+bool TextoDeCifras(const QString& t) {
+    bool cifra = false;
+    for (const QChar c : t) {
+        if (c.isDigit()) cifra = true;
+        else if (c != QLatin1Char('.') && c != QLatin1Char(',') && c != QLatin1Char('-') && c != QLatin1Char('/') && c != QLatin1Char(' '))
+            return false;
+    }
+    return cifra;
+}
+
 // Two values of a group field are the same group when their texts are.
 bool MismoValor(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() == b.isNull();
@@ -437,7 +449,7 @@ private:
         case TipoElemento::Campo: {
             const QVariant& v = Valor(c.fila, e.campo);
             t.texto = FormateoValor(v, e.formato);
-            t.número = EsNúmero(v) || FormatoNúmero(e.formato);
+            t.número = EsNúmero(v) || FormatoNúmero(e.formato) || TextoDeCifras(t.texto);
             break;
         }
         default:
@@ -481,7 +493,7 @@ private:
                 t.caja = QRectF(x0 + col.x + 0.8, c.y, std::max(0.0, col.ancho - 1.6), alto);
                 const QVariant& v = Valor(c.fila, col.campo);
                 t.texto = FormateoValor(v, col.formato);
-                t.número = EsNúmero(v) || FormatoNúmero(col.formato);
+                t.número = EsNúmero(v) || FormatoNúmero(col.formato) || TextoDeCifras(t.texto);
                 t.fuente = d.fuente;
                 t.alineación = col.alineación;
                 if (col.ajustar) {

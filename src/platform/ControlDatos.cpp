@@ -11,7 +11,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QToolButton>
+#include <QToolTip>
 #include <sqlite3.h>
 
 namespace {
@@ -609,11 +611,47 @@ public:
     QMetaObject::Connection conexión;
 };
 
+namespace {
+
+// The list lays out every row at one size (long lists lay out at once): that
+// of its widest row, so a long name is reached by scrolling sideways.
+class DelegadoLista : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& op, const QModelIndex& i) const override {
+        const QModelIndex ancha = i.model() ? i.model()->index(másAncha, 0) : QModelIndex();
+        return QStyledItemDelegate::sizeHint(op, ancha.isValid() ? ancha : i);
+    }
+    int másAncha = 0;
+};
+
+}  // namespace
+
 ListaEnlazada::ListaEnlazada(QWidget* parent) : QListView(parent), modelo_(new ModeloFilasDatos(this)) {
     setModel(modelo_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setUniformItemSizes(true);
+    setTextElideMode(Qt::ElideNone);
+    setItemDelegate(new DelegadoLista(this));
+}
+
+bool ListaEnlazada::viewportEvent(QEvent* e) {
+    // A name the list cannot show whole is its row's tooltip, above the list's own.
+    if (e->type() == QEvent::ToolTip) {
+        auto* ayuda = static_cast<QHelpEvent*>(e);
+        const QModelIndex i = indexAt(ayuda->pos());
+        if (i.isValid()) {
+            const QString nombre = i.data().toString();
+            const QRect r = visualRect(i);
+            const int margen = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+            if (r.left() < 0 || r.left() + fontMetrics().horizontalAdvance(nombre) + margen > viewport()->width()) {
+                QToolTip::showText(ayuda->globalPos(), toolTip().isEmpty() ? nombre : nombre + QLatin1Char('\n') + toolTip(), viewport(), r);
+                return true;
+            }
+        }
+    }
+    return QListView::viewportEvent(e);
 }
 
 void ListaEnlazada::SetRowSource(ControlDatos* fuente) {
@@ -626,7 +664,21 @@ void ListaEnlazada::SetListField(const QString& campo) {
     ReFill();
 }
 
-void ListaEnlazada::ReFill() { modelo_->Reiniciar(); }
+void ListaEnlazada::ReFill() {
+    // The widest entry sizes every row: measured once per fill.
+    int másAncha = 0;
+    int ancho = -1;
+    const QFontMetrics fm = fontMetrics();
+    for (int f = 0; f < modelo_->rowCount(); ++f) {
+        const int a = fm.horizontalAdvance(modelo_->data(modelo_->index(f), Qt::DisplayRole).toString());
+        if (a > ancho) {
+            ancho = a;
+            másAncha = f;
+        }
+    }
+    static_cast<DelegadoLista*>(itemDelegate())->másAncha = másAncha;
+    modelo_->Reiniciar();
+}
 
 QString ListaEnlazada::Text() const { return currentIndex().isValid() ? currentIndex().data().toString() : QString(); }
 

@@ -235,6 +235,8 @@ private:
 class ModeloFilasDatos;
 
 // A list of one field of every row of a data control (the data-bound list).
+// Rows are as wide as the widest name, so the list scrolls sideways to it;
+// a name the list cuts shows whole in its row's tooltip.
 class ListaEnlazada : public QListView {
     Q_OBJECT
 public:
@@ -255,6 +257,7 @@ signals:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 
 private:
     ModeloFilasDatos* modelo_;

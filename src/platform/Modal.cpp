@@ -2,6 +2,13 @@
 
 #include "platform/Ventana.h"
 
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
+
 namespace {
 ManejadorModal& Manejador() {
     static ManejadorModal m;
@@ -9,7 +16,88 @@ ManejadorModal& Manejador() {
 }
 }  // namespace
 
+FrenteAlCerrar::FrenteAlCerrar(QWidget* dueño) {
+    if (!dueño) dueño = QApplication::activeWindow();
+    if (!dueño) return;
+    ventana_ = dueño->window();
+    for (QWidget* w = dueño; w && !w->isWindow(); w = w->parentWidget())
+        if (auto* m = qobject_cast<QMdiSubWindow*>(w)) {
+            hija_ = m;
+            break;
+        }
+    // Owned by the main window itself (a message): the child window in front before it.
+    if (auto* principal = qobject_cast<QMainWindow*>(ventana_.data()); principal && !hija_)
+        if (auto* área = qobject_cast<QMdiArea*>(principal->centralWidget())) hija_ = área->activeSubWindow();
+}
+
+namespace {
+
+// True once the window that opened a dialog is in front again: active, and
+// its child window the main window's active one with the focus in it.
+bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& hija) {
+    // A window of its own is brought back by the manager (the dialog is its
+    // transient); a child window of the main window is the program's to bring back.
+    if (!ventana || !ventana->isVisible() || !hija) return true;
+    // Another dialog the window opened since is the one in front.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != ventana) return true;
+    bool hecho = true;
+    // The child window that opened the dialog is the main window's active one,
+    // and the focus goes back into it (given when the manager activates the
+    // main window again, not to a widget of another child window).
+    if (hija->isVisible() && hija->mdiArea()) {
+        if (hija->mdiArea()->activeSubWindow() != hija) hija->mdiArea()->setActiveSubWindow(hija);
+        QWidget* w = hija->widget();
+        if (w && !w->isAncestorOf(ventana->focusWidget())) {
+            // A window disabled while its dialog was up takes the focus once enabled again.
+            if (w->isEnabled()) (w->focusWidget() ? w->focusWidget() : w)->setFocus(Qt::OtherFocusReason);
+            hecho = w->isAncestorOf(ventana->focusWidget());
+        }
+    }
+    if (!ventana->isActiveWindow()) {
+        ventana->raise();
+        ventana->activateWindow();
+    }
+    return hecho && ventana->isActiveWindow() && hija->mdiArea() && hija->mdiArea()->activeSubWindow() == hija;
+}
+
+// Watches, for a moment after a dialog closed, the window that opened it:
+// until the manager has activated it again and its child window has the
+// focus back (the caller may keep it disabled a while after the dialog).
+class Regreso : public QObject {
+public:
+    Regreso(QWidget* ventana, QMdiSubWindow* hija) : QObject(ventana), ventana_(ventana), hija_(hija) {
+        ventana->installEventFilter(this);
+        if (hija && hija->widget()) hija->widget()->installEventFilter(this);
+        QTimer::singleShot(0, this, [this] { Miro(); });
+        QTimer::singleShot(2000, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::WindowActivate || evento->type() == QEvent::EnabledChange)
+            QTimer::singleShot(0, this, [this] { Miro(); });
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    void Miro() {
+        if (Devuelvo(ventana_, hija_)) deleteLater();
+    }
+    QPointer<QWidget> ventana_;
+    QPointer<QMdiSubWindow> hija_;
+};
+
+}  // namespace
+
+FrenteAlCerrar::~FrenteAlCerrar() {
+    // Once the caller is done with what the dialog returned (it may focus a
+    // control of its own, or keep itself disabled a while), not before.
+    if (ventana_ && hija_) new Regreso(ventana_, hija_);
+}
+
 int MostrarModal(QDialog& dialogo) {
+    // When it closes, the window that opened it comes back to the front.
+    FrenteAlCerrar frente(dialogo.parentWidget());
     if (Manejador()) {
         // The handler gets the dialog as it is when shown: run its first activation.
         if (auto* v = qobject_cast<Ventana*>(&dialogo)) v->Activar();

@@ -3,7 +3,10 @@
 // test can stand in for the user: it gets the real dialog, fills or clicks
 // it, and returns what exec() would have returned.
 #include <QDialog>
+#include <QPointer>
 #include <functional>
+
+class QMdiSubWindow;
 
 using ManejadorModal = std::function<int(QDialog&)>;
 
@@ -11,3 +14,21 @@ using ManejadorModal = std::function<int(QDialog&)>;
 int MostrarModal(QDialog& dialogo);
 // Replaces the handler (an empty function restores exec()). Returns the old one.
 ManejadorModal FijarManejadorModal(ManejadorModal manejador);
+
+// Held while a dialog is shown: when it ends, a child window of the main
+// window that opened it (`dueño`, or the active window when there is no
+// owner) is the main window's active child again, with the focus, once the
+// window manager has activated the main window, not an older child window
+// that held the main window's focus before (a window of its own is brought
+// back by the manager, whose transient the dialog is).
+class FrenteAlCerrar {
+public:
+    explicit FrenteAlCerrar(QWidget* dueño);
+    ~FrenteAlCerrar();
+    FrenteAlCerrar(const FrenteAlCerrar&) = delete;
+    FrenteAlCerrar& operator=(const FrenteAlCerrar&) = delete;
+
+private:
+    QPointer<QWidget> ventana_;
+    QPointer<QMdiSubWindow> hija_;
+};

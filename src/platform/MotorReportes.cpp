@@ -519,6 +519,11 @@ QString TextoSinImpresora() {
     return QStringLiteral("No hay una impresora instalada en este equipo: el documento no se imprimió.");
 }
 
+QString TextoPdfEscrito(const QString& ruta) {
+    return QStringLiteral("Listo. Se guardó el documento en el archivo \"%1\" con éxito.")
+        .arg(QDir::toNativeSeparators(QFileInfo(ruta).absoluteFilePath()));
+}
+
 namespace {
 
 // Without a progress callback, a window whose "Cancelar" stops the output

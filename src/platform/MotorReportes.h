@@ -100,6 +100,9 @@ ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, 
 // printer (kSinImpresora).
 QString TextoSinImpresora();
 
+// What the clerk is told once a document was written to a file: its full name.
+QString TextoPdfEscrito(const QString& ruta);
+
 // What a run was asked and what it read, as a test sink sees it.
 struct CorridaReporte {
     QString plantilla;  // ReportFileName as given

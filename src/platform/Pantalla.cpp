@@ -2,6 +2,7 @@
 
 #include "platform/Letra.h"
 #include "platform/Mensajes.h"
+#include "platform/Modal.h"
 #include "platform/MotorReportes.h"
 #include "platform/VistaPreviaReporte.h"
 
@@ -15,12 +16,14 @@ public:
     void Mostrar(const QString& texto, const QString& titulo) override {
         QMessageBox caja(QMessageBox::NoIcon, titulo, TextoVisible(texto), QMessageBox::Ok,
                          QApplication::activeWindow());
+        FrenteAlCerrar frente(caja.parentWidget());
         caja.exec();
     }
     int Preguntar(const QString& texto, const QString& titulo) override {
         QMessageBox caja(QMessageBox::Question, titulo, TextoVisible(texto),
                          QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         caja.setDefaultButton(QMessageBox::Yes);
+        FrenteAlCerrar frente(caja.parentWidget());
         return caja.exec() == QMessageBox::Yes ? vbYes : vbNo;
     }
 };

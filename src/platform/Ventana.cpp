@@ -9,9 +9,112 @@
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
+
+namespace {
+
+// The program's main window while it is shown, with its menu bar.
+QMainWindow* Principal(const QWidget* salvo) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* m = qobject_cast<QMainWindow*>(w);
+        if (m && m != salvo && m->isVisible() && !m->isMinimized()) return m;
+    }
+    return nullptr;
+}
+
+// The frame the window manager puts around a window: the real one once the
+// window is framed; before, that of the main window, which the same manager
+// framed (its title bar, and at least a border of one pixel).
+QMargins Marco(const QWidget* w, const QMainWindow* principal) {
+    if (const QWindow* v = w->windowHandle(); v && !v->frameMargins().isNull()) return v->frameMargins();
+    if (!principal || !principal->windowHandle()) return {};
+    const QMargins m = principal->windowHandle()->frameMargins();
+    if (m.isNull()) return {};
+    const int borde = std::max({1, m.left(), m.right(), m.bottom()});
+    return QMargins(borde, std::max(m.top(), borde), borde, borde);
+}
+
+bool SeColoca(const QWidget* w) {
+    if (!w->isWindow() || qobject_cast<const QMainWindow*>(w)) return false;
+    const Qt::WindowType tipo = w->windowType();
+    if (tipo != Qt::Window && tipo != Qt::Dialog) return false;
+    return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+// Places every top-level window of the program as it is shown, and again
+// once the window manager has framed it.
+class VigíaColocación : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show && objeto->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(objeto);
+            if (SeColoca(w) && !static_cast<QShowEvent*>(evento)->spontaneous()) {
+                // A dialog that did not place itself is centred on its owner by
+                // Qt as it handles this event: placed once that is done.
+                if (!qobject_cast<QDialog*>(w) || w->testAttribute(Qt::WA_Moved)) ColocoVentana(w);
+                // The manager frames the window a moment after it is shown: its
+                // real frame is placed again (a few looks, then no more).
+                QPointer<QWidget> viva(w);
+                for (int ms : {0, 60, 200, 500, 1200})
+                    QTimer::singleShot(ms, w, [viva] {
+                        if (viva && viva->isVisible()) ColocoVentana(viva);
+                    });
+            }
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+};
+
+}  // namespace
+
+void VigiloColocación() {
+    static QPointer<VigíaColocación> vigía;
+    if (vigía || !qApp) return;
+    vigía = new VigíaColocación(qApp);
+    qApp->installEventFilter(vigía);
+}
+
+void ColocoVentana(QWidget* w) {
+    if (!w || !SeColoca(w)) return;
+    const QScreen* pantalla = w->screen();
+    if (!pantalla) return;
+    QMainWindow* principal = Principal(w);
+    const QRect libre = pantalla->availableGeometry();
+    const QMargins m = Marco(w, principal);
+    const QRect cliente = w->geometry();
+    const QRect marco = cliente.marginsAdded(m);
+    QPoint p = marco.topLeft();
+    // The main window's work area starts below its menu bar: a window
+    // placed higher opens at that point of the work area instead.
+    int techo = libre.top();
+    if (principal) {
+        if (const QWidget* menú = principal->menuWidget(); menú && menú->isVisible())
+            techo = std::max(techo, menú->mapToGlobal(QPoint(0, menú->height())).y());
+        if (marco.top() < techo)
+            p = QPoint(p.x(), techo + std::max(0, p.y() - libre.top()));
+    }
+    // Whole inside the screen's free area and below the menu bar where it fits.
+    p.setX(std::max(libre.left(), std::min(p.x(), libre.right() + 1 - marco.width())));
+    p.setY(std::max(techo, std::min(p.y(), libre.bottom() + 1 - marco.height())));
+    if (p.y() + marco.height() > libre.bottom() + 1) {
+        // Taller than the room below the menu bar: made shorter where it can
+        // be; otherwise whole on the screen, its buttons in reach.
+        const int alto = libre.bottom() + 1 - p.y() - m.top() - m.bottom();
+        if (w->minimumHeight() <= alto) {
+            w->setGeometry(QRect(p + QPoint(m.left(), m.top()), QSize(cliente.width(), alto)));
+            return;
+        }
+        p.setY(std::max(libre.top(), libre.bottom() + 1 - marco.height()));
+    }
+    if (p != marco.topLeft()) w->setGeometry(QRect(p + QPoint(m.left(), m.top()), cliente.size()));
+}
 
 Ventana::Ventana(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
+    VigiloColocación();
 }
 
 void Ventana::Activar() {
@@ -27,7 +130,6 @@ void Ventana::Activar() {
 
 void Ventana::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
-    if (isWindow() && !e->spontaneous()) ColocoEnPantalla();
     if (!activada_) {
         QPointer<Ventana> yo(this);
         QTimer::singleShot(0, this, [yo] {
@@ -42,29 +144,6 @@ void Ventana::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
-}
-
-void Ventana::ColocoEnPantalla() {
-    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
-    const QScreen* pantalla = screen();
-    if (!pantalla) return;
-    const QRect libre = pantalla->availableGeometry();
-    const QRect marco = frameGeometry();
-    QPoint p = marco.topLeft();
-    // A window placed at a point of its own opens at that point of the main
-    // window's work area, clear of its menu and tool bars.
-    auto* dueño = parentWidget() ? qobject_cast<QMainWindow*>(parentWidget()->window()) : nullptr;
-    if (dueño && dueño->isVisible() && dueño->centralWidget()) {
-        QRect trabajo(dueño->centralWidget()->mapToGlobal(QPoint(0, 0)), dueño->centralWidget()->size());
-        if (const QWidget* menú = dueño->menuWidget(); menú && menú->isVisible())
-            trabajo.setTop(std::max(trabajo.top(), menú->mapToGlobal(QPoint(0, menú->height())).y()));
-        if (marco.top() < trabajo.top())
-            p = trabajo.topLeft() + QPoint(std::max(0, p.x() - libre.left()), std::max(0, p.y() - libre.top()));
-    }
-    // Whole inside the screen's free area where it fits, its title bar always in sight.
-    p.setX(std::max(libre.left(), std::min(p.x(), libre.right() + 1 - marco.width())));
-    p.setY(std::max(libre.top(), std::min(p.y(), libre.bottom() + 1 - marco.height())));
-    if (p != marco.topLeft()) move(p);
 }
 
 void Ventana::CentroEnPantalla() {

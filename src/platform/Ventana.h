@@ -3,6 +3,15 @@
 // as a child of the main window, with one hook for its first activation.
 #include <QDialog>
 
+// A top-level window as it is shown, with the frame the window manager puts
+// around it: whole inside the screen's free area and clear of the main
+// window's menu bar (a window placed higher opens at that point of the main
+// window's work area; one Qt centres on its owner stays). Runs for every
+// window and dialog the program shows once VigiloColocación has run (the
+// first Ventana runs it), again when the manager has framed the window.
+void ColocoVentana(QWidget* ventana);
+void VigiloColocación();
+
 class Ventana : public QDialog {
     Q_OBJECT
 public:
@@ -35,11 +44,6 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    // A top-level window as it is shown: inside the screen's free area, and a
-    // window of the main window that placed itself at a point, at that point
-    // of the main window's work area (a window Qt centres on its owner stays).
-    void ColocoEnPantalla();
-
     bool activada_ = false;
     bool vistaPrevia_ = false;
 };

@@ -143,6 +143,9 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
         // writer from the rows and pages of this run.
         const ResultadoReporte r = ImprimoTrabajo(*d_->trabajo, impresora, {}, this);
         if (!r.Bien()) MsgBox(r.descripción);
+        // A document written to a file: the clerk is told where, by the file's full name.
+        else if (impresora.outputFormat() == QPrinter::PdfFormat && !impresora.outputFileName().isEmpty())
+            MsgBox(TextoPdfEscrito(impresora.outputFileName()));
     });
 
     // Inside the screen's free area, at most 900 x 1000.
@@ -242,6 +245,13 @@ public:
         ventana.reset(v);
         v->setObjectName(QStringLiteral("AvanceImpresión"));
         v->setWindowTitle(trabajo.título);
+        // Wide enough for its whole title beside the manager's buttons.
+        QFont letraTítulo = v->font();
+        letraTítulo.setBold(true);
+        letraTítulo.setPointSizeF(letraTítulo.pointSizeF() + 2);
+        const int anchoTítulo = QFontMetrics(letraTítulo).horizontalAdvance(trabajo.título) + 160;
+        const int anchoPantalla = v->screen() ? v->screen()->availableGeometry().width() - 40 : anchoTítulo;
+        v->setMinimumWidth(std::min(std::max(v->sizeHint().width(), anchoTítulo), anchoPantalla));
         v->setWindowModality(Qt::WindowModal);
         v->setMinimumDuration(500);
         // The window is brought up to date every few hundredths of a second, not

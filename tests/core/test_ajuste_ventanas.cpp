@@ -39,6 +39,7 @@
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "support/Ventanas.h"
 #include "reports/MonitorRomana.h"
 #include "reports/frmMonitorRomana.h"
 #include "reports/frmParametros.h"
@@ -420,15 +421,7 @@ struct Entorno {
     MensajesGuionados mensajes;
     RelojFijo reloj{kAhora};
     Entorno() {
-        LimpiarRegistro();
-        RegistrarPedidos();
-        RegistrarPesaje();
-        RegistrarRecepciones();
-        RegistrarFacturación();
-        RegistrarCuentasPorCobrar();
-        RegistrarReportes();
-        RegistrarMaestros();
-        RegistrarAdministración();
+        RegistrarTodasLasVentanas();
         cliente = SiembroDatos();
         CopioPlantillas();
     }
@@ -436,13 +429,6 @@ struct Entorno {
     ~Entorno() { LimpiarRegistro(); }
 };
 
-void TodosLosDerechos() {
-    Sesión.UsuarioActual = 1;
-    Sesión.PuedePesarManual = Sesión.PuedeFacturarLocal = Sesión.PuedeAnularPedidoPesado = true;
-    Sesión.PuedeAnularPedidoFacturado = Sesión.PuedeReactivarPedidos = Sesión.PuedeVerOperLocales = true;
-    Sesión.PuedeCobrar = Sesión.PuedeImprimirLocales = Sesión.PuedeVerLocalesMonitor = true;
-    Sesión.PuedeEliminarRecepcion = Sesión.PuedeModificarUbicación = Sesión.PuedeCambiarMaterialRecep = true;
-}
 
 // The main window shown with every right and the menu entry `entrada`
 // chosen, as the clerk opens a child window.
@@ -516,14 +502,6 @@ QStringList TextosEnInglés(QWidget* diálogo) {
 }
 
 
-// The login of the scripted dialogs: the first account enters.
-bool EntraPrimerUsuario(QDialog& d) {
-    auto* login = dynamic_cast<frmLogin*>(&d);
-    if (!login) return false;
-    login->Listo = true;
-    login->ElUsuario = 1;
-    return true;
-}
 
 }  // namespace
 
@@ -1037,7 +1015,8 @@ private slots:
     // With HALVENDA_CAPTURAS naming a folder and a real display (Xvfb and a
     // window manager at 1366 × 768), the whole screen as the clerk sees it,
     // window frames included: the reception register, the client window,
-    // the grid viewer over the database tool and the print dialog.
+    // the grid viewer over the database tool and the print dialog; and the
+    // main window after the first account's second login, a menu open.
     void capturasDePantalla() {
         const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
         if (carpeta.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("sin pantalla ni carpeta de capturas");
@@ -1063,6 +1042,16 @@ private slots:
         frmMain principal;
         principal.showMaximized();
         QTest::qWait(500);
+        // The main window after the first account's second login, its "Despacho" menu open.
+        principal.Entrada(QStringLiteral("mnuCerrarSesion"))->trigger();
+        QTest::qWait(300);
+        for (QAction* a : principal.menuBar()->actions())
+            if (a->menu() && SinAtajo(a->text()) == QLatin1String("Despacho")) {
+                principal.menuBar()->setActiveAction(a);
+                pantalla(QStringLiteral("ventana-principal.png"));
+                a->menu()->hide();
+            }
+        QTest::qWait(200);
         TodosLosDerechos();
         auto abro = [&](const char* entrada) {
             principal.Entrada(QString::fromUtf8(entrada))->setEnabled(true);

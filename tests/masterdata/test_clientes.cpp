@@ -10,11 +10,14 @@
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QToolTip>
 #include <QtTest>
 
 namespace {
@@ -521,6 +524,42 @@ private slots:
         QCOMPARE(nombre->text(), QStringLiteral("d`a"));
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
         QCOMPARE(CampoCliente(QStringLiteral("d`a"), "PorcentDesc01").toDouble(), 12.5);
+    }
+
+    // A 60-character name listed after short ones (the list sizes its rows
+    // by its widest entry, not its first): reached whole by scrolling the
+    // list sideways, and its row's tooltip is the whole name, above the
+    // list's own hint; a name the list shows whole keeps that hint alone.
+    void nombreLargoEntero() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const QString largo = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
+        QCOMPARE(largo.size(), 60);
+        AgregarCliente({.nombre = QStringLiteral("ANA"), .codCli = QStringLiteral("C1")});
+        AgregarCliente({.nombre = QStringLiteral("BETO"), .codCli = QStringLiteral("C2")});
+        AgregarCliente({.nombre = largo, .codCli = QStringLiteral("C3")});
+        auto w = Abro();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        ListaEnlazada* lista = w->DBList1;
+        QCOMPARE(Lista(*w).last(), largo);
+        const QModelIndex fila = lista->model()->index(2, 0);
+        const int ancho = lista->fontMetrics().horizontalAdvance(largo);
+        QVERIFY2(ancho > lista->viewport()->width(), "la lista ya muestra el nombre entero");
+        // Sideways: the last character comes into sight.
+        lista->horizontalScrollBar()->setValue(lista->horizontalScrollBar()->maximum());
+        QVERIFY(lista->visualRect(fila).left() + ancho <= lista->viewport()->width());
+        lista->horizontalScrollBar()->setValue(0);
+        // The tooltip of the long name's row, and of a short one's.
+        auto ayuda = [&](int f) {
+            const QRect r = lista->visualRect(lista->model()->index(f, 0));
+            QHelpEvent evento(QEvent::ToolTip, r.center(), lista->viewport()->mapToGlobal(r.center()));
+            if (!QApplication::sendEvent(lista->viewport(), &evento)) return lista->toolTip();
+            return QToolTip::text();
+        };
+        QCOMPARE(ayuda(2), largo + QStringLiteral("\nHaga click para ubicar el registro"));
+        QCOMPARE(ayuda(0), QStringLiteral("Haga click para ubicar el registro"));
+        QToolTip::hideText();
     }
 };
 

@@ -433,6 +433,115 @@ private slots:
         }
     }
 
+    // The receivables detail that reports 26, 29 and 31 print: each
+    // payment's reference, bank and medium printed whole at the longest
+    // values the files hold, composed by the engine: a reference of 20
+    // digits, the longest bank names, the texts the postings write in
+    // place of a bank. A text on one line fits its box at its font (a
+    // figure the engine would shrink fails too); a wrapped one fits its
+    // box's width word by word and the row's height.
+    void referenciasEnteras() {
+        const QString plantilla = QStringLiteral("repmodpedidoscxcdetalle.rpt");
+        const PlantillaReporte p = CargoPlantilla(qEnvironmentVariable("HALVENDA_FUENTES") + QStringLiteral("/templates/") + plantilla);
+        g_plantilla = plantilla;
+        // Reference and bank of a payment, as the postings store them.
+        const QList<QPair<QString, QString>> abonos = {
+            {QStringLiteral("89085379571234567890"), QStringLiteral("VENEZOLANO DE CRÉDITO")},
+            {QStringLiteral("8908537957"), QStringLiteral("PROVINCIAL")},
+            {QStringLiteral("0"), QStringLiteral("EFECTIVO")},
+            {QStringLiteral("12345678"), QStringLiteral("BANCO NACIONAL DE CRÉDITO")},
+            {QStringLiteral("123456789012"), QStringLiteral("BICENTENARIO")},
+            {QStringLiteral("NC: 12345678901234567890"), QStringLiteral("Descuento")},
+            {QStringLiteral("Abono Previo:  123456"), QStringLiteral("Código  123456")},
+            {QStringLiteral("20241200001234"), QStringLiteral("Ret IVA   75%")},
+            {QStringLiteral("0412-555.12.34"), QStringLiteral("INTERNACIONAL")},
+        };
+        const QStringList columnas{QStringLiteral("Registro"),       QStringLiteral("Cuenta"),          QStringLiteral("Fecha"),
+                                   QStringLiteral("CampoTexto01"),   QStringLiteral("CampoTexto03"),    QStringLiteral("CampoTexto04"),
+                                   QStringLiteral("CampoTexto05"),   QStringLiteral("CampoTexto06"),    QStringLiteral("Doble01"),
+                                   QStringLiteral("Doble04"),        QStringLiteral("Doble05"),         QStringLiteral("Doble06"),
+                                   QStringLiteral("Doble07"),        QStringLiteral("CampoTextoEsp01"), QStringLiteral("CampoTextoEsp02"),
+                                   QStringLiteral("CampoTextoEsp03")};
+        DatosReporte datos;
+        datos.filas.FijoColumnas(columnas);
+        int registro = 0;
+        for (const auto& [referencia, banco] : abonos) {
+            ++registro;
+            QVariant fila[] = {registro, 1, QDate(2099, 12, 28), kNombre, QStringLiteral("00000001"), QStringLiteral("12345678"),
+                               QStringLiteral("12345678"), QStringLiteral("V"), registro == 1 ? QVariant(kMonto) : QVariant(),
+                               kMonto, -kMonto, -kMonto, 0.0, QDate(2099, 12, 28), referencia, banco};
+            datos.filas.Agrego(fila);
+        }
+        datos.momento = QDateTime(QDate(2099, 12, 28), QTime(23, 58));
+        const QVector<PáginaReporte> páginas = CompongoReporte(p, datos);
+        QVERIFY(!páginas.isEmpty());
+        QStringList faltas;
+        QSet<QString> vistos;
+        for (const PáginaReporte& página : páginas)
+            for (const TrazoReporte& t : página.trazos) {
+                bool nuestro = false;
+                for (const auto& [referencia, banco] : abonos) nuestro = nuestro || t.texto == referencia || t.texto == banco;
+                if (t.tipo != TrazoReporte::Texto || !nuestro) continue;
+                vistos << t.texto;
+                if (!t.ajustar) {
+                    if (const double ancho = AnchoMm(t.texto, t.fuente); ancho > t.caja.width())
+                        faltas << QStringLiteral("\"%1\" mide %2 mm en una caja de %3 mm").arg(t.texto).arg(ancho, 0, 'f', 1).arg(t.caja.width(), 0, 'f', 1);
+                    continue;
+                }
+                // Wrapped: each word on a line of the box, every line inside the row.
+                for (const QString& palabra : t.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    if (const double ancho = AnchoMm(palabra, t.fuente); ancho > t.caja.width())
+                        faltas << QStringLiteral("\"%1\" de \"%2\" mide %3 mm en una caja de %4 mm")
+                                      .arg(palabra, t.texto).arg(ancho, 0, 'f', 1).arg(t.caja.width(), 0, 'f', 1);
+                FuenteReporte sinAchicar = t.fuente;
+                sinAchicar.tamaño = std::max(t.fuente.tamaño, kLetraMínimaAjuste);
+                if (!CabeAjustado(t.texto, sinAchicar, t.caja.size()))
+                    faltas << QStringLiteral("\"%1\" no cabe en %2 x %3 mm").arg(t.texto).arg(t.caja.width(), 0, 'f', 1).arg(t.caja.height(), 0, 'f', 1);
+            }
+        QCOMPARE(vistos.size(), 2 * abonos.size());
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        // With HALVENDA_MUESTRAS set the page is written there (cxc-referencias-largas.pdf).
+        if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty()) {
+            QPdfWriter pdf(carpeta + QStringLiteral("/cxc-referencias-largas.pdf"));
+            pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, QMarginsF(0, 0, 0, 0)));
+            pdf.setResolution(600);
+            QString error;
+            QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
+        }
+    }
+
+    // A text of figures kept as text (a reference) is a figure to the
+    // engine: it shrinks where its box is narrow, and is never cut with "…".
+    void textoDeCifrasNuncaSeCorta_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("cifra");
+        QTest::newRow("referencia") << "89085379571234567890" << true;
+        QTest::newRow("teléfono") << "0412-555.12.34" << true;
+        QTest::newRow("fecha") << "28/12/2099" << true;
+        QTest::newRow("banco") << "PROVINCIAL" << false;
+        QTest::newRow("nota de crédito") << "NC: 12345678" << false;
+        QTest::newRow("sin cifras") << "-" << false;
+        QTest::newRow("vacío") << "" << false;
+    }
+    void textoDeCifrasNuncaSeCorta() {
+        QFETCH(QString, texto);
+        QFETCH(bool, cifra);
+        const PlantillaReporte p = CargoPlantilla(qEnvironmentVariable("HALVENDA_FUENTES") + QStringLiteral("/templates/repabonctaxcobrarper.rpt"));
+        DatosReporte datos;
+        datos.filas.FijoColumnas({QStringLiteral("Fecha"), QStringLiteral("Cheque"), QStringLiteral("Monto")});
+        QVariant fila[] = {QDate(2099, 12, 28), texto, 1.0};
+        datos.filas.Agrego(fila);
+        const QVector<PáginaReporte> páginas = CompongoReporte(p, datos);
+        QVERIFY(!páginas.isEmpty());
+        bool visto = texto.isEmpty();
+        for (const TrazoReporte& t : páginas[0].trazos)
+            if (!texto.isEmpty() && t.texto == texto) {
+                visto = true;
+                QCOMPARE(t.número, cifra);
+            }
+        QVERIFY(visto);
+    }
+
     // Every name and address of every printed document, at its largest.
     void nombresEnteros_data() { cifrasEnteras_data(); }
     void nombresEnteros() {

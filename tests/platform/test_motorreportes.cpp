@@ -1264,7 +1264,11 @@ private slots:
         ruta = c.Ruta(QStringLiteral("vista.pdf"));
         imprimir->trigger();
         QCOMPARE(diálogos, 1);
-        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        // The clerk is told where the file went, by its full name, once.
+        const QString completo = QDir::toNativeSeparators(QFileInfo(ruta).absoluteFilePath());
+        QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Se guardó el documento en el archivo \"%1\" con éxito.").arg(completo)});
+        QCOMPARE(m.mensajes[0].count(completo), 1);
+        m.Limpiar();
         QVERIFY(QFile::exists(ruta));
         QCOMPARE(Productor(ruta), QStringLiteral("Halvenda"));
         QCOMPARE(QpdfObjeta(ruta), QString());

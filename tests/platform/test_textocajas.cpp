@@ -3,6 +3,8 @@
 #include "platform/TextoCajas.h"
 #include "platform/Ventana.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -99,6 +101,78 @@ private slots:
         v.nombre->clear();
         QTest::keyClicks(v.nombre, QStringLiteral("A\tB"));
         QVERIFY(!v.nombre->text().contains(QLatin1Char('\t')));
+    }
+
+    // A name longer than its box shows from its start whenever it is not
+    // being typed in, with the focus in the box or not; what the user types
+    // keeps its cursor, also when the window rewrites it in answer to the
+    // key, and when a message takes the focus for a moment.
+    void nombreDesdeSuInicio_data() {
+        QTest::addColumn<QString>("paso");
+        QTest::addColumn<int>("cursor");  // -1: at the end of the text
+        QTest::addColumn<bool>("todoElegido");
+        QTest::newRow("set without focus") << "fijo sin foco" << 0 << false;
+        QTest::newRow("set with focus") << "fijo con foco" << 0 << false;
+        QTest::newRow("typed") << "tecleo" << -1 << false;
+        QTest::newRow("rewritten in answer to a key") << "tecleo en mayúsculas" << -1 << false;
+        QTest::newRow("typed, then a message") << "tecleo y mensaje" << -1 << false;
+        QTest::newRow("typed, then the focus leaves") << "tecleo y salgo" << 0 << false;
+        QTest::newRow("entered with Tab") << "tab" << 0 << true;
+        QTest::newRow("back from a dialog") << "vuelvo de un diálogo" << 0 << false;
+    }
+    void nombreDesdeSuInicio() {
+        QFETCH(QString, paso);
+        QFETCH(int, cursor);
+        QFETCH(bool, todoElegido);
+        const QString largo = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
+        VentanaCajas v;
+        v.nombre->setFixedWidth(80);
+        v.show();
+        v.Activar();
+        v.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&v));
+        // A message or another window takes the focus for a moment, and gives it back.
+        auto unMomentoFuera = [&v] {
+            QFocusEvent fuera(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(v.nombre, &fuera);
+            QFocusEvent dentro(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+            QApplication::sendEvent(v.nombre, &dentro);
+            QTest::qWait(20);
+        };
+        if (paso == QStringLiteral("tecleo en mayúsculas"))
+            QObject::connect(v.nombre, &QLineEdit::textEdited, v.nombre, [&v](const QString& t) {
+                if (t != t.toUpper()) v.nombre->setText(t.toUpper());
+            });
+        if (paso == QStringLiteral("fijo sin foco")) {
+            v.nota->setFocus();
+            v.nombre->setText(largo);
+        } else if (paso == QStringLiteral("fijo con foco") || paso == QStringLiteral("vuelvo de un diálogo")) {
+            v.nombre->setFocus();
+            v.nombre->setText(largo);
+            if (paso == QStringLiteral("vuelvo de un diálogo")) {
+                unMomentoFuera();
+            }
+        } else if (paso == QStringLiteral("tab")) {
+            v.nombre->setText(largo);
+            v.nota->setFocus();
+            v.nombre->setFocus(Qt::TabFocusReason);
+            QTest::qWait(20);
+        } else {
+            v.nombre->setFocus();
+            v.nombre->clear();
+            QTest::keyClicks(v.nombre, largo.toLower());
+            QTest::qWait(20);
+            QCOMPARE(v.nombre->text(), paso == QStringLiteral("tecleo en mayúsculas") ? largo : largo.toLower());
+            if (paso == QStringLiteral("tecleo y mensaje")) {
+                unMomentoFuera();
+            } else if (paso == QStringLiteral("tecleo y salgo")) {
+                v.nota->setFocus(Qt::TabFocusReason);
+            }
+        }
+        QCOMPARE(v.nombre->cursorPosition(), cursor < 0 ? int(v.nombre->text().size()) : cursor);
+        QCOMPARE(v.nombre->hasSelectedText() && v.nombre->selectedText() == v.nombre->text(), todoElegido);
+        // The whole name is the box's tooltip while the box cuts it.
+        QCOMPARE(v.nombre->toolTip().compare(v.nombre->text(), Qt::CaseInsensitive), 0);
     }
 };
 
