@@ -107,7 +107,7 @@ private slots:
             QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
             ControlReporte* c = f.Anillo().Último();
             QVERIFY(c);
-            QPointer<QWidget> vista = c->Vista();
+            QPointer<QWidget> vista = qobject_cast<QWidget*>(c->Vista());
             QVERIFY(vista);
             QVERIFY(c->Trabajo());
             if (corrida == 1) {
