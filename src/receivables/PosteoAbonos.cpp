@@ -62,7 +62,7 @@ int RetencionesDe(const DocumentosGuardados& d, qint64 documento, int clase) {
     return n;
 }
 
-// The parts of a kind of retention the ledger shows under document row `fila`.
+// The lines of a kind of retention the ledger shows under document row `fila`.
 int RetencionesVistas(const LibroCuentas& libro, int fila, int clase) {
     int n = 0;
     for (int f = fila + 1; f < libro.Rows() && libro.EsAbono(f); ++f)

@@ -14,6 +14,7 @@
 #include "platform/SelectorFecha.h"
 #include "receptions/RegistroRecepciones.h"
 #include "support/Apoyo.h"
+#include "support/BuscadorGuionado.h"
 #include "support/Semillas.h"
 
 #include <QAction>
@@ -57,16 +58,7 @@ private:
         títulos << b.windowTitle();
         consultas << b.Qwery;
         bases << b.LaBase;
-        const int código = guion.empty() ? 0 : guion.front();
-        if (!guion.empty()) guion.pop_front();
-        if (código <= 0) {
-            b.Salir_Click();
-            return QDialog::Rejected;
-        }
-        b.LlenoLista(código);
-        if (b.FilasListadas() > 0) b.ResaltoFila(0);
-        b.Aceptar_Click();
-        return QDialog::Accepted;
+        return RespondoBuscador(b, Siguiente(guion));
     }
     ModalGuionado modal_;
 };

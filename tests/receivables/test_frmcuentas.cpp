@@ -19,6 +19,7 @@
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
 #include "support/Apoyo.h"
+#include "support/BuscadorGuionado.h"
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
@@ -62,16 +63,7 @@ public:
 private:
     int Buscador(frmBuscador& b) {
         consultas << b.Qwery;
-        const int código = clientes.empty() ? 0 : clientes.front();
-        if (!clientes.empty()) clientes.pop_front();
-        if (código <= 0) {
-            b.Salir_Click();
-            return QDialog::Rejected;
-        }
-        b.LlenoLista(código);
-        if (b.FilasListadas() > 0) b.ResaltoFila(0);
-        b.Aceptar_Click();
-        return QDialog::Accepted;
+        return RespondoBuscador(b, Siguiente(clientes));
     }
     ModalGuionado modal_;
 };

@@ -10,6 +10,27 @@
 #include <QStringList>
 #include <deque>
 
+// The clerk's answer in one pick dialog: the row of `código` listed and
+// picked, or "Salir" for a code below 1. What exec() would have returned.
+inline int RespondoBuscador(frmBuscador& b, int código) {
+    if (código <= 0) {
+        b.Salir_Click();
+        return QDialog::Rejected;
+    }
+    b.LlenoLista(código);
+    if (b.FilasListadas() > 0) b.ResaltoFila(0);
+    b.Aceptar_Click();
+    return QDialog::Accepted;
+}
+
+// The next code of a script; 0 (cancel) when it is used up.
+inline int Siguiente(std::deque<int>& guion) {
+    if (guion.empty()) return 0;
+    const int código = guion.front();
+    guion.pop_front();
+    return código;
+}
+
 class BuscadorGuionado {
 public:
     explicit BuscadorGuionado(std::deque<int> códigos = {})
@@ -26,16 +47,7 @@ private:
     int Responder(frmBuscador& b) {
         títulos << b.windowTitle();
         consultas << b.Qwery;
-        const int código = guion.empty() ? 0 : guion.front();
-        if (!guion.empty()) guion.pop_front();
-        if (código <= 0) {
-            b.Salir_Click();
-            return QDialog::Rejected;
-        }
-        b.LlenoLista(código);
-        if (b.FilasListadas() > 0) b.ResaltoFila(0);
-        b.Aceptar_Click();
-        return QDialog::Accepted;
+        return RespondoBuscador(b, Siguiente(guion));
     }
     ModalGuionado modal_;
 };
