@@ -592,7 +592,7 @@ private:
             v->control_.FijarMotivo(Detención::Cancelada);
             return 1;
         }
-        if (v->conLímite_ && Reloj::now() - v->desde_ > std::chrono::milliseconds(kMilisegundosBloqueo)) {
+        if (v->conLímite_ && Reloj::now() - v->desde_ > std::chrono::milliseconds(v->control_.MilisegundosBloqueo())) {
             v->control_.FijarMotivo(Detención::Tiempo);
             return 1;
         }

@@ -71,10 +71,15 @@ public:
     bool Cancelada() const { return cancelada_.load(); }
     Detención Motivo() const { return motivo_.load(); }
     void FijarMotivo(Detención d) { motivo_.store(d); }
+    // How long the statement may hold the file: kMilisegundosBloqueo unless
+    // the caller set otherwise before it runs.
+    int MilisegundosBloqueo() const { return milisegundosBloqueo_; }
+    void FijarMilisegundosBloqueo(int ms) { milisegundosBloqueo_ = ms; }
 
 private:
     std::atomic<bool> cancelada_{false};
     std::atomic<Detención> motivo_{Detención::Ninguna};
+    int milisegundosBloqueo_ = kMilisegundosBloqueo;
 };
 
 // The texts of a statement stopped before its end. Nothing was changed.

@@ -18,6 +18,7 @@
 #include "platform/Reloj.h"
 #include "platform/GrillaDatos.h"
 #include "support/Apoyo.h"
+#include "support/Partes.h"
 #include "support/Semillas.h"
 
 #include <QAction>
@@ -147,6 +148,10 @@ const char* const kPragmasQueFijan[] = {
 class PruebaHerramientaBD : public QObject {
     Q_OBJECT
 private slots:
+    void init() {
+        if (!EnEstaParte()) QSKIP("Caso de otra parte.");
+    }
+
     // ---- Without widgets.
 
     // Typed text cannot reach another file through the tool's connection.

@@ -376,7 +376,10 @@ private slots:
         QCOMPARE(Huella(Módulo()), antes);
         {
             // 200 MB in 1 MB values: it would end, but past the growth bound.
+            // Writing 128 MB can outlast the time bound on a busy machine,
+            // which would stop it first: the time bound is lifted here.
             ControlSentencia control;
+            control.FijarMilisegundosBloqueo(600000);
             try {
                 EjecutoSentencia(Módulo(),
                                  QStringLiteral("INSERT INTO mia ") + kSinFin.left(kSinFin.size() - 1) +

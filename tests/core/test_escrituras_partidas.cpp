@@ -16,6 +16,7 @@
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
 #include "support/Apoyo.h"
+#include "support/Partes.h"
 #include "support/Semillas.h"
 #include "weighing/OperacionesPesaje.h"
 
@@ -387,18 +388,6 @@ PedidoAFacturar AFacturar(int pedido) {
     return {pedido, Valor(Mod(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
 }
 
-// The cases of this run: with HALVENDA_PARTE "k/n" (CMake registers the n
-// parts side by side) those whose place in the run, counted from 0, leaves
-// k - 1 when divided by n; unset, every case.
-bool EnEstaParte() {
-    static int caso = -1;
-    ++caso;
-    const QString parte = qEnvironmentVariable("HALVENDA_PARTE");
-    if (parte.isEmpty()) return true;
-    const int k = parte.section(u'/', 0, 0).toInt(), n = parte.section(u'/', 1, 1).toInt();
-    if (n < 1 || k < 1 || k > n) qFatal("HALVENDA_PARTE must be k/n with 1 <= k <= n, not %s", qPrintable(parte));
-    return caso % n == k - 1;
-}
 
 }  // namespace
 

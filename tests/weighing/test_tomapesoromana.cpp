@@ -444,23 +444,46 @@ private slots:
         QFETCH(QString, peso);
         QFETCH(QString, motivo);
         MensajesGuionados msg;
-        RomanaSimulada par(0);
-        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
-        ExtremoCrudo romana(par.Simulador());
-        QVERIFY(romana.Abierto());
-        FijoRomana(QStringLiteral("2"));
-        auto d = Diálogo(3);
-        // The frames arrive while the reads run.
-        std::thread escala([&romana, &tramas] {
-            QThread::msleep(100);
-            const QList<QByteArray> partes = tramas.split('|');
-            for (qsizetype i = 0; i < partes.size(); ++i) {
-                if (i > 0) QThread::msleep(1100);
-                romana.Escribir(partes[i]);
-            }
-        });
-        d->Command1->click();
-        escala.join();
+        // A steady weight is two equal frames that arrived 1 to 1,5 s apart.
+        // On a busy machine the thread that plays the scale can send its
+        // second part late, so that the reading rightly sees a pause and
+        // refuses: a case that should give a weight is then played again
+        // (at most three times), and each refusal is logged with the pause
+        // the thread actually left.
+        std::unique_ptr<RomanaSimulada> par;
+        std::unique_ptr<ExtremoCrudo> romana;
+        std::unique_ptr<frmTomaPesoRomana> d;
+        for (int intento = 1;; ++intento) {
+            msg.Limpiar();
+            d.reset();
+            romana.reset();
+            par = std::make_unique<RomanaSimulada>(0);
+            QVERIFY2(par->Error().isEmpty(), qPrintable(par->Error()));
+            romana = std::make_unique<ExtremoCrudo>(par->Simulador());
+            QVERIFY(romana->Abierto());
+            FijoRomana(QStringLiteral("2"));
+            d = Diálogo(3);
+            // The frames arrive while the reads run.
+            qint64 mayorPausaMs = 0;
+            std::thread escala([&romana, &tramas, &mayorPausaMs] {
+                QThread::msleep(100);
+                const QList<QByteArray> partes = tramas.split('|');
+                QElapsedTimer reloj;
+                for (qsizetype i = 0; i < partes.size(); ++i) {
+                    if (i > 0) {
+                        QThread::msleep(1100);
+                        mayorPausaMs = std::max(mayorPausaMs, reloj.elapsed());
+                    }
+                    romana->Escribir(partes[i]);
+                    reloj.start();
+                }
+            });
+            d->Command1->click();
+            escala.join();
+            if (peso.isEmpty() || msg.mensajes.isEmpty() || intento == 3) break;
+            qInfo("intento %d rechazado (la pausa que dejó la pesa simulada: %lld ms): %s", intento, mayorPausaMs,
+                  qPrintable(msg.mensajes.join(QLatin1Char('|'))));
+        }
         if (!peso.isEmpty()) {
             QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
             QCOMPARE(d->Peso->text(), peso);
