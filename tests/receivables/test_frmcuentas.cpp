@@ -178,6 +178,17 @@ class PruebaFrmCuentas : public QObject {
         return r.result();
     }
 
+    // The rest of a prior payment as a clerk finishes it: reference, bank and
+    // description typed, the cheque picked, "Aceptar".
+    int CobroPrevio(frmAgregarAbonoPrevio& p) {
+        p.FijoTexto(1, QStringLiteral("12345"));
+        p.FijoTexto(2, QStringLiteral("B"));
+        p.FijoTexto(3, QStringLiteral("x"));
+        p.Combo2->setCurrentIndex(1);
+        p.Aceptar_Click();
+        return p.result();
+    }
+
 private slots:
     void init() {
         carpeta = std::make_unique<CarpetaPrueba>();
@@ -335,12 +346,7 @@ private slots:
             if (!p) return int(QDialog::Rejected);
             EscriboEnCaja(p->T(0), texto, pegado);
             visto = p->Texto(0);
-            p->FijoTexto(1, QStringLiteral("12345"));
-            p->FijoTexto(2, QStringLiteral("B"));
-            p->FijoTexto(3, QStringLiteral("x"));
-            p->Combo2->setCurrentIndex(1);
-            p->Aceptar_Click();
-            return p->result();
+            return CobroPrevio(*p);
         };
         w->Command1_Click();
         QCOMPARE(visto, texto);
@@ -363,12 +369,7 @@ private slots:
             auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
             if (!p || diálogos > 1) return int(QDialog::Rejected);
             p->FijoTexto(0, QStringLiteral("500,00"));
-            p->FijoTexto(1, QStringLiteral("12345"));
-            p->FijoTexto(2, QStringLiteral("B"));
-            p->FijoTexto(3, QStringLiteral("x"));
-            p->Combo2->setCurrentIndex(1);
-            p->Aceptar_Click();
-            return p->result();
+            return CobroPrevio(*p);
         };
         w->Command1_Click();
         QCOMPARE(diálogos, 0);
@@ -451,88 +452,88 @@ private slots:
     // full disk would stop it) writes nothing and leaves the dialog open with
     // what was typed; accepting it again once the file takes writes books it
     // once. The same for a prior payment received without documents.
+    void pagoFallidoConservaLoEscrito_data() {
+        QTest::addColumn<bool>("deFactura");        // the invoice selected: a payment (else a prior payment)
+        QTest::addColumn<QString>("tabla");         // where the write fails
+        QTest::addColumn<QString>("mensaje");       // how the refusal starts
+        QTest::addColumn<int>("primeraEscrita");    // boxes from this one on are typed
+        QTest::addColumn<QStringList>("cajas");     // boxes 0 to 3 as shown after the failure
+        QTest::addColumn<int>("medio");             // the payment medium picked
+        QTest::addColumn<QString>("lectura");       // the stored row, of the invoice or of the client
+        QTest::addColumn<QVariantList>("guardado");
+        QTest::newRow("abono de la factura")
+            << true << "AbonosVenta" << "Ocurrió un error registrando el abono. Por favor verifique." << 1
+            << QStringList{"1.160,00", "4471", "MERCANTIL", "pago de marzo"} << 7
+            << "SELECT Monto, Cheque, Banco, Descrip FROM AbonosVenta WHERE Venta = ?"
+            << QVariantList{1160.0, QStringLiteral("4471"), QStringLiteral("MERCANTIL"), QStringLiteral("pago de marzo")};
+        QTest::newRow("abono previo sin selección")
+            << false << "AbonoPrevioVenta" << "Ocurrió un error registrando el abono previo. Por favor verifique." << 0
+            << QStringList{"500,00", "12345", "BANESCO", "adelanto"} << 1
+            << "SELECT Monto FROM AbonoPrevioVenta WHERE Cliente = ?" << QVariantList{500.0};
+    }
     void pagoFallidoConservaLoEscrito() {
+        QFETCH(bool, deFactura);
+        QFETCH(QString, tabla);
+        QFETCH(QString, mensaje);
+        QFETCH(int, primeraEscrita);
+        QFETCH(QStringList, cajas);
+        QFETCH(int, medio);
+        QFETCH(QString, lectura);
+        QFETCH(QVariantList, guardado);
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
         Abro(c);
-        w->Grid1_Click(1, ColCxC::Estado);
-        const QString falla = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonosVenta"));
+        if (deFactura) w->Grid1_Click(1, ColCxC::Estado);
+        const QString cuenta = QStringLiteral("SELECT count(*) FROM ") + tabla;
+        const QString falla = InyectarFalla(RutaDe(BD::Principal), tabla);
         int intentos = 0;
-        guion->diálogo = [&](QDialog& d) {
-            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
-            if (!r) return int(QDialog::Rejected);
-            r->Activar();
-            r->FijoTexto(1, QStringLiteral("4471"));
-            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
-            r->FijoTexto(3, QStringLiteral("pago de marzo"));
-            r->Combo2->setCurrentIndex(7);
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
+        // "Aceptar", and yes to the payment's confirmation.
+        const auto acepto = [&](auto& d) {
+            if (deFactura) msg->Responder({vbYes});
+            d.Aceptar_Click();
             ++intentos;
+        };
+        const auto escribo = [&](auto& d) {
+            for (int i = primeraEscrita; i < cajas.size(); ++i) d.FijoTexto(i, cajas[i]);
+            d.Combo2->setCurrentIndex(medio);
+            acepto(d);
             [&] {
-                QVERIFY(!r->Listo);
-                QCOMPARE(r->result(), int(QDialog::Rejected));
+                QVERIFY(!d.Listo);
+                QCOMPARE(d.result(), int(QDialog::Rejected));
                 QCOMPARE(msg->mensajes.size(), 1);
-                QVERIFY(msg->mensajes[0].startsWith(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.")));
-                QCOMPARE(r->Texto(0), QStringLiteral("1.160,00"));
-                QCOMPARE(r->Texto(1), QStringLiteral("4471"));
-                QCOMPARE(r->Texto(2), QStringLiteral("MERCANTIL"));
-                QCOMPARE(r->Texto(3), QStringLiteral("pago de marzo"));
-                QCOMPARE(r->Combo2->currentIndex(), 7);
-                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+                QVERIFY(msg->mensajes[0].startsWith(mensaje));
+                for (int i = 0; i < cajas.size(); ++i) QCOMPARE(d.Texto(i), cajas[i]);
+                QCOMPARE(d.Combo2->currentIndex(), medio);
+                QCOMPARE(Valor(P(), cuenta).toInt(), 0);
             }();
             // The file takes writes again: the same typing is accepted.
             QuitarFalla(RutaDe(BD::Principal), falla);
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
-            ++intentos;
-            return r->result();
+            acepto(d);
+            return d.result();
+        };
+        guion->diálogo = [&](QDialog& d) {
+            if (deFactura) {
+                auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+                if (!r) return int(QDialog::Rejected);
+                r->Activar();
+                return escribo(*r);
+            }
+            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
+            return p ? escribo(*p) : int(QDialog::Rejected);
         };
         w->Command1_Click();
         QCOMPARE(intentos, 2);
-        const auto partes = Filas(P(), QStringLiteral("SELECT Monto, Cheque, Banco, Descrip FROM AbonosVenta WHERE Venta = ?"), {f});
-        QCOMPARE(partes.size(), 1);
-        QCOMPARE(partes[0].value(0).toDouble(), 1160.0);
-        QCOMPARE(partes[0].value(1).toString(), QStringLiteral("4471"));
-        QCOMPARE(partes[0].value(2).toString(), QStringLiteral("MERCANTIL"));
-        QCOMPARE(partes[0].value(3).toString(), QStringLiteral("pago de marzo"));
+        QCOMPARE(Valor(P(), cuenta).toInt(), 1);
+        const auto filas = Filas(P(), lectura, {deFactura ? f : c});
+        QCOMPARE(filas.size(), 1);
+        for (int i = 0; i < guardado.size(); ++i) {
+            if (guardado[i].typeId() == QMetaType::Double)
+                QCOMPARE(filas[0].value(i).toDouble(), guardado[i].toDouble());
+            else
+                QCOMPARE(filas[0].value(i).toString(), guardado[i].toString());
+        }
         QVERIFY(w->isEnabled());
         QVERIFY(w->Tapa->isHidden());
-
-        // A prior payment: nothing selected.
-        msg->Limpiar();
-        const QString fallaPrevio = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"));
-        intentos = 0;
-        guion->diálogo = [&](QDialog& d) {
-            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
-            if (!p) return int(QDialog::Rejected);
-            p->FijoTexto(0, QStringLiteral("500,00"));
-            p->FijoTexto(1, QStringLiteral("12345"));
-            p->FijoTexto(2, QStringLiteral("BANESCO"));
-            p->FijoTexto(3, QStringLiteral("adelanto"));
-            p->Combo2->setCurrentIndex(1);
-            p->Aceptar_Click();
-            ++intentos;
-            [&] {
-                QVERIFY(!p->Listo);
-                QCOMPARE(msg->mensajes.size(), 1);
-                QVERIFY(msg->mensajes[0].startsWith(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.")));
-                QCOMPARE(p->Texto(0), QStringLiteral("500,00"));
-                QCOMPARE(p->Texto(1), QStringLiteral("12345"));
-                QCOMPARE(p->Texto(2), QStringLiteral("BANESCO"));
-                QCOMPARE(p->Texto(3), QStringLiteral("adelanto"));
-                QCOMPARE(p->Combo2->currentIndex(), 1);
-                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
-            }();
-            QuitarFalla(RutaDe(BD::Principal), fallaPrevio);
-            p->Aceptar_Click();
-            ++intentos;
-            return p->result();
-        };
-        w->Command1_Click();
-        QCOMPARE(intentos, 2);
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta")).toDouble(), 500.0);
     }
 
     void asignacionDesdeElLibro() {
