@@ -105,23 +105,38 @@ AbonoEnCurso Pago(double monto, const QString& referencia) {
 
 // The amounts a clerk types or pastes into the "Monto" box of the payment
 // and prior-payment dialogs: stored to the cent as typed, or refused with
-// the message that names the box.
+// the message that names the box; each in both dialogs (deFactura: the
+// payment's).
 void TablaMontos() {
+    QTest::addColumn<bool>("deFactura");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("pegado");
     QTest::addColumn<qint64>("centavos");  // what is stored; -1: nothing
     QTest::addColumn<QString>("mensaje");
     const QString malo = QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.");
-    QTest::newRow("decimal") << "12,5" << false << qint64(12'50) << "";
-    QTest::newRow("miles") << "1.234,5" << false << qint64(1'234'50) << "";
-    QTest::newRow("punto inglés") << "1234.5" << false << qint64(-1) << malo;
-    QTest::newRow("exponente") << "1e5" << false << qint64(-1) << malo;
-    QTest::newRow("negativo") << "-3" << false << qint64(-1) << "\"Monto\" no admite valores negativos.";
-    QTest::newRow("cero") << "0" << false << qint64(-1) << "\"Monto\" debe ser mayor que cero.";
-    QTest::newRow("once dígitos") << "99999999999" << false << qint64(99'999'999'999'00) << "";
-    QTest::newRow("letra") << "12a" << false << qint64(-1) << malo;
-    QTest::newRow("pegado con unidad") << "12,5 kg" << true << qint64(-1) << malo;
-    QTest::newRow("pegado") << "1.234,5" << true << qint64(1'234'50) << "";
+    struct Monto {
+        const char* nombre;
+        const char* texto;
+        bool pegado;
+        qint64 centavos;
+        QString mensaje;
+    };
+    const Monto montos[] = {
+        {"decimal", "12,5", false, 12'50, {}},
+        {"miles", "1.234,5", false, 1'234'50, {}},
+        {"punto inglés", "1234.5", false, -1, malo},
+        {"exponente", "1e5", false, -1, malo},
+        {"negativo", "-3", false, -1, QStringLiteral("\"Monto\" no admite valores negativos.")},
+        {"cero", "0", false, -1, QStringLiteral("\"Monto\" debe ser mayor que cero.")},
+        {"once dígitos", "99999999999", false, 99'999'999'999'00, {}},
+        {"letra", "12a", false, -1, malo},
+        {"pegado con unidad", "12,5 kg", true, -1, malo},
+        {"pegado", "1.234,5", true, 1'234'50, {}},
+    };
+    for (const bool deFactura : {true, false})
+        for (const Monto& m : montos)
+            QTest::addRow("%s: %s", deFactura ? "abono" : "abono previo", m.nombre)
+                << deFactura << QString::fromUtf8(m.texto) << m.pegado << m.centavos << m.mensaje;
 }
 
 // What the payment left in the files: its parts and its surplus, in cents.
@@ -297,51 +312,29 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
-    // A payment typed into the dialog that "+" opens over the selected invoice.
-    void pagoTecleado_data() { TablaMontos(); }
-    void pagoTecleado() {
+    // An amount typed into the dialog that "+" opens: the payment over the
+    // selected invoice, or the prior payment with nothing selected.
+    void montoTecleado_data() { TablaMontos(); }
+    void montoTecleado() {
+        QFETCH(bool, deFactura);
         QFETCH(QString, texto);
         QFETCH(bool, pegado);
         QFETCH(qint64, centavos);
         QFETCH(QString, mensaje);
         const int c = AgregarCliente();
-        AgregarFactura({.cliente = c});  // 1.160,00, the only open document
+        if (deFactura) AgregarFactura({.cliente = c});  // 1.160,00, the only open document
         Abro(c);
-        w->Grid1_Click(1, ColCxC::Estado);
+        if (deFactura) w->Grid1_Click(1, ColCxC::Estado);
         QString visto;
         guion->diálogo = [&](QDialog& d) {
-            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
-            if (!r) return int(QDialog::Rejected);
-            r->Activar();
-            EscriboEnCaja(r->T(0), texto, pegado);
-            visto = r->Texto(0);
-            return Cobro(*r);
-        };
-        w->Command1_Click();
-        QCOMPARE(visto, texto);
-        if (centavos < 0) {
-            QCOMPARE(msg->mensajes, QStringList{mensaje});
-            QVERIFY(msg->preguntas.isEmpty());
-            QCOMPARE(CentavosGuardados(), qint64(0));
-            return;
-        }
-        QCOMPARE(msg->mensajes, QStringList{});
-        QCOMPARE(CentavosGuardados(), centavos);
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta")).toDouble(),
-                 DeCentavos(std::min<qint64>(centavos, 1160'00)));
-    }
-
-    // A prior payment typed into the dialog that "+" opens with nothing selected.
-    void abonoPrevioTecleado_data() { TablaMontos(); }
-    void abonoPrevioTecleado() {
-        QFETCH(QString, texto);
-        QFETCH(bool, pegado);
-        QFETCH(qint64, centavos);
-        QFETCH(QString, mensaje);
-        const int c = AgregarCliente();
-        Abro(c);
-        QString visto;
-        guion->diálogo = [&](QDialog& d) {
+            if (deFactura) {
+                auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+                if (!r) return int(QDialog::Rejected);
+                r->Activar();
+                EscriboEnCaja(r->T(0), texto, pegado);
+                visto = r->Texto(0);
+                return Cobro(*r);
+            }
             auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
             if (!p) return int(QDialog::Rejected);
             EscriboEnCaja(p->T(0), texto, pegado);
@@ -352,12 +345,18 @@ private slots:
         QCOMPARE(visto, texto);
         if (centavos < 0) {
             QCOMPARE(msg->mensajes, QStringList{mensaje});
+            QVERIFY(msg->preguntas.isEmpty());
+            QCOMPARE(CentavosGuardados(), qint64(0));
             QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
             return;
         }
         QCOMPARE(msg->mensajes, QStringList{});
         QCOMPARE(CentavosGuardados(), centavos);
-        QCOMPARE(w->Grid1->TextMatrix(w->Grid1->Rows() - 1, ColCxC::Haber), FormatoCentavos(centavos));
+        if (deFactura)
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta")).toDouble(),
+                     DeCentavos(std::min<qint64>(centavos, 1160'00)));
+        else
+            QCOMPARE(w->Grid1->TextMatrix(w->Grid1->Rows() - 1, ColCxC::Haber), FormatoCentavos(centavos));
     }
 
     void abonoPrevioDesdeMas() {
