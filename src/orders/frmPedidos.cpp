@@ -694,9 +694,11 @@ void frmPedidos::Cliente_Click() {
     bool elegido = false;
     if (Funcion == 1)
         // A cancelled search keeps the client the order had.
-        elegido = Busco(BusquedaPedidos::QweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false, ElCliente, Cliente, true);
+        elegido = Busco(BusquedaPedidos::QweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false,
+                        ElCliente, Cliente, true);
     else if (Funcion == 3)
-        elegido = Busco(BusquedaPedidos::QweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true, ElOperador, Cliente);
+        elegido = Busco(BusquedaPedidos::QweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true,
+                        ElOperador, Cliente);
     else
         return;
     if (elegido) {
@@ -712,13 +714,15 @@ void frmPedidos::Cliente_KeyPress(int keyAscii) {
 
 void frmPedidos::Pedido_Click() {
     if (Funcion == 3)
-        Busco(BusquedaPedidos::QweryLugar, QStringLiteral("Nombre"), QStringLiteral("Buscando Ubicación..."), true, ElLugar, Pedido);
+        Busco(BusquedaPedidos::QweryLugar, QStringLiteral("Nombre"), QStringLiteral("Buscando Ubicación..."), true, ElLugar,
+              Pedido);
 }
 
 void frmPedidos::Máquina_Click() {
     OcultoCasilla();
     if (Funcion == 3)
-        Busco(BusquedaPedidos::QweryMáquina, QStringLiteral("Nombre"), QStringLiteral("Buscando Máquina..."), true, LaMáquina, Máquina);
+        Busco(BusquedaPedidos::QweryMáquina, QStringLiteral("Nombre"), QStringLiteral("Buscando Máquina..."), true, LaMáquina,
+              Máquina);
 }
 
 // ---- Aceptar and Salir ----

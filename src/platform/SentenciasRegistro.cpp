@@ -4,7 +4,10 @@
 
 namespace {
 
-QString PorClave(const MetadatosConsulta& m) { return QStringLiteral(" WHERE ") + IdentificadorSQL(m.campoClave) + QStringLiteral(" = ?"); }
+// " WHERE <key> = ?"
+QString PorClave(const MetadatosConsulta& m) {
+    return QStringLiteral(" WHERE ") + IdentificadorSQL(m.campoClave) + QStringLiteral(" = ?");
+}
 
 }  // namespace
 
@@ -13,11 +16,13 @@ QString TablaEscrita(const MetadatosConsulta& m) {
 }
 
 QString SentenciaFilaDelOrigen(const QString& origen, const QString& columnaClave) {
-    return QStringLiteral("SELECT * FROM (") + SinPuntoYComa(origen) + QStringLiteral(") WHERE ") + IdentificadorSQL(columnaClave) +
-           QStringLiteral(" = ?");
+    return QStringLiteral("SELECT * FROM (") + SinPuntoYComa(origen) + QStringLiteral(") WHERE ") +
+           IdentificadorSQL(columnaClave) + QStringLiteral(" = ?");
 }
 
-QString SentenciaFilaDeTabla(const MetadatosConsulta& m) { return QStringLiteral("SELECT * FROM ") + TablaEscrita(m) + PorClave(m); }
+QString SentenciaFilaDeTabla(const MetadatosConsulta& m) {
+    return QStringLiteral("SELECT * FROM ") + TablaEscrita(m) + PorClave(m);
+}
 
 QString SentenciaAlta(const MetadatosConsulta& m, const QStringList& campos) {
     if (campos.isEmpty()) return QStringLiteral("INSERT INTO ") + TablaEscrita(m) + QStringLiteral(" DEFAULT VALUES");
