@@ -797,6 +797,8 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     if (rc != SQLITE_DONE) throw FallaVigilada(h, guardia, rc, ctl);
 }
 
+QString SentenciaLectura(const QString& origen) { return QStringLiteral("SELECT * FROM ") + Nombre(origen); }
+
 FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, ControlSentencia* control, bool parciales) {
     ControlSentencia propio;
     ControlSentencia& ctl = control ? *control : propio;
@@ -807,8 +809,7 @@ FilasLeídas SesiónHerramienta::Leo(const QString& origen, int máximo, Control
         ~Restauro() { c.Vigila(nullptr); }
     } restauro{*c_};
     Vigilancia vigilancia(h, ctl, true);
-    const QString sql = QStringLiteral("SELECT * FROM ") + Nombre(origen);
-    const QByteArray texto = sql.toUtf8();
+    const QByteArray texto = SentenciaLectura(origen).toUtf8();
     sqlite3_stmt* st = nullptr;
     if (const int rc = sqlite3_prepare_v2(h, texto.constData(), int(texto.size()), &st, nullptr); rc != SQLITE_OK || !st) {
         sqlite3_finalize(st);

@@ -103,6 +103,11 @@ struct FilasLeídas {
     bool hayMás = false;  // the bound (rows, bytes or time) stopped the read before the end
 };
 
+// The statement that reads a table or saved query `origen` of the file whole,
+// the name quoted as an identifier; what Leo runs and what the tool's grid
+// shows as its source.
+QString SentenciaLectura(const QString& origen);
+
 // Runs one typed action statement on a connection of the tool's own to the
 // file at ruta, opened for this statement and closed after it. The
 // connection is closed by default: in SQLite's defensive mode, without

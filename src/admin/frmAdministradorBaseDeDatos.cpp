@@ -408,7 +408,7 @@ void frmAdministradorBaseDeDatos::AbroEnVisor(const QString& origen, const QStri
     const bool hayMás = leídas.hayMás;
     try {
         Data1->SetDatabaseName(LaBD);
-        Data1->SetRecordSource(QStringLiteral("SELECT * FROM ") + Nombre(origen));
+        Data1->SetRecordSource(SentenciaLectura(origen));
         Data1->CargarFilas(std::move(leídas.filas), hayMás);
     } catch (const ErrorDatos& e) {
         MsgBox(TextoError(e));

@@ -66,3 +66,7 @@ QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& c, const QString& texto
     });
     return r;
 }
+
+QString BusquedaColumna::Qwery(const QString& campo, const QString& origen) {
+    return QStringLiteral("Select Código, %1 From [%2] Where Código>0 ").arg(campo, origen);
+}

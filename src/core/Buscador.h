@@ -38,6 +38,13 @@ inline const QString kTextoBuscarF6 = QStringLiteral("Buscar (F6)...");
 QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& consulta, const QString& texto,
                                  std::optional<std::int32_t> código = std::nullopt);
 
+// The pick over one column of a table or view of the file, both program
+// constants: "Select Código, <campo> From [<origen>] Where Código>0 ", by name.
+namespace BusquedaColumna {
+QString Qwery(const QString& campo, const QString& origen);
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaColumna
+
 // The caller's order clause (" Order by Nombre;", " Order by Placas;") with
 // each of its fields sorted in the program's Spanish order (the collation
 // that every connection registers as NOCASE: Á with A, Ñ after N, Ü with U,

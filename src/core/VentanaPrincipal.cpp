@@ -5,6 +5,7 @@
 #include "core/Auditoria.h"
 #include "core/BaseDatos.h"
 #include "core/Fondo.h"
+#include "core/FuentesCatalogos.h"
 #include "core/PasosEsquema.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
@@ -199,21 +200,19 @@ void frmMain::ConstruyoMenús() {
                   nueva("frmAdministradorBaseDeDatos", kHija, [] { return QVariantList{Par("LaBD", Sesión.RutaBDMódulo)}; }));
     AgregoSeparador(arch, "mnuArchGuion0001");
     AgregoEntrada(arch, "mnuArchChoferes", "Choferes",
-                  maestro("frmChoferes",
-                          "select *, ifnull(Nombre,'') || '(' || ifnull(Cédula,'') || ')' as Vista1 from [Choferes] order by Nombre COLLATE NOCASE, Código;",
-                          "Choferes", "Gestión de Choferes", "Listado de Choferes Definidos"));
+                  maestro("frmChoferes", FuentesCatalogo::Choferes, "Choferes", "Gestión de Choferes",
+                          "Listado de Choferes Definidos"));
     AgregoEntrada(arch, "mnuArchCli", "Clientes", compartida("frmClientes"));
     AgregoEntrada(arch, "mnuArchLugares", "Ubicaciones",
-                  maestro("frmGenérico", "select * from [Lugares] order by Nombre COLLATE NOCASE, Código;", "Lugares", "Gestión de Ubicaciones",
+                  maestro("frmGenérico", FuentesCatalogo::Lugares, "Lugares", "Gestión de Ubicaciones",
                           "Listado de Ubicaciones Definidas"));
     AgregoEntrada(arch, "mnuArchMáquinas", "Máquinas",
-                  maestro("frmGenérico", "select * from [Máquinas] order by Nombre COLLATE NOCASE, Código;", "Máquinas", "Gestión de Máquinas",
+                  maestro("frmGenérico", FuentesCatalogo::Máquinas, "Máquinas", "Gestión de Máquinas",
                           "Listado de Máquinas Definidas"));
     AgregoEntrada(arch, "mnuArchProv", "Proveedores", compartida("frmProveedores"));
     AgregoEntrada(arch, "mnuArchOperador", "Operadores",
-                  maestro("frmChoferes",
-                          "select *, ifnull(Nombre,'') || '(' || ifnull(Cédula,'') || ')' as Vista1 from [Operador] order by Nombre COLLATE NOCASE, Código;",
-                          "Operador", "Gestión de Operadores", "Listado de Operadores Definidos"));
+                  maestro("frmChoferes", FuentesCatalogo::Operadores, "Operador", "Gestión de Operadores",
+                          "Listado de Operadores Definidos"));
     AgregoEntrada(arch, "mnuArchVehiculs", "Vehiculos", compartida("frmVehiculos"));
     AgregoSeparador(arch, "mnuArchGuion0002");
     AgregoEntrada(arch, "mnuArchAjustPrec", "Ajustador de Precios", nueva("frmCambiadorPrecios", kModal));

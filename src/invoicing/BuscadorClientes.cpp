@@ -13,8 +13,8 @@ BuscadorClientes::BuscadorClientes(QWidget* parent) : QToolButton(parent) {
 void BuscadorClientes::Buscar() {
     frmBuscador buscador(window());
     buscador.LaBase = Base;
-    buscador.Qwery = QStringLiteral("Select Código, %1 From [%2] Where Código>0 ").arg(Campo, Origen);
-    buscador.Orden = QStringLiteral(" Order by Nombre;");
+    buscador.Qwery = BusquedaColumna::Qwery(Campo, Origen);
+    buscador.Orden = BusquedaColumna::Orden;
     buscador.CampoBusqueda = Campo;
     buscador.CampoIdentificador = Campo;
     buscador.CodigoAnt = códigoAnterior_;

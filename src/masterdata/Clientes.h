@@ -53,3 +53,13 @@ QString ReferenciaCliente(qint64 código);
 inline const QString kSinFormasPago = QStringLiteral("No se han encontrado formas de pago definidas, por favor verifique.");
 inline const QString kSinVendedores = QStringLiteral("No se han encontrado vendedores definidos, por favor verifique.");
 inline const QString kSinZonas = QStringLiteral("No se han encontrado zonas definidas, por favor verifique.");
+
+// The record sources of the client window's lookup lists (main file), by name.
+namespace FuentesCliente {
+inline const QString FormasPago = QStringLiteral("SELECT * FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código");
+// Sellers that are not disabled.
+inline const QString Vendedores =
+    QStringLiteral("SELECT * FROM Vendedor WHERE Inhabilitado = 0 ORDER BY Nombre COLLATE NOCASE, Código");
+inline const QString Zonas = QStringLiteral("SELECT * FROM Zonas ORDER BY Nombre COLLATE NOCASE, Código");
+inline const QString Grupos = QStringLiteral("SELECT * FROM GruposClientes ORDER BY Nombre COLLATE NOCASE, Código");
+}  // namespace FuentesCliente

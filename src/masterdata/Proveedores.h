@@ -20,6 +20,15 @@ inline const QString kPreguntaReplicar = QStringLiteral(
 inline const QString kPreguntaEsCliente = QStringLiteral(
     "¿Está seguro de querer crear un duplicado de este proveedor en los registros de clientes?");
 
+// The picks of the client data a supplier copied into the clients asks for
+// (main file), as program constants.
+namespace BusquedaCopiaCliente {
+inline const QString QweryFormaPago = QStringLiteral("Select Código, Nombre From Formas_Pago Where Código>0");
+inline const QString QweryVendedor = QStringLiteral("Select Código, Nombre From Vendedor Where Inhabilitado = 0 and Código>0");
+inline const QString QweryZona = QStringLiteral("Select Código, Nombre From Zonas Where Código>0");
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaCopiaCliente
+
 struct ProveedorNuevo {
     QString nombre;
     QString rif;

@@ -65,11 +65,10 @@ frmClientes::frmClientes(QWidget* parent)
     const OrigenDatos todos = OrigenClientes(QString());
     Data1->SetRecordSource(todos.sql, todos.valores);
     Data1->setGeometry(Lugar(0, 9600, 1110, 345));
-    Data2 = NuevaFuente(this, "Data2", QStringLiteral("SELECT * FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código"));
-    Data3 = NuevaFuente(this, "Data3",
-                        QStringLiteral("SELECT * FROM Vendedor WHERE Inhabilitado = 0 ORDER BY Nombre COLLATE NOCASE, Código"));
-    Data4 = NuevaFuente(this, "Data4", QStringLiteral("SELECT * FROM Zonas ORDER BY Nombre COLLATE NOCASE, Código"));
-    Data6 = NuevaFuente(this, "Data6", QStringLiteral("SELECT * FROM GruposClientes ORDER BY Nombre COLLATE NOCASE, Código"));
+    Data2 = NuevaFuente(this, "Data2", FuentesCliente::FormasPago);
+    Data3 = NuevaFuente(this, "Data3", FuentesCliente::Vendedores);
+    Data4 = NuevaFuente(this, "Data4", FuentesCliente::Zonas);
+    Data6 = NuevaFuente(this, "Data6", FuentesCliente::Grupos);
 
     // Outside the tabs.
     NuevaEtiqueta(this, QStringLiteral("Label1"), QStringLiteral("Los que contienen:"), Lugar(120, 120, 1455, 285), true);

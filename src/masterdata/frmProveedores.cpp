@@ -250,7 +250,7 @@ void frmProveedores::Copio(const QString& pregunta, int destino) {
 std::int32_t frmProveedores::Elijo(const QString& título, const QString& consulta) {
     frmBuscador b(this);
     b.Qwery = consulta;
-    b.Orden = QStringLiteral(" Order by Nombre;");
+    b.Orden = BusquedaCopiaCliente::Orden;
     b.CampoIdentificador = QStringLiteral("Nombre");
     b.setWindowTitle(título);
     MostrarModal(b);
@@ -283,12 +283,12 @@ void frmProveedores::Command2_Click() {
     }
     VentasCliente ventas;
     ventas.formaPago = Elijo(QStringLiteral("Buscando Forma de Pago..."),
-                             QStringLiteral("Select Código, Nombre From Formas_Pago Where Código>0"));
+                             BusquedaCopiaCliente::QweryFormaPago);
     if (ventas.formaPago <= 0) return;
     ventas.vendedor = Elijo(QStringLiteral("Buscando Vendedor..."),
-                            QStringLiteral("Select Código, Nombre From Vendedor Where Inhabilitado = 0 and Código>0"));
+                            BusquedaCopiaCliente::QweryVendedor);
     if (ventas.vendedor <= 0) return;
-    ventas.zona = Elijo(QStringLiteral("Buscando Zona..."), QStringLiteral("Select Código, Nombre From Zonas Where Código>0"));
+    ventas.zona = Elijo(QStringLiteral("Buscando Zona..."), BusquedaCopiaCliente::QweryZona);
     if (ventas.zona <= 0) return;
     Intento([&] {
         if (CopioProveedor(proveedor, DestinoCopia::Clientes, ventas, &rechazo) == ResultadoCopia::Rechazado) MsgBox(rechazo);

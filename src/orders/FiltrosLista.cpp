@@ -1,6 +1,7 @@
 #include "orders/FiltrosLista.h"
 
 #include "core/frmBuscador.h"
+#include "orders/BusquedasPedidos.h"
 #include "platform/Modal.h"
 
 #include <QEvent>
@@ -30,8 +31,8 @@ bool EventoCajaBuscar(QLineEdit* caja, QEvent* evento) {
 
 std::int32_t EligoClienteFiltro(QWidget* padre, QLineEdit* caja) {
     frmBuscador b(padre);
-    b.Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
-    b.Orden = QStringLiteral(" Order by Nombre;");
+    b.Qwery = BusquedaFiltroCliente::Qwery;
+    b.Orden = BusquedaFiltroCliente::Orden;
     b.CampoBusqueda = QStringLiteral("NombreRif");
     b.CampoIdentificador = QStringLiteral("NombreRif");
     b.CodigoAnt = 0;

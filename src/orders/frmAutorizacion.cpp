@@ -4,6 +4,7 @@
 #include "core/DisenoVentanas.h"
 #include "core/frmBuscador.h"
 #include "orders/AutorizacionDiferencia.h"
+#include "orders/BusquedasPedidos.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Grilla.h"
 #include "platform/Imagenes.h"
@@ -67,8 +68,8 @@ frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
 void frmAutorización::T0_Click() {
     frmBuscador b(this);
     b.setWindowTitle(QStringLiteral("Seleccione Usuario..."));
-    b.Qwery = QStringLiteral("Select Código, Nombre, Nombre as Vista1 From [Usuarios] Where Código>0 ");
-    b.Orden = QStringLiteral(" Order by Nombre;");
+    b.Qwery = BusquedaUsuario::Qwery;
+    b.Orden = BusquedaUsuario::Orden;
     b.CampoBusqueda = QStringLiteral("Nombre");
     b.CampoIdentificador = QStringLiteral("Vista1");
     b.CodigoAnt = 0;

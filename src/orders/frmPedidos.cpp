@@ -5,6 +5,7 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
+#include "orders/BusquedasPedidos.h"
 #include "platform/CajaNombre.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"
@@ -35,18 +36,6 @@ const QString kIngreseDatos = QStringLiteral("Por favor ingrese los datos.");
 const QString kTodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
 const QString kTodosLosDatos = QStringLiteral("Por favor indique todos los datos.");
 const QString kIndiqueCliente = QStringLiteral("Por favor indique el cliente del pedido.");
-
-// Queries of the picks (program constants).
-const QString kQweryCliente = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0");
-const QString kQweryOperador = QStringLiteral("Select Código, Nombre From [Operador] Where Código>0");
-const QString kQweryMáquina = QStringLiteral("Select Código, Nombre From [Máquinas] Where Código>0");
-const QString kQweryLugar = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0");
-const QString kQweryProducto = QStringLiteral(
-    "Select Código, Nombre, COD_PROD, TamañoLote From Productos Where Categoría=2 and Inhabilitado<>true and Código>0 ");
-const QString kQweryProductoSacos = QStringLiteral(
-    "Select Código, Nombre, COD_PROD, TamañoLote From Productos Where Categoría=2 and Inhabilitado<>true and "
-    "TamañoLote>1 and Código>0 ");
-const QString kOrden = QStringLiteral(" Order by Nombre;");
 
 constexpr int kColumnas = 13;
 constexpr int kFilasMáximas = 11;  // the header and ten item rows
@@ -471,8 +460,8 @@ void frmPedidos::Grid1_Click() {
 
 void frmPedidos::EligoProducto() {
     frmBuscador b(this);
-    b.Qwery = Funcion == 2 ? kQweryProductoSacos : kQweryProducto;
-    b.Orden = kOrden;
+    b.Qwery = Funcion == 2 ? BusquedaPedidos::QweryProductoSacos : BusquedaPedidos::QweryProducto;
+    b.Orden = BusquedaPedidos::Orden;
     b.CodigoAnt = 0;
     b.NombreAnt.clear();
     b.CampoIdentificador = QStringLiteral("Nombre");
@@ -485,8 +474,7 @@ void frmPedidos::EligoProducto() {
     // The lot size as a number, from the product's own field.
     LoteProducto lote;
     try {
-        lote = LoteProducto::DeCampo(Valor(Conexión(BD::Principal),
-                                           QStringLiteral("Select TamañoLote from Productos Where Código=?"), {b.Codigo}));
+        lote = LoteDeProducto(b.Codigo);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
         return;
@@ -572,8 +560,7 @@ bool frmPedidos::TomoCantidad(int fila, int col) {
     // station may have changed it since the row was filled.
     if (v.fila.Producto > 0 && !Grid1->TextMatrix(fila, ColPedido::Lote).isEmpty()) {
         try {
-            const LoteProducto ahora = LoteProducto::DeCampo(Valor(
-                Conexión(BD::Principal), QStringLiteral("Select TamañoLote from Productos Where Código=?"), {v.fila.Producto}));
+            const LoteProducto ahora = LoteDeProducto(v.fila.Producto);
             if (ahora.conocido && (ahora.milésimas != v.fila.Lote.milésimas || !v.fila.Lote.conocido)) {
                 Grid1->SetTextMatrix(fila, ColPedido::Lote, TextoLote(ahora));
                 valores_[fila].fila.Lote = ahora;
@@ -681,7 +668,7 @@ bool frmPedidos::Busco(const QString& qwery, const QString& campo, const QString
                        std::int32_t& miembro, QLineEdit* caja, bool conservarAlCancelar) {
     frmBuscador b(this);
     b.Qwery = qwery;
-    b.Orden = kOrden;
+    b.Orden = BusquedaPedidos::Orden;
     b.CampoBusqueda = campo;
     b.CampoIdentificador = campo;
     if (módulo) b.LaBase = Sesión.RutaBDMódulo;
@@ -707,9 +694,11 @@ void frmPedidos::Cliente_Click() {
     bool elegido = false;
     if (Funcion == 1)
         // A cancelled search keeps the client the order had.
-        elegido = Busco(kQweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false, ElCliente, Cliente, true);
+        elegido = Busco(BusquedaPedidos::QweryCliente, QStringLiteral("NombreRif"), QStringLiteral("Buscando Cliente..."), false,
+                        ElCliente, Cliente, true);
     else if (Funcion == 3)
-        elegido = Busco(kQweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true, ElOperador, Cliente);
+        elegido = Busco(BusquedaPedidos::QweryOperador, QStringLiteral("Nombre"), QStringLiteral("Buscando Operador..."), true,
+                        ElOperador, Cliente);
     else
         return;
     if (elegido) {
@@ -725,13 +714,15 @@ void frmPedidos::Cliente_KeyPress(int keyAscii) {
 
 void frmPedidos::Pedido_Click() {
     if (Funcion == 3)
-        Busco(kQweryLugar, QStringLiteral("Nombre"), QStringLiteral("Buscando Ubicación..."), true, ElLugar, Pedido);
+        Busco(BusquedaPedidos::QweryLugar, QStringLiteral("Nombre"), QStringLiteral("Buscando Ubicación..."), true, ElLugar,
+              Pedido);
 }
 
 void frmPedidos::Máquina_Click() {
     OcultoCasilla();
     if (Funcion == 3)
-        Busco(kQweryMáquina, QStringLiteral("Nombre"), QStringLiteral("Buscando Máquina..."), true, LaMáquina, Máquina);
+        Busco(BusquedaPedidos::QweryMáquina, QStringLiteral("Nombre"), QStringLiteral("Buscando Máquina..."), true, LaMáquina,
+              Máquina);
 }
 
 // ---- Aceptar and Salir ----

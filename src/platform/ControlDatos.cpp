@@ -3,6 +3,7 @@
 #include "platform/CajaNombre.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/Mensajes.h"
+#include "platform/SentenciasRegistro.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -385,10 +386,7 @@ QVector<QVariant> ControlDatos::LeoFila(QSqlDatabase& db, const QVariant& clave)
     {
         QVariantList valores = valores_;
         valores << clave;
-        QSqlQuery q = Correr(db,
-                             QStringLiteral("SELECT * FROM (") + SinPuntoYComa(origen_) + QStringLiteral(") WHERE ") +
-                                 IdentificadorSQL(meta_.columnas[meta_.clave].nombre) + QStringLiteral(" = ?"),
-                             valores);
+        QSqlQuery q = Correr(db, SentenciaFilaDelOrigen(origen_, meta_.columnas[meta_.clave].nombre), valores);
         if (q.next()) {
             for (int i = 0; i < n; ++i) r[i] = q.value(i);
             q.finish();
@@ -397,11 +395,7 @@ QVector<QVariant> ControlDatos::LeoFila(QSqlDatabase& db, const QVariant& clave)
         q.finish();
     }
     // ...or, when it no longer matches the source, as the table holds it.
-    QSqlQuery q = Correr(db,
-                         QStringLiteral("SELECT * FROM ") + IdentificadorSQL(meta_.esquema) + QLatin1Char('.') +
-                             IdentificadorSQL(meta_.tablaBase) + QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) +
-                             QStringLiteral(" = ?"),
-                         {clave});
+    QSqlQuery q = Correr(db, SentenciaFilaDeTabla(meta_), {clave});
     if (q.next()) {
         const QSqlRecord rec = q.record();
         for (int i = 0; i < n; ++i) {
@@ -420,7 +414,6 @@ void ControlDatos::Update() {
     int guardar = 1;
     emit Validate(vbDataActionUpdate, &guardar);
     QSqlDatabase db = AbroBase(base_);
-    const QString tabla = IdentificadorSQL(meta_.esquema) + QLatin1Char('.') + IdentificadorSQL(meta_.tablaBase);
     QStringList campos;
     QVariantList valores;
     for (int i = 0; i < meta_.columnas.size(); ++i) {
@@ -432,45 +425,29 @@ void ControlDatos::Update() {
     }
     QVariant clave;
     if (modo_ == dbEditAdd) {
-        QString sql;
-        if (campos.isEmpty()) {
-            sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" DEFAULT VALUES");
-        } else {
-            QStringList marcas;
-            for (int i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
-            sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campos.join(QStringLiteral(", ")) +
-                  QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')');
-        }
-        QSqlQuery q = Correr(db, sql, valores);
+        QSqlQuery q = Correr(db, SentenciaAlta(meta_, campos), valores);
         const QVariant rowid = q.lastInsertId();
         q.finish();
-        QSqlQuery k = Correr(db, QStringLiteral("SELECT ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" FROM ") + tabla +
-                                     QStringLiteral(" WHERE rowid = ?"),
-                             {rowid});
+        QSqlQuery k = Correr(db, SentenciaClaveDeRowid(meta_), {rowid});
         if (k.next()) clave = k.value(0);
         k.finish();
     } else {
         clave = filas_[actual_].valores.value(meta_.clave);
         if (!campos.isEmpty()) {
-            QStringList asignaciones;
-            for (const QString& c : campos) asignaciones << c + QStringLiteral(" = ?");
             valores << clave;
             // Each field written still holds what was read: a change another
             // workstation made since to one of them (or the row's deletion)
             // is not overwritten, and nothing is written. Fields this edit
             // leaves alone keep whatever the other wrote. One statement, so
             // the check and the write are one.
-            QString dondeIgual;
+            QStringList iguales;
             for (int i = 0; i < meta_.columnas.size(); ++i) {
                 const ColumnaConsulta& c = meta_.columnas[i];
                 if (!sucio_[i] || !c.escribible || i == meta_.clave) continue;
-                dondeIgual += QStringLiteral(" AND ") + IdentificadorSQL(c.origen) + QStringLiteral(" IS ?");
+                iguales << IdentificadorSQL(c.origen);
                 valores << filas_[actual_].valores.value(i);
             }
-            QSqlQuery q = Correr(db,
-                                 QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + asignaciones.join(QStringLiteral(", ")) +
-                                     QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) + QStringLiteral(" = ?") + dondeIgual,
-                                 valores);
+            QSqlQuery q = Correr(db, SentenciaCambio(meta_, campos, iguales), valores);
             const int cambiadas = q.numRowsAffected();
             q.finish();
             if (cambiadas == 0)
@@ -513,11 +490,7 @@ void ControlDatos::Delete() {
     emit Validate(vbDataActionDelete, &guardar);
     QSqlDatabase db = AbroBase(base_);
     const QVariant clave = filas_[actual_].valores.value(meta_.clave);
-    QSqlQuery q = Correr(db,
-                         QStringLiteral("DELETE FROM ") + IdentificadorSQL(meta_.esquema) + QLatin1Char('.') +
-                             IdentificadorSQL(meta_.tablaBase) + QStringLiteral(" WHERE ") + IdentificadorSQL(meta_.campoClave) +
-                             QStringLiteral(" = ?"),
-                         {clave});
+    QSqlQuery q = Correr(db, SentenciaBaja(meta_), {clave});
     q.finish();
     if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
     filas_.removeAt(actual_);

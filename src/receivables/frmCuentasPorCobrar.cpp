@@ -17,6 +17,7 @@
 #include "platform/PanelTapa.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "receivables/BusquedaClienteCuentas.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/FichasLibro.h"
@@ -253,9 +254,8 @@ void frmCuentasPorCobrar::Cliente_Click() {
     ClienteActual = 0;
     setEnabled(false);
     frmBuscador b(this);
-    b.Qwery = QStringLiteral("Select Código, NombreRif, CASE WHEN Inactivo THEN 'CNA' ELSE '' END as CNA "
-                             "From [Consulta Clientes Completo] Where Código>0");
-    b.Orden = QStringLiteral(" Order by Nombre;");
+    b.Qwery = BusquedaClienteCuentas::Qwery;
+    b.Orden = BusquedaClienteCuentas::Orden;
     b.CampoBusqueda = QStringLiteral("NombreRif");
     b.CampoIdentificador = QStringLiteral("NombreRif");
     b.NombreCampoAdic01 = QStringLiteral("CNA");

@@ -15,6 +15,7 @@
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 #include "receptions/BotonNuevo.h"
+#include "receptions/BusquedaRecepcion.h"
 #include "receptions/Recepciones.h"
 #include "receptions/SalidaSacos.h"
 #include "weighing/Pesaje.h"
@@ -72,35 +73,17 @@ struct Búsqueda {
     AltaRápida alta;
     CampoRecepción dato;
 };
+namespace B = BusquedaRecepcion;
 const Búsqueda kBúsquedas[] = {
-    {ColRecep::NombreProveedor, ColRecep::Proveedor, false,
-     "Select Código, Nombre, COD_PROV, Rif, ifnull(Nombre, '') || ' ' || ifnull(Rif, '') || ' ' || ifnull(COD_PROV, '') "
-     "as Vista1 From [Proveedores] Where Código>0 ",
-     " Order by Nombre;", "ifnull(Nombre, '') || ' ' || ifnull(Rif, '') || ' ' || ifnull(COD_PROV, '')", "Nombre", nullptr,
-     "Buscando Proveedor...", AltaRápida::Ninguna, CampoRecepción::Proveedor},
-    {ColRecep::NombreChofer, ColRecep::Chofer, true,
-     "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 From [Choferes] "
-     "Where Código>0 ",
-     " Order by Nombre;", "ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')'", "Nombre", nullptr, "Buscando Chofer...",
-     AltaRápida::Chofer, CampoRecepción::Chofer},
-    {ColRecep::Placas, ColRecep::Vehículo, true,
-     "Select Código, Placas, ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || ' ' || "
-     "ifnull(Modelo, '') || ' Cap: ' || ifnull(Capacidad, '') as Vista1, Placas as Nombre From [Vehículos] Where Código>0 ",
-     " Order by Placas;",
-     "ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || ' ' || ifnull(Modelo, '') || ' Cap: ' || "
-     "ifnull(Capacidad, '')",
-     "Vista1", "Placas", "Buscando Vehículo...", AltaRápida::Vehículo, CampoRecepción::Vehículo},
-    {ColRecep::NombreLugar, ColRecep::Lugar, true, "Select Código, Nombre as Vista1, Nombre From [Lugares] Where Código>0 ",
-     " Order by Nombre;", "Nombre", "Nombre", nullptr, "Buscando Ubicación...", AltaRápida::Ninguna, CampoRecepción::Lugar},
+    {ColRecep::NombreProveedor, ColRecep::Proveedor, false, B::QweryProveedor, B::OrdenNombre, B::CampoProveedor, "Nombre",
+     nullptr, "Buscando Proveedor...", AltaRápida::Ninguna, CampoRecepción::Proveedor},
+    {ColRecep::NombreChofer, ColRecep::Chofer, true, B::QweryChofer, B::OrdenNombre, B::CampoChofer, "Nombre", nullptr,
+     "Buscando Chofer...", AltaRápida::Chofer, CampoRecepción::Chofer},
+    {ColRecep::Placas, ColRecep::Vehículo, true, B::QweryVehículo, B::OrdenPlacas, B::CampoVehículo, "Vista1", "Placas",
+     "Buscando Vehículo...", AltaRápida::Vehículo, CampoRecepción::Vehículo},
+    {ColRecep::NombreLugar, ColRecep::Lugar, true, B::QweryLugar, B::OrdenNombre, "Nombre", "Nombre", nullptr,
+     "Buscando Ubicación...", AltaRápida::Ninguna, CampoRecepción::Lugar},
 };
-
-const QString kQweryMateriaPrima = QStringLiteral(
-    "Select Código, Nombre, COD_PROD,  ifnull(Nombre, '') || ' (' || ifnull(COD_PROD, '') || ')' as Vista1 From [Productos] "
-    "Where Código>0 and Categoría=1");
-const QString kQweryGranel = QStringLiteral(
-    "Select Código, Nombre, COD_PROD,  ifnull(Nombre, '') || ' (' || ifnull(COD_PROD, '') || ')' as Vista1 From [Productos] "
-    "Where Código>0 and Categoría=2 and TamañoLote<2");
-const QString kCampoProducto = QStringLiteral("ifnull(Nombre, '') || ' (' || ifnull(COD_PROD, '') || ')'");
 
 QString Falla(const QString& descripción) { return MensajeRecepcion::FallaGuardado + QChar(13) + descripción; }
 
@@ -428,10 +411,10 @@ void frmRegistroEntrada::ProductoMateria(int fila) {
     d.CampoAdic01.clear();
     d.CodigoAnt = 0;
     d.NombreAnt.clear();
-    d.Orden = QStringLiteral(" Order by Nombre;");
+    d.Orden = BusquedaRecepcion::OrdenProducto;
     d.LaBase = Sesión.RutaBDPrincipal;
-    d.Qwery = Funcion == 1 ? kQweryMateriaPrima : kQweryGranel;
-    d.CampoBusqueda = kCampoProducto;
+    d.Qwery = Funcion == 1 ? BusquedaRecepcion::QweryMateriaPrima : BusquedaRecepcion::QweryGranel;
+    d.CampoBusqueda = BusquedaRecepcion::CampoProducto;
     d.CampoIdentificador = QStringLiteral("Nombre");
     d.setWindowTitle(QStringLiteral("Buscando Producto..."));
     d.PermitirAlta(AltaRápida::Ninguna);

@@ -13,6 +13,7 @@
 #include "platform/PanelTapa.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "reports/BusquedaReporte.h"
 #include "reports/CorridaReportes.h"
 
 #include <QButtonGroup>
@@ -34,41 +35,6 @@ QRadioButton* NuevaOpción(QWidget* padre, const char* nombre, const QString& te
     o->setObjectName(QString::fromUtf8(nombre));
     o->setGeometry(lugar);
     return o;
-}
-
-// The pick of a client, supplier, driver or vehicle by report number.
-struct Selección {
-    const char* qwery;
-    const char* orden;
-    const char* campo;
-    bool módulo;
-};
-
-const Selección* SelecciónDe(int número) {
-    static const Selección cliente{"Select Código, NombreRif, Nombre as ElNombre From [Consulta Clientes Completo] Where Código>0 ",
-                                   " Order by Nombre;", "NombreRif", false};
-    static const Selección proveedor{
-        "Select Código, ifnull(Nombre,'') || ' ' || ifnull(Rif,'') as NombreRif, Nombre as ElNombre From [Proveedores] Where Código>0 ",
-        " Order by Nombre;", "ifnull(Nombre,'') || ' ' || ifnull(Rif,'')", false};
-    static const Selección chofer{
-        "Select Código, ifnull(Nombre,'') || ' ' || ifnull(Cédula,'') as NombreRif, Nombre as ElNombre From [Choferes] Where Código>0 ",
-        " Order by Nombre;", "ifnull(Nombre,'') || ' ' || ifnull(Cédula,'')", true};
-    static const Selección vehículo{
-        "Select Código, ifnull(Placas,'') || ' ' || ifnull(Tipo,'') || ' ' || ifnull(Marca,'') || ' ' || ifnull(Modelo,'') || ' ' || "
-        "ifnull(Color,'') as NombreRif, Placas as ElNombre From [Vehículos] Where Código>0 ",
-        " Order by Placas;",
-        "ifnull(Placas,'') || ' ' || ifnull(Tipo,'') || ' ' || ifnull(Marca,'') || ' ' || ifnull(Modelo,'') || ' ' || ifnull(Color,'')",
-        true};
-    switch (número) {
-    case 10:
-    case 29: return &cliente;
-    case 16: return &proveedor;
-    case 17:
-    case 22: return &chofer;
-    case 20:
-    case 24: return &vehículo;
-    default: return nullptr;
-    }
 }
 
 QDate FechaDe(const QVariant& v) {
@@ -229,7 +195,7 @@ int frmParámetros::Opción() const {
 }
 
 void frmParámetros::Cliente_Click() {
-    const Selección* s = SelecciónDe(StruLocal);
+    const BusquedaReporte::Búsqueda* s = BusquedaReporte::De(StruLocal);
     if (!s) return;
     frmBuscador b(this);
     b.Qwery = QString::fromUtf8(s->qwery);

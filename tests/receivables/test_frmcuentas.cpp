@@ -105,23 +105,38 @@ AbonoEnCurso Pago(double monto, const QString& referencia) {
 
 // The amounts a clerk types or pastes into the "Monto" box of the payment
 // and prior-payment dialogs: stored to the cent as typed, or refused with
-// the message that names the box.
+// the message that names the box; each in both dialogs (deFactura: the
+// payment's).
 void TablaMontos() {
+    QTest::addColumn<bool>("deFactura");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("pegado");
     QTest::addColumn<qint64>("centavos");  // what is stored; -1: nothing
     QTest::addColumn<QString>("mensaje");
     const QString malo = QStringLiteral("\"Monto\" no es un número válido. Escríbalo así: 1.234.567,89.");
-    QTest::newRow("decimal") << "12,5" << false << qint64(12'50) << "";
-    QTest::newRow("miles") << "1.234,5" << false << qint64(1'234'50) << "";
-    QTest::newRow("punto inglés") << "1234.5" << false << qint64(-1) << malo;
-    QTest::newRow("exponente") << "1e5" << false << qint64(-1) << malo;
-    QTest::newRow("negativo") << "-3" << false << qint64(-1) << "\"Monto\" no admite valores negativos.";
-    QTest::newRow("cero") << "0" << false << qint64(-1) << "\"Monto\" debe ser mayor que cero.";
-    QTest::newRow("once dígitos") << "99999999999" << false << qint64(99'999'999'999'00) << "";
-    QTest::newRow("letra") << "12a" << false << qint64(-1) << malo;
-    QTest::newRow("pegado con unidad") << "12,5 kg" << true << qint64(-1) << malo;
-    QTest::newRow("pegado") << "1.234,5" << true << qint64(1'234'50) << "";
+    struct Monto {
+        const char* nombre;
+        const char* texto;
+        bool pegado;
+        qint64 centavos;
+        QString mensaje;
+    };
+    const Monto montos[] = {
+        {"decimal", "12,5", false, 12'50, {}},
+        {"miles", "1.234,5", false, 1'234'50, {}},
+        {"punto inglés", "1234.5", false, -1, malo},
+        {"exponente", "1e5", false, -1, malo},
+        {"negativo", "-3", false, -1, QStringLiteral("\"Monto\" no admite valores negativos.")},
+        {"cero", "0", false, -1, QStringLiteral("\"Monto\" debe ser mayor que cero.")},
+        {"once dígitos", "99999999999", false, 99'999'999'999'00, {}},
+        {"letra", "12a", false, -1, malo},
+        {"pegado con unidad", "12,5 kg", true, -1, malo},
+        {"pegado", "1.234,5", true, 1'234'50, {}},
+    };
+    for (const bool deFactura : {true, false})
+        for (const Monto& m : montos)
+            QTest::addRow("%s: %s", deFactura ? "abono" : "abono previo", m.nombre)
+                << deFactura << QString::fromUtf8(m.texto) << m.pegado << m.centavos << m.mensaje;
 }
 
 // What the payment left in the files: its parts and its surplus, in cents.
@@ -176,6 +191,17 @@ class PruebaFrmCuentas : public QObject {
         msg->Responder({vbYes});
         r.Aceptar_Click();
         return r.result();
+    }
+
+    // The rest of a prior payment as a clerk finishes it: reference, bank and
+    // description typed, the cheque picked, "Aceptar".
+    int CobroPrevio(frmAgregarAbonoPrevio& p) {
+        p.FijoTexto(1, QStringLiteral("12345"));
+        p.FijoTexto(2, QStringLiteral("B"));
+        p.FijoTexto(3, QStringLiteral("x"));
+        p.Combo2->setCurrentIndex(1);
+        p.Aceptar_Click();
+        return p.result();
     }
 
 private slots:
@@ -286,25 +312,34 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
-    // A payment typed into the dialog that "+" opens over the selected invoice.
-    void pagoTecleado_data() { TablaMontos(); }
-    void pagoTecleado() {
+    // An amount typed into the dialog that "+" opens: the payment over the
+    // selected invoice, or the prior payment with nothing selected.
+    void montoTecleado_data() { TablaMontos(); }
+    void montoTecleado() {
+        QFETCH(bool, deFactura);
         QFETCH(QString, texto);
         QFETCH(bool, pegado);
         QFETCH(qint64, centavos);
         QFETCH(QString, mensaje);
         const int c = AgregarCliente();
-        AgregarFactura({.cliente = c});  // 1.160,00, the only open document
+        if (deFactura) AgregarFactura({.cliente = c});  // 1.160,00, the only open document
         Abro(c);
-        w->Grid1_Click(1, ColCxC::Estado);
+        if (deFactura) w->Grid1_Click(1, ColCxC::Estado);
         QString visto;
         guion->diálogo = [&](QDialog& d) {
-            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
-            if (!r) return int(QDialog::Rejected);
-            r->Activar();
-            EscriboEnCaja(r->T(0), texto, pegado);
-            visto = r->Texto(0);
-            return Cobro(*r);
+            if (deFactura) {
+                auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+                if (!r) return int(QDialog::Rejected);
+                r->Activar();
+                EscriboEnCaja(r->T(0), texto, pegado);
+                visto = r->Texto(0);
+                return Cobro(*r);
+            }
+            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
+            if (!p) return int(QDialog::Rejected);
+            EscriboEnCaja(p->T(0), texto, pegado);
+            visto = p->Texto(0);
+            return CobroPrevio(*p);
         };
         w->Command1_Click();
         QCOMPARE(visto, texto);
@@ -312,46 +347,16 @@ private slots:
             QCOMPARE(msg->mensajes, QStringList{mensaje});
             QVERIFY(msg->preguntas.isEmpty());
             QCOMPARE(CentavosGuardados(), qint64(0));
-            return;
-        }
-        QCOMPARE(msg->mensajes, QStringList{});
-        QCOMPARE(CentavosGuardados(), centavos);
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta")).toDouble(),
-                 DeCentavos(std::min<qint64>(centavos, 1160'00)));
-    }
-
-    // A prior payment typed into the dialog that "+" opens with nothing selected.
-    void abonoPrevioTecleado_data() { TablaMontos(); }
-    void abonoPrevioTecleado() {
-        QFETCH(QString, texto);
-        QFETCH(bool, pegado);
-        QFETCH(qint64, centavos);
-        QFETCH(QString, mensaje);
-        const int c = AgregarCliente();
-        Abro(c);
-        QString visto;
-        guion->diálogo = [&](QDialog& d) {
-            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
-            if (!p) return int(QDialog::Rejected);
-            EscriboEnCaja(p->T(0), texto, pegado);
-            visto = p->Texto(0);
-            p->FijoTexto(1, QStringLiteral("12345"));
-            p->FijoTexto(2, QStringLiteral("B"));
-            p->FijoTexto(3, QStringLiteral("x"));
-            p->Combo2->setCurrentIndex(1);
-            p->Aceptar_Click();
-            return p->result();
-        };
-        w->Command1_Click();
-        QCOMPARE(visto, texto);
-        if (centavos < 0) {
-            QCOMPARE(msg->mensajes, QStringList{mensaje});
             QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
             return;
         }
         QCOMPARE(msg->mensajes, QStringList{});
         QCOMPARE(CentavosGuardados(), centavos);
-        QCOMPARE(w->Grid1->TextMatrix(w->Grid1->Rows() - 1, ColCxC::Haber), FormatoCentavos(centavos));
+        if (deFactura)
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta")).toDouble(),
+                     DeCentavos(std::min<qint64>(centavos, 1160'00)));
+        else
+            QCOMPARE(w->Grid1->TextMatrix(w->Grid1->Rows() - 1, ColCxC::Haber), FormatoCentavos(centavos));
     }
 
     void abonoPrevioDesdeMas() {
@@ -363,12 +368,7 @@ private slots:
             auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
             if (!p || diálogos > 1) return int(QDialog::Rejected);
             p->FijoTexto(0, QStringLiteral("500,00"));
-            p->FijoTexto(1, QStringLiteral("12345"));
-            p->FijoTexto(2, QStringLiteral("B"));
-            p->FijoTexto(3, QStringLiteral("x"));
-            p->Combo2->setCurrentIndex(1);
-            p->Aceptar_Click();
-            return p->result();
+            return CobroPrevio(*p);
         };
         w->Command1_Click();
         QCOMPARE(diálogos, 0);
@@ -451,88 +451,88 @@ private slots:
     // full disk would stop it) writes nothing and leaves the dialog open with
     // what was typed; accepting it again once the file takes writes books it
     // once. The same for a prior payment received without documents.
+    void pagoFallidoConservaLoEscrito_data() {
+        QTest::addColumn<bool>("deFactura");        // the invoice selected: a payment (else a prior payment)
+        QTest::addColumn<QString>("tabla");         // where the write fails
+        QTest::addColumn<QString>("mensaje");       // how the refusal starts
+        QTest::addColumn<int>("primeraEscrita");    // boxes from this one on are typed
+        QTest::addColumn<QStringList>("cajas");     // boxes 0 to 3 as shown after the failure
+        QTest::addColumn<int>("medio");             // the payment medium picked
+        QTest::addColumn<QString>("lectura");       // the stored row, of the invoice or of the client
+        QTest::addColumn<QVariantList>("guardado");
+        QTest::newRow("abono de la factura")
+            << true << "AbonosVenta" << "Ocurrió un error registrando el abono. Por favor verifique." << 1
+            << QStringList{"1.160,00", "4471", "MERCANTIL", "pago de marzo"} << 7
+            << "SELECT Monto, Cheque, Banco, Descrip FROM AbonosVenta WHERE Venta = ?"
+            << QVariantList{1160.0, QStringLiteral("4471"), QStringLiteral("MERCANTIL"), QStringLiteral("pago de marzo")};
+        QTest::newRow("abono previo sin selección")
+            << false << "AbonoPrevioVenta" << "Ocurrió un error registrando el abono previo. Por favor verifique." << 0
+            << QStringList{"500,00", "12345", "BANESCO", "adelanto"} << 1
+            << "SELECT Monto FROM AbonoPrevioVenta WHERE Cliente = ?" << QVariantList{500.0};
+    }
     void pagoFallidoConservaLoEscrito() {
+        QFETCH(bool, deFactura);
+        QFETCH(QString, tabla);
+        QFETCH(QString, mensaje);
+        QFETCH(int, primeraEscrita);
+        QFETCH(QStringList, cajas);
+        QFETCH(int, medio);
+        QFETCH(QString, lectura);
+        QFETCH(QVariantList, guardado);
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
         Abro(c);
-        w->Grid1_Click(1, ColCxC::Estado);
-        const QString falla = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonosVenta"));
+        if (deFactura) w->Grid1_Click(1, ColCxC::Estado);
+        const QString cuenta = QStringLiteral("SELECT count(*) FROM ") + tabla;
+        const QString falla = InyectarFalla(RutaDe(BD::Principal), tabla);
         int intentos = 0;
-        guion->diálogo = [&](QDialog& d) {
-            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
-            if (!r) return int(QDialog::Rejected);
-            r->Activar();
-            r->FijoTexto(1, QStringLiteral("4471"));
-            r->FijoTexto(2, QStringLiteral("MERCANTIL"));
-            r->FijoTexto(3, QStringLiteral("pago de marzo"));
-            r->Combo2->setCurrentIndex(7);
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
+        // "Aceptar", and yes to the payment's confirmation.
+        const auto acepto = [&](auto& d) {
+            if (deFactura) msg->Responder({vbYes});
+            d.Aceptar_Click();
             ++intentos;
+        };
+        const auto escribo = [&](auto& d) {
+            for (int i = primeraEscrita; i < cajas.size(); ++i) d.FijoTexto(i, cajas[i]);
+            d.Combo2->setCurrentIndex(medio);
+            acepto(d);
             [&] {
-                QVERIFY(!r->Listo);
-                QCOMPARE(r->result(), int(QDialog::Rejected));
+                QVERIFY(!d.Listo);
+                QCOMPARE(d.result(), int(QDialog::Rejected));
                 QCOMPARE(msg->mensajes.size(), 1);
-                QVERIFY(msg->mensajes[0].startsWith(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.")));
-                QCOMPARE(r->Texto(0), QStringLiteral("1.160,00"));
-                QCOMPARE(r->Texto(1), QStringLiteral("4471"));
-                QCOMPARE(r->Texto(2), QStringLiteral("MERCANTIL"));
-                QCOMPARE(r->Texto(3), QStringLiteral("pago de marzo"));
-                QCOMPARE(r->Combo2->currentIndex(), 7);
-                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+                QVERIFY(msg->mensajes[0].startsWith(mensaje));
+                for (int i = 0; i < cajas.size(); ++i) QCOMPARE(d.Texto(i), cajas[i]);
+                QCOMPARE(d.Combo2->currentIndex(), medio);
+                QCOMPARE(Valor(P(), cuenta).toInt(), 0);
             }();
             // The file takes writes again: the same typing is accepted.
             QuitarFalla(RutaDe(BD::Principal), falla);
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
-            ++intentos;
-            return r->result();
+            acepto(d);
+            return d.result();
+        };
+        guion->diálogo = [&](QDialog& d) {
+            if (deFactura) {
+                auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+                if (!r) return int(QDialog::Rejected);
+                r->Activar();
+                return escribo(*r);
+            }
+            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
+            return p ? escribo(*p) : int(QDialog::Rejected);
         };
         w->Command1_Click();
         QCOMPARE(intentos, 2);
-        const auto partes = Filas(P(), QStringLiteral("SELECT Monto, Cheque, Banco, Descrip FROM AbonosVenta WHERE Venta = ?"), {f});
-        QCOMPARE(partes.size(), 1);
-        QCOMPARE(partes[0].value(0).toDouble(), 1160.0);
-        QCOMPARE(partes[0].value(1).toString(), QStringLiteral("4471"));
-        QCOMPARE(partes[0].value(2).toString(), QStringLiteral("MERCANTIL"));
-        QCOMPARE(partes[0].value(3).toString(), QStringLiteral("pago de marzo"));
+        QCOMPARE(Valor(P(), cuenta).toInt(), 1);
+        const auto filas = Filas(P(), lectura, {deFactura ? f : c});
+        QCOMPARE(filas.size(), 1);
+        for (int i = 0; i < guardado.size(); ++i) {
+            if (guardado[i].typeId() == QMetaType::Double)
+                QCOMPARE(filas[0].value(i).toDouble(), guardado[i].toDouble());
+            else
+                QCOMPARE(filas[0].value(i).toString(), guardado[i].toString());
+        }
         QVERIFY(w->isEnabled());
         QVERIFY(w->Tapa->isHidden());
-
-        // A prior payment: nothing selected.
-        msg->Limpiar();
-        const QString fallaPrevio = InyectarFalla(RutaDe(BD::Principal), QStringLiteral("AbonoPrevioVenta"));
-        intentos = 0;
-        guion->diálogo = [&](QDialog& d) {
-            auto* p = dynamic_cast<frmAgregarAbonoPrevio*>(&d);
-            if (!p) return int(QDialog::Rejected);
-            p->FijoTexto(0, QStringLiteral("500,00"));
-            p->FijoTexto(1, QStringLiteral("12345"));
-            p->FijoTexto(2, QStringLiteral("BANESCO"));
-            p->FijoTexto(3, QStringLiteral("adelanto"));
-            p->Combo2->setCurrentIndex(1);
-            p->Aceptar_Click();
-            ++intentos;
-            [&] {
-                QVERIFY(!p->Listo);
-                QCOMPARE(msg->mensajes.size(), 1);
-                QVERIFY(msg->mensajes[0].startsWith(QStringLiteral("Ocurrió un error registrando el abono previo. Por favor verifique.")));
-                QCOMPARE(p->Texto(0), QStringLiteral("500,00"));
-                QCOMPARE(p->Texto(1), QStringLiteral("12345"));
-                QCOMPARE(p->Texto(2), QStringLiteral("BANESCO"));
-                QCOMPARE(p->Texto(3), QStringLiteral("adelanto"));
-                QCOMPARE(p->Combo2->currentIndex(), 1);
-                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
-            }();
-            QuitarFalla(RutaDe(BD::Principal), fallaPrevio);
-            p->Aceptar_Click();
-            ++intentos;
-            return p->result();
-        };
-        w->Command1_Click();
-        QCOMPARE(intentos, 2);
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta")).toDouble(), 500.0);
     }
 
     void asignacionDesdeElLibro() {

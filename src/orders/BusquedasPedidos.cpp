@@ -1,0 +1,8 @@
+#include "orders/BusquedasPedidos.h"
+
+#include "core/BaseDatos.h"
+
+LoteProducto LoteDeProducto(qint64 producto) {
+    return LoteProducto::DeCampo(
+        Valor(Conexión(BD::Principal), QStringLiteral("Select TamañoLote from Productos Where Código=?"), {producto}));
+}

@@ -1,0 +1,127 @@
+#pragma once
+// The query the data-bound grid shows, without widgets.
+//
+// ModeloConsulta shows the rows of an SQL source over a database file without
+// reading them all: it counts them, then reads the pages the view asks for
+// (each page read whole and its statement finished), so half a million rows
+// open at once. Sorting and filtering wrap the source in an outer query whose
+// column positions, operators and bound values come from the program, never
+// from typed SQL. Changes typed into cells are written to the source's table
+// by its key when the user leaves the row.
+#include "platform/ConsultaSQLite.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QMap>
+#include <functional>
+
+// How a column's values are shown.
+enum class FormatoColumna { Normal, SíNo, Monto, Cantidad };
+
+class ModeloConsulta : public QAbstractTableModel {
+public:
+    explicit ModeloConsulta(QObject* parent = nullptr);
+
+    // ---- Source. The SQL is a program constant or the database tool's own
+    // statement; values are bound.
+    // A límite above 0 shows only the source's first rows, that many (a saved
+    // query the clerk typed may have no end).
+    void FijarOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
+                     const QString& tablaBase = QString(), int límite = 0);
+    // Sets a new source and reads it; when it fails, throws and keeps the
+    // earlier source and rows.
+    void AbrirOrigen(const QString& ruta, const QString& sql, const QVariantList& valores = {},
+                     const QString& tablaBase = QString(), int límite = 0);
+    int Límite() const { return límite_; }
+    QString DatabaseName() const { return ruta_; }
+    QString RecordSource() const { return sql_; }
+    bool TieneOrigen() const { return !sql_.trimmed().isEmpty(); }
+    // Counts the rows again and forgets the pages read (sort and filters stay).
+    void Refresh();
+    int RecordCount() const { return total_; }
+    const MetadatosConsulta& Metadatos() const { return meta_; }
+    QStringList Campos() const;
+
+    // ---- Sorting and filtering; each adds to what the rows already have.
+    // Sorts by a column; an earlier sort breaks the ties.
+    void Ordenar(int columna, bool descendente);
+    // Keeps the rows whose column compares with the value. Operators: "=",
+    // "<>", "<", "<=", ">", ">=", and "LIKE" (the value is then a pattern
+    // with "\" as escape). A text typed for a number column is compared as a
+    // number. Texts compare without letter case.
+    void Filtrar(int columna, const QString& operador, const QString& valor);
+    void QuitarFiltrosYOrden();
+    int Filtros() const { return filtros_.size(); }
+
+    // ---- Display.
+    void FijarFormato(int columna, FormatoColumna formato);
+    FormatoColumna Formato(int columna) const { return formatos_.value(columna, FormatoColumna::Normal); }
+    QString TextoValor(int columna, const QVariant& valor) const;
+    // The value of a cell of the result (row 0 first).
+    QVariant Valor(int fila, int columna) const;
+
+    // ---- Changes (as the grid allows them).
+    bool AllowAddNew = true;
+    bool AllowDelete = true;
+    bool AllowUpdate = true;
+    bool Actualizable() const { return meta_.Actualizable(); }
+    // The row whose typed changes are not written yet (-1: none).
+    int FilaPendiente() const { return filaPendiente_; }
+    // Writes the pending row (update, or insert for the new row at the end).
+    void ConfirmarFila();
+    void DescartarFila();
+    void EliminarFila(int fila);
+    // Where the rows' changes go: the file's ordinary connection unless the
+    // caller routes them through one of its own (the database tool's guarded
+    // connection). The writer throws ErrorDatos.
+    using Escritor = std::function<void(const QString& sql, const QVariantList& valores)>;
+    void FijarEscritor(Escritor escritor) { escritor_ = std::move(escritor); }
+    // The empty row after the last one, where a new row is typed.
+    bool EsFilaNueva(int fila) const { return AllowAddNew && Actualizable() && fila == total_; }
+
+    // Streams every row of the sorted and filtered result, in order.
+    void Recorrer(const std::function<void(const QVector<QVariant>&)>& porFila) const;
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& padre = QModelIndex()) const override;
+    int columnCount(const QModelIndex& padre = QModelIndex()) const override;
+    QVariant data(const QModelIndex& i, int rol) const override;
+    QVariant headerData(int sección, Qt::Orientation o, int rol) const override;
+    Qt::ItemFlags flags(const QModelIndex& i) const override;
+    bool setData(const QModelIndex& i, const QVariant& valor, int rol) override;
+
+private:
+    struct Filtro {
+        int columna;
+        QString operador;
+        QVariant valor;
+    };
+    QString Consulta(QVariantList& valores, const QString& columnas = QStringLiteral("*")) const;
+    // Whether the rows are read in the order of the table's integer key (no
+    // sort of the user's, none in the source), so a page is found by the key
+    // of a page beside it, or counted from the nearer end, instead of making
+    // SQLite step over every row before it.
+    bool PáginasPorClave() const;
+    QVector<QVector<QVariant>> LeoPágina(int página) const;
+    const QVector<QVariant>* Fila(int fila) const;
+    QVariant Clave(int fila) const;
+
+    QString ruta_;
+    QString sql_;
+    QVariantList valores_;
+    QString tablaBase_;
+    int límite_ = 0;
+    MetadatosConsulta meta_;
+    int total_ = 0;
+    QVector<QPair<int, bool>> orden_;  // newest first
+    QVector<Filtro> filtros_;
+    QHash<int, FormatoColumna> formatos_;
+    static constexpr int kPágina = 256;
+    static constexpr int kPáginasGuardadas = 64;
+    mutable QHash<int, QVector<QVector<QVariant>>> páginas_;
+    mutable QVector<int> usoPáginas_;
+    int filaPendiente_ = -1;
+    QMap<int, QVariant> pendientes_;
+    Escritor escritor_;
+    void Escribo(const QString& sql, const QVariantList& valores);
+};
