@@ -20,7 +20,7 @@ constexpr std::int32_t kAcciónCambiaTasa = 3;
 }  // namespace
 
 std::optional<double> LeoTasa() {
-    const auto t = TablaConfiguración::LeoTasa(Conexión(BD::Principal));
+    const auto t = TablaConfiguracion::LeoTasa(Conexión(BD::Principal));
     if (!t || t->nula) return std::nullopt;
     return t->real;
 }
@@ -63,7 +63,7 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
     qint64 código = 0;
     if (EscrituraConjuntaAtómica(db)) {
         Transacción t(db);
-        if (TablaConfiguración::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
+        if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
         código = Insertar(db, historial, {usuario, nueva.Real(), momento});
         t.Confirmar();
     } else {
@@ -77,7 +77,7 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
         // check completes only a change noted so.
         {
             Transacción t(db);
-            const auto anterior = TablaConfiguración::LeoTasa(db);
+            const auto anterior = TablaConfiguracion::LeoTasa(db);
             if (!anterior) throw ErrorBD(sinConfiguración);
             código = Insertar(db, historial, {usuario, nueva.Real(), momento});
             AnotoEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código, nueva.Cent(),
@@ -86,7 +86,7 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
         }
         try {
             Transacción t(db);
-            if (TablaConfiguración::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
+            if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
             BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código);
             t.Confirmar();
         } catch (const ErrorBD& e) {

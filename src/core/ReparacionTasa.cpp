@@ -32,7 +32,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
     if (!Fila(db, QStringLiteral("SELECT 1 FROM modulo.sqlite_master WHERE type = 'table' AND name = 'HistoricoTasasUSD'")) ||
         !Fila(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Configuración', 'main') WHERE name = 'TasaMonedaEspecial'")))
         return false;
-    const auto configuración = TablaConfiguración::LeoTasa(db);
+    const auto configuración = TablaConfiguracion::LeoTasa(db);
     const auto guardada = configuración ? configuración->centavos : std::nullopt;
     bool hallado = false;
     QSet<qint64> anotados;  // the history rows of the notes, said once
@@ -70,7 +70,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
                 r.pendientes << cabeza + QStringLiteral(" y la tasa guardada se cambió después (es %1); no se guardó.")
                                              .arg(guardada ? FormatoCentavos(*guardada) : QStringLiteral("otra"));
             } else {
-                TablaConfiguración::GuardoTasa(db, Dinero::EnCentavos(*nueva));
+                TablaConfiguracion::GuardoTasa(db, Dinero::EnCentavos(*nueva));
                 r.reparadas << QStringLiteral("Tasa del dólar: %1 estaba en el historial sin estar guardado como tasa; quedó guardado.")
                                    .arg(cambio);
             }

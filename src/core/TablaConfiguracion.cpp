@@ -3,7 +3,7 @@
 #include "core/BaseDatos.h"
 #include "platform/Reloj.h"
 
-namespace TablaConfiguración {
+namespace TablaConfiguracion {
 
 std::optional<Tasa> LeoTasa(QSqlDatabase db) {
     const auto fila = Fila(db, QStringLiteral("SELECT TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
@@ -35,4 +35,4 @@ void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
     Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
 }
 
-}  // namespace TablaConfiguración
+}  // namespace TablaConfiguracion

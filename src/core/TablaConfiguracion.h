@@ -9,7 +9,7 @@
 #include <QSqlDatabase>
 #include <optional>
 
-namespace TablaConfiguración {
+namespace TablaConfiguracion {
 
 // The stored dollar rate, as read.
 struct Tasa {
@@ -36,4 +36,4 @@ void AvanzoControlGeneral(QSqlDatabase db);
 // The period the report templates read (Inicio, Final).
 void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
 
-}  // namespace TablaConfiguración
+}  // namespace TablaConfiguracion

@@ -285,7 +285,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
 }
 
 qint64 PropuestaControlFactura() {
-    const auto contadores = TablaConfiguración::LeoContadores(Conexión(BD::Principal));
+    const auto contadores = TablaConfiguracion::LeoContadores(Conexión(BD::Principal));
     if (!contadores) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
     return contadores->controlGeneral + 1;
 }

@@ -10,7 +10,7 @@
 namespace {
 
 PropuestaNotaDébito Propuesta(QSqlDatabase db) {
-    const auto ajustes = TablaConfiguración::LeoContadores(db);
+    const auto ajustes = TablaConfiguracion::LeoContadores(db);
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
     const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaDébitoVenta"), {}, 0).toLongLong();
     PropuestaNotaDébito p;
@@ -42,7 +42,7 @@ qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
         "FechaComprobanteLibro, FechaComprobante, MontoEnDollar) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, '2000-01-01', '2000-01-01', 0)"),
         {n.venta, TextoDía(Hoy()), número, control, n.nota.isEmpty() ? QStringLiteral("-") : n.nota, n.monto.Real(),
          n.exento.Real()});
-    TablaConfiguración::AvanzoControlGeneral(db);
+    TablaConfiguracion::AvanzoControlGeneral(db);
     t.Confirmar();
     return código;
 }

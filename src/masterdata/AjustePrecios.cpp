@@ -142,7 +142,7 @@ ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int niv
 }
 
 double TasaAjuste() {
-    const auto t = TablaConfiguración::LeoTasa(Conexión(BD::Principal));
+    const auto t = TablaConfiguracion::LeoTasa(Conexión(BD::Principal));
     return t && !t->nula ? t->real : 0;
 }
 

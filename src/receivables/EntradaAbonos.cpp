@@ -248,7 +248,7 @@ std::optional<double> PorcentajeConcepto(std::int32_t código) {
 
 QPair<qint64, qint64> PropongoNúmerosNota() {
     QSqlDatabase db = Conexión(BD::Principal);
-    const auto conf = TablaConfiguración::LeoContadores(db);
+    const auto conf = TablaConfiguracion::LeoContadores(db);
     const qint64 control = conf ? conf->controlGeneral + 1 : 1;
     const qint64 brinco = conf ? conf->brincoNC : 0;
     const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaCréditoVenta"), {}, 0).toLongLong();

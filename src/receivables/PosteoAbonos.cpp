@@ -182,7 +182,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 {usuario, libro.Clave(primera, ColCxC::Código), díaHoy, a.ElNúmero, a.ElBanco,
                  a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto.Real(), a.ElMontoExento.Real()});
             // The note's control number is the one typed; the shared counter moves on by one.
-            TablaConfiguración::AvanzoControlGeneral(db);
+            TablaConfiguracion::AvanzoControlGeneral(db);
         }
 
         // The selected documents read again, one statement per kind; a

@@ -42,7 +42,7 @@ QPair<QDate, QDate> PeríodoReporte(const EntradaCatálogo& entrada, const Elecc
 }
 
 void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta) {
-    TablaConfiguración::FijoPeríodo(Conexión(BD::Principal), desde, hasta);
+    TablaConfiguracion::FijoPeríodo(Conexión(BD::Principal), desde, hasta);
 }
 
 void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance) {

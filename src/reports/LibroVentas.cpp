@@ -146,7 +146,7 @@ QStringList DocumentosSinFecha() {
 
 QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance, QStringList* avisos) {
     QSqlDatabase db = Conexión(BD::Principal);
-    TablaConfiguración::FijoPeríodo(db, desde, hasta);
+    TablaConfiguracion::FijoPeríodo(db, desde, hasta);
     if (avance) avance(0, 1);
     const QVector<QSqlRecord> leídas = LeoLibroEnHilo(RutaDe(BD::Principal));
     const int total = static_cast<int>(leídas.size());
