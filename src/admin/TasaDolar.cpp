@@ -3,6 +3,7 @@
 #include "core/Auditoria.h"
 #include "core/BaseDatos.h"
 #include "core/ReparacionArranque.h"
+#include "core/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -19,9 +20,9 @@ constexpr std::int32_t kAcciónCambiaTasa = 3;
 }  // namespace
 
 std::optional<double> LeoTasa() {
-    const QVariant v = Valor(Conexión(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración LIMIT 1"));
-    if (v.isNull()) return std::nullopt;
-    return v.toDouble();
+    const auto t = TablaConfiguracion::LeoTasa(Conexión(BD::Principal));
+    if (!t || t->nula) return std::nullopt;
+    return t->real;
 }
 
 std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje) {
@@ -56,12 +57,14 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
     const QString sinConfiguración = QStringLiteral("La tabla Configuración no tiene registro. Por favor verifique.");
     const QString momento = TextoMomento(Ahora());
     const QString historial = QStringLiteral("INSERT INTO modulo.HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (?, ?, ?)");
-    const QString nuevaTasa = QStringLiteral("UPDATE main.Configuración SET TasaMonedaEspecial = ?");
+    // Rounded once to the cent, as the field keeps it; the rate box gives cents already.
+    Dinero nueva;
+    if (!Dinero::DeReal(tasa, &nueva)) throw ErrorBD(QStringLiteral("La tasa no es un monto válido. Por favor verifique."));
     qint64 código = 0;
     if (EscrituraConjuntaAtómica(db)) {
         Transacción t(db);
-        if (Ejecutar(db, nuevaTasa, {tasa}) < 1) throw ErrorBD(sinConfiguración);
-        código = Insertar(db, historial, {usuario, tasa, momento});
+        if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
+        código = Insertar(db, historial, {usuario, nueva.Real(), momento});
         t.Confirmar();
     } else {
         // With a file in WAL each file commits on its own. The history row
@@ -74,19 +77,16 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
         // check completes only a change noted so.
         {
             Transacción t(db);
-            const auto fila = Fila(db, QStringLiteral("SELECT TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
-            if (!fila) throw ErrorBD(sinConfiguración);
-            Dinero nueva, anterior;
-            if (!Dinero::DeReal(tasa, &nueva)) throw ErrorBD(QStringLiteral("La tasa no es un monto válido. Por favor verifique."));
-            const bool conAnterior = EsNúmero(fila->value(0)) && Dinero::DeReal(fila->value(0).toDouble(), &anterior);
-            código = Insertar(db, historial, {usuario, tasa, momento});
+            const auto anterior = TablaConfiguracion::LeoTasa(db);
+            if (!anterior) throw ErrorBD(sinConfiguración);
+            código = Insertar(db, historial, {usuario, nueva.Real(), momento});
             AnotoEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código, nueva.Cent(),
-                                  conAnterior ? QVariant(qint64(anterior.Cent())) : QVariant());
+                                  anterior->centavos ? QVariant(qint64(*anterior->centavos)) : QVariant());
             t.Confirmar();
         }
         try {
             Transacción t(db);
-            if (Ejecutar(db, nuevaTasa, {tasa}) < 1) throw ErrorBD(sinConfiguración);
+            if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
             BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código);
             t.Confirmar();
         } catch (const ErrorBD& e) {

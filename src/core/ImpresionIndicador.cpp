@@ -1,35 +1,41 @@
 #include "core/ImpresionIndicador.h"
 
 #include "core/BaseDatos.h"
+#include "core/TablaVentas.h"
 #include "platform/Espera.h"
 
 namespace {
 
-struct Textos {
-    QString limpio;  // clears every flag of the family
-    QString marco;   // sets the flags of one key ("?")
+// The statements of one family of flags: the invoices' come from their
+// table's rules, the others are this file's own.
+struct Familia {
+    std::function<void(QSqlDatabase)> limpio;        // clears every flag of the family
+    std::function<void(QSqlDatabase, qint64)> marco;  // sets the flags of one key
 };
 
-Textos TextosDe(Indicador i) {
+Familia Sentencias(const QString& limpio, const QString& marco) {
+    return {[limpio](QSqlDatabase db) { Ejecutar(db, limpio); },
+            [marco](QSqlDatabase db, qint64 clave) { Ejecutar(db, marco, {clave}); }};
+}
+
+Familia TextosDe(Indicador i) {
     switch (i) {
     case Indicador::Factura:
-        return {QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 0 WHERE Indicador <> 0"),
-                QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE ModeloFactura = ?")};
+        return {TablaVentas::LimpioIndicadorVista, TablaVentas::MarcoIndicador};
     case Indicador::FacturaImpresión:
-        return {QStringLiteral("UPDATE Ventas SET Indicador = 0 WHERE Indicador <> 0"),
-                QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE ModeloFactura = ?")};
+        return {TablaVentas::LimpioIndicador, TablaVentas::MarcoIndicador};
     case Indicador::NotaDébito:
-        return {QStringLiteral("UPDATE \"NotaDébitoVenta\" SET Indicador = 0 WHERE Indicador <> 0"),
-                QStringLiteral("UPDATE \"NotaDébitoVenta\" SET Indicador = 1 WHERE \"Código\" = ?")};
+        return Sentencias(QStringLiteral("UPDATE \"NotaDébitoVenta\" SET Indicador = 0 WHERE Indicador <> 0"),
+                          QStringLiteral("UPDATE \"NotaDébitoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"));
     case Indicador::NotaCrédito:
-        return {QStringLiteral("UPDATE \"NotaCréditoVenta\" SET Indicador = 0 WHERE Indicador <> 0"),
-                QStringLiteral("UPDATE \"NotaCréditoVenta\" SET Indicador = 1 WHERE \"Código\" = ?")};
+        return Sentencias(QStringLiteral("UPDATE \"NotaCréditoVenta\" SET Indicador = 0 WHERE Indicador <> 0"),
+                          QStringLiteral("UPDATE \"NotaCréditoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"));
     case Indicador::AbonoPrincipal:
-        return {QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 0 WHERE Indicador <> 0"),
-                QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE AbonoPrincipal = ?")};
+        return Sentencias(QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 0 WHERE Indicador <> 0"),
+                          QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE AbonoPrincipal = ?"));
     case Indicador::Abono:
-        return {QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 0 WHERE Indicador <> 0"),
-                QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE \"Código\" = ?")};
+        return Sentencias(QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 0 WHERE Indicador <> 0"),
+                          QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE \"Código\" = ?"));
     }
     return {};
 }
@@ -38,25 +44,25 @@ Textos TextosDe(Indicador i) {
 
 void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAntes, int esperaDespués,
                          const std::function<void()>& corro, bool marcoImpresas) {
-    const Textos t = TextosDe(indicador);
+    const Familia t = TextosDe(indicador);
     QSqlDatabase db = Conexión(BD::Principal);
     {
         Transacción tr(db);
-        Ejecutar(db, t.limpio);
-        Ejecutar(db, t.marco, {static_cast<qlonglong>(clave)});
+        t.limpio(db);
+        t.marco(db, static_cast<qint64>(clave));
         tr.Confirmar();
     }
-    const QString final = marcoImpresas ? QStringLiteral("UPDATE Ventas SET Indicador = 0, Impresa = 1 WHERE Indicador <> 0") : t.limpio;
+    const std::function<void(QSqlDatabase)> final = marcoImpresas ? TablaVentas::LimpioIndicadorMarcoImpresas : t.limpio;
     try {
         Espero(esperaAntes);
         if (corro) corro();
         Espero(esperaDespués);
     } catch (...) {
         try {
-            Ejecutar(db, final);
+            final(db);
         } catch (...) {
         }
         throw;
     }
-    Ejecutar(db, final);
+    final(db);
 }

@@ -4,6 +4,8 @@
 
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
+#include "core/TablaPedidoCliente.h"
+#include "core/TablaVentas.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -69,13 +71,9 @@ bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r,
             continue;
         }
         const Doc& d = p.docs.front();
-        const qint64 segunda = Valor(db, QStringLiteral("SELECT Código FROM main.Ventas WHERE ModeloFactura = ? AND Código <> ? "
-                                                        "ORDER BY Código LIMIT 1"),
-                                     {d.código, d.código}, 0)
-                                   .toLongLong();
-        Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET Facturado = 1, Venta = ? WHERE Código = ?"), {d.código, it.key()});
-        if (segunda > 0)
-            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET VentaSecundaria = ? WHERE Código = ?"), {segunda, it.key()});
+        const qint64 segunda = TablaVentas::OtraFilaDocumento(db, d.código);
+        TablaPedidoCliente::MarcoFacturado(db, kEsquemaMódulo, it.key(), d.código);
+        if (segunda > 0) TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaMódulo, it.key(), segunda);
         const QString fuente = QStringLiteral("FROM main.VentasDetalles d WHERE d.Venta IN (?, ?) "
                                               "AND d.CódigoSincronización = PedidoClienteDetalle.Código");
         Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = (SELECT d.Venta %1 ORDER BY d.Código LIMIT 1) "

@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/ReparacionArranque.h"
+#include "core/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -31,8 +32,8 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
     if (!Fila(db, QStringLiteral("SELECT 1 FROM modulo.sqlite_master WHERE type = 'table' AND name = 'HistoricoTasasUSD'")) ||
         !Fila(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Configuración', 'main') WHERE name = 'TasaMonedaEspecial'")))
         return false;
-    const auto configuración = Fila(db, QStringLiteral("SELECT TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
-    const auto guardada = configuración ? CentavosDe(configuración->value(0)) : std::nullopt;
+    const auto configuración = TablaConfiguracion::LeoTasa(db);
+    const auto guardada = configuración ? configuración->centavos : std::nullopt;
     bool hallado = false;
     QSet<qint64> anotados;  // the history rows of the notes, said once
     // The changes this program left half way, each noted with the rate it
@@ -69,7 +70,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
                 r.pendientes << cabeza + QStringLiteral(" y la tasa guardada se cambió después (es %1); no se guardó.")
                                              .arg(guardada ? FormatoCentavos(*guardada) : QStringLiteral("otra"));
             } else {
-                Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET TasaMonedaEspecial = ?"), {DeCentavos(*nueva)});
+                TablaConfiguracion::GuardoTasa(db, Dinero::EnCentavos(*nueva));
                 r.reparadas << QStringLiteral("Tasa del dólar: %1 estaba en el historial sin estar guardado como tasa; quedó guardado.")
                                    .arg(cambio);
             }

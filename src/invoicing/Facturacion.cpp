@@ -3,6 +3,9 @@
 #include "core/BaseDatos.h"
 #include "core/Numeracion.h"
 #include "core/Sesion.h"
+#include "core/TablaConfiguracion.h"
+#include "core/TablaPedidoCliente.h"
+#include "core/TablaVentas.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -56,7 +59,7 @@ struct Revisión {
 
 Revisión Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
     Revisión r;
-    r.orden = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE Código = ?"), {pedido.código});
+    r.orden = TablaPedidoCliente::LeoPedido(db, kEsquemaMódulo, pedido.código);
     if (!r.orden) {
         r.estado.rechazo = QStringLiteral("No se encontró el pedido.");
         return r;
@@ -152,15 +155,11 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     // Numbers of the series, taken here: the next free document number and,
     // for a delivery note, the next free control number; an invoice keeps
     // the control number confirmed.
-    const auto serie = [local](const char* contador, const char* campo) {
-        return Numeracion::Serie{QStringLiteral("main.Configuración"), QString::fromUtf8(contador), QStringLiteral("main.Ventas"),
-                                 QString::fromUtf8(campo), local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
-    };
     if (local) {
-        r.factura = Numeracion::TomoNúmeroLibre(db, serie("NúmeroLocalFactura", "Factura"));
-        r.control = Numeracion::TomoNúmeroLibre(db, serie("NúmeroLocalFacturaControl", "Control"));
+        r.factura = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(true, false));
+        r.control = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(true, true));
     } else {
-        r.factura = Numeracion::TomoNúmeroLibre(db, serie("NúmeroGeneralFactura", "Factura"));
+        r.factura = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(false, false));
         r.control = datos.control;
         if (!datos.controlRepetido) {
             const QString otro = DocumentoConControl(db, r.control);
@@ -235,7 +234,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
              Sesión.UsuarioActual, local ? 1 : 0, pasada == 1 ? QVariant() : QVariant(r.primera)});
         if (pasada == 1) {
             r.primera = venta;
-            Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET ModeloFactura = Código WHERE Código = ?"), {venta});
+            TablaVentas::AsignoModelo(db, venta, venta);
         } else {
             r.segunda = venta;
         }
@@ -277,18 +276,18 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Alícuota = ? WHERE Código = ?"), {marcaFila ? 11 : iva, venta});
 
         if (pasada == 1)
-            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET Venta = ?, Facturado = 1 WHERE Código = ?"), {venta, pedido.código});
+            TablaPedidoCliente::MarcoFacturado(db, kEsquemaMódulo, pedido.código, venta);
         else
-            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET VentaSecundaria = ? WHERE Código = ?"), {venta, pedido.código});
+            TablaPedidoCliente::AnotoVentaSecundaria(db, kEsquemaMódulo, pedido.código, venta);
     }
     t.Confirmar();
     return r;
 }
 
 qint64 PropuestaControlFactura() {
-    const auto fila = Fila(Conexión(BD::Principal), QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración LIMIT 1"));
-    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
-    return fila->value(0).toLongLong() + 1;
+    const auto contadores = TablaConfiguracion::LeoContadores(Conexión(BD::Principal));
+    if (!contadores) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
+    return contadores->controlGeneral + 1;
 }
 
 QVector<FormaDePago> FormasPago() {

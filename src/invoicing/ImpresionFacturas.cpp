@@ -4,6 +4,7 @@
 #include "core/BaseDatos.h"
 #include "core/ImpresionIndicador.h"
 #include "core/Sesion.h"
+#include "core/TablaVentas.h"
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
 #include "platform/MotorReportes.h"
@@ -20,17 +21,18 @@ bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
 QSqlDatabase Principal() { return Conexión(BD::Principal); }
 
-// Clears every invoice flag and flags the rows of one document, together.
-void MarcoDocumento(const QString& limpio, qint64 modelo) {
+// Clears every invoice flag (on the table, or through the view) and flags
+// the rows of one document, together.
+void MarcoDocumento(bool porVista, qint64 modelo) {
     QSqlDatabase db = Principal();
     Transacción t(db);
-    Ejecutar(db, limpio);
-    Ejecutar(db, QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE ModeloFactura = ?"), {modelo});
+    if (porVista)
+        TablaVentas::LimpioIndicadorVista(db);
+    else
+        TablaVentas::LimpioIndicador(db);
+    TablaVentas::MarcoIndicador(db, modelo);
     t.Confirmar();
 }
-
-const QString kLimpioVentas = QStringLiteral("UPDATE Ventas SET Indicador = 0 WHERE Indicador <> 0");
-const QString kLimpioVista = QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 0 WHERE Indicador <> 0");
 
 // The workstation's ticket range: the first and last row of the delivery note printed.
 void FijoRangoTicket(qint64 primera, qint64 última) {
@@ -91,18 +93,18 @@ std::optional<int> CentésimasDeSegundos(const QString& segundos) {
 
 DocumentoVenta LeoDocumento(qint64 código) {
     QSqlDatabase db = Principal();
-    const auto fila = Fila(db, QStringLiteral("SELECT ModeloFactura, PlantillaAuxiliar, Local FROM Ventas WHERE Código = ?"), {código});
-    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    const auto venta = TablaVentas::LeoEstado(db, código);
+    if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     DocumentoVenta d;
-    d.modelo = fila->value(0).toLongLong();
+    d.modelo = venta->modelo;
     // Without a document key the flags would reach every row that lacks one.
-    if (fila->value(0).isNull() || d.modelo <= 0) throw ErrorBD(QStringLiteral("La factura no tiene modelo de factura."));
-    d.plantillaAuxiliar = Sí(fila->value(1));
-    d.local = Sí(fila->value(2));
-    const auto filas = Filas(db, QStringLiteral("SELECT Código FROM Ventas WHERE ModeloFactura = ? ORDER BY Código"), {d.modelo});
+    if (d.modelo <= 0) throw ErrorBD(QStringLiteral("La factura no tiene modelo de factura."));
+    d.plantillaAuxiliar = venta->plantillaAuxiliar;
+    d.local = venta->local;
+    const QVector<qint64> filas = TablaVentas::FilasDocumento(db, d.modelo);
     if (!filas.isEmpty()) {
-        d.primera = filas.first().value(0).toLongLong();
-        d.última = filas.last().value(0).toLongLong();
+        d.primera = filas.first();
+        d.última = filas.last();
     }
     return d;
 }
@@ -143,7 +145,7 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     ControlReporte* c = anillo.NuevoControl(a);
     // Without a model no template is named: the runs fail and say so.
     if (a.plantilla.isEmpty()) c->ReportFileName.clear();
-    MarcoDocumento(kLimpioVentas, d.modelo);
+    MarcoDocumento(false, d.modelo);
 
     bool impresa = ajustes.interna;
     if (!ajustes.interna) {
@@ -158,7 +160,10 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     if (espera) Espero(*espera);
     // Only a document that was printed (or is printed elsewhere) is marked so.
     try {
-        Ejecutar(Principal(), impresa ? QStringLiteral("UPDATE Ventas SET Indicador = 0, Impresa = 1 WHERE Indicador <> 0") : kLimpioVentas);
+        if (impresa)
+            TablaVentas::LimpioIndicadorMarcoImpresas(Principal());
+        else
+            TablaVentas::LimpioIndicador(Principal());
     } catch (const std::exception&) {
         // The next flagged print clears the flags first.
     }
@@ -196,9 +201,7 @@ void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
     QSqlDatabase db = Principal();
     if (Valor(db, QStringLiteral("SELECT count(*) FROM Ventas WHERE ModeloFactura = ?"), {modelo}, 0).toLongLong() == 0)
         throw ErrorBD(QStringLiteral("No se encontró la factura."));
-    const qint64 otra = Valor(db, QStringLiteral("SELECT Código FROM Ventas WHERE ModeloFactura = ? AND Código <> ? ORDER BY Código LIMIT 1"),
-                              {modelo, modelo}, 0)
-                            .toLongLong();
+    const qint64 otra = TablaVentas::OtraFilaDocumento(db, modelo);
     AjustesCorrida a;
     a.plantilla = kPlantillaFacturaVisor;
     a.título = QStringLiteral("Revisión de Factura");
@@ -213,12 +216,12 @@ void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     a.título = QStringLiteral("Revisión de Factura");
     ControlReporte* c = ControlTicket(anillo, a);
     QSqlDatabase db = Principal();
-    const auto filas = Filas(db, QStringLiteral("SELECT Código FROM Ventas WHERE ModeloFactura = ? ORDER BY Código"), {modelo});
+    const QVector<qint64> filas = TablaVentas::FilasDocumento(db, modelo);
     if (filas.isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
-    const qint64 primera = filas.first().value(0).toLongLong();
-    const qint64 última = filas.last().value(0).toLongLong();
+    const qint64 primera = filas.first();
+    const qint64 última = filas.last();
     // The flags stay set after the ticket: the next flagged print clears them.
-    MarcoDocumento(kLimpioVista, modelo);
+    MarcoDocumento(true, modelo);
     FijoRangoTicket(primera, última);
     c->WindowControls = false;
     c->SelectionFormula = FórmulaFactura(primera, última);

@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/RecorridoFilas.h"
+#include "core/TablaVentas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Reloj.h"
 
@@ -96,16 +97,16 @@ ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta) {
 void CambioControl(qint64 código, qint64 nuevo, bool repetidoAceptado) {
     QSqlDatabase db = Principal();
     Transacción t(db);
-    const auto fila = Fila(db, QStringLiteral("SELECT ModeloFactura, Anulada FROM Ventas WHERE Código = ?"), {código});
-    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la factura."));
-    if (!fila->value(1).isNull() && fila->value(1).toLongLong() != 0) throw ErrorBD(QStringLiteral("La factura fue anulada."));
+    const auto venta = TablaVentas::LeoEstado(db, código);
+    if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    if (venta->anulada) throw ErrorBD(QStringLiteral("La factura fue anulada."));
     if (!repetidoAceptado) {
         const QString otro = DocumentoConControl(db, nuevo, código);
         if (!otro.isEmpty()) throw ErrorBD(AvisoControlUsado(nuevo, otro));
     }
     Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = ? WHERE NúmeroGeneralFacturaControl < ?"),
              {nuevo, nuevo});
-    const qint64 modelo = fila->value(0).toLongLong();
+    const qint64 modelo = venta->modelo;
     // A row without a document key changes alone, never every row that lacks one.
     if (modelo > 0)
         Ejecutar(db, QStringLiteral("UPDATE Ventas SET Control = ? WHERE ModeloFactura = ?"), {nuevo, modelo});

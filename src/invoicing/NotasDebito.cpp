@@ -1,6 +1,8 @@
 #include "invoicing/NotasDebito.h"
 
 #include "core/BaseDatos.h"
+#include "core/TablaConfiguracion.h"
+#include "core/TablaVentas.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
@@ -8,12 +10,12 @@
 namespace {
 
 PropuestaNotaDébito Propuesta(QSqlDatabase db) {
-    const auto ajustes = Fila(db, QStringLiteral("SELECT NúmeroGeneralFacturaControl, BrincoND FROM Configuración LIMIT 1"));
+    const auto ajustes = TablaConfiguracion::LeoContadores(db);
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
     const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaDébitoVenta"), {}, 0).toLongLong();
     PropuestaNotaDébito p;
-    p.control = QString::number(ajustes->value(0).toLongLong() + 1);
-    p.número = QString::number(última - ajustes->value(1).toLongLong() + 1);
+    p.control = QString::number(ajustes->controlGeneral + 1);
+    p.número = QString::number(última - ajustes->brincoND + 1);
     return p;
 }
 
@@ -29,9 +31,9 @@ qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
         throw ErrorBD(kMontoNotaInválido);
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    const auto venta = Fila(db, QStringLiteral("SELECT Anulada FROM Ventas WHERE Código = ?"), {n.venta});
+    const auto venta = TablaVentas::LeoEstado(db, n.venta);
     if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
-    if (!venta->value(0).isNull() && venta->value(0).toLongLong() != 0) throw ErrorBD(QStringLiteral("La factura fue anulada."));
+    if (venta->anulada) throw ErrorBD(QStringLiteral("La factura fue anulada."));
     const PropuestaNotaDébito ahora = Propuesta(db);
     const QString número = n.número == n.propuesta.número ? ahora.número : n.número;
     const QString control = n.control == n.propuesta.control ? ahora.control : n.control;
@@ -40,7 +42,7 @@ qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
         "FechaComprobanteLibro, FechaComprobante, MontoEnDollar) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, '2000-01-01', '2000-01-01', 0)"),
         {n.venta, TextoDía(Hoy()), número, control, n.nota.isEmpty() ? QStringLiteral("-") : n.nota, n.monto.Real(),
          n.exento.Real()});
-    Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
+    TablaConfiguracion::AvanzoControlGeneral(db);
     t.Confirmar();
     return código;
 }

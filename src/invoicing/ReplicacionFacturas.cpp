@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Numeracion.h"
 #include "core/Sesion.h"
+#include "core/TablaVentas.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -62,12 +63,9 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
 
     // The next free pair of its series, taken here.
     const bool local = fuente->value(QStringLiteral("Local")).toLongLong() != 0;
-    const QString número = local ? QStringLiteral("NúmeroLocalFactura") : QStringLiteral("NúmeroGeneralFactura");
-    const QString condición = local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0");
     ResultadoReplicaciónFactura r;
-    r.factura = Numeracion::TomoNúmeroLibre(db, {QStringLiteral("Configuración"), número, QStringLiteral("Ventas"), QStringLiteral("Factura"), condición});
-    r.control = Numeracion::TomoNúmeroLibre(
-        db, {QStringLiteral("Configuración"), número + QStringLiteral("Control"), QStringLiteral("Ventas"), QStringLiteral("Control"), condición});
+    r.factura = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(local, false));
+    r.control = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(local, true));
 
     QStringList campos = {QStringLiteral("Fecha"), QStringLiteral("Factura"), QStringLiteral("Control"), QStringLiteral("Local"),
                           QStringLiteral("Cancelada"), QStringLiteral("Anulada"), QStringLiteral("PagadaEmpleado"),
@@ -91,7 +89,7 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
         if (r.copia == 0) r.copia = copia;
         // The copies are one document of their own, so the prints that
         // select by ModeloFactura find them and never the rows of another.
-        Ejecutar(db, QStringLiteral("UPDATE Ventas SET ModeloFactura = ? WHERE Código = ?"), {r.copia, copia});
+        TablaVentas::AsignoModelo(db, copia, r.copia);
 
         if (intercambio) {
             Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 0 WHERE Código = ?"),
@@ -125,7 +123,7 @@ void MarcoFila(qint64 código, bool marca) {
 void MarcoSoloFactura(qint64 código) {
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    Ejecutar(db, QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = 0 WHERE Indicador <> 0"));
+    TablaVentas::LimpioIndicadorVista(db);
     MarcoFila(código, true);
     t.Confirmar();
 }

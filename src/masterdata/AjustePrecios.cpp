@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/RecorridoFilas.h"
+#include "core/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -141,7 +142,8 @@ ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int niv
 }
 
 double TasaAjuste() {
-    return Valor(Conexión(BD::Principal), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración LIMIT 1"), {}, 0).toDouble();
+    const auto t = TablaConfiguracion::LeoTasa(Conexión(BD::Principal));
+    return t && !t->nula ? t->real : 0;
 }
 
 std::optional<ProductoAjuste> LeoProductoAjuste(qint64 código, int nivel) {

@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "core/TablaPedidoCliente.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
@@ -21,14 +22,12 @@ QString CambioEstadoPedido(qint64 código, const QString& estadoLeído) {
         // The order is read inside the transaction, so that the rights are
         // checked on what is written.
         Transacción t(db);
-        const auto pedido = Fila(db, QStringLiteral("SELECT Código, Facturado, Pesado, Local, Anulado, Número, Fecha "
-                                                    "FROM PedidoCliente WHERE Código = ?"),
-                                 {código});
+        const auto pedido = TablaPedidoCliente::LeoMarcas(db, kEsquemaPrincipal, código);
         if (!pedido) throw ErrorBD(QStringLiteral("No se encontró el pedido."));
-        const bool facturado = pedido->value(1).toInt() != 0;
-        const bool pesado = pedido->value(2).toInt() != 0;
-        const bool local = pedido->value(3).toInt() != 0;
-        const bool anulado = pedido->value(4).toInt() != 0;
+        const bool facturado = pedido->facturado;
+        const bool pesado = pedido->pesado;
+        const bool local = pedido->local;
+        const bool anulado = pedido->anulado;
 
         if ((pesado || facturado) && !Sesión.PuedeAnularPedidoFacturado) {
             if (facturado) {
@@ -45,16 +44,15 @@ QString CambioEstadoPedido(qint64 código, const QString& estadoLeído) {
         // annulled or reactivated the order since the list was read, the
         // clerk's double click meant the other change: nothing is written.
         if (anulado != (estadoLeído == QStringLiteral("Anulado"))) {
-            MsgBox(MensajeEstadoCambiado(NúmeroDocumento(pedido->value(5).toLongLong(), local),
-                                         EstadoPedido(anulado, facturado, local, pesado,
-                                                      DíaDeTexto(pedido->value(6).toString()))));
+            MsgBox(MensajeEstadoCambiado(NúmeroDocumento(pedido->número, local),
+                                         EstadoPedido(anulado, facturado, local, pesado, pedido->fecha)));
             return {};
         }
 
         const bool reactivo = anulado && Sesión.PuedeReactivarPedidos;
         const int nuevo = reactivo ? 0 : 1;
         Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Anulado = ? WHERE Pedido = ?"), {nuevo, código});
-        Ejecutar(db, QStringLiteral("UPDATE PedidoCliente SET Anulado = ? WHERE Código = ?"), {nuevo, código});
+        TablaPedidoCliente::MarcoAnulado(db, kEsquemaPrincipal, código, nuevo != 0);
         t.Confirmar();
         if (!reactivo) return QStringLiteral("Anulado");
         // The reactivated row shows the status of its flags; an expired order

@@ -2,6 +2,7 @@
 
 #include "core/Acceso.h"
 #include "core/BaseDatos.h"
+#include "core/TablaPedidoCliente.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 
@@ -55,9 +56,8 @@ ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QStr
         } else {
             // Nothing to release: an order no longer flagged may print; an
             // annulled or missing one may not.
-            const auto estado = Fila(módulo, QStringLiteral("SELECT NoImprimir, Anulado FROM PedidoCliente WHERE Código = ?"),
-                                     {pedido});
-            r.listo = estado && estado->value(0).toInt() == 0 && estado->value(1).toInt() == 0;
+            const auto estado = TablaPedidoCliente::LeoMarcas(módulo, kEsquemaPrincipal, pedido);
+            r.listo = estado && !estado->noImprimir && !estado->anulado;
         }
         return r;
     } catch (const ErrorBD& e) {
@@ -67,10 +67,9 @@ ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QStr
 }
 
 std::optional<double> DiferenciaSinAutorizar(qint64 pedido) {
-    const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT NoImprimir, Diferencia FROM PedidoCliente WHERE Código = ?"),
-                           {pedido});
-    if (!fila) return std::nullopt;
-    const double diferencia = fila->value(1).toDouble();
-    if (!DiferenciaPorAutorizar(fila->value(0).toInt() != 0, diferencia)) return std::nullopt;
+    const auto marcas = TablaPedidoCliente::LeoMarcas(Conexión(BD::Módulo), kEsquemaPrincipal, pedido);
+    if (!marcas) return std::nullopt;
+    const double diferencia = marcas->diferencia;
+    if (!DiferenciaPorAutorizar(marcas->noImprimir, diferencia)) return std::nullopt;
     return diferencia;
 }

@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/RecorridoFilas.h"
+#include "core/TablaPedidoCliente.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -173,7 +174,6 @@ QStringList CeldasEstado(const PedidoListado& p) {
 }
 
 bool PedidoDespachado(qint64 código) {
-    const auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT Facturado, Pesado FROM PedidoCliente WHERE Código = ?"),
-                           {código});
-    return fila && (fila->value(0).toInt() != 0 || fila->value(1).toInt() != 0);
+    const auto marcas = TablaPedidoCliente::LeoMarcas(Conexión(BD::Módulo), kEsquemaPrincipal, código);
+    return marcas && (marcas->facturado || marcas->pesado);
 }

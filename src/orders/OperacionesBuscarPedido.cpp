@@ -1,6 +1,7 @@
 #include "orders/OperacionesBuscarPedido.h"
 
 #include "core/BaseDatos.h"
+#include "core/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
@@ -16,7 +17,7 @@ namespace {
 
 std::optional<QSqlRecord> LeoPedido(qint64 código) {
     if (código <= 0) return std::nullopt;
-    return Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {código});
+    return TablaPedidoCliente::LeoPedido(Conexión(BD::Módulo), kEsquemaPrincipal, código);
 }
 
 QDate FechaPedido(const QSqlRecord& pedido) { return DíaDeTexto(pedido.value(QStringLiteral("Fecha")).toString()); }

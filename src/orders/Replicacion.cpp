@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "core/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "orders/Pedidos.h"
 #include "platform/Numeros.h"
@@ -41,7 +42,7 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
 
-    const auto pedido = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE \"Código\" = ?"), {código});
+    const auto pedido = TablaPedidoCliente::LeoPedido(db, kEsquemaMódulo, código);
     if (!pedido) throw ErrorBD(QStringLiteral("El pedido ya no existe."));
     const QString númeroPedido = NúmeroDocumento(pedido->value(QStringLiteral("Número")).toLongLong(), Sí(*pedido, "Local"));
     const bool tickets =
@@ -106,7 +107,7 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
                  .arg(líneas.destino, líneas.origen),
              {nuevo, código});
 
-    if (anular) Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoCliente SET Anulado = 1 WHERE \"Código\" = ?"), {código});
+    if (anular) TablaPedidoCliente::MarcoAnulado(db, kEsquemaMódulo, código, true);
     t.Confirmar();
     return nuevo;
 }

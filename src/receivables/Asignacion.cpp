@@ -1,6 +1,7 @@
 #include "receivables/Asignacion.h"
 
 #include "core/BaseDatos.h"
+#include "core/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/PosteoAbonos.h"
@@ -132,11 +133,13 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
                              : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
                      {principal, parte});
         }
-        if (pendiente == aporte)
-            Ejecutar(db,
-                     factura ? QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?")
-                             : QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
-                     {díaHoy, documento});
+        if (pendiente == aporte) {
+            if (factura)
+                TablaVentas::MarcoCancelada(db, documento, hoy);
+            else
+                Ejecutar(db, QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
+                         {díaHoy, documento});
+        }
     }
     // Only a prior payment still pending is assigned (the write lock is held
     // since the first write above; this guards a file written by a program

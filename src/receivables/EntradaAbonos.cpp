@@ -1,6 +1,7 @@
 #include "receivables/EntradaAbonos.h"
 
 #include "core/BaseDatos.h"
+#include "core/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "receivables/LibroCuentas.h"
 
@@ -247,9 +248,9 @@ std::optional<double> PorcentajeConcepto(std::int32_t código) {
 
 QPair<qint64, qint64> PropongoNúmerosNota() {
     QSqlDatabase db = Conexión(BD::Principal);
-    const auto conf = Fila(db, QStringLiteral("SELECT NúmeroGeneralFacturaControl, BrincoNC FROM Configuración"));
-    const qint64 control = conf ? conf->value(0).toLongLong() + 1 : 1;
-    const qint64 brinco = conf ? conf->value(1).toLongLong() : 0;
+    const auto conf = TablaConfiguracion::LeoContadores(db);
+    const qint64 control = conf ? conf->controlGeneral + 1 : 1;
+    const qint64 brinco = conf ? conf->brincoNC : 0;
     const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaCréditoVenta"), {}, 0).toLongLong();
     return {última - brinco + 1, control};
 }

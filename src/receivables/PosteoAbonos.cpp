@@ -2,6 +2,8 @@
 
 #include "core/BaseDatos.h"
 #include "core/RecorridoFilas.h"
+#include "core/TablaConfiguracion.h"
+#include "core/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/EntradaAbonos.h"
@@ -180,7 +182,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 {usuario, libro.Clave(primera, ColCxC::Código), díaHoy, a.ElNúmero, a.ElBanco,
                  a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto.Real(), a.ElMontoExento.Real()});
             // The note's control number is the one typed; the shared counter moves on by one.
-            Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
+            TablaConfiguracion::AvanzoControlGeneral(db);
         }
 
         // The selected documents read again, one statement per kind; a
@@ -262,11 +264,13 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                          {r.principal, p.código});
             }
             // A document paid off by this part is marked paid in the same transaction.
-            if (libro.Monto(f, ColCxC::Debe) <= abonado + p.monto)
-                Ejecutar(db,
-                         factura ? QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?")
-                                 : QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
-                         {díaHoy, documento});
+            if (libro.Monto(f, ColCxC::Debe) <= abonado + p.monto) {
+                if (factura)
+                    TablaVentas::MarcoCancelada(db, documento, hoy);
+                else
+                    Ejecutar(db, QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
+                             {díaHoy, documento});
+            }
             partes.push_back(p);
         }
 

@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "core/TablaConfiguracion.h"
 #include "platform/Mensajes.h"
 #include "platform/PlantillaReporte.h"
 #include "platform/Reloj.h"
@@ -41,7 +42,7 @@ QPair<QDate, QDate> PeríodoReporte(const EntradaCatálogo& entrada, const Elecc
 }
 
 void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta) {
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
+    TablaConfiguracion::FijoPeríodo(Conexión(BD::Principal), desde, hasta);
 }
 
 void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance) {

@@ -3,6 +3,7 @@
 #include "core/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
+#include "core/TablaConfiguracion.h"
 #include "platform/HojaCalculo.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
@@ -145,7 +146,7 @@ QStringList DocumentosSinFecha() {
 
 QVector<QVariantList> FilasLibroVentas(const QDate& desde, const QDate& hasta, const AvanceStaging& avance, QStringList* avisos) {
     QSqlDatabase db = Conexión(BD::Principal);
-    Ejecutar(db, QStringLiteral("UPDATE Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
+    TablaConfiguracion::FijoPeríodo(db, desde, hasta);
     if (avance) avance(0, 1);
     const QVector<QSqlRecord> leídas = LeoLibroEnHilo(RutaDe(BD::Principal));
     const int total = static_cast<int>(leídas.size());

@@ -2,6 +2,7 @@
 
 #include "core/BaseDatos.h"
 #include "core/Sesion.h"
+#include "core/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
@@ -46,7 +47,7 @@ QString GuardoAutorización(const DatosAutorización& d) {
     if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
     if (Sí(*cliente, "Inactivo")) return MensajeAutorizacion::ClienteCNA;
 
-    const auto pedido = Fila(db, QStringLiteral("SELECT * FROM modulo.PedidoCliente WHERE \"Código\" = ?"), {d.pedido});
+    const auto pedido = TablaPedidoCliente::LeoPedido(db, kEsquemaMódulo, d.pedido);
     if (!pedido) return MensajeAutorizacion::NoExiste;
     if (Sí(*pedido, "Anulado")) return MensajeAutorizacion::NoAutorizable;
     // Once a line was weighed, or a ticket written, the truck's weights of the

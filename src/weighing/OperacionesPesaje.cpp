@@ -4,6 +4,7 @@
 #include "core/Numeracion.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
+#include "core/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -110,7 +111,7 @@ void RevisoFilasSacos(QSqlDatabase db, const QVector<FilaCarga>& filas, bool rec
 // a line of it since this one read it (the count, and with it the truck's
 // running weight, moved on).
 QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, const EstadoPesaje& e, bool conContador) {
-    const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1PedidoCliente WHERE \"Código\" = ?").arg(esquema), {e.pedido});
+    const auto fila = TablaPedidoCliente::LeoPedido(db, esquema.isEmpty() ? kEsquemaPrincipal : kEsquemaMódulo, e.pedido);
     if (!fila) throw PesajeCambiado(MensajePesaje::NoExiste);
     if (!Sí(*fila, "Autorizado") || Sí(*fila, "Anulado") || Sí(*fila, "Facturado"))
         throw PesajeCambiado(MensajePesaje::NoPesable);
@@ -129,8 +130,10 @@ void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea, qint64 produc
                            {línea});
     if (!fila || fila->value(0).toLongLong() != pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
     if (fila->value(1).toLongLong() != producto || fila->value(2).toDouble() != 0) {
-        const auto p = Fila(db, QStringLiteral("SELECT \"Número\", Local FROM PedidoCliente WHERE \"Código\" = ?"), {pedido});
-        throw PesajeCambiado(MensajePesaje::DocumentoCambiado(p ? DocumentoPedido(*p) : QStringLiteral("El pedido"), false,
+        const auto p = TablaPedidoCliente::LeoMarcas(db, kEsquemaPrincipal, pedido);
+        throw PesajeCambiado(MensajePesaje::DocumentoCambiado(p ? QStringLiteral("El pedido ") + NúmeroDocumento(p->número, p->local)
+                                                                : QStringLiteral("El pedido"),
+                                                              false,
                                                               QStringLiteral("cambió el producto de una línea")));
     }
     if (Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE PedidoDetalle = ? AND Pedido = ?"), {línea, pedido}, 0)
@@ -194,7 +197,7 @@ Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, c
     const QString campo = CampoTicket(e.esLocal);
     // The order as stored now: a ticket of an annulled, invoiced or confirmed
     // order was printed with it and stays.
-    const auto pedido = Fila(db, QStringLiteral("SELECT * FROM PedidoCliente WHERE \"Código\" = ?"), {e.pedido});
+    const auto pedido = TablaPedidoCliente::LeoPedido(db, kEsquemaPrincipal, e.pedido);
     if (!pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
     if (Sí(*pedido, "Anulado")) throw PesajeCambiado(MensajePesaje::RevertirAnulado);
     if (Sí(*pedido, "Facturado")) throw PesajeCambiado(MensajePesaje::RevertirFacturado);

@@ -1,0 +1,38 @@
+#include "core/TablaConfiguracion.h"
+
+#include "core/BaseDatos.h"
+#include "platform/Reloj.h"
+
+namespace TablaConfiguracion {
+
+std::optional<Tasa> LeoTasa(QSqlDatabase db) {
+    const auto fila = Fila(db, QStringLiteral("SELECT TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
+    if (!fila) return std::nullopt;
+    const QVariant v = fila->value(0);
+    Tasa t;
+    t.nula = v.isNull();
+    t.real = v.toDouble();
+    Dinero d;
+    if (EsNúmero(v) && Dinero::DeReal(v.toDouble(), &d)) t.centavos = d.Cent();
+    return t;
+}
+
+int GuardoTasa(QSqlDatabase db, Dinero tasa) {
+    return Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET TasaMonedaEspecial = ?"), {tasa.Real()});
+}
+
+std::optional<Contadores> LeoContadores(QSqlDatabase db) {
+    const auto fila = Fila(db, QStringLiteral("SELECT NúmeroGeneralFacturaControl, BrincoND, BrincoNC FROM main.Configuración LIMIT 1"));
+    if (!fila) return std::nullopt;
+    return Contadores{fila->value(0).toLongLong(), fila->value(1).toLongLong(), fila->value(2).toLongLong()};
+}
+
+void AvanzoControlGeneral(QSqlDatabase db) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = NúmeroGeneralFacturaControl + 1"));
+}
+
+void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
+}
+
+}  // namespace TablaConfiguracion

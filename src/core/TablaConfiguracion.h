@@ -1,0 +1,39 @@
+#pragma once
+// The statements on the main file's settings row (`Configuración`) that
+// several rules share. Each runs on the caller's connection (the main
+// file's own or the joint one: the table is named in `main`), inside the
+// caller's transaction when it has one.
+#include "platform/Numeros.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <optional>
+
+namespace TablaConfiguracion {
+
+// The stored dollar rate, as read.
+struct Tasa {
+    bool nula = true;                     // NULL: no rate stored
+    double real = 0;                      // the field as a number (0 when NULL or not a number)
+    std::optional<Centavos> centavos;     // the field rounded once to the cent, when it is an amount
+};
+// The rate of the settings row; nothing when the row is missing.
+std::optional<Tasa> LeoTasa(QSqlDatabase db);
+// Stores the rate; the number of rows changed (0: the settings row is missing).
+int GuardoTasa(QSqlDatabase db, Dinero tasa);
+
+// The counters the debit and credit notes are proposed from.
+struct Contadores {
+    qint64 controlGeneral = 0;  // NúmeroGeneralFacturaControl: the last control number of the general series
+    qint64 brincoND = 0;        // the debit notes' offset of their number from their key
+    qint64 brincoNC = 0;        // the credit notes' offset
+};
+// Nothing when the settings row is missing.
+std::optional<Contadores> LeoContadores(QSqlDatabase db);
+// A note took the next control number of the general series: the counter moves on by one.
+void AvanzoControlGeneral(QSqlDatabase db);
+
+// The period the report templates read (Inicio, Final).
+void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
+
+}  // namespace TablaConfiguracion
