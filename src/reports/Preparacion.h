@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -86,6 +87,24 @@ public:
 private:
     QSqlDatabase db_;
     std::unique_ptr<Estado> estado_;
+};
+
+// While it lives, the page cache of each of `esquemas` ("main", "modulo")
+// on the connection holds up to 16 MiB (SQLite's own holds 2 MiB): a year's
+// staging then reads each page of the clients and products it looks up
+// once, sorts in memory, and writes its pages to the file once, at the end,
+// instead of spilling them (and syncing the journal) as it goes. The setting
+// goes back when it ends, which lets go of the pages beyond it.
+class CachéStaging {
+public:
+    CachéStaging(QSqlDatabase db, const QStringList& esquemas);
+    ~CachéStaging();
+    CachéStaging(const CachéStaging&) = delete;
+    CachéStaging& operator=(const CachéStaging&) = delete;
+
+private:
+    QSqlDatabase db_;
+    QVector<QPair<QString, int>> antes_;
 };
 
 // Deletes the rows a report left in a staging table (`tabla`, e.g.
