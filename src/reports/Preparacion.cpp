@@ -251,21 +251,16 @@ void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
 }
 
-CachéStaging::CachéStaging(QSqlDatabase db, const QStringList& esquemas) : db_(db) {
-    for (const QString& e : esquemas) {
-        const QString pragma = QStringLiteral("PRAGMA %1.cache_size").arg(Nombre(e));
-        antes_.push_back({pragma, Valor(db_, pragma).toInt()});
-        // Negative: a size in KiB, whatever the page size.
-        Ejecutar(db_, pragma + QStringLiteral(" = -16384"));
-    }
+CachéStaging::CachéStaging(QSqlDatabase db) : db_(db) {
+    antes_ = Valor(db_, QStringLiteral("PRAGMA main.cache_size")).toInt();
+    // Negative: a size in KiB, whatever the page size.
+    Ejecutar(db_, QStringLiteral("PRAGMA main.cache_size = -16384"));
 }
 
 CachéStaging::~CachéStaging() {
-    for (const auto& [pragma, antes] : antes_) {
-        try {
-            Ejecutar(db_, pragma + QStringLiteral(" = ") + QString::number(antes));
-        } catch (const ErrorBD&) {
-        }
+    try {
+        Ejecutar(db_, QStringLiteral("PRAGMA main.cache_size = ") + QString::number(antes_));
+    } catch (const ErrorBD&) {
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
@@ -89,22 +88,23 @@ private:
     std::unique_ptr<Estado> estado_;
 };
 
-// While it lives, the page cache of each of `esquemas` ("main", "modulo")
-// on the connection holds up to 16 MiB (SQLite's own holds 2 MiB): a year's
-// staging then reads each page of the clients and products it looks up
-// once, sorts in memory, and writes its pages to the file once, at the end,
-// instead of spilling them (and syncing the journal) as it goes. The setting
-// goes back when it ends, which lets go of the pages beyond it.
+// While it lives, the connection's page cache of the main file holds up to
+// 16 MiB (SQLite's own holds 2 MiB): a year's staging then reads each page
+// of the clients, products and invoices it looks up once instead of again
+// and again, and sorts its keys in memory. The module's cache keeps its
+// size: with room for a year's written pages SQLite would write them all at
+// the commit, where the window cannot paint, instead of as it goes. The
+// setting goes back when it ends, which lets go of the pages beyond it.
 class CachéStaging {
 public:
-    CachéStaging(QSqlDatabase db, const QStringList& esquemas);
+    explicit CachéStaging(QSqlDatabase db);
     ~CachéStaging();
     CachéStaging(const CachéStaging&) = delete;
     CachéStaging& operator=(const CachéStaging&) = delete;
 
 private:
     QSqlDatabase db_;
-    QVector<QPair<QString, int>> antes_;
+    int antes_ = 0;
 };
 
 // Deletes the rows a report left in a staging table (`tabla`, e.g.

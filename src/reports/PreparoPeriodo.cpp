@@ -123,7 +123,7 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
              const AvanceStaging& avance) {
     QSqlDatabase db = ConexiónConjunta();
     FuncionesStaging(db);
-    CachéStaging caché(db, {QStringLiteral("main"), QStringLiteral("modulo")});
+    CachéStaging caché(db);
     Transacción t(db);
     const int total = Valor(db, conteo, valoresConteo, 0).toInt();
     AvanceFilas a(db, total, avance);
