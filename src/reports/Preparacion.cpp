@@ -251,19 +251,6 @@ void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
 }
 
-CachéStaging::CachéStaging(QSqlDatabase db) : db_(db) {
-    antes_ = Valor(db_, QStringLiteral("PRAGMA main.cache_size")).toInt();
-    // Negative: a size in KiB, whatever the page size.
-    Ejecutar(db_, QStringLiteral("PRAGMA main.cache_size = -16384"));
-}
-
-CachéStaging::~CachéStaging() {
-    try {
-        Ejecutar(db_, QStringLiteral("PRAGMA main.cache_size = ") + QString::number(antes_));
-    } catch (const ErrorBD&) {
-    }
-}
-
 void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila) {
     const int punto = tabla.indexOf(QLatin1Char('.'));

@@ -88,25 +88,6 @@ private:
     std::unique_ptr<Estado> estado_;
 };
 
-// While it lives, the connection's page cache of the main file holds up to
-// 16 MiB (SQLite's own holds 2 MiB): a year's staging then reads each page
-// of the clients, products and invoices it looks up once instead of again
-// and again, and sorts its keys in memory. The module's cache keeps its
-// size: with room for a year's written pages SQLite would write them all at
-// the commit, where the window cannot paint, instead of as it goes. The
-// setting goes back when it ends, which lets go of the pages beyond it.
-class CachéStaging {
-public:
-    explicit CachéStaging(QSqlDatabase db);
-    ~CachéStaging();
-    CachéStaging(const CachéStaging&) = delete;
-    CachéStaging& operator=(const CachéStaging&) = delete;
-
-private:
-    QSqlDatabase db_;
-    int antes_ = 0;
-};
-
 // Deletes the rows a report left in a staging table (`tabla`, e.g.
 // "modulo.UsosMúltiples") under its label; with `hastaFila`, only those
 // whose rowid is not above it. The rows are copies of records kept

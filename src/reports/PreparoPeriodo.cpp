@@ -123,7 +123,6 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
              const AvanceStaging& avance) {
     QSqlDatabase db = ConexiónConjunta();
     FuncionesStaging(db);
-    CachéStaging caché(db);
     Transacción t(db);
     const int total = Valor(db, conteo, valoresConteo, 0).toInt();
     AvanceFilas a(db, total, avance);
@@ -172,7 +171,7 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     // the lines' index gives each line's code without reading the line.
     // Each row is then built in that order, its line and order found by
     // key. Sorting the wide rows themselves, with their lookups and texts,
-    // took half the staging.
+    // was a fifth of the staging's work.
     const QString numeradas = QStringLiteral("WITH o AS (SELECT d.Código AS Línea, p.Código AS Pedido, "
                                              "row_number() OVER (ORDER BY p.Número, p.Código, d.Código) AS Cuenta%1%2) ")
                                   .arg(líneas, dónde);

@@ -138,21 +138,6 @@ private slots:
         }
     }
 
-    // A staging gives the connection's page caches back their size.
-    void cacheVuelveASuTamano() {
-        RelojFijo reloj(kAhora);
-        CarpetaPrueba c;
-        AgregarPedido({.fecha = QDate(2024, 3, 3)});
-        QSqlDatabase db = ConexiónConjunta();
-        const QVariant principal = Valor(db, QStringLiteral("PRAGMA main.cache_size"));
-        const QVariant módulo = Valor(db, QStringLiteral("PRAGMA modulo.cache_size"));
-        Pedidos();
-        Despacho();
-        QCOMPARE(Preparadas(kPedidos).size(), 1);
-        QCOMPARE(Valor(db, QStringLiteral("PRAGMA main.cache_size")), principal);
-        QCOMPARE(Valor(db, QStringLiteral("PRAGMA modulo.cache_size")), módulo);
-    }
-
     // Which orders the period, the series and the pending flag keep; the
     // local-series number carries its sign; both ends of the period count.
     void seleccionDePedidos_data() {
