@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 
@@ -163,11 +164,16 @@ void FunciónTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_value* v = argv[0];
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL: sqlite3_result_null(ctx); return;
-    case SQLITE_TEXT:
-        // The text as it is; the empty text is Null.
-        if (sqlite3_value_bytes(v) == 0) sqlite3_result_null(ctx);
-        else sqlite3_result_value(ctx, v);
+    case SQLITE_TEXT: {
+        // The text as it is; the empty text is Null. Handed over as text
+        // (not as the value), SQLite copies it into the result's own buffer
+        // of the row before instead of allocating one for every row.
+        const unsigned char* t = sqlite3_value_text(v);
+        const int n = sqlite3_value_bytes(v);
+        if (n == 0) sqlite3_result_null(ctx);
+        else sqlite3_result_text(ctx, reinterpret_cast<const char*>(t), n, SQLITE_TRANSIENT);
         return;
+    }
     case SQLITE_INTEGER: {
         char t[24];
         const int n = std::snprintf(t, sizeof t, "%lld", static_cast<long long>(sqlite3_value_int64(v)));
@@ -179,6 +185,22 @@ void FunciónTextoDeValor(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void FunciónNúmeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    // Whole numbers (what the number columns hold) are written here, as
+    // NúmeroDocumento writes them: eight digits at least, without sign, "-"
+    // before them for the local series. Any other value goes through it.
+    const bool entero = sqlite3_value_type(argv[0]) == SQLITE_INTEGER && (argc < 2 || sqlite3_value_type(argv[1]) == SQLITE_INTEGER);
+    const sqlite3_int64 n = entero ? sqlite3_value_int64(argv[0]) : 0;
+    if (entero && n != std::numeric_limits<sqlite3_int64>::min()) {
+        const bool local = argc > 1 && sqlite3_value_int64(argv[1]) != 0;
+        char t[24];
+        char* const fin = t + sizeof t;
+        char* q = fin;
+        for (sqlite3_int64 resto = n < 0 ? -n : n; q == fin || resto > 0; resto /= 10) *--q = static_cast<char>('0' + resto % 10);
+        while (fin - q < 8) *--q = '0';
+        if (local) *--q = '-';
+        sqlite3_result_text(ctx, q, static_cast<int>(fin - q), SQLITE_TRANSIENT);
+        return;
+    }
     const bool local = argc > 1 && VarianteDe(argv[1]).toLongLong() != 0;
     ResultadoTexto(ctx, NúmeroDocumento(VarianteDe(argv[0]).toLongLong(), local));
 }

@@ -167,12 +167,24 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
     const bool conCV = conChoferVehículo == 1;
     const QString hora = HoraDeStaging();
 
+    // Only the keys of the period's lines are numbered in their order (`o`):
+    // the lines' index gives each line's code without reading the line.
+    // Each row is then built in that order, its line and order found by
+    // key. Sorting the wide rows themselves, with their lookups and texts,
+    // was a fifth of the staging's work.
+    const QString numeradas = QStringLiteral("WITH o AS (SELECT d.Código AS Línea, p.Código AS Pedido, "
+                                             "row_number() OVER (ORDER BY p.Número, p.Código, d.Código) AS Cuenta%1%2) ")
+                                  .arg(líneas, dónde);
     Inserción i;
-    Comunes(i, desde, hasta, QStringLiteral("row_number() OVER (ORDER BY p.Número, p.Código, d.Código)"), hora);
+    Comunes(i, desde, hasta, QStringLiteral("o.Cuenta"), hora);
     Línea(i, conCV);
     i.Valor("CampoTextoEsp30", hora);
-    Escribo(reporte, QString(), {}, i, líneas + JoinsLínea(conCV) + dónde + QStringLiteral(" ORDER BY p.Número, p.Código, d.Código"),
-            período, QStringLiteral("SELECT count(*)") + líneas + dónde, período, avance);
+    // CROSS JOIN keeps `o` outermost, so the rows go in in its order.
+    Escribo(reporte, numeradas, período, i,
+            QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
+                           " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
+                JoinsLínea(conCV),
+            {}, QStringLiteral("SELECT count(*)") + líneas + dónde, período, avance);
 }
 
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int,

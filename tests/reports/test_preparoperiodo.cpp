@@ -114,6 +114,30 @@ private slots:
         QCOMPARE(Doble(f[2], "Doble01"), 5.0);
     }
 
+    // The rows go in numbered by the order's number, then its code, then the
+    // line's code, whatever order the orders were entered in; a number the
+    // general and the local series share is told apart by the code.
+    void ordenDeLasFilas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        AgregarPedido({.fecha = QDate(2024, 3, 2), .número = 30, .líneas = {Granel(0, 301), Granel(0, 302)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 6), .número = 10, .local = true, .líneas = {Granel(0, 111)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 5, .anulado = true});
+        AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 20, .líneas = {Granel(0, 201), Granel(0, 202), Granel(0, 203)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 4), .número = 10, .líneas = {Granel(0, 101), Granel(0, 102)}});
+        AgregarPedido({.fecha = QDate(2024, 2, 28), .número = 1});
+        Pedidos();
+        const QStringList números{"-00000010", "00000010", "00000010", "00000020", "00000020", "00000020", "00000030", "00000030"};
+        const QVector<double> kilos{111, 101, 102, 201, 202, 203, 301, 302};
+        const auto f = Preparadas(kPedidos);
+        QCOMPARE(f.size(), números.size());
+        for (int i = 0; i < f.size(); ++i) {
+            QCOMPARE(f[i].value("Cuenta").toInt(), i + 1);
+            QCOMPARE(Texto(f[i], "CampoTexto03"), números[i]);
+            QCOMPARE(Doble(f[i], "Doble02"), kilos[i]);
+        }
+    }
+
     // Which orders the period, the series and the pending flag keep; the
     // local-series number carries its sign; both ends of the period count.
     void seleccionDePedidos_data() {
@@ -225,6 +249,9 @@ private slots:
         QTest::newRow("negativo") << QVariant(-45) << false << QVariant() << QVariant() << "00000045" << 0.0;
         QTest::newRow("nueve cifras") << QVariant(123456789) << false << QVariant(0.0) << QVariant(0.0) << "123456789" << 0.0;
         QTest::newRow("texto") << QVariant(QStringLiteral("x7")) << false << QVariant(1.0) << QVariant(2.0) << "00000000" << 1.0;
+        QTest::newRow("mayor local") << QVariant(Q_INT64_C(9223372036854775807)) << true << QVariant(1.0) << QVariant(2.0)
+                                     << "-9223372036854775807" << 1.0;
+        QTest::newRow("decimal") << QVariant(12.6) << false << QVariant(1.0) << QVariant(2.0) << "00000013" << 1.0;
     }
     void numerosYPesos() {
         QFETCH(QVariant, numero);
