@@ -455,8 +455,10 @@ private slots:
         std::unique_ptr<frmTomaPesoRomana> d;
         for (int intento = 1;; ++intento) {
             msg.Limpiar();
+            // The previous scale goes before the next one takes its port's name.
             d.reset();
             romana.reset();
+            par.reset();
             par = std::make_unique<RomanaSimulada>(0);
             QVERIFY2(par->Error().isEmpty(), qPrintable(par->Error()));
             romana = std::make_unique<ExtremoCrudo>(par->Simulador());
