@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +79,20 @@ public:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("cambio"));
+    }
+    // The rows of a statement as a plain connection to the module file reads them.
+    QVector<QSqlRecord> Registros(const QString& sql) {
+        QVector<QSqlRecord> r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lectura"));
+            db.setDatabaseName(dir.filePath(kArchivo));
+            db.open();
+            QSqlQuery q(db);
+            if (!q.exec(sql)) qWarning("%s", qPrintable(q.lastError().text()));
+            while (q.next()) r << q.record();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lectura"));
+        return r;
     }
     QTemporaryDir dir;
 };
@@ -368,17 +383,8 @@ private slots:
                           .arg(100 + (i * 7) % valores.size())
                           .arg(valores[i]));
         QList<int> esperado;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("orden"));
-            db.setDatabaseName(c.Ruta(kArchivo));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("SELECT Código FROM Prueba ORDER BY Mixto COLLATE NOCASE, Mixto, Código")));
-            while (q.next()) esperado << q.value(0).toInt();
-            q.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("orden"));
+        for (const QSqlRecord& f : c.Registros(QStringLiteral("SELECT Código FROM Prueba ORDER BY Mixto COLLATE NOCASE, Mixto, Código")))
+            esperado << f.value(0).toInt();
         const QByteArray plantilla = R"({
   "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
   "grupos": [{"campo": "Mixto", "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "{Mixto}", "ancho": 60}]}}],
@@ -413,17 +419,9 @@ private slots:
                       .arg(tabla.join(QStringLiteral(", ")))
                       .arg(valores.size()));
         QHash<int, QSqlRecord> esperados;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("valores"));
-            db.setDatabaseName(c.Ruta(kArchivo));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("SELECT Código, Grupo, Nombre, Fecha, Monto FROM Prueba")));
-            while (q.next()) esperados.insert(q.value(0).toInt(), q.record());
-            q.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("valores"));
+        for (const QSqlRecord& f : c.Registros(QStringLiteral("SELECT Código, Grupo, Nombre, Fecha, Monto FROM Prueba")))
+            esperados.insert(f.value(0).toInt(), f);
+        QCOMPARE(esperados.size(), 9000);
         const QByteArray plantilla = R"({
   "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
   "grupos": [{"campo": "Grupo", "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "{Grupo}", "ancho": 60}]}}],
@@ -489,30 +487,22 @@ private slots:
         const QStringList columnas = t.datos.filas.Columnas();
         datos.filas.FijoColumnas(columnas);
         QStringList orden;  // the groups in the order SQL gives them
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("agregadas"));
-            db.setDatabaseName(c.Ruta(kArchivo));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QStringList campos;
-            for (const QString& col : columnas) campos << QLatin1Char('"') + col + QLatin1Char('"');
-            QVERIFY(q.exec(QStringLiteral("SELECT %1 FROM Prueba ORDER BY Grupo COLLATE NOCASE, Grupo, Código, rowid").arg(campos.join(QLatin1Char(',')))));
-            while (q.next()) {
-                QVector<QVariant> fila;
-                // Each cell its own value: no two rows share a text.
-                for (int k = 0; k < columnas.size(); ++k) {
-                    QVariant v = q.value(k);
-                    if (v.typeId() == QMetaType::QString && !v.isNull()) v = QVariant(QString(v.toString().constData(), v.toString().size()));
-                    fila << v;
-                }
-                const QString grupo = q.value(columnas.indexOf(QStringLiteral("Grupo"))).toString();
-                if (orden.isEmpty() || orden.last() != grupo) orden << grupo;
-                datos.filas.Agrego(fila.data());
+        QStringList campos;
+        for (const QString& col : columnas) campos << QLatin1Char('"') + col + QLatin1Char('"');
+        const QVector<QSqlRecord> leídasSQL =
+            c.Registros(QStringLiteral("SELECT %1 FROM Prueba ORDER BY Grupo COLLATE NOCASE, Grupo, Código, rowid").arg(campos.join(QLatin1Char(','))));
+        for (const QSqlRecord& f : leídasSQL) {
+            QVector<QVariant> fila;
+            // Each cell its own value: no two rows share a text.
+            for (int k = 0; k < columnas.size(); ++k) {
+                QVariant v = f.value(k);
+                if (v.typeId() == QMetaType::QString && !v.isNull()) v = QVariant(QString(v.toString().constData(), v.toString().size()));
+                fila << v;
             }
-            q.finish();
-            db.close();
+            const QString grupo = f.value(QStringLiteral("Grupo")).toString();
+            if (orden.isEmpty() || orden.last() != grupo) orden << grupo;
+            datos.filas.Agrego(fila.data());
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("agregadas"));
         QCOMPARE(datos.filas.size(), 400);
         const QVector<PáginaReporte> agregadas = CompongoReporte(t.plantilla, datos);
         const QVector<PáginaReporte> leídas = t.TodasLasPáginas();
