@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,27 +22,67 @@
 void FilasReporte::FijoColumnas(const QStringList& nombres) {
     nombres_ = nombres;
     bloques_.clear();
+    columnas_.clear();
+    columnas_.resize(static_cast<size_t>(nombres.size()));
     orden_.clear();
     filas_ = 0;
 }
 
 void FilasReporte::Agrego(QVariant* valores) {
-    QVariant* fila = NuevaFila();
-    for (int c = 0; c < nombres_.size(); ++c) fila[c] = std::move(valores[c]);
+    NuevaFila();
+    for (int c = 0; c < nombres_.size(); ++c) {
+        QVariant& v = valores[c];
+        if (v.typeId() == QMetaType::LongLong && !v.isNull()) FijoEntero(c, v.toLongLong());
+        else if (v.typeId() == QMetaType::Double && !v.isNull()) FijoReal(c, v.toDouble());
+        else FijoValor(c, NuevoValor(c, std::move(v)));
+    }
 }
 
-QVariant* FilasReporte::NuevaFila() {
-    const size_t ancho = static_cast<size_t>(nombres_.size());
+void FilasReporte::NuevaFila() {
     if (filas_ % kFilasBloque == 0) {
-        bloques_.emplace_back();
-        bloques_.back().reserve(ancho * kFilasBloque);
+        const size_t celdas = static_cast<size_t>(kFilasBloque) * static_cast<size_t>(nombres_.size());
+        // Made zeroed: every cell Null.
+        bloques_.push_back({std::make_unique<Clase[]>(celdas), std::make_unique<qint64[]>(celdas)});
     }
-    auto& bloque = bloques_.back();
-    const size_t inicio = bloque.size();
-    bloque.resize(inicio + ancho);
     if (!orden_.empty()) orden_.push_back(filas_);
     ++filas_;
-    return bloque.data() + inicio;
+}
+
+void FilasReporte::Fijo(int columna, Clase clase, qint64 dato) {
+    const size_t lugar = static_cast<size_t>(filas_ - 1);
+    const Bloque& b = bloques_.back();
+    const size_t celda = Celda(lugar, columna);
+    b.clases[celda] = clase;
+    b.datos[celda] = dato;
+}
+
+void FilasReporte::FijoEntero(int columna, qint64 valor) { Fijo(columna, Clase::Entero, valor); }
+
+void FilasReporte::FijoReal(int columna, double valor) { Fijo(columna, Clase::Real, std::bit_cast<qint64>(valor)); }
+
+void FilasReporte::FijoValor(int columna, int número) { Fijo(columna, Clase::Valor, número); }
+
+void FilasReporte::FijoBytes(int columna, QByteArrayView utf8) {
+    ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
+    const qint32 largo = static_cast<qint32>(utf8.size());
+    const size_t ocupa = sizeof largo + static_cast<size_t>(largo);
+    if (c.trozos.empty() || c.usado + ocupa > c.tamaño) {
+        c.tamaño = std::max(ocupa, std::min<size_t>(c.trozos.empty() ? 4096 : c.tamaño * 2, 1 << 20));
+        c.trozos.push_back(std::make_unique_for_overwrite<char[]>(c.tamaño));
+        c.usado = 0;
+    }
+    char* destino = c.trozos.back().get() + c.usado;
+    std::memcpy(destino, &largo, sizeof largo);
+    if (largo > 0) std::memcpy(destino + sizeof largo, utf8.data(), static_cast<size_t>(largo));
+    // The piece in the high half, the place in it in the low.
+    Fijo(columna, Clase::Bytes, static_cast<qint64>(((c.trozos.size() - 1) << 32) | c.usado));
+    c.usado += ocupa;
+}
+
+int FilasReporte::NuevoValor(int columna, QVariant valor) {
+    QList<QVariant>& v = columnas_[static_cast<size_t>(columna)].valores;
+    v.append(std::move(valor));
+    return static_cast<int>(v.size() - 1);
 }
 
 void FilasReporte::Reordeno(std::vector<int> orden) { orden_ = std::move(orden); }
@@ -51,12 +93,53 @@ int FilasReporte::Columna(const QString& campo) const {
     return -1;
 }
 
-const QVariant& FilasReporte::Valor(int fila, int columna) const {
-    static const QVariant nulo;
-    if (fila < 0 || fila >= filas_ || columna < 0 || columna >= nombres_.size()) return nulo;
-    if (!orden_.empty()) fila = orden_[static_cast<size_t>(fila)];
-    return bloques_[static_cast<size_t>(fila / kFilasBloque)]
-                   [static_cast<size_t>(fila % kFilasBloque) * static_cast<size_t>(nombres_.size()) + static_cast<size_t>(columna)];
+FilasReporte::Clase FilasReporte::ClaseDe(int fila, int columna) const {
+    if (!Dentro(fila, columna)) return Clase::Nulo;
+    const size_t lugar = Lugar(fila);
+    return bloques_[lugar / kFilasBloque].clases[Celda(lugar, columna)];
+}
+
+qint64 FilasReporte::Entero(int fila, int columna) const {
+    if (!Dentro(fila, columna)) return 0;
+    const size_t lugar = Lugar(fila);
+    return bloques_[lugar / kFilasBloque].datos[Celda(lugar, columna)];
+}
+
+double FilasReporte::Real(int fila, int columna) const { return std::bit_cast<double>(Entero(fila, columna)); }
+
+int FilasReporte::NúmeroValor(int fila, int columna) const {
+    return ClaseDe(fila, columna) == Clase::Valor ? static_cast<int>(Entero(fila, columna)) : -1;
+}
+
+QByteArrayView FilasReporte::Bytes(int fila, int columna) const {
+    if (ClaseDe(fila, columna) != Clase::Bytes) return {};
+    const quint64 dato = static_cast<quint64>(Entero(fila, columna));
+    const char* origen = columnas_[static_cast<size_t>(columna)].trozos[dato >> 32].get() + (dato & 0xFFFFFFFFu);
+    qint32 largo = 0;
+    std::memcpy(&largo, origen, sizeof largo);
+    return QByteArrayView(origen + sizeof largo, largo);
+}
+
+const QVariant& FilasReporte::ValorGuardado(int columna, int número) const {
+    return columnas_[static_cast<size_t>(columna)].valores[número];
+}
+
+int FilasReporte::Valores(int columna) const {
+    return columna >= 0 && columna < static_cast<int>(columnas_.size())
+               ? static_cast<int>(columnas_[static_cast<size_t>(columna)].valores.size())
+               : 0;
+}
+
+QVariant FilasReporte::Valor(int fila, int columna) const {
+    switch (ClaseDe(fila, columna)) {
+    case Clase::Entero: return QVariant(qlonglong(Entero(fila, columna)));
+    case Clase::Real: return QVariant(Real(fila, columna));
+    case Clase::Valor: return ValorGuardado(columna, NúmeroValor(fila, columna));
+    case Clase::Bytes: return QVariant(QString::fromUtf8(Bytes(fila, columna)));
+    case Clase::Nulo: break;
+    }
+    if (!Dentro(fila, columna)) return {};
+    return QVariant(QMetaType::fromType<QString>());
 }
 
 QVariant FilasReporte::Valor(int fila, const QString& campo) const { return Valor(fila, Columna(campo)); }
@@ -64,7 +147,7 @@ QVariant FilasReporte::Valor(int fila, const QString& campo) const { return Valo
 QSqlRecord FilasReporte::Registro(int fila) const {
     QSqlRecord r;
     for (int c = 0; c < nombres_.size(); ++c) {
-        const QVariant& v = Valor(fila, c);
+        const QVariant v = Valor(fila, c);
         QSqlField f(nombres_[c], v.metaType());
         f.setValue(v);
         r.append(f);
@@ -170,13 +253,13 @@ public:
         papel_ = p.Papel();
         límite_ = papel_.height() - p.márgenes.bottom() - (p.piePágina.existe ? p.piePágina.alto : 0);
         Coloco();
-        // Each page's bands together, in the order they were placed: the
-        // bands went in page by page, the page footers after them.
-        const auto porPágina = [](const Colocación& a, const Colocación& b) { return a.página < b.página; };
-        std::inplace_merge(colocaciones_.begin(), colocaciones_.begin() + pies_, colocaciones_.end(), porPágina);
-        inicios_.assign(páginas_ + 1, static_cast<int>(colocaciones_.size()));
-        for (int i = static_cast<int>(colocaciones_.size()) - 1; i >= 0; --i) inicios_[colocaciones_[i].página] = i;
-        for (int pg = páginas_ - 1; pg >= 0; --pg) inicios_[pg] = std::min(inicios_[pg], inicios_[pg + 1]);
+        // The bands went in page by page: each page's are those from its
+        // first to the next page's first (its footer is apart).
+        inicios_.assign(static_cast<size_t>(páginas_ + 1), static_cast<int>(colocaciones_.size()));
+        for (int i = static_cast<int>(colocaciones_.size()) - 1; i >= 0; --i)
+            inicios_[static_cast<size_t>(colocaciones_[static_cast<size_t>(i)].página)] = i;
+        for (int pg = páginas_ - 1; pg >= 0; --pg)
+            inicios_[static_cast<size_t>(pg)] = std::min(inicios_[static_cast<size_t>(pg)], inicios_[static_cast<size_t>(pg + 1)]);
     }
 
     int Páginas() const { return páginas_; }
@@ -186,7 +269,9 @@ public:
         if (i < 0 || i >= páginas_) return pg;
         // A page of a long list holds some hundred things drawn: room made once.
         pg.trazos.reserve(256);
-        for (int k = inicios_[i]; k < inicios_[i + 1]; ++k) Emito(colocaciones_[k], pg);
+        for (int k = inicios_[static_cast<size_t>(i)]; k < inicios_[static_cast<size_t>(i + 1)]; ++k) Emito(colocaciones_[static_cast<size_t>(k)], pg);
+        // The page's footer last, after every band of the page.
+        if (static_cast<size_t>(i) < pies_.size()) Emito(pies_[static_cast<size_t>(i)], pg);
         return pg;
     }
 
@@ -195,6 +280,8 @@ private:
     void NuevaPágina(bool primera) {
         if (!primera) ++página_;
         páginas_ = página_ + 1;
+        primera_.push_back(-1);
+        última_.push_back(-1);
         y_ = p_.márgenes.top();
         if (primera && p_.encabezadoReporte.existe) Agrego({Colocación::Banda, &p_.encabezadoReporte, 0, 0, 0, 0, Filas()});
         if (p_.encabezadoPágina.existe) Agrego({Colocación::EncabezadoPágina, &p_.encabezadoPágina});
@@ -211,7 +298,14 @@ private:
         if (alto < 0) alto = c.banda ? c.banda->alto : 0;
         c.página = página_;
         c.y = y_;
-        colocaciones_ << c;
+        // What the page's header and footer show: the page's first and last row.
+        if (c.clase == Colocación::Detalle) {
+            if (primera_[static_cast<size_t>(página_)] < 0) primera_[static_cast<size_t>(página_)] = c.fila;
+            última_[static_cast<size_t>(página_)] = c.fila;
+        } else if (c.clase == Colocación::EncabezadoPágina) {
+            encabezados_.push_back(colocaciones_.size());
+        }
+        colocaciones_.push_back(c);
         y_ += alto;
     }
 
@@ -223,7 +317,17 @@ private:
         vacía_ = false;
     }
 
-    bool Igual(int a, int b, int columna) const { return MismoValor(d_.filas.Valor(a, columna), d_.filas.Valor(b, columna)); }
+    // Two cells held alike are the same group without making their values:
+    // the same text of the reading (held once), the same integer, both Null.
+    bool Igual(int a, int b, int columna) const {
+        using C = FilasReporte::Clase;
+        const FilasReporte& f = d_.filas;
+        const C x = f.ClaseDe(a, columna), y = f.ClaseDe(b, columna);
+        if (x == y && (x == C::Nulo || ((x == C::Valor || x == C::Entero) && f.Entero(a, columna) == f.Entero(b, columna))))
+            return true;
+        if (x == y && x == C::Bytes && f.Bytes(a, columna) == f.Bytes(b, columna)) return true;
+        return MismoValor(f.Valor(a, columna), f.Valor(b, columna));
+    }
 
     void Coloco() {
         const int n = Filas();
@@ -272,16 +376,29 @@ private:
         double alto = p_.detalle.alto;
         const auto& columnas = p_.detalle.columnas;
         if (altosColumna_.size() != columnas.size()) altosColumna_.resize(columnas.size());
+        if (altosValor_.size() != static_cast<size_t>(columnas.size())) altosValor_.resize(static_cast<size_t>(columnas.size()));
         for (int k = 0; k < columnas.size(); ++k) {
             const ColumnaReporte& col = columnas[k];
             if (!col.ajustar || col.campo.isEmpty() || !Visible(col.mostrarSi, col.ocultarSi, fila)) continue;
-            const QString texto = FormateoValor(Valor(fila, col.campo), col.formato);
+            // A text the reading holds once is measured once, by its number.
+            const int columna = Índice(col.campo);
+            const int número = d_.filas.NúmeroValor(fila, columna);
+            std::vector<double>& porNúmero = altosValor_[k];
+            if (número >= 0) {
+                if (porNúmero.empty()) porNúmero.assign(static_cast<size_t>(d_.filas.Valores(columna)), -1);
+                if (const double a = porNúmero[static_cast<size_t>(número)]; a >= 0) {
+                    alto = std::max(alto, a + 1.5);
+                    continue;
+                }
+            }
+            const QString texto = FormateoValor(d_.filas.Valor(fila, columna), col.formato);
             QHash<QString, double>& altos = altosColumna_[k];
             auto it = altos.constFind(texto);
             if (it == altos.constEnd()) {
                 if (altos.size() > 50000) altos.clear();
                 it = altos.insert(texto, AltoAjustado(texto, p_.detalle.fuente, col.ancho - 1.6));
             }
+            if (número >= 0) porNúmero[static_cast<size_t>(número)] = *it;
             alto = std::max(alto, *it + 1.5);
         }
         return alto;
@@ -300,38 +417,36 @@ private:
 
     // Page headers and footers show the rows of their own page.
     void FijoBandasDePágina() {
-        QVector<int> primera(páginas_, -1), última(páginas_, -1);
-        for (const Colocación& c : colocaciones_) {
-            if (c.clase != Colocación::Detalle) continue;
-            if (primera[c.página] < 0) primera[c.página] = c.fila;
-            última[c.página] = c.fila;
-        }
+        std::vector<int>& primera = primera_;
+        std::vector<int>& última = última_;
         int anterior = Filas() > 0 ? 0 : -1;
-        for (int pg = 0; pg < páginas_; ++pg) {
+        for (size_t pg = 0; pg < static_cast<size_t>(páginas_); ++pg) {
             if (primera[pg] < 0) {
                 primera[pg] = anterior;
                 última[pg] = anterior;
             }
             anterior = última[pg];
         }
-        for (Colocación& c : colocaciones_) {
-            if (c.clase != Colocación::EncabezadoPágina) continue;
-            c.fila = primera[c.página];
-            c.desde = primera[c.página] < 0 ? 0 : primera[c.página];
-            c.hasta = última[c.página] < 0 ? 0 : última[c.página] + 1;
-        }
-        pies_ = colocaciones_.size();
-        if (!p_.piePágina.existe) return;
-        for (int pg = 0; pg < páginas_; ++pg) {
-            Colocación c{Colocación::PiePágina, &p_.piePágina, pg, límite_, última[pg]};
+        for (const size_t k : encabezados_) {
+            Colocación& c = colocaciones_[k];
+            const size_t pg = static_cast<size_t>(c.página);
+            c.fila = primera[pg];
             c.desde = primera[pg] < 0 ? 0 : primera[pg];
             c.hasta = última[pg] < 0 ? 0 : última[pg] + 1;
-            colocaciones_ << c;
+        }
+        if (!p_.piePágina.existe) return;
+        pies_.reserve(static_cast<size_t>(páginas_));
+        for (int pg = 0; pg < páginas_; ++pg) {
+            const size_t i = static_cast<size_t>(pg);
+            Colocación c{Colocación::PiePágina, &p_.piePágina, pg, límite_, última[i]};
+            c.desde = primera[i] < 0 ? 0 : primera[i];
+            c.hasta = última[i] < 0 ? 0 : última[i] + 1;
+            pies_.push_back(c);
         }
     }
 
     // ---- emitting ------------------------------------------------------
-    const QVariant& Valor(int fila, const QString& campo) const { return d_.filas.Valor(fila, Índice(campo)); }
+    QVariant Valor(int fila, const QString& campo) const { return d_.filas.Valor(fila, Índice(campo)); }
 
     // The rows of a run come from one statement and share their columns: a
     // field's position is looked up once, not by name in every cell.
@@ -519,6 +634,7 @@ private:
     AvanceReporte avance_;
     QVector<int> columnasGrupo_;
     QVector<QHash<QString, double>> altosColumna_;
+    std::vector<std::vector<double>> altosValor_;  // by a text's number, -1 until measured
     std::vector<int> inicios_;  // each page's first placement (and one past the last page's)
     QSizeF papel_;
     double límite_ = 0;
@@ -526,8 +642,10 @@ private:
     int página_ = 0;
     int páginas_ = 1;
     bool vacía_ = true;
-    QVector<Colocación> colocaciones_;
-    qsizetype pies_ = 0;  // where the page footers begin in colocaciones_
+    std::vector<Colocación> colocaciones_;  // every band but the page footers, page by page
+    std::vector<Colocación> pies_;          // each page's footer
+    std::vector<size_t> encabezados_;       // where the page headers are in colocaciones_
+    std::vector<int> primera_, última_;     // each page's first and last detail row (-1: none)
     mutable std::mutex hallados_;
     mutable QHash<QString, int> índices_;
     mutable QHash<QString, QVector<MarcaTexto>> marcas_;

@@ -56,17 +56,31 @@ enum class FaseReporte { Lectura, Composición, Pintura, Escritura };
 // Returning false asks the run to stop (printing and PDF stop between pages).
 using AvanceReporte = std::function<bool(FaseReporte fase, int hechos, int total)>;
 
-// The rows of a run: the columns it read, row by row, held as plain values
-// (a record per row costs many times the values it holds).
+// The rows of a run: the columns it read, each cell held as its kind and
+// eight bytes (a record or a QVariant per cell costs many times the values
+// it holds). An integer or a real is held in place; a text that repeats is
+// the number of its value among its column's values, where the reading puts
+// each distinct text once; a text that does not repeat (a document number)
+// keeps its bytes as read, made a QString only when shown.
 class FilasReporte {
 public:
+    enum class Clase : quint8 { Nulo, Entero, Real, Valor, Bytes };
+
     void FijoColumnas(const QStringList& nombres);
     const QStringList& Columnas() const { return nombres_; }
     // Adds a row; `valores` has one value per column (moved from).
     void Agrego(QVariant* valores);
-    // Adds a row of empty values and returns them, one per column, to be
-    // set in place (valid until the next row is added).
-    QVariant* NuevaFila();
+    // Adds a row of Null cells (Null as a text column's, as SQL reads it),
+    // to be set by the calls below, which set the last row.
+    void NuevaFila();
+    void FijoEntero(int columna, qint64 valor);
+    void FijoReal(int columna, double valor);
+    // A value already among the column's values (its number).
+    void FijoValor(int columna, int número);
+    // A text held as its UTF-8 bytes.
+    void FijoBytes(int columna, QByteArrayView utf8);
+    // Adds a value to a column's values and returns its number.
+    int NuevoValor(int columna, QVariant valor);
     // Puts the rows in the order given: `orden[i]` is the row that becomes
     // row i. Only the order is kept; the values stay where they were read.
     void Reordeno(std::vector<int> orden);
@@ -74,17 +88,47 @@ public:
     bool isEmpty() const { return filas_ == 0; }
     // A column's position (letter case ignored); -1 when the run did not read it.
     int Columna(const QString& campo) const;
-    const QVariant& Valor(int fila, int columna) const;
+    QVariant Valor(int fila, int columna) const;
     QVariant Valor(int fila, const QString& campo) const;
+    // A cell as held: its kind and its integer, its real, its value's
+    // number or its bytes.
+    Clase ClaseDe(int fila, int columna) const;
+    qint64 Entero(int fila, int columna) const;
+    double Real(int fila, int columna) const;
+    int NúmeroValor(int fila, int columna) const;  // -1 unless Clase::Valor
+    QByteArrayView Bytes(int fila, int columna) const;  // empty unless Clase::Bytes
+    // A column's values by number, and how many it holds.
+    const QVariant& ValorGuardado(int columna, int número) const;
+    int Valores(int columna) const;
     // A row as a record (for checks and the test sink).
     QSqlRecord Registro(int fila) const;
 
 private:
-    // Rows in blocks of a fixed count: a long run grows without copying
-    // what it already read.
+    // Rows in blocks of a fixed count, each block made once at its full
+    // size: a long run grows without copying what it already read.
     static constexpr int kFilasBloque = 4096;
+    struct Bloque {
+        std::unique_ptr<Clase[]> clases;
+        std::unique_ptr<qint64[]> datos;  // an integer, a real's bits, a value's number or the bytes' place
+    };
+    // The texts a column keeps as bytes, each after its length, in pieces
+    // that double in size up to a bound and are never moved.
+    struct ColumnaFilas {
+        QList<QVariant> valores;
+        std::vector<std::unique_ptr<char[]>> trozos;
+        size_t tamaño = 0;  // of the last piece
+        size_t usado = 0;   // of the last piece
+    };
+    // The place where a row read is held.
+    size_t Lugar(int fila) const { return static_cast<size_t>(orden_.empty() ? fila : orden_[static_cast<size_t>(fila)]); }
+    size_t Celda(size_t lugar, int columna) const {
+        return (lugar % kFilasBloque) * static_cast<size_t>(nombres_.size()) + static_cast<size_t>(columna);
+    }
+    bool Dentro(int fila, int columna) const { return fila >= 0 && fila < filas_ && columna >= 0 && columna < nombres_.size(); }
+    void Fijo(int columna, Clase clase, qint64 dato);
     QStringList nombres_;
-    std::vector<std::vector<QVariant>> bloques_;
+    std::vector<Bloque> bloques_;
+    std::vector<ColumnaFilas> columnas_;
     std::vector<int> orden_;  // empty: the order read
     int filas_ = 0;
 };

@@ -46,54 +46,46 @@ QSqlDatabase AbroSoloLectura(const QString& ruta) {
 
 ResultadoReporte Falla(int número, const QString& descripción) { return {número, descripción}; }
 
-// The texts of a column already read, so a name or a date that repeats down
-// thousands of rows is converted and held once.
+// The texts of a column the run compares row by row (a group's or the
+// order's field, a column whose rows grow with their text), so a name or a
+// date that repeats down thousands of rows is converted, compared, ranked
+// and measured once: each text read becomes the number of its value among
+// the column's values. The other columns keep each text's bytes, made a
+// text only on the pages shown.
 class TextosColumna {
 public:
-    QVariant Texto(const unsigned char* t, int bytes) {
+    void Fijo(FilasReporte& filas, int columna, const unsigned char* t, int bytes) {
         const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
         // Sorted rows repeat a column's text row after row: the last one first.
-        if (últimaClave_ && QByteArrayView(*últimaClave_) == vista) return último_;
-        // A column whose texts hardly repeat (document numbers) is not
-        // looked up: each of its texts is converted once anyway.
-        if (únicos_) return QVariant(QString::fromUtf8(vista));
-        if (++buscados_ == kMuestra && textos_.size() * 2 > kMuestra) {
-            únicos_ = true;
-            return QVariant(QString::fromUtf8(vista));
-        }
+        if (últimaClave_ && QByteArrayView(*últimaClave_) == vista) return filas.FijoValor(columna, último_);
+        filas.FijoValor(columna, Número(filas, columna, vista));
+    }
+
+private:
+    int Número(FilasReporte& filas, int columna, QByteArrayView vista) {
         auto it = textos_.constFind(vista);
         if (it != textos_.constEnd()) {
             últimaClave_ = &claves_[static_cast<size_t>(it->second)];
             último_ = it->first;
             return último_;
         }
-        QString texto = QString::fromUtf8(vista);
+        const int número = filas.NuevoValor(columna, QString::fromUtf8(vista));
         if (textos_.size() < 20000) {
             // Elements of a deque stay where they are as it grows.
             claves_.push_back(vista.toByteArray());
             últimaClave_ = &claves_.back();
-            último_ = QVariant(texto);
-            textos_.insert(QByteArrayView(claves_.back()), {último_, static_cast<qsizetype>(claves_.size() - 1)});
+            último_ = número;
+            textos_.insert(QByteArrayView(claves_.back()), {número, static_cast<qsizetype>(claves_.size() - 1)});
         }
-        return QVariant(std::move(texto));
+        return número;
     }
 
-private:
-    static constexpr int kMuestra = 4096;
-    int buscados_ = 0;
-    bool únicos_ = false;
     std::deque<QByteArray> claves_;
-    // Each text with the place of its bytes in `claves_`.
-    QHash<QByteArrayView, std::pair<QVariant, qsizetype>> textos_;
+    // Each text's number with the place of its bytes in `claves_`.
+    QHash<QByteArrayView, std::pair<int, qsizetype>> textos_;
     const QByteArray* últimaClave_ = nullptr;
-    QVariant último_;
+    int último_ = -1;
 };
-
-// A column value as Qt's SQLite driver gives it, a text held once per column.
-QVariant Valor(sqlite3_stmt* st, int c, TextosColumna& textos) {
-    if (sqlite3_column_type(st, c) == SQLITE_TEXT) return textos.Texto(sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
-    return ValorColumna(st, c);
-}
 
 // Tells the reading's progress while SQLite works before its first row (a
 // sort, a saved query's joins), every tenth of a second.
@@ -110,9 +102,11 @@ int AvanceLectura(void* datos) {
     return 0;
 }
 
-// Reads the rows of a statement into `filas`, every column of the result.
+// Reads the rows of a statement into `filas`, every column of the result,
+// the texts of the columns named in `comparadas` each held once.
 // Throws std::runtime_error with SQLite's message.
-void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, FilasReporte& filas, const AvanceReporte& avance) {
+void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores, const QStringList& comparadas,
+              FilasReporte& filas, const AvanceReporte& avance) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw std::runtime_error("El controlador de base de datos no es SQLite.");
     sqlite3_stmt* st = nullptr;
@@ -136,10 +130,25 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     avanceSQL.reloj.start();
     if (avance) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
     std::vector<TextosColumna> textos(static_cast<size_t>(n));
+    std::vector<bool> comparada(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c) comparada[static_cast<size_t>(c)] = comparadas.contains(nombres[c], Qt::CaseInsensitive);
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-        QVariant* fila = filas.NuevaFila();
-        for (int c = 0; c < n; ++c) fila[c] = Valor(st, c, textos[static_cast<size_t>(c)]);
+        filas.NuevaFila();
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: filas.FijoEntero(c, sqlite3_column_int64(st, c)); break;
+            case SQLITE_FLOAT: filas.FijoReal(c, sqlite3_column_double(st, c)); break;
+            case SQLITE_TEXT:
+                if (comparada[static_cast<size_t>(c)])
+                    textos[static_cast<size_t>(c)].Fijo(filas, c, sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
+                else
+                    filas.FijoBytes(c, QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
+                break;
+            default: filas.FijoValor(c, filas.NuevoValor(c, ValorColumna(st, c))); break;
+            }
+        }
         if (avance && filas.size() % 5000 == 0) avance(FaseReporte::Lectura, filas.size(), 0);
     }
     if (r != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(h));
@@ -227,36 +236,61 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         if (c < 0) return false;
         std::vector<Clave>& clave = claves[f];
         clave.assign(static_cast<size_t>(n), Clave{});
+        // The column's values first (each distinct text of the reading is
+        // one of them): their kind, and a text's place among the distinct texts.
+        const int valores = filas.Valores(c);
+        std::vector<Clave> deValor(static_cast<size_t>(valores));
         QHash<QString, int> distintos;
-        // A text read once is shared by the rows that repeat it: its data
-        // finds its number without hashing the text again.
-        QHash<std::pair<const void*, qsizetype>, int> porDatos;
         QJsonArray textos;
-        for (int r = 0; r < n; ++r) {
-            if (r % 4096 == 0) latido();
-            const QVariant& v = filas.Valor(r, c);
-            Clave& k = clave[static_cast<size_t>(r)];
-            k.clase = Clase(v);
-            if (k.clase == 3) return false;
+        for (int v = 0; v < valores; ++v) {
+            const QVariant& valor = filas.ValorGuardado(c, v);
+            Clave& k = deValor[static_cast<size_t>(v)];
+            k.clase = Clase(valor);
             if (k.clase == 1) {
-                k.entero = v.typeId() == QMetaType::LongLong;
-                if (k.entero) k.i = v.toLongLong();
-                k.d = v.toDouble();
-                continue;
-            }
-            if (k.clase != 2) continue;
-            const QString* t = static_cast<const QString*>(v.constData());
-            const std::pair<const void*, qsizetype> datos{t->constData(), t->size()};
-            auto p = porDatos.constFind(datos);
-            if (p == porDatos.constEnd()) {
+                k.entero = valor.typeId() == QMetaType::LongLong;
+                if (k.entero) k.i = valor.toLongLong();
+                k.d = valor.toDouble();
+            } else if (k.clase == 2) {
+                const QString* t = static_cast<const QString*>(valor.constData());
                 auto it = distintos.constFind(*t);
                 if (it == distintos.constEnd()) {
                     it = distintos.insert(*t, static_cast<int>(textos.size()));
                     textos.append(*t);
                 }
-                p = porDatos.insert(datos, *it);
+                k.i = *it;
             }
-            k.i = *p;
+        }
+        for (int r = 0; r < n; ++r) {
+            if (r % 16384 == 0) latido();
+            Clave& k = clave[static_cast<size_t>(r)];
+            switch (filas.ClaseDe(r, c)) {
+            case FilasReporte::Clase::Nulo: break;
+            case FilasReporte::Clase::Entero:
+                k.clase = 1;
+                k.entero = true;
+                k.i = filas.Entero(r, c);
+                k.d = static_cast<double>(k.i);
+                break;
+            case FilasReporte::Clase::Real:
+                k.clase = 1;
+                k.d = filas.Real(r, c);
+                break;
+            case FilasReporte::Clase::Valor:
+                k = deValor[static_cast<size_t>(filas.NúmeroValor(r, c))];
+                if (k.clase == 3) return false;
+                break;
+            case FilasReporte::Clase::Bytes: {
+                const QString t = QString::fromUtf8(filas.Bytes(r, c));
+                auto it = distintos.constFind(t);
+                if (it == distintos.constEnd()) {
+                    it = distintos.insert(t, static_cast<int>(textos.size()));
+                    textos.append(t);
+                }
+                k.clase = 2;
+                k.i = *it;
+                break;
+            }
+            }
         }
         if (textos.isEmpty()) continue;
         // The distinct texts in the order SQL would give them.
@@ -278,10 +312,30 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
             if (k.clase == 2) k.i = lugar[static_cast<size_t>(k.i)];
     }
     latido();
+    // A field whose rows are all of one kind and compare as integers (a
+    // text's rank, an integer) sorts by one plain number per row.
+    std::vector<std::vector<qlonglong>> simples(campos.size());
+    for (size_t f = 0; f < campos.size(); ++f) {
+        const std::vector<Clave>& clave = claves[f];
+        const int clase = clave.front().clase;
+        const bool simple = std::all_of(clave.begin(), clave.end(), [clase](const Clave& k) {
+            return k.clase == clase && (k.clase != 1 || k.entero);
+        });
+        if (!simple) continue;
+        simples[f].resize(clave.size());
+        for (size_t r = 0; r < clave.size(); ++r) simples[f][r] = clave[r].i;
+        claves[f] = {};
+    }
     std::vector<int> orden(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) orden[static_cast<size_t>(r)] = r;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
-        for (const std::vector<Clave>& clave : claves) {
+        for (size_t f = 0; f < campos.size(); ++f) {
+            if (!simples[f].empty()) {
+                const qlonglong x = simples[f][static_cast<size_t>(a)], y = simples[f][static_cast<size_t>(b)];
+                if (x != y) return x < y;
+                continue;
+            }
+            const std::vector<Clave>& clave = claves[f];
             const Clave& x = clave[static_cast<size_t>(a)];
             const Clave& y = clave[static_cast<size_t>(b)];
             if (x.clase != y.clase) return x.clase < y.clase;
@@ -431,13 +485,17 @@ ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabaj
                   QStringLiteral(" FROM ") + IdentificadorSQL(p.tabla);
     if (!condición.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + condición.sql;
     const std::vector<CampoOrden> orden = CamposOrden(p, tipos);
+    QStringList comparadas;
+    for (const CampoOrden& c : orden) comparadas << c.campo;
+    for (const ColumnaReporte& c : p.detalle.columnas)
+        if (c.ajustar) comparadas << c.campo;
 
     if (Avance) Avance(FaseReporte::Lectura, 0, 0);
     try {
-        LeoFilas(db, sql, condición.valores, trabajo->datos.filas, Avance);
+        LeoFilas(db, sql, condición.valores, comparadas, trabajo->datos.filas, Avance);
         if (!OrdenoFilas(ManejadorSQLite(db), trabajo->datos.filas, orden, Avance)) {
             trabajo->datos.filas = FilasReporte();
-            LeoFilas(db, sql + OrdenReporte(orden), condición.valores, trabajo->datos.filas, Avance);
+            LeoFilas(db, sql + OrdenReporte(orden), condición.valores, comparadas, trabajo->datos.filas, Avance);
         }
     } catch (const std::exception& e) {
         trabajo->datos.filas = FilasReporte();

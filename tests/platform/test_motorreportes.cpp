@@ -24,6 +24,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -78,6 +79,20 @@ public:
         db.close();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("cambio"));
+    }
+    // The rows of a statement as a plain connection to the module file reads them.
+    QVector<QSqlRecord> Registros(const QString& sql) {
+        QVector<QSqlRecord> r;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("lectura"));
+            db.setDatabaseName(dir.filePath(kArchivo));
+            db.open();
+            QSqlQuery q(db);
+            if (!q.exec(sql)) qWarning("%s", qPrintable(q.lastError().text()));
+            while (q.next()) r << q.record();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("lectura"));
+        return r;
     }
     QTemporaryDir dir;
 };
@@ -368,17 +383,8 @@ private slots:
                           .arg(100 + (i * 7) % valores.size())
                           .arg(valores[i]));
         QList<int> esperado;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("orden"));
-            db.setDatabaseName(c.Ruta(kArchivo));
-            QVERIFY(db.open());
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QStringLiteral("SELECT Código FROM Prueba ORDER BY Mixto COLLATE NOCASE, Mixto, Código")));
-            while (q.next()) esperado << q.value(0).toInt();
-            q.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("orden"));
+        for (const QSqlRecord& f : c.Registros(QStringLiteral("SELECT Código FROM Prueba ORDER BY Mixto COLLATE NOCASE, Mixto, Código")))
+            esperado << f.value(0).toInt();
         const QByteArray plantilla = R"({
   "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
   "grupos": [{"campo": "Mixto", "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "{Mixto}", "ancho": 60}]}}],
@@ -388,6 +394,134 @@ private slots:
         const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
         QVERIFY2(r.Bien(), qPrintable(r.descripción));
         QCOMPARE(Códigos(control), esperado);
+    }
+
+    // A run holds each cell as SQL reads it, whether its column is compared
+    // row by row (a group's field, a column that wraps: each text held once)
+    // or only shown (each text kept as read): Null apart from an empty
+    // text, blanks, accents and case kept, a text longer than the engine's
+    // first piece of memory, a blob; over more rows than one block holds.
+    void valoresComoSQL() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("DELETE FROM Prueba"));
+        const QStringList valores = {QStringLiteral("NULL"), QStringLiteral("''"), QStringLiteral("' '"), QStringLiteral("'Peña'"),
+                                     QStringLiteral("'PEÑA'"), QStringLiteral("'Ávila '"), QStringLiteral("'00012'"),
+                                     QStringLiteral("12"), QStringLiteral("2.5"), QStringLiteral("'ñ'"),
+                                     QStringLiteral("'%1'").arg(QString(5000, QLatin1Char('x')))};
+        QStringList tabla;
+        for (int k = 0; k < valores.size(); ++k) tabla << QStringLiteral("(%1, %2)").arg(k).arg(valores[k]);
+        // Every column takes the values in its own turn, so rows mix them.
+        c.Ejecuto(QStringLiteral("WITH v(k, x) AS (VALUES %1), n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 8999) "
+                                 "INSERT INTO Prueba (Código, Grupo, Nombre, Fecha, Monto) SELECT i, "
+                                 "(SELECT x FROM v WHERE k = i % %2), (SELECT x FROM v WHERE k = (i / 3) % %2), "
+                                 "CASE WHEN i % 97 = 0 THEN X'00FF41' ELSE (SELECT x FROM v WHERE k = (i / 7) % %2) END, "
+                                 "CASE WHEN i % 5 = 0 THEN NULL ELSE i * 0.25 END FROM n")
+                      .arg(tabla.join(QStringLiteral(", ")))
+                      .arg(valores.size()));
+        QHash<int, QSqlRecord> esperados;
+        for (const QSqlRecord& f : c.Registros(QStringLiteral("SELECT Código, Grupo, Nombre, Fecha, Monto FROM Prueba")))
+            esperados.insert(f.value(0).toInt(), f);
+        QCOMPARE(esperados.size(), 9000);
+        const QByteArray plantilla = R"({
+  "origen": {"base": "módulo", "tabla": "Prueba", "orden": ["Código"]},
+  "grupos": [{"campo": "Grupo", "encabezado": {"alto": 6, "elementos": [{"tipo": "texto", "texto": "{Grupo}", "ancho": 60}]}}],
+  "detalle": {"alto": 5, "columnas": [{"título": "Nombre", "campo": "Nombre", "ancho": 40, "ajustar": true},
+                                      {"título": "Fecha", "campo": "Fecha", "ancho": 40},
+                                      {"título": "Monto", "campo": "Monto", "ancho": 25}]}})";
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("valores.rpt"), plantilla);
+        const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
+        QVERIFY2(r.Bien(), qPrintable(r.descripción));
+        const FilasReporte& filas = control.Trabajo()->datos.filas;
+        QCOMPARE(filas.size(), 9000);
+        for (int i = 0; i < filas.size(); ++i) {
+            const QSqlRecord& e = esperados[static_cast<int>(filas.Valor(i, QStringLiteral("Código")).toLongLong())];
+            for (const QString& campo : {QStringLiteral("Grupo"), QStringLiteral("Nombre"), QStringLiteral("Fecha"), QStringLiteral("Monto")}) {
+                const QVariant leído = filas.Valor(i, campo), sql = e.value(campo);
+                const QString dónde = QStringLiteral("%1 de %2").arg(campo, e.value(0).toString());
+                QVERIFY2(leído.isNull() == sql.isNull(), qPrintable(dónde));
+                if (sql.isNull()) continue;
+                QVERIFY2(leído.typeId() == sql.typeId(), qPrintable(dónde + QStringLiteral(": ") + QString::fromLatin1(leído.typeName())));
+                QVERIFY2(leído == sql, qPrintable(dónde + QStringLiteral(": ") + leído.toString().left(20)));
+            }
+        }
+    }
+
+    // Rows read from the file (each repeated text held once) lay out as the
+    // same rows given one value per cell, in the order SQL gives them: the
+    // groups that differ only in case or accents apart and each whole, rows
+    // equal on every sort field in the order read, a wrapped name as high,
+    // a group that runs over the first page's end with its header once.
+    void leidasComoAgregadas() {
+        Carpeta c;
+        c.Ejecuto(QStringLiteral("DELETE FROM Prueba"));
+        const QStringList grupos = {QStringLiteral("Abad"), QStringLiteral("Peña"), QStringLiteral("PEÑA"), QStringLiteral("Pena"), QStringLiteral("pena"),
+                                    QStringLiteral("Ávila"), QStringLiteral("avila")};
+        const QStringList nombres = {QStringLiteral("MORA"),
+                                     QStringLiteral("ALIMENTO GALLINA PONEDORA POSTURA FASE 3 PELLET TROPICAL A GRANEL"),
+                                     QStringLiteral("O'HARA")};
+        QStringList filas;
+        for (int i = 0; i < 400; ++i) {
+            // The first group in order takes most rows: it runs over the first page.
+            const QString grupo = i < 150 ? grupos[0] : grupos[i % grupos.size()];
+            filas << QStringLiteral("(%1, '%2 %3', '%4', '2024-05-01', %5, %6)")
+                         .arg(i % 7)
+                         .arg(QString(nombres[i % nombres.size()]).replace(QLatin1Char('\''), QStringLiteral("''")))
+                         .arg(i)
+                         .arg(grupo)
+                         .arg(i % 2)
+                         .arg(i * 1.25);
+        }
+        c.Ejecuto(QStringLiteral("INSERT INTO Prueba (Código, Nombre, Grupo, Fecha, Lógico, Monto) VALUES ") + filas.join(QStringLiteral(", ")));
+        QByteArray plantilla = kListado;
+        plantilla.replace(R"("campo": "Nombre", "ancho": 60})", R"("campo": "Nombre", "ancho": 40, "ajustar": true})");
+        ControlReporte control;
+        control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), plantilla);
+        QVERIFY(control.Action(kAcciónVistaPrevia).Bien());
+        const TrabajoReporte& t = *control.Trabajo();
+
+        DatosReporte datos;
+        datos.fórmulas = t.datos.fórmulas;
+        datos.empresa = t.datos.empresa;
+        datos.momento = t.datos.momento;
+        const QStringList columnas = t.datos.filas.Columnas();
+        datos.filas.FijoColumnas(columnas);
+        QStringList orden;  // the groups in the order SQL gives them
+        QStringList campos;
+        for (const QString& col : columnas) campos << QLatin1Char('"') + col + QLatin1Char('"');
+        const QVector<QSqlRecord> leídasSQL =
+            c.Registros(QStringLiteral("SELECT %1 FROM Prueba ORDER BY Grupo COLLATE NOCASE, Grupo, Código, rowid").arg(campos.join(QLatin1Char(','))));
+        for (const QSqlRecord& f : leídasSQL) {
+            QVector<QVariant> fila;
+            // Each cell its own value: no two rows share a text.
+            for (int k = 0; k < columnas.size(); ++k) {
+                QVariant v = f.value(k);
+                if (v.typeId() == QMetaType::QString && !v.isNull()) v = QVariant(QString(v.toString().constData(), v.toString().size()));
+                fila << v;
+            }
+            const QString grupo = f.value(QStringLiteral("Grupo")).toString();
+            if (orden.isEmpty() || orden.last() != grupo) orden << grupo;
+            datos.filas.Agrego(fila.data());
+        }
+        QCOMPARE(datos.filas.size(), 400);
+        const QVector<PáginaReporte> agregadas = CompongoReporte(t.plantilla, datos);
+        const QVector<PáginaReporte> leídas = t.TodasLasPáginas();
+        QVERIFY(leídas.size() >= 4);
+        QCOMPARE(leídas.size(), agregadas.size());
+        for (int i = 0; i < leídas.size(); ++i) {
+            QCOMPARE(TextosDe({leídas[i]}), TextosDe({agregadas[i]}));
+            QCOMPARE(leídas[i].trazos.size(), agregadas[i].trazos.size());
+            for (int k = 0; k < leídas[i].trazos.size(); ++k) QCOMPARE(leídas[i].trazos[k].caja, agregadas[i].trazos[k].caja);
+        }
+        // Each group once, in the collation's order, the first one over two pages.
+        const QStringList todo = TextosDe(leídas);
+        QStringList encabezados;
+        for (const QString& x : todo)
+            if (x.startsWith(QStringLiteral("Grupo "))) encabezados << x.mid(6);
+        QCOMPARE(orden.size(), grupos.size());
+        QCOMPARE(encabezados, orden);
+        QVERIFY(TextosDe({leídas[0]}).contains(QStringLiteral("Grupo Abad")));
+        QVERIFY(!TextosDe({leídas[0]}).contains(QStringLiteral("Total Abad")));
     }
 
     void formatosValidos_data() {
