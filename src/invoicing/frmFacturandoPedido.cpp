@@ -46,12 +46,7 @@ frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(Lugar(1800, 600, 2595, 315));
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setToolTip(QStringLiteral("Aceptar"));
-    Aceptar->setAutoDefault(false);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     Aceptar->setGeometry(Lugar(3675, 1140, 720, 720));
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 

@@ -70,12 +70,7 @@ frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
         T21->setPlainText(texto.left(kLargoObservación));
         T21->moveCursor(QTextCursor::End);
     });
-    Aceptar = new QPushButton(this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Aceptar->setIcon(Icono(Figura::Aceptar));
-    Aceptar->setIconSize(QSize(32, 32));
-    Aceptar->setToolTip(QStringLiteral("Aceptar"));
-    Aceptar->setAutoDefault(false);
+    Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     Aceptar->setGeometry(Lugar(5400, 3360, 615, 525));
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 }

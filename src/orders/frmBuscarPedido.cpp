@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <optional>
 
 namespace {
 
@@ -43,6 +44,25 @@ SelectorFecha* NuevaFecha(QWidget* padre, const char* nombre) {
     auto* f = new SelectorFecha(padre);
     f->setObjectName(QString::fromUtf8(nombre));
     return f;
+}
+
+
+// A preparation of the picked order read from the files, or nothing when it
+// failed or refused (its message shown).
+template <class Preparar>
+auto Preparado(Preparar preparar) -> std::optional<decltype(preparar())> {
+    decltype(preparar()) p;
+    try {
+        p = preparar();
+    } catch (const ErrorBD& e) {
+        MsgBox(e.Descripción());
+        return std::nullopt;
+    }
+    if (!p.error.isEmpty()) {
+        MsgBox(p.error);
+        return std::nullopt;
+    }
+    return p;
 }
 
 }  // namespace
@@ -259,17 +279,9 @@ void frmBuscarPedido::TomoPesoInicial() { TomoOEditoPesoInicial(); }
 void frmBuscarPedido::EditoPesoInicial() { TomoOEditoPesoInicial(); }
 
 void frmBuscarPedido::TomoOEditoPesoInicial() {
-    PreparaciónAutorización p;
-    try {
-        p = PreparoAutorización(Funcion, CódigoActual());
-    } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
-        return;
-    }
-    if (!p.error.isEmpty()) {
-        MsgBox(p.error);
-        return;
-    }
+    const auto preparada = Preparado([this] { return PreparoAutorización(Funcion, CódigoActual()); });
+    if (!preparada) return;
+    const PreparaciónAutorización& p = *preparada;
     const QVariantMap r = LlamarOperación(kOperAutorizaciónCarga, this, {p.datos}).toMap();
     if (!r.value(QStringLiteral("PedidoFueAutorizado")).toBool()) return;
     const qint64 pedido =
@@ -328,17 +340,9 @@ void frmBuscarPedido::EditoPedido() { EditoODevuelvo(); }
 void frmBuscarPedido::DevuelvoPedido() { EditoODevuelvo(); }
 
 void frmBuscarPedido::EditoODevuelvo() {
-    PreparaciónEdición p;
-    try {
-        p = PreparoEdición(Funcion, CódigoActual());
-    } catch (const ErrorBD& e) {
-        MsgBox(e.Descripción());
-        return;
-    }
-    if (!p.error.isEmpty()) {
-        MsgBox(p.error);
-        return;
-    }
+    const auto preparada = Preparado([this] { return PreparoEdición(Funcion, CódigoActual()); });
+    if (!preparada) return;
+    const PreparaciónEdición& p = *preparada;
     const bool devolución = Funcion == 6;
 
     frmPedidos ventana(this);

@@ -3,6 +3,7 @@
 #include "platform/CajaNombre.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/Mensajes.h"
+#include "platform/Numeros.h"
 #include "platform/SentenciasRegistro.h"
 
 #include <QAbstractListModel>
@@ -21,17 +22,7 @@ namespace {
 
 bool Iguales(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    auto numérico = [](const QVariant& v) {
-        switch (v.typeId()) {
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::LongLong:
-        case QMetaType::ULongLong:
-        case QMetaType::Double:
-        case QMetaType::Bool: return true;
-        default: return false;
-        }
-    };
+    auto numérico = [](const QVariant& v) { return EsNúmero(v) || v.typeId() == QMetaType::Bool; };
     if (numérico(a) && numérico(b)) return a.toDouble() == b.toDouble();
     if (numérico(a) || numérico(b)) {
         bool ok1 = false, ok2 = false;
