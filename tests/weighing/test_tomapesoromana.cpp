@@ -445,11 +445,11 @@ private slots:
         QFETCH(QString, motivo);
         MensajesGuionados msg;
         // A steady weight is two equal frames that arrived 1 to 1,5 s apart.
-        // On a busy machine the thread that plays the scale can send its
-        // second part late, so that the reading rightly sees a pause and
-        // refuses: a case that should give a weight is then played again
-        // (at most three times), and each refusal is logged with the pause
-        // the thread actually left.
+        // On a busy machine the thread that plays the scale, or the reading,
+        // can be held up, so that the frames arrive further apart or closer
+        // together than they were sent and the reading rightly refuses: a
+        // case that should give a weight is then played again (at most three
+        // times), and each refusal is logged with the pause the thread left.
         std::unique_ptr<RomanaSimulada> par;
         std::unique_ptr<ExtremoCrudo> romana;
         std::unique_ptr<frmTomaPesoRomana> d;
