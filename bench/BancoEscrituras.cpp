@@ -5,7 +5,7 @@
 // What each case picks from the data is found once, before its first call.
 #include "Banco.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Reloj.h"
 #include "receivables/AbonoEnCurso.h"

@@ -7,7 +7,7 @@
 // number indexes, with the old saved queries) every step is made again.
 #include "Banco.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/PasosEsquema.h"
 #include "platform/Reloj.h"

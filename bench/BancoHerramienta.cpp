@@ -7,7 +7,7 @@
 #include "Banco.h"
 
 #include "admin/AdministradorBD.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 
 #include <QFileInfo>
 #include <utility>

@@ -2,7 +2,7 @@
 // its bulk lines.
 #include "Banco.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Reloj.h"
 #include "weighing/AperturaPesaje.h"
 #include "weighing/OperacionesPesaje.h"

@@ -3,7 +3,7 @@
 // rows against their lines and payments, counters against numbers).
 #include "Generador.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 
 #include <QDir>

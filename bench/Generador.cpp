@@ -10,7 +10,7 @@
 #include "Azar.h"
 #include "Nombres.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "platform/Reloj.h"
 

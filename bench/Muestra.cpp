@@ -5,7 +5,7 @@
 
 #include "Generador.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 
 #include <QDir>

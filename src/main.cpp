@@ -1,6 +1,6 @@
 // Start-up: program folder, paths, session, main window.
 #include "admin/RegistroAdministracion.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"

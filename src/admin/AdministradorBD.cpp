@@ -1,6 +1,6 @@
 #include "admin/AdministradorBD.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/PasosEsquema.h"
 #include "core/ReparacionArranque.h"

@@ -1,9 +1,9 @@
 #include "admin/DerechosUsuarios.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/RecorridoFilas.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

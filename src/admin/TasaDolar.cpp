@@ -1,9 +1,9 @@
 #include "admin/TasaDolar.h"
 
 #include "core/Auditoria.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/ReparacionArranque.h"
-#include "core/TablaConfiguracion.h"
+#include "tables/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 

@@ -1,6 +1,6 @@
 #include "admin/frmAdministradorBaseDeDatos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"

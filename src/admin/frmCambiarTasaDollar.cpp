@@ -1,7 +1,7 @@
 #include "admin/frmCambiarTasaDollar.h"
 
 #include "admin/TasaDolar.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Sesion.h"
 #include "platform/Imagenes.h"

@@ -2,7 +2,7 @@
 
 #include "admin/DerechosUsuarios.h"
 #include "core/Acceso.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Fondo.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"

@@ -1,10 +1,10 @@
 #include "core/Acceso.h"
 
 #include "core/Auditoria.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/RecorridoFilas.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -1,6 +1,6 @@
 #include "core/AltasRapidas.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 
 namespace {

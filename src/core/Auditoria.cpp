@@ -1,6 +1,6 @@
 #include "core/Auditoria.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Reloj.h"
 

@@ -1,7 +1,7 @@
 #include "core/Buscador.h"
 
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
 #include "core/Sesion.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "core/Esquema.h"
 #include "core/ValoresAjenos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/EsquemaInterno.h"
 #include "core/PasosEsquema.h"
 #include "platform/Reloj.h"

@@ -1,7 +1,7 @@
 #include "core/ImpresionIndicador.h"
 
-#include "core/BaseDatos.h"
-#include "core/TablaVentas.h"
+#include "platform/BaseDatos.h"
+#include "tables/TablaVentas.h"
 #include "platform/Espera.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "core/PesosRomana.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 
 #include <cmath>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "core/PreparoDocumentos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"

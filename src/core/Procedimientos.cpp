@@ -1,6 +1,6 @@
 #include "core/Procedimientos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"

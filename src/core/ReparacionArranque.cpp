@@ -2,10 +2,10 @@
 #include "core/PesosRomana.h"
 #include "core/ReparacionTasa.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
-#include "core/TablaPedidoCliente.h"
-#include "core/TablaVentas.h"
+#include "tables/TablaPedidoCliente.h"
+#include "tables/TablaVentas.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"

@@ -1,8 +1,8 @@
 #include "core/ReparacionTasa.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/ReparacionArranque.h"
-#include "core/TablaConfiguracion.h"
+#include "tables/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 

@@ -1,7 +1,7 @@
 #include "core/Sesion.h"
 
 #include "core/Auditoria.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/ConsultaSQLite.h"
 
 #include <QCoreApplication>
@@ -18,6 +18,7 @@ void FijoRutas(const QString& carpeta) {
     Sesión.RutaBDTemporal = Sesión.RutaPrograma + QStringLiteral("/Temporal.dba");
     Sesión.RutaBDMódulo = Sesión.RutaPrograma + QStringLiteral("/dbMorlavia.dba");
     Sesión.RutaBDAuditoría = Sesión.RutaPrograma + QStringLiteral("/dbMorlaviaAudit.dba");
+    FijoRutasBases(Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo, Sesión.RutaBDAuditoría, Sesión.RutaBDTemporal);
     // The report engine and the data controls read the files through the
     // program's own cached connections.
     FijarAbridorBase([](const QString& ruta) { return Conexión(ruta); });

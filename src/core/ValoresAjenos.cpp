@@ -1,6 +1,6 @@
 #include "core/ValoresAjenos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
 
 #include <QSqlRecord>

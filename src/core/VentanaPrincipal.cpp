@@ -3,7 +3,7 @@
 
 #include "core/Acceso.h"
 #include "core/Auditoria.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/FuentesCatalogos.h"
 #include "core/PasosEsquema.h"

@@ -1,7 +1,7 @@
 #include "core/frmAgregarChofer.h"
 
 #include "core/AltasRapidas.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 

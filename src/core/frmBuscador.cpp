@@ -1,6 +1,6 @@
 #include "core/frmBuscador.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"
 #include "platform/Imagenes.h"

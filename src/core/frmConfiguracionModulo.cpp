@@ -1,6 +1,6 @@
 #include "core/frmConfiguracionModulo.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Programa.h"
 #include "core/Revision.h"

@@ -1,6 +1,6 @@
 #include "core/frmDataGrid.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/ExportacionCSV.h"
 #include "core/Procedimientos.h"
 #include "platform/ControlDatos.h"

@@ -1,7 +1,7 @@
 #include "core/frmLogin.h"
 
 #include "core/Acceso.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Fondo.h"
 #include "core/Programa.h"
 #include "core/Sesion.h"

@@ -1,10 +1,10 @@
 #include "invoicing/ImpresionFacturas.h"
 
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/ImpresionIndicador.h"
 #include "core/Sesion.h"
-#include "core/TablaVentas.h"
+#include "tables/TablaVentas.h"
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
 #include "platform/MotorReportes.h"

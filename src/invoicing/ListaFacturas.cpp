@@ -1,9 +1,9 @@
 #include "invoicing/ListaFacturas.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
-#include "core/RecorridoFilas.h"
-#include "core/TablaVentas.h"
+#include "platform/RecorridoFilas.h"
+#include "tables/TablaVentas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Reloj.h"
 

@@ -1,8 +1,8 @@
 #include "invoicing/NotasDebito.h"
 
-#include "core/BaseDatos.h"
-#include "core/TablaConfiguracion.h"
-#include "core/TablaVentas.h"
+#include "platform/BaseDatos.h"
+#include "tables/TablaConfiguracion.h"
+#include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>

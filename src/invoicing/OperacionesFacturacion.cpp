@@ -1,7 +1,7 @@
 #include "invoicing/OperacionesFacturacion.h"
 
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "invoicing/Facturacion.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/frmFacturandoPedido.h"

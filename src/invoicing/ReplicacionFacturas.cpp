@@ -1,9 +1,9 @@
 #include "invoicing/ReplicacionFacturas.h"
 
-#include "core/BaseDatos.h"
-#include "core/Numeracion.h"
+#include "platform/BaseDatos.h"
+#include "tables/Numeracion.h"
 #include "core/Sesion.h"
-#include "core/TablaVentas.h"
+#include "tables/TablaVentas.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 

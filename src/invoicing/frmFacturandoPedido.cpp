@@ -1,6 +1,6 @@
 #include "invoicing/frmFacturandoPedido.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Grilla.h"

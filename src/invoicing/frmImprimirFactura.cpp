@@ -1,7 +1,7 @@
 #include "invoicing/frmImprimirFactura.h"
 
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"

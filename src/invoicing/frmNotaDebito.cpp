@@ -1,6 +1,6 @@
 #include "invoicing/frmNotaDebito.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "platform/Grilla.h"
 #include "platform/Imagenes.h"

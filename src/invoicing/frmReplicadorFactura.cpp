@@ -1,6 +1,6 @@
 #include "invoicing/frmReplicadorFactura.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"

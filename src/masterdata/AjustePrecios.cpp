@@ -1,9 +1,9 @@
 #include "masterdata/AjustePrecios.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
-#include "core/RecorridoFilas.h"
-#include "core/TablaConfiguracion.h"
+#include "platform/RecorridoFilas.h"
+#include "tables/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 

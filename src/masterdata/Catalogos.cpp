@@ -1,6 +1,6 @@
 #include "masterdata/Catalogos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "masterdata/Clientes.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "masterdata/Catalogos.h"
 

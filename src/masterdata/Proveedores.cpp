@@ -1,6 +1,6 @@
 #include "masterdata/Proveedores.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"

@@ -1,6 +1,6 @@
 #include "masterdata/VentanaCatalogo.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"

@@ -1,6 +1,6 @@
 #include "masterdata/frmCambiadorPrecios.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/EditorRegistros.h"
 #include "masterdata/AjustePrecios.h"
 #include "masterdata/CajasMaestros.h"

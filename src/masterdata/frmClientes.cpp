@@ -1,6 +1,6 @@
 #include "masterdata/frmClientes.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "masterdata/CajasMaestros.h"

@@ -1,6 +1,6 @@
 #include "masterdata/frmProveedores.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/frmBuscador.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"

@@ -1,8 +1,8 @@
 #include "orders/AnulacionPedidos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
-#include "core/TablaPedidoCliente.h"
+#include "tables/TablaPedidoCliente.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"

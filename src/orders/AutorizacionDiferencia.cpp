@@ -1,8 +1,8 @@
 #include "orders/AutorizacionDiferencia.h"
 
 #include "core/Acceso.h"
-#include "core/BaseDatos.h"
-#include "core/TablaPedidoCliente.h"
+#include "platform/BaseDatos.h"
+#include "tables/TablaPedidoCliente.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 

@@ -1,6 +1,6 @@
 #include "orders/BusquedasPedidos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 
 LoteProducto LoteDeProducto(qint64 producto) {
     return LoteProducto::DeCampo(

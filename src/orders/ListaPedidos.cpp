@@ -1,7 +1,7 @@
 #include "orders/ListaPedidos.h"
 
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"

@@ -1,9 +1,9 @@
 #include "orders/ListasPedidosFecha.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
-#include "core/RecorridoFilas.h"
-#include "core/TablaPedidoCliente.h"
+#include "platform/RecorridoFilas.h"
+#include "tables/TablaPedidoCliente.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 

@@ -1,7 +1,7 @@
 #include "orders/OperacionesBuscarPedido.h"
 
-#include "core/BaseDatos.h"
-#include "core/TablaPedidoCliente.h"
+#include "platform/BaseDatos.h"
+#include "tables/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"

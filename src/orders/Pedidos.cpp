@@ -1,6 +1,6 @@
 #include "orders/Pedidos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Mensajes.h"
 #include "orders/NumeroPlano.h"

@@ -2,8 +2,8 @@
 // Orders without widgets: the rules of the order lines (line kinds,
 // kilograms from sacks, their bounds) and the two saves of the order window,
 // each in one transaction. They take numbers; the window reads what was typed.
-#include "core/BaseDatos.h"
-#include "core/Numeracion.h"
+#include "platform/BaseDatos.h"
+#include "tables/Numeracion.h"
 #include <QDate>
 #include <QString>
 #include <QVariant>

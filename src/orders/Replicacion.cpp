@@ -1,8 +1,8 @@
 #include "orders/Replicacion.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
-#include "core/TablaPedidoCliente.h"
+#include "tables/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "orders/Pedidos.h"
 #include "platform/Numeros.h"

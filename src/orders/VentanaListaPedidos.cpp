@@ -1,6 +1,6 @@
 #include "orders/VentanaListaPedidos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"

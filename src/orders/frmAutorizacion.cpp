@@ -1,6 +1,6 @@
 #include "orders/frmAutorizacion.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/frmBuscador.h"
 #include "orders/AutorizacionDiferencia.h"

@@ -1,7 +1,7 @@
 #include "orders/frmBuscarPedido.h"
 
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"

@@ -1,6 +1,6 @@
 #include "orders/frmImprimirPedido.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "orders/AutorizacionDiferencia.h"

@@ -1,6 +1,6 @@
 #include "orders/frmPedidos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PesosRomana.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"

@@ -1,7 +1,7 @@
 #include "receivables/Asignacion.h"
 
-#include "core/BaseDatos.h"
-#include "core/TablaVentas.h"
+#include "platform/BaseDatos.h"
+#include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/PosteoAbonos.h"

@@ -1,6 +1,6 @@
 #include "receivables/CargaLibro.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/ValoresAjenos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"

@@ -3,7 +3,7 @@
 // another ledger, window or workstation changed the documents or the prior
 // payment meanwhile. Nothing was written; the ledger should be read again.
 // Each message names the document or prior payment that changed.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 
 #include <QString>
 #include <QStringList>

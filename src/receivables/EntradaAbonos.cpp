@@ -1,7 +1,7 @@
 #include "receivables/EntradaAbonos.h"
 
-#include "core/BaseDatos.h"
-#include "core/TablaConfiguracion.h"
+#include "platform/BaseDatos.h"
+#include "tables/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "receivables/LibroCuentas.h"
 

@@ -1,6 +1,6 @@
 #include "receivables/FichasLibro.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Reloj.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/ImpresionCobranza.h"

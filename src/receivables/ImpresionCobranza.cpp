@@ -1,6 +1,6 @@
 #include "receivables/ImpresionCobranza.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/FormulaSeleccion.h"
 #include "platform/Reloj.h"
 

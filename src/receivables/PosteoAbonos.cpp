@@ -1,9 +1,9 @@
 #include "receivables/PosteoAbonos.h"
 
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
-#include "core/TablaConfiguracion.h"
-#include "core/TablaVentas.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
+#include "tables/TablaConfiguracion.h"
+#include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/EntradaAbonos.h"

@@ -1,6 +1,6 @@
 #include "receivables/frmCuentasPorCobrar.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/ImpresionIndicador.h"
 #include "core/PreparoDocumentos.h"

@@ -1,6 +1,6 @@
 #include "receivables/frmRegistroAbono.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"

@@ -1,6 +1,6 @@
 #include "receivables/frmRegistroAbonoAsignacion.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Grilla.h"
 #include "platform/Imagenes.h"

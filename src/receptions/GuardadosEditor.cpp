@@ -1,6 +1,6 @@
 #include "receptions/GuardadosEditor.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "orders/frmPedidos.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"

@@ -1,6 +1,6 @@
 #include "receptions/LecturaSalidaSacos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 

@@ -1,8 +1,8 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/Produccion.h"
 
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
 #include "core/Sesion.h"
 #include "platform/Reloj.h"
 #include "receptions/Recepciones.h"

@@ -1,9 +1,9 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/Recepciones.h"
 
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
-#include "core/Numeracion.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
+#include "tables/Numeracion.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"

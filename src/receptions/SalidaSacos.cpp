@@ -1,7 +1,7 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/SalidaSacos.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"

@@ -1,6 +1,6 @@
 #include "receptions/frmRegProduccion.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "orders/frmPedidos.h"
 #include "platform/Colores.h"
 #include "platform/Grilla.h"

@@ -1,7 +1,7 @@
 #include "orders/NumeroPlano.h"
 #include "receptions/frmRegistroEntrada.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"

@@ -1,6 +1,6 @@
 #include "reports/CatalogoReportes.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 
 #include <QSqlRecord>
 

@@ -1,8 +1,8 @@
 #include "reports/CorridaReportes.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
-#include "core/TablaConfiguracion.h"
+#include "tables/TablaConfiguracion.h"
 #include "platform/Mensajes.h"
 #include "platform/PlantillaReporte.h"
 #include "platform/Reloj.h"

@@ -1,9 +1,9 @@
 #include "reports/LibroVentas.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
-#include "core/TablaConfiguracion.h"
+#include "tables/TablaConfiguracion.h"
 #include "platform/HojaCalculo.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"

@@ -1,7 +1,7 @@
 #include "reports/MonitorRomana.h"
 
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
 #include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"

@@ -1,8 +1,8 @@
 #include "reports/Preparacion.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/RecorridoFilas.h"
 #include "platform/Numeros.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/Reloj.h"

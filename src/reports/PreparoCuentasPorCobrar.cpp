@@ -1,7 +1,7 @@
 #include "reports/PreparoCuentasPorCobrar.h"
 
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
 #include "core/Sesion.h"
 #include "core/ValoresAjenos.h"
 #include "platform/Mensajes.h"

@@ -1,6 +1,6 @@
 #include "reports/PreparoPeriodo.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"

@@ -1,6 +1,6 @@
 #include "reports/ValoresVentas.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/ValoresAjenos.h"
 #include "platform/Mensajes.h"

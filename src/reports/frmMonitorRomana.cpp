@@ -1,6 +1,6 @@
 #include "reports/frmMonitorRomana.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"

@@ -1,6 +1,6 @@
 #include "reports/frmParametros.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"

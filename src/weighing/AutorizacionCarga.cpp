@@ -1,8 +1,8 @@
 #include "weighing/AutorizacionCarga.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
-#include "core/TablaPedidoCliente.h"
+#include "tables/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"

@@ -1,6 +1,6 @@
 #include "weighing/LecturaRomana.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
 #include "platform/PuertoSerie.h"
 

@@ -1,10 +1,10 @@
 #include "weighing/OperacionesPesaje.h"
 
-#include "core/BaseDatos.h"
-#include "core/Numeracion.h"
+#include "platform/BaseDatos.h"
+#include "tables/Numeracion.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
-#include "core/TablaPedidoCliente.h"
+#include "tables/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"

@@ -10,7 +10,7 @@
 // the line still without a ticket, the load not confirmed yet, the reception
 // still weighed in and open. When another window or workstation changed it,
 // the write throws PesajeCambiado with the message to show and writes nothing.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "weighing/Pesaje.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "weighing/frmAutorizacionCarga.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
 #include "platform/Imagenes.h"

@@ -1,6 +1,6 @@
 #include "weighing/frmPesarCarga.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"

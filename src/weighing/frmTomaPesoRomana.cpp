@@ -1,6 +1,6 @@
 #include "weighing/frmTomaPesoRomana.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PesosRomana.h"
 #include "core/Sesion.h"
 #include "platform/FiltroCajas.h"

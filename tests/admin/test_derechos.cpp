@@ -5,7 +5,7 @@
 #include "admin/RegistroAdministracion.h"
 #include "admin/frmUsuarios.h"
 #include "core/Acceso.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Registro.h"

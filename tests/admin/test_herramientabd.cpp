@@ -4,7 +4,7 @@
 #include "admin/AdministradorBD.h"
 #include "admin/RegistroAdministracion.h"
 #include "admin/frmAdministradorBaseDeDatos.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/PasosEsquema.h"
 #include "core/ReparacionArranque.h"

@@ -4,7 +4,7 @@
 // another program holds is not called damaged.
 #include "admin/AdministradorBD.h"
 #include "admin/frmAdministradorBaseDeDatos.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "core/frmDataGrid.h"

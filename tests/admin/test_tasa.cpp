@@ -3,7 +3,7 @@
 #include "admin/RegistroAdministracion.h"
 #include "admin/TasaDolar.h"
 #include "admin/frmCambiarTasaDollar.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "support/Apoyo.h"

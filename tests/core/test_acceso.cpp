@@ -2,7 +2,7 @@
 // "Salir" and the close of the main window, driven through the real windows.
 #include "core/Acceso.h"
 #include "core/Esquema.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Programa.h"
 #include "core/Registro.h"

@@ -1,5 +1,5 @@
 #include "core/Auditoria.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "platform/ConsultaSQLite.h"

@@ -1,5 +1,5 @@
 #include "core/AltasRapidas.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Buscador.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"

@@ -1,4 +1,4 @@
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/EditorRegistros.h"
 #include "core/Sesion.h"
 #include "platform/ControlDatos.h"

@@ -7,7 +7,7 @@
 // keeps and refuses, and the start-up check on splits made by hand.
 #include "admin/AdministradorBD.h"
 #include "admin/TasaDolar.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PasosEsquema.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"

@@ -6,7 +6,7 @@
 // planner knows nothing of the row counts, so a small fixture gives the
 // plans of a large file.
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PasosEsquema.h"
 #include "core/ReparacionArranque.h"
 #include "invoicing/ListaFacturas.h"

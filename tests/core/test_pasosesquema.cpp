@@ -2,7 +2,7 @@
 // today's layout when they are opened, a new file gets the same layout by the
 // same steps, a step cut short is taken up again, and the payments of the
 // earlier files print their own lines.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/EsquemaInterno.h"
 #include "core/AnilloReportes.h"

@@ -2,7 +2,7 @@
 // rendered to PDF and read back with pdftotext. With HALVENDA_MUESTRAS set,
 // the PDFs are kept in that folder (the pictures in docs/ come from them).
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "receivables/AbonoEnCurso.h"

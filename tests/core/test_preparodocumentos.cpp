@@ -1,7 +1,7 @@
 // Staging of single documents into UsosMúltiples (order sheet, consolidated
 // ticket, scale ticket, prior-payment receipt) and printing by flag.
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/ImpresionIndicador.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"

@@ -2,10 +2,10 @@
 // they read from values another program may have stored (NULL, text, more
 // decimals than the field keeps), and the same rows on the file's own
 // connection and on the joint one.
-#include "core/BaseDatos.h"
-#include "core/TablaConfiguracion.h"
-#include "core/TablaPedidoCliente.h"
-#include "core/TablaVentas.h"
+#include "platform/BaseDatos.h"
+#include "tables/TablaConfiguracion.h"
+#include "tables/TablaPedidoCliente.h"
+#include "tables/TablaVentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 

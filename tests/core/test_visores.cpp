@@ -1,4 +1,4 @@
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/ExportacionCSV.h"
 #include "core/Sesion.h"
 #include "core/frmDataGrid.h"

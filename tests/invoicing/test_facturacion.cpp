@@ -2,7 +2,7 @@
 // split, counters, quantities and prices, refusals, rollback, and the road
 // from the order picker with the print offered after the invoice.
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "invoicing/Facturacion.h"

@@ -4,7 +4,7 @@
 // menu entries that open the window.
 #include "core/AnilloReportes.h"
 #include "platform/Numeros.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"

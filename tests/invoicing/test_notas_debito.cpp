@@ -2,7 +2,7 @@
 // control counter and printed by its flag, the rollback, and the list window
 // that prints a note again.
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/NotasDebito.h"

@@ -1,7 +1,7 @@
 // Invoice replication: the copy under the next number of its series, the
 // swap of numbers, the lines, the rollback, the replicator's list and
 // preview; and the invoice review window.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ReplicacionFacturas.h"

@@ -7,7 +7,7 @@
 #include "Muestra.h"
 
 #include "core/Acceso.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"

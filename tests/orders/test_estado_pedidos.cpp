@@ -1,6 +1,6 @@
 // The order lists of the printing and status windows, the annulment and
 // reactivation of an order with its tickets, and the difference authorization.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "orders/AnulacionPedidos.h"
 #include "orders/AutorizacionDiferencia.h"

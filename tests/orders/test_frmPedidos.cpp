@@ -1,6 +1,6 @@
 // The order window driven as a user would: picks answered through the pick
 // dialog's own search, quantities typed into the cell editor.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"

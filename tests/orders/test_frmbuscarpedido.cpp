@@ -2,7 +2,7 @@
 // number box's life cycle, the double-click dispatcher with the operations of
 // later subsystems (registered here by the test), rows leaving the list,
 // replication through its options window, and the menu entries.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"

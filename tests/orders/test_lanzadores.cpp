@@ -1,6 +1,6 @@
 // The order picker's launchers without widgets: what each one reads again
 // from the files, what it refuses, and what it fills the window with.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "orders/ListaPedidos.h"
 #include "orders/OperacionesBuscarPedido.h"
 #include "platform/Reloj.h"

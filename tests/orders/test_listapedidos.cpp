@@ -1,7 +1,7 @@
 // The order picker's lists without widgets: the orders of each mode, the date
 // window and expiry, the number, client and series filters, the client and
 // total columns and the invoicing block mark.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Reloj.h"
 #include "support/Apoyo.h"

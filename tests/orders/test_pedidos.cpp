@@ -1,5 +1,5 @@
 // The order rules and saves without the window.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "orders/Pedidos.h"
 #include "platform/Reloj.h"

@@ -1,7 +1,7 @@
 // The order-printing window in its three modes, the difference
 // authorization on the way to a consolidated ticket, the order-status window
 // and the menu entries that open them.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"

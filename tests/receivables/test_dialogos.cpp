@@ -1,7 +1,7 @@
 // The entry dialogs as the user meets them: the ISLR concepts and their
 // computation, the IVA rate choice, the confirmation question and the
 // refusals that leave the dialog open.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Reloj.h"
 #include "receivables/EntradaAbonos.h"
 #include "receivables/frmAgregarAbonoPrevio.h"

@@ -1,7 +1,7 @@
 // The receivables window driven as a user would: the client pick with its
 // CNA condition, the "+" button through its dialogs, the assignment of a
 // prior payment, the cards, and the prints of the ledger's cells.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"

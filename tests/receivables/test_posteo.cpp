@@ -1,7 +1,7 @@
 // Posting of payments, retentions and credit notes over the selected
 // documents, and the recording of prior payments: the rows written, the
 // ledger changed in place, and the complete rollback on failure.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/CuentaCambiada.h"

@@ -5,7 +5,7 @@
 // weighing window, the reprint, the deletion and the annulment. Dialogs are
 // answered as a user would: picks by code, weights typed.
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"

@@ -2,7 +2,7 @@
 // range of dates, new production through the order item editor in its
 // production mode (place, operator, machine and products picked), and the
 // deletion of a record with its stock entry.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"

@@ -3,7 +3,7 @@
 // replaced as a whole with the reception's total and product, production
 // lines as linked stock entries and records, and every failure rolled back
 // in both files.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "receptions/Produccion.h"
 #include "support/Apoyo.h"

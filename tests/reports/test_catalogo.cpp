@@ -1,6 +1,6 @@
 // The report catalogue and the run of each report number: refusals, series,
 // stored period, and every template run over staged fixture rows.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/HojaCalculo.h"
 #include "reports/CatalogoReportes.h"

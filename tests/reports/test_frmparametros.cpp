@@ -1,6 +1,6 @@
 // The report dialog as the menu opens it: presets, seller list, picker,
 // runs through "Aceptar", the invoices of number 11 in the grid viewer.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"

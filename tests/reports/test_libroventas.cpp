@@ -1,7 +1,7 @@
 // The sales-ledger workbook: the rows of the period with their tax split and
 // retentions, and the .xlsx file read back (texts as strings, amounts as
 // numbers, no formulas).
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/HojaCalculo.h"
 #include "platform/Numeros.h"

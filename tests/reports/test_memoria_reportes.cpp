@@ -6,7 +6,7 @@
 // not in this process's heap, where it would hide what the runs keep.
 #include "Generador.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PasosEsquema.h"
 #include "core/Sesion.h"
 #include "platform/Espera.h"

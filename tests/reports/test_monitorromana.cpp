@@ -1,6 +1,6 @@
 // The scale monitor: the rows of its list, the column widths by window width,
 // the data cards, and the window with its refresh, prints and re-prints.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"

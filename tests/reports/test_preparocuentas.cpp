@@ -1,6 +1,6 @@
 // Staging of the receivables summary and detail, with the stored period, the
 // series rules, the running balance and the balance at a date.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "core/AnilloReportes.h"
 #include "platform/ConsultaSQLite.h"

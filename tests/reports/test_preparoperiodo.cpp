@@ -1,6 +1,6 @@
 // Staging of the period reports: order lines, dispatch tickets and
 // raw-material receptions of a period, with their lookups turned into texts.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "reports/Preparacion.h"
 #include "reports/PreparoPeriodo.h"

@@ -2,7 +2,7 @@
 
 #include "receivables/FichasLibro.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"

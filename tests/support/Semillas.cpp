@@ -1,6 +1,6 @@
 #include "support/Semillas.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"

@@ -1,7 +1,7 @@
 // What the dispatch weighing of an order is filled with, read without the
 // window: refusals, rows of both parts, totals, expected weight and the count
 // of sack lines weighed before.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"
 #include "support/Apoyo.h"

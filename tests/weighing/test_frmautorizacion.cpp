@@ -1,7 +1,7 @@
 // The load-authorization window driven offscreen: its fill from the order
 // picker's map, the first activation, the driver and vehicle searches, the
 // initial weight, the checks and the question before the write.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"

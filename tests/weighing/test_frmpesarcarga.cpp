@@ -3,7 +3,7 @@
 // weight and the confirmation with its warnings and failures, and the second
 // weighing of a sacks reception. The scale dialog is answered by typing into
 // it, as a user with the manual-weight right would.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Grilla.h"
 #include "platform/Numeros.h"

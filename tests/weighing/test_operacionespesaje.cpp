@@ -1,7 +1,7 @@
 // The writes of dispatch weighing without its window: bulk-line tickets and
 // their revert, the confirmation of a load in both modes, the tolerance, and
 // the complete rollback of every transaction.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"

@@ -3,7 +3,7 @@
 // truck of a sacks order, and a reception's entry and exit. The scale is the
 // simulator playing a bad scale; the operator takes the reading, presses
 // Enter and, the dialog still open, closes it.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "platform/Grilla.h"

@@ -7,7 +7,7 @@
 //
 // With HALVENDA_CAPTURAS naming a folder, the weighing window is saved there
 // as ventana-pesaje.png.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmAgregarChofer.h"

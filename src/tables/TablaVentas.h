@@ -4,7 +4,7 @@
 // the joint one: the table is named in `main`), inside the caller's
 // transaction when it has one. A document is the one or two rows that share
 // its ModeloFactura.
-#include "core/Numeracion.h"
+#include "tables/Numeracion.h"
 
 #include <QDate>
 #include <QSqlDatabase>

@@ -66,8 +66,9 @@ bool EsFallaDeArchivo(const ErrorBD& e);
 // Spanish sentence with the code instead of the English.
 QString DescripciónMotor(const QString& texto, int código = 0, bool soloMotor = false);
 
-// The four files by role; their paths come from the session.
+// The four files by role; their paths are those the session fixed (FijoRutas).
 enum class BD { Principal, Módulo, Auditoría, Temporal };
+void FijoRutasBases(const QString& principal, const QString& módulo, const QString& auditoría, const QString& temporal);
 QString RutaDe(BD bd);
 
 // The cached connection of a file. A missing or unreadable file throws ErrorBD

@@ -1,7 +1,6 @@
-#include "core/BaseDatos.h"
-#include "core/RecorridoFilas.h"
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
 
-#include "core/Sesion.h"
 #include "platform/ConsultaSQLite.h"
 
 #include <QCoreApplication>
@@ -197,12 +196,24 @@ QString MensajeFallaArchivo(int código, const QString& ruta) {
 
 bool EsFallaDeArchivo(const ErrorBD& e) { return !MensajeFallaMotor(e.Número(), QString()).isEmpty(); }
 
+namespace {
+// The four paths, as the session last fixed them.
+QString rutas[4];
+}  // namespace
+
+void FijoRutasBases(const QString& principal, const QString& módulo, const QString& auditoría, const QString& temporal) {
+    rutas[0] = principal;
+    rutas[1] = módulo;
+    rutas[2] = auditoría;
+    rutas[3] = temporal;
+}
+
 QString RutaDe(BD bd) {
     switch (bd) {
-    case BD::Principal: return Sesión.RutaBDPrincipal;
-    case BD::Módulo: return Sesión.RutaBDMódulo;
-    case BD::Auditoría: return Sesión.RutaBDAuditoría;
-    case BD::Temporal: return Sesión.RutaBDTemporal;
+    case BD::Principal: return rutas[0];
+    case BD::Módulo: return rutas[1];
+    case BD::Auditoría: return rutas[2];
+    case BD::Temporal: return rutas[3];
     }
     return {};
 }

@@ -1,6 +1,6 @@
-#include "core/TablaVentas.h"
+#include "tables/TablaVentas.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Reloj.h"
 
 namespace TablaVentas {

@@ -1,7 +1,7 @@
-#include "core/Numeracion.h"
+#include "tables/Numeracion.h"
 
-#include "core/BaseDatos.h"
-#include "core/Procedimientos.h"
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
 
 #include <algorithm>
 
@@ -12,14 +12,14 @@ namespace {
 // "schema.Tabla" or "Tabla", each part quoted.
 QString Calificado(const QString& nombre) {
     const qsizetype punto = nombre.indexOf(QLatin1Char('.'));
-    if (punto < 0) return Nombre(nombre);
-    return Nombre(nombre.left(punto)) + QLatin1Char('.') + Nombre(nombre.mid(punto + 1));
+    if (punto < 0) return IdentificadorSQL(nombre);
+    return IdentificadorSQL(nombre.left(punto)) + QLatin1Char('.') + IdentificadorSQL(nombre.mid(punto + 1));
 }
 
 }  // namespace
 
 bool NúmeroUsado(QSqlDatabase db, const Serie& s, qint64 número) {
-    QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?").arg(Calificado(s.tabla), Nombre(s.campo));
+    QString sql = QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE %2 = ?").arg(Calificado(s.tabla), IdentificadorSQL(s.campo));
     if (!s.condición.isEmpty()) sql += QStringLiteral(" AND (") + s.condición + QLatin1Char(')');
     sql += QLatin1Char(')');
     return Valor(db, sql, {número}, 0).toLongLong() != 0;
@@ -27,7 +27,7 @@ bool NúmeroUsado(QSqlDatabase db, const Serie& s, qint64 número) {
 
 qint64 TomoNúmeroLibre(QSqlDatabase db, const Serie& s, qint64 propuesto) {
     const QString tablaContador = Calificado(s.tablaContador);
-    const QString contador = Nombre(s.contador);
+    const QString contador = IdentificadorSQL(s.contador);
     // A write first, so the transaction holds the write lock from here on
     // and no other workstation reads the same counter meanwhile.
     if (Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = %2").arg(tablaContador, contador)) < 1)

@@ -1,6 +1,6 @@
-#include "core/TablaConfiguracion.h"
+#include "tables/TablaConfiguracion.h"
 
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/Reloj.h"
 
 namespace TablaConfiguracion {

@@ -1,7 +1,7 @@
-#include "core/TablaPedidoCliente.h"
+#include "tables/TablaPedidoCliente.h"
 
-#include "core/BaseDatos.h"
-#include "core/Procedimientos.h"
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
 #include "platform/Reloj.h"
 
 namespace TablaPedidoCliente {
@@ -9,7 +9,7 @@ namespace TablaPedidoCliente {
 namespace {
 
 // The table in the schema the caller named (a program constant).
-QString Tabla(const QString& esquema) { return Nombre(esquema) + QStringLiteral(".PedidoCliente"); }
+QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".PedidoCliente"); }
 
 bool Sí(const QVariant& v) { return v.toLongLong() != 0; }
 
