@@ -16,7 +16,8 @@ QString MensajeEstadoCambiado(const QString& número, const QString& estado) {
         .arg(número, estado);
 }
 
-QString CambioEstadoPedido(qint64 código, const QString& estadoLeído) {
+std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, TablaPedidoCliente::Estado estadoLeído) {
+    using TablaPedidoCliente::Estado;
     try {
         QSqlDatabase db = Conexión(BD::Módulo);
         // The order is read inside the transaction, so that the rights are
@@ -39,11 +40,11 @@ QString CambioEstadoPedido(qint64 código, const QString& estadoLeído) {
                 return {};
             }
         }
-        if (estadoLeído == QStringLiteral("Vencido")) return {};
+        if (estadoLeído == Estado::Vencido) return {};
         // Annul or reactivate follows the stored flag; when another station
         // annulled or reactivated the order since the list was read, the
         // clerk's double click meant the other change: nothing is written.
-        if (anulado != (estadoLeído == QStringLiteral("Anulado"))) {
+        if (anulado != (estadoLeído == Estado::Anulado)) {
             MsgBox(MensajeEstadoCambiado(NúmeroDocumento(pedido->número, local),
                                          EstadoPedido(anulado, facturado, local, pesado, pedido->fecha)));
             return {};
@@ -54,12 +55,10 @@ QString CambioEstadoPedido(qint64 código, const QString& estadoLeído) {
         Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Anulado = ? WHERE Pedido = ?"), {nuevo, código});
         TablaPedidoCliente::MarcoAnulado(db, kEsquemaPrincipal, código, nuevo != 0);
         t.Confirmar();
-        if (!reactivo) return QStringLiteral("Anulado");
+        if (!reactivo) return Estado::Anulado;
         // The reactivated row shows the status of its flags; an expired order
         // shows "Vencido" only at the next rebuild of the list.
-        if (facturado) return local ? QStringLiteral("Nota Entrega") : QStringLiteral("Facturado");
-        if (pesado) return QStringLiteral("Despachado");
-        return QStringLiteral("Activo");
+        return TablaPedidoCliente::EstadoDe(false, facturado, local, pesado, false);
     } catch (const ErrorBD& e) {
         MsgBox(kFallaCambioEstado + QLatin1Char('\r') + e.Descripción());
         return {};

@@ -1,18 +1,21 @@
 #pragma once
 // Annulment and reactivation of an order with all its scale tickets.
+#include "tables/TablaPedidoCliente.h"
+
 #include <QString>
+#include <optional>
 
 // The status change of a double click on a row of the status list.
 // estadoLeído is the status the window computed for the row from the values
-// it keeps beside it (EstadoPedido), never the cell's text. Checks the user's
+// it keeps beside it (EstadoDePedido), never the cell's text. Checks the user's
 // rights on the stored order (showing the refusal), does nothing for an
 // expired order, reactivates an order whose stored Anulado is set for a user
 // with the right and annuls it in every other case, the order and all its
 // tickets in one transaction. When the stored Anulado no longer matches
 // estadoLeído (another station annulled or reactivated it) nothing is written
 // and MensajeEstadoCambiado is shown. A failure rolls back and is shown.
-// Returns the status the row shows afterwards; empty when nothing changed.
-QString CambioEstadoPedido(qint64 código, const QString& estadoLeído);
+// Returns the status the row shows afterwards; nothing when nothing changed.
+std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, TablaPedidoCliente::Estado estadoLeído);
 
 // "El estado del pedido 00000012 cambió en otra estación: ahora es "Anulado". ..."
 QString MensajeEstadoCambiado(const QString& número, const QString& estado);

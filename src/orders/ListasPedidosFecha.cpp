@@ -140,15 +140,13 @@ QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro) {
 }
 
 QString EstadoPedido(bool anulado, bool facturado, bool local, bool pesado, const QDate& fecha) {
-    if (anulado) return QStringLiteral("Anulado");
-    if (facturado) return local ? QStringLiteral("Nota Entrega") : QStringLiteral("Facturado");
-    if (pesado) return QStringLiteral("Despachado");
-    if (PedidoVencido(fecha)) return QStringLiteral("Vencido");
-    return QStringLiteral("Activo");
+    return TablaPedidoCliente::TextoEstado(TablaPedidoCliente::EstadoDe(anulado, facturado, local, pesado, PedidoVencido(fecha)));
 }
 
-QString EstadoPedido(const PedidoListado& p) {
-    return EstadoPedido(p.anulado, p.facturado, p.local, p.pesado, p.fecha);
+QString EstadoPedido(const PedidoListado& p) { return TablaPedidoCliente::TextoEstado(EstadoDePedido(p)); }
+
+TablaPedidoCliente::Estado EstadoDePedido(const PedidoListado& p) {
+    return TablaPedidoCliente::EstadoDe(p.anulado, p.facturado, p.local, p.pesado, PedidoVencido(p.fecha));
 }
 
 bool DiferenciaPorAutorizar(bool noImprimir, double diferencia) {

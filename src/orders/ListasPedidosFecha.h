@@ -1,6 +1,7 @@
 #pragma once
 // The order lists of a date range shown by the order-printing window and the
 // order-status window: the rows, their derived status and the grid texts.
+#include "tables/TablaPedidoCliente.h"
 #include "orders/NumeroPlano.h"
 
 #include <QDate>
@@ -60,6 +61,8 @@ QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro);
 // "Facturado", "Despachado", "Vencido", "Activo".
 QString EstadoPedido(bool anulado, bool facturado, bool local, bool pesado, const QDate& fecha);
 QString EstadoPedido(const PedidoListado& p);
+// The same status as a value, kept beside the row it shows.
+TablaPedidoCliente::Estado EstadoDePedido(const PedidoListado& p);
 
 // The difference flag of the printing list: the order is marked not to print
 // and its difference lies beyond the tolerance.

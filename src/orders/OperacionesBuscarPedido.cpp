@@ -105,6 +105,8 @@ PreparaciónAutorización PreparoAutorización(int funcion, qint64 códigoPedido
     d.insert(QStringLiteral("Fecha"), FechaPedido(*pedido));
     d.insert(QStringLiteral("Cliente"), NombreCliente(cliente));
     d.insert(QStringLiteral("LaGuía"), guía);
+    // The order as read here: the save compares it with the order as stored then.
+    d.insert(QStringLiteral("Leída"), QVariant::fromValue(TablaPedidoCliente::DeRegistro(*pedido)));
     if (edición) {
         d.insert(QStringLiteral("Guía"), guía);
         QSqlDatabase m = Conexión(BD::Módulo);
@@ -192,9 +194,7 @@ PreparaciónEdición PreparoEdición(int funcion, qint64 códigoPedido) {
         r.líneas.push_back(línea);
     }
     r.leído.leído = true;
-    r.leído.número = número;
-    r.leído.Cliente = static_cast<std::int32_t>(r.cliente);
-    r.leído.Fecha = r.fecha;
+    r.leído.Pedido = TablaPedidoCliente::DeRegistro(*pedido);
     for (const LíneaPedidoEditado& l : r.líneas) r.leído.Líneas.push_back(l.fila);
     return r;
 }

@@ -30,6 +30,7 @@ QString ClienteCNA(const QString& nombre);
 //   ElCliente, ElNombreCliente (the client's NombreRif), LaFecha (the order's date),
 //   LaGuía (GuiaTraslado), caption (with the number as the lists show it),
 //   Pedido (number as plain digits), Fecha (QDate), Cliente (client's NombreRif);
+//   Leída (the order as read, a TablaPedidoCliente::Fila, compared by the save);
 //   edit only: Guía, ElChofer, Chofer, ElVehiculo, Vehiculos, PesoInicial (text), FechaCarga (QDate).
 struct PreparaciónAutorización {
     QString error;

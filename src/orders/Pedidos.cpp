@@ -6,6 +6,8 @@
 #include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "tables/TablaPedidoClienteDetalle.h"
+#include "tables/TablaTicketRomana.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -152,67 +154,18 @@ QVector<FilaPedido> Líneas(const QVector<FilaPedido>& filas) {
     return líneas;
 }
 
-// Writes the lines of an order and sets its line count; `e` is the schema
-// prefix of the module file on this connection ("" or "modulo.").
-void EscriboLíneas(QSqlDatabase db, const QString& e, qint64 pedido, const QVector<FilaPedido>& líneas) {
-    const QString insertar = QStringLiteral(
-                                 "Insert into %1PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal, "
-                                 "DetalleVenta) values (?, ?, ?, ?, 0)")
-                                 .arg(e);
-    for (const FilaPedido& l : líneas)
-        Ejecutar(db, insertar, {pedido, l.Producto, l.Sacos, static_cast<double>(l.Gramos) / 1000.0});
-    Ejecutar(db,
-             QStringLiteral("Update %1PedidoCliente set CantidadItems=(Select count(*) from %1PedidoClienteDetalle "
-                            "Where Pedido=?) Where Código=?")
-                 .arg(e),
-             {pedido, pedido});
+// Writes the lines of an order and sets its line count; `esquema` names the
+// module file on this connection.
+void EscriboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<FilaPedido>& líneas) {
+    QVector<TablaPedidoClienteDetalle::LíneaNueva> nuevas;
+    for (const FilaPedido& l : líneas) nuevas.push_back({l.Producto, l.Sacos, l.Gramos});
+    TablaPedidoClienteDetalle::AgregoLíneas(db, esquema, pedido, nuevas);
+    TablaPedidoCliente::CuentoLíneas(db, esquema, pedido);
 }
 
 void MuestroFalla(const ErrorBD& e, UbicaciónRechazo* dónde) {
     if (const auto* r = dynamic_cast<const RechazoFila*>(&e); r && dónde) *dónde = {r->Fila(), r->Celda()};
     MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
-}
-
-// The lines of order `pedido` as stored now, in order (`e` the module file's schema prefix).
-QVector<FilaPedido> LíneasGuardadas(QSqlDatabase db, const QString& e, qint64 pedido) {
-    QVector<FilaPedido> r;
-    for (const QSqlRecord& l : Filas(db, QStringLiteral("Select Producto, Cantidad, CantidadDecimal from %1PedidoClienteDetalle "
-                                                        "Where Pedido=? Order By \"Código\"").arg(e),
-                                     {pedido})) {
-        FilaPedido f;
-        qint64 sacos = -1, gramos = -1;
-        f.Producto = static_cast<std::int32_t>(l.value(0).toLongLong());
-        // Read as the edit window reads them when it opens.
-        if (!AUnidades(l.value(1).toDouble(), 0, &sacos, Mitad::APar)) sacos = -1;
-        if (!AUnidades(l.value(2).toDouble(), 3, &gramos, Mitad::APar)) gramos = -1;
-        f.Sacos = static_cast<std::int32_t>(std::clamp<qint64>(sacos, -1, std::numeric_limits<std::int32_t>::max()));
-        f.Gramos = gramos;
-        r.push_back(f);
-    }
-    return r;
-}
-
-// The stored order is still the one the window read: its client, its date
-// and its lines (product, sacks, kilograms).
-void RevisoPedidoLeído(const QSqlRecord& antes, const QVector<FilaPedido>& guardadas, const PedidoLeído& leído) {
-    if (!leído.leído) return;
-    QString cambio;
-    const QDate fecha = DíaDeTexto(antes.value(QStringLiteral("Fecha")).toString());
-    if (fecha != leído.Fecha)
-        cambio = QStringLiteral("su fecha es ahora ") + fecha.toString(QStringLiteral("dd/MM/yyyy"));
-    else if (antes.value(QStringLiteral("Cliente")).toLongLong() != leído.Cliente)
-        cambio = QStringLiteral("su cliente cambió");
-    else {
-        bool iguales = guardadas.size() == leído.Líneas.size();
-        for (int i = 0; iguales && i < guardadas.size(); ++i)
-            iguales = guardadas[i].Producto == leído.Líneas[i].Producto && guardadas[i].Sacos == leído.Líneas[i].Sacos &&
-                      guardadas[i].Gramos == leído.Líneas[i].Gramos;
-        if (!iguales) cambio = QStringLiteral("sus líneas cambiaron");
-    }
-    if (cambio.isEmpty()) return;
-    throw ErrorBD(QStringLiteral("El pedido %1 fue modificado en otra estación después de abrirse esta ventana: %2. "
-                                 "Por favor cierre la ventana y ábralo de nuevo.")
-                      .arg(leído.número, cambio));
 }
 
 }  // namespace
@@ -262,7 +215,7 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicaciónRe
         const qint64 código = Insertar(
             db, QStringLiteral("Insert into modulo.PedidoCliente (%1) values (%2)").arg(campos, marcas), valores);
 
-        EscriboLíneas(db, QStringLiteral("modulo."), código, líneas);
+        EscriboLíneas(db, kEsquemaMódulo, código, líneas);
 
         t.Confirmar();
         if (creado) *creado = {código, número};
@@ -287,51 +240,36 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         QSqlDatabase db = ConexiónConjunta();
         Transacción t(db);
 
-        const auto antes = Fila(db,
-                                QStringLiteral("Select Cliente, Fecha, Pesado, PesadoGranel, PesadoSacos, Facturado, "
-                                               "Anulado from modulo.PedidoCliente Where Código=?"),
-                                {pedido});
+        const auto antes = TablaPedidoCliente::Leo(db, kEsquemaMódulo, pedido);
         if (!antes) throw ErrorBD(QStringLiteral("El pedido ya no existe."));
-        if (antes->value(QStringLiteral("Anulado")).toBool())
-            throw ErrorBD(QStringLiteral("El pedido fue anulado."));
-        if (antes->value(QStringLiteral("Facturado")).toBool())
-            throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
-        if (antes->value(QStringLiteral("Pesado")).toBool() || antes->value(QStringLiteral("PesadoGranel")).toBool() ||
-            antes->value(QStringLiteral("PesadoSacos")).toBool())
-            throw ErrorBD(QStringLiteral("El pedido ya fue pesado."));
+        if (antes->anulado) throw ErrorBD(QStringLiteral("El pedido fue anulado."));
+        if (antes->facturado) throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
+        if (antes->pesado || antes->pesadoGranel || antes->pesadoSacos) throw ErrorBD(QStringLiteral("El pedido ya fue pesado."));
         // Rewriting the lines would cut the links of the tickets to them.
-        const qint64 tickets =
-            Valor(db,
-                  QStringLiteral("Select count(*) from modulo.TicketRomana Where Pedido=? or PedidoDetalle in "
-                                 "(Select Código from modulo.PedidoClienteDetalle Where Pedido=?)"),
-                  {pedido, pedido}, 0)
-                .toLongLong();
-        if (tickets > 0) throw ErrorBD(QStringLiteral("El pedido tiene tickets de romana."));
+        if (TablaTicketRomana::CuentoDePedido(db, kEsquemaMódulo, pedido) > 0)
+            throw ErrorBD(QStringLiteral("El pedido tiene tickets de romana."));
         // Another station's change since the window read the order is not
-        // overwritten with the window's copy.
-        RevisoPedidoLeído(*antes, LíneasGuardadas(db, QStringLiteral("modulo."), pedido), datos.Leído);
+        // overwritten with the window's copy: the head, then the lines.
+        const TablaPedidoCliente::Fila& leída = datos.Leído.leído ? datos.Leído.Pedido : *antes;
+        TablaPedidoCliente::Edición e;
+        e.cliente = datos.Cliente;
+        e.fecha = datos.Fecha;
+        e.tieneGranel = banderas.TieneGranel;
+        e.tieneSacos = banderas.TieneSacos;
+        if (datos.Leído.leído ? datos.Observación != leída.observación : !datos.Observación.isEmpty())
+            e.observación = datos.Observación;
+        e.usuario = Sesión.UsuarioActual;
+        e.momento = Ahora();
+        TablaPedidoCliente::GuardoEdición(db, kEsquemaMódulo, leída, e);
+        if (datos.Leído.leído) {
+            QVector<TablaPedidoClienteDetalle::Línea> leídas;
+            for (const FilaPedido& f : datos.Leído.Líneas) leídas.push_back({0, f.Producto, f.Sacos, f.Gramos});
+            TablaPedidoClienteDetalle::ComprueboLíneas(db, kEsquemaMódulo, pedido, leídas, leída.Registro());
+        }
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
-        QString cambios = QStringLiteral(
-            "ClienteAnterior=?, Cliente=?, FechaAnterior=?, Fecha=?, TieneGranel=?, TieneSacos=?, ModificadoEl=?, "
-            "UsuarioModificado=?");
-        QVariantList valores{antes->value(QStringLiteral("Cliente")),
-                             datos.Cliente,
-                             antes->value(QStringLiteral("Fecha")),
-                             TextoDía(datos.Fecha),
-                             banderas.TieneGranel ? 1 : 0,
-                             banderas.TieneSacos ? 1 : 0,
-                             TextoMomento(Ahora()),
-                             Sesión.UsuarioActual};
-        if (!datos.Observación.isEmpty()) {
-            cambios += QStringLiteral(", Observación=?");
-            valores << datos.Observación;
-        }
-        valores << pedido;
-        Ejecutar(db, QStringLiteral("Update modulo.PedidoCliente set %1 Where Código=?").arg(cambios), valores);
-
-        Ejecutar(db, QStringLiteral("Delete from modulo.PedidoClienteDetalle Where Pedido=?"), {pedido});
-        EscriboLíneas(db, QStringLiteral("modulo."), pedido, líneas);
+        TablaPedidoClienteDetalle::BorroLíneas(db, kEsquemaMódulo, pedido);
+        EscriboLíneas(db, kEsquemaMódulo, pedido, líneas);
         t.Confirmar();
         return true;
     } catch (const ErrorBD& e) {

@@ -4,6 +4,7 @@
 // each in one transaction. They take numbers; the window reads what was typed.
 #include "platform/BaseDatos.h"
 #include "tables/Numeracion.h"
+#include "tables/TablaPedidoCliente.h"
 #include <QDate>
 #include <QString>
 #include <QVariant>
@@ -92,19 +93,18 @@ BanderasPedido CalculoBanderas(const QVector<FilaPedido>& filas);
 
 // ---- Saves ------------------------------------------------------------------
 // An order as the edit window read it when it opened: what the save
-// re-reads inside its transaction before it writes over the order.
+// compares, inside its transaction, with the order as stored then.
 struct PedidoLeído {
-    bool leído = false;            // false: nothing to compare (a new order)
-    QString número;                // as the lists show it: "00000492", "-00000012"
-    std::int32_t Cliente = 0;
-    QDate Fecha;
-    QVector<FilaPedido> Líneas;    // product, sacks and kilograms of each line, in order
+    bool leído = false;               // false: nothing to compare (a new order)
+    TablaPedidoCliente::Fila Pedido;  // the order's row as read
+    QVector<FilaPedido> Líneas;       // product, sacks and kilograms of each line, in order
 };
 
 struct ContenidoPedido {
     std::int32_t Cliente = 0;      // 0: no client picked
     QDate Fecha;
-    QString Observación;           // written only when not empty
+    QString Observación;           // a new order: written when not empty; an edit: written when
+                                   // it differs from the one read (an empty box clears it)
     bool Local = false;
     qint64 NúmeroMostrado = 0;     // general series: the number the window shows
     QVector<FilaPedido> Filas;     // every grid row; rows without a product are skipped
@@ -139,9 +139,10 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
 // number and the series are not touched): the former client and date are
 // kept in ClienteAnterior and FechaAnterior and every line is written again.
 // Refused, inside the transaction, when the order is gone, weighed,
-// invoiced or annulled, or has a scale ticket, when its client, date or
-// lines are no longer those of datos.Leído (another station changed them),
-// and when a sack line's lot size changed. On failure rolls back, shows
+// invoiced or annulled, or has a scale ticket, when what the window showed
+// (number, series, client, date, observation, lines) is no longer as in
+// datos.Leído (another station changed it: the refusal names what), and
+// when a sack line's lot size changed. On failure rolls back, shows
 // the failure message with the error's description and returns false.
 bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde = nullptr);
 

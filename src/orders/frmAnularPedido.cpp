@@ -29,7 +29,7 @@ QVector<QStringList> frmAnularPedido::Filas(const FiltroListaPedidos& filtro) {
     estados_.clear();
     for (const PedidoListado& p : ListaEstadoPedidos(filtro)) {
         filas << CeldasEstado(p);
-        estados_.push_back({p.código, EstadoPedido(p)});
+        estados_.push_back({p.código, EstadoDePedido(p)});
     }
     return filas;
 }
@@ -42,8 +42,8 @@ void frmAnularPedido::CambioEstadoPedido() {
     // emptied by the client pick has no row to act on.
     if (fila < 1 || fila > estados_.size() || Grid1->Rows() - 1 != estados_.size()) return;
     EstadoFila& e = estados_[fila - 1];
-    const QString estado = ::CambioEstadoPedido(e.código, e.estado);
-    if (estado.isEmpty()) return;
-    e.estado = estado;
-    Grid1->SetTextMatrix(fila, ColEstado::Estado, estado);
+    const auto estado = ::CambioEstadoPedido(e.código, e.estado);
+    if (!estado) return;
+    e.estado = *estado;
+    Grid1->SetTextMatrix(fila, ColEstado::Estado, TablaPedidoCliente::TextoEstado(*estado));
 }

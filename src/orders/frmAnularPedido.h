@@ -2,6 +2,7 @@
 // "Estatus de Pedidos": the orders of a date range with their status; a
 // double click annuls an order with all its scale tickets, or reactivates an
 // annulled one, within the user's rights.
+#include "tables/TablaPedidoCliente.h"
 #include "orders/VentanaListaPedidos.h"
 
 // Columns of the status list.
@@ -25,7 +26,7 @@ private:
     // status computed from its stored flags, as the list read them.
     struct EstadoFila {
         qint64 código = 0;
-        QString estado;
+        TablaPedidoCliente::Estado estado = TablaPedidoCliente::Estado::Activo;
     };
     QVector<EstadoFila> estados_;
 };

@@ -2,7 +2,10 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
+#include "platform/Numeros.h"
 #include "platform/Reloj.h"
+
+#include <QSqlRecord>
 
 namespace TablaPedidoCliente {
 
@@ -13,14 +16,163 @@ QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStri
 
 bool Sí(const QVariant& v) { return v.toLongLong() != 0; }
 
+// A stored weight (kilograms, REAL) in whole grams, halves to even.
+qint64 Gramos(const QVariant& v) {
+    qint64 g = 0;
+    return AUnidades(v.toDouble(), 3, &g, Mitad::APar) ? g : 0;
+}
+QVariant Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
+QVariant Día(const QDate& d) { return d.isValid() ? QVariant(TextoDía(d)) : QVariant(); }
+
+QString TextoFecha(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(g) / 1000.0); }
+
+using Comparacion::De;
+using Col = Comparacion::Columna<Fila>;
+
+// The columns every compare names: the order's identity and state.
+QVector<Col> Cabecera() {
+    return {De(QStringLiteral("su número"), &Fila::número), De(QStringLiteral("su serie"), &Fila::local),
+            De(QStringLiteral("su cliente"), &Fila::cliente), De(QStringLiteral("su fecha"), &Fila::fecha, TextoFecha),
+            De(QStringLiteral("su anulación"), &Fila::anulado), De(QStringLiteral("su facturación"), &Fila::facturado)};
+}
+
 }  // namespace
 
+QString TextoEstado(Estado e) {
+    switch (e) {
+    case Estado::Activo: return QStringLiteral("Activo");
+    case Estado::Vencido: return QStringLiteral("Vencido");
+    case Estado::Despachado: return QStringLiteral("Despachado");
+    case Estado::Facturado: return QStringLiteral("Facturado");
+    case Estado::NotaEntrega: return QStringLiteral("Nota Entrega");
+    case Estado::Anulado: return QStringLiteral("Anulado");
+    }
+    return {};
+}
+
+Estado EstadoDe(bool anulado, bool facturado, bool local, bool pesado, bool vencido) {
+    if (anulado) return Estado::Anulado;
+    if (facturado) return local ? Estado::NotaEntrega : Estado::Facturado;
+    if (pesado) return Estado::Despachado;
+    if (vencido) return Estado::Vencido;
+    return Estado::Activo;
+}
+
+Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El pedido ") + NúmeroDocumento(número, local), false}; }
+
+Fila DeRegistro(const QSqlRecord& r) {
+    auto v = [&](const char* campo) { return r.value(QString::fromUtf8(campo)); };
+    Fila f;
+    f.código = v("Código").toLongLong();
+    f.número = v("Número").toLongLong();
+    f.local = Sí(v("Local"));
+    f.cliente = v("Cliente").toLongLong();
+    f.fecha = DíaDeTexto(v("Fecha").toString());
+    f.observación = v("Observación").toString();
+    f.vendedor = v("Vendedor").toLongLong();
+    f.cantidadItems = v("CantidadItems").toLongLong();
+    f.tieneGranel = Sí(v("TieneGranel"));
+    f.tieneSacos = Sí(v("TieneSacos"));
+    f.anulado = Sí(v("Anulado"));
+    f.autorizado = Sí(v("Autorizado"));
+    f.usuarioAutorización = v("UsuarioAutorización").toLongLong();
+    f.fechaCargar = DíaDeTexto(v("FechaCargar").toString());
+    f.chofer = v("Chofer").toLongLong();
+    f.vehículo = v("Vehiculo").toLongLong();
+    f.gramosIniciales = Gramos(v("PesoInicial"));
+    f.gramosFinales = Gramos(v("PesoFinal"));
+    f.guía = v("GuiaTraslado").toString();
+    f.contadorItemPesado = v("ContadorItemPesado").toLongLong();
+    f.númeroControlPesado = v("NúmeroControlPesado").toLongLong();
+    f.pesadoGranel = Sí(v("PesadoGranel"));
+    f.pesadoSacos = Sí(v("PesadoSacos"));
+    f.pesado = Sí(v("Pesado"));
+    f.noImprimir = Sí(v("NoImprimir"));
+    f.gramosDiferencia = Gramos(v("Diferencia"));
+    f.facturado = Sí(v("Facturado"));
+    f.venta = v("Venta").toLongLong();
+    return f;
+}
+
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
+    const auto r = LeoPedido(db, esquema, código);
+    if (!r) return std::nullopt;
+    return DeRegistro(*r);
+}
+
+const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización() {
+    static const QVector<Col> c = [] {
+        QVector<Col> r = Cabecera();
+        r << De(QStringLiteral("su autorización"), &Fila::autorizado) << De(QStringLiteral("su chofer"), &Fila::chofer)
+          << De(QStringLiteral("su vehículo"), &Fila::vehículo)
+          << De(QStringLiteral("su peso inicial"), &Fila::gramosIniciales, TextoPeso)
+          << De(QStringLiteral("su fecha de carga"), &Fila::fechaCargar, TextoFecha)
+          << De(QStringLiteral("su guía"), &Fila::guía) << De(QStringLiteral("su pesaje"), &Fila::pesado)
+          << De(QStringLiteral("su pesaje"), &Fila::pesadoGranel) << De(QStringLiteral("su pesaje"), &Fila::pesadoSacos)
+          << De(QStringLiteral("su pesaje"), &Fila::contadorItemPesado);
+        return r;
+    }();
+    return c;
+}
+
+const QVector<Comparacion::Columna<Fila>>& ColumnasEdición() {
+    static const QVector<Col> c = [] {
+        QVector<Col> r = Cabecera();
+        r << De(QStringLiteral("su observación"), &Fila::observación);
+        return r;
+    }();
+    return c;
+}
+
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
+    const auto actual = Leo(db, esquema, leída.código);
+    if (!actual) Comparacion::RefusoEliminado(leída.Registro());
+    Comparacion::Compruebo(leída.Registro(), columnas, leída, *actual);
+    return *actual;
+}
+
+void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const Autorización& a) {
+    Compruebo(db, esquema, leída, ColumnasAutorización());
+    const QString momento = TextoMomento(a.momento);
+    QString sql = QStringLiteral(
+                      "UPDATE %1 SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
+                      "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, FechaCargar = ?, PesoInicial = ?, PesoFinal = ?, "
+                      "HoraInicial = ?, HoraFinal = ?")
+                      .arg(Tabla(esquema));
+    QVariantList valores = {a.chofer, a.vehículo, a.usuario, TextoDía(a.momento.date()), momento, Día(a.fechaCarga),
+                            Kilos(a.gramosIniciales), Kilos(a.gramosIniciales), momento, momento};
+    if (a.guía) {
+        sql += QStringLiteral(", GuiaTraslado = ?");
+        valores << (a.guía->isEmpty() ? QVariant() : QVariant(*a.guía));
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << leída.código;
+    Ejecutar(db, sql, valores);
+}
+
+void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída, const Edición& e) {
+    const Fila actual = Compruebo(db, esquema, leída, ColumnasEdición());
+    QString sql = QStringLiteral(
+        "UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = ?, Fecha = ?, TieneGranel = ?, TieneSacos = ?, "
+        "ModificadoEl = ?, UsuarioModificado = ?").arg(Tabla(esquema));
+    QVariantList valores = {actual.cliente, e.cliente, Día(actual.fecha), Día(e.fecha), e.tieneGranel ? 1 : 0,
+                            e.tieneSacos ? 1 : 0, TextoMomento(e.momento), e.usuario};
+    if (e.observación) {
+        sql += QStringLiteral(", Observación = ?");
+        valores << (e.observación->isEmpty() ? QVariant() : QVariant(*e.observación));
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << leída.código;
+    Ejecutar(db, sql, valores);
+}
+
 std::optional<QSqlRecord> LeoPedido(QSqlDatabase db, const QString& esquema, qint64 código) {
-    return Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código});
+    return ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código});
 }
 
 std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código) {
-    const auto f = Fila(db, QStringLiteral("SELECT Número, Local, Fecha, Facturado, Pesado, Anulado, NoImprimir, Diferencia "
+    const auto f = ::Fila(db, QStringLiteral("SELECT Número, Local, Fecha, Facturado, Pesado, Anulado, NoImprimir, Diferencia "
                                            "FROM %1 WHERE Código = ?")
                                 .arg(Tabla(esquema)),
                         {código});
@@ -35,6 +187,14 @@ std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 
     m.noImprimir = Sí(f->value(6));
     m.diferencia = f->value(7).toDouble();
     return m;
+}
+
+void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    Ejecutar(db,
+             QStringLiteral("UPDATE %1 SET CantidadItems = (SELECT count(*) FROM %2.PedidoClienteDetalle WHERE Pedido = ?) "
+                            "WHERE Código = ?")
+                 .arg(Tabla(esquema), IdentificadorSQL(esquema)),
+             {pedido, pedido});
 }
 
 void MarcoFacturado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 venta) {

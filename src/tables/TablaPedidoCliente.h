@@ -4,13 +4,108 @@
 // caller's transaction when it has one; `esquema` names the module file on
 // that connection: "main" on the module file's own connection,
 // kEsquemaMódulo on the joint one.
+#include "tables/Comparacion.h"
+
 #include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <optional>
 
 namespace TablaPedidoCliente {
+
+// An order's status as the lists show it.
+enum class Estado { Activo, Vencido, Despachado, Facturado, NotaEntrega, Anulado };
+// "Activo", "Vencido", "Despachado", "Facturado", "Nota Entrega", "Anulado".
+QString TextoEstado(Estado e);
+// Annulled first, then invoiced (a delivery note in the local series), then
+// weighed, then expired (`vencido`: PedidoVencido of the order's date), else active.
+Estado EstadoDe(bool anulado, bool facturado, bool local, bool pesado, bool vencido);
+
+// The stored row of an order, typed: codes as numbers, dates as QDate,
+// weights in grams, flags as bool.
+struct Fila {
+    qint64 código = 0;
+    qint64 número = 0;
+    bool local = false;
+    qint64 cliente = 0;
+    QDate fecha;
+    QString observación;
+    qint64 vendedor = 0;
+    qint64 cantidadItems = 0;
+    bool tieneGranel = false;
+    bool tieneSacos = false;
+    bool anulado = false;
+    bool autorizado = false;
+    qint64 usuarioAutorización = 0;
+    QDate fechaCargar;
+    qint64 chofer = 0;
+    qint64 vehículo = 0;
+    qint64 gramosIniciales = 0;   // PesoInicial
+    qint64 gramosFinales = 0;     // PesoFinal
+    QString guía;                 // GuiaTraslado (NULL reads as empty)
+    qint64 contadorItemPesado = 0;
+    qint64 númeroControlPesado = 0;
+    bool pesadoGranel = false;
+    bool pesadoSacos = false;
+    bool pesado = false;
+    bool noImprimir = false;
+    qint64 gramosDiferencia = 0;  // Diferencia
+    bool facturado = false;
+    qint64 venta = 0;
+    // "El pedido 00000482" ("-00000012" in the local series), as refusals name it.
+    Comparacion::Registro Registro() const;
+};
+// The row of a stored record (SELECT * of the table).
+Fila DeRegistro(const QSqlRecord& r);
+// The whole row; nothing when there is no such order.
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
+
+// The columns a load authorization (new or edit of the initial weight)
+// shows or depends on: number and series, client, date, annulled, invoiced,
+// authorized, driver, vehicle, initial weight, load date, guide and the
+// weighing flags.
+const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización();
+// The columns the order edit shows: number and series, client, date and
+// observation (its lines are compared by TablaPedidoClienteDetalle).
+const QVector<Comparacion::Columna<Fila>>& ColumnasEdición();
+
+// Re-reads the order inside the caller's transaction and refuses
+// (Comparacion::RegistroModificado, nothing written) when it is gone or
+// differs from `leída` on `columnas`; returns the row as stored now.
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída,
+               const QVector<Comparacion::Columna<Fila>>& columnas);
+
+// A load authorization: the order becomes authorized with its driver,
+// vehicle, initial weight (also its running truck weight), load date and
+// guide. Compare-and-set on ColumnasAutorización against `leída`.
+struct Autorización {
+    qint64 chofer = 0;
+    qint64 vehículo = 0;
+    qint64 gramosIniciales = 0;
+    QDate fechaCarga;              // invalid: NULL
+    std::optional<QString> guía;   // nothing: the stored guide stays; an empty text clears it
+    qint64 usuario = 0;
+    QDateTime momento;             // authorization day and time, first and last weighing time
+};
+void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const Autorización& a);
+
+// An order edit's head: client and date (the former ones kept in
+// ClienteAnterior and FechaAnterior), line flags, who and when, and the
+// observation. Compare-and-set on ColumnasEdición against `leída`.
+struct Edición {
+    qint64 cliente = 0;
+    QDate fecha;
+    bool tieneGranel = false;
+    bool tieneSacos = false;
+    std::optional<QString> observación;  // nothing: the stored observation stays
+    qint64 usuario = 0;
+    QDateTime momento;
+};
+void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída, const Edición& e);
+// Sets the order's line count (CantidadItems) to its lines as stored.
+void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 // The whole stored row of an order; nothing when there is no such order.
 std::optional<QSqlRecord> LeoPedido(QSqlDatabase db, const QString& esquema, qint64 código);

@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaTicketRomana.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
@@ -35,46 +36,54 @@ QString RevisoCamposAutorización(const LecturaCaja& pesoInicial, const QString&
     return {};
 }
 
-QString GuardoAutorización(const DatosAutorización& d) {
+QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedidoCliente::Fila>* actual) {
     // The initial weight is one the scale can give (a typed one too).
     if (d.gramosIniciales <= 0 || d.gramosIniciales > kGramosRomanaMáximos)
         return PesoFueraDeRango(QStringLiteral("inicial"), static_cast<double>(d.gramosIniciales) / 1000.0);
-    const double kilos = static_cast<double>(d.gramosIniciales) / 1000.0;
-    QSqlDatabase db = ConexiónConjunta();
-    Transacción t(db);
+    try {
+        QSqlDatabase db = ConexiónConjunta();
+        Transacción t(db);
 
-    const auto cliente = Fila(db, QStringLiteral("SELECT Inactivo FROM main.Clientes WHERE \"Código\" = ?"), {d.cliente});
-    if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
-    if (Sí(*cliente, "Inactivo")) return MensajeAutorizacion::ClienteCNA;
+        const auto cliente = Fila(db, QStringLiteral("SELECT Inactivo FROM main.Clientes WHERE \"Código\" = ?"), {d.cliente});
+        if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
+        if (Sí(*cliente, "Inactivo")) return MensajeAutorizacion::ClienteCNA;
 
-    const auto pedido = TablaPedidoCliente::LeoPedido(db, kEsquemaMódulo, d.pedido);
-    if (!pedido) return MensajeAutorizacion::NoExiste;
-    if (Sí(*pedido, "Anulado")) return MensajeAutorizacion::NoAutorizable;
-    // Once a line was weighed, or a ticket written, the truck's weights of the
-    // order rest on this initial weight: it can no longer be replaced.
-    const bool conTickets =
-        Valor(db, QStringLiteral("SELECT count(*) FROM modulo.TicketRomana WHERE Pedido = ?"), {d.pedido}, 0)
-            .toLongLong() > 0;
-    if (Sí(*pedido, "Facturado") || Sí(*pedido, "Pesado") || Sí(*pedido, "PesadoGranel") ||
-        Sí(*pedido, "PesadoSacos") || pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() > 0 || conTickets)
-        return MensajeAutorizacion::YaPesado;
+        const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, d.pedido);
+        if (!pedido) return MensajeAutorizacion::NoExiste;
+        if (pedido->anulado) return MensajeAutorizacion::NoAutorizable;
+        // Once a line was weighed, or a ticket written, the truck's weights of the
+        // order rest on this initial weight: it can no longer be replaced.
+        if (pedido->facturado || pedido->pesado || pedido->pesadoGranel || pedido->pesadoSacos ||
+            pedido->contadorItemPesado > 0 || TablaTicketRomana::CuentoDePedido(db, kEsquemaMódulo, d.pedido) > 0)
+            return MensajeAutorizacion::YaPesado;
+        const TablaPedidoCliente::Fila& leída = d.leída ? *d.leída : *pedido;
+        // A new authorization never replaces one stored before the window read
+        // the order; one stored since is named by the comparison below.
+        // Without the window's copy the order as stored stands for it.
+        if (!d.edición && d.leída && leída.autorizado) return MensajeAutorizacion::NoAutorizable;
 
-    const QDateTime ahora = Ahora();
-    const QString momento = TextoMomento(ahora);
-    QString sql = QStringLiteral(
-        "UPDATE modulo.PedidoCliente SET Chofer = ?, Vehiculo = ?, Autorizado = 1, \"UsuarioAutorización\" = ?, "
-        "\"FechaAutorización\" = ?, \"HoraAutorización\" = ?, FechaCargar = ?, PesoInicial = ?, PesoFinal = ?, "
-        "HoraInicial = ?, HoraFinal = ?");
-    QVariantList valores = {d.chofer, d.vehiculo, Sesión.UsuarioActual, TextoDía(ahora.date()),
-                            momento, d.fechaCarga.isValid() ? QVariant(TextoDía(d.fechaCarga)) : QVariant(),
-                            kilos, kilos, momento, momento};
-    if (!d.guía.isEmpty()) {
-        sql += QStringLiteral(", GuiaTraslado = ?");
-        valores << d.guía;
+        TablaPedidoCliente::Autorización a;
+        a.chofer = d.chofer;
+        a.vehículo = d.vehiculo;
+        a.gramosIniciales = d.gramosIniciales;
+        a.fechaCarga = d.fechaCarga;
+        // A typed guide is written; an emptied box clears the guide it showed.
+        if (!d.guía.isEmpty() || d.guía != d.guíaMostrada) a.guía = d.guía;
+        a.usuario = Sesión.UsuarioActual;
+        a.momento = Ahora();
+        TablaPedidoCliente::Autorizo(db, kEsquemaMódulo, leída, a);
+        t.Confirmar();
+        return {};
+    } catch (const Comparacion::RegistroModificado& e) {
+        std::optional<TablaPedidoCliente::Fila> ahora = LeoPedidoAutorización(d.pedido);
+        QString mensaje = e.Descripción();
+        if (ahora && (d.edición || !ahora->autorizado))
+            mensaje += QChar(13) + MensajeAutorizacion::Ofrezco;
+        if (actual) *actual = std::move(ahora);
+        return mensaje;
     }
-    sql += QStringLiteral(" WHERE \"Código\" = ?");
-    valores << d.pedido;
-    Ejecutar(db, sql, valores);
-    t.Confirmar();
-    return {};
+}
+
+std::optional<TablaPedidoCliente::Fila> LeoPedidoAutorización(qint64 pedido) {
+    return TablaPedidoCliente::Leo(Conexión(BD::Módulo), kEsquemaPrincipal, pedido);
 }

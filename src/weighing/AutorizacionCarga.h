@@ -3,6 +3,7 @@
 // window's boxes, the searches of driver and vehicle, and the write of the
 // authorization and initial weight into the order.
 #include "platform/Numeros.h"
+#include "tables/TablaPedidoCliente.h"
 
 #include <QDate>
 #include <QString>
@@ -18,6 +19,11 @@ inline const QString YaPesado = QStringLiteral("Este pedido ya ha sido pesado. N
 inline const QString NoAutorizable = QStringLiteral("Este pedido no podrá autorizarse la carga.");
 inline const QString NoExiste =
     QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
+// After a refusal that names what another station changed: the window keeps
+// what was typed and now holds the order as stored.
+inline const QString Ofrezco = QStringLiteral(
+    "Sus datos siguen en la ventana: pulse Aceptar de nuevo para guardarlos sobre los que están guardados ahora, "
+    "o Salir para dejar el pedido como está.");
 QString Pregunta(const QString& pedido);
 QString Éxito(const QString& pedido);
 }  // namespace MensajeAutorizacion
@@ -58,10 +64,27 @@ struct DatosAutorización {
     qint64 vehiculo = 0;     // ElVehiculo's Código
     qint64 gramosIniciales = 0;  // the PesoInicial box, in thousandths of a kilogram
     QDate fechaCarga;        // the FechaCarga date picker
-    QString guía;            // the Guía box; empty keeps the stored guide
+    QString guía;            // the Guía box
+    QString guíaMostrada;    // what the Guía box showed when the window opened: a
+                             // typed guide is written, and an empty box clears the
+                             // guide only when it showed one
+    bool edición = false;    // Función 2: the edit of the initial weighing
+    // The order as the window read it. The write compares it with the order
+    // as stored now (TablaPedidoCliente::ColumnasAutorización) and refuses
+    // naming what changed. Nothing: a caller that showed no order (the state
+    // checks alone apply).
+    std::optional<TablaPedidoCliente::Fila> leída;
 };
 
 // Checks the initial weight against the scale's range, the client and the
 // order again and writes the authorization, all in one transaction. Returns the refusal message (nothing written), or an empty
 // text when saved. Throws ErrorBD when the files fail (nothing written).
-QString GuardoAutorización(const DatosAutorización& d);
+// A new authorization (not `edición`) of an order authorized since is
+// refused. When the order changed since the window read it, the refusal
+// names what changed and `actual` (when given) gets the order as stored
+// now, which the window keeps as its read copy: saving again writes the
+// clerk's values over it knowingly.
+QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedidoCliente::Fila>* actual = nullptr);
+
+// The order as stored now, for a window filled without the picker's copy.
+std::optional<TablaPedidoCliente::Fila> LeoPedidoAutorización(qint64 pedido);

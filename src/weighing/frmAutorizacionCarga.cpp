@@ -187,18 +187,26 @@ void frmAutorizaciónCarga::Aceptar_Click() {
     d.gramosIniciales = peso.valor;
     d.fechaCarga = FechaCarga->Value();
     d.guía = Guía->text();
+    d.guíaMostrada = GuíaMostrada;
+    d.edición = Función == 2;
+    d.leída = Leída;
     QString rechazo;
+    std::optional<TablaPedidoCliente::Fila> actual;
     try {
-        rechazo = GuardoAutorización(d);
+        rechazo = GuardoAutorización(d, &actual);
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return;
     }
     if (!rechazo.isEmpty()) {
+        // Another station's change: the boxes keep what the clerk typed, and
+        // the order as it is now becomes the window's copy.
+        if (actual) Leída = actual;
         MsgBox(rechazo);
         return;
     }
-    if (!d.guía.isEmpty()) LaGuía = d.guía;
+    if (!d.guía.isEmpty() || d.guía != d.guíaMostrada) LaGuía = d.guía;
+    GuíaMostrada = d.guía;
     PedidoFueAutorizado = true;
     MsgBox(MensajeAutorizacion::Éxito(Pedido->text()));
     accept();
@@ -229,6 +237,18 @@ void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& d) {
     if (hay("Vehiculos")) w.Vehiculos->setText(texto("Vehiculos"));
     if (hay("PesoInicial")) w.PesoInicial->setText(texto("PesoInicial"));
     if (hay("FechaCarga")) w.FechaCarga->SetValue(d.value(QStringLiteral("FechaCarga")).toDate());
+    w.GuíaMostrada = w.Guía->text();
+    // The order as the picker read it; read now when the caller gave no copy.
+    const QVariant leída = d.value(QStringLiteral("Leída"));
+    if (leída.metaType() == QMetaType::fromType<TablaPedidoCliente::Fila>()) {
+        w.Leída = leída.value<TablaPedidoCliente::Fila>();
+    } else {
+        try {
+            w.Leída = LeoPedidoAutorización(w.PedidoAutorizado);
+        } catch (const ErrorBD&) {
+            w.Leída.reset();  // the save reads the order and reports the failure
+        }
+    }
     w.Montando = false;
     w.setEnabled(true);
 }

@@ -8,10 +8,12 @@
 // picker's map), sets Montando false, enables it and shows it modally; it then
 // reads PedidoFueAutorizado and PedidoAutorizado.
 #include "platform/Ventana.h"
+#include "tables/TablaPedidoCliente.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -34,6 +36,11 @@ public:
     QString ElChofer;                  // in/out: the driver's Código as text ("0" after a cancelled search)
     QString ElVehiculo;                // in/out: the vehicle's Código as text
     int Función = 1;                   // in: 1 new authorization, 2 edit of the initial weighing
+    // The order as the window read it (the picker's copy, "Leída" in its map),
+    // compared by the save with the order as stored; after a refusal that
+    // names another station's change, the order as stored then.
+    std::optional<TablaPedidoCliente::Fila> Leída;
+    QString GuíaMostrada;              // the Guía box as filled: emptying it clears the guide
 
     // ---- Controls.
     QLineEdit* Cliente;

@@ -249,17 +249,9 @@ EstadoPesaje frmPesarCarga::Estado() const {
 
 // ---------------------------------------------------------------- values beside the texts
 
-QStringList frmPesarCarga::TextosValores(const Grilla* g, int fila) {
-    QStringList t;
-    for (int c : {ColPesaje::Línea, ColPesaje::Producto, ColPesaje::Kilos, ColPesaje::Entrada, ColPesaje::Salida,
-                  ColPesaje::CódigoTicket})
-        t << g->TextMatrix(fila, c);
-    return t;
-}
-
 void frmPesarCarga::AnotoFila(int fila, const ValoresPesaje& v) {
     if (filas_.size() < Grid1->Rows()) filas_.resize(Grid1->Rows());
-    filas_[fila] = {TextosValores(Grid1, fila), v};
+    filas_[fila] = v;
 }
 
 void frmPesarCarga::PongoFila(int fila, const QStringList& celdas, const ValoresPesaje& valores) {
@@ -270,19 +262,8 @@ void frmPesarCarga::PongoFila(int fila, const QStringList& celdas, const Valores
 }
 
 ValoresPesaje frmPesarCarga::Valores(int fila) const {
-    if (fila >= 1 && fila < filas_.size() && !filas_[fila].textos.isEmpty() && filas_[fila].textos == TextosValores(Grid1, fila))
-        return filas_[fila].valores;
-    // A row whose texts a caller wrote: read through the weight reader.
-    ValoresPesaje v;
-    v.línea = Grid1->TextMatrix(fila, ColPesaje::Línea).trimmed().toLongLong();
-    v.producto = Grid1->TextMatrix(fila, ColPesaje::Producto).trimmed().toLongLong();
-    v.kilos = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Kilos));
-    const QString entrada = Grid1->TextMatrix(fila, ColPesaje::Entrada);
-    v.pesada = !entrada.trimmed().isEmpty();
-    v.entrada = LeoPeso(entrada);
-    v.salida = LeoPeso(Grid1->TextMatrix(fila, ColPesaje::Salida));
-    v.ticket = Grid1->TextMatrix(fila, ColPesaje::CódigoTicket).trimmed().toLongLong();
-    return v;
+    // Only the values kept beside the row: a row no opener put holds no line.
+    return fila >= 1 && fila < filas_.size() ? filas_[fila] : ValoresPesaje{};
 }
 
 double frmPesarCarga::Peso(const QString& texto, const ValorPeso& v) {
@@ -451,7 +432,7 @@ void frmPesarCarga::MuevoFila(int origen, int destino) {
         for (int c = 0; c < Grid1->Cols(); ++c) t << Grid1->TextMatrix(origen, c);
         return t;
     }();
-    const ValorFila valores = filas_.value(origen);
+    const ValoresPesaje valores = filas_.value(origen);
     for (int s = origen; s < destino; ++s) CopioFila(s + 1, s);
     for (int c = 0; c < Grid1->Cols(); ++c) Grid1->SetTextMatrix(destino, c, línea[c]);
     filas_[destino] = valores;

@@ -113,8 +113,9 @@ public:
     void PongoPesoCamión(double peso);
     void PongoPesoInicial(double peso);
     void PongoKilosCargados(double kilos, const QString& texto);
-    // The values of a row: those kept beside its texts, or, for a row whose
-    // texts a caller wrote itself, read from them once.
+    // The values kept beside row `fila` (put by PongoFila, updated by the
+    // window's own writes); the writes take these, never the cells' texts.
+    // A row no opener put has none (line 0).
     ValoresPesaje Valores(int fila) const;
 
     // The last-weighed picture into the marker cell of a row.
@@ -149,14 +150,9 @@ private:
 
     bool cargada_ = false;
 
-    // A row's values and the texts they were shown as (line, product,
-    // kilos, entry, exit, ticket Código).
-    struct ValorFila {
-        QStringList textos;
-        ValoresPesaje valores;
-    };
-    QVector<ValorFila> filas_;
-    static QStringList TextosValores(const Grilla* g, int fila);
+    // Each row's values (line, product, kilos, entry, exit, ticket Código),
+    // at the row's index; they move with their rows.
+    QVector<ValoresPesaje> filas_;
     void AnotoFila(int fila, const ValoresPesaje& v);
     // A weight shown in a box or label, kept beside its text.
     struct ValorPeso {

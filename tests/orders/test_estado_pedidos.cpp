@@ -15,6 +15,16 @@ namespace {
 
 const QDate kHoy(2024, 3, 10);
 
+using TablaPedidoCliente::Estado;
+// The status a row shows, as the list writes it; empty for no change.
+QString Texto(const std::optional<Estado>& e) { return e ? TablaPedidoCliente::TextoEstado(*e) : QString(); }
+// The status whose text the list shows.
+Estado DeTexto(const QString& texto) {
+    for (Estado e : {Estado::Activo, Estado::Vencido, Estado::Despachado, Estado::Facturado, Estado::NotaEntrega, Estado::Anulado})
+        if (TablaPedidoCliente::TextoEstado(e) == texto) return e;
+    qFatal("estado desconocido");
+}
+
 QSqlDatabase Mod() { return Conexión(BD::Módulo); }
 
 int Flag(const QString& tabla, const QString& campo, int código) {
@@ -257,7 +267,7 @@ private slots:
         const int ajeno = AgregarTicket({.pedido = otroPedido});
         Derechos(false, true, true);
 
-        QCOMPARE(CambioEstadoPedido(pedido, QStringLiteral("Despachado")), QStringLiteral("Anulado"));
+        QCOMPARE(Texto(CambioEstadoPedido(pedido, Estado::Despachado)), QStringLiteral("Anulado"));
         QVERIFY(m.mensajes.isEmpty());
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("Anulado"), pedido), 1);
         for (int t : tickets) QCOMPARE(Flag(QStringLiteral("TicketRomana"), QStringLiteral("Anulado"), t), 1);
@@ -266,7 +276,7 @@ private slots:
         // The order keeps its other flags.
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("Pesado"), pedido), 1);
 
-        QCOMPARE(CambioEstadoPedido(pedido, QStringLiteral("Anulado")), QStringLiteral("Despachado"));
+        QCOMPARE(Texto(CambioEstadoPedido(pedido, Estado::Anulado)), QStringLiteral("Despachado"));
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("Anulado"), pedido), 0);
         for (int t : tickets) QCOMPARE(Flag(QStringLiteral("TicketRomana"), QStringLiteral("Anulado"), t), 0);
         QVERIFY(m.mensajes.isEmpty());
@@ -323,7 +333,7 @@ private slots:
                                           .facturado = facturado, .anulado = anulado});
         const int ticket = AgregarTicket({.pedido = pedido, .anulado = anulado});
         Derechos(dFacturado, dPesado, dReactivar);
-        QCOMPARE(CambioEstadoPedido(pedido, mostrado), resultado);
+        QCOMPARE(Texto(CambioEstadoPedido(pedido, DeTexto(mostrado))), resultado);
         QCOMPARE(m.mensajes, mensaje.isEmpty() ? QStringList{} : QStringList{mensaje});
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("Anulado"), pedido), anuladoDespués);
         QCOMPARE(Flag(QStringLiteral("TicketRomana"), QStringLiteral("Anulado"), ticket), anuladoDespués);
@@ -353,7 +363,7 @@ private slots:
         else
             InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("TicketRomana"), QStringLiteral("UPDATE"),
                           QStringLiteral("OLD.Código = %1").arg(tickets.last()));
-        QCOMPARE(CambioEstadoPedido(pedido, reactivando ? QStringLiteral("Anulado") : QStringLiteral("Despachado")), QString());
+        QCOMPARE(Texto(CambioEstadoPedido(pedido, reactivando ? Estado::Anulado : Estado::Despachado)), QString());
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY(m.mensajes[0].startsWith(kFallaCambioEstado + QLatin1Char('\r')));
         QVERIFY(m.mensajes[0].contains(QStringLiteral("Falla de prueba")));

@@ -537,15 +537,22 @@ private slots:
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("consulta");   // reads the other station's value back
         QTest::addColumn<QString>("esperado");
-        const QString modificado = QStringLiteral("El pedido 00000492 fue modificado en otra estación");
+        const QString modificado = QStringLiteral("El pedido 00000492 fue modificado desde otra estación: ");
+        const QString nada = QStringLiteral(". No se guardó nada.");
         QTest::newRow("fecha") << "UPDATE PedidoCliente SET Fecha = '2024-05-18' WHERE Código = %1"
-                               << modificado + QStringLiteral(" después de abrirse esta ventana: su fecha es ahora 18/05/2024")
+                               << modificado + QStringLiteral("cambió su fecha (ahora 18/05/2024)") + nada
                                << "SELECT Fecha FROM PedidoCliente WHERE Código = %1" << "2024-05-18";
         QTest::newRow("cliente") << "UPDATE PedidoCliente SET Cliente = Cliente + 1000 WHERE Código = %1"
-                                 << modificado + QStringLiteral(" después de abrirse esta ventana: su cliente cambió")
+                                 << modificado + QStringLiteral("cambió su cliente") + nada
                                  << "SELECT Cliente > 1000 FROM PedidoCliente WHERE Código = %1" << "1";
+        QTest::newRow("observación") << "UPDATE PedidoCliente SET Observación = 'LLAMAR ANTES' WHERE Código = %1"
+                                     << modificado + QStringLiteral("cambió su observación") + nada
+                                     << "SELECT Observación FROM PedidoCliente WHERE Código = %1" << "LLAMAR ANTES";
+        QTest::newRow("número") << "UPDATE PedidoCliente SET Número = 493 WHERE Código = %1"
+                                << modificado + QStringLiteral("cambió su número") + nada
+                                << "SELECT Número FROM PedidoCliente WHERE Código = %1" << "493";
         QTest::newRow("líneas") << "UPDATE PedidoClienteDetalle SET Cantidad = 3, CantidadDecimal = 120 WHERE Pedido = %1"
-                                << modificado + QStringLiteral(" después de abrirse esta ventana: sus líneas cambiaron")
+                                << modificado + QStringLiteral("cambiaron sus líneas") + nada
                                 << "SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = %1" << "3";
         QTest::newRow("tamaño de lote") << "lote"
                                         << QStringLiteral("El tamaño de lote del producto PURINA (fila 1) cambió en otra estación: "

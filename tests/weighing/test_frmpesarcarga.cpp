@@ -693,9 +693,13 @@ private slots:
         double corriente = 20000;
         for (int i = 0; i < 2; ++i) {
             const double k = i == 0 ? 3000 : 2000;
-            w.Grid1->AddItem(QStringLiteral("%1\t \t\t\t%2\t%3\t%4\t%5\t%3\t\t%6\t0")
-                                 .arg(ítems[i]).arg(k / 40).arg(k).arg(corriente).arg(corriente - k)
-                                 .arg(Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[i]})));
+            // As the reception's opener puts them: the texts, and the values beside them.
+            const qint64 producto = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[i]});
+            w.PongoFila(i + 1,
+                        QStringLiteral("%1\t \t\t\t%2\t%3\t%4\t%5\t%3\t\t%6\t0")
+                            .arg(ítems[i]).arg(k / 40).arg(k).arg(corriente).arg(corriente - k).arg(producto)
+                            .split(QLatin1Char('\t')),
+                        {ítems[i], producto, k, true, corriente, corriente - k, 0});
             corriente -= k;
         }
         w.PesoEsperado = corriente;

@@ -1,0 +1,87 @@
+#pragma once
+// The compare-and-set of a record that a window showed. The window keeps the
+// row as it read it (a typed row of the record's table file); the write hands
+// the table file that row with the new values; the table file re-reads the
+// whole row inside the write's transaction and compares it, column by
+// column, on what the window showed or the write depends on. When anything
+// differs it writes nothing and throws RegistroModificado, which names the
+// record and what changed ("El pedido 00000482 fue modificado desde otra
+// estación: cambiaron su chofer y su vehículo. ...").
+//
+// A table file describes its row once, as a list of columns with their
+// Spanish labels (Columna, De), and each write names the columns it compares.
+#include "platform/BaseDatos.h"
+
+#include <QStringList>
+#include <QVector>
+#include <functional>
+#include <type_traits>
+
+namespace Comparacion {
+
+// The record a refusal names: "El pedido 00000482", "La recepción 194".
+struct Registro {
+    QString nombre;
+    bool femenino = false;
+};
+
+// One column of a typed row: its label as the refusal says it ("su chofer"),
+// whether two rows hold the same on it, and, where a clerk reads it at a
+// glance (a date, a weight), its value as stored now, which the refusal
+// shows ("su peso inicial (ahora 20000)"). Columns that share a label (the
+// weighing flags, "su pesaje") are named once.
+template <class Fila>
+struct Columna {
+    QString etiqueta;
+    std::function<bool(const Fila&, const Fila&)> igual;
+    std::function<QString(const Fila&)> texto;  // may be empty
+};
+
+// A column that is a member of the row, compared with ==; `texto`, when
+// given, shows the member's value.
+template <class Fila, class T>
+Columna<Fila> De(const QString& etiqueta, T Fila::*miembro, std::type_identity_t<std::function<QString(const T&)>> texto = {}) {
+    Columna<Fila> c{etiqueta, [miembro](const Fila& a, const Fila& b) { return a.*miembro == b.*miembro; }, {}};
+    if (texto) c.texto = [miembro, texto](const Fila& f) { return texto(f.*miembro); };
+    return c;
+}
+
+// What changed between the two rows, in the columns' order, each label once:
+// the label, with the value as stored now when the column shows one.
+template <class Fila>
+QStringList Diferencias(const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual) {
+    QStringList r;
+    QStringList etiquetas;
+    for (const Columna<Fila>& c : columnas) {
+        if (c.igual(leída, actual) || etiquetas.contains(c.etiqueta)) continue;
+        etiquetas << c.etiqueta;
+        r << (c.texto ? c.etiqueta + QStringLiteral(" (ahora ") + c.texto(actual) + QLatin1Char(')') : c.etiqueta);
+    }
+    return r;
+}
+
+// "cambió su chofer", "cambiaron su chofer, su vehículo y su peso inicial".
+QString TextoCambios(const QStringList& etiquetas);
+
+// A write refused because the record is no longer as the window read it;
+// nothing was written. Cambios() is empty when the record is gone.
+class RegistroModificado : public ErrorBD {
+public:
+    RegistroModificado(const Registro& registro, const QStringList& cambios);
+    const QStringList& Cambios() const { return cambios_; }
+
+private:
+    QStringList cambios_;
+};
+
+// Throws RegistroModificado when the rows differ on any of the columns.
+template <class Fila>
+void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual) {
+    const QStringList cambios = Diferencias(columnas, leída, actual);
+    if (!cambios.isEmpty()) throw RegistroModificado(registro, cambios);
+}
+
+// The refusal of a write whose record another station deleted.
+[[noreturn]] void RefusoEliminado(const Registro& registro);
+
+}  // namespace Comparacion

@@ -1,0 +1,64 @@
+#include "tables/TablaPedidoClienteDetalle.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/Numeros.h"
+
+#include <QSqlRecord>
+#include <algorithm>
+#include <limits>
+
+namespace TablaPedidoClienteDetalle {
+
+namespace {
+
+QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".PedidoClienteDetalle"); }
+
+qint64 Unidades(const QVariant& v, int decimales) {
+    qint64 u = 0;
+    if (!AUnidades(v.toDouble(), decimales, &u, Mitad::APar)) return -1;
+    return std::clamp<qint64>(u, -1, std::numeric_limits<std::int32_t>::max());
+}
+
+}  // namespace
+
+QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<Línea> r;
+    for (const QSqlRecord& l :
+         Filas(db, QStringLiteral("SELECT Código, Producto, Cantidad, CantidadDecimal FROM %1 WHERE Pedido = ? ORDER BY Código")
+                       .arg(Tabla(esquema)),
+               {pedido})) {
+        Línea f;
+        f.código = l.value(0).toLongLong();
+        f.producto = l.value(1).toLongLong();
+        f.sacos = Unidades(l.value(2), 0);
+        qint64 gramos = 0;
+        f.gramos = AUnidades(l.value(3).toDouble(), 3, &gramos, Mitad::APar) ? gramos : -1;
+        r.push_back(f);
+    }
+    return r;
+}
+
+void AgregoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LíneaNueva>& líneas) {
+    const QString sql = QStringLiteral("INSERT INTO %1 (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta) "
+                                       "VALUES (?, ?, ?, ?, 0)")
+                            .arg(Tabla(esquema));
+    for (const LíneaNueva& l : líneas)
+        Ejecutar(db, sql, {pedido, l.producto, l.sacos, static_cast<double>(l.gramos) / 1000.0});
+}
+
+void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido});
+}
+
+void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<Línea>& leídas,
+                     const Comparacion::Registro& registro) {
+    const QVector<Línea> guardadas = LeoLíneas(db, esquema, pedido);
+    const auto misma = [](const Línea& a, const Línea& b) {
+        return a.producto == b.producto && a.sacos == b.sacos && a.gramos == b.gramos;
+    };
+    if (!std::equal(guardadas.begin(), guardadas.end(), leídas.begin(), leídas.end(), misma))
+        throw Comparacion::RegistroModificado(registro, {QStringLiteral("sus líneas")});
+}
+
+}  // namespace TablaPedidoClienteDetalle

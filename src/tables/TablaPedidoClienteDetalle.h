@@ -1,0 +1,44 @@
+#pragma once
+// The order lines' table (`PedidoClienteDetalle`, module file): its typed
+// line and the statements that several rules share. Each runs on the
+// caller's connection, inside the caller's transaction; `esquema` names the
+// module file on that connection ("main" on its own connection,
+// kEsquemaMódulo on the joint one).
+#include "tables/Comparacion.h"
+
+#include <QSqlDatabase>
+#include <QVector>
+
+namespace TablaPedidoClienteDetalle {
+
+// A stored line: sacks whole, kilograms in grams (halves to even, as the
+// order window reads them); -1 where the stored value is not a number the
+// window can hold.
+struct Línea {
+    qint64 código = 0;
+    qint64 producto = 0;
+    qint64 sacos = 0;
+    qint64 gramos = 0;
+    bool operator==(const Línea&) const = default;
+};
+// The lines of the order, in code order.
+QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// A new line: product, sacks (0 for bulk) and kilograms in grams.
+struct LíneaNueva {
+    qint64 producto = 0;
+    qint64 sacos = 0;
+    qint64 gramos = 0;
+};
+// Writes the lines of the order after those it has.
+void AgregoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LíneaNueva>& líneas);
+// Deletes every line of the order.
+void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// Refuses (Comparacion::RegistroModificado naming `registro`: "cambiaron
+// sus líneas") when the stored lines are no longer, in order, the product,
+// sacks and kilograms of `leídas` (the code of a line is not compared).
+void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<Línea>& leídas,
+                     const Comparacion::Registro& registro);
+
+}  // namespace TablaPedidoClienteDetalle
