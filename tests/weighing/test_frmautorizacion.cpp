@@ -5,6 +5,8 @@
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
+#include "orders/OperacionesBuscarPedido.h"
+#include "weighing/AutorizacionCarga.h"
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -235,6 +237,108 @@ private slots:
         QVERIFY(!w->PedidoFueAutorizado);
         QVERIFY(w->isVisible());
         QCOMPARE(Pedido(p).value(QStringLiteral("PesoFinal")).toDouble(), 14000.0);
+    }
+
+    // Another station writes the order between the window's read (the
+    // picker's, as it opens the window) and Aceptar, one column the window
+    // shows or the write rests on per row, for the new authorization and
+    // for "Editar Peso Inicial": the save refuses naming the order and what
+    // changed, writes nothing, and the window keeps what the clerk typed
+    // and now holds the order as it is; Aceptar again writes the clerk's
+    // values over it, knowingly (a new authorization never replaces one
+    // stored by another station).
+    void cambioAfuera_data() {
+        QTest::addColumn<int>("función");
+        QTest::addColumn<QString>("cambio");   // the other station's SET clause
+        QTest::addColumn<QString>("campo");    // a column it wrote, read back
+        QTest::addColumn<QString>("cambió");   // what the refusal names
+        for (int función : {1, 2}) {
+            const QString modo = función == 1 ? QStringLiteral("tomar: ") : QStringLiteral("editar: ");
+            auto fila = [&](const char* nombre, const char* cambio, const char* campo, const QString& cambió) {
+                QTest::newRow(qPrintable(modo + QString::fromUtf8(nombre)))
+                    << función << QString::fromUtf8(cambio) << QString::fromUtf8(campo) << cambió;
+            };
+            fila("número", "Número = 483", "Número", QStringLiteral("cambió su número"));
+            fila("cliente", "Cliente = Cliente + 1000", "Cliente", QStringLiteral("cambió su cliente"));
+            fila("fecha", "Fecha = '2024-03-13'", "Fecha", QStringLiteral("cambió su fecha (ahora 13/03/2024)"));
+            fila("chofer", "Chofer = Chofer + 100", "Chofer", QStringLiteral("cambió su chofer"));
+            fila("vehículo", "Vehiculo = Vehiculo + 100", "Vehiculo", QStringLiteral("cambió su vehículo"));
+            fila("peso inicial", "PesoInicial = 17500", "PesoInicial", QStringLiteral("cambió su peso inicial (ahora 17.500)"));
+            fila("fecha de carga", "FechaCargar = '2024-03-12'", "FechaCargar",
+                 QStringLiteral("cambió su fecha de carga (ahora 12/03/2024)"));
+            fila("guía", "GuiaTraslado = 'G-OTRA'", "GuiaTraslado", QStringLiteral("cambió su guía"));
+        }
+        QTest::newRow("tomar: autorizado afuera")
+            << 1 << "Autorizado = 1, Chofer = Chofer + 100, Vehiculo = Vehiculo + 100, PesoInicial = 20000" << "PesoInicial"
+            << QStringLiteral("cambiaron su autorización, su chofer, su vehículo y su peso inicial (ahora 20.000)");
+    }
+    void cambioAfuera() {
+        QFETCH(int, función);
+        QFETCH(QString, cambio);
+        QFETCH(QString, campo);
+        QFETCH(QString, cambió);
+        const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
+        const int p = AgregarPedido({.número = 482, .autorizado = función == 2, .chofer = chofer, .vehiculo = vehículo,
+                                     .pesoInicial = función == 2 ? 16900 : 0, .guía = QStringLiteral("G-1")});
+        const PreparaciónAutorización a = PreparoAutorización(función == 1 ? 2 : 7, p);
+        QCOMPARE(a.error, QString());
+        auto w = Abierta(a.datos);
+        // The clerk's values.
+        w->ElChofer = QString::number(chofer);
+        w->Chofer->setText(QStringLiteral("CHOFER DE PRUEBA"));
+        w->ElVehiculo = QString::number(vehículo);
+        w->Vehiculos->setText(QStringLiteral("PRB1"));
+        w->PesoInicial->setText(QStringLiteral("15000"));
+        w->Guía->setText(QStringLiteral("G-CLERK"));
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2").arg(cambio).arg(p)});
+        const QSqlRecord otra = Pedido(p);
+
+        msg->Responder({vbYes});
+        w->Aceptar_Click();
+        const bool autorizadoAfuera = función == 1 && cambio.startsWith(QLatin1String("Autorizado"));
+        const QString refusal = QStringLiteral("El pedido 00000482 fue modificado desde otra estación: ") + cambió +
+                                QStringLiteral(". No se guardó nada.");
+        QCOMPARE(msg->mensajes.value(0),
+                 autorizadoAfuera ? refusal : refusal + QChar(13) + MensajeAutorizacion::Ofrezco);
+        QVERIFY(!w->PedidoFueAutorizado);
+        QVERIFY(w->isVisible());
+        // Nothing of the other station's work was written over.
+        const QSqlRecord o = Pedido(p);
+        for (const char* c : {"Número", "Cliente", "Fecha", "Autorizado", "Chofer", "Vehiculo", "PesoInicial", "PesoFinal",
+                              "FechaCargar", "GuiaTraslado", "HoraFinal", "UsuarioAutorización"})
+            QCOMPARE(o.value(QString::fromUtf8(c)), otra.value(QString::fromUtf8(c)));
+        QVERIFY(o.value(campo) != QVariant());
+        // The clerk's values are still in the window.
+        QCOMPARE(w->PesoInicial->text(), QStringLiteral("15000"));
+        QCOMPARE(w->Guía->text(), QStringLiteral("G-CLERK"));
+
+        // Aceptar again: over the order as shown now, unless it was authorized elsewhere.
+        msg->Responder({vbYes});
+        w->Aceptar_Click();
+        if (autorizadoAfuera) {
+            QCOMPARE(msg->mensajes.value(1), QStringLiteral("Este pedido no podrá autorizarse la carga."));
+            QCOMPARE(Pedido(p).value(QStringLiteral("PesoInicial")).toDouble(), 20000.0);
+            return;
+        }
+        QCOMPARE(msg->mensajes.value(1), QStringLiteral("Pedido 482 autorizado con éxito."));
+        QVERIFY(w->PedidoFueAutorizado);
+        const QSqlRecord d = Pedido(p);
+        QCOMPARE(d.value(QStringLiteral("PesoInicial")).toDouble(), 15000.0);
+        QCOMPARE(d.value(QStringLiteral("Chofer")).toInt(), chofer);
+        QCOMPARE(d.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-CLERK"));
+    }
+
+    // "Editar Peso Inicial" with the guide box emptied clears the stored guide.
+    void edicionVaciaLaGuia() {
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+                                     .pesoInicial = 9000, .guía = QStringLiteral("G-7")});
+        auto w = Abierta(PreparoAutorización(7, p).datos);
+        QCOMPARE(w->Guía->text(), QStringLiteral("G-7"));
+        w->Guía->clear();
+        msg->Responder({vbYes});
+        w->Aceptar_Click();
+        QVERIFY(w->PedidoFueAutorizado);
+        QVERIFY(Pedido(p).value(QStringLiteral("GuiaTraslado")).isNull());
     }
 
     // Through the registry, as the picker calls it.
