@@ -62,14 +62,16 @@ void FijoNivel8() {
 
 }  // namespace
 
-const std::array<QString, 10>& CamposConfiguración() {
-    static const std::array<QString, 10> campos = {
-        QStringLiteral("NúmeroPedido"), QStringLiteral("NúmeroTicketRomana"), QStringLiteral("NúmeroControlPesado"),
-        QStringLiteral("Puerto"),       QStringLiteral("Metodo"),             QStringLiteral("Baudios"),
-        QStringLiteral("BitDatos"),     QStringLiteral("BitParada"),          QStringLiteral("Paridad"),
-        QStringLiteral("NúmeroRecepción"),
+const std::array<QString, 10>& CamposConfiguración() { return TablaConfiguracionModulo::Campos(); }
+
+const std::array<QString, 10>& EtiquetasConfiguración() {
+    static const std::array<QString, 10> etiquetas = {
+        QStringLiteral("Contador Pedidos"), QStringLiteral("Contador Ticket"), QStringLiteral("Contador Consolidados"),
+        QStringLiteral("Puerto"),           QStringLiteral("Método"),          QStringLiteral("Baudios"),
+        QStringLiteral("Bit de Datos"),     QStringLiteral("Bit de Parada"),   QStringLiteral("Paridad"),
+        QStringLiteral("Contador Recepción"),
     };
-    return campos;
+    return etiquetas;
 }
 
 bool CajaNumérica(int índice) { return índice != 8; }
@@ -83,48 +85,38 @@ std::optional<int> TextoEntero(const QString& texto) {
     return v;
 }
 
-std::array<std::optional<QString>, 10> LeoConfiguraciónMódulo() {
-    std::array<std::optional<QString>, 10> r;
+std::optional<TablaConfiguracionModulo::Ajustes> LeoAjustesMódulo() {
     try {
-        auto fila = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM ConfiguraciónMódulo LIMIT 1"));
-        if (!fila) return r;
-        for (int i = 0; i < 10; ++i) {
-            const int k = fila->indexOf(CamposConfiguración()[i]);
-            if (k < 0 || fila->value(k).isNull()) continue;
-            const QVariant v = fila->value(k);
-            if (CajaNumérica(i) && v.typeId() == QMetaType::Double) {
-                const double d = v.toDouble();
-                r[i] = d == static_cast<double>(static_cast<qint64>(d)) ? QString::number(static_cast<qint64>(d))
-                                                                        : v.toString();
-            } else {
-                r[i] = v.toString();
-            }
-        }
+        return TablaConfiguracionModulo::Leo(Conexión(BD::Módulo));
     } catch (const ErrorBD&) {
         // A file or table that cannot be read leaves the boxes as they are.
+        return std::nullopt;
     }
+}
+
+std::array<std::optional<QString>, 10> TextosConfiguración(const TablaConfiguracionModulo::Ajustes& ajustes) {
+    std::array<std::optional<QString>, 10> r;
+    for (int i = 0; i < 10; ++i)
+        if (ajustes.valores[i].isValid()) r[i] = ajustes.valores[i].toString();
     return r;
 }
 
-bool GuardoConfiguraciónMódulo(const std::array<QString, 10>& textos) {
+bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<QString, 10>& textos) {
+    QMap<int, QVariant> nuevos;
+    for (int i = 0; i < 10; ++i) {
+        QVariant v;
+        if (CajaNumérica(i)) {
+            auto n = TextoEntero(textos[i]);
+            if (!n) throw ErrorBD(QStringLiteral("Valor no válido en %1.").arg(CamposConfiguración()[i]));
+            v = static_cast<qint64>(*n);
+        } else if (!textos[i].isEmpty() || leídos.valores[i].isValid()) {
+            v = textos[i];
+        }
+        if (v != leídos.valores[i]) nuevos.insert(i, v);
+    }
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    const QVariant fila = Valor(db, QStringLiteral("SELECT rowid FROM ConfiguraciónMódulo ORDER BY rowid LIMIT 1"));
-    if (!fila.isValid() || fila.isNull()) return false;
-    QStringList asignaciones;
-    QVariantList valores;
-    for (int i = 0; i < 10; ++i) {
-        asignaciones << Nombre(CamposConfiguración()[i]) + QStringLiteral(" = ?");
-        if (CajaNumérica(i)) {
-            auto v = TextoEntero(textos[i]);
-            if (!v) throw ErrorBD(QStringLiteral("Valor no válido en %1.").arg(CamposConfiguración()[i]));
-            valores << *v;
-        } else {
-            valores << textos[i];
-        }
-    }
-    valores << fila;
-    Ejecutar(db, QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 WHERE rowid = ?").arg(asignaciones.join(u", ")), valores);
+    if (!TablaConfiguracionModulo::Guardo(db, leídos, nuevos, EtiquetasConfiguración())) return false;
     t.Confirmar();
     return true;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The module settings row (ConfiguraciónMódulo) as the settings window
 // shows it, and database revision 8 of the module and audit files.
+#include "tables/TablaConfiguracionModulo.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -11,14 +13,23 @@ const std::array<QString, 10>& CamposConfiguración();
 // True for the boxes that hold whole numbers (every box but T(8), the parity).
 bool CajaNumérica(int índice);
 
-// The text of each box from the first settings row; nullopt for a box whose
-// field cannot be read (no row, no field, no value). Never throws.
-std::array<std::optional<QString>, 10> LeoConfiguraciónMódulo();
+// The labels of the boxes T(0)..T(9), as the window shows them.
+const std::array<QString, 10>& EtiquetasConfiguración();
 
-// Saves the ten boxes into the settings row. Returns false (nothing saved)
-// when the table has no row. The numeric boxes must hold whole numbers
-// (checked by the caller with TextoEntero). Throws ErrorBD.
-bool GuardoConfiguraciónMódulo(const std::array<QString, 10>& textos);
+// The first settings row as stored; nothing when there is no row or the
+// file or table cannot be read. Never throws.
+std::optional<TablaConfiguracionModulo::Ajustes> LeoAjustesMódulo();
+// The text of each box from a settings row; nullopt for a box whose field
+// has no value.
+std::array<std::optional<QString>, 10> TextosConfiguración(const TablaConfiguracionModulo::Ajustes& ajustes);
+
+// Saves the boxes whose value differs from the row as the window read it
+// (`leídos`): only those fields are written, each when it still holds what
+// was read, so a counter another station moved meanwhile is never put back.
+// Returns false (nothing saved) when the table has no row. The numeric boxes
+// must hold whole numbers (checked by the caller with TextoEntero). Throws
+// ErrorBD, naming the fields another station changed.
+bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<QString, 10>& textos);
 
 // A box text as a 32-bit whole number, or nullopt when it is empty or not one.
 std::optional<int> TextoEntero(const QString& texto);

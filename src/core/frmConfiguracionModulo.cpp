@@ -23,10 +23,6 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
                    Qt::MSWindowsFixedSizeDialogHint);
     setWindowIcon(IconoPrograma());
 
-    static const char* const etiquetas[10] = {"Contador Pedidos", "Contador Ticket", "Contador Consolidados",
-                                              "Puerto",           "Método",          "Baudios",
-                                              "Bit de Datos",     "Bit de Parada",   "Paridad",
-                                              "Contador Recepción"};
     // Top to bottom on the window.
     static const int orden[10] = {0, 1, 2, 9, 3, 4, 5, 6, 7, 8};
 
@@ -41,7 +37,7 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
     }
     for (int fila = 0; fila < 10; ++fila) {
         const int i = orden[fila];
-        auto* etiqueta = new QLabel(QString::fromUtf8(etiquetas[i]), this);
+        auto* etiqueta = new QLabel(EtiquetasConfiguración()[i], this);
         etiqueta->setBuddy(T[i]);
         rejilla->addWidget(etiqueta, fila, 0);
         rejilla->addWidget(T[i], fila, 1);
@@ -65,9 +61,22 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
 void frmConfiguraciónModulo::PrimeraActivación() { MontoConfiguración(); }
 
 void frmConfiguraciónModulo::MontoConfiguración() {
-    const auto valores = LeoConfiguraciónMódulo();
+    leídos_ = LeoAjustesMódulo();
+    if (!leídos_) return;
+    const auto textos = TextosConfiguración(*leídos_);
     for (int i = 0; i < 10; ++i)
-        if (valores[i]) T[i]->setText(*valores[i]);
+        if (textos[i]) T[i]->setText(*textos[i]);
+}
+
+void frmConfiguraciónModulo::MuestroActuales() {
+    const auto ahora = LeoAjustesMódulo();
+    if (!ahora) return;
+    const auto antes = leídos_ ? TextosConfiguración(*leídos_) : std::array<std::optional<QString>, 10>{};
+    const auto textos = TextosConfiguración(*ahora);
+    // A box the clerk left as it was shows the stored value; a typed one keeps its text.
+    for (int i = 0; i < 10; ++i)
+        if (T[i]->text() == antes[i].value_or(QString())) T[i]->setText(textos[i].value_or(QString()));
+    leídos_ = ahora;
 }
 
 void frmConfiguraciónModulo::Aceptar_Click() {
@@ -94,9 +103,10 @@ void frmConfiguraciónModulo::Aceptar_Click() {
     }
     try {
         // Without a settings row nothing is saved and the window stays open.
-        if (!GuardoConfiguraciónMódulo(textos)) return;
+        if (!GuardoConfiguraciónMódulo(leídos_.value_or(TablaConfiguracionModulo::Ajustes{}), textos)) return;
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo guardar la configuración. Por favor verifique.") + QChar(13) + e.Descripción());
+        MuestroActuales();
         return;
     }
     accept();

@@ -2,9 +2,11 @@
 // The module settings window "Configuración de Módulo": the document
 // counters and the scale's serial settings of ConfiguraciónMódulo, and the
 // box that applies database revision 8 instead of saving.
+#include "tables/TablaConfiguracionModulo.h"
 #include "platform/Ventana.h"
 
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QLineEdit;
@@ -29,4 +31,10 @@ protected:
 
 private:
     void Aceptar_Click();
+    // After a refused save: the row as stored now becomes the one read, and
+    // the boxes the clerk did not change show it.
+    void MuestroActuales();
+
+    // The settings row as the boxes were filled from it.
+    std::optional<TablaConfiguracionModulo::Ajustes> leídos_;
 };

@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "platform/RecorridoFilas.h"
+#include "tables/TablaConfiguracion.h"
 #include "tables/TablaVentas.h"
 #include "invoicing/Facturacion.h"
 #include "platform/Reloj.h"
@@ -94,23 +95,76 @@ ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta) {
             Rango(desde, hasta)};
 }
 
-void CambioControl(qint64 código, qint64 nuevo, bool repetidoAceptado) {
+namespace {
+
+// The answers the clerk gave to a change's questions so far.
+struct Respuestas {
+    bool repetido = false;   // the number another document holds is used anyway
+    qint64 saltoDesde = -1;  // a number far past this counter is used anyway
+};
+
+// Raised, before anything is written, for a question the change needs answered.
+struct PreguntaPendiente {
+    QString texto;
+    bool repetido = false;
+    qint64 contador = 0;
+};
+
+QString NombreDocumento(const TablaVentas::FilaControl& f) {
+    return (f.local ? QStringLiteral("La nota de entrega ") : QStringLiteral("La factura ")) + NúmeroDocumento(f.factura);
+}
+
+void IntentoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const Respuestas& r) {
     QSqlDatabase db = Principal();
     Transacción t(db);
-    const auto venta = TablaVentas::LeoEstado(db, código);
-    if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
-    if (venta->anulada) throw ErrorBD(QStringLiteral("La factura fue anulada."));
-    if (!repetidoAceptado) {
-        const QString otro = DocumentoConControl(db, nuevo, código);
-        if (!otro.isEmpty()) throw ErrorBD(AvisoControlUsado(nuevo, otro));
+    const auto ahora = TablaVentas::LeoControl(db, leída.código);
+    if (!ahora) throw ErrorBD(NombreDocumento(leída) + QStringLiteral(" fue eliminada desde otra estación. No se guardaron los cambios."));
+    if (const QStringList c = TablaVentas::CambiosControl(leída, *ahora); !c.isEmpty())
+        throw ErrorBD(NombreDocumento(leída) + QStringLiteral(" fue modificada desde otra estación: ") + c.join(QStringLiteral(", ")) +
+                      QStringLiteral(". No se guardaron los cambios; la lista muestra la factura como está ahora."));
+    if (ahora->anulada) throw ErrorBD(NombreDocumento(leída) + QStringLiteral(" está anulada: no se modifica."));
+    TablaVentas::FilaControl f = nueva;
+    f.código = ahora->código;
+    f.modelo = ahora->modelo;
+    f.local = ahora->local;
+    if (f.control != ahora->control) {
+        if (f.control <= 0) throw ErrorBD(QStringLiteral("El número de control debe ser mayor que cero. Por favor verifique."));
+        if (!f.local && !r.repetido) {
+            const QString otro = DocumentoConControl(db, f.control, f.código);
+            if (!otro.isEmpty()) throw PreguntaPendiente{PreguntaControlUsado(f.control, otro), true, 0};
+        }
+        const qint64 contador = TablaConfiguracion::LeoControl(db, f.local).value_or(0);
+        if (f.control > contador + 1 + kSaltoControlSinPregunta && r.saltoDesde != contador)
+            throw PreguntaPendiente{PreguntaSaltoControl(f.control, contador), false, contador};
+        TablaConfiguracion::ElevoControl(db, f.local, f.control);
     }
-    Ejecutar(db, QStringLiteral("UPDATE Configuración SET NúmeroGeneralFacturaControl = ? WHERE NúmeroGeneralFacturaControl < ?"),
-             {nuevo, nuevo});
-    const qint64 modelo = venta->modelo;
-    // A row without a document key changes alone, never every row that lacks one.
-    if (modelo > 0)
-        Ejecutar(db, QStringLiteral("UPDATE Ventas SET Control = ? WHERE ModeloFactura = ?"), {nuevo, modelo});
-    else
-        Ejecutar(db, QStringLiteral("UPDATE Ventas SET Control = ? WHERE Código = ?"), {nuevo, código});
+    TablaVentas::EscriboControl(db, *ahora, f);
     t.Confirmar();
+}
+
+}  // namespace
+
+QString PreguntaSaltoControl(qint64 nuevo, qint64 contador) {
+    return QStringLiteral("El número de control ") + QString::number(nuevo) + QStringLiteral(" está muy por encima del siguiente (") +
+           QString::number(contador + 1) + QStringLiteral("): el contador pasaría a ") + QString::number(nuevo) +
+           QStringLiteral(" y quedarían sin usar ") + QString::number(nuevo - contador - 1) + QStringLiteral(" números de control.") +
+           QChar(13) + QStringLiteral("¿Desea usarlo de todos modos?");
+}
+
+bool CorrijoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta) {
+    Respuestas r;
+    // Each answer leads to a new attempt that reads everything again; a
+    // counter that moved since the question asks again.
+    for (;;) {
+        try {
+            IntentoControl(leída, nueva, r);
+            return true;
+        } catch (const PreguntaPendiente& p) {
+            if (!pregunta(p.texto)) return false;
+            if (p.repetido)
+                r.repetido = true;
+            else
+                r.saltoDesde = p.contador;
+        }
+    }
 }

@@ -2,11 +2,14 @@
 // The document lists of the invoicing windows and the control-number change,
 // without widgets. Dates are compared on the stored day: a document dated on
 // the last day of the range is listed, one dated the day after is not.
+#include "tables/TablaVentas.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 // The series of the print window's list: its hidden options.
 enum class SerieFacturas { General, Local, Todas };
@@ -55,9 +58,26 @@ ConsultaLista ConsultaNotasDébito(const QDate& desde, const QDate& hasta);
 // `Ventas` rows of a period for the replicator ("Consulta Ventas"), not annulled, newest first.
 ConsultaLista ConsultaVentasPeríodo(const QDate& desde, const QDate& hasta);
 
-// Gives the document of the `Ventas` row `código` the control number `nuevo`
-// on all its rows and raises the general control counter to it when it is
-// below, in one transaction. A row that no longer exists or was annulled is
-// refused (ErrorBD) and nothing is changed, and so is a number another
-// document holds, unless `repetidoAceptado` (the user was asked).
-void CambioControl(qint64 código, qint64 nuevo, bool repetidoAceptado = false);
+// ---- Control numbers. The two windows that change them (the print
+// window's "Cambiar Control" and the invoice grid of "Ajustar Número de
+// Control") hand the row as they read it and the values the clerk typed.
+
+// How far past the next control number a typed one is taken without asking.
+inline constexpr qint64 kSaltoControlSinPregunta = 100;
+
+// Asks the clerk a Yes/No question; true for Yes.
+using PreguntaControl = std::function<bool(const QString& pregunta)>;
+
+// Gives the row `leída` (as the window read it) the date, number and
+// control number of `nueva`: the control number goes to every row of its
+// document, the date and number to the row alone, and the series' control
+// counter is raised to the new number when it is below it (never lowered),
+// all in one transaction. Refused (ErrorBD, nothing written) when the row is
+// gone, annulled, or no longer as read (the refusal names the document and
+// what changed). A control number another document holds, or one more than
+// kSaltoControlSinPregunta past the next number of the counter, is asked
+// about before anything is written; No returns false and writes nothing.
+bool CorrijoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const PreguntaControl& pregunta);
+
+// The question for a control number far past the counter.
+QString PreguntaSaltoControl(qint64 nuevo, qint64 contador);

@@ -278,7 +278,13 @@ void frmImprimirFactura::QUORBuscador1_Elegido(const QString& texto) {
 void frmImprimirFactura::Command8_Click() {
     const RegistroFactura* e = Elegido();
     if (RecordCount() < 1 || !e) return;
-    const qint64 código = e->código;
+    // The invoice as the list read it: the change compares it with the stored row.
+    TablaVentas::FilaControl leída;
+    leída.código = e->código;
+    leída.fecha = e->fecha;
+    leída.factura = e->factura.toLongLong();
+    leída.control = e->control.toLongLong();
+    leída.cliente = e->cliente;
     frmFacturandoPedido dialogo(this);
     dialogo.T0->setText(NúmeroPlano(e->control));
     dialogo.Label1->hide();
@@ -287,14 +293,16 @@ void frmImprimirFactura::Command8_Click() {
     dialogo.Listo = false;
     MostrarModal(dialogo);
     if (!dialogo.Listo) return;
+    TablaVentas::FilaControl nueva = leída;
+    nueva.control = dialogo.NúmeroGeneralFacturaControl;
     try {
-        // A number another document holds is used only when the user says so.
-        const qint64 nuevo = dialogo.NúmeroGeneralFacturaControl;
-        const QString otro = DocumentoConControl(Conexión(BD::Principal), nuevo, código);
-        if (!otro.isEmpty() && !Pregunta(PreguntaControlUsado(nuevo, otro))) return;
-        CambioControl(código, nuevo, !otro.isEmpty());
+        // A number another document holds, or one far past the counter, is
+        // used only when the user says so.
+        if (!CorrijoControl(leída, nueva, [](const QString& p) { return Pregunta(p); })) return;
     } catch (const ErrorBD& x) {
         MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripción());
+        // The list shows the invoices as they are now.
+        MontoFacturas();
         return;
     }
     MontoFacturas();

@@ -97,10 +97,13 @@ OrigenDatos OrigenProveedores(const QString& texto) {
                   texto, kPorNombre);
 }
 
-QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código) {
+QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código, QSqlDatabase db) {
+    const bool conjunta = db.isValid();
     for (const UsoRegistro& u : usos)
-        if (Fila(Conexión(u.archivo),
-                 QStringLiteral("SELECT 1 FROM ") + Nombre(QString::fromUtf8(u.tabla)) + QStringLiteral(" WHERE ") +
+        if (Fila(conjunta ? db : Conexión(u.archivo),
+                 QStringLiteral("SELECT 1 FROM ") +
+                     (conjunta ? Nombre(u.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo) + QLatin1Char('.') : QString()) +
+                     Nombre(QString::fromUtf8(u.tabla)) + QStringLiteral(" WHERE ") +
                      Nombre(QString::fromUtf8(u.campo)) + QStringLiteral(" = ? LIMIT 1"),
                  {código})
                 .has_value())
@@ -123,27 +126,27 @@ const char* const kProducciones = "una o varias producciones registradas";
 
 }  // namespace
 
-QString ReferenciaCatálogo(const QString& tabla, qint64 código) {
+QString ReferenciaCatálogo(const QString& tabla, qint64 código, QSqlDatabase db) {
     constexpr BD M = BD::Módulo;
     if (tabla == QLatin1String("Choferes"))
         return PrimerUso({{M, "PedidoCliente", "Chofer", Usado(kPedidos, "a este chofer")},
                           {M, "TicketRomana", "Chofer", Usado(kTickets, "a este chofer")},
                           {M, "Recepciones", "Chofer", Usado(kRecepciones, "a este chofer")}},
-                         código);
+                         código, db);
     if (tabla == QLatin1String("Operador"))
         return PrimerUso({{M, "TicketRomana", "Operador", Usado(kTickets, "a este operador")},
                           {M, "Producción", "Operador", Usado(kProducciones, "a este operador")}},
-                         código);
+                         código, db);
     if (tabla == QStringLiteral("Vehículos"))
         return PrimerUso({{M, "PedidoCliente", "Vehiculo", Usado(kPedidos, "a este vehículo")},
                           {M, "TicketRomana", "Vehiculo", Usado(kTickets, "a este vehículo")},
                           {M, "Recepciones", "Vehículo", Usado(kRecepciones, "a este vehículo")}},
-                         código);
+                         código, db);
     if (tabla == QLatin1String("Lugares"))
         return PrimerUso({{M, "Recepciones", "Lugar", Usado(kRecepciones, "a este lugar")},
                           {M, "Producción", "Lugar", Usado(kProducciones, "a este lugar")}},
-                         código);
+                         código, db);
     if (tabla == QStringLiteral("Máquinas"))
-        return PrimerUso({{M, "Producción", "Máquina", Usado(kProducciones, "a esta máquina")}}, código);
+        return PrimerUso({{M, "Producción", "Máquina", Usado(kProducciones, "a esta máquina")}}, código, db);
     return {};
 }

@@ -58,8 +58,9 @@ OrigenDatos OrigenProveedores(const QString& texto);
 // production) that names the driver, operator, vehicle, place or machine
 // `código` of `tabla` ("Choferes", "Operador", "Vehículos", "Lugares",
 // "Máquinas"), read from the module database as it is now; empty when none
-// does, or for another table. Throws ErrorBD.
-QString ReferenciaCatálogo(const QString& tabla, qint64 código);
+// does, or for another table. Throws ErrorBD. With `db`, the joint
+// connection, read inside the caller's transaction on it.
+QString ReferenciaCatálogo(const QString& tabla, qint64 código, QSqlDatabase db = {});
 
 // A record that names a master record and stops its deletion: the file and
 // table of the record, the field that holds the master's code, and the
@@ -72,4 +73,5 @@ struct UsoRegistro {
 };
 // The refusal of the first use that names `código`, in the order given, read
 // from the files as they are now; empty when none does. Throws ErrorBD.
-QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código);
+// With `db`, the joint connection, read inside the caller's transaction on it.
+QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código, QSqlDatabase db = {});

@@ -46,11 +46,11 @@ QString DuplicadoCliente(const ClienteNuevo& c) {
     return {};
 }
 
-QString ReferenciaCliente(qint64 código) {
+QString ReferenciaCliente(qint64 código, QSqlDatabase db) {
     return PrimerUso({{BD::Principal, "Ventas", "Cliente", kClienteConVentas},
                       {BD::Principal, "Presupuesto", "Cliente", kClienteConPresupuestos},
                       {BD::Principal, "NotasEntrega", "Cliente", kClienteConNotasEntrega},
                       {BD::Módulo, "PedidoCliente", "Cliente", kClienteConPedidos},
                       {BD::Principal, "AbonoPrevioVenta", "Cliente", kClienteConAbonosPrevios}},
-                     código);
+                     código, db);
 }

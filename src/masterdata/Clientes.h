@@ -2,6 +2,7 @@
 // The rules of the client record: its price levels and contributor types,
 // the duplicate tests before a new client is saved and the reference test
 // before a client is deleted. They read the main database as it is now.
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -47,7 +48,7 @@ QString DuplicadoCliente(const ClienteNuevo& c);
 // are now: sales, quotations, delivery notes and prior payments of the main
 // file, orders of any state of the module file (a dispatch ticket names the
 // client of its order); empty when none does.
-QString ReferenciaCliente(qint64 código);
+QString ReferenciaCliente(qint64 código, QSqlDatabase db = {});
 
 // The first activation of the client window stops at the first lookup table without rows.
 inline const QString kSinFormasPago = QStringLiteral("No se han encontrado formas de pago definidas, por favor verifique.");

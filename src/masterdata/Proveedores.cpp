@@ -49,11 +49,11 @@ QString DuplicadoProveedor(const ProveedorNuevo& p) {
     return {};
 }
 
-QString ReferenciaProveedor(qint64 proveedor) {
+QString ReferenciaProveedor(qint64 proveedor, QSqlDatabase db) {
     return PrimerUso({{BD::Principal, "Compras", "Proveedor", kProveedorConCompras},
                       {BD::Módulo, "Recepciones", "Proveedor", kProveedorConRecepciones},
                       {BD::Módulo, "TicketRomana", "Proveedor", kProveedorConTickets}},
-                     proveedor);
+                     proveedor, db);
 }
 
 namespace {

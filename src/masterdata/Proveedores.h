@@ -2,6 +2,7 @@
 // The rules of the supplier record: the uniqueness tests before a new
 // supplier is saved, the purchase test before a supplier is deleted, and the
 // copy of a stored supplier into the service suppliers or into the clients.
+#include <QSqlDatabase>
 #include <QString>
 #include <cstdint>
 
@@ -44,7 +45,7 @@ QString DuplicadoProveedor(const ProveedorNuevo& p);
 // The message of the first record that names the supplier, read as the
 // files are now: purchases of the main file, receptions and scale tickets of
 // the module file; empty when none does.
-QString ReferenciaProveedor(qint64 proveedor);
+QString ReferenciaProveedor(qint64 proveedor, QSqlDatabase db = {});
 
 // Where a supplier is copied to.
 enum class DestinoCopia { ProveedoresServicios, Clientes };

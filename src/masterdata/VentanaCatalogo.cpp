@@ -5,6 +5,7 @@
 #include "masterdata/CajasMaestros.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/DisenoMaestros.h"
+#include "masterdata/EscrituraMaestros.h"
 #include "platform/Grilla.h"
 #include "platform/ControlDatos.h"
 #include "platform/Mensajes.h"
@@ -24,6 +25,8 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
 
     Data1 = new ControlDatos(this);
     Data1->setObjectName(QStringLiteral("Data1"));
+    // Rows are written through the master tables' rules.
+    Data1->SetReglas(ReglasMaestros());
     DBList1 = new ListaEnlazada(this);
     DBList1->setObjectName(QStringLiteral("DBList1"));
     DBList1->setToolTip(QStringLiteral("Haga click para ubicar el registro"));

@@ -407,15 +407,25 @@ void ControlDatos::Update() {
     QSqlDatabase db = AbroBase(base_);
     QStringList campos;
     QVariantList valores;
+    QVariantMap cambios;
     for (int i = 0; i < meta_.columnas.size(); ++i) {
         const ColumnaConsulta& c = meta_.columnas[i];
         if (!sucio_[i] || !c.escribible) continue;
         if (modo_ == dbEditInProgress && i == meta_.clave) continue;
         campos << IdentificadorSQL(c.origen);
         valores << ValorParaColumna(c, búfer_[i]);
+        cambios.insert(c.origen, valores.back());
     }
     QVariant clave;
-    if (modo_ == dbEditAdd) {
+    if (reglas_) {
+        // The table's rules write the row and compare it with the one read.
+        if (modo_ == dbEditAdd)
+            clave = reglas_->Alta(meta_.tablaBase, cambios);
+        else {
+            clave = filas_[actual_].valores.value(meta_.clave);
+            if (!cambios.isEmpty()) reglas_->Cambio(meta_.tablaBase, clave, FilaLeída(), cambios);
+        }
+    } else if (modo_ == dbEditAdd) {
         QSqlQuery q = Correr(db, SentenciaAlta(meta_, campos), valores);
         const QVariant rowid = q.lastInsertId();
         q.finish();
@@ -467,6 +477,22 @@ void ControlDatos::Update() {
     Mostrar();
 }
 
+QVariantMap ControlDatos::FilaLeída() const {
+    QVariantMap r;
+    if (actual_ < 0) return r;
+    auto agrego = [&](int i) {
+        const ColumnaConsulta& c = meta_.columnas[i];
+        if (c.escribible && i != meta_.clave) r.insert(c.origen, filas_[actual_].valores.value(i));
+    };
+    for (const Enlazado* e : enlazados_) {
+        const int i = meta_.Columna(e->DataField());
+        if (i >= 0) agrego(i);
+    }
+    for (int i = 0; i < sucio_.size() && i < meta_.columnas.size(); ++i)
+        if (sucio_[i]) agrego(i);
+    return r;
+}
+
 void ControlDatos::CancelUpdate() {
     modo_ = dbEditNone;
     búfer_.clear();
@@ -479,10 +505,14 @@ void ControlDatos::Delete() {
     ComprueboActual();
     int guardar = 1;
     emit Validate(vbDataActionDelete, &guardar);
-    QSqlDatabase db = AbroBase(base_);
     const QVariant clave = filas_[actual_].valores.value(meta_.clave);
-    QSqlQuery q = Correr(db, SentenciaBaja(meta_), {clave});
-    q.finish();
+    if (reglas_) {
+        reglas_->Baja(meta_.tablaBase, clave, FilaLeída());
+    } else {
+        QSqlDatabase db = AbroBase(base_);
+        QSqlQuery q = Correr(db, SentenciaBaja(meta_), {clave});
+        q.finish();
+    }
     if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
     filas_.removeAt(actual_);
     // No row is current until the next move; MoveNext goes to the row that followed.

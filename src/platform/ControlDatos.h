@@ -13,6 +13,7 @@
 // buttons raise the Error signal instead (and show the message unless a
 // handler sets the response to vbDataErrContinue).
 #include "platform/ConsultaSQLite.h"
+#include "platform/ReglasTablaDatos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class ControlDatos;
 class QLabel;
@@ -78,6 +80,9 @@ public:
     QVariantList Valores() const { return valores_; }
     // The table rows are written to, when the source's own cannot be told.
     void SetTablaBase(const QString& tabla) { tablaForzada_ = tabla; }
+    // The rules of the table that Update and Delete write through, in place
+    // of the control's own statements.
+    void SetReglas(std::shared_ptr<ReglasTablaDatos> reglas) { reglas_ = std::move(reglas); }
     bool ReadOnly() const { return soloLectura_; }
     void SetReadOnly(bool soloLectura) { soloLectura_ = soloLectura; }
     void SetCaption(const QString& texto);
@@ -168,6 +173,9 @@ private:
     void Mostrar();
     int ColumnaObligada(const QString& campo) const;
     QVector<QVariant> LeoFila(QSqlDatabase& db, const QVariant& clave) const;
+    // The table fields of the current row the window showed (its bound
+    // controls) and those the edit writes, as they were read.
+    QVariantMap FilaLeída() const;
     void Propia(const std::function<void()>& acción);
     void ComprueboActual() const;
     void TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMás);
@@ -193,6 +201,7 @@ private:
     QVector<bool> sucio_;
     QList<Enlazado*> enlazados_;
     QLabel* rótulo_;
+    std::shared_ptr<ReglasTablaDatos> reglas_;
 };
 
 // ---- Bound controls.

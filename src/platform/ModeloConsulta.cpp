@@ -345,10 +345,30 @@ void ModeloConsulta::ConfirmarFila() {
         Refresh();
         return;
     }
-    const QVariant clave = Clave(filaPendiente_);
+    const int fila = filaPendiente_;
+    if (guardado_) {
+        const QVector<QVariant>* leída = Fila(fila);
+        QMap<int, QVariant> cambios;
+        for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
+            cambios.insert(it.key(), ValorParaColumna(meta_.columnas[it.key()], it.value()));
+        const QVector<QVariant> copia = leída ? *leída : QVector<QVariant>();
+        try {
+            guardado_(copia, cambios);
+        } catch (const ErrorDatos&) {
+            OlvidoFila(fila);
+            throw;
+        }
+        OlvidoFila(fila);
+        return;
+    }
+    const QVariant clave = Clave(fila);
     valores << clave;
     Escribo(SentenciaCambio(meta_, campos), valores);
-    const int fila = filaPendiente_;
+    OlvidoFila(fila);
+}
+
+void ModeloConsulta::OlvidoFila(int fila) {
+    // The row is read again from the file: what was written, or what another station wrote.
     filaPendiente_ = -1;
     pendientes_.clear();
     const int página = fila / kPágina;

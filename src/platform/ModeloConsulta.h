@@ -76,6 +76,14 @@ public:
     // connection). The writer throws ErrorDatos.
     using Escritor = std::function<void(const QString& sql, const QVariantList& valores)>;
     void FijarEscritor(Escritor escritor) { escritor_ = std::move(escritor); }
+    // A changed row of a table whose rules write it: the row as it was read
+    // (every column of the source) and the typed changes by column, each
+    // converted for its column. The rules compare the stored row with the
+    // one read and throw ErrorDatos to refuse; false: the clerk declined.
+    // Either way the row shows again what is stored. A new row is not
+    // handed over.
+    using Guardado = std::function<bool(const QVector<QVariant>& leída, const QMap<int, QVariant>& cambios)>;
+    void FijarGuardado(Guardado guardado) { guardado_ = std::move(guardado); }
     // The empty row after the last one, where a new row is typed.
     bool EsFilaNueva(int fila) const { return AllowAddNew && Actualizable() && fila == total_; }
 
@@ -123,5 +131,7 @@ private:
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
     Escritor escritor_;
+    Guardado guardado_;
+    void OlvidoFila(int fila);
     void Escribo(const QString& sql, const QVariantList& valores);
 };

@@ -1,6 +1,7 @@
 #include "receivables/Asignacion.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/TablaAbonoPrevioVenta.h"
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
@@ -78,19 +79,18 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     if (!algo) return 0;
     const QString díaHoy = TextoDía(hoy);
     const QString código = TextoNúmero(static_cast<qint64>(d.ElAbonoPrevio));
-    const QVariant descrip = d.LaDescripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(d.LaDescripción.left(255));
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    // The prior payment still pending, of the client and amount the ledger
-    // showed, before anything else is read. Its stored date is the rest's.
-    const auto previo =
-        Fila(db, QStringLiteral("SELECT Abono, Cliente, Monto, Fecha FROM AbonoPrevioVenta WHERE Código = ?"), {d.ElAbonoPrevio});
-    if (!previo || previo->value(0).toLongLong() != 0) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
-    Dinero guardado;
-    if (previo->value(1).toLongLong() != d.ElCliente || !Dinero::DeReal(previo->value(2).toDouble(), &guardado) ||
-        guardado != d.MontoAbonoPrevio)
+    // The prior payment still pending, of the client, amount and description
+    // the ledger showed, before anything else is read. Its stored date is
+    // the rest's, and its stored description the payment lines'.
+    const auto previo = TablaAbonoPrevioVenta::Leo(db, d.ElAbonoPrevio);
+    if (!previo || !previo->Pendiente()) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
+    if (previo->cliente != d.ElCliente || previo->monto != d.MontoAbonoPrevio || previo->descripción != d.LaDescripción)
         throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevioCambiado(d.ElAbonoPrevio));
-    const QVariant fechaPrevio = previo->value(3);
+    const QVariant fechaPrevio = previo->fecha;
+    const QVariant descrip =
+        previo->descripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(previo->descripción.left(255));
     // Each document that takes a share, as stored now: still open (present,
     // not annulled, not paid off) and with the payments the proposal showed,
     // so that it owes what the proposal spread and takes no more than that.

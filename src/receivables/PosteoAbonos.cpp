@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/RecorridoFilas.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaNotaCreditoVenta.h"
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
@@ -170,6 +171,12 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         if (notaCrédito) {
             // The discount with its tax, plus the exempt discount, in whole cents.
             resto = ImpuestoDe(a.ElPorcImpuesto, a.ElMonto).Cent() + a.ElMonto.Cent() + a.ElMontoExento.Cent();
+            // The number proposed when the window opened may have been taken
+            // meanwhile by a note made at another station.
+            if (TablaNotaCreditoVenta::NúmeroUsado(db, a.ElNúmero))
+                throw ErrorBD(QStringLiteral("El número de nota de crédito %1 ya lo tiene otra nota de crédito, registrada desde otra "
+                                             "estación. No se registró la nota; por favor indique otro número.")
+                                  .arg(a.ElNúmero.trimmed()));
             int primera = 0;
             for (int f = 1; f < libro.Rows() && primera == 0; ++f)
                 if (libro.Marcado(f)) primera = f;

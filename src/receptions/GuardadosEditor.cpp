@@ -6,7 +6,11 @@
 #include "platform/Mensajes.h"
 #include "receptions/Produccion.h"
 
+Q_DECLARE_METATYPE(TablaRecepciones::Recepción)
+
 namespace {
+
+const char* const kRecepciónLeída = "recepciónLeída";
 
 // A refusal that names a row points the editor at it.
 void SeñaloRechazo(frmPedidos& w, const ErrorBD& e) {
@@ -15,10 +19,19 @@ void SeñaloRechazo(frmPedidos& w, const ErrorBD& e) {
 
 }  // namespace
 
+void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepción& leída) {
+    editor.setProperty(kRecepciónLeída, QVariant::fromValue(leída));
+}
+
 bool GuardoDetalleRecepción(frmPedidos& w) {
     DetalleGuardado g;
     try {
-        g = ReemplazoDetalleRecepción(w.Recepción, w.FilasGrilla());
+        // An editor opened without the register's reading compares with the
+        // reception as it is when it is saved.
+        const QVariant v = w.property(kRecepciónLeída);
+        const TablaRecepciones::Recepción leída =
+            v.canConvert<TablaRecepciones::Recepción>() ? v.value<TablaRecepciones::Recepción>() : LeoRecepciónSacos(w.Recepción);
+        g = ReemplazoDetalleRecepción(leída, w.FilasGrilla());
     } catch (const ErrorBD& e) {
         MsgBox(kFallaDetalleRecepción + QChar(13) + e.Descripción());
         SeñaloRechazo(w, e);

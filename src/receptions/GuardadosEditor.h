@@ -3,9 +3,17 @@
 // sacks received) and its production mode (the sacks produced). Each reads
 // the editor's members and grid, writes in one transaction, and on failure
 // shows its sentence with the error's description and returns false.
+#include "tables/TablaRecepciones.h"
+
 class frmPedidos;
 
-// Replaces the reception's sack items. When exactly one item is written the
+// The reception as the register read it when it opened the editor over its
+// sacks: the save compares the stored reception with it.
+void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepción& leída);
+
+// Replaces the reception's sack items, when the stored reception is still
+// the one the register read (a refusal names what changed and the editor
+// keeps its rows; opened again, it shows the reception as it is now). When exactly one item is written the
 // editor's ÚltimoItem and CódigoÚltimoItem name that item's product, which the
 // reception register then shows.
 bool GuardoDetalleRecepción(frmPedidos& editor);

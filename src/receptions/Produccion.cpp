@@ -88,34 +88,36 @@ const QString kSinProducción =
 
 }  // namespace
 
-DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<FilaPedido>& filas) {
+TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción) {
+    const auto r = TablaRecepciones::Leo(Conexión(BD::Módulo), QStringLiteral("main"), recepción);
+    if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
+    return *r;
+}
+
+DetalleGuardado ReemplazoDetalleRecepción(const TablaRecepciones::Recepción& leída, const QVector<FilaPedido>& filas) {
     const QVector<LíneaLeída> líneas = LeoLíneas(filas);
+    if (líneas.isEmpty()) throw ErrorBD(QStringLiteral("No hay items que guardar."));
     // Both files: the items in the module file, their products in the main one.
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    const auto r = Fila(db, QStringLiteral("SELECT Anulado, FechaInicial FROM modulo.Recepciones WHERE \"Código\" = ?"), {recepción});
-    // Once weighed in, the items are what the exit weighing will book.
-    if (!r || r->value(0).toLongLong() != 0 || !r->value(1).toString().trimmed().isEmpty())
-        throw ErrorBD(MensajeRecepcion::Cambiada);
     RevisoProductos(db, QStringLiteral("main."), líneas, true);
     RevisoLotesActuales(db, QStringLiteral("main."), filas);
-    Ejecutar(db, QStringLiteral("DELETE FROM modulo.RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
     DetalleGuardado g;
+    QVector<TablaRecepciones::Ítem> ítems;
+    QVector<int> posiciones;
     for (const LíneaLeída& l : líneas) {
-        Ejecutar(db, QStringLiteral("INSERT INTO modulo.RecepcionesDetalle (\"Recepción\", Producto, Cantidad, CantidadDecimal, "
-                                    "DetalleCompra, \"Posición\", \"CódigoVenta\") VALUES (?, ?, ?, ?, 0, ?, 0)"),
-                 {recepción, l.producto, l.sacos, Kilos(l.gramos), l.fila});
+        ítems.push_back({l.producto, l.sacos, l.gramos});
+        posiciones.push_back(l.fila);
         ++g.ítems;
         g.sacos += l.sacos;
     }
-    if (g.ítems == 0) throw ErrorBD(QStringLiteral("No hay items que guardar."));
     // A single item names the reception's product; several leave it at 0.
     if (g.ítems == 1) {
         g.producto = líneas.front().producto;
         g.filaÚnica = líneas.front().fila;
     }
-    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Unidades = ?, Producto = ? WHERE \"Código\" = ?"),
-             {g.sacos, g.producto, recepción});
+    // The reception as the register read it, compared whole before the items are replaced.
+    TablaRecepciones::ReemplazoÍtems(db, kEsquemaMódulo, leída, ítems, posiciones, g.sacos, g.producto);
     t.Confirmar();
     return g;
 }

@@ -3,6 +3,7 @@
 // modes, and the production register's list and deletion, without widgets.
 // Each change runs in one transaction and either all of it is stored or
 // nothing; a failure throws ErrorBD after the rollback.
+#include "tables/TablaRecepciones.h"
 #include "orders/Pedidos.h"
 
 #include <QDate>
@@ -22,13 +23,18 @@ struct DetalleGuardado {
     qint64 producto = 0;      // the reception's Producto: the single item's product, else 0
     int filaÚnica = 0;        // grid row of the single item (0 when not exactly one)
 };
-// Replaces the reception's items by the grid rows that hold a product code
-// (Posición = the row number, from 1) and sets the reception's Unidades and
-// Producto. Fails when no row holds a product, when sacks are not above 0 or
-// kilograms not a weight the scale gives (above 0, at most seven whole
-// digits and three decimals), when a product no longer exists, and when the
-// reception is gone, annulled or already weighed in.
-DetalleGuardado ReemplazoDetalleRecepción(qint64 recepción, const QVector<FilaPedido>& filas);
+// The reception and its items as the register shows them to the editor;
+// fails when the reception is gone.
+TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción);
+// Replaces the items of the reception `leída` (as the register read it) by
+// the grid rows that hold a product code (Posición = the row number, from 1)
+// and sets the reception's Unidades and Producto. Fails when no row holds a
+// product, when sacks are not above 0 or kilograms not a weight the scale
+// gives (above 0, at most seven whole digits and three decimals), when a
+// product no longer exists, and when the stored reception is no longer the
+// one read (gone, annulled, weighed in, its items or supplier changed):
+// the refusal names the reception and what changed, and nothing is written.
+DetalleGuardado ReemplazoDetalleRecepción(const TablaRecepciones::Recepción& leída, const QVector<FilaPedido>& filas);
 
 // ---- Production.
 struct DatosProducción {

@@ -16,6 +16,8 @@
 #include "platform/SelectorFecha.h"
 #include "receptions/BotonNuevo.h"
 #include "receptions/BusquedaRecepcion.h"
+#include "receptions/GuardadosEditor.h"
+#include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
 #include "receptions/SalidaSacos.h"
 #include "weighing/Pesaje.h"
@@ -435,17 +437,18 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
     for (int c : {ColRecep::NombreProveedor, ColRecep::NombreChofer, ColRecep::Placas})
         if (Grid1->TextMatrix(fila, c).isEmpty()) return;
     const qint64 recepción = Clave(fila);
-    const bool editable = Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty();
-
+    // The reception as stored now decides between the editor and the viewer,
+    // and is what the editor's save compares with.
+    TablaRecepciones::Recepción leída;
     QVector<ÍtemRecepción> ítems;
-    if (!Grid1->TextMatrix(fila, ColRecep::NombreProducto).isEmpty()) {
-        try {
-            ítems = LeoÍtemsRecepción(recepción);
-        } catch (const ErrorBD& e) {
-            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-            return;
-        }
+    try {
+        leída = LeoRecepciónSacos(recepción);
+        ítems = LeoÍtemsRecepción(recepción);
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
     }
+    const bool editable = leída.SacosEditables();
     auto llenoGrilla = [&](Grilla* g, const QPixmap& marca) {
         qint64 sacos = 0;
         double kilos = 0;
@@ -489,6 +492,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         ed.CódigoÚltimoItem = 0;
         ed.Funcion = 2;
         ed.Recepción = static_cast<std::int32_t>(recepción);
+        AsocioRecepciónLeída(ed, leída);
         llenoGrilla(ed.Grid1, ed.ImageList1(1));
         ed.HagoSuma();
         ed.Grid1->SetCol(0);

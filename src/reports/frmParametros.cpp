@@ -4,9 +4,12 @@
 #include "core/DisenoVentanas.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
+#include "tables/TablaVentas.h"
 #include "core/frmDataGrid.h"
+#include "invoicing/ListaFacturas.h"
 #include "platform/ControlDatos.h"
 #include "platform/GrillaDatos.h"
+#include "platform/ModeloConsulta.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
@@ -242,6 +245,43 @@ void frmParámetros::Aceptar_Click() {
     if (fin == FinCorrida::Grilla) MuestroFacturas();
 }
 
+namespace {
+
+// The name column of an annulled invoice in the grid.
+const QString kMarcaAnulada = QStringLiteral(" *** Anulada *** ");
+
+// The invoice grid's row (Código, Fecha, Factura, Control, NombreCliente) as
+// the typed row of its invoice, and the clerk's corrections of it.
+bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant>& cambios) {
+    enum { kCódigo, kFecha, kFactura, kControl, kNombre };
+    TablaVentas::FilaControl leída;
+    leída.código = fila.value(kCódigo).toLongLong();
+    leída.fecha = DíaDeTexto(fila.value(kFecha).toString());
+    leída.factura = fila.value(kFactura).toLongLong();
+    leída.control = fila.value(kControl).toLongLong();
+    leída.anulada = fila.value(kNombre).toString() == kMarcaAnulada;
+    TablaVentas::FilaControl nueva = leída;
+    for (auto it = cambios.cbegin(); it != cambios.cend(); ++it) {
+        switch (it.key()) {
+        case kFecha:
+            nueva.fecha = DíaDeTexto(it.value().toString());
+            if (!nueva.fecha.isValid())
+                throw ErrorDatos(kErrConversión, QStringLiteral("La fecha \"%1\" no es válida. Por favor verifique.").arg(it.value().toString()));
+            break;
+        case kFactura: nueva.factura = it.value().toLongLong(); break;
+        case kControl: nueva.control = it.value().toLongLong(); break;
+        default: break;
+        }
+    }
+    try {
+        return CorrijoControl(leída, nueva, [](const QString& p) { return Pregunta(p); });
+    } catch (const ErrorBD& e) {
+        throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
+    }
+}
+
+}  // namespace
+
 void frmParámetros::MuestroFacturas() {
     const ConsultaFacturas c = FacturasDelPeríodo(Opción(), Desde->Value(), Hasta->Value());
     Data2->SetRecordSource(c.sql, c.valores);
@@ -252,6 +292,10 @@ void frmParámetros::MuestroFacturas() {
     visor.setWindowTitle(QStringLiteral(" Consulta: ") + c.título);
     visor.PermitirAgregar(false);
     visor.PermitirEliminar(false);
+    // A corrected row goes through the invoices' rules with the row as the grid read it.
+    visor.Data1->FijarGuardado([](const QVector<QVariant>& leída, const QMap<int, QVariant>& cambios) {
+        return CorrijoFilaFacturas(leída, cambios);
+    });
     MostrarModal(visor);
 }
 

@@ -36,3 +36,25 @@ void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
 }
 
 }  // namespace TablaConfiguracion
+
+namespace TablaConfiguracion {
+
+namespace {
+
+QString CampoControl(bool local) {
+    return local ? QStringLiteral("NúmeroLocalFacturaControl") : QStringLiteral("NúmeroGeneralFacturaControl");
+}
+
+}  // namespace
+
+std::optional<qint64> LeoControl(QSqlDatabase db, bool local) {
+    const auto fila = Fila(db, QStringLiteral("SELECT %1 FROM main.Configuración LIMIT 1").arg(CampoControl(local)));
+    if (!fila) return std::nullopt;
+    return fila->value(0).toLongLong();
+}
+
+void ElevoControl(QSqlDatabase db, bool local, qint64 número) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET %1 = ? WHERE ifnull(%1, 0) < ?").arg(CampoControl(local)), {número, número});
+}
+
+}  // namespace TablaConfiguracion

@@ -37,3 +37,14 @@ void AvanzoControlGeneral(QSqlDatabase db);
 void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
 
 }  // namespace TablaConfiguracion
+
+namespace TablaConfiguracion {
+
+// The last control number of the general series or of the local one
+// (NúmeroGeneralFacturaControl, NúmeroLocalFacturaControl); nothing when
+// the settings row is missing.
+std::optional<qint64> LeoControl(QSqlDatabase db, bool local);
+// Raises that counter to `número` when it is below it; never lowers it.
+void ElevoControl(QSqlDatabase db, bool local, qint64 número);
+
+}  // namespace TablaConfiguracion

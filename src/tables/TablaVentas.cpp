@@ -64,3 +64,57 @@ Numeracion::Serie Serie(bool local, bool control) {
 }
 
 }  // namespace TablaVentas
+
+namespace TablaVentas {
+
+namespace {
+
+// Adds the text of a change when the two values differ.
+template <typename T>
+void Comparo(QStringList& cambios, const T& antes, const T& ahora, const QString& qué) {
+    if (!(antes == ahora)) cambios << qué;
+}
+
+}  // namespace
+
+std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT ModeloFactura, Fecha, Factura, Control, Cliente, Anulada, Local FROM main.Ventas "
+                                           "WHERE Código = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    FilaControl r;
+    r.código = código;
+    r.modelo = f->value(0).toLongLong();
+    r.fecha = DíaDeTexto(f->value(1).toString());
+    r.factura = f->value(2).toLongLong();
+    r.control = f->value(3).toLongLong();
+    r.cliente = f->value(4).toLongLong();
+    r.anulada = Sí(f->value(5));
+    r.local = Sí(f->value(6));
+    return r;
+}
+
+QStringList CambiosControl(const FilaControl& leída, const FilaControl& ahora) {
+    QStringList c;
+    Comparo(c, leída.anulada, ahora.anulada, ahora.anulada ? QStringLiteral("fue anulada") : QStringLiteral("fue reactivada"));
+    Comparo(c, leída.control, ahora.control, QStringLiteral("su número de control es ahora %1").arg(ahora.control));
+    Comparo(c, leída.factura, ahora.factura, QStringLiteral("su número es ahora %1").arg(ahora.factura));
+    Comparo(c, leída.fecha, ahora.fecha, QStringLiteral("su fecha es ahora %1").arg(ahora.fecha.toString(QStringLiteral("dd/MM/yyyy"))));
+    if (leída.cliente >= 0) Comparo(c, leída.cliente, ahora.cliente, QStringLiteral("cambió su cliente"));
+    return c;
+}
+
+void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& f) {
+    if (f.fecha != ahora.fecha)
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Fecha = ? WHERE Código = ?"), {TextoDía(f.fecha), f.código});
+    if (f.factura != ahora.factura)
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ? WHERE Código = ?"), {f.factura, f.código});
+    if (f.control == ahora.control) return;
+    // A row without a document key changes alone, never every row that lacks one.
+    if (f.modelo > 0)
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Control = ? WHERE ModeloFactura = ?"), {f.control, f.modelo});
+    else
+        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Control = ? WHERE Código = ?"), {f.control, f.código});
+}
+
+}  // namespace TablaVentas

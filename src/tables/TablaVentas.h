@@ -47,3 +47,31 @@ void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día);
 Numeracion::Serie Serie(bool local, bool control);
 
 }  // namespace TablaVentas
+
+// ---- A document's number, control number and date, as the control-number
+// windows show them and write them back.
+#include <QStringList>
+
+namespace TablaVentas {
+
+struct FilaControl {
+    qint64 código = 0;
+    qint64 modelo = 0;   // ModeloFactura (0 when NULL)
+    QDate fecha;
+    qint64 factura = 0;
+    qint64 control = 0;
+    qint64 cliente = -1;  // -1: the window did not show it
+    bool anulada = false;
+    bool local = false;
+};
+// Nothing when there is no such row.
+std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código);
+// What differs between the row as a window read it and as it is now, in
+// Spanish ("su número de control es ahora 905"); empty when nothing does.
+QStringList CambiosControl(const FilaControl& leída, const FilaControl& ahora);
+// Writes what `nueva` changes of the row as stored now (`ahora`): its date
+// and number on the row, its control number on every row of its document
+// (the row alone when it has no document key).
+void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& nueva);
+
+}  // namespace TablaVentas

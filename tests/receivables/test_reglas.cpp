@@ -481,6 +481,8 @@ private slots:
         fila(0, f1, "F", "1.160,00", "0,00", "1.160,00");
         fila(1, n, "D", "116,00", "116,00", "0,00");
         fila(2, f2, "F", "1.160,00", "1.000,00", "160,00");
+        // The payment lines take the stored description, cut to their field.
+        Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {QString(300, QLatin1Char('x')), previo});
         const DatosAsignación d{c, previo, D(1884), QString(300, QLatin1Char('x')), D(3000)};
         const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 3, kHoy);
 
@@ -560,7 +562,8 @@ private slots:
         filas[0].celdas[ColAsig::Monto] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Aporte] = QStringLiteral("1.160,00");
         filas[0].celdas[ColAsig::Saldo] = QStringLiteral("0,00");
-        const DatosAsignación d{c, previo, D(840), QString(), D(2000)};
+        const QString descripción = Valor(P(), QStringLiteral("SELECT Descripción FROM AbonoPrevioVenta WHERE Código = ?"), {previo}).toString();
+        const DatosAsignación d{c, previo, D(840), descripción, D(2000)};
         const qint64 principal = AsignoAbonoPrevio(d, ConValores(filas), 1, kHoy);
         QVERIFY(principal > 0);
         try {
@@ -629,7 +632,9 @@ private slots:
         };
         const QStringList antes = foto();
         try {
-            AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), QString(), Dinero::EnCentavos(l.Monto(fila, ColCxC::Haber))}, p.filas,
+            AsignoAbonoPrevio({c, previo, Dinero::EnCentavos(p.resta), l.TextMatrix(fila, ColCxC::Descripción),
+                               Dinero::EnCentavos(l.Monto(fila, ColCxC::Haber))},
+                              p.filas,
                               1, kHoy);
             QFAIL("the assignment from a stale ledger was booked");
         } catch (const CuentaCambiada& e) {

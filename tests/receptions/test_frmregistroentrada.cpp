@@ -674,6 +674,7 @@ private slots:
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                      "VALUES (?, 9999, 2, 80)"),
                  {rec});
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-01 10:00:00' WHERE Código = ?"), {rec});
         r.w.Grid1->SetTextMatrix(1, ColRecep::Llegada, QStringLiteral("10:00"));
         QStringList filas;
         g.visor = [&](frmMostrarItems& v) {

@@ -71,7 +71,7 @@ private slots:
         const int r = AgregarRecepción({.tipo = 3});
         const int a = AgregarProducto({.tamañoLote = 40});
         const int b = AgregarProducto({.tamañoLote = 25});
-        DetalleGuardado g = ReemplazoDetalleRecepción(r, {Línea(a, 10, 400'000), Línea(b, 4, 100'500), kVacía});
+        DetalleGuardado g = ReemplazoDetalleRecepción(LeoRecepciónSacos(r), {Línea(a, 10, 400'000), Línea(b, 4, 100'500), kVacía});
         QCOMPARE(g.ítems, 2);
         QCOMPARE(g.sacos, 14);
         QCOMPARE(g.producto, 0);
@@ -90,7 +90,7 @@ private slots:
         QCOMPARE(Rec(r).value(QStringLiteral("Producto")).toInt(), 0);
 
         // A row without a product (removed, or the entry row) takes no position of another.
-        g = ReemplazoDetalleRecepción(r, {kVacía, Línea(b, 6, 150'000)});
+        g = ReemplazoDetalleRecepción(LeoRecepciónSacos(r), {kVacía, Línea(b, 6, 150'000)});
         QCOMPARE(g.ítems, 1);
         QCOMPARE(g.producto, b);
         QCOMPARE(g.filaÚnica, 2);
@@ -126,7 +126,7 @@ private slots:
         QFETCH(QString, razón);
         const int r = AgregarRecepción({.tipo = 3});
         const int a = AgregarProducto({.tamañoLote = 40});
-        ReemplazoDetalleRecepción(r, {Línea(a, 3, 120'000)});
+        ReemplazoDetalleRecepción(LeoRecepciónSacos(r), {Línea(a, 3, 120'000)});
         const int b = AgregarProducto({.tamañoLote = 40});
         if (inyectada)
             InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("RecepcionesDetalle"), QStringLiteral("INSERT"),
@@ -134,7 +134,7 @@ private slots:
         QVector<FilaPedido> filas{Línea(a, 1, 40'000), Línea(b, sacos, gramos)};
         if (sinProducto) filas = {kVacía};
         try {
-            ReemplazoDetalleRecepción(r, filas);
+            ReemplazoDetalleRecepción(LeoRecepciónSacos(r), filas);
             QFAIL("guardado");
         } catch (const ErrorBD& e) {
             QVERIFY2(e.Descripción().contains(razón), qPrintable(e.Descripción()));
@@ -149,9 +149,9 @@ private slots:
     // Once weighed in (or annulled) the items are no longer replaced.
     void detalleRecepcionPesada() {
         const int r = AgregarRecepción({.tipo = 3, .pesoInicial = 20000});
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(r, {Línea(AgregarProducto(), 1, 40'000)}));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(LeoRecepciónSacos(r), {Línea(AgregarProducto(), 1, 40'000)}));
         const int anulada = AgregarRecepción({.tipo = 3, .anulado = true});
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(anulada, {Línea(AgregarProducto(), 1, 40'000)}));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, ReemplazoDetalleRecepción(LeoRecepciónSacos(anulada), {Línea(AgregarProducto(), 1, 40'000)}));
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
     }
 
@@ -297,7 +297,7 @@ private slots:
             if (producción)
                 EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = filas});
             else
-                ReemplazoDetalleRecepción(r, filas);
+                ReemplazoDetalleRecepción(LeoRecepciónSacos(r), filas);
             QFAIL("written");
         } catch (const ErrorBD& e) {
             QVERIFY2(e.Descripción().contains(razón), qPrintable(e.Descripción()));

@@ -1,0 +1,72 @@
+#include "tables/TablaConfiguracionModulo.h"
+
+#include "platform/BaseDatos.h"
+#include "core/Procedimientos.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace TablaConfiguracionModulo {
+
+namespace {
+
+// A stored value as the row keeps it: whole numbers as qint64, the rest as text.
+QVariant Típico(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) return v.toLongLong();
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (d == static_cast<double>(static_cast<qint64>(d))) return static_cast<qint64>(d);
+    }
+    return v.toString();
+}
+
+QString Texto(const QVariant& v) { return v.isValid() ? v.toString() : QStringLiteral("vacío"); }
+
+}  // namespace
+
+const std::array<QString, 10>& Campos() {
+    static const std::array<QString, 10> campos = {
+        QStringLiteral("NúmeroPedido"), QStringLiteral("NúmeroTicketRomana"), QStringLiteral("NúmeroControlPesado"),
+        QStringLiteral("Puerto"),       QStringLiteral("Metodo"),             QStringLiteral("Baudios"),
+        QStringLiteral("BitDatos"),     QStringLiteral("BitParada"),          QStringLiteral("Paridad"),
+        QStringLiteral("NúmeroRecepción"),
+    };
+    return campos;
+}
+
+std::optional<Ajustes> Leo(QSqlDatabase db) {
+    const auto fila = Fila(db, QStringLiteral("SELECT * FROM ConfiguraciónMódulo ORDER BY rowid LIMIT 1"));
+    if (!fila) return std::nullopt;
+    Ajustes a;
+    for (int i = 0; i < 10; ++i) {
+        const int k = fila->indexOf(Campos()[i]);
+        if (k >= 0) a.valores[i] = Típico(fila->value(k));
+    }
+    return a;
+}
+
+bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres) {
+    const QVariant fila = Valor(db, QStringLiteral("SELECT rowid FROM ConfiguraciónMódulo ORDER BY rowid LIMIT 1"));
+    if (!fila.isValid() || fila.isNull()) return false;
+    if (nuevos.isEmpty()) return true;
+    const auto ahora = Leo(db);
+    QStringList cambios;
+    for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it)
+        if (ahora->valores[it.key()] != leídos.valores[it.key()])
+            cambios << QStringLiteral("\"%1\" es ahora %2").arg(nombres[it.key()], Texto(ahora->valores[it.key()]));
+    if (!cambios.isEmpty())
+        throw ErrorBD(QStringLiteral("La configuración del módulo fue modificada desde otra estación: ") + cambios.join(QStringLiteral(", ")) +
+                      QStringLiteral(". No se guardaron los cambios; la ventana muestra los valores actuales de los demás campos."));
+    QStringList asignaciones;
+    QVariantList valores;
+    for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it) {
+        asignaciones << Nombre(Campos()[it.key()]) + QStringLiteral(" = ?");
+        valores << it.value();
+    }
+    valores << fila;
+    Ejecutar(db, QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 WHERE rowid = ?").arg(asignaciones.join(QStringLiteral(", "))), valores);
+    return true;
+}
+
+}  // namespace TablaConfiguracionModulo

@@ -1,0 +1,34 @@
+#pragma once
+// The module file's settings row (`ConfiguraciónMódulo`): the ten fields the
+// settings window shows, read as a typed row, and their compare-and-set
+// write. Each runs on the caller's connection to the module file, inside
+// the caller's transaction.
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <optional>
+
+namespace TablaConfiguracionModulo {
+
+// The fields, by the window's box number T(0)..T(9).
+const std::array<QString, 10>& Campos();
+
+// The stored values: a whole number as qint64, any other value as its text,
+// NULL (or a field the row lacks) as an invalid QVariant.
+struct Ajustes {
+    std::array<QVariant, 10> valores;
+};
+// The first row; nothing when the table has none.
+std::optional<Ajustes> Leo(QSqlDatabase db);
+
+// Writes `nuevos` (box number -> value) on the first row when each of those
+// fields still holds what `leídos` holds; the other fields are neither
+// written nor compared, so what another station wrote there stays. Returns
+// false (nothing written) when the table has no row. When a field to write
+// changed since it was read, writes nothing and throws ErrorBD naming the
+// fields (by `nombres`, the window's labels) and their values now.
+bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres);
+
+}  // namespace TablaConfiguracionModulo

@@ -1,0 +1,121 @@
+#include "tables/TablaMaestros.h"
+
+#include "core/Procedimientos.h"
+
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace TablaMaestros {
+
+namespace {
+
+const QVector<Maestro>& Maestros() {
+    static const QVector<Maestro> m{
+        {BD::Principal, QStringLiteral("Clientes"), QStringLiteral("El cliente"), QStringLiteral("Nombre")},
+        {BD::Principal, QStringLiteral("Proveedores"), QStringLiteral("El proveedor"), QStringLiteral("Nombre")},
+        {BD::Principal, QStringLiteral("Vendedor"), QStringLiteral("El vendedor"), QStringLiteral("Nombre")},
+        {BD::Principal, QStringLiteral("Formas_Pago"), QStringLiteral("La forma de pago"), QStringLiteral("Nombre")},
+        {BD::Módulo, QStringLiteral("Choferes"), QStringLiteral("El chofer"), QStringLiteral("Nombre")},
+        {BD::Módulo, QStringLiteral("Operador"), QStringLiteral("El operador"), QStringLiteral("Nombre")},
+        {BD::Módulo, QStringLiteral("Vehículos"), QStringLiteral("El vehículo"), QStringLiteral("Placas")},
+        {BD::Módulo, QStringLiteral("Lugares"), QStringLiteral("El lugar"), QStringLiteral("Nombre")},
+        {BD::Módulo, QStringLiteral("Máquinas"), QStringLiteral("La máquina"), QStringLiteral("Nombre")},
+    };
+    return m;
+}
+
+QString Tabla(const Maestro& m) { return Nombre(Esquema(m)) + QLatin1Char('.') + Nombre(m.tabla); }
+
+// The fields given, each a column of the table (names never come from anywhere else).
+QStringList CamposDe(QSqlDatabase db, const Maestro& m, const QVariantMap& valores) {
+    const QStringList columnas = Columnas(db, m.tabla, Esquema(m));
+    QStringList r;
+    for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
+        const int i = columnas.indexOf(it.key(), 0);
+        if (i < 0) throw ErrorBD(QStringLiteral("El campo \"%1\" no pertenece a la tabla %2.").arg(it.key(), m.tabla));
+        r << columnas[i];
+    }
+    return r;
+}
+
+// Whether a stored value is still the one read: equal values, or both empty.
+bool Igual(const QVariant& antes, const QVariant& ahora) {
+    const bool nuloAntes = !antes.isValid() || antes.isNull(), nuloAhora = !ahora.isValid() || ahora.isNull();
+    if (nuloAntes || nuloAhora) return nuloAntes == nuloAhora;
+    return antes == ahora || antes.toString() == ahora.toString();
+}
+
+// The row as stored now, compared with the fields read: a refusal naming
+// the row and what changed, or the row gone.
+void Comparo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) {
+    const auto f = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
+    const QString registro = QStringLiteral("%1 %2").arg(m.nombre).arg(código) +
+                             (leída.value(m.campoNombre).toString().isEmpty() ? QString()
+                                                                               : QStringLiteral(" (%1)").arg(leída.value(m.campoNombre).toString()));
+    if (!f) throw ErrorBD(registro + QStringLiteral(" fue eliminado desde otra estación. No se guardaron los cambios."));
+    QStringList cambiados;
+    for (auto it = leída.cbegin(); it != leída.cend(); ++it) {
+        const int i = f->indexOf(it.key());
+        if (i >= 0 && !Igual(it.value(), f->value(i))) cambiados << it.key();
+    }
+    if (!cambiados.isEmpty())
+        throw ErrorBD(registro + QStringLiteral(" fue modificado desde otra estación: cambió ") + cambiados.join(QStringLiteral(", ")) +
+                      QStringLiteral(". No se guardaron los cambios. Por favor actualice y vuelva a intentarlo."));
+}
+
+}  // namespace
+
+std::optional<Maestro> Buscar(const QString& tabla) {
+    for (const Maestro& m : Maestros())
+        if (m.tabla == tabla) return m;
+    return std::nullopt;
+}
+
+QString Esquema(const Maestro& m) { return m.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo; }
+
+qint64 Alta(const Maestro& m, const QVariantMap& valores) {
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    const QStringList campos = CamposDe(db, m, valores);
+    QStringList nombres, marcas;
+    for (const QString& c : campos) {
+        nombres << Nombre(c);
+        marcas << QStringLiteral("?");
+    }
+    const qint64 código =
+        campos.isEmpty()
+            ? Insertar(db, QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(Tabla(m)))
+            : Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(m), nombres.join(u", "), marcas.join(u", ")),
+                       valores.values());
+    t.Confirmar();
+    return código;
+}
+
+void Cambio(const Maestro& m, qint64 código, const QVariantMap& leída, const QVariantMap& cambios) {
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    Comparo(db, m, código, leída);
+    const QStringList campos = CamposDe(db, m, cambios);
+    if (!campos.isEmpty()) {
+        QStringList asignaciones;
+        for (const QString& c : campos) asignaciones << Nombre(c) + QStringLiteral(" = ?");
+        QVariantList valores = cambios.values();
+        valores << código;
+        Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 WHERE \"Código\" = ?").arg(Tabla(m), asignaciones.join(u", ")), valores);
+    }
+    t.Confirmar();
+}
+
+void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const UsoMaestro& uso) {
+    QSqlDatabase db = ConexiónConjunta();
+    Transacción t(db);
+    Comparo(db, m, código, leída);
+    if (uso) {
+        const QString usado = uso(db, código);
+        if (!usado.isEmpty()) throw ErrorBD(usado);
+    }
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
+    t.Confirmar();
+}
+
+}  // namespace TablaMaestros

@@ -1,0 +1,44 @@
+#pragma once
+// The master tables the master-data windows edit (clients, suppliers,
+// sellers, payment forms, drivers, operators, vehicles, places, machines):
+// their inserts, and their compare-and-set changes and deletions. Each runs
+// in one transaction on the joint connection (main file with the module file
+// attached), so a deletion's check for records that use the master runs in
+// the deletion's own transaction, over both files.
+#include "platform/BaseDatos.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+namespace TablaMaestros {
+
+struct Maestro {
+    BD archivo = BD::Principal;
+    QString tabla;
+    QString nombre;  // how a refusal names one of its rows: "El chofer"
+    QString campoNombre;  // the field that names a row ("Nombre", "Placas")
+};
+// The master table of that name; nothing for any other table.
+std::optional<Maestro> Buscar(const QString& tabla);
+// The schema of the master's file on the joint connection.
+QString Esquema(const Maestro& m);
+
+// A new row with the fields given; returns its Código.
+qint64 Alta(const Maestro& m, const QVariantMap& valores);
+
+// Writes `cambios` on the row `código` when every field of `leída` (the
+// fields the window showed, as it read them, and those it writes) still
+// holds what was read; otherwise writes nothing and throws ErrorBD naming
+// the row and the fields that changed. A row gone is refused too.
+void Cambio(const Maestro& m, qint64 código, const QVariantMap& leída, const QVariantMap& cambios);
+
+// Deletes the row `código` under the same comparison, when `uso` (run in
+// the deletion's transaction, on the joint connection) finds no record that
+// names it; its refusal is thrown as ErrorBD and nothing is deleted.
+using UsoMaestro = std::function<QString(QSqlDatabase db, qint64 código)>;
+void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const UsoMaestro& uso);
+
+}  // namespace TablaMaestros
