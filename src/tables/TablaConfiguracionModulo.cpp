@@ -1,7 +1,8 @@
 #include "tables/TablaConfiguracionModulo.h"
 
 #include "platform/BaseDatos.h"
-#include "core/Procedimientos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/IdentificadorSQL.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -61,7 +62,7 @@ bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& 
     QStringList asignaciones;
     QVariantList valores;
     for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it) {
-        asignaciones << Nombre(Campos()[it.key()]) + QStringLiteral(" = ?");
+        asignaciones << IdentificadorSQL(Campos()[it.key()]) + QStringLiteral(" = ?");
         valores << it.value();
     }
     valores << fila;

@@ -1,6 +1,6 @@
 #include "tables/TablaMaestros.h"
 
-#include "core/Procedimientos.h"
+#include "platform/IdentificadorSQL.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -24,7 +24,7 @@ const QVector<Maestro>& Maestros() {
     return m;
 }
 
-QString Tabla(const Maestro& m) { return Nombre(Esquema(m)) + QLatin1Char('.') + Nombre(m.tabla); }
+QString Tabla(const Maestro& m) { return IdentificadorSQL(Esquema(m)) + QLatin1Char('.') + IdentificadorSQL(m.tabla); }
 
 // The fields given, each a column of the table (names never come from anywhere else).
 QStringList CamposDe(QSqlDatabase db, const Maestro& m, const QVariantMap& valores) {
@@ -79,7 +79,7 @@ qint64 Alta(const Maestro& m, const QVariantMap& valores) {
     const QStringList campos = CamposDe(db, m, valores);
     QStringList nombres, marcas;
     for (const QString& c : campos) {
-        nombres << Nombre(c);
+        nombres << IdentificadorSQL(c);
         marcas << QStringLiteral("?");
     }
     const qint64 código =
@@ -98,7 +98,7 @@ void Cambio(const Maestro& m, qint64 código, const QVariantMap& leída, const Q
     const QStringList campos = CamposDe(db, m, cambios);
     if (!campos.isEmpty()) {
         QStringList asignaciones;
-        for (const QString& c : campos) asignaciones << Nombre(c) + QStringLiteral(" = ?");
+        for (const QString& c : campos) asignaciones << IdentificadorSQL(c) + QStringLiteral(" = ?");
         QVariantList valores = cambios.values();
         valores << código;
         Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 WHERE \"Código\" = ?").arg(Tabla(m), asignaciones.join(u", ")), valores);

@@ -1,7 +1,8 @@
 #include "tables/TablaRecepciones.h"
 
 #include "platform/BaseDatos.h"
-#include "core/Procedimientos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 
 #include <QSqlRecord>
@@ -10,7 +11,7 @@ namespace TablaRecepciones {
 
 namespace {
 
-QString Tabla(const QString& esquema, const char* tabla) { return Nombre(esquema) + QLatin1Char('.') + QString::fromUtf8(tabla); }
+QString Tabla(const QString& esquema, const char* tabla) { return IdentificadorSQL(esquema) + QLatin1Char('.') + QString::fromUtf8(tabla); }
 
 bool Lleno(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().isEmpty(); }
 
