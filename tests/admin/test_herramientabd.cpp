@@ -587,7 +587,6 @@ private slots:
     void nombresDelPrograma() {
         CarpetaPrueba c;
         AgregarUsuario({});
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
         QStringList nombres;
         for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
             const QStringList delArchivo = NombresDelEsquema(bd);
@@ -604,6 +603,8 @@ private slots:
                               "ConfiguraciónMódulo una fila", "Configuración una fila", "ConfiguraciónLocal una fila",
                               "Consulta Ventas Edición al modificar", "Usuarios_Usuario"})
             QVERIFY2(nombres.contains(QString::fromUtf8(n)), n);
+        CerrarConexiones();
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
         const QString objetos = QStringLiteral("SELECT group_concat(type || ':' || name, '|') FROM "
                                                "(SELECT type, name FROM sqlite_master ORDER BY type, name)");
         const QString antes = Valor(Conexión(BD::Módulo), objetos).toString();
@@ -814,11 +815,12 @@ private slots:
         QTest::newRow("sintaxis") << "DELETE Lugares" << "Error de sintaxis cerca de \"Lugares\".";
         QTest::newRow("clave repetida") << "INSERT INTO Usuarios (Usuario) SELECT Usuario FROM Usuarios"
                                         << "Ya existe un registro con el mismo valor en \"Usuarios.Usuario\".";
-        // A table's name the program uses is the program's, before the engine looks for it.
+        // A table's or index's name the program uses is the program's, before the engine looks for it.
         QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)"
                                              << SentenciaNoPermitida(QStringLiteral("crear una tabla con el nombre \"Lugares\", que usa el programa"));
         QTest::newRow("índice que ya existe") << "CREATE INDEX PedidoCliente_Fecha ON Lugares (Nombre)"
-                                              << "Ya existe un objeto llamado PedidoCliente_Fecha en la base de datos.";
+                                              << SentenciaNoPermitida(QStringLiteral("crear un índice con el nombre \"PedidoCliente_Fecha\", "
+                                                                                     "que usa el programa"));
         QTest::newRow("transacción") << "COMMIT" << SentenciaNoPermitida(QStringLiteral("abrir o cerrar transacciones (COMMIT)"));
         QTest::newRow("incompleta") << "DELETE FROM" << "La instrucción está incompleta.";
         QTest::newRow("función que no existe") << "UPDATE Lugares SET Nombre = nada(1)" << "No existe la función \"nada\".";
@@ -833,6 +835,18 @@ private slots:
             QFAIL("the statement ran");
         } catch (const ErrorBD& e) {
             QCOMPARE(e.Descripción(), mensaje);
+        }
+    }
+    // The clerk's own index made twice: the engine's refusal in Spanish.
+    void indicePropioRepetido() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
+        try {
+            EjecutoSentencia(Módulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
+            QFAIL("the statement ran");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("Ya existe un objeto llamado Lugares_Propio en la base de datos."));
         }
     }
     void mensajesDelMotorSinTraduccion() {
