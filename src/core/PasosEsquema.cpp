@@ -325,7 +325,9 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
             for (const QString& aviso : hecho.ocupados)
                 r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, aviso);
         } catch (const ErrorBD& e) {
-            r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, e.Descripción());
+            r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3")
+                            .arg(p->número)
+                            .arg(p->descripción, DescripciónMotor(e.Descripción(), e.Número()));
             // A file that cannot be written (locked, read-only, full) fails
             // every later step the same way: it is named once.
             if (EsFallaDeArchivo(e)) break;

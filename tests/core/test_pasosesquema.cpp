@@ -409,6 +409,17 @@ private slots:
         QCOMPARE(r.puestosAlDía.size(), 1);
         QVERIFY2(r.puestosAlDía.first().endsWith(QStringLiteral("dbMorlavia.dba (pasos 17)")), qPrintable(r.puestosAlDía.first()));
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), nuevo);
+        // A unique index the rows now refuse: named in Spanish, the rest of the file as it was.
+        mod = Conexión(BD::Módulo);
+        Ejecutar(mod, QStringLiteral("DROP INDEX Usuarios_Usuario"));
+        Ejecutar(mod, QStringLiteral("INSERT INTO Usuarios (Usuario) VALUES (77), (77)"));
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 17 del esquema")) &&
+                     m.mensajes.first().contains(QStringLiteral("Ya existe un registro con el mismo valor en \"Usuarios.Usuario\"")),
+                 qPrintable(m.mensajes.first()));
+        QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(nuevo, QStringLiteral("Usuarios_Usuario")));
     }
 
     // A step whose name another object of the file has taken (a table, an
