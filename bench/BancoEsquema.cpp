@@ -63,7 +63,8 @@ Archivo LeoArchivo(BD bd, const QString& carpetaDatos) {
     a.pasosOriginales = !textoOriginal("SELECT name FROM sqlite_master WHERE type = ? AND name = ?", "table", "PasosEsquema").empty();
     SqlDesnudo& s = Desnudo(bd);
     for (const PasoEsquema& p : PasosEsquema()) {
-        if (p.archivo != bd) continue;
+        // The base layout's step finds its indexes there and only records itself.
+        if (p.archivo != bd || p.delEsquemaBase) continue;
         for (const QString& sql : SentenciasDelPaso(p)) {
             Objeto o;
             o.paso = p.número;

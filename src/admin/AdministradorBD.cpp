@@ -222,17 +222,14 @@ int Autorizador(void* datos, int acción, const char* a1, const char* a2, const 
     }
 }
 
-// The names the program uses: the tables and saved queries of its four
-// files and what each layout step makes (indexes, views, triggers, tables).
+// The names the program uses: every table, saved query, index and trigger
+// the layout of its four files has, the base schema's and each layout
+// step's, as the schema's own statements name them.
 const QSet<QString>& TablasProtegidas() {
     static const QSet<QString> r = [] {
         QSet<QString> n;
-        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
-            for (const QString& t : TablasDe(bd)) n.insert(NombreComparable(t));
-            for (const QString& c : ConsultasDe(bd)) n.insert(NombreComparable(c));
-        }
-        for (const PasoEsquema& p : PasosEsquema())
-            for (const QString& o : NombresDelPaso(p)) n.insert(NombreComparable(o));
+        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal})
+            for (const QString& o : NombresDelEsquema(bd)) n.insert(NombreComparable(o));
         return n;
     }();
     return r;
@@ -567,13 +564,16 @@ using Reloj = std::chrono::steady_clock;
 
 // The stop and the time bound of one statement of the tool's connection,
 // while it runs: the engine asks the progress handler every thousand
-// instructions whether to go on, and the busy handler whether to wait on for
-// a lock another station holds. The time bound counts from the end of the
-// waits the statement met before it began to work (when it got the lock).
+// instructions whether to go on, the program's own SQL functions ask the
+// same between their units of work (a LIKE over a long text is one
+// instruction), and the busy handler whether to wait on for a lock another
+// station holds. The time bound counts from the end of the waits the
+// statement met before it began to work (when it got the lock).
 class Vigilancia {
 public:
     Vigilancia(sqlite3* h, ControlSentencia& control, bool conLímiteTiempo)
-        : h_(h), control_(control), conLímite_(conLímiteTiempo), desde_(Reloj::now()) {
+        : h_(h), control_(control), conLímite_(conLímiteTiempo), desde_(Reloj::now()),
+          funciones_([this] { return Progreso(this) != 0; }) {
         sqlite3_busy_handler(h_, &Vigilancia::Ocupado, this);
         sqlite3_progress_handler(h_, 1000, &Vigilancia::Progreso, this);
     }
@@ -620,6 +620,7 @@ private:
     bool trabajando_ = false;
     Reloj::time_point desde_;
     Reloj::time_point esperaDesde_;
+    ParadaFunciones funciones_;
 };
 
 // Runs one statement of the program's own on the tool's connection, past its guard.

@@ -38,6 +38,14 @@ const std::vector<PasoEsquema>& PasosEsquema() {
          QStringLiteral("Documentos abiertos a una fecha (Ventas_FechaCancelación, NotaDébitoVenta_FechaCancelación, "
                         "AbonoPrevioVenta_FechaAsignación)"),
          {}, {}, {}, {}, {}},
+        {16, BD::Principal,
+         QStringLiteral("Índices y desencadenadores de las tablas que le falten al archivo (Ventas_Fecha, Ventas_ModeloFactura, "
+                        "\"Configuración una fila\"...)"),
+         {}, {}, {}, {}, {}, true},
+        {17, BD::Módulo,
+         QStringLiteral("Índices y desencadenadores de las tablas que le falten al archivo (TicketRomana_Fecha, PedidoCliente_Fecha, "
+                        "\"ConfiguraciónMódulo una fila\"...)"),
+         {}, {}, {}, {}, {}, true},
     };
     return pasos;
 }
@@ -77,11 +85,19 @@ Objeto ObjetoDe(const QString& sql) {
     return o;
 }
 
+bool ÍndiceODesencadenador(const Objeto& o) { return o.tipo == QLatin1String("index") || o.tipo == QLatin1String("trigger"); }
+
+// What a step makes: its own statements, or for the base layout's step the
+// indexes and triggers of the file's base schema.
 QVector<Objeto> ObjetosDe(const PasoEsquema& paso) {
     QVector<Objeto> r;
     for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
-        for (const SentenciaEsquema& s : *lista)
-            if (s.paso == paso.número && s.archivo == paso.archivo) r << ObjetoDe(s.sql);
+        for (const SentenciaEsquema& s : *lista) {
+            if (s.archivo != paso.archivo) continue;
+            if (!paso.delEsquemaBase && s.paso == paso.número) r << ObjetoDe(s.sql);
+            if (paso.delEsquemaBase && s.paso == 0)
+                if (const Objeto o = ObjetoDe(s.sql); ÍndiceODesencadenador(o)) r << o;
+        }
     return r;
 }
 
@@ -118,9 +134,19 @@ QString NombreOcupado(const Objeto& o, const QString& tipo, const QString& nombr
         .arg(Clase(o.tipo), o.nombre, Clase(tipo), nombre);
 }
 
+// What a step did: whether it wrote anything, and the notices of the
+// base layout's objects whose name another object holds.
+struct PasoHecho {
+    bool escribió = false;
+    QStringList ocupados;
+};
+
 // Makes what the step lacks in the file and records the step, in one
-// transaction. Throws ErrorBD.
-void HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& objetos) {
+// transaction. The base layout's step keeps what is there under its names,
+// names each object whose name another holds and makes the others; it is
+// recorded once nothing of it is missing. Throws ErrorBD.
+PasoHecho HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& objetos, bool anotado) {
+    PasoHecho hecho;
     Transacción t(db);
     if (!ExisteTabla(db, kTablaPasos)) Ejecutar(db, DefiniciónTabla(paso.archivo, kTablaPasos));
     QStringList vistas;
@@ -139,20 +165,30 @@ void HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& o
             const bool propio = actual->value(0).toString() == o.tipo &&
                                 actual->value(2).toString().compare(o.tabla, Qt::CaseInsensitive) == 0 &&
                                 (o.tipo != QLatin1String("table") || sql == o.sql);
-            if (!propio) throw ErrorBD(NombreOcupado(o, actual->value(0).toString(), actual->value(1).toString()));
-            if (sql == o.sql) continue;
+            if (!propio) {
+                const QString aviso = NombreOcupado(o, actual->value(0).toString(), actual->value(1).toString());
+                if (!paso.delEsquemaBase) throw ErrorBD(aviso);
+                hecho.ocupados << aviso;
+                continue;
+            }
+            if (sql == o.sql || paso.delEsquemaBase) continue;
             Ejecutar(db, QStringLiteral("DROP %1 %2").arg(o.tipo.toUpper(), Citado(o.nombre)));
         }
         Ejecutar(db, o.sql);
+        hecho.escribió = true;
         if (o.tipo == QLatin1String("view")) vistas << o.nombre;
     }
     // SQLite does not check a view's text when it is created.
     for (const QString& v : vistas) Preparar(db, QStringLiteral("SELECT * FROM %1").arg(Citado(v)));
-    Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
-             {paso.número, paso.descripción, TextoMomento(Ahora())});
-    // What refused the step before is no longer to be remembered.
-    Ejecutar(db, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = ?"), {-paso.número});
+    if (hecho.ocupados.isEmpty() && (hecho.escribió || !anotado)) {
+        Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
+                 {paso.número, paso.descripción, TextoMomento(Ahora())});
+        // What refused the step before is no longer to be remembered.
+        Ejecutar(db, QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = ?"), {-paso.número});
+        hecho.escribió = true;
+    }
     t.Confirmar();
+    return hecho;
 }
 
 // The clashing numbers as one text: the first twenty and how many more.
@@ -239,6 +275,16 @@ QStringList NombresDelPaso(const PasoEsquema& paso) {
     return r;
 }
 
+QStringList NombresDelEsquema(BD bd) {
+    QStringList r;
+    for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
+        for (const SentenciaEsquema& s : *lista)
+            if (s.archivo == bd) r << ObjetoDe(s.sql).nombre;
+    r.removeAll(QString());
+    r.removeDuplicates();
+    return r;
+}
+
 ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
     ResultadoPasos r;
     std::vector<const PasoEsquema*> pasos;
@@ -259,9 +305,12 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
 
     for (const PasoEsquema* p : pasos) {
         const QVector<Objeto> objetos = ObjetosDe(*p);
-        bool pendiente = !hechos.contains(p->número);
+        const bool anotado = hechos.contains(p->número);
+        bool pendiente = !anotado;
+        // The base layout's objects are looked for by name; the steps' by their text too.
         for (const Objeto& o : objetos)
-            if (existentes.value(Clave(o.tipo, o.nombre)) != o.sql) pendiente = true;
+            if (p->delEsquemaBase ? !existentes.contains(Clave(o.tipo, o.nombre)) : existentes.value(Clave(o.tipo, o.nombre)) != o.sql)
+                pendiente = true;
         if (!pendiente) continue;
         try {
             if (!p->consultaRepetidos.isEmpty()) {
@@ -271,10 +320,14 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
                     continue;
                 }
             }
-            HagoPaso(db, *p, objetos);
-            r.hechos << p->número;
+            const PasoHecho hecho = HagoPaso(db, *p, objetos, anotado);
+            if (hecho.escribió) r.hechos << p->número;
+            for (const QString& aviso : hecho.ocupados)
+                r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, aviso);
         } catch (const ErrorBD& e) {
-            r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, e.Descripción());
+            r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3")
+                            .arg(p->número)
+                            .arg(p->descripción, DescripciónMotor(e.Descripción(), e.Número()));
             // A file that cannot be written (locked, read-only, full) fails
             // every later step the same way: it is named once.
             if (EsFallaDeArchivo(e)) break;

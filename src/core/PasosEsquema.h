@@ -1,11 +1,13 @@
 #pragma once
 // Layout steps: what the layout of the main and the module file gained after
-// revision 8 (indexes, saved queries), as numbered steps. Opening the files
-// runs the steps a file lacks, each in its own transaction, and records each
-// step done in the file's table `PasosEsquema`; a new file is the base schema
-// plus every step, made by the same code. A step is idempotent: it makes
-// only what is missing or differs, so a run cut short at any point is taken
-// up again at the next opening. The revision gate (below 8) is not a step.
+// revision 8 (indexes, saved queries), as numbered steps, and a last step
+// per file that makes again an index or trigger of the base layout found
+// missing. Opening the files runs the steps a file lacks, each in its own
+// transaction, and records each step done in the file's table
+// `PasosEsquema`; a new file is the base schema plus every step, made by
+// the same code. A step is idempotent: it makes only what is missing or
+// differs, so a run cut short at any point is taken up again at the next
+// opening. The revision gate (below 8) is not a step.
 #include "platform/BaseDatos.h"
 
 #include <QString>
@@ -32,6 +34,12 @@ struct PasoEsquema {
     QString consultaÚltimaClave;
     QString consultaSigueRepetido;
     QString consultaRepetidosNuevos;
+    // The step of the base layout's indexes and triggers of its file: it
+    // makes again the ones found missing (a copy another tool left without
+    // one), keeps one that is there under its name even when its text
+    // differs, and names each whose name another object of the file holds,
+    // still making the others.
+    bool delEsquemaBase = false;
 };
 
 // The steps in their order; the first is 9.
@@ -40,6 +48,10 @@ const std::vector<PasoEsquema>& PasosEsquema();
 QStringList SentenciasDelPaso(const PasoEsquema& paso);
 // The names of what a step makes, in the same order.
 QStringList NombresDelPaso(const PasoEsquema& paso);
+// The names of every table, view, index and trigger the layout of a file
+// has (its base schema at any revision and every step), read from the
+// statements that make them.
+QStringList NombresDelEsquema(BD bd);
 
 struct ResultadoPasos {
     QVector<int> hechos;  // steps made now, in order

@@ -106,6 +106,8 @@ const TextoDelMotor kTextosMotor[] = {
     {"unable to open database file", "No se pudo abrir la base de datos."},
     {"interrupted", "La operación fue interrumpida."},
     {"string or blob too big", "El texto o dato es demasiado grande."},
+    {"LIKE or GLOB pattern too complex", "El patrón de LIKE o GLOB es demasiado largo."},
+    {"ESCAPE expression must be a single character", "El carácter de ESCAPE debe ser uno solo."},
     {"integer overflow", "El número es demasiado grande."},
     {"parser stack overflow|Expression tree is too large", "La instrucción es demasiado compleja."},
     {"too many (?:columns|terms|SQL variables)", "La instrucción es demasiado grande."},
@@ -419,65 +421,103 @@ struct TextoUnidades {
     QChar operator[](int i) const { return d[i]; }
 };
 
-// LIKE over folded texts: "%" any run, "_" one character, escape makes the next literal.
-template <class Texto>
-bool Coincide(const QString& patrón, int ip, const Texto& texto, int it, QChar escape, bool conEscape) {
-    while (ip < patrón.size()) {
-        QChar p = patrón[ip];
-        if (conEscape && p == escape) {
-            if (ip + 1 >= patrón.size()) return false;
-            if (it >= texto.size() || texto[it] != patrón[ip + 1]) return false;
-            ip += 2;
-            ++it;
-            continue;
-        }
-        if (p == QLatin1Char('%')) {
-            while (ip < patrón.size() && patrón[ip] == QLatin1Char('%')) ++ip;
-            if (ip == patrón.size()) return true;
-            // A literal next in the pattern can only start where the text has it.
-            QChar sigue;
-            bool literal = false;
-            if (conEscape && patrón[ip] == escape) {
-                literal = ip + 1 < patrón.size();
-                if (literal) sigue = patrón[ip + 1];
-            } else if (patrón[ip] != QLatin1Char('_')) {
-                literal = true;
-                sigue = patrón[ip];
+// A LIKE pattern read once: each element a code unit of the folded
+// pattern to find as it is, or a wildcard. Literal runs are folded as the
+// searched text is; a character after the escape is a literal whatever it
+// is; a run of "%" is one.
+constexpr int kUno = -1;     // "_": any one character
+constexpr int kVarios = -2;  // "%": any run, the empty one too
+
+struct PatrónLike {
+    QChar escape;
+    bool conEscape = false;
+    bool válido = true;  // false: the pattern ends with its escape, which SQLite matches with nothing
+    std::vector<int> elementos;
+};
+
+PatrónLike LeoPatrón(const QString& patrón, QChar escape, bool conEscape) {
+    PatrónLike r;
+    r.escape = escape;
+    r.conEscape = conEscape;
+    QString literal;
+    auto vuelca = [&] {
+        for (QChar c : SinAcentos(literal.toCaseFolded())) r.elementos.push_back(c.unicode());
+        literal.clear();
+    };
+    for (int i = 0; i < patrón.size(); ++i) {
+        const QChar c = patrón[i];
+        if (conEscape && c == escape) {
+            if (++i >= patrón.size()) {
+                r.válido = false;
+                return r;
             }
-            for (int k = it; k <= texto.size(); ++k) {
-                if (literal && (k >= texto.size() || texto[k] != sigue)) continue;
-                if (Coincide(patrón, ip, texto, k, escape, conEscape)) return true;
-            }
-            return false;
+            literal += patrón[i];
+        } else if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
+            vuelca();
+            const int comodín = c == QLatin1Char('%') ? kVarios : kUno;
+            if (comodín != kVarios || r.elementos.empty() || r.elementos.back() != kVarios) r.elementos.push_back(comodín);
+        } else {
+            literal += c;
         }
-        if (it >= texto.size()) return false;
-        if (p != QLatin1Char('_') && p != texto[it]) return false;
-        ++ip;
-        ++it;
     }
-    return it == texto.size();
+    vuelca();
+    return r;
+}
+
+enum class Coincidencia { No, Sí, Detenida };
+
+// LIKE over a folded text, with one point to go back to: the last "%" seen
+// and the text position it was tried at. An element that fails goes back
+// there and tries "%" one character longer; what came before that "%"
+// stays matched, since any longer run of an earlier "%" only shifts text
+// the last one can take as well. Each going back moves the position on, and
+// between two of them at most the pattern's length is compared: text x
+// pattern steps at worst. The thread's stop is asked every few thousand.
+template <class Texto>
+Coincidencia Coincide(const std::vector<int>& p, const Texto& t) {
+    const int m = int(p.size()), n = t.size();
+    int ip = 0, it = 0, estrella = -1, marca = 0;
+    unsigned pasos = 0;
+    while (it < n) {
+        if ((++pasos & 0xFFFu) == 0 && ParadaFunciones::Pedida()) return Coincidencia::Detenida;
+        if (ip < m) {
+            const int e = p[ip];
+            if (e == kVarios) {
+                if (++ip == m) return Coincidencia::Sí;  // a "%" at the end takes the rest
+                estrella = ip;
+                marca = it;
+                continue;
+            }
+            if (e == kUno || e == t[it].unicode()) {
+                ++ip;
+                ++it;
+                continue;
+            }
+        }
+        if (estrella < 0) return Coincidencia::No;
+        ip = estrella;
+        it = ++marca;
+    }
+    while (ip < m && p[ip] == kVarios) ++ip;
+    return ip == m ? Coincidencia::Sí : Coincidencia::No;
 }
 
 void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    // like(patrón, texto [, escape])
-    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
+    // like(patrón, texto [, escape]): Null with a Null argument, as SQLite's own.
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+            return;
+        }
+    // The same bound on the pattern as SQLite's own LIKE.
+    if (sqlite3_value_bytes(argv[0]) > sqlite3_limit(sqlite3_context_db_handle(ctx), SQLITE_LIMIT_LIKE_PATTERN_LENGTH, -1)) {
+        sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
         return;
     }
-    // The pattern is the same on every row of a statement: fold it once.
-    QString patrón;
-    if (auto* guardado = static_cast<QString*>(sqlite3_get_auxdata(ctx, 0))) {
-        patrón = *guardado;
-    } else {
-        patrón = Plegado(sqlite3_value_text(argv[0]), sqlite3_value_bytes(argv[0]));
-        sqlite3_set_auxdata(ctx, 0, new QString(patrón), [](void* p) { delete static_cast<QString*>(p); });
-    }
-    const unsigned char* crudo = sqlite3_value_text(argv[1]);
-    const int bytes = sqlite3_value_bytes(argv[1]);
     QChar escape;
     bool conEscape = false;
     if (argc == 3) {
-        QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])));
+        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])), sqlite3_value_bytes(argv[2]));
         if (e.size() != 1) {
             sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
             return;
@@ -485,17 +525,33 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         escape = e[0];
         conEscape = true;
     }
+    // The pattern is the same on every row of a statement: read it once.
+    PatrónLike leído;
+    const PatrónLike* patrón = static_cast<const PatrónLike*>(sqlite3_get_auxdata(ctx, 0));
+    if (!patrón || patrón->conEscape != conEscape || patrón->escape != escape) {
+        leído = LeoPatrón(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0])),
+                          escape, conEscape);
+        patrón = &leído;
+        sqlite3_set_auxdata(ctx, 0, new PatrónLike(leído), [](void* p) { delete static_cast<PatrónLike*>(p); });
+    }
+    if (!patrón->válido) {
+        sqlite3_result_int(ctx, 0);
+        return;
+    }
+    const unsigned char* crudo = sqlite3_value_text(argv[1]);
+    const int bytes = sqlite3_value_bytes(argv[1]);
     // The bytes stand for the folded text when it is ASCII. Other well-formed
     // texts are folded into a buffer; the rest as QString::fromUtf8 reads them.
-    bool sí;
+    Coincidencia c;
     Unidades plegado;
     if (EsAsciiBytes(crudo, bytes))
-        sí = Coincide(patrón, 0, TextoAscii{crudo, bytes}, 0, escape, conEscape);
+        c = Coincide(patrón->elementos, TextoAscii{crudo, bytes});
     else if (PlegadoDirecto(crudo, bytes, plegado))
-        sí = Coincide(patrón, 0, TextoUnidades{plegado.constData(), int(plegado.size())}, 0, escape, conEscape);
+        c = Coincide(patrón->elementos, TextoUnidades{plegado.constData(), int(plegado.size())});
     else
-        sí = Coincide(patrón, 0, Plegado(crudo, bytes), 0, escape, conEscape);
-    sqlite3_result_int(ctx, sí ? 1 : 0);
+        c = Coincide(patrón->elementos, Plegado(crudo, bytes));
+    if (c == Coincidencia::Detenida) sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
+    else sqlite3_result_int(ctx, c == Coincidencia::Sí ? 1 : 0);
 }
 
 // The file or files a connection works on, for the messages: the path of a
@@ -595,6 +651,16 @@ void PreparoConexión(QSqlDatabase& db) {
         q.finish();
     }
 }
+
+namespace {
+thread_local ParadaFunciones* tParada = nullptr;
+}  // namespace
+
+ParadaFunciones::ParadaFunciones(std::function<bool()> parar) : parar_(std::move(parar)), anterior_(tParada) { tParada = this; }
+
+ParadaFunciones::~ParadaFunciones() { tParada = anterior_; }
+
+bool ParadaFunciones::Pedida() { return tParada && tParada->parar_ && tParada->parar_(); }
 
 QString ModoDiario(QSqlDatabase db, const QString& esquema) {
     return Valor(db, QStringLiteral("PRAGMA \"%1\".journal_mode").arg(esquema), {}, QString()).toString().toLower();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
@@ -106,6 +107,27 @@ QSqlDatabase ConexiónNueva(const QString& ruta, const QString& nombre);
 // alone; LIKE, the typed searches' match, ignores case and accents ("alv"
 // finds "ÁLVAREZ", "pena" finds "PEÑA").
 void PreparoConexión(QSqlDatabase& db);
+
+// The stop of the program's own SQL functions on this thread. LIKE matches
+// in time proportional to the text's length times the pattern's at worst;
+// while one of these lives on the thread that runs the statement, it asks
+// `parar` between units of work (some thousand characters compared) and,
+// told to stop, ends its statement as interrupted (SQLITE_INTERRUPT, which
+// rolls the statement back). So a stop or a time bound reaches a statement
+// also inside one long call. The innermost one of the thread counts.
+class ParadaFunciones {
+public:
+    explicit ParadaFunciones(std::function<bool()> parar);
+    ~ParadaFunciones();
+    ParadaFunciones(const ParadaFunciones&) = delete;
+    ParadaFunciones& operator=(const ParadaFunciones&) = delete;
+    // Whether the innermost stop of this thread says to stop; false without one.
+    static bool Pedida();
+
+private:
+    std::function<bool()> parar_;
+    ParadaFunciones* anterior_;
+};
 
 // Statements: values are always bound, by position ("?"). Each call fetches
 // what it reads completely and finishes its statement before returning.

@@ -579,22 +579,32 @@ private slots:
         QCOMPARE(leo(), después);
     }
 
-    // The names the program uses (each layout step's objects, the tables and
-    // saved queries of its files) are refused as the clerk's new table,
-    // view, index and trigger and as a table's new name, in other letter
-    // case, quoted, with blanks around it, also for the users editor; the
-    // file keeps the objects it had.
+    // The names the program uses (every table, saved query, index and
+    // trigger of its four files, the base layout's and each layout step's)
+    // are refused as the clerk's new table, view, index and trigger and as a
+    // table's new name, in other letter case, quoted, with blanks around it,
+    // also for the users editor; the file keeps the objects it had.
     void nombresDelPrograma() {
         CarpetaPrueba c;
         AgregarUsuario({});
-        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
         QStringList nombres;
-        for (const PasoEsquema& p : PasosEsquema()) nombres << NombresDelPaso(p);
-        for (BD bd : {BD::Principal, BD::Módulo}) nombres << TablasDe(bd) << ConsultasDe(bd);
+        for (BD bd : {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal}) {
+            const QStringList delArchivo = NombresDelEsquema(bd);
+            // Every object a new file has is among them.
+            for (const QSqlRecord& f : Filas(Conexión(RutaDe(bd)), QStringLiteral("SELECT name FROM sqlite_master WHERE name NOT LIKE 'sqlite%'")))
+                QVERIFY2(delArchivo.contains(f.value(0).toString()), qPrintable(f.value(0).toString()));
+            nombres << delArchivo;
+        }
+        for (const PasoEsquema& p : PasosEsquema())
+            for (const QString& n : NombresDelPaso(p)) QVERIFY2(nombres.contains(n), qPrintable(n));
         nombres.removeDuplicates();
         for (const char* n : {"PedidoCliente_NúmeroActivo", "Ventas_SinFecha", "EscriturasEnCurso", "Ventas", "Configuración",
-                              "Consulta Ventas Edición", "HistoricoTasasUSD"})
+                              "Consulta Ventas Edición", "HistoricoTasasUSD", "TicketRomana_Fecha", "Ventas_ModeloFactura",
+                              "ConfiguraciónMódulo una fila", "Configuración una fila", "ConfiguraciónLocal una fila",
+                              "Consulta Ventas Edición al modificar", "Usuarios_Usuario"})
             QVERIFY2(nombres.contains(QString::fromUtf8(n)), n);
+        CerrarConexiones();
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE TABLE Propia (x INTEGER)"));
         const QString objetos = QStringLiteral("SELECT group_concat(type || ':' || name, '|') FROM "
                                                "(SELECT type, name FROM sqlite_master ORDER BY type, name)");
         const QString antes = Valor(Conexión(BD::Módulo), objetos).toString();
@@ -646,6 +656,36 @@ private slots:
         QVERIFY2(h.m.mensajes[0].contains(QStringLiteral("crear una consulta con el nombre \"VENTAS\", que usa el programa")),
                  qPrintable(h.m.mensajes[0]));
         QVERIFY(!Vistas().contains(QStringLiteral("VENTAS"), Qt::CaseInsensitive));
+    }
+
+    // An administrator drops an index of the base layout with the tool; the
+    // clerk cannot take its name, in any spelling, and the next start makes
+    // the index again as it was.
+    void indiceBaseBorradoVuelve() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        const QString índice = QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'index' AND name = 'TicketRomana_Fecha'");
+        const QString texto = Valor(Conexión(BD::Módulo), índice).toString();
+        QVERIFY(!texto.isEmpty());
+        CerrarConexiones();
+        EjecutoSentencia(Módulo(), QStringLiteral("DROP INDEX TicketRomana_Fecha"), true);
+        Herramienta h;
+        for (const QString& sql : {QStringLiteral("CREATE TABLE TicketRomana_Fecha (x)"), QStringLiteral("create table ' ticketromana_fecha ' (x)"),
+                                   QStringLiteral("CREATE VIEW [TICKETROMANA_FECHA] AS SELECT 1"),
+                                   QStringLiteral("CREATE INDEX \"TicketRomana_Fecha\" ON Lugares (Nombre)")}) {
+            h.m.Limpiar();
+            h.f.QUERY->setText(sql);
+            h.f.Command7->click();
+            QCOMPARE(h.m.mensajes.size(), 1);
+            QVERIFY2(h.m.mensajes[0].startsWith(QStringLiteral("Error aplicando qwery.")) &&
+                         h.m.mensajes[0].contains(QStringLiteral("que usa el programa")),
+                     qPrintable(h.m.mensajes[0]));
+        }
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM sqlite_master WHERE lower(name) = 'ticketromana_fecha'")).toInt(), 0);
+        h.m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(h.m.mensajes, QStringList());
+        QCOMPARE(Valor(Conexión(BD::Módulo), índice).toString(), texto);
     }
 
     // Typed by the clerk in the window: a history row of the dollar rate is
@@ -775,11 +815,12 @@ private slots:
         QTest::newRow("sintaxis") << "DELETE Lugares" << "Error de sintaxis cerca de \"Lugares\".";
         QTest::newRow("clave repetida") << "INSERT INTO Usuarios (Usuario) SELECT Usuario FROM Usuarios"
                                         << "Ya existe un registro con el mismo valor en \"Usuarios.Usuario\".";
-        // A table's name the program uses is the program's, before the engine looks for it.
+        // A table's or index's name the program uses is the program's, before the engine looks for it.
         QTest::newRow("tabla que ya existe") << "CREATE TABLE Lugares (x)"
                                              << SentenciaNoPermitida(QStringLiteral("crear una tabla con el nombre \"Lugares\", que usa el programa"));
         QTest::newRow("índice que ya existe") << "CREATE INDEX PedidoCliente_Fecha ON Lugares (Nombre)"
-                                              << "Ya existe un objeto llamado PedidoCliente_Fecha en la base de datos.";
+                                              << SentenciaNoPermitida(QStringLiteral("crear un índice con el nombre \"PedidoCliente_Fecha\", "
+                                                                                     "que usa el programa"));
         QTest::newRow("transacción") << "COMMIT" << SentenciaNoPermitida(QStringLiteral("abrir o cerrar transacciones (COMMIT)"));
         QTest::newRow("incompleta") << "DELETE FROM" << "La instrucción está incompleta.";
         QTest::newRow("función que no existe") << "UPDATE Lugares SET Nombre = nada(1)" << "No existe la función \"nada\".";
@@ -794,6 +835,18 @@ private slots:
             QFAIL("the statement ran");
         } catch (const ErrorBD& e) {
             QCOMPARE(e.Descripción(), mensaje);
+        }
+    }
+    // The clerk's own index made twice: the engine's refusal in Spanish.
+    void indicePropioRepetido() {
+        CarpetaPrueba c;
+        AgregarUsuario({});
+        EjecutoSentencia(Módulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
+        try {
+            EjecutoSentencia(Módulo(), QStringLiteral("CREATE INDEX Lugares_Propio ON Lugares (Nombre)"), true);
+            QFAIL("the statement ran");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("Ya existe un objeto llamado Lugares_Propio en la base de datos."));
         }
     }
     void mensajesDelMotorSinTraduccion() {

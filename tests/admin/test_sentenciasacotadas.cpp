@@ -11,9 +11,11 @@
 #include "platform/ConsultaSQLite.h"
 #include "platform/ControlDatos.h"
 #include "platform/GrillaDatos.h"
+#include "platform/ModeloConsulta.h"
 #include "support/Apoyo.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,9 +41,15 @@ QByteArray Huella(const QString& ruta) {
 
 const QString kSinFin = QStringLiteral("WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM r)");
 
-// The module file with a table of 2000 rows to work on, and three saved
-// queries without end: one that gives rows at once, one that gives a row
-// now and then, one that never gives one.
+// The texts the LIKE statements search: a client's name of 47 characters,
+// two texts with "%" and "_" for the viewer's search box (in `textos`), and
+// 8 MB of letters (in `grande`).
+const QString kCliente = QStringLiteral("GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024");
+constexpr int kBytesGrande = 8000000;
+
+// The module file with a table of 2000 rows to work on, three saved
+// queries without end (one that gives rows at once, one that gives a row
+// now and then, one that never gives one) and the texts.
 void PreparoArchivo() {
     {
         QSqlDatabase db = Conexión(BD::Módulo);
@@ -51,8 +59,20 @@ void PreparoArchivo() {
         Ejecutar(db, QStringLiteral("CREATE VIEW Sinfin AS ") + kSinFin + QStringLiteral(" SELECT x FROM r"));
         Ejecutar(db, QStringLiteral("CREATE VIEW Lenta AS ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x < 0"));
         Ejecutar(db, QStringLiteral("CREATE VIEW Goteo AS ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 100000 = 0"));
+        Ejecutar(db, QStringLiteral("CREATE TABLE textos (n INTEGER PRIMARY KEY, t TEXT)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO textos (n, t) VALUES (1, ?), (2, 'DESCUENTO 50%_X'), (3, 'DESCUENTO 50XYX')"), {kCliente});
+        Ejecutar(db, QStringLiteral("CREATE TABLE grande (t TEXT)"));
+        Ejecutar(db, QStringLiteral("INSERT INTO grande (t) VALUES (?)"), {QString(kBytesGrande, QLatin1Char('A'))});
     }
     CerrarConexiones();
+}
+
+// A statement without end that calls LIKE once for each step over a text
+// (`de` a scalar query giving it) and never inserts a row: only the LIKE works.
+QString LikeSinFin(const QString& de, const QString& patrón) {
+    return QStringLiteral("INSERT INTO mia WITH RECURSIVE r(x, t) AS (SELECT 1, (%1) UNION ALL SELECT x + 1, t FROM r) "
+                          "SELECT x FROM r WHERE t LIKE '%2'")
+        .arg(de, patrón);
 }
 
 // Counts the paint events of a widget while durante() holds, and the
@@ -120,12 +140,17 @@ private slots:
         QTest::addColumn<QStringList>("mensajes");  // one of them is the message shown
         const QString error = QStringLiteral("Error aplicando qwery.") + QChar(13);
         const QString inserción = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT zeroblob(20000) FROM r");
+        // The same rows one every 100 000 steps: however fast the build, the
+        // file grows far less than the growth bound before the clerk stops it.
+        const QString inserciónPausada =
+            QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT zeroblob(20000) FROM r WHERE x % 100000 = 0");
         const QString lenta = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r");
         const QString cruce = QStringLiteral("DELETE FROM mia WHERE x IN (SELECT a.x + b.x + c.x FROM mia a, mia b, mia c)");
         const QString tiempo = TextoDetención(Detención::Tiempo);
         const QString crecimiento = TextoDetención(Detención::Crecimiento);
-        QTest::newRow("inserción sin fin, Cancelar") << int(Sentencia) << inserción << int(PorCancelar) << QStringList{kSentenciaCancelada};
-        QTest::newRow("inserción sin fin, Esc") << int(Sentencia) << inserción << int(PorEsc) << QStringList{kSentenciaCancelada};
+        QTest::newRow("inserción sin fin, Cancelar") << int(Sentencia) << inserciónPausada << int(PorCancelar)
+                                                     << QStringList{kSentenciaCancelada};
+        QTest::newRow("inserción sin fin, Esc") << int(Sentencia) << inserciónPausada << int(PorEsc) << QStringList{kSentenciaCancelada};
         // Whichever bound comes first: 128 MB of rows, or the time.
         QTest::newRow("inserción sin fin, límite") << int(Sentencia) << inserción << int(PorLímite)
                                                    << QStringList{error + crecimiento, error + tiempo};
@@ -134,6 +159,26 @@ private slots:
                                                                 << QStringList{kSentenciaCancelada};
         QTest::newRow("borrado con producto cruzado, límite") << int(Sentencia) << cruce << int(PorLímite)
                                                               << QStringList{error + tiempo};
+        // The program's own LIKE with 10 to 30 wildcards, over 47 characters
+        // and over 8 MB; with one "%" and 29 "_" a single call over 8 MB is
+        // long, and is stopped inside.
+        const QString cliente = QStringLiteral("SELECT t FROM textos WHERE n = 1");
+        const QString grande = QStringLiteral("SELECT t FROM grande");
+        const QString veinticinco = QStringLiteral("%_%_%_%_%_%_%_%_%_%_%_%_%9");
+        const QString diez = QString(QStringLiteral("%_")).repeated(5) + QStringLiteral("9");
+        const QString treinta = QStringLiteral("%") + QString(29, QLatin1Char('_')) + QStringLiteral("9");
+        QTest::newRow("LIKE de 25 comodines sobre 47 caracteres, Cancelar")
+            << int(Sentencia) << LikeSinFin(cliente, veinticinco) << int(PorCancelar) << QStringList{kSentenciaCancelada};
+        QTest::newRow("LIKE de 25 comodines sobre 47 caracteres, límite de tiempo")
+            << int(Sentencia) << LikeSinFin(cliente, veinticinco) << int(PorLímite) << QStringList{error + tiempo};
+        QTest::newRow("LIKE de 10 comodines sobre 8 MB, Esc")
+            << int(Sentencia) << LikeSinFin(grande, diez) << int(PorEsc) << QStringList{kSentenciaCancelada};
+        QTest::newRow("LIKE de 25 comodines sobre 8 MB, Cancelar")
+            << int(Sentencia) << LikeSinFin(grande, veinticinco) << int(PorCancelar) << QStringList{kSentenciaCancelada};
+        QTest::newRow("LIKE de 30 comodines sobre 8 MB, Cancelar")
+            << int(Sentencia) << LikeSinFin(grande, treinta) << int(PorCancelar) << QStringList{kSentenciaCancelada};
+        QTest::newRow("LIKE de 30 comodines sobre 8 MB, límite de tiempo")
+            << int(Sentencia) << LikeSinFin(grande, treinta) << int(PorLímite) << QStringList{error + tiempo};
         QTest::newRow("consulta sin filas, Cancelar") << int(Abrir) << "Lenta" << int(PorCancelar)
                                                       << QStringList{QStringLiteral("Se canceló la lectura de \"Lenta\".")};
         QTest::newRow("consulta sin filas, Esc") << int(Abrir) << "Lenta" << int(PorEsc)
@@ -172,24 +217,26 @@ private slots:
         Pintadas pintadas(f.lblTrabajo, [&f] { return f.Trabajando(); });
         QElapsedTimer reloj;
         qint64 pedida = -1;
-        // The other station writes while the statement runs; the clerk stops it a little later.
+        // The other station writes while the statement runs; the clerk stops
+        // it a little later, while the window says it runs.
         bool enviado = false;
-        QTimer::singleShot(300, &f, [&] {
-            otra.Envío(deLaOtra);
-            enviado = true;
+        QTimer pulso;
+        pulso.setInterval(10);
+        QObject::connect(&pulso, &QTimer::timeout, &f, [&] {
+            if (!enviado && reloj.elapsed() >= 300) {
+                otra.Envío(deLaOtra);
+                enviado = true;
+            }
+            if (parada == PorLímite || pedida >= 0 || !enviado || reloj.elapsed() < 900 || !f.Trabajando()) return;
+            QVERIFY(f.Picture2->isVisible());
+            QVERIFY(f.lblTrabajo->text().contains(QStringLiteral(" desde las ")));
+            pedida = reloj.elapsed();
+            if (parada == PorCancelar)
+                f.cmdCancelar->click();
+            else
+                QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
         });
-        if (parada != PorLímite) {
-            QTimer::singleShot(900, &f, [&] {
-                QVERIFY(f.Trabajando());
-                QVERIFY(f.Picture2->isVisible());
-                QVERIFY(f.lblTrabajo->text().contains(QStringLiteral(" desde las ")));
-                pedida = reloj.elapsed();
-                if (parada == PorCancelar)
-                    f.cmdCancelar->click();
-                else
-                    QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_Escape);
-            });
-        }
+        pulso.start();
         reloj.start();
         if (acción == Sentencia) {
             f.QUERY->setText(texto);
@@ -215,6 +262,12 @@ private slots:
         qInfo("%s: terminó a los %lld ms%s; %d pintadas, la mayor pausa entre dos %lld ms", QTest::currentDataTag(),
               fin, pedida >= 0 ? qPrintable(QStringLiteral(", %1 ms después de pedir que se detuviera").arg(fin - pedida)) : "",
               pintadas.cuenta, pintadas.mayorPausa);
+        // The program's LIKE ends within a second of the clerk's stop, or of
+        // its time bound, whatever text and pattern it was given.
+        if (QString::fromUtf8(QTest::currentDataTag()).startsWith(QStringLiteral("LIKE"))) {
+            if (parada == PorLímite) QVERIFY2(fin < kMilisegundosBloqueo + 1000, qPrintable(QString::number(fin)));
+            else QVERIFY2(fin - pedida < 1000, qPrintable(QString::number(fin - pedida)));
+        }
         // The other station's write went through (a read that stopped at its
         // bound may end before the station writes), and the file holds only it.
         QTRY_VERIFY(enviado);
@@ -234,6 +287,60 @@ private slots:
         f.QUERY->setText(QStringLiteral("INSERT INTO mia VALUES (-1)"));
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo.")});
+    }
+
+    // The search box of the tool's grid viewer: a typed text full of "%"
+    // and "_" is searched as a literal ("contiene" finds only the rows that
+    // hold it as typed, "=" only the row equal to it), and each search ends
+    // within a second.
+    void buscarConComodines() {
+        CarpetaPrueba c;
+        PreparoArchivo();
+        MensajesGuionados m;
+        frmAdministradorBaseDeDatos f;
+        Abro(f);
+        f.TreeView_NodeClick(f.Nodo(Clave(f, QStringLiteral("textos"))));
+        f.Command2->click();
+        QCOMPARE(Visores().size(), 1);
+        frmDataGrid* v = Visores()[0];
+        QCOMPARE(v->Data1->RecordCount(), 3);
+        const QString descuento = QStringLiteral("DESCUENTO 50%_X");
+        struct Caso {
+            QString operador;
+            QString valor;
+            QStringList filas;
+        };
+        const QVector<Caso> casos{
+            {QStringLiteral("contiene"), QStringLiteral("50%_"), {descuento}},
+            {QStringLiteral("contiene"), QStringLiteral("%_%_%_%_%_%_%_%_%_%_%_%_%9"), {}},
+            {QStringLiteral("contiene"), QStringLiteral("%"), {descuento}},
+            {QStringLiteral("contiene"), QStringLiteral("_"), {descuento}},
+            {QStringLiteral("contiene"), QStringLiteral("%%__\\%"), {}},
+            {QStringLiteral("contiene"), QStringLiteral("C_A_"), {}},
+            {QStringLiteral("contiene"), QStringLiteral("c.a. 2024"), {kCliente}},
+            {QStringLiteral("="), descuento, {descuento}},
+            {QStringLiteral("="), QStringLiteral("DESCUENTO 50%_%"), {}},
+            {QStringLiteral("="), QStringLiteral("%"), {}},
+        };
+        for (const Caso& k : casos) {
+            ModalGuionado modal([&](QDialog& d) {
+                auto* filtro = dynamic_cast<frmOrdenFiltro*>(&d);
+                filtro->Campo->setCurrentIndex(1);
+                filtro->Operador->setCurrentText(k.operador);
+                filtro->Valor->setText(k.valor);
+                return int(QDialog::Accepted);
+            });
+            QElapsedTimer reloj;
+            reloj.start();
+            v->cmdFilter_Click();
+            const qint64 ms = reloj.elapsed();
+            QStringList filas;
+            for (int i = 0; i < v->Data1->RecordCount(); ++i) filas << v->Data1->index(i, 1).data().toString();
+            QVERIFY2(filas == k.filas, qPrintable(k.operador + QLatin1Char(' ') + k.valor + QStringLiteral(": ") + filas.join(u'|')));
+            QVERIFY2(ms < 1000, qPrintable(QString::number(ms)));
+            v->Data1->QuitarFiltrosYOrden();
+        }
+        QCOMPARE(m.mensajes, QStringList());
     }
 
     // Closing the window while a statement runs stops it; the window closes

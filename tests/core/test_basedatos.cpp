@@ -165,6 +165,149 @@ private slots:
         QCOMPARE(Valor(db, QStringLiteral("SELECT Texto LIKE ? ESCAPE '\\' FROM T"), {patrón}).toInt() != 0, coincide);
     }
 
+    // The program's LIKE gives SQLite's own answer on ASCII texts: a table of
+    // chosen cases and a few thousand made ones over a small alphabet (both
+    // letter cases, both wildcards, the escape), each with and without
+    // ESCAPE; SQLite's own LIKE runs on a connection of its own without the
+    // program's functions. On accented texts the program's ignores the
+    // accents, where SQLite's own does not.
+    void likeComoElDeSQLite() {
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        sqlite3* propio = nullptr;
+        QCOMPARE(sqlite3_open_v2(":memory:", &propio, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(propio, sqlite3_close);
+        // SQLite's own answer: 1, 0, or -1 for a refusal.
+        auto deSQLite = [propio](const QByteArray& texto, const QByteArray& patrón, bool conEscape) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(propio, conEscape ? "SELECT ? LIKE ? ESCAPE '\\'" : "SELECT ? LIKE ?", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, texto.constData(), int(texto.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, patrón.constData(), int(patrón.size()), SQLITE_TRANSIENT);
+            const int r = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+            sqlite3_finalize(st);
+            return r;
+        };
+        QSqlQuery conEscape(db), sinEscape(db);
+        QVERIFY(conEscape.prepare(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'")));
+        QVERIFY(sinEscape.prepare(QStringLiteral("SELECT ? LIKE ?")));
+        auto delPrograma = [&](const QByteArray& texto, const QByteArray& patrón, bool escape) {
+            QSqlQuery& q = escape ? conEscape : sinEscape;
+            // An empty text, not a Null.
+            q.bindValue(0, QString::fromUtf8(texto).append(QLatin1String("")));
+            q.bindValue(1, QString::fromUtf8(patrón).append(QLatin1String("")));
+            const int r = q.exec() && q.next() ? q.value(0).toInt() : -1;
+            q.finish();
+            return r;
+        };
+        QVector<QPair<QByteArray, QByteArray>> casos{
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "%_%_%_%_%_%_%_%_%_%_%_%_%9"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "%_%_%_%_%_%_%_%_%_%_%_%_%4"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "g%a%a%2%4"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "%C.A._2024"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "%c_a_ 2024"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "%ESPERANZA%NORTE%"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "%NORTE%ESPERANZA%"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "_______________________________________________"},
+            {"GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024", "________________________________________________"},
+            {"50%_OFF", "50\\%\\_%"}, {"50XYOFF", "50\\%\\_%"}, {"a\\b", "a\\\\b"}, {"ab", "a\\"}, {"ab", "%\\"},
+            {"", ""}, {"", "%"}, {"", "_"}, {"a", ""}, {"aaa", "%a%a%a%a"}, {"aaaa", "%a%a%a%a"}, {"abcabc", "%bc"},
+            {"mississippi", "%iss%ipp%"}, {"mississippi", "m%s_s%i"}, {"x", "%%%%"}, {"xy", "%_%_%_"},
+        };
+        // Made cases: a fixed sequence, the same at every run.
+        quint32 semilla = 58;
+        auto azar = [&semilla](int n) {
+            semilla = semilla * 1103515245u + 12345u;
+            return int((semilla >> 16) % quint32(n));
+        };
+        const QByteArray letrasTexto = "aAbB%_\\";
+        const QByteArray letrasPatrón = "aAbB%%__\\";
+        for (int i = 0; i < 4000; ++i) {
+            QByteArray texto, patrón;
+            for (int k = azar(9); k > 0; --k) texto += letrasTexto[azar(letrasTexto.size())];
+            for (int k = azar(8); k > 0; --k) patrón += letrasPatrón[azar(letrasPatrón.size())];
+            casos.push_back({texto, patrón});
+        }
+        int coincidencias = 0;
+        for (const auto& [texto, patrón] : casos)
+            for (bool escape : {false, true}) {
+                const int esperado = deSQLite(texto, patrón, escape);
+                QVERIFY2(delPrograma(texto, patrón, escape) == esperado,
+                         qPrintable(QStringLiteral("'%1' LIKE '%2'%3").arg(QString::fromUtf8(texto), QString::fromUtf8(patrón),
+                                                                          escape ? QStringLiteral(" ESCAPE '\\'") : QString())));
+                coincidencias += esperado == 1;
+            }
+        // The made cases hold matches and misses alike.
+        QVERIFY2(coincidencias > 500 && coincidencias < 2 * casos.size() - 500, qPrintable(QString::number(coincidencias)));
+
+        // Accents: the program's finds the letter whatever its accent and case.
+        struct Acentuado {
+            const char* texto;
+            const char* patrón;
+            int programa;
+            int sqlite;
+        };
+        for (const Acentuado& a : {Acentuado{"ÁRBOL", "arb%", 1, 0}, Acentuado{"camión", "%ION", 1, 0}, Acentuado{"PEÑA", "pena", 1, 0},
+                                   Acentuado{"PEÑA", "pe_a", 1, 1}, Acentuado{"Güiro", "%UIR%", 1, 0}, Acentuado{"ÑANDÚ", "ñandu", 1, 0},
+                                   Acentuado{"ÉXITO", "_xito", 1, 1}, Acentuado{"acción", "%cci_n", 1, 1}, Acentuado{"acción", "%ccion_", 0, 0},
+                                   Acentuado{"ÁVILA", "avila", 1, 0}, Acentuado{"PEÑA", "%pea%", 0, 0}}) {
+            QVERIFY2(delPrograma(a.texto, a.patrón, true) == a.programa, a.texto);
+            QVERIFY2(deSQLite(a.texto, a.patrón, true) == a.sqlite, a.texto);
+        }
+    }
+
+    // LIKE does work bounded by the text's length times the pattern's: the
+    // matcher asks the thread's stop once every few thousand steps, so the
+    // questions count its steps, whatever the number of wildcards (10 to 30
+    // here, and a long literal after a "%"). Told to stop, one LIKE over a
+    // long text ends its statement as interrupted and writes nothing.
+    void likeAcotado_data() {
+        QTest::addColumn<QString>("patrón");
+        QTest::newRow("13 % y 12 _") << "%_%_%_%_%_%_%_%_%_%_%_%_%9";
+        QTest::newRow("30 comodines alternos") << QString(QStringLiteral("%_")).repeated(15) + QStringLiteral("9");
+        QTest::newRow("uno % y 29 _") << QStringLiteral("%") + QString(29, QLatin1Char('_')) + QStringLiteral("9");
+        QTest::newRow("10 % seguidos de letras") << QString(QStringLiteral("%A")).repeated(10) + QStringLiteral("B");
+        QTest::newRow("letras largas tras %") << QStringLiteral("%") + QString(40, QLatin1Char('a')) + QStringLiteral("b%_");
+    }
+    void likeAcotado() {
+        QFETCH(QString, patrón);
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        constexpr int kLargo = 200000;
+        const QString texto(kLargo, QLatin1Char('A'));
+        qint64 preguntas = 0;
+        {
+            ParadaFunciones parada([&preguntas] {
+                ++preguntas;
+                return false;
+            });
+            QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón}).toInt(), 0);
+        }
+        // Asked once every 4096 steps: at most text x pattern steps.
+        QVERIFY2(preguntas * 4096 <= qint64(kLargo) * patrón.size(), qPrintable(QString::number(preguntas)));
+        // The same answer as SQLite's own on this text, and the same on the 47 characters.
+        QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {QStringLiteral("GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024"),
+                                                                          patrón}).toInt(), 0);
+
+        // Stopped at its third question: interrupted, and nothing written.
+        preguntas = 0;
+        {
+            ParadaFunciones parada([&preguntas] { return ++preguntas >= 3; });
+            try {
+                Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón});
+                QFAIL("the LIKE was not stopped");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+            }
+        }
+        QCOMPARE(preguntas, 3);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+        // Without a stop the connection goes on as before.
+        Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? LIKE ?"), {texto, QStringLiteral("%a")});
+        QCOMPARE(Valor(db, QStringLiteral("SELECT x FROM T")).toInt(), 1);
+    }
+
     // Spanish alphabetical order: accents do not separate letters, Ñ is a
     // letter of its own after N, case does not count.
     void ordenEspanol_data() {

@@ -90,6 +90,16 @@ QByteArray Huella(const QString& carpeta) {
     return h.result();
 }
 
+// Whether the settings table refuses a second row with its trigger's text.
+bool UnaSolaFila(QSqlDatabase db, const QString& tabla) {
+    try {
+        Ejecutar(db, QStringLiteral("INSERT INTO \"%1\" DEFAULT VALUES").arg(tabla));
+    } catch (const ErrorBD& e) {
+        return e.Descripción().contains(QStringLiteral("admite una sola fila"));
+    }
+    return false;
+}
+
 // The ledger row of a payment line of a client.
 int FilaParte(const LibroCuentas& l, qint64 código, bool deNota) {
     for (int f = 1; f < l.Rows(); ++f)
@@ -117,8 +127,27 @@ private slots:
                         QVERIFY2(s.archivo == p.archivo, qPrintable(s.sql.left(80)));
                         ++objetos;
                     }
+            // The base layout's step makes its file's base indexes and triggers.
+            if (p.delEsquemaBase) {
+                QCOMPARE(objetos, 0);
+                for (const QString& sql : SentenciasDelPaso(p))
+                    QVERIFY2(sql.startsWith(QLatin1String("CREATE INDEX")) || sql.startsWith(QLatin1String("CREATE UNIQUE INDEX")) ||
+                                 sql.startsWith(QLatin1String("CREATE TRIGGER")),
+                             qPrintable(sql.left(80)));
+                objetos = SentenciasDelPaso(p).size();
+            }
             QVERIFY2(objetos > 0, qPrintable(p.descripción));
         }
+        QStringList base[2];
+        for (const PasoEsquema& p : PasosEsquema())
+            if (p.delEsquemaBase) base[p.archivo == BD::Módulo] << NombresDelPaso(p);
+        for (const char* n : {"Ventas_ModeloFactura", "Ventas_Fecha", "Configuración una fila", "UsosMúltiples_Reporte"})
+            QVERIFY2(base[0].contains(QString::fromUtf8(n)), n);
+        for (const char* n : {"TicketRomana_Fecha", "ConfiguraciónMódulo una fila", "Usuarios_Usuario", "UsosMúltiples_Reporte"})
+            QVERIFY2(base[1].contains(QString::fromUtf8(n)), n);
+        // Neither holds what a numbered step makes.
+        for (const char* n : {"Ventas_Factura", "PedidoCliente_NúmeroActivo", "Ventas_PorCobrar"})
+            QVERIFY2(!base[0].contains(QString::fromUtf8(n)) && !base[1].contains(QString::fromUtf8(n)), n);
         for (const auto* lista : {&SentenciasTablas(), &SentenciasConsultas()})
             for (const SentenciaEsquema& s : *lista) {
                 if (s.paso == 0) continue;
@@ -162,8 +191,8 @@ private slots:
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(esquemasNuevos[int(BD::Módulo)], kÍndiceÚnico));
         QCOMPARE(Esquema(RutaDe(BD::Auditoría)), esquemasNuevos[int(BD::Auditoría)]);
         QCOMPARE(Esquema(RutaDe(BD::Temporal)), esquemasNuevos[int(BD::Temporal)]);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15}));
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16}));
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14, 17}));
 
         // A second opening changes nothing and names the clash again.
         const QByteArray antes = Huella(c.Ruta());
@@ -183,7 +212,7 @@ private slots:
         PongoAlDíaEsquema();
         QCOMPARE(m.mensajes, QStringList());
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), esquemasNuevos[int(BD::Módulo)]);
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14}));
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
     }
 
     // The earlier version numbered invoice and debit-note payments apart:
@@ -275,8 +304,8 @@ private slots:
 
         CarpetaPrueba c;
         QSqlDatabase p = Conexión(BD::Principal);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15}));
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16}));
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
         QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
 
         struct Caso {
@@ -294,7 +323,10 @@ private slots:
              {QStringLiteral("DROP VIEW \"Consulta AbonosVenta Edición\"")}, {12}},
             {"una vista difiere", {QStringLiteral("DROP VIEW \"Consulta Clientes\""),
                                    QStringLiteral("CREATE VIEW \"Consulta Clientes\" AS SELECT Código, Nombre FROM Clientes")}, {12}},
-            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12, 13, 15}},
+            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12, 13, 15, 16}},
+            {"un índice de las tablas falta", {QStringLiteral("DROP INDEX Ventas_ModeloFactura")}, {16}},
+            {"el desencadenador de una fila falta, y un índice",
+             {QStringLiteral("DROP TRIGGER \"Configuración una fila\""), QStringLiteral("DROP INDEX Clientes_Nombre")}, {16}},
         };
         MensajesGuionados m;
         for (const Caso& k : casos) {
@@ -314,10 +346,80 @@ private slots:
             QCOMPARE(r.avisos, QStringList());
             QCOMPARE(r.hechos, k.hechos);
             QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
-            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15}));
+            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16}));
             QCOMPARE(AplicoPasos(p, BD::Principal).hechos, QList<int>());
         }
         QCOMPARE(m.mensajes, QStringList());
+        // The one-row rule is back.
+        QVERIFY(UnaSolaFila(p, QStringLiteral("Configuración")));
+        // A base index that is there under its name with another text is the
+        // file's own choice: kept as it is.
+        Ejecutar(p, QStringLiteral("DROP INDEX Ventas_Cliente"));
+        Ejecutar(p, QStringLiteral("CREATE INDEX Ventas_Cliente ON Ventas (Cliente, Fecha)"));
+        const QStringList propio = Esquema(RutaDe(BD::Principal));
+        const ResultadoPasos r = AplicoPasos(p, BD::Principal);
+        QCOMPARE(r.hechos, QList<int>());
+        QCOMPARE(r.avisos, QStringList());
+        QCOMPARE(Esquema(RutaDe(BD::Principal)), propio);
+    }
+
+    // An index or trigger of the base layout another tool dropped is made
+    // again at the next start, as the last step of its file; where another
+    // object took its name (in another letter case), the notice names that
+    // object in Spanish and the other missing ones are made all the same.
+    // Once the name is free it is made too.
+    void baseRehechaAlAbrir() {
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const QStringList nuevo = Esquema(RutaDe(BD::Módulo));
+        QSqlDatabase mod = Conexión(BD::Módulo);
+        Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Fecha"));
+        Ejecutar(mod, QStringLiteral("DROP INDEX PedidoCliente_Fecha"));
+        Ejecutar(mod, QStringLiteral("DROP TRIGGER \"ConfiguraciónMódulo una fila\""));
+        Ejecutar(mod, QStringLiteral("CREATE TABLE ticketromana_fecha (x)"));
+        for (int vez = 0; vez < 2; ++vez) {
+            m.Limpiar();
+            PongoAlDíaEsquema();
+            QCOMPARE(m.mensajes.size(), 1);
+            const QString aviso = m.mensajes.first();
+            QVERIFY2(aviso.contains(QStringLiteral("No se aplicó el paso 17 del esquema")) &&
+                         aviso.contains(QStringLiteral("el índice «TicketRomana_Fecha»")) &&
+                         aviso.contains(QStringLiteral("la tabla «ticketromana_fecha»")) && aviso.contains(QStringLiteral("que no es del programa")),
+                     qPrintable(aviso));
+            for (const char* inglés : {"already", "exists", "table named"}) QVERIFY2(!aviso.contains(QLatin1String(inglés)), qPrintable(aviso));
+            QStringList esperado = SinÍndice(nuevo, QStringLiteral("TicketRomana_Fecha"));
+            esperado << QStringLiteral("table|ticketromana_fecha|ticketromana_fecha|CREATE TABLE ticketromana_fecha (x)");
+            esperado.sort();
+            QStringList hay = Esquema(RutaDe(BD::Módulo));
+            hay.sort();
+            QCOMPARE(hay, esperado);
+        }
+        QVERIFY(UnaSolaFila(mod, QStringLiteral("ConfiguraciónMódulo")));
+        Ejecutar(mod, QStringLiteral("DROP TABLE ticketromana_fecha"));
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Esquema(RutaDe(BD::Módulo)), nuevo);
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
+        // The creation command (which the run script calls) brings a file back the same way.
+        Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Fecha"));
+        CerrarConexiones();
+        const ResultadoCreación r = CrearBases(c.Ruta());
+        QCOMPARE(r.avisos, QStringList());
+        QCOMPARE(r.puestosAlDía.size(), 1);
+        QVERIFY2(r.puestosAlDía.first().endsWith(QStringLiteral("dbMorlavia.dba (pasos 17)")), qPrintable(r.puestosAlDía.first()));
+        QCOMPARE(Esquema(RutaDe(BD::Módulo)), nuevo);
+        // A unique index the rows now refuse: named in Spanish, the rest of the file as it was.
+        mod = Conexión(BD::Módulo);
+        Ejecutar(mod, QStringLiteral("DROP INDEX Usuarios_Usuario"));
+        Ejecutar(mod, QStringLiteral("INSERT INTO Usuarios (Usuario) VALUES (77), (77)"));
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 17 del esquema")) &&
+                     m.mensajes.first().contains(QStringLiteral("Ya existe un registro con el mismo valor en \"Usuarios.Usuario\"")),
+                 qPrintable(m.mensajes.first()));
+        QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(nuevo, QStringLiteral("Usuarios_Usuario")));
     }
 
     // A step whose name another object of the file has taken (a table, an
@@ -364,7 +466,7 @@ private slots:
             for (const char* inglés : {"already", "exists", "table named", "index"})
                 QVERIFY2(!aviso.contains(QLatin1String(inglés)), qPrintable(aviso));
             // The other step of the file is made; the clerk's object is kept.
-            QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14}));
+            QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14, 17}));
             QCOMPARE(Valor(mod, QStringLiteral("SELECT group_concat(type || name || ifnull(sql, ''), '|') FROM sqlite_master "
                                                "WHERE lower(name) = lower(?)"),
                            {kÍndiceÚnico})
@@ -376,7 +478,7 @@ private slots:
         m.Limpiar();
         PongoAlDíaEsquema();
         QCOMPARE(m.mensajes, QStringList());
-        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14}));
+        QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
     }
 
     // With no files the start-up leaves everything to the login: no
