@@ -1,10 +1,12 @@
-// Two-file writes with the main file in WAL, held open by another process:
-// the write is stopped by a counting file layer at its write call N, for
-// every N where the files can differ (and killed with kill -9 in a child at
-// the first and last split); then a second attempt, the start-up check,
-// and the files must hold every operation once and whole (no order invoiced
-// twice, no stock entry or record lost). Also the journal modes the program
-// keeps and refuses, and the start-up check on splits made by hand.
+// Two-file writes with the main file or the module file in WAL, held open
+// by another process: the write is stopped by a counting file layer at its
+// write call N, for every N where the files can differ (and killed with
+// kill -9 in a child at the first and last split); then a second attempt,
+// the start-up check, and the files must hold every operation once and whole
+// (no order invoiced twice, no stock entry or record lost). The start-up
+// check completing the first and the last split is swept the same way. A
+// write that refuses a mode writes nothing in it. Also the journal modes the
+// program keeps and refuses, and the start-up check on splits made by hand.
 #include "admin/AdministradorBD.h"
 #include "admin/TasaDolar.h"
 #include "core/BaseDatos.h"
@@ -135,7 +137,20 @@ void Termino() {
 
 }  // namespace capa
 
-// A process that keeps the main file open in WAL, as another program does.
+// Which file another program keeps in WAL.
+enum class EnWal { Principal, Módulo };
+QString RutaEnWal(EnWal w) { return w == EnWal::Principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo; }
+
+// Puts the file in WAL (it stays so: the mode is kept in the file).
+void PongoWal(const QString& ruta) {
+    CerrarConexiones();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// A process that keeps a file open in WAL, as another program does.
 class OtroPrograma {
 public:
     explicit OtroPrograma(const QString& ruta) {
@@ -181,14 +196,18 @@ private:
 
 // Runs the write in this process, stopped at write call `límite` (0: never);
 // every connection is closed before the files are looked at again. Returns
-// the calls counted.
-long EnProceso(long límite, const std::function<void()>& escritura) {
+// the calls counted. A write that fails without being stopped leaves its
+// message in *falla, or fails the test when there is none.
+long EnProceso(long límite, const std::function<void()>& escritura, QString* falla = nullptr) {
     CerrarConexiones();
     capa::Empiezo(límite, false);
     try {
         escritura();
     } catch (const ErrorBD& e) {
-        if (!capa::detenida) qFatal("the write failed: %s", qPrintable(e.Descripción()));
+        if (!capa::detenida) {
+            if (!falla) qFatal("the write failed: %s", qPrintable(e.Descripción()));
+            *falla = e.Descripción();
+        }
     }
     const long r = capa::contador;
     CerrarConexiones();
@@ -214,18 +233,16 @@ void EnHijo(long límite, const std::function<void()>& escritura) {
 }
 
 // The main and module files as the scenario starts, put back before each run
-// through SQLite's backup (the other program keeps the main file open).
+// through SQLite's backup (the other program keeps a file open). Made before
+// the other program opens the files, with no WAL file beside them.
 class Copia {
 public:
     Copia() {
         CerrarConexiones();
-        {
-            sqlite3* h = nullptr;
-            sqlite3_open_v2(Sesión.RutaBDPrincipal.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-            sqlite3_close(h);
+        for (const QString& r : Rutas()) {
+            QFile::remove(r + QStringLiteral(".copia"));
+            QFile::copy(r, r + QStringLiteral(".copia"));
         }
-        for (const QString& r : Rutas()) QFile::copy(r, r + QStringLiteral(".copia"));
     }
     void Restauro() {
         CerrarConexiones();
@@ -251,6 +268,7 @@ private:
 // (after the crash, before any check), and the check of the final state.
 struct Escenario {
     std::function<void()> escritura;
+    std::function<bool()> rechaza;    // whether the write refuses the files' modes (writing nothing)
     std::function<bool()> partida;    // the files hold half of the write
     std::function<void()> reintento;  // may refuse (ErrorBD) when the write is already there
     std::function<void()> compruebo;  // the state after the start-up check and the second attempt
@@ -310,9 +328,10 @@ QByteArray Contenido() {
     return h.result();
 }
 
-// Runs the scenario stopped at write call N in this process, then killed by
-// kill -9 in a child at the first and the last N that split the files;
-// returns how many runs left a split.
+// Runs the write stopped at write call N in this process, each run from the
+// files `copia` keeps, brought first to the state `preparo` makes; then
+// killed by kill -9 in a child at the first and the last N that split the
+// files. Returns the runs that left a split, in order.
 //
 // The files can only change where a commit reaches them, so the runs start
 // at a few calls spread over the write, and wherever two stops leave the
@@ -321,13 +340,11 @@ QByteArray Contenido() {
 // (the start and the end of every split) is found call by call, and a
 // stretch is left out only when both its ends read alike. With
 // HALVENDA_BARRIDO_COMPLETO set (the long target), every call is run.
-int Recorro(const Escenario& e) {
-    capa::Instalo();
-    Copia copia;
-    OtroPrograma otro(Sesión.RutaBDPrincipal);
+QVector<long> Barro(const Escenario& e, Copia& copia, const std::function<void()>& preparo, const char* qué) {
     copia.Restauro();
+    preparo();
     const long total = EnProceso(0, e.escritura);
-    if (total <= 0) qFatal("the write made no write call");
+    if (total <= 0) qFatal("%s made no write call", qué);
     const bool completo = qEnvironmentVariableIsSet("HALVENDA_BARRIDO_COMPLETO");
     QVector<long> partidas;
     QMap<long, QByteArray> contenidos;
@@ -335,11 +352,12 @@ int Recorro(const Escenario& e) {
     auto Pruebo = [&](long n) {
         if (contenidos.contains(n)) return true;
         copia.Restauro();
+        preparo();
         EnProceso(n, e.escritura);
         contenidos.insert(n, Contenido());
         if (Después(e, n)) partidas << n;
         if (QTest::currentTestFailed()) {
-            qWarning("at write call %ld of %ld", n, total);
+            qWarning("%s: at write call %ld of %ld", qué, n, total);
             return false;
         }
         return true;
@@ -349,23 +367,58 @@ int Recorro(const Escenario& e) {
     for (long n = 1; n < total; n += paso) muestras << n;
     muestras << total;
     for (long n : muestras)
-        if (!Pruebo(n)) return partidas.size();
+        if (!Pruebo(n)) return partidas;
     std::function<bool(long, long)> Divido = [&](long a, long b) {
         if (b - a <= 1 || contenidos.value(a) == contenidos.value(b)) return true;
         const long m = a + (b - a) / 2;
         return Pruebo(m) && Divido(a, m) && Divido(m, b);
     };
     for (int i = 0; i + 1 < muestras.size(); ++i)
-        if (!Divido(muestras[i], muestras[i + 1])) return partidas.size();
-    if (partidas.isEmpty()) return 0;
+        if (!Divido(muestras[i], muestras[i + 1])) return partidas;
     std::sort(partidas.begin(), partidas.end());
+    if (partidas.isEmpty()) return partidas;
     for (long n : {partidas.front(), partidas.back()}) {
         copia.Restauro();
+        preparo();
         EnHijo(n, e.escritura);
-        if (!Después(e, n)) qFatal("kill -9 at write call %ld left no split", n);
+        if (!Después(e, n)) qFatal("%s: kill -9 at write call %ld left no split", qué, n);
         if (QTest::currentTestFailed()) {
-            qWarning("killed at write call %ld of %ld", n, total);
-            return partidas.size();
+            qWarning("%s: killed at write call %ld of %ld", qué, n, total);
+            return partidas;
+        }
+    }
+    return partidas;
+}
+
+// The scenario with `wal`'s file kept in WAL by another program: the write
+// swept, then the start-up check completing its first and its last split,
+// swept the same way. A write that refuses the mode is run once: it must
+// name the file and leave both files as they were. Returns how many runs of
+// the write left a split.
+int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
+    capa::Instalo();
+    PongoWal(RutaEnWal(wal));
+    Copia copia;
+    OtroPrograma otro(RutaEnWal(wal));
+    if (e.rechaza && e.rechaza()) {
+        copia.Restauro();
+        const QByteArray antes = Contenido();
+        QString falla;
+        EnProceso(0, e.escritura, &falla);
+        if (!falla.contains(QStringLiteral("modo WAL")) || !falla.contains(RutaEnWal(wal)))
+            qFatal("the write did not refuse the mode: %s", qPrintable(falla));
+        if (Contenido() != antes) qFatal("the refused write changed the files");
+        return 0;
+    }
+    const QVector<long> partidas = Barro(e, copia, [] {}, "the write");
+    if (QTest::currentTestFailed() || partidas.isEmpty()) return partidas.size();
+    const Escenario revisión{.escritura = [] { RevisoEscriturasPartidas(); }, .rechaza = {}, .partida = e.partida,
+                             .reintento = e.reintento, .compruebo = e.compruebo};
+    for (long n : {partidas.front(), partidas.back()}) {
+        Barro(revisión, copia, [&] { EnProceso(n, e.escritura); }, "the start-up check");
+        if (QTest::currentTestFailed()) {
+            qWarning("completing the split of write call %ld", n);
+            break;
         }
     }
     return partidas.size();
@@ -388,6 +441,49 @@ PedidoAFacturar AFacturar(int pedido) {
     return {pedido, Valor(Mod(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
 }
 
+// Adds the row once with the main file and once with the module file in WAL
+// (the column "móduloWal", the last one).
+template <typename... V>
+void FilaEnModos(const char* nombre, V... valores) {
+    for (bool módulo : {false, true})
+        (QTest::addRow("%s, %s en WAL", nombre, módulo ? "módulo" : "principal") << ... << valores) << módulo;
+}
+
+// The notes of two-file writes left in the module file.
+qint64 Notas() {
+    return ExisteTabla(Mod(), kTablaEscriturasEnCurso) ? Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")) : 0;
+}
+
+// Production stock entries and records that do not point at each other.
+qint64 ProducciónSuelta() {
+    QSqlDatabase db = ConexiónConjunta();
+    return Num(db, QStringLiteral("SELECT count(*) FROM main.Entrada e WHERE NOT EXISTS (SELECT 1 FROM modulo.Producción p "
+                                  "WHERE p.Código = e.CódigoSincronización AND p.Entrada = e.Código)")) +
+           Num(db, QStringLiteral("SELECT count(*) FROM modulo.Producción p WHERE NOT EXISTS (SELECT 1 FROM main.Entrada e "
+                                  "WHERE e.Código = p.Entrada AND e.CódigoSincronización = p.Código)"));
+}
+
+// The production of two rows the sweeps write.
+DatosProducción DosFilasProducción() {
+    const int prod = AgregarProducto({.tamañoLote = 40});
+    return {.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+            .filas = {{prod, 10, 400'000, {}}, {prod, 5, 200'000, {}}}};
+}
+
+// Each production record with its stock entry, field by field.
+void ComparoProducción() {
+    for (const QSqlRecord& p : Filas(Mod(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
+                                                           "Operador, Lugar, Máquina, Producto, MomentoInicial FROM Producción"))) {
+        const auto en = Fila(Pri(), QStringLiteral("SELECT CódigoSincronización, Cantidad, CantidadDecimal, RegistroAux01, "
+                                                   "RegistroAux02, RegistroAux03, Producto, FechaProducción FROM Entrada "
+                                                   "WHERE Código = ?"),
+                             {p.value(1)});
+        QVERIFY(en);
+        QCOMPARE(en->value(0).toLongLong(), p.value(0).toLongLong());
+        for (int i = 1; i <= 7; ++i) QCOMPARE(en->value(i).toString(), p.value(i + 1).toString());
+    }
+}
+
 
 }  // namespace
 
@@ -402,11 +498,13 @@ private slots:
     // document, and after the check the order carries every mark.
     void facturaYNotaEntrega_data() {
         QTest::addColumn<bool>("local");
-        QTest::newRow("factura") << false;
-        QTest::newRow("nota de entrega") << true;
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("factura", false);
+        FilaEnModos("nota de entrega", true);
     }
     void facturaYNotaEntrega() {
         QFETCH(bool, local);
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int a = AgregarProducto({.marca01 = true});
@@ -422,6 +520,7 @@ private slots:
         };
         const Escenario e{
             .escritura = [&] { CreoDocumento(fila, datos); },
+            .rechaza = [&] { return móduloWal; },
             .partida = [&] {
                 const bool marcado = Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}) != 0;
                 return marcado != (documentos() > 0);
@@ -447,49 +546,77 @@ private slots:
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(contador))),
                          Num(Pri(), QStringLiteral("SELECT max(Factura) FROM Ventas")));
             }};
-        QVERIFY(Recorro(e) > 0);
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
     }
 
-    // Production of two rows: each stock entry with its record, or none.
+    // Production of two rows: each stock entry with its record, or none. A
+    // clerk who does not find it among the records enters it again: a split
+    // is not booked a second time.
+    void produccion_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("producción");
+    }
     void produccion() {
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int prod = AgregarProducto({.tamañoLote = 40});
-        const DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                                .filas = {{prod, 10, 400'000, {}}, {prod, 5, 200'000, {}}}};
+        const DatosProducción d = DosFilasProducción();
         auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
         auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
         const Escenario e{
             .escritura = [&] { EscriboProducción(d); },
-            .partida = [&] { return entradas() != registros(); },
-            .reintento = [] {},
+            .rechaza = [&] { return móduloWal; },
+            .partida = [] { return ProducciónSuelta() > 0; },
+            .reintento = [&] {
+                if (registros() == 0) EscriboProducción(d);
+            },
             .compruebo = [&] {
                 const qint64 n = entradas();
                 QVERIFY(n == 0 || n == 2);
                 QCOMPARE(registros(), n);
-                for (const QSqlRecord& p : Filas(Mod(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
-                                                                       "Operador, Lugar, Máquina, Producto, MomentoInicial FROM Producción"))) {
-                    const auto en = Fila(Pri(), QStringLiteral("SELECT CódigoSincronización, Cantidad, CantidadDecimal, RegistroAux01, "
-                                                               "RegistroAux02, RegistroAux03, Producto, FechaProducción FROM Entrada "
-                                                               "WHERE Código = ?"),
-                                         {p.value(1)});
-                    QVERIFY(en);
-                    QCOMPARE(en->value(0).toLongLong(), p.value(0).toLongLong());
-                    for (int i = 1; i <= 7; ++i) QCOMPARE(en->value(i).toString(), p.value(i + 1).toString());
-                }
+                ComparoProducción();
             }};
-        QVERIFY(Recorro(e) > 0);
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
+    }
+
+    // Deletion of a production record with its stock entry: both or neither.
+    void eliminacionProduccion_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("eliminación");
+    }
+    void eliminacionProduccion() {
+        QFETCH(bool, móduloWal);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        EscriboProducción(DosFilasProducción());
+        const qint64 código = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
+        const Escenario e{
+            .escritura = [&] { EliminoProducción(código); },
+            .rechaza = [&] { return móduloWal; },
+            .partida = [] { return ProducciónSuelta() > 0; },
+            .reintento = [] {},
+            .compruebo = [&] {
+                QVERIFY(registros() == 1 || registros() == 2);
+                QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), registros());
+                QCOMPARE(ProducciónSuelta(), 0);
+                QCOMPARE(Notas(), 0);
+                ComparoProducción();
+            }};
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
     }
 
     // Exit weighing of a bulk reception and of a sacks reception: the
     // reception weighed out once, each ticket with its stock entry.
     void salidaRecepcion_data() {
         QTest::addColumn<bool>("sacos");
-        QTest::newRow("granel") << false;
-        QTest::newRow("sacos") << true;
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("granel", false);
+        FilaEnModos("sacos", true);
     }
     void salidaRecepcion() {
         QFETCH(bool, sacos);
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int proveedor = AgregarProveedor();
@@ -543,13 +670,19 @@ private slots:
                 }
                 // Whole kilograms, halves to even: 15000 of the bulk truck; 3000 and 2000 (2000,5) of the sacks.
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT sum(CantidadDecimal) FROM Entrada")), sacos ? 5000 : 15000);
+                QCOMPARE(Notas(), 0);
             }};
-        QVERIFY(Recorro(e) > 0);
+        QVERIFY(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0);
     }
 
     // Annulment of a weighed-out reception: its stock entry zeroed and the
     // reception and ticket annulled, all of it or none.
+    void anulacionRecepcion_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("anulación");
+    }
     void anulacionRecepcion() {
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
@@ -560,6 +693,7 @@ private slots:
         auto cero = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CantidadDecimal = 0")) == 1; };
         const Escenario e{
             .escritura = [&] { AnuloRecepción(rec); },
+            .rechaza = [&] { return móduloWal; },
             .partida = [&] { return anulada() != cero(); },
             .reintento = [&] { AnuloRecepción(rec); },
             .compruebo = [&] {
@@ -567,12 +701,17 @@ private slots:
                 QVERIFY(cero());
                 QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
             }};
-        QVERIFY(Recorro(e) > 0);
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
     }
 
     // The dollar rate and its history row: the row is never lost; a rate
     // left behind its history row is stored by the start-up check.
+    void cambioTasa_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("tasa");
+    }
     void cambioTasa() {
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         CambioTasa(30, 1);
@@ -589,8 +728,9 @@ private slots:
                 QCOMPARE(guardada(), h.size() == 1 ? 30.0 : 36.13);
                 QCOMPARE(h.last().value(0).toDouble(), guardada());
                 if (h.size() == 2) QCOMPARE(h.last().value(1).toInt(), 7);
+                QCOMPARE(Notas(), 0);
             }};
-        QVERIFY(Recorro(e) > 0);
+        QVERIFY(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0);
     }
 
     // Without an earlier history row the check cannot tell which rate holds:
