@@ -232,36 +232,40 @@ void EnHijo(long límite, const std::function<void()>& escritura) {
     if (!WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL) qFatal("the child was not killed at write call %ld", límite);
 }
 
-// The main and module files as the scenario starts, put back before each run
-// through SQLite's backup (the other program keeps a file open). Made before
-// the other program opens the files, with no WAL file beside them.
+// The main and module files as they are when it is made (as the next
+// connection reads them: what a stopped run left is rolled back first), put
+// back before each run; both ways through SQLite's backup, since the other
+// program keeps a file open.
 class Copia {
 public:
-    Copia() {
+    explicit Copia(const char* sufijo) : sufijo_(QString::fromLatin1(sufijo)) {
         CerrarConexiones();
         for (const QString& r : Rutas()) {
-            QFile::remove(r + QStringLiteral(".copia"));
-            QFile::copy(r, r + QStringLiteral(".copia"));
+            QFile::remove(r + sufijo_);
+            Copio(r, r + sufijo_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         }
     }
     void Restauro() {
         CerrarConexiones();
-        for (const QString& r : Rutas()) {
-            sqlite3 *destino = nullptr, *fuente = nullptr;
-            sqlite3_open_v2(r.toUtf8().constData(), &destino, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_open_v2((r + QStringLiteral(".copia")).toUtf8().constData(), &fuente, SQLITE_OPEN_READONLY, nullptr);
-            sqlite3_busy_timeout(destino, 5000);
-            sqlite3_backup* b = sqlite3_backup_init(destino, "main", fuente, "main");
-            const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
-            sqlite3_backup_finish(b);
-            sqlite3_close(fuente);
-            sqlite3_close(destino);
-            if (rc != SQLITE_DONE) qFatal("could not put back %s", qPrintable(r));
-        }
+        for (const QString& r : Rutas()) Copio(r + sufijo_, r, SQLITE_OPEN_READWRITE);
     }
 
 private:
     static QStringList Rutas() { return {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}; }
+    static void Copio(const QString& de, const QString& a, int modoDestino) {
+        sqlite3 *destino = nullptr, *fuente = nullptr;
+        sqlite3_open_v2(a.toUtf8().constData(), &destino, modoDestino, nullptr);
+        sqlite3_open_v2(de.toUtf8().constData(), &fuente, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(destino, 5000);
+        sqlite3_busy_timeout(fuente, 5000);
+        sqlite3_backup* b = sqlite3_backup_init(destino, "main", fuente, "main");
+        const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+        sqlite3_backup_finish(b);
+        sqlite3_close(fuente);
+        sqlite3_close(destino);
+        if (rc != SQLITE_DONE) qFatal("could not copy %s to %s", qPrintable(de), qPrintable(a));
+    }
+    QString sufijo_;
 };
 
 // One scenario: the write, a second attempt that must not do it twice
@@ -329,9 +333,8 @@ QByteArray Contenido() {
 }
 
 // Runs the write stopped at write call N in this process, each run from the
-// files `copia` keeps, brought first to the state `preparo` makes; then
-// killed by kill -9 in a child at the first and the last N that split the
-// files. Returns the runs that left a split, in order.
+// files `copia` keeps; then killed by kill -9 in a child at the first and the
+// last N that split the files. Returns the runs that left a split, in order.
 //
 // The files can only change where a commit reaches them, so the runs start
 // at a few calls spread over the write, and wherever two stops leave the
@@ -340,9 +343,8 @@ QByteArray Contenido() {
 // (the start and the end of every split) is found call by call, and a
 // stretch is left out only when both its ends read alike. With
 // HALVENDA_BARRIDO_COMPLETO set (the long target), every call is run.
-QVector<long> Barro(const Escenario& e, Copia& copia, const std::function<void()>& preparo, const char* qué) {
+QVector<long> Barro(const Escenario& e, Copia& copia, const char* qué) {
     copia.Restauro();
-    preparo();
     const long total = EnProceso(0, e.escritura);
     if (total <= 0) qFatal("%s made no write call", qué);
     const bool completo = qEnvironmentVariableIsSet("HALVENDA_BARRIDO_COMPLETO");
@@ -352,7 +354,6 @@ QVector<long> Barro(const Escenario& e, Copia& copia, const std::function<void()
     auto Pruebo = [&](long n) {
         if (contenidos.contains(n)) return true;
         copia.Restauro();
-        preparo();
         EnProceso(n, e.escritura);
         contenidos.insert(n, Contenido());
         if (Después(e, n)) partidas << n;
@@ -379,7 +380,6 @@ QVector<long> Barro(const Escenario& e, Copia& copia, const std::function<void()
     if (partidas.isEmpty()) return partidas;
     for (long n : {partidas.front(), partidas.back()}) {
         copia.Restauro();
-        preparo();
         EnHijo(n, e.escritura);
         if (!Después(e, n)) qFatal("%s: kill -9 at write call %ld left no split", qué, n);
         if (QTest::currentTestFailed()) {
@@ -398,7 +398,7 @@ QVector<long> Barro(const Escenario& e, Copia& copia, const std::function<void()
 int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
     capa::Instalo();
     PongoWal(RutaEnWal(wal));
-    Copia copia;
+    Copia copia(".copia");
     OtroPrograma otro(RutaEnWal(wal));
     if (e.rechaza && e.rechaza()) {
         copia.Restauro();
@@ -410,12 +410,15 @@ int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
         if (Contenido() != antes) qFatal("the refused write changed the files");
         return 0;
     }
-    const QVector<long> partidas = Barro(e, copia, [] {}, "the write");
+    const QVector<long> partidas = Barro(e, copia, "the write");
     if (QTest::currentTestFailed() || partidas.isEmpty()) return partidas.size();
     const Escenario revisión{.escritura = [] { RevisoEscriturasPartidas(); }, .rechaza = {}, .partida = e.partida,
                              .reintento = e.reintento, .compruebo = e.compruebo};
     for (long n : {partidas.front(), partidas.back()}) {
-        Barro(revisión, copia, [&] { EnProceso(n, e.escritura); }, "the start-up check");
+        copia.Restauro();
+        EnProceso(n, e.escritura);
+        Copia partida(".partida");
+        Barro(revisión, partida, "the start-up check");
         if (QTest::currentTestFailed()) {
             qWarning("completing the split of write call %ld", n);
             break;
