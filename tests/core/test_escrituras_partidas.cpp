@@ -958,25 +958,29 @@ private slots:
         QTest::addColumn<qint64>("anterior");   // the note's earlier rate, in cents
         QTest::addColumn<QString>("dice");      // the repair or the naming
         QTest::addColumn<bool>("reparada");
+        QTest::addColumn<QString>("salida");    // the exit the ticket's note names (the reception's is 09:00)
         QTest::newRow("salida íntegra") << false << "20000" << "5000" << qint64(15000) << qint64(0)
-                                        << "el ticket de romana 00000077 no tenía su entrada de inventario; se escribió." << true;
+                                        << "el ticket de romana 00000077 no tenía su entrada de inventario; se escribió." << true << QString();
+        QTest::newRow("salida de una recepción cambiada")
+            << false << "20000" << "5000" << qint64(15000) << qint64(0)
+            << "y su recepción ya no tiene la salida que se anotó; no se escribió." << false << "2024-03-12 08:30:00";
         QTest::newRow("salida con otros pesos") << false << "20000" << "4000" << qint64(15000) << qint64(0)
-                                                << "y sus pesos ya no dan los 15.000 kg de la salida; no se escribió." << false;
+                                                << "y sus pesos ya no dan los 15.000 kg de la salida; no se escribió." << false << QString();
         QTest::newRow("salida con peso negativo") << false << "20000" << "-5000" << qint64(15000) << qint64(0)
-                                                  << "y no se pudo escribir: El peso de la pesada (-5000) no es válido" << false;
+                                                  << "y no se pudo escribir: El peso de la pesada (-5000) no es válido" << false << QString();
         QTest::newRow("salida con peso de texto") << false << "'20000 kg'" << "5000" << qint64(15000) << qint64(0)
-                                                  << "y no se pudo escribir: El peso de la pesada (no numérico) no es válido" << false;
+                                                  << "y no se pudo escribir: El peso de la pesada (no numérico) no es válido" << false << QString();
         QTest::newRow("salida fuera de la romana") << false << "99999999" << "5000" << qint64(99994999) << qint64(0)
-                                                   << "y no se pudo escribir: El peso de la pesada (99999999) no es válido" << false;
+                                                   << "y no se pudo escribir: El peso de la pesada (99999999) no es válido" << false << QString();
         QTest::newRow("tasa íntegra") << true << "36.13" << "30" << qint64(3613) << qint64(3000)
                                       << "Tasa del dólar: el cambio a 36,13 del 12/03/2024 a las 14:25 estaba en el historial sin estar "
-                                         "guardado como tasa; quedó guardado." << true;
+                                         "guardado como tasa; quedó guardado." << true << QString();
         QTest::newRow("tasa cambiada en el historial") << true << "999.99" << "30" << qint64(3613) << qint64(3000)
-                                                       << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false;
+                                                       << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false << QString();
         QTest::newRow("tasa que la ventana no toma") << true << "1e13" << "30" << qint64(1'000'000'000'000'000) << qint64(3000)
-                                                     << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false;
+                                                     << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false << QString();
         QTest::newRow("tasa cambiada después") << true << "36.13" << "40" << qint64(3613) << qint64(3000)
-                                               << "y la tasa guardada se cambió después (es 40,00); no se guardó." << false;
+                                               << "y la tasa guardada se cambió después (es 40,00); no se guardó." << false << QString();
     }
     void notasQueYaNoSeCumplen() {
         QFETCH(bool, tasa);
@@ -986,6 +990,7 @@ private slots:
         QFETCH(qint64, anterior);
         QFETCH(QString, dice);
         QFETCH(bool, reparada);
+        QFETCH(QString, salida);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
@@ -1006,7 +1011,7 @@ private slots:
                                 {rec, prod});
         }
         AnotoEscrituraEnCurso(ConexiónConjunta(), tasa ? EscrituraEnCurso::Tasa : EscrituraEnCurso::EntradaTicket, registro, valor,
-                              tasa ? QVariant(anterior) : QVariant());
+                              tasa ? QVariant(anterior) : QVariant(salida.isEmpty() ? QStringLiteral("2024-03-12 09:00:00") : salida));
         const QVariant tasaAntes = Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
@@ -1020,6 +1025,65 @@ private slots:
             QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), reparada ? 1 : 0);
             if (reparada) QCOMPARE(Num(Pri(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), valor);
         }
+    }
+
+    // A rate change's note left behind (its history row written, the rate
+    // not yet stored), then a later change: the later one stands after the
+    // next start. Made at a second station, the later change drops the note;
+    // written by another writer that leaves the note, and also with the main
+    // file then restored from a copy older than both changes (whose rate is
+    // the one the note found), the note is named and not completed.
+    void notaDeTasaSuperada_data() {
+        QTest::addColumn<bool>("estación");  // the later change made by the program at a second station
+        QTest::addColumn<bool>("restauro");  // then the main file restored from the older copy
+        QTest::addColumn<double>("queda");   // the stored rate after the next start
+        QTest::newRow("cambio en otra estación") << true << false << 4.18;
+        QTest::newRow("cambio de otro programa") << false << false << 4.18;
+        QTest::newRow("principal restaurado de una copia anterior") << false << true << 5.0;
+    }
+    void notaDeTasaSuperada() {
+        QFETCH(bool, estación);
+        QFETCH(bool, restauro);
+        QFETCH(double, queda);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        CambioTasa(5, 1);
+        CerrarConexiones();
+        const QString copia = Sesión.RutaBDPrincipal + QStringLiteral(".anterior");
+        QVERIFY(QFile::copy(Sesión.RutaBDPrincipal, copia));
+        const qint64 nota = Insertar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
+                                                           "VALUES (7, 7.77, '2024-03-12 14:25:30')"));
+        AnotoEscrituraEnCurso(ConexiónConjunta(), EscrituraEnCurso::Tasa, nota, 777, qint64(500));
+        reloj.Avanzar(600);
+        if (estación) {
+            CambioTasa(4.18, 9);
+        } else {
+            Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (9, 4.18, '2024-03-12 14:35:30')"));
+            Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 4.18"));
+        }
+        if (restauro) {
+            CerrarConexiones();
+            QVERIFY(QFile::remove(Sesión.RutaBDPrincipal));
+            QVERIFY(QFile::copy(copia, Sesión.RutaBDPrincipal));
+        }
+        ReparoEscriturasPartidas();
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), queda);
+        QCOMPARE(Notas(), 0);
+        if (estación) {
+            QCOMPARE(m.mensajes, QStringList());
+        } else {
+            QCOMPARE(m.mensajes.size(), 1);
+            QCOMPARE(m.mensajes[0], QStringLiteral("Estas operaciones quedaron a medias y deben revisarse; el programa no pudo "
+                                                   "completarlas con certeza:") +
+                                        QChar(13) +
+                                        QStringLiteral("Tasa del dólar: el cambio a 7,77 del 12/03/2024 a las 14:25 quedó a medias y "
+                                                       "después hubo otro cambio de tasa en el historial; no se guardó."));
+        }
+        // Nothing more at the next start.
+        m.Limpiar();
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes, QStringList());
     }
 
     // A ticket whose weights another program stored beyond the scale's
