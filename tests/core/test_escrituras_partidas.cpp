@@ -259,8 +259,12 @@ private:
         sqlite3_busy_timeout(destino, 5000);
         sqlite3_busy_timeout(fuente, 5000);
         sqlite3_backup* b = sqlite3_backup_init(destino, "main", fuente, "main");
-        const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+        int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
         sqlite3_backup_finish(b);
+        // A file in WAL starts every run with its WAL file empty, so that a
+        // run's write calls are the same however many runs came before.
+        if (rc == SQLITE_DONE && sqlite3_wal_checkpoint_v2(destino, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+            rc = SQLITE_ERROR;
         sqlite3_close(fuente);
         sqlite3_close(destino);
         if (rc != SQLITE_DONE) qFatal("could not copy %s to %s", qPrintable(de), qPrintable(a));
