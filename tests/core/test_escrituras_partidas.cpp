@@ -1041,14 +1041,17 @@ private slots:
         QTest::addColumn<bool>("estación");  // the later change made by the program at a second station
         QTest::addColumn<bool>("restauro");  // then the main file restored from the older copy
         QTest::addColumn<double>("queda");   // the stored rate after the next start
-        QTest::newRow("cambio en otra estación") << true << false << 4.18;
-        QTest::newRow("cambio de otro programa") << false << false << 4.18;
-        QTest::newRow("principal restaurado de una copia anterior") << false << true << 5.0;
+        QTest::addColumn<bool>("wal");       // the main file in WAL at the later change
+        QTest::newRow("cambio en otra estación") << true << false << 4.18 << false;
+        QTest::newRow("cambio en otra estación, principal en WAL") << true << false << 4.18 << true;
+        QTest::newRow("cambio de otro programa") << false << false << 4.18 << false;
+        QTest::newRow("principal restaurado de una copia anterior") << false << true << 5.0 << false;
     }
     void notaDeTasaSuperada() {
         QFETCH(bool, estación);
         QFETCH(bool, restauro);
         QFETCH(double, queda);
+        QFETCH(bool, wal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
@@ -1060,6 +1063,8 @@ private slots:
                                                            "VALUES (7, 7.77, '2024-03-12 14:25:30')"));
         AnotoEscrituraEnCurso(ConexiónConjunta(), EscrituraEnCurso::Tasa, nota, 777, qint64(500));
         reloj.Avanzar(600);
+        if (wal) PongoWal(Sesión.RutaBDPrincipal);
+        QCOMPARE(EscrituraConjuntaAtómica(ConexiónConjunta()), !wal);
         if (estación) {
             CambioTasa(4.18, 9);
         } else {
