@@ -91,8 +91,8 @@ const QString kSinProducción =
 // in WAL a crash can keep a production's entries and lose its records, and
 // the start-up check writes them again from the entries. Until then the
 // list shows such an entry, named, and a save refuses to book it again.
-// The condition on `main.Entrada e`; the unary plus keeps the planner on
-// the date index.
+// A condition on `main.Entrada e`; the unary plus keeps the planner on the
+// date index.
 const QString kEntradaAMedias = QStringLiteral(
     "+e.\"CódigoSincronización\" > 0 AND ifnull(e.\"FechaProducción\", '') <> '' "
     "AND NOT EXISTS (SELECT 1 FROM modulo.\"Producción\" p WHERE p.\"Código\" = e.\"CódigoSincronización\" "
@@ -208,58 +208,57 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     // First the productions left half way (their entries without records),
     // named "a medias" where the record's number goes, without the delete
     // mark: the start-up check writes their records. Then the records.
-    const QString aMedias = QStringLiteral(
+    const QString sinRegistro = QStringLiteral(
         "SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, e.\"FechaProducción\", "
         "e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre FROM main.Entrada e "
         "LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
-                            kEntradaAMedias + QStringLiteral("AND e.Fecha >= ? AND e.Fecha < ? ORDER BY e.\"Código\" DESC");
+                                kEntradaAMedias + QStringLiteral("AND e.Fecha >= ? AND e.Fecha < ? ORDER BY e.\"Código\" DESC");
     const QString registros = QStringLiteral(
         "SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
         "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM modulo.\"Producción\" p "
         "LEFT JOIN main.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
         "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC");
-    for (const QString& sql : {aMedias, registros})
-    RecorroFilas(db, sql,
-        {d, h}, [&](const QSqlQuery& f) {
-            FilaProducción x;
-            x.código = f.value(kCódigo).toLongLong();
-            QStringList& c = x.celdas;
-            c = QStringList(ColProd::kColumnas);
-            auto número = [&](int columna) {
-                const qint64 n = f.value(columna).toLongLong();
-                return números.De(n, [n] { return QString::number(n); });
-            };
-            c[ColProd::Número] = c[ColProd::Código] = QString::number(f.value(kCódigo).toLongLong());
-            if (x.código == 0) c[ColProd::Número] = c[ColProd::Código] = kAMedias;
-            c[ColProd::Máquina] = número(kMáquina);
-            c[ColProd::Producto] = número(kProducto);
-            c[ColProd::Entrada] = QString::number(f.value(kEntrada).toLongLong());
-            c[ColProd::Operador] = número(kOperador);
-            c[ColProd::Lugar] = número(kLugar);
-            // Rows come by day: the previous row's day text is reused.
-            const QString díaTexto = f.value(kFecha).toString();
-            if (díaTexto != últimoDía) {
-                últimoDía = díaTexto;
-                últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
-            }
-            c[ColProd::Fecha] = últimaFecha;
-            c[ColProd::NombreMáquina] = nombre(máquinas, f.value(kMáquina).toLongLong());
-            c[ColProd::NombreOperador] = nombre(operadores, f.value(kOperador).toLongLong());
-            c[ColProd::NombreLugar] = nombre(lugares, f.value(kLugar).toLongLong());
-            c[ColProd::NombreProducto] = f.value(kxProducto).toString();
-            c[ColProd::Inicio] = hora(f.value(kInicial));
-            c[ColProd::Final] = hora(f.value(kFinal));
-            const double kilos = f.value(kKilos).toDouble();
-            if (kilos > 0) {
-                const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
-                for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
-                x.eliminar = x.código != 0;
-            }
-            c[ColProd::Sacos] = número(kCantidad);
-            c[ColProd::Orden] = f.value(kOrden).toString();
-            c[20] = cero;
-            r.push_back(std::move(x));
-        });
+    auto fila = [&](const QSqlQuery& f) {
+        FilaProducción x;
+        x.código = f.value(kCódigo).toLongLong();
+        QStringList& c = x.celdas;
+        c = QStringList(ColProd::kColumnas);
+        auto número = [&](int columna) {
+            const qint64 n = f.value(columna).toLongLong();
+            return números.De(n, [n] { return QString::number(n); });
+        };
+        c[ColProd::Número] = c[ColProd::Código] = QString::number(f.value(kCódigo).toLongLong());
+        if (x.código == 0) c[ColProd::Número] = c[ColProd::Código] = kAMedias;
+        c[ColProd::Máquina] = número(kMáquina);
+        c[ColProd::Producto] = número(kProducto);
+        c[ColProd::Entrada] = QString::number(f.value(kEntrada).toLongLong());
+        c[ColProd::Operador] = número(kOperador);
+        c[ColProd::Lugar] = número(kLugar);
+        // Rows come by day: the previous row's day text is reused.
+        const QString díaTexto = f.value(kFecha).toString();
+        if (díaTexto != últimoDía) {
+            últimoDía = díaTexto;
+            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+        }
+        c[ColProd::Fecha] = últimaFecha;
+        c[ColProd::NombreMáquina] = nombre(máquinas, f.value(kMáquina).toLongLong());
+        c[ColProd::NombreOperador] = nombre(operadores, f.value(kOperador).toLongLong());
+        c[ColProd::NombreLugar] = nombre(lugares, f.value(kLugar).toLongLong());
+        c[ColProd::NombreProducto] = f.value(kxProducto).toString();
+        c[ColProd::Inicio] = hora(f.value(kInicial));
+        c[ColProd::Final] = hora(f.value(kFinal));
+        const double kilos = f.value(kKilos).toDouble();
+        if (kilos > 0) {
+            const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
+            for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
+            x.eliminar = x.código != 0;
+        }
+        c[ColProd::Sacos] = número(kCantidad);
+        c[ColProd::Orden] = f.value(kOrden).toString();
+        c[20] = cero;
+        r.push_back(std::move(x));
+    };
+    for (const QString& sql : {sinRegistro, registros}) RecorroFilas(db, sql, {d, h}, fila);
     return r;
 }
 
