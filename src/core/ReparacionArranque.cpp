@@ -116,7 +116,7 @@ bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
     }
     for (const QSqlRecord& e : Filas(db, QStringLiteral(
              "SELECT e.Código, e.Producto, e.Fecha, e.Cantidad, e.CantidadDecimal, e.RegistroAux01, e.RegistroAux02, "
-             "e.RegistroAux03, e.Usuario, e.FechaProducción, e.CódigoSincronización FROM main.Entrada e "
+             "e.RegistroAux03, e.Usuario, e.FechaProducción FROM main.Entrada e "
              "WHERE +e.CódigoSincronización > 0 AND e.Fecha >= ? AND ifnull(e.FechaProducción, '') <> '' "
              "AND NOT EXISTS (SELECT 1 FROM modulo.Producción p WHERE p.Código = e.CódigoSincronización "
              "AND p.Entrada = e.Código) ORDER BY +e.Código"),
@@ -128,11 +128,11 @@ bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
         // only the module file (the module file in WAL commits first): the
         // entry is pointed at it again, no second record is written.
         const auto escrito = Fila(db, QStringLiteral(
-            "SELECT p.Código FROM modulo.Producción p WHERE p.Fecha = ? AND p.Entrada = ? AND p.Código IS NOT ? "
-            "AND p.Producto IS ? AND p.Cantidad IS ? AND p.CantidadDecimal IS ? AND p.Operador IS ? AND p.Lugar IS ? "
+            "SELECT p.Código FROM modulo.Producción p WHERE p.Fecha = ? AND p.Entrada = ? AND p.Producto IS ? "
+            "AND p.Cantidad IS ? AND p.CantidadDecimal IS ? AND p.Operador IS ? AND p.Lugar IS ? "
             "AND p.Máquina IS ? AND p.MomentoInicial IS ? AND NOT EXISTS (SELECT 1 FROM main.Entrada o "
             "WHERE o.CódigoSincronización = p.Código AND o.Código = p.Entrada) ORDER BY p.Código LIMIT 1"),
-            {e.value(2), e.value(0), e.value(10), e.value(1), e.value(3), e.value(4), e.value(5), e.value(6), e.value(7), momento});
+            {e.value(2), e.value(0), e.value(1), e.value(3), e.value(4), e.value(5), e.value(6), e.value(7), momento});
         const qint64 producción = escrito ? escrito->value(0).toLongLong() : Insertar(db, QStringLiteral(
             "INSERT INTO modulo.Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
             "Máquina, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -1031,6 +1031,26 @@ private slots:
         }
     }
 
+    // A production split whose completion by the start-up check was itself
+    // cut short with the module file in WAL (committed first): the record
+    // it wrote is there and the entry does not point at it yet. The next
+    // check points the entry at that record and writes no second one.
+    void produccionCompletadaAMedias() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        EscriboProducción(DosFilasProducción());
+        const qint64 primero = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        Ejecutar(Mod(), QStringLiteral("UPDATE Producción SET Código = 90 WHERE Código = ?"), {primero});
+        QCOMPARE(ProducciónSuelta(), 2);
+        const RevisiónPartidas r = RevisoEscriturasPartidas();
+        QCOMPARE(r.reparadas.size(), 1);
+        QVERIFY2(r.reparadas[0].endsWith(QStringLiteral("se escribió el registro 90.")), qPrintable(r.reparadas[0]));
+        QVERIFY(r.pendientes.isEmpty() && r.ajenas.isEmpty());
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")), 2);
+        QCOMPARE(ProducciónSuelta(), 0);
+        ComparoProducción();
+    }
+
     // A rate change's note left behind (its history row written, the rate
     // not yet stored), then a later change: the later one stands after the
     // next start. Made at a second station, the later change drops the note;
