@@ -32,6 +32,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -142,11 +143,11 @@ enum class EnWal { Principal, Módulo };
 QString RutaEnWal(EnWal w) { return w == EnWal::Principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo; }
 
 // Puts the file in WAL (it stays so: the mode is kept in the file).
-void PongoWal(const QString& ruta) {
+void PongoWal(const QString& ruta, bool wal = true) {
     CerrarConexiones();
     sqlite3* h = nullptr;
     sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(h, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
     sqlite3_close(h);
 }
 
@@ -394,16 +395,28 @@ QVector<long> Barro(const Escenario& e, Copia& copia, const char* qué) {
     return partidas;
 }
 
+// `wal`'s file in WAL, kept open by another program, and the other file in
+// the rollback journal; the files keep what they hold.
+void Disposición(std::optional<OtroPrograma>& otro, EnWal wal) {
+    otro.reset();
+    PongoWal(RutaEnWal(wal == EnWal::Principal ? EnWal::Módulo : EnWal::Principal), false);
+    PongoWal(RutaEnWal(wal));
+    otro.emplace(RutaEnWal(wal));
+}
+
 // The scenario with `wal`'s file kept in WAL by another program: the write
 // swept, then the start-up check completing its first and its last split,
-// swept the same way. A write that refuses the mode is run once: it must
-// name the file and leave both files as they were. Returns how many runs of
-// the write left a split.
+// swept the same way, with the same file in WAL and with the other one (a
+// split left while another program kept one file in WAL, found at a start
+// while it keeps the other). A write that refuses the mode is run once: it
+// must name the file and leave both files as they were. Returns how many
+// runs of the write left a split.
 int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
     capa::Instalo();
+    std::optional<OtroPrograma> otro;
     PongoWal(RutaEnWal(wal));
     Copia copia(".copia");
-    OtroPrograma otro(RutaEnWal(wal));
+    otro.emplace(RutaEnWal(wal));
     if (e.rechaza && e.rechaza()) {
         copia.Restauro();
         const QByteArray antes = Contenido();
@@ -418,14 +431,20 @@ int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
     if (QTest::currentTestFailed() || partidas.isEmpty()) return partidas.size();
     const Escenario revisión{.escritura = [] { RevisoEscriturasPartidas(); }, .rechaza = {}, .partida = e.partida,
                              .reintento = e.reintento, .compruebo = e.compruebo};
+    const EnWal otra = wal == EnWal::Principal ? EnWal::Módulo : EnWal::Principal;
     for (long n : {partidas.front(), partidas.back()}) {
-        copia.Restauro();
-        EnProceso(n, e.escritura);
-        Copia partida(".partida");
-        Barro(revisión, partida, "the start-up check");
-        if (QTest::currentTestFailed()) {
-            qWarning("completing the split of write call %ld", n);
-            break;
+        for (EnWal alArrancar : {wal, otra}) {
+            copia.Restauro();
+            EnProceso(n, e.escritura);
+            if (alArrancar != wal) Disposición(otro, alArrancar);
+            Copia partida(".partida");
+            Barro(revisión, partida, alArrancar == EnWal::Principal ? "the start-up check, the main file in WAL"
+                                                                     : "the start-up check, the module file in WAL");
+            if (alArrancar != wal) Disposición(otro, wal);
+            if (QTest::currentTestFailed()) {
+                qWarning("completing the split of write call %ld", n);
+                return partidas.size();
+            }
         }
     }
     return partidas.size();
