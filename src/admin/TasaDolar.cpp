@@ -61,24 +61,34 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
     Dinero nueva;
     if (!Dinero::DeReal(tasa, &nueva)) throw ErrorBD(QStringLiteral("La tasa no es un monto válido. Por favor verifique."));
     qint64 código = 0;
+    // A change leaves no note of an earlier change behind: notes of a rate
+    // left half way go with the history row of the newer one, which stands.
+    auto Superadas = [&db] {
+        if (ExisteTabla(db, kTablaEscriturasEnCurso, kEsquemaMódulo))
+            Ejecutar(db, QStringLiteral("DELETE FROM modulo.EscriturasEnCurso WHERE Clase = ?"), {int(EscrituraEnCurso::Tasa)});
+    };
     if (EscrituraConjuntaAtómica(db)) {
         Transacción t(db);
         if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
+        Superadas();
         código = Insertar(db, historial, {usuario, nueva.Real(), momento});
         t.Confirmar();
     } else {
-        // With a file in WAL each file commits on its own. The history row
-        // goes first: a crash before the rate is stored leaves the newest
-        // history row ahead of the stored rate, which the start-up check
-        // completes (ReparacionTasa.h); the reverse would leave a rate no
-        // history row tells of.
-        // With the history row goes the note that the rate is still to be
-        // stored (the rate and the one it replaces, in cents): the start-up
-        // check completes only a change noted so.
+        // With a file in WAL SQLite commits the two files one after the
+        // other, in an order that depends on which file is in WAL; so each
+        // commit here writes one file only. The history row goes first: a
+        // crash before the rate is stored leaves the newest history row
+        // ahead of the stored rate, which the start-up check completes
+        // (ReparacionTasa.h); the reverse would leave a rate no history row
+        // tells of. With the history row goes the note that the rate is
+        // still to be stored (the rate and the one it replaces, in cents):
+        // the start-up check completes only a change noted so. The note is
+        // dropped last, once the rate is stored.
         {
             Transacción t(db);
             const auto anterior = TablaConfiguracion::LeoTasa(db);
             if (!anterior) throw ErrorBD(sinConfiguración);
+            Superadas();
             código = Insertar(db, historial, {usuario, nueva.Real(), momento});
             AnotoEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código, nueva.Cent(),
                                   anterior->centavos ? QVariant(qint64(*anterior->centavos)) : QVariant());
@@ -87,13 +97,20 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
         try {
             Transacción t(db);
             if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
-            BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código);
             t.Confirmar();
         } catch (const ErrorBD& e) {
             throw ErrorBD(e.Descripción() + QChar(13) +
                               QStringLiteral("El cambio quedó en el historial de tasas; la próxima vez que se inicie el programa "
                                              "se completará o se le indicará."),
                           e.Número());
+        }
+        // The rate is stored: a note a failure leaves here is dropped without
+        // a word by the next start-up check, or by the next change.
+        try {
+            Transacción t(db);
+            BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código);
+            t.Confirmar();
+        } catch (const ErrorBD&) {
         }
     }
     RegistroAuditoria(usuario, kAcciónCambiaTasa, static_cast<std::int32_t>(código));

@@ -22,7 +22,9 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje = nullp
 // rate, moment) in one transaction over the main and module files, then
 // audit action 3 whose record is the history row's `Código`. Returns that
 // code. With a file in WAL, where one transaction does not commit both
-// files together, the history row is committed first and the rate after it
-// (the start-up check completes a rate left behind, ReparacionTasa.h).
+// files together, the history row is committed first and the rate after it,
+// each in a commit of its own (the start-up check completes a rate left
+// behind, ReparacionTasa.h). Every change drops the notes of earlier
+// changes left half way, so that none of them is completed over it.
 // Throws ErrorBD (nothing is stored when the settings row is missing).
 qint64 CambioTasa(double tasa, std::int32_t usuario);

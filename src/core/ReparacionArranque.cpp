@@ -92,6 +92,28 @@ bool RevisoFacturas(QSqlDatabase db, const QString& desde, RevisiónPartidas& r,
 // is the trace of a deletion cut short, or of a change made elsewhere: named.
 bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas& r, bool escribir) {
     bool hallado = false;
+    // Deletions this program left half way: the entry goes first, so a
+    // record whose entry is gone is deleted; a record that still has the
+    // entry the note names was not deleted, and stays.
+    if (ExisteTabla(db, kTablaEscriturasEnCurso, kEsquemaMódulo)) {
+        for (const QSqlRecord& i : Filas(db, QStringLiteral(
+                 "SELECT i.Registro, i.Valor, p.Código, p.Fecha, EXISTS (SELECT 1 FROM main.Entrada e WHERE e.Código = p.Entrada "
+                 "AND e.CódigoSincronización = p.Código) FROM modulo.EscriturasEnCurso i "
+                 "LEFT JOIN modulo.Producción p ON p.Código = i.Registro AND p.Entrada = i.Valor WHERE i.Clase = ? ORDER BY i.Código"),
+                 {int(EscrituraEnCurso::EliminaProducción)})) {
+            if (!escribir) return true;
+            hallado = true;
+            if (!i.value(2).isNull() && i.value(4).toLongLong() == 0) {
+                Ejecutar(db, QStringLiteral("DELETE FROM modulo.Producción WHERE Código = ?"), {i.value(2)});
+                r.reparadas << QStringLiteral("Producción: el registro %1 del %2 se estaba eliminando y su entrada de inventario %3 "
+                                              "ya no estaba; se eliminó el registro.")
+                                   .arg(i.value(2).toLongLong())
+                                   .arg(TextoDíaLista(DíaDeTexto(i.value(3).toString())))
+                                   .arg(i.value(1).toLongLong());
+            }
+            r.notasHechas.push_back({EscrituraEnCurso::EliminaProducción, i.value(0).toLongLong()});
+        }
+    }
     for (const QSqlRecord& e : Filas(db, QStringLiteral(
              "SELECT e.Código, e.Producto, e.Fecha, e.Cantidad, e.CantidadDecimal, e.RegistroAux01, e.RegistroAux02, "
              "e.RegistroAux03, e.Usuario, e.FechaProducción FROM main.Entrada e "
@@ -102,7 +124,16 @@ bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
         if (!escribir) return true;
         hallado = true;
         const QVariant momento = e.value(9);
-        const qint64 producción = Insertar(db, QStringLiteral(
+        // A record this check wrote from the entry in a commit that reached
+        // only the module file (the module file in WAL commits first): the
+        // entry is pointed at it again, no second record is written.
+        const auto escrito = Fila(db, QStringLiteral(
+            "SELECT p.Código FROM modulo.Producción p WHERE p.Fecha = ? AND p.Entrada = ? AND p.Producto IS ? "
+            "AND p.Cantidad IS ? AND p.CantidadDecimal IS ? AND p.Operador IS ? AND p.Lugar IS ? "
+            "AND p.Máquina IS ? AND p.MomentoInicial IS ? AND NOT EXISTS (SELECT 1 FROM main.Entrada o "
+            "WHERE o.CódigoSincronización = p.Código AND o.Código = p.Entrada) ORDER BY p.Código LIMIT 1"),
+            {e.value(2), e.value(0), e.value(1), e.value(3), e.value(4), e.value(5), e.value(6), e.value(7), momento});
+        const qint64 producción = escrito ? escrito->value(0).toLongLong() : Insertar(db, QStringLiteral(
             "INSERT INTO modulo.Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
             "Máquina, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)"),
             {e.value(8), e.value(2), e.value(0), momento, momento, e.value(5), e.value(6), e.value(7), e.value(1), e.value(3),
@@ -182,7 +213,7 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
     for (const QSqlRecord& i : Filas(db, QStringLiteral(
              "SELECT i.Registro, i.Valor, t.Código, t.Número, r.Número, t.PesoInicial, t.PesoFinal, t.Anulado, r.Anulado, "
              "EXISTS (SELECT 1 FROM main.Entrada e WHERE e.RegistroAux01 = t.Código AND e.Observación = printf('%08d', t.Número) "
-             "AND ifnull(e.CódigoSincronización, 0) = 0) "
+             "AND ifnull(e.CódigoSincronización, 0) = 0), i.Anterior, r.FechaFinal "
              "FROM modulo.EscriturasEnCurso i LEFT JOIN modulo.TicketRomana t ON t.Código = i.Registro "
              "LEFT JOIN modulo.Recepciones r ON r.Código = t.Recepción WHERE i.Clase = ? ORDER BY i.Código"),
              {int(EscrituraEnCurso::EntradaTicket)})) {
@@ -210,6 +241,9 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
             } else if (!EsNúmero(i.value(1)) || *kilos != i.value(1).toLongLong()) {
                 r.pendientes << cabeza + QStringLiteral(" y sus pesos ya no dan los %1 kg de la salida; no se escribió.")
                                              .arg(FormatoUnidades(i.value(1).toLongLong(), 0));
+            } else if (!i.value(10).isNull() && i.value(10).toString() != i.value(11).toString()) {
+                // The reception was weighed out again, or its exit changed, after the note.
+                r.pendientes << cabeza + QStringLiteral(" y su recepción ya no tiene la salida que se anotó; no se escribió.");
             } else {
                 EscriboEntradaTicket(db, ticket);
                 r.reparadas << QStringLiteral("Recepción %1: el ticket de romana %2 no tenía su entrada de inventario; se escribió.")
@@ -217,7 +251,7 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
                                    .arg(NúmeroTicketTexto(i.value(3).toLongLong()));
             }
         }
-        BorroEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket);
+        r.notasHechas.push_back({EscrituraEnCurso::EntradaTicket, ticket});
     }
     return hallado;
 }
@@ -288,30 +322,40 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket) {
 
 void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets) {
     QSqlDatabase db = t.Base();
-    const bool juntos = EscrituraConjuntaAtómica(db);
-    if (!juntos) {
-        // The note of each entry still to write goes with the tickets.
-        for (qint64 ticket : tickets) {
-            const auto p = Fila(db, QStringLiteral("SELECT PesoInicial, PesoFinal FROM modulo.TicketRomana WHERE Código = ?"), {ticket});
-            if (!p) throw ErrorBD(QStringLiteral("No se encontró el ticket."));
-            AnotoEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket,
-                                  static_cast<qint64>(KilosEntre(p->value(0).toDouble(), p->value(1).toDouble())));
-        }
-        t.Confirmar();
+    if (EscrituraConjuntaAtómica(db)) {
+        Transacción entradas(db);
+        for (qint64 ticket : tickets) EscriboEntradaTicket(db, ticket);
+        entradas.Confirmar();
+        return;
     }
+    // The note of each entry still to write goes with the tickets (module
+    // file): the kilograms and the exit its reception ends at.
+    for (qint64 ticket : tickets) {
+        const auto p = Fila(db, QStringLiteral("SELECT t.PesoInicial, t.PesoFinal, r.FechaFinal FROM modulo.TicketRomana t "
+                                               "LEFT JOIN modulo.Recepciones r ON r.Código = t.Recepción WHERE t.Código = ?"),
+                            {ticket});
+        if (!p) throw ErrorBD(QStringLiteral("No se encontró el ticket."));
+        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket,
+                              static_cast<qint64>(KilosEntre(p->value(0).toDouble(), p->value(1).toDouble())), p->value(2));
+    }
+    t.Confirmar();
     try {
         Transacción entradas(db);
-        for (qint64 ticket : tickets) {
-            EscriboEntradaTicket(db, ticket);
-            if (!juntos) BorroEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket);
-        }
+        for (qint64 ticket : tickets) EscriboEntradaTicket(db, ticket);
         entradas.Confirmar();
     } catch (const ErrorBD& e) {
-        if (juntos) throw;
         throw ErrorBD(e.Descripción() + QChar(13) +
                           QStringLiteral("La salida quedó guardada con su ticket; la entrada de inventario se escribirá la "
                                          "próxima vez que se inicie el programa."),
                       e.Número());
+    }
+    // The exit is whole: notes left by a failure here are dropped without a
+    // word by the next start-up check, which finds their entries written.
+    try {
+        Transacción notas(db);
+        for (qint64 ticket : tickets) BorroEscrituraEnCurso(db, EscrituraEnCurso::EntradaTicket, ticket);
+        notas.Confirmar();
+    } catch (const ErrorBD&) {
     }
 }
 
@@ -326,9 +370,19 @@ RevisiónPartidas RevisoEscriturasPartidas(int días) {
     if (!Reviso(db, desde, r, false)) return r;
     // Both files locked for writing: a two-file write of another station is
     // either wholly before this look or wholly after it.
-    Transacción t(db);
-    Reviso(db, desde, r, true);
-    t.Confirmar();
+    {
+        Transacción t(db);
+        Reviso(db, desde, r, true);
+        t.Confirmar();
+    }
+    // The notes go last, in a commit of the module file alone: a crash
+    // before it leaves a note whose write is already there, which the next
+    // check drops without a word.
+    if (!r.notasHechas.isEmpty()) {
+        Transacción t(db);
+        for (const auto& [clase, registro] : r.notasHechas) BorroEscrituraEnCurso(db, clase, registro);
+        t.Confirmar();
+    }
     return r;
 }
 

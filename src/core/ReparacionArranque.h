@@ -10,6 +10,7 @@
 #include <QVariant>
 #include <QVector>
 #include <optional>
+#include <utility>
 
 // How far back the start-up check looks, in days of the records' dates. Older
 // records were written long before any crash the program could have met, and
@@ -26,10 +27,13 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket);
 
 // The stock entries of the tickets a reception's exit weighing has just
 // written in `t`, an open transaction of the joint connection. When both
-// files commit together, inside `t`; otherwise `t` (the module file's writes) is
-// committed first and the entries follow in a transaction of their own, so
-// that a crash in between leaves tickets without entries, never entries
-// without tickets. A failure of the entries then says that the exit is kept.
+// files commit together, inside `t`; otherwise each file is written in a
+// transaction of its own, so that whichever file SQLite would commit first
+// no commit is ever split: `t` (the module file's writes, with a note per
+// ticket) first, then the entries (main file), then the notes are dropped
+// (module file). A crash leaves tickets with their notes and without
+// entries, or entries whose notes are left, never entries without tickets.
+// A failure of the entries then says that the exit is kept.
 class Transacción;
 void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets);
 
@@ -44,8 +48,15 @@ void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets);
 inline const QString kTablaEscriturasEnCurso = QStringLiteral("EscriturasEnCurso");
 enum class EscrituraEnCurso {
     Tasa = 1,           // the rate of a history row (`Registro`), in cents (`Valor`), over the stored rate (`Anterior`)
-    EntradaTicket = 2,  // the stock entry of a reception's ticket (`Registro`), of `Valor` whole kilograms
+    EntradaTicket = 2,  // the stock entry of a reception's ticket (`Registro`), of `Valor` whole kilograms,
+                        // of the exit its reception ended at `Anterior` (the reception's `FechaFinal` as text)
+    EliminaProducción = 3,  // the deletion of a production record (`Registro`) whose stock entry (`Valor`) goes first
 };
+// The notes are written and dropped in transactions that write the module
+// file only: with one file in WAL SQLite commits the two files one after
+// the other (the file in WAL first when it is the main one, last when it is
+// the module one), so a note dropped in the same commit as the write it
+// completes could go while that write is lost.
 // On the joint connection, inside the first half's transaction. Makes the
 // table when the file lacks it. Throws ErrorBD.
 void AnotoEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro, qint64 valor,
@@ -63,6 +74,9 @@ struct RevisiónPartidas {
     QStringList reparadas;  // each repair made, in a sentence
     QStringList pendientes; // each split that could not be repaired with certainty, naming its records
     QStringList ajenas;     // records that look like a split this program did not begin: named, never completed
+    // The notes the check is done with (completed or named): dropped after
+    // its writes are committed, in a transaction of their own.
+    QVector<std::pair<EscrituraEnCurso, qint64>> notasHechas;
 };
 
 // Looks for the splits of the last `días` days before `hoy`, through the
@@ -72,9 +86,12 @@ struct RevisiónPartidas {
 //   the order gets its marks (invoiced, the document's rows, each line's row);
 // - a production stock entry whose production record is missing: the record
 //   is written again from the entry;
+// - a production record whose deletion was cut short after its stock entry
+//   went (its row in `EscriturasEnCurso`): the record is deleted;
 // - a scale ticket of a weighed-out reception without its stock entry, whose
 //   exit left its row in `EscriturasEnCurso`: the entry is written when the
-//   ticket's weights still give the kilograms the row holds;
+//   ticket's weights still give the kilograms the row holds and its
+//   reception still ends at the exit the row names;
 // - a reception whose stock entries are annulled while it is not: the
 //   annulment is completed (the reception and its tickets marked).
 // Named, not repaired: an order with more than one live document or annulled

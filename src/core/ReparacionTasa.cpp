@@ -41,7 +41,8 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
     // that rate and the stored rate is still the one it found.
     if (ExisteTabla(db, kTablaEscriturasEnCurso, kEsquemaMódulo)) {
         for (const QSqlRecord& i : Filas(db, QStringLiteral(
-                 "SELECT i.Registro, i.Valor, i.Anterior, h.Código, h.Tasa, h.Momento FROM modulo.EscriturasEnCurso i "
+                 "SELECT i.Registro, i.Valor, i.Anterior, h.Código, h.Tasa, h.Momento, "
+                 "EXISTS (SELECT 1 FROM modulo.HistoricoTasasUSD d WHERE d.Código > i.Registro) FROM modulo.EscriturasEnCurso i "
                  "LEFT JOIN modulo.HistoricoTasasUSD h ON h.Código = i.Registro WHERE i.Clase = ? ORDER BY i.Código"),
                  {int(EscrituraEnCurso::Tasa)})) {
             if (!escribir) return true;
@@ -53,7 +54,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
                 nueva = i.value(1).toLongLong();
             const qint64 registro = i.value(0).toLongLong();
             anotados.insert(registro);
-            BorroEscrituraEnCurso(db, EscrituraEnCurso::Tasa, registro);
+            r.notasHechas.push_back({EscrituraEnCurso::Tasa, registro});
             // Stored already: only the note was left.
             if (nueva && guardada == nueva) continue;
             const QString cambio = i.value(3).isNull() || !nueva
@@ -66,6 +67,9 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
                 r.pendientes << cabeza + QStringLiteral(" y ya no está en el historial; no se guardó.");
             } else if (!nueva || CentavosDe(i.value(4)) != nueva) {
                 r.pendientes << cabeza + QStringLiteral(" y el historial ya no tiene la tasa que se anotó; no se guardó.");
+            } else if (i.value(6).toLongLong() != 0) {
+                // Only the newest change is completed: a later one stands.
+                r.pendientes << cabeza + QStringLiteral(" y después hubo otro cambio de tasa en el historial; no se guardó.");
             } else if (guardada != (EsNúmero(i.value(2)) ? std::optional<Centavos>(i.value(2).toLongLong()) : std::nullopt)) {
                 r.pendientes << cabeza + QStringLiteral(" y la tasa guardada se cambió después (es %1); no se guardó.")
                                              .arg(guardada ? FormatoCentavos(*guardada) : QStringLiteral("otra"));

@@ -3,6 +3,7 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/RecorridoFilas.h"
+#include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "platform/Reloj.h"
 #include "receptions/Recepciones.h"
@@ -86,6 +87,18 @@ void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const
 const QString kSinProducción =
     QStringLiteral("El registro de producción ya no existe. Por favor actualice la lista.");
 
+// The production stock entries whose record is missing: with the main file
+// in WAL a crash can keep a production's entries and lose its records, and
+// the start-up check writes them again from the entries. Until then the
+// list shows such an entry, named, and a save refuses to book it again.
+// A condition on `main.Entrada e`; the unary plus keeps the planner on the
+// date index.
+const QString kEntradaAMedias = QStringLiteral(
+    "+e.\"CódigoSincronización\" > 0 AND ifnull(e.\"FechaProducción\", '') <> '' "
+    "AND NOT EXISTS (SELECT 1 FROM modulo.\"Producción\" p WHERE p.\"Código\" = e.\"CódigoSincronización\" "
+    "AND p.Entrada = e.\"Código\") ");
+const QString kAMedias = QStringLiteral("a medias");
+
 }  // namespace
 
 TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción) {
@@ -131,6 +144,22 @@ int EscriboProducción(const DatosProducción& d) {
     CompruebaEscrituraConjunta(db);
     RevisoCódigosProducción(db, d, líneas);
     const QString hoy = TextoDía(Hoy());
+    // A row of today's that is already in the stock as a production left half
+    // way (its entry without its record) is not booked again.
+    for (const LíneaLeída& l : líneas) {
+        const auto e = Fila(db, QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias +
+                                    QStringLiteral("AND e.Fecha = ? AND e.Producto = ? AND e.Cantidad = ? AND e.CantidadDecimal = ? "
+                                                   "AND e.RegistroAux01 = ? AND e.RegistroAux02 = ? AND e.RegistroAux03 = ? "
+                                                   "ORDER BY e.\"Código\" LIMIT 1"),
+                            {hoy, l.producto, l.sacos, Kilos(l.gramos), d.operador, d.lugar, d.máquina});
+        if (e)
+            throw RechazoFila(QStringLiteral("La producción de la fila %1 ya está en la entrada de inventario %2, que quedó a medias "
+                                             "sin su registro de producción; se completará la próxima vez que se inicie el "
+                                             "programa. No se registró otra vez.")
+                                  .arg(l.fila)
+                                  .arg(e->value(0).toLongLong()),
+                              l.fila, CeldaFila::Producto);
+    }
     int n = 0;
     for (const LíneaLeída& l : líneas) {
         const qint64 entrada = Insertar(db, QStringLiteral(
@@ -178,59 +207,81 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     auto hora = [](const QVariant& v) {
         return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v.toString()));
     };
-    RecorroFilas(db, QStringLiteral(
+    // First the productions left half way (their entries without records),
+    // named "a medias" where the record's number goes, without the delete
+    // mark: the start-up check writes their records. Then the records.
+    const QString sinRegistro = QStringLiteral(
+        "SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, e.\"FechaProducción\", "
+        "e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre FROM main.Entrada e "
+        "LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
+                                kEntradaAMedias + QStringLiteral("AND e.Fecha >= ? AND e.Fecha < ? ORDER BY e.\"Código\" DESC");
+    const QString registros = QStringLiteral(
         "SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
         "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM modulo.\"Producción\" p "
         "LEFT JOIN main.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
-        "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"),
-        {d, h}, [&](const QSqlQuery& f) {
-            FilaProducción x;
-            x.código = f.value(kCódigo).toLongLong();
-            QStringList& c = x.celdas;
-            c = QStringList(ColProd::kColumnas);
-            auto número = [&](int columna) {
-                const qint64 n = f.value(columna).toLongLong();
-                return números.De(n, [n] { return QString::number(n); });
-            };
-            c[ColProd::Número] = c[ColProd::Código] = QString::number(f.value(kCódigo).toLongLong());
-            c[ColProd::Máquina] = número(kMáquina);
-            c[ColProd::Producto] = número(kProducto);
-            c[ColProd::Entrada] = QString::number(f.value(kEntrada).toLongLong());
-            c[ColProd::Operador] = número(kOperador);
-            c[ColProd::Lugar] = número(kLugar);
-            // Rows come by day: the previous row's day text is reused.
-            const QString díaTexto = f.value(kFecha).toString();
-            if (díaTexto != últimoDía) {
-                últimoDía = díaTexto;
-                últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
-            }
-            c[ColProd::Fecha] = últimaFecha;
-            c[ColProd::NombreMáquina] = nombre(máquinas, f.value(kMáquina).toLongLong());
-            c[ColProd::NombreOperador] = nombre(operadores, f.value(kOperador).toLongLong());
-            c[ColProd::NombreLugar] = nombre(lugares, f.value(kLugar).toLongLong());
-            c[ColProd::NombreProducto] = f.value(kxProducto).toString();
-            c[ColProd::Inicio] = hora(f.value(kInicial));
-            c[ColProd::Final] = hora(f.value(kFinal));
-            const double kilos = f.value(kKilos).toDouble();
-            if (kilos > 0) {
-                const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
-                for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
-                x.eliminar = true;
-            }
-            c[ColProd::Sacos] = número(kCantidad);
-            c[ColProd::Orden] = f.value(kOrden).toString();
-            c[20] = cero;
-            r.push_back(std::move(x));
-        });
+        "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC");
+    auto fila = [&](const QSqlQuery& f) {
+        FilaProducción x;
+        x.código = f.value(kCódigo).toLongLong();
+        QStringList& c = x.celdas;
+        c = QStringList(ColProd::kColumnas);
+        auto número = [&](int columna) {
+            const qint64 n = f.value(columna).toLongLong();
+            return números.De(n, [n] { return QString::number(n); });
+        };
+        c[ColProd::Número] = c[ColProd::Código] = QString::number(f.value(kCódigo).toLongLong());
+        if (x.código == 0) c[ColProd::Número] = c[ColProd::Código] = kAMedias;
+        c[ColProd::Máquina] = número(kMáquina);
+        c[ColProd::Producto] = número(kProducto);
+        c[ColProd::Entrada] = QString::number(f.value(kEntrada).toLongLong());
+        c[ColProd::Operador] = número(kOperador);
+        c[ColProd::Lugar] = número(kLugar);
+        // Rows come by day: the previous row's day text is reused.
+        const QString díaTexto = f.value(kFecha).toString();
+        if (díaTexto != últimoDía) {
+            últimoDía = díaTexto;
+            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+        }
+        c[ColProd::Fecha] = últimaFecha;
+        c[ColProd::NombreMáquina] = nombre(máquinas, f.value(kMáquina).toLongLong());
+        c[ColProd::NombreOperador] = nombre(operadores, f.value(kOperador).toLongLong());
+        c[ColProd::NombreLugar] = nombre(lugares, f.value(kLugar).toLongLong());
+        c[ColProd::NombreProducto] = f.value(kxProducto).toString();
+        c[ColProd::Inicio] = hora(f.value(kInicial));
+        c[ColProd::Final] = hora(f.value(kFinal));
+        const double kilos = f.value(kKilos).toDouble();
+        if (kilos > 0) {
+            const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
+            for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
+            x.eliminar = x.código != 0;
+        }
+        c[ColProd::Sacos] = número(kCantidad);
+        c[ColProd::Orden] = f.value(kOrden).toString();
+        c[20] = cero;
+        r.push_back(std::move(x));
+    };
+    for (const QString& sql : {sinRegistro, registros}) RecorroFilas(db, sql, {d, h}, fila);
     return r;
 }
 
 void EliminoProducción(qint64 código) {
     QSqlDatabase db = ConexiónConjunta();
+    // With the main file in WAL the entry's deletion is committed first: a
+    // note, committed before (module file alone), lets the start-up check
+    // delete a record whose entry a crash already took.
+    if (!EscrituraConjuntaAtómica(db)) {
+        Transacción t(db);
+        CompruebaEscrituraConjunta(db);
+        const auto p = Fila(db, QStringLiteral("SELECT Entrada FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código});
+        if (!p) throw ErrorBD(kSinProducción);
+        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->value(0).toLongLong());
+        t.Confirmar();
+    }
     Transacción t(db);
     CompruebaEscrituraConjunta(db);
     if (Ejecutar(db, QStringLiteral("DELETE FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código}) != 1)
         throw ErrorBD(kSinProducción);
     Ejecutar(db, QStringLiteral("DELETE FROM main.Entrada WHERE \"CódigoSincronización\" = ?"), {código});
+    BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código);
     t.Confirmar();
 }

@@ -48,7 +48,10 @@ struct DatosProducción {
 // row reads the clock for its moments. Returns the records written. Fails,
 // writing nothing, when kilograms are not a weight the scale gives, sacks
 // are negative (or 0 for a product sold in sacks), or the operator, place,
-// machine or a product no longer exists.
+// machine or a product no longer exists, and when a row repeats, on the
+// same day, a production whose stock entry is there without its record (a
+// crash kept the entries and lost the records: the start-up check writes
+// them), naming that entry.
 int EscriboProducción(const DatosProducción& d);
 
 // The production register's 22 columns.
@@ -81,9 +84,14 @@ struct FilaProducción {
     QStringList celdas;   // the 22 texts
     bool eliminar = false;  // delete mark in column 21
 };
-// The production records of the period (both ends included), newest first.
+// The production records of the period (both ends included), newest first,
+// after the productions of the period whose stock entries are there without
+// their records: those show "a medias" as their number and code (`código`
+// 0), the entry's values, and no delete mark.
 QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta);
 
 // Deletes the production record and its stock entry in one transaction over
-// both files. Fails when the record no longer exists.
+// both files. Fails when the record no longer exists. With the main file in
+// WAL, where the entry's deletion is committed first, a note committed
+// before lets the start-up check delete a record whose entry a crash took.
 void EliminoProducción(qint64 código);

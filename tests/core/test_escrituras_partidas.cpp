@@ -1,10 +1,12 @@
-// Two-file writes with the main file in WAL, held open by another process:
-// the write is stopped by a counting file layer at its write call N, for
-// every N where the files can differ (and killed with kill -9 in a child at
-// the first and last split); then a second attempt, the start-up check,
-// and the files must hold every operation once and whole (no order invoiced
-// twice, no stock entry or record lost). Also the journal modes the program
-// keeps and refuses, and the start-up check on splits made by hand.
+// Two-file writes with the main file or the module file in WAL, held open
+// by another process: the write is stopped by a counting file layer at its
+// write call N, for every N where the files can differ (and killed with
+// kill -9 in a child at the first and last split); then a second attempt,
+// the start-up check, and the files must hold every operation once and whole
+// (no order invoiced twice, no stock entry or record lost). The start-up
+// check completing the first and the last split is swept the same way. A
+// write that refuses a mode writes nothing in it. Also the journal modes the
+// program keeps and refuses, and the start-up check on splits made by hand.
 #include "admin/AdministradorBD.h"
 #include "admin/TasaDolar.h"
 #include "platform/BaseDatos.h"
@@ -30,6 +32,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -135,7 +138,20 @@ void Termino() {
 
 }  // namespace capa
 
-// A process that keeps the main file open in WAL, as another program does.
+// Which file another program keeps in WAL.
+enum class EnWal { Principal, Módulo };
+QString RutaEnWal(EnWal w) { return w == EnWal::Principal ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo; }
+
+// Puts the file in WAL (it stays so: the mode is kept in the file).
+void PongoWal(const QString& ruta, bool wal = true) {
+    CerrarConexiones();
+    sqlite3* h = nullptr;
+    sqlite3_open_v2(ruta.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(h, wal ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    sqlite3_close(h);
+}
+
+// A process that keeps a file open in WAL, as another program does.
 class OtroPrograma {
 public:
     explicit OtroPrograma(const QString& ruta) {
@@ -181,14 +197,18 @@ private:
 
 // Runs the write in this process, stopped at write call `límite` (0: never);
 // every connection is closed before the files are looked at again. Returns
-// the calls counted.
-long EnProceso(long límite, const std::function<void()>& escritura) {
+// the calls counted. A write that fails without being stopped leaves its
+// message in *falla, or fails the test when there is none.
+long EnProceso(long límite, const std::function<void()>& escritura, QString* falla = nullptr) {
     CerrarConexiones();
     capa::Empiezo(límite, false);
     try {
         escritura();
     } catch (const ErrorBD& e) {
-        if (!capa::detenida) qFatal("the write failed: %s", qPrintable(e.Descripción()));
+        if (!capa::detenida) {
+            if (!falla) qFatal("the write failed: %s", qPrintable(e.Descripción()));
+            *falla = e.Descripción();
+        }
     }
     const long r = capa::contador;
     CerrarConexiones();
@@ -213,44 +233,51 @@ void EnHijo(long límite, const std::function<void()>& escritura) {
     if (!WIFSIGNALED(estado) || WTERMSIG(estado) != SIGKILL) qFatal("the child was not killed at write call %ld", límite);
 }
 
-// The main and module files as the scenario starts, put back before each run
-// through SQLite's backup (the other program keeps the main file open).
+// The main and module files as they are when it is made (as the next
+// connection reads them: what a stopped run left is rolled back first), put
+// back before each run; both ways through SQLite's backup, since the other
+// program keeps a file open.
 class Copia {
 public:
-    Copia() {
+    explicit Copia(const char* sufijo) : sufijo_(QString::fromLatin1(sufijo)) {
         CerrarConexiones();
-        {
-            sqlite3* h = nullptr;
-            sqlite3_open_v2(Sesión.RutaBDPrincipal.toUtf8().constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_exec(h, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-            sqlite3_close(h);
+        for (const QString& r : Rutas()) {
+            QFile::remove(r + sufijo_);
+            Copio(r, r + sufijo_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         }
-        for (const QString& r : Rutas()) QFile::copy(r, r + QStringLiteral(".copia"));
     }
     void Restauro() {
         CerrarConexiones();
-        for (const QString& r : Rutas()) {
-            sqlite3 *destino = nullptr, *fuente = nullptr;
-            sqlite3_open_v2(r.toUtf8().constData(), &destino, SQLITE_OPEN_READWRITE, nullptr);
-            sqlite3_open_v2((r + QStringLiteral(".copia")).toUtf8().constData(), &fuente, SQLITE_OPEN_READONLY, nullptr);
-            sqlite3_busy_timeout(destino, 5000);
-            sqlite3_backup* b = sqlite3_backup_init(destino, "main", fuente, "main");
-            const int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
-            sqlite3_backup_finish(b);
-            sqlite3_close(fuente);
-            sqlite3_close(destino);
-            if (rc != SQLITE_DONE) qFatal("could not put back %s", qPrintable(r));
-        }
+        for (const QString& r : Rutas()) Copio(r + sufijo_, r, SQLITE_OPEN_READWRITE);
     }
 
 private:
     static QStringList Rutas() { return {Sesión.RutaBDPrincipal, Sesión.RutaBDMódulo}; }
+    static void Copio(const QString& de, const QString& a, int modoDestino) {
+        sqlite3 *destino = nullptr, *fuente = nullptr;
+        sqlite3_open_v2(a.toUtf8().constData(), &destino, modoDestino, nullptr);
+        sqlite3_open_v2(de.toUtf8().constData(), &fuente, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_busy_timeout(destino, 5000);
+        sqlite3_busy_timeout(fuente, 5000);
+        sqlite3_backup* b = sqlite3_backup_init(destino, "main", fuente, "main");
+        int rc = b ? sqlite3_backup_step(b, -1) : SQLITE_ERROR;
+        sqlite3_backup_finish(b);
+        // A file in WAL starts every run with its WAL file empty, so that a
+        // run's write calls are the same however many runs came before.
+        if (rc == SQLITE_DONE && sqlite3_wal_checkpoint_v2(destino, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+            rc = SQLITE_ERROR;
+        sqlite3_close(fuente);
+        sqlite3_close(destino);
+        if (rc != SQLITE_DONE) qFatal("could not copy %s to %s", qPrintable(de), qPrintable(a));
+    }
+    QString sufijo_;
 };
 
 // One scenario: the write, a second attempt that must not do it twice
 // (after the crash, before any check), and the check of the final state.
 struct Escenario {
     std::function<void()> escritura;
+    std::function<bool()> rechaza;    // whether the write refuses the files' modes (writing nothing)
     std::function<bool()> partida;    // the files hold half of the write
     std::function<void()> reintento;  // may refuse (ErrorBD) when the write is already there
     std::function<void()> compruebo;  // the state after the start-up check and the second attempt
@@ -310,9 +337,9 @@ QByteArray Contenido() {
     return h.result();
 }
 
-// Runs the scenario stopped at write call N in this process, then killed by
-// kill -9 in a child at the first and the last N that split the files;
-// returns how many runs left a split.
+// Runs the write stopped at write call N in this process, each run from the
+// files `copia` keeps; then killed by kill -9 in a child at the first and the
+// last N that split the files. Returns the runs that left a split, in order.
 //
 // The files can only change where a commit reaches them, so the runs start
 // at a few calls spread over the write, and wherever two stops leave the
@@ -321,13 +348,10 @@ QByteArray Contenido() {
 // (the start and the end of every split) is found call by call, and a
 // stretch is left out only when both its ends read alike. With
 // HALVENDA_BARRIDO_COMPLETO set (the long target), every call is run.
-int Recorro(const Escenario& e) {
-    capa::Instalo();
-    Copia copia;
-    OtroPrograma otro(Sesión.RutaBDPrincipal);
+QVector<long> Barro(const Escenario& e, Copia& copia, const char* qué) {
     copia.Restauro();
     const long total = EnProceso(0, e.escritura);
-    if (total <= 0) qFatal("the write made no write call");
+    if (total <= 0) qFatal("%s made no write call", qué);
     const bool completo = qEnvironmentVariableIsSet("HALVENDA_BARRIDO_COMPLETO");
     QVector<long> partidas;
     QMap<long, QByteArray> contenidos;
@@ -339,7 +363,7 @@ int Recorro(const Escenario& e) {
         contenidos.insert(n, Contenido());
         if (Después(e, n)) partidas << n;
         if (QTest::currentTestFailed()) {
-            qWarning("at write call %ld of %ld", n, total);
+            qWarning("%s: at write call %ld of %ld", qué, n, total);
             return false;
         }
         return true;
@@ -349,23 +373,78 @@ int Recorro(const Escenario& e) {
     for (long n = 1; n < total; n += paso) muestras << n;
     muestras << total;
     for (long n : muestras)
-        if (!Pruebo(n)) return partidas.size();
+        if (!Pruebo(n)) return partidas;
     std::function<bool(long, long)> Divido = [&](long a, long b) {
         if (b - a <= 1 || contenidos.value(a) == contenidos.value(b)) return true;
         const long m = a + (b - a) / 2;
         return Pruebo(m) && Divido(a, m) && Divido(m, b);
     };
     for (int i = 0; i + 1 < muestras.size(); ++i)
-        if (!Divido(muestras[i], muestras[i + 1])) return partidas.size();
-    if (partidas.isEmpty()) return 0;
+        if (!Divido(muestras[i], muestras[i + 1])) return partidas;
     std::sort(partidas.begin(), partidas.end());
+    if (partidas.isEmpty()) return partidas;
     for (long n : {partidas.front(), partidas.back()}) {
         copia.Restauro();
         EnHijo(n, e.escritura);
-        if (!Después(e, n)) qFatal("kill -9 at write call %ld left no split", n);
+        if (!Después(e, n)) qFatal("%s: kill -9 at write call %ld left no split", qué, n);
         if (QTest::currentTestFailed()) {
-            qWarning("killed at write call %ld of %ld", n, total);
-            return partidas.size();
+            qWarning("%s: killed at write call %ld of %ld", qué, n, total);
+            return partidas;
+        }
+    }
+    return partidas;
+}
+
+// `wal`'s file in WAL, kept open by another program, and the other file in
+// the rollback journal; the files keep what they hold.
+void Disposición(std::optional<OtroPrograma>& otro, EnWal wal) {
+    otro.reset();
+    PongoWal(RutaEnWal(wal == EnWal::Principal ? EnWal::Módulo : EnWal::Principal), false);
+    PongoWal(RutaEnWal(wal));
+    otro.emplace(RutaEnWal(wal));
+}
+
+// The scenario with `wal`'s file kept in WAL by another program: the write
+// swept, then the start-up check completing its first and its last split,
+// swept the same way, with the same file in WAL and with the other one (a
+// split left while another program kept one file in WAL, found at a start
+// while it keeps the other). A write that refuses the mode is run once: it
+// must name the file and leave both files as they were. Returns how many
+// runs of the write left a split.
+int Recorro(const Escenario& e, EnWal wal = EnWal::Principal) {
+    capa::Instalo();
+    std::optional<OtroPrograma> otro;
+    PongoWal(RutaEnWal(wal));
+    Copia copia(".copia");
+    otro.emplace(RutaEnWal(wal));
+    if (e.rechaza && e.rechaza()) {
+        copia.Restauro();
+        const QByteArray antes = Contenido();
+        QString falla;
+        EnProceso(0, e.escritura, &falla);
+        if (!falla.contains(QStringLiteral("modo WAL")) || !falla.contains(RutaEnWal(wal)))
+            qFatal("the write did not refuse the mode: %s", qPrintable(falla));
+        if (Contenido() != antes) qFatal("the refused write changed the files");
+        return 0;
+    }
+    const QVector<long> partidas = Barro(e, copia, "the write");
+    if (QTest::currentTestFailed() || partidas.isEmpty()) return partidas.size();
+    const Escenario revisión{.escritura = [] { RevisoEscriturasPartidas(); }, .rechaza = {}, .partida = e.partida,
+                             .reintento = e.reintento, .compruebo = e.compruebo};
+    const EnWal otra = wal == EnWal::Principal ? EnWal::Módulo : EnWal::Principal;
+    for (long n : {partidas.front(), partidas.back()}) {
+        for (EnWal alArrancar : {wal, otra}) {
+            copia.Restauro();
+            EnProceso(n, e.escritura);
+            if (alArrancar != wal) Disposición(otro, alArrancar);
+            Copia partida(".partida");
+            Barro(revisión, partida, alArrancar == EnWal::Principal ? "the start-up check, the main file in WAL"
+                                                                     : "the start-up check, the module file in WAL");
+            if (alArrancar != wal) Disposición(otro, wal);
+            if (QTest::currentTestFailed()) {
+                qWarning("completing the split of write call %ld", n);
+                return partidas.size();
+            }
         }
     }
     return partidas.size();
@@ -388,6 +467,49 @@ PedidoAFacturar AFacturar(int pedido) {
     return {pedido, Valor(Mod(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
 }
 
+// Adds the row once with the main file and once with the module file in WAL
+// (the column "móduloWal", the last one).
+template <typename... V>
+void FilaEnModos(const char* nombre, V... valores) {
+    for (bool módulo : {false, true})
+        (QTest::addRow("%s, %s en WAL", nombre, módulo ? "módulo" : "principal") << ... << valores) << módulo;
+}
+
+// The notes of two-file writes left in the module file.
+qint64 Notas() {
+    return ExisteTabla(Mod(), kTablaEscriturasEnCurso) ? Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")) : 0;
+}
+
+// Production stock entries and records that do not point at each other.
+qint64 ProducciónSuelta() {
+    QSqlDatabase db = ConexiónConjunta();
+    return Num(db, QStringLiteral("SELECT count(*) FROM main.Entrada e WHERE NOT EXISTS (SELECT 1 FROM modulo.Producción p "
+                                  "WHERE p.Código = e.CódigoSincronización AND p.Entrada = e.Código)")) +
+           Num(db, QStringLiteral("SELECT count(*) FROM modulo.Producción p WHERE NOT EXISTS (SELECT 1 FROM main.Entrada e "
+                                  "WHERE e.Código = p.Entrada AND e.CódigoSincronización = p.Código)"));
+}
+
+// The production of two rows the sweeps write.
+DatosProducción DosFilasProducción() {
+    const int prod = AgregarProducto({.tamañoLote = 40});
+    return {.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+            .filas = {{prod, 10, 400'000, {}}, {prod, 5, 200'000, {}}}};
+}
+
+// Each production record with its stock entry, field by field.
+void ComparoProducción() {
+    for (const QSqlRecord& p : Filas(Mod(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
+                                                           "Operador, Lugar, Máquina, Producto, MomentoInicial FROM Producción"))) {
+        const auto en = Fila(Pri(), QStringLiteral("SELECT CódigoSincronización, Cantidad, CantidadDecimal, RegistroAux01, "
+                                                   "RegistroAux02, RegistroAux03, Producto, FechaProducción FROM Entrada "
+                                                   "WHERE Código = ?"),
+                             {p.value(1)});
+        QVERIFY(en);
+        QCOMPARE(en->value(0).toLongLong(), p.value(0).toLongLong());
+        for (int i = 1; i <= 7; ++i) QCOMPARE(en->value(i).toString(), p.value(i + 1).toString());
+    }
+}
+
 
 }  // namespace
 
@@ -402,11 +524,13 @@ private slots:
     // document, and after the check the order carries every mark.
     void facturaYNotaEntrega_data() {
         QTest::addColumn<bool>("local");
-        QTest::newRow("factura") << false;
-        QTest::newRow("nota de entrega") << true;
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("factura", false);
+        FilaEnModos("nota de entrega", true);
     }
     void facturaYNotaEntrega() {
         QFETCH(bool, local);
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int a = AgregarProducto({.marca01 = true});
@@ -422,6 +546,7 @@ private slots:
         };
         const Escenario e{
             .escritura = [&] { CreoDocumento(fila, datos); },
+            .rechaza = [&] { return móduloWal; },
             .partida = [&] {
                 const bool marcado = Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}) != 0;
                 return marcado != (documentos() > 0);
@@ -447,49 +572,77 @@ private slots:
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(contador))),
                          Num(Pri(), QStringLiteral("SELECT max(Factura) FROM Ventas")));
             }};
-        QVERIFY(Recorro(e) > 0);
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
     }
 
-    // Production of two rows: each stock entry with its record, or none.
+    // Production of two rows: each stock entry with its record, or none. A
+    // clerk who does not find it among the records enters it again: a split
+    // is not booked a second time.
+    void produccion_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("producción");
+    }
     void produccion() {
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int prod = AgregarProducto({.tamañoLote = 40});
-        const DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
-                                .filas = {{prod, 10, 400'000, {}}, {prod, 5, 200'000, {}}}};
+        const DatosProducción d = DosFilasProducción();
         auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
         auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
         const Escenario e{
             .escritura = [&] { EscriboProducción(d); },
-            .partida = [&] { return entradas() != registros(); },
-            .reintento = [] {},
+            .rechaza = [&] { return móduloWal; },
+            .partida = [] { return ProducciónSuelta() > 0; },
+            .reintento = [&] {
+                if (registros() == 0) EscriboProducción(d);
+            },
             .compruebo = [&] {
                 const qint64 n = entradas();
                 QVERIFY(n == 0 || n == 2);
                 QCOMPARE(registros(), n);
-                for (const QSqlRecord& p : Filas(Mod(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
-                                                                       "Operador, Lugar, Máquina, Producto, MomentoInicial FROM Producción"))) {
-                    const auto en = Fila(Pri(), QStringLiteral("SELECT CódigoSincronización, Cantidad, CantidadDecimal, RegistroAux01, "
-                                                               "RegistroAux02, RegistroAux03, Producto, FechaProducción FROM Entrada "
-                                                               "WHERE Código = ?"),
-                                         {p.value(1)});
-                    QVERIFY(en);
-                    QCOMPARE(en->value(0).toLongLong(), p.value(0).toLongLong());
-                    for (int i = 1; i <= 7; ++i) QCOMPARE(en->value(i).toString(), p.value(i + 1).toString());
-                }
+                ComparoProducción();
             }};
-        QVERIFY(Recorro(e) > 0);
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
+    }
+
+    // Deletion of a production record with its stock entry: both or neither.
+    void eliminacionProduccion_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("eliminación");
+    }
+    void eliminacionProduccion() {
+        QFETCH(bool, móduloWal);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        EscriboProducción(DosFilasProducción());
+        const qint64 código = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
+        const Escenario e{
+            .escritura = [&] { EliminoProducción(código); },
+            .rechaza = [&] { return móduloWal; },
+            .partida = [] { return ProducciónSuelta() > 0; },
+            .reintento = [] {},
+            .compruebo = [&] {
+                QVERIFY(registros() == 1 || registros() == 2);
+                QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), registros());
+                QCOMPARE(ProducciónSuelta(), 0);
+                QCOMPARE(Notas(), 0);
+                ComparoProducción();
+            }};
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
     }
 
     // Exit weighing of a bulk reception and of a sacks reception: the
     // reception weighed out once, each ticket with its stock entry.
     void salidaRecepcion_data() {
         QTest::addColumn<bool>("sacos");
-        QTest::newRow("granel") << false;
-        QTest::newRow("sacos") << true;
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("granel", false);
+        FilaEnModos("sacos", true);
     }
     void salidaRecepcion() {
         QFETCH(bool, sacos);
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int proveedor = AgregarProveedor();
@@ -543,13 +696,19 @@ private slots:
                 }
                 // Whole kilograms, halves to even: 15000 of the bulk truck; 3000 and 2000 (2000,5) of the sacks.
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT sum(CantidadDecimal) FROM Entrada")), sacos ? 5000 : 15000);
+                QCOMPARE(Notas(), 0);
             }};
-        QVERIFY(Recorro(e) > 0);
+        QVERIFY(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0);
     }
 
     // Annulment of a weighed-out reception: its stock entry zeroed and the
     // reception and ticket annulled, all of it or none.
+    void anulacionRecepcion_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("anulación");
+    }
     void anulacionRecepcion() {
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
@@ -560,6 +719,7 @@ private slots:
         auto cero = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CantidadDecimal = 0")) == 1; };
         const Escenario e{
             .escritura = [&] { AnuloRecepción(rec); },
+            .rechaza = [&] { return móduloWal; },
             .partida = [&] { return anulada() != cero(); },
             .reintento = [&] { AnuloRecepción(rec); },
             .compruebo = [&] {
@@ -567,12 +727,17 @@ private slots:
                 QVERIFY(cero());
                 QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
             }};
-        QVERIFY(Recorro(e) > 0);
+        QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
     }
 
     // The dollar rate and its history row: the row is never lost; a rate
     // left behind its history row is stored by the start-up check.
+    void cambioTasa_data() {
+        QTest::addColumn<bool>("móduloWal");
+        FilaEnModos("tasa");
+    }
     void cambioTasa() {
+        QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         CambioTasa(30, 1);
@@ -589,8 +754,9 @@ private slots:
                 QCOMPARE(guardada(), h.size() == 1 ? 30.0 : 36.13);
                 QCOMPARE(h.last().value(0).toDouble(), guardada());
                 if (h.size() == 2) QCOMPARE(h.last().value(1).toInt(), 7);
+                QCOMPARE(Notas(), 0);
             }};
-        QVERIFY(Recorro(e) > 0);
+        QVERIFY(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0);
     }
 
     // Without an earlier history row the check cannot tell which rate holds:
@@ -815,25 +981,29 @@ private slots:
         QTest::addColumn<qint64>("anterior");   // the note's earlier rate, in cents
         QTest::addColumn<QString>("dice");      // the repair or the naming
         QTest::addColumn<bool>("reparada");
+        QTest::addColumn<QString>("salida");    // the exit the ticket's note names (the reception's is 09:00)
         QTest::newRow("salida íntegra") << false << "20000" << "5000" << qint64(15000) << qint64(0)
-                                        << "el ticket de romana 00000077 no tenía su entrada de inventario; se escribió." << true;
+                                        << "el ticket de romana 00000077 no tenía su entrada de inventario; se escribió." << true << QString();
+        QTest::newRow("salida de una recepción cambiada")
+            << false << "20000" << "5000" << qint64(15000) << qint64(0)
+            << "y su recepción ya no tiene la salida que se anotó; no se escribió." << false << "2024-03-12 08:30:00";
         QTest::newRow("salida con otros pesos") << false << "20000" << "4000" << qint64(15000) << qint64(0)
-                                                << "y sus pesos ya no dan los 15.000 kg de la salida; no se escribió." << false;
+                                                << "y sus pesos ya no dan los 15.000 kg de la salida; no se escribió." << false << QString();
         QTest::newRow("salida con peso negativo") << false << "20000" << "-5000" << qint64(15000) << qint64(0)
-                                                  << "y no se pudo escribir: El peso de la pesada (-5000) no es válido" << false;
+                                                  << "y no se pudo escribir: El peso de la pesada (-5000) no es válido" << false << QString();
         QTest::newRow("salida con peso de texto") << false << "'20000 kg'" << "5000" << qint64(15000) << qint64(0)
-                                                  << "y no se pudo escribir: El peso de la pesada (no numérico) no es válido" << false;
+                                                  << "y no se pudo escribir: El peso de la pesada (no numérico) no es válido" << false << QString();
         QTest::newRow("salida fuera de la romana") << false << "99999999" << "5000" << qint64(99994999) << qint64(0)
-                                                   << "y no se pudo escribir: El peso de la pesada (99999999) no es válido" << false;
+                                                   << "y no se pudo escribir: El peso de la pesada (99999999) no es válido" << false << QString();
         QTest::newRow("tasa íntegra") << true << "36.13" << "30" << qint64(3613) << qint64(3000)
                                       << "Tasa del dólar: el cambio a 36,13 del 12/03/2024 a las 14:25 estaba en el historial sin estar "
-                                         "guardado como tasa; quedó guardado." << true;
+                                         "guardado como tasa; quedó guardado." << true << QString();
         QTest::newRow("tasa cambiada en el historial") << true << "999.99" << "30" << qint64(3613) << qint64(3000)
-                                                       << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false;
+                                                       << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false << QString();
         QTest::newRow("tasa que la ventana no toma") << true << "1e13" << "30" << qint64(1'000'000'000'000'000) << qint64(3000)
-                                                     << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false;
+                                                     << "y el historial ya no tiene la tasa que se anotó; no se guardó." << false << QString();
         QTest::newRow("tasa cambiada después") << true << "36.13" << "40" << qint64(3613) << qint64(3000)
-                                               << "y la tasa guardada se cambió después (es 40,00); no se guardó." << false;
+                                               << "y la tasa guardada se cambió después (es 40,00); no se guardó." << false << QString();
     }
     void notasQueYaNoSeCumplen() {
         QFETCH(bool, tasa);
@@ -843,6 +1013,7 @@ private slots:
         QFETCH(qint64, anterior);
         QFETCH(QString, dice);
         QFETCH(bool, reparada);
+        QFETCH(QString, salida);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
@@ -863,7 +1034,7 @@ private slots:
                                 {rec, prod});
         }
         AnotoEscrituraEnCurso(ConexiónConjunta(), tasa ? EscrituraEnCurso::Tasa : EscrituraEnCurso::EntradaTicket, registro, valor,
-                              tasa ? QVariant(anterior) : QVariant());
+                              tasa ? QVariant(anterior) : QVariant(salida.isEmpty() ? QStringLiteral("2024-03-12 09:00:00") : salida));
         const QVariant tasaAntes = Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
@@ -877,6 +1048,90 @@ private slots:
             QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")), reparada ? 1 : 0);
             if (reparada) QCOMPARE(Num(Pri(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), valor);
         }
+    }
+
+    // A production split whose completion by the start-up check was itself
+    // cut short with the module file in WAL (committed first): the record
+    // it wrote is there and the entry does not point at it yet. The next
+    // check points the entry at that record and writes no second one.
+    void produccionCompletadaAMedias() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        EscriboProducción(DosFilasProducción());
+        const qint64 primero = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        Ejecutar(Mod(), QStringLiteral("UPDATE Producción SET Código = 90 WHERE Código = ?"), {primero});
+        QCOMPARE(ProducciónSuelta(), 2);
+        const RevisiónPartidas r = RevisoEscriturasPartidas();
+        QCOMPARE(r.reparadas.size(), 1);
+        QVERIFY2(r.reparadas[0].endsWith(QStringLiteral("se escribió el registro 90.")), qPrintable(r.reparadas[0]));
+        QVERIFY(r.pendientes.isEmpty() && r.ajenas.isEmpty());
+        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")), 2);
+        QCOMPARE(ProducciónSuelta(), 0);
+        ComparoProducción();
+    }
+
+    // A rate change's note left behind (its history row written, the rate
+    // not yet stored), then a later change: the later one stands after the
+    // next start. Made at a second station, the later change drops the note;
+    // written by another writer that leaves the note, and also with the main
+    // file then restored from a copy older than both changes (whose rate is
+    // the one the note found), the note is named and not completed.
+    void notaDeTasaSuperada_data() {
+        QTest::addColumn<bool>("estación");  // the later change made by the program at a second station
+        QTest::addColumn<bool>("restauro");  // then the main file restored from the older copy
+        QTest::addColumn<double>("queda");   // the stored rate after the next start
+        QTest::addColumn<bool>("wal");       // the main file in WAL at the later change
+        QTest::newRow("cambio en otra estación") << true << false << 4.18 << false;
+        QTest::newRow("cambio en otra estación, principal en WAL") << true << false << 4.18 << true;
+        QTest::newRow("cambio de otro programa") << false << false << 4.18 << false;
+        QTest::newRow("principal restaurado de una copia anterior") << false << true << 5.0 << false;
+    }
+    void notaDeTasaSuperada() {
+        QFETCH(bool, estación);
+        QFETCH(bool, restauro);
+        QFETCH(double, queda);
+        QFETCH(bool, wal);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        CambioTasa(5, 1);
+        CerrarConexiones();
+        const QString copia = Sesión.RutaBDPrincipal + QStringLiteral(".anterior");
+        QVERIFY(QFile::copy(Sesión.RutaBDPrincipal, copia));
+        const qint64 nota = Insertar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
+                                                           "VALUES (7, 7.77, '2024-03-12 14:25:30')"));
+        AnotoEscrituraEnCurso(ConexiónConjunta(), EscrituraEnCurso::Tasa, nota, 777, qint64(500));
+        reloj.Avanzar(600);
+        if (wal) PongoWal(Sesión.RutaBDPrincipal);
+        QCOMPARE(EscrituraConjuntaAtómica(ConexiónConjunta()), !wal);
+        if (estación) {
+            CambioTasa(4.18, 9);
+        } else {
+            Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (9, 4.18, '2024-03-12 14:35:30')"));
+            Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 4.18"));
+        }
+        if (restauro) {
+            CerrarConexiones();
+            QVERIFY(QFile::remove(Sesión.RutaBDPrincipal));
+            QVERIFY(QFile::copy(copia, Sesión.RutaBDPrincipal));
+        }
+        ReparoEscriturasPartidas();
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(), queda);
+        QCOMPARE(Notas(), 0);
+        if (estación) {
+            QCOMPARE(m.mensajes, QStringList());
+        } else {
+            QCOMPARE(m.mensajes.size(), 1);
+            QCOMPARE(m.mensajes[0], QStringLiteral("Estas operaciones quedaron a medias y deben revisarse; el programa no pudo "
+                                                   "completarlas con certeza:") +
+                                        QChar(13) +
+                                        QStringLiteral("Tasa del dólar: el cambio a 7,77 del 12/03/2024 a las 14:25 quedó a medias y "
+                                                       "después hubo otro cambio de tasa en el historial; no se guardó."));
+        }
+        // Nothing more at the next start.
+        m.Limpiar();
+        ReparoEscriturasPartidas();
+        QCOMPARE(m.mensajes, QStringList());
     }
 
     // A ticket whose weights another program stored beyond the scale's

@@ -4,6 +4,7 @@
 // lines as linked stock entries and records, and every failure rolled back
 // in both files.
 #include "platform/BaseDatos.h"
+#include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "receptions/Produccion.h"
 #include "support/Apoyo.h"
@@ -344,6 +345,51 @@ private slots:
         QCOMPARE(ListoProducción(kHoy, kHoy.addDays(1)).size(), 3);
         QCOMPARE(ListoProducción(kHoy.addDays(1), kHoy.addDays(1)).size(), 1);
         QVERIFY(ListoProducción(kHoy.addDays(1), kHoy).isEmpty());
+    }
+
+    // A production whose records a crash lost (the main file in WAL keeps
+    // its entries): until the start-up check writes them again from the
+    // entries, the list shows each entry named, without the delete mark, and
+    // the same production entered again at another station is refused naming
+    // the entry, while another production of the day is booked. After the
+    // check: one production's entries, not two.
+    void produccionAMedias() {
+        const int prod = AgregarProducto({.nombre = QStringLiteral("ALIMENTO POLLO")});
+        const DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                                .filas = {Línea(prod, 10, 400'000), kVacía, Línea(prod, 5, 200'000)}};
+        auto entradas = [] { return Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")); };
+        EscriboProducción(d);
+        Ejecutar(M(), QStringLiteral("DELETE FROM Producción"));
+        const auto lista = ListoProducción(kHoy, kHoy);
+        QCOMPARE(lista.size(), 2);
+        for (const FilaProducción& f : lista) {
+            QCOMPARE(f.celdas[ColProd::Número], QStringLiteral("a medias"));
+            QCOMPARE(f.celdas[ColProd::NombreProducto], QStringLiteral("ALIMENTO POLLO"));
+            QCOMPARE(f.celdas[ColProd::Inicio], QStringLiteral("10:00:00"));
+            QVERIFY(!f.eliminar);
+        }
+        QCOMPARE(lista[1].celdas[ColProd::Peso], QStringLiteral("400"));
+        QCOMPARE(lista[1].celdas[ColProd::Sacos], QStringLiteral("10"));
+        const qint64 primera = Num(P(), QStringLiteral("SELECT min(Código) FROM Entrada"));
+        QCOMPARE(lista[1].celdas[ColProd::Entrada], QString::number(primera));
+        try {
+            EscriboProducción(d);
+            QFAIL("booked twice");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("La producción de la fila 1 ya está en la entrada de inventario %1, que quedó a "
+                                                     "medias sin su registro de producción; se completará la próxima vez que se "
+                                                     "inicie el programa. No se registró otra vez.")
+                                          .arg(primera));
+        }
+        QCOMPARE(entradas(), 2);
+        EscriboProducción({.operador = d.operador, .lugar = d.lugar, .máquina = d.máquina, .filas = {Línea(prod, 3, 120'000)}});
+        QCOMPARE(entradas(), 3);
+        const RevisiónPartidas r = RevisoEscriturasPartidas();
+        QCOMPARE(r.reparadas.size(), 2);
+        QVERIFY(r.pendientes.isEmpty() && r.ajenas.isEmpty());
+        QCOMPARE(entradas(), 3);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 3);
+        for (const FilaProducción& f : ListoProducción(kHoy, kHoy)) QVERIFY(f.eliminar);
     }
 
     // The record and its stock entry go together; a failure keeps both.
