@@ -43,10 +43,20 @@ QMdiSubWindow* HijaDelEmpleado(QMdiArea* área) {
     return activa;
 }
 
+// The main window while it is shown.
+QWidget* Principal() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
 }  // namespace
 
 FrenteAlCerrar::FrenteAlCerrar(QWidget* dueño) {
     if (!dueño) dueño = QApplication::activeWindow();
+    // Right after another dialog closed the manager may not have activated
+    // any window yet: a message then belongs to the main window.
+    if (!dueño) dueño = Principal();
     if (!dueño) return;
     ventana_ = dueño->window();
     abiertas_ = VentanasAbiertas();
@@ -111,6 +121,7 @@ class Regreso : public QObject {
 public:
     Regreso(QWidget* ventana, QMdiSubWindow* hija, QList<QPointer<QWidget>> abiertas)
         : QObject(ventana), ventana_(ventana), hija_(hija), abiertas_(std::move(abiertas)) {
+        setObjectName(QStringLiteral("RegresoAlFrente"));
         ventana->installEventFilter(this);
         if (hija && hija->widget()) hija->widget()->installEventFilter(this);
         QTimer::singleShot(0, this, [this] { Miro(); });
