@@ -262,6 +262,7 @@ struct Entorno {
     RelojFijo reloj{kAhora};
     int cliente = 0;
     int pedidoAutorizar = 0;  // listed for the initial weight
+    int pedidoPesar = 0;      // authorized, listed for the bulk weighing
     int pedidoFacturar = 0;   // weighed whole, listed for invoicing
     Entorno() {
         RegistrarTodasLasVentanas();
@@ -270,8 +271,8 @@ struct Entorno {
         const int chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));
         const int vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
         pedidoAutorizar = AgregarPedido({.cliente = cliente, .número = kPedidoAutorizar, .líneas = {Granel(producto, 9999999)}});
-        AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)}, .autorizado = true,
-                       .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
+        pedidoPesar = AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)},
+                                     .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
         AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-2), .factura = 12345679, .control = 12345679,
                         .líneas = {{.producto = producto, .kilos = 1234, .precio = 10}}});
         // An order weighed whole, for the invoicing list.
@@ -442,7 +443,8 @@ private slots:
     //   client box then shows the name from its start;
     // - the load authorization, then the preview of the authorization the
     //   picker opens at once: the preview stays in front, and once it is
-    //   closed with Esc the picker is;
+    //   closed with Esc the picker is; the same for a weighing and the
+    //   preview of the order's consolidated tickets;
     // - with "Tomar Peso Inicial", "Pesar Pedido Granel" and "Pesar Pedido
     //   Sacos" open, an order invoiced from "Facturar Pedido", its data
     //   dialog accepted and "Sí" to the print: the preview of the invoice in
@@ -450,7 +452,8 @@ private slots:
     void frenteTrasLosDialogos_data() {
         QTest::addColumn<QString>("secuencia");
         for (const char* s : {"búsqueda de cliente (elegido)", "búsqueda de cliente (Esc)", "búsquedas de la ventana de pedidos",
-                              "autorización de carga y su vista previa", "facturación con tres listas abiertas, Sí y Esc"})
+                              "autorización de carga y su vista previa", "pesaje y su consolidado de tickets",
+                              "facturación con tres listas abiertas, Sí y Esc"})
             QTest::newRow(s) << QString::fromUtf8(s);
     }
     void frenteTrasLosDialogos() {
@@ -483,7 +486,7 @@ private slots:
                     datos->Aceptar_Click();
                     return;
                 }
-                if (diálogo->objectName() == QStringLiteral("AutorizaciónGuionada")) {
+                if (diálogo->objectName() == QLatin1String("DialogoGuionado")) {
                     diálogo->accept();
                     return;
                 }
@@ -539,38 +542,47 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(pedidos.Cliente->hasFocus(), 5000);
             QTRY_COMPARE_WITH_TIMEOUT(pedidos.Cliente->cursorPosition(), 0, 5000);
             pedidos.close();
-        } else if (secuencia == QStringLiteral("autorización de carga y su vista previa")) {
-            // The authorization dialog as the picker calls it, accepted: the
-            // picker prints the authorization at once.
-            RegistrarOperación(kOperAutorizaciónCarga, [](QWidget* llamador, const QVariantList& a) {
-                QDialog autorización(llamador);
-                autorización.setObjectName(QStringLiteral("AutorizaciónGuionada"));
-                autorización.setWindowTitle(QStringLiteral("Autorización de Carga"));
-                autorización.resize(400, 200);
-                const bool aceptada = MostrarModal(autorización) == QDialog::Accepted;
-                const QVariantMap datos = a.value(0).toMap();
-                return QVariant(QVariantMap{{QStringLiteral("PedidoFueAutorizado"), aceptada},
-                                            {QStringLiteral("PedidoAutorizado"), datos.value(QStringLiteral("PedidoAutorizado"))}});
-            });
-            QVERIFY(AbroHija<frmBuscarPedido>(principal, "mnuOperPesarPedidoGranel"));
-            frmBuscarPedido* picker = AbroHija<frmBuscarPedido>(principal, "mnuOperAutorizarCarga");
+        } else if (secuencia == QStringLiteral("autorización de carga y su vista previa") ||
+                   secuencia == QStringLiteral("pesaje y su consolidado de tickets")) {
+            // The dialog of the operation as the picker calls it, accepted:
+            // the picker prints the authorization (the consolidated tickets) at once.
+            const bool autorización = secuencia.startsWith(QStringLiteral("autorización"));
+            const QString título = autorización ? QStringLiteral("Autorización de Carga") : QStringLiteral("Pesaje del Pedido");
+            RegistrarOperación(autorización ? kOperAutorizaciónCarga : kOperAbroPesaje,
+                               [título, autorización](QWidget* llamador, const QVariantList& a) {
+                                   QDialog d(llamador);
+                                   d.setObjectName(QStringLiteral("DialogoGuionado"));
+                                   d.setWindowTitle(título);
+                                   d.resize(400, 200);
+                                   const bool aceptado = MostrarModal(d) == QDialog::Accepted;
+                                   const QVariantMap datos = a.value(0).toMap();
+                                   if (autorización)
+                                       return QVariant(QVariantMap{
+                                           {QStringLiteral("PedidoFueAutorizado"), aceptado},
+                                           {QStringLiteral("PedidoAutorizado"), datos.value(QStringLiteral("PedidoAutorizado"))}});
+                                   return QVariant(QVariantMap{{QStringLiteral("PedidoFuePesado"), aceptado}});
+                               });
+            // An older list open behind it.
+            QVERIFY(AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperPesarPedidoGranel" : "mnuOperAutorizarCarga"));
+            frmBuscarPedido* picker =
+                AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperAutorizarCarga" : "mnuOperPesarPedidoGranel");
             QVERIFY(picker);
-            const int fila = FilaDelPedido(*picker, e.pedidoAutorizar);
+            const int fila = FilaDelPedido(*picker, autorización ? e.pedidoAutorizar : e.pedidoPesar);
             QVERIFY(fila > 0);
             picker->Grid1->SetRow(fila);
             picker->Grid1->setFocus();
             picker->Grid1_DblClick();
-            QVERIFY2(diálogos.contains(QStringLiteral("AutorizaciónGuionada \"Autorización de Carga\"")), qPrintable(diálogos.join(u',')));
+            QVERIFY2(diálogos.contains(QStringLiteral("DialogoGuionado \"%1\"").arg(título)), qPrintable(diálogos.join(u',')));
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000));
             QWidget* vista = VistaPrevia();
             QVERIFY(QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000));
-            if (const QString falla = RevisoActiva(vista, QStringLiteral("tras la autorización")); !falla.isEmpty()) fallas << falla;
+            if (const QString falla = RevisoActiva(vista, QStringLiteral("tras cerrar ") + título); !falla.isEmpty()) fallas << falla;
             QTest::keyClick(vista, Qt::Key_Escape);
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000));
             Frente f;
             f.ventana = &principal;
             f.hija = qobject_cast<QMdiSubWindow*>(picker->parentWidget());
-            f.diálogo = QStringLiteral("la vista previa de la autorización (Esc)");
+            f.diálogo = QStringLiteral("la vista previa (Esc)");
             if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
         } else {
             for (const char* lista : {"mnuOperAutorizarCarga", "mnuOperPesarPedidoGranel", "mnuOperPesarPedidoSacos"})
