@@ -22,6 +22,7 @@
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmPedidos.h"
 #include "platform/Grilla.h"
+#include "platform/HojaCalculo.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
@@ -371,7 +372,9 @@ private slots:
     void marcosDeLasVentanasDelMenu() {
         Entorno e;
         QStringList fallas;
-        int frentes = 0, cerrados = 0;
+        int frentes = 0, cerrados = 0, vistasPrevias = 0;
+        // A workbook is written, not opened on the desktop.
+        const AbridorEscritorio abridor = FijarAbridorEscritorio([](const QString&) { return true; });
         QSet<QString> vistas;
         frmMain principal;
         ModalGuionado guion([&](QDialog& d) {
@@ -408,15 +411,37 @@ private slots:
             a->trigger();
             // Each dialog that opened is closed and its front checked.
             EsperoQue([&] { return frentes == cerrados; }, 10000);
-            // A report dialog runs its report into the preview, a window of its own.
+            // A report dialog runs its report into the preview, a window of
+            // its own: framed, in front once the program is done bringing
+            // windows back, and after Esc the report dialog in front.
             for (QMdiSubWindow* marco : principal.Área()->subWindowList())
-                if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget()); parámetros && n == QLatin1String("mnuRepPedPerGeneral")) {
+                if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) {
+                    const qsizetype avisos = e.mensajes.mensajes.size();
+                    // The clerk is in the window when he accepts it.
+                    if (!parámetros->isAncestorOf(QApplication::focusWidget()))
+                        for (QWidget* c : parámetros->findChildren<QWidget*>())
+                            if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                                c->setFocus(Qt::MouseFocusReason);
+                                break;
+                            }
+                    EsperoQue([&] { return parámetros->isAncestorOf(QApplication::focusWidget()); }, 5000);
                     parámetros->Aceptar_Click();
-                    EsperoQue([] { return VistaPrevia() != nullptr; }, 10000);
+                    // A preview, or the message that there is none (or a workbook written instead).
+                    EsperoQue([&] { return VistaPrevia() != nullptr || e.mensajes.mensajes.size() > avisos; }, 10000);
                     if (QWidget* w = VistaPrevia()) {
                         vistas << w->objectName();
-                        fallas << RevisoMarco(w, principal);
-                        w->close();
+                        ++vistasPrevias;
+                        if (n == QLatin1String("mnuRepPedPerGeneral")) fallas << RevisoMarco(w, principal);
+                        EsperoQue([&] { return SinRegresoPendiente(principal); }, 10000);
+                        if (const QString falla = RevisoActiva(w, QStringLiteral("tras abrir el reporte de ") + n); !falla.isEmpty())
+                            fallas << falla;
+                        QTest::keyClick(w, Qt::Key_Escape);
+                        EsperoQue([] { return VistaPrevia() == nullptr; }, 10000);
+                        Frente f;
+                        f.ventana = &principal;
+                        f.hija = marco;
+                        f.diálogo = QStringLiteral("la vista previa del reporte de ") + n;
+                        if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
                     }
                 }
             principal.Área()->closeAllSubWindows();
@@ -429,6 +454,9 @@ private slots:
         for (const char* v : {"frmPedidos", "frmRegistroEntrada", "frmImprimirFactura", "VistaPreviaReporte", "frmUsuarios"})
             QVERIFY2(vistas.contains(QString::fromUtf8(v)), v);
         QVERIFY(frentes >= 8);
+        qInfo().noquote() << "Vistas previas revisadas:" << vistasPrevias;
+        QVERIFY(vistasPrevias >= 1);
+        FijarAbridorEscritorio(abridor);
         QVERIFY2(fallas.isEmpty(), qPrintable(QString::number(fallas.size()) + QStringLiteral(" fallas")));
         principal.close();
     }
