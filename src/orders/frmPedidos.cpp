@@ -36,6 +36,8 @@ const QString kIngreseDatos = QStringLiteral("Por favor ingrese los datos.");
 const QString kTodosLosCampos = QStringLiteral("Por favor indique todos los campos.");
 const QString kTodosLosDatos = QStringLiteral("Por favor indique todos los datos.");
 const QString kIndiqueCliente = QStringLiteral("Por favor indique el cliente del pedido.");
+const QString kPreguntaSalir =
+    QStringLiteral("Hay filas escritas que no se han guardado. ¿Desea cerrar la ventana sin guardarlas?");
 
 constexpr int kColumnas = 13;
 constexpr int kFilasMáximas = 11;  // the header and ten item rows
@@ -267,11 +269,16 @@ void frmPedidos::MontoSuma(double Cant, std::int32_t Unid) {
 void frmPedidos::MontoResta(double Cant, std::int32_t Unid) { MontoSuma(-Cant, -Unid); }
 
 void frmPedidos::Sumo(qint64 gramos, qint64 sacos) {
-    // The running kilograms total is a whole number after every step, as
-    // the label shows it (halves away from zero).
-    const qint64 total = totalKilos_ * 1000 + gramos;
-    qint64 kilos = total / 1000;
-    const qint64 resto = total % 1000;
+    // An order's running kilograms total is a whole number after every step,
+    // as the label shows it. Received and produced sacks weigh what a scale
+    // gives, to the gram: their total is the exact sum, rounded once for the
+    // label. Halves away from zero.
+    if (Funcion == 2 || Funcion == 3)
+        totalGramos_ += gramos;
+    else
+        totalGramos_ = totalKilos_ * 1000 + gramos;
+    qint64 kilos = totalGramos_ / 1000;
+    const qint64 resto = totalGramos_ % 1000;
     if (resto >= 500) ++kilos;
     if (resto <= -500) --kilos;
     totalKilos_ = kilos;
@@ -285,7 +292,7 @@ void frmPedidos::MuestroTotales() {
 }
 
 void frmPedidos::HagoSuma() {
-    totalKilos_ = totalSacos_ = 0;
+    totalKilos_ = totalSacos_ = totalGramos_ = 0;
     MuestroTotales();
     for (int r = 1; r < Grid1->Rows(); ++r) {
         const ValorFila& v = Números(r);
@@ -407,18 +414,27 @@ void frmPedidos::SeñaloCelda(int fila, CeldaFila celda) {
     case CeldaFila::Kilos: Grid1->SetCol(ColPedido::Kilos); break;
     default: Grid1->SetCol(ColPedido::Descripción); break;
     }
+    // A quantity is typed again where it was refused: the editor opens on
+    // the cell with its text selected, so the clerk's keys replace it.
+    casillaSeñalada_ = celda == CeldaFila::Sacos || celda == CeldaFila::Kilos;
     // While a save runs the window is disabled: the focus follows when it is enabled again.
     if (isEnabled())
-        Grid1->setFocus();
+        VuelvoASeñalada();
     else
         focoPendiente_ = true;
+}
+
+void frmPedidos::VuelvoASeñalada() {
+    Grid1->setFocus();
+    if (casillaSeñalada_) MuestroCasilla();
+    casillaSeñalada_ = false;
 }
 
 void frmPedidos::Habilito() {
     setEnabled(true);
     if (!focoPendiente_) return;
     focoPendiente_ = false;
-    Grid1->setFocus();
+    VuelvoASeñalada();
 }
 
 ReglaCaja frmPedidos::ReglaSacos() const { return CeldaEntera(QStringLiteral("Sacos")); }
@@ -496,6 +512,7 @@ void frmPedidos::EligoProducto() {
     Anoto(fila);
     ÚltimoItem = b.Nombre;
     CódigoÚltimoItem = b.Codigo;
+    filasSinGuardar_ = true;
     if (!lote.Granel()) {
         // A row that already holds sacks takes the kilograms of the new lot
         // size at once, so a click elsewhere cannot leave the old ones.
@@ -599,6 +616,7 @@ void frmPedidos::Casilla_KeyPress(int keyAscii) {
     } else {
         Grid1->SetTextMatrix(fila, col, Casilla->text());
     }
+    filasSinGuardar_ = true;
     OcultoCasilla();
     if (col == ColPedido::CódigoProducto || col == ColPedido::Descripción || col == ColPedido::Sacos) {
         const ValorFila& v = Números(fila);
@@ -650,6 +668,7 @@ void frmPedidos::QuitoFila() {
     const int fila = Grid1->Row();
     if (!TieneMarcaQuitar(fila)) return;
     const ValorFila& v = Números(fila);
+    filasSinGuardar_ = true;
     MontoResta(v.hayKilos ? static_cast<double>(v.fila.Gramos) / 1000.0 : 0.0, v.haySacos ? v.fila.Sacos : 0);
     if (Grid1->Rows() == 2) {
         Grid1->SetRows(1);
@@ -827,6 +846,7 @@ void frmPedidos::Aceptar_Click() {
         setEnabled(false);
         if (!ModoEdición) {
             if (CreoPedido()) {
+                filasSinGuardar_ = false;
                 LimpioGrid();
                 Observacion->clear();
                 Cliente->clear();
@@ -838,6 +858,7 @@ void frmPedidos::Aceptar_Click() {
             Habilito();
         } else {
             if (GuardoPedidoEditado(PedidoEditado)) {
+                filasSinGuardar_ = false;
                 PedidoFueEditado = true;
                 NuevaCantidad = static_cast<std::int32_t>(totalSacos_);
                 NuevaCantidadDecimal = static_cast<double>(totalKilos_);
@@ -856,6 +877,7 @@ void frmPedidos::Aceptar_Click() {
         setEnabled(false);
         const bool guardado = Funcion == 2 ? GuardoDetalleRecepción() : GuardoProducción();
         if (guardado) {
+            filasSinGuardar_ = false;
             NuevaCantidad = static_cast<std::int32_t>(totalSacos_);
             NuevaCantidadDecimal = static_cast<double>(totalKilos_);
             CantidadItems = FilasItem();
@@ -879,6 +901,26 @@ void frmPedidos::Aceptar_Click() {
 
 void frmPedidos::Salir_Click() { reject(); }
 
+bool frmPedidos::FilasSinGuardar() const {
+    // Return mode stores nothing; an edited order's rows removed count as typed.
+    if (!filasSinGuardar_ || Funcion < 1 || Funcion > 3) return false;
+    if (ModoEdición) return true;
+    for (int r = 1; r < Grid1->Rows(); ++r)
+        if (!Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) return true;
+    return false;
+}
+
+void frmPedidos::keyPressEvent(QKeyEvent* e) {
+    // Esc closes the window as Salir does, once the clerk agrees to leave
+    // the rows typed and not stored.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier && CerrarConEscape && FilasSinGuardar() &&
+        !Pregunta(kPreguntaSalir)) {
+        e->accept();
+        return;
+    }
+    Ventana::keyPressEvent(e);
+}
+
 // ---- Events ----
 
 bool frmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
@@ -887,6 +929,12 @@ bool frmPedidos::eventFilter(QObject* objeto, QEvent* evento) {
         auto* k = static_cast<QKeyEvent*>(evento);
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             Casilla_KeyPress(13);
+            return true;
+        }
+        // Esc drops what the editor holds (the cell keeps its value); the window stays.
+        if (k->key() == Qt::Key_Escape) {
+            OcultoCasilla();
+            Grid1->setFocus();
             return true;
         }
     } else if (objeto == Cliente && tipo == QEvent::KeyPress) {

@@ -137,13 +137,20 @@ public:
     // text that is not a number, or an empty text.
     QString FilasIlegibles() const;
     // After a refusal that names an item row: that row's cell becomes the
-    // grid's current cell and the grid takes the focus; every row stays as typed.
+    // grid's current cell; a Sacos or Kilos cell opens in the editor with its
+    // text selected, so what the clerk types replaces it and Enter takes it
+    // (another cell leaves the focus in the grid); every row stays as typed.
     void SeñaloCelda(int fila, CeldaFila celda);
+    // Rows the clerk typed, picked or removed since the window opened or
+    // last stored them (modes 1 to 3; return mode stores nothing).
+    bool FilasSinGuardar() const;
 
 protected:
     void PrimeraActivación() override;
     bool eventFilter(QObject* objeto, QEvent* evento) override;
     void mousePressEvent(QMouseEvent* e) override;
+    // Esc with rows not stored asks before the window closes.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     // An item row's numbers beside the texts they are shown as. The window
@@ -160,6 +167,7 @@ private:
     };
     mutable QVector<ValorFila> valores_;
     qint64 totalKilos_ = 0;  // the running totals the labels show
+    qint64 totalGramos_ = 0;  // the kilograms total to the gram (modes 2 and 3: the exact sum)
     qint64 totalSacos_ = 0;
     // The numbers of item row `fila`, read from its texts when they changed.
     const ValorFila& Números(int fila) const;
@@ -169,6 +177,9 @@ private:
     void Sumo(qint64 gramos, qint64 sacos);
     void MuestroTotales();
     bool focoPendiente_ = false;  // a refused row takes the focus once the window is enabled
+    bool casillaSeñalada_ = false;  // the refused cell opens in the editor
+    bool filasSinGuardar_ = false;  // rows typed and not stored
+    void VuelvoASeñalada();
     void Habilito();
     // Modes 2 and 3: the save refuses 0 sacks of a product sold in sacks.
     bool SacosObligatorios(const FilaPedido& fila) const;

@@ -16,30 +16,81 @@ ManejadorModal& Manejador() {
 }
 }  // namespace
 
+namespace {
+
+// The windows of the program a clerk sees as windows (not menus, tooltips or
+// combo lists), shown now.
+QList<QPointer<QWidget>> VentanasAbiertas() {
+    QList<QPointer<QWidget>> abiertas;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = w->windowType();
+        if (w->isVisible() && (tipo == Qt::Window || tipo == Qt::Dialog || tipo == Qt::Sheet)) abiertas << w;
+    }
+    return abiertas;
+}
+
+// The child window the clerk acted in: the active one, unless the child
+// window active just before it is disabled now (the program disables a
+// window while it works; Qt then moves the focus out of it, into another
+// child window, which becomes the active one without the clerk's doing).
+QMdiSubWindow* HijaDelEmpleado(QMdiArea* área) {
+    QMdiSubWindow* activa = área->activeSubWindow();
+    const QList<QMdiSubWindow*> historia = área->subWindowList(QMdiArea::ActivationHistoryOrder);
+    if (activa && historia.size() >= 2 && historia.last() == activa) {
+        QMdiSubWindow* anterior = historia.at(historia.size() - 2);
+        if (anterior->isVisible() && anterior->widget() && !anterior->widget()->isEnabled()) return anterior;
+    }
+    return activa;
+}
+
+// The main window while it is shown.
+QWidget* Principal() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) return w;
+    return nullptr;
+}
+
+}  // namespace
+
 FrenteAlCerrar::FrenteAlCerrar(QWidget* dueño) {
     if (!dueño) dueño = QApplication::activeWindow();
+    // Right after another dialog closed the manager may not have activated
+    // any window yet: a message then belongs to the main window.
+    if (!dueño) dueño = Principal();
     if (!dueño) return;
     ventana_ = dueño->window();
+    abiertas_ = VentanasAbiertas();
     for (QWidget* w = dueño; w && !w->isWindow(); w = w->parentWidget())
         if (auto* m = qobject_cast<QMdiSubWindow*>(w)) {
             hija_ = m;
             break;
         }
-    // Owned by the main window itself (a message): the child window in front before it.
+    // Owned by the main window itself (a message): the child window the clerk acted in.
     if (auto* principal = qobject_cast<QMainWindow*>(ventana_.data()); principal && !hija_)
-        if (auto* área = qobject_cast<QMdiArea*>(principal->centralWidget())) hija_ = área->activeSubWindow();
+        if (auto* área = qobject_cast<QMdiArea*>(principal->centralWidget())) hija_ = HijaDelEmpleado(área);
 }
 
 namespace {
 
+// A window shown now that was not shown when the dialog opened: one the
+// caller opened since (a preview, a message of its own).
+bool AbiertaDespués(const QList<QPointer<QWidget>>& abiertas, const QWidget* ventana) {
+    for (const QPointer<QWidget>& w : VentanasAbiertas())
+        if (w != ventana && !abiertas.contains(w)) return true;
+    return false;
+}
+
 // True once the window that opened a dialog is in front again: active, and
-// its child window the main window's active one with the focus in it.
-bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& hija) {
+// its child window the main window's active one with the focus in it; or
+// once the caller opened another window, which keeps the front.
+bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& hija,
+              const QList<QPointer<QWidget>>& abiertas) {
     // A window of its own is brought back by the manager (the dialog is its
     // transient); a child window of the main window is the program's to bring back.
     if (!ventana || !ventana->isVisible() || !hija) return true;
     // Another dialog the window opened since is the one in front.
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != ventana) return true;
+    const bool otra = AbiertaDespués(abiertas, ventana);
     bool hecho = true;
     // The child window that opened the dialog is the main window's active one,
     // and the focus goes back into it (given when the manager activates the
@@ -53,6 +104,9 @@ bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& h
             hecho = w->isAncestorOf(ventana->focusWidget());
         }
     }
+    // A window opened since keeps the front; the child window is the main
+    // window's active one, with the focus, when the clerk comes back to it.
+    if (otra) return hecho;
     if (!ventana->isActiveWindow()) {
         ventana->raise();
         ventana->activateWindow();
@@ -65,7 +119,9 @@ bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& h
 // focus back (the caller may keep it disabled a while after the dialog).
 class Regreso : public QObject {
 public:
-    Regreso(QWidget* ventana, QMdiSubWindow* hija) : QObject(ventana), ventana_(ventana), hija_(hija) {
+    Regreso(QWidget* ventana, QMdiSubWindow* hija, QList<QPointer<QWidget>> abiertas)
+        : QObject(ventana), ventana_(ventana), hija_(hija), abiertas_(std::move(abiertas)) {
+        setObjectName(QStringLiteral("RegresoAlFrente"));
         ventana->installEventFilter(this);
         if (hija && hija->widget()) hija->widget()->installEventFilter(this);
         QTimer::singleShot(0, this, [this] { Miro(); });
@@ -81,10 +137,11 @@ protected:
 
 private:
     void Miro() {
-        if (Devuelvo(ventana_, hija_)) deleteLater();
+        if (Devuelvo(ventana_, hija_, abiertas_)) deleteLater();
     }
     QPointer<QWidget> ventana_;
     QPointer<QMdiSubWindow> hija_;
+    QList<QPointer<QWidget>> abiertas_;
 };
 
 }  // namespace
@@ -92,7 +149,7 @@ private:
 FrenteAlCerrar::~FrenteAlCerrar() {
     // Once the caller is done with what the dialog returned (it may focus a
     // control of its own, or keep itself disabled a while), not before.
-    if (ventana_ && hija_) new Regreso(ventana_, hija_);
+    if (ventana_ && hija_) new Regreso(ventana_, hija_, abiertas_);
 }
 
 int MostrarModal(QDialog& dialogo) {

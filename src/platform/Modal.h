@@ -20,7 +20,12 @@ ManejadorModal FijarManejadorModal(ManejadorModal manejador);
 // owner) is the main window's active child again, with the focus, once the
 // window manager has activated the main window, not an older child window
 // that held the main window's focus before (a window of its own is brought
-// back by the manager, whose transient the dialog is).
+// back by the manager, whose transient the dialog is). A dialog owned by the
+// main window itself (a message) brings back the child window the clerk
+// acted in: the one the program disabled while it works, when Qt moved the
+// focus from it to another child. A window the caller opens meanwhile (a
+// preview, another message) stays in front: the main window is not raised
+// over it.
 class FrenteAlCerrar {
 public:
     explicit FrenteAlCerrar(QWidget* dueño);
@@ -31,4 +36,5 @@ public:
 private:
     QPointer<QWidget> ventana_;
     QPointer<QMdiSubWindow> hija_;
+    QList<QPointer<QWidget>> abiertas_;  // the windows shown when the dialog opened
 };

@@ -5,7 +5,9 @@
 // the frame extents the manager gives it) and fails when its frame covers
 // the main window's menu bar or leaves the screen; after each dialog
 // closes, the window that opened it is the one in front, for the manager
-// (the active window) and inside the main window (its active child).
+// (the active window) and inside the main window (its active child), with
+// the focus in it; a preview opened right after a dialog, or after a
+// message, stays in front until it closes.
 #include "admin/RegistroAdministracion.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
@@ -14,9 +16,14 @@
 #include "core/frmBuscador.h"
 #include "core/frmLogin.h"
 #include "invoicing/RegistroFacturacion.h"
+#include "invoicing/frmFacturandoPedido.h"
 #include "masterdata/RegistroMaestros.h"
 #include "orders/RegistroPedidos.h"
+#include "orders/frmBuscarPedido.h"
 #include "orders/frmPedidos.h"
+#include "platform/Grilla.h"
+#include "platform/HojaCalculo.h"
+#include "platform/Mensajes.h"
 #include "platform/Modal.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receivables/frmCuentasPorCobrar.h"
@@ -29,6 +36,7 @@
 #include "support/Ventanas.h"
 #include "weighing/RegistroPesaje.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -36,6 +44,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -46,6 +55,13 @@
 #include <unistd.h>
 
 namespace {
+
+// Waits until `condición` holds, at most `ms` milliseconds; what was waited
+// for is checked after.
+template <typename F>
+void EsperoQue(F condición, int ms) {
+    static_cast<void>(QTest::qWaitFor(condición, ms));
+}
 
 // One command of the X utilities on the test's display; its output.
 QString X(const QString& programa, const QStringList& argumentos) {
@@ -118,25 +134,32 @@ QString NombreDe(const QWidget* w) {
 // placed it: over the menu bar, or out of the screen, is a fault.
 QStringList RevisoMarco(QWidget* w, frmMain& principal) {
     QRect marco;
-    for (int i = 0; i < 100 && marco.isEmpty(); ++i) {
-        QTest::qWait(30);
-        if (w->isVisible()) marco = MarcoDelManejador(w);
-    }
+    EsperoQue([&] { return w->isVisible() && !(marco = MarcoDelManejador(w)).isEmpty(); }, 5000);
     if (marco.isEmpty()) return {NombreDe(w) + QStringLiteral(": sin marco del manejador")};
-    // The program places a window again once it is framed.
-    QTest::qWait(300);
-    marco = MarcoDelManejador(w);
-    // A window that maximises itself (the reception register) takes the whole screen by design.
-    const QString estado = X(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
-    if ((w->windowState() & Qt::WindowMaximized) && estado.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT"))) return {};
     QStringList fallas;
-    const QRect pantalla = w->screen()->geometry();
-    QMenuBar* menú = principal.menuBar();
-    const QRect barra(menú->mapToGlobal(QPoint(0, 0)), menú->size());
-    const QString dónde = QStringLiteral("%1,%2 %3x%4").arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height());
-    if (marco.intersects(barra))
-        fallas << QStringLiteral("%1: marco en %2 sobre la barra de menú (hasta y=%3)").arg(NombreDe(w), dónde).arg(barra.bottom());
-    if (!pantalla.contains(marco)) fallas << QStringLiteral("%1: marco en %2, fuera de la pantalla").arg(NombreDe(w), dónde);
+    // The program places a window again once it is framed: the frame is
+    // read until it is where it belongs (or the wait ends with the fault).
+    EsperoQue(
+        [&] {
+            fallas.clear();
+            marco = MarcoDelManejador(w);
+            // A window that maximises itself (the reception register) takes the whole screen by design.
+            const QString estado =
+                X(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("_NET_WM_STATE")});
+            if ((w->windowState() & Qt::WindowMaximized) && estado.contains(QLatin1String("_NET_WM_STATE_MAXIMIZED_VERT")))
+                return true;
+            const QRect pantalla = w->screen()->geometry();
+            QMenuBar* menú = principal.menuBar();
+            const QRect barra(menú->mapToGlobal(QPoint(0, 0)), menú->size());
+            const QString dónde = QStringLiteral("%1,%2 %3x%4").arg(marco.x()).arg(marco.y()).arg(marco.width()).arg(marco.height());
+            if (marco.isEmpty()) fallas << NombreDe(w) + QStringLiteral(": sin marco del manejador");
+            else if (marco.intersects(barra))
+                fallas << QStringLiteral("%1: marco en %2 sobre la barra de menú (hasta y=%3)").arg(NombreDe(w), dónde).arg(barra.bottom());
+            if (!marco.isEmpty() && !pantalla.contains(marco))
+                fallas << QStringLiteral("%1: marco en %2, fuera de la pantalla").arg(NombreDe(w), dónde);
+            return fallas.isEmpty();
+        },
+        3000);
     return fallas;
 }
 
@@ -163,13 +186,14 @@ Frente FrenteDe(const QDialog& d) {
     return f;
 }
 
-// Empty when the expected window is in front (waiting for the manager a moment).
+// Empty when the expected window is in front, with the focus in it
+// (waiting for the manager and the program a moment).
 QString RevisoFrente(const Frente& f) {
     if (!f.ventana || !f.ventana->isVisible()) return {};
     QString falla;
-    for (int i = 0; i < 60; ++i) {
+    EsperoQue([&] {
         falla.clear();
-        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != f.ventana) return {};
+        if (!f.ventana || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != f.ventana)) return true;
         const quint64 activa = VentanaActiva();
         if (activa != f.ventana->winId())
             falla = QStringLiteral("tras cerrar %1 la ventana activa es 0x%2, no %3").arg(f.diálogo).arg(activa, 0, 16).arg(NombreDe(f.ventana));
@@ -182,9 +206,47 @@ QString RevisoFrente(const Frente& f) {
                                  ? NombreDe(f.hija->mdiArea()->activeSubWindow()->widget())
                                  : QStringLiteral("ninguna"),
                              f.hija->widget() ? NombreDe(f.hija->widget()) : QString());
-        if (falla.isEmpty()) return {};
-        QTest::qWait(50);
-    }
+        // The focus in the window in front (the main window without a child
+        // window has no control to hold it).
+        else if (QWidget* dueña = f.hija ? f.hija->widget() : f.ventana.data();
+                 dueña && dueña->isEnabled() && (f.hija || QApplication::focusWidget()) &&
+                 !(QApplication::focusWidget() == dueña || dueña->isAncestorOf(QApplication::focusWidget())))
+            falla = QStringLiteral("tras cerrar %1 el foco está en %2, fuera de %3")
+                        .arg(f.diálogo,
+                             QApplication::focusWidget() ? NombreDe(QApplication::focusWidget()) : QStringLiteral("ninguna parte"),
+                             NombreDe(dueña));
+        return falla.isEmpty();
+    }, 5000);
+    return falla;
+}
+
+// The preview window shown now, if any.
+QWidget* VistaPrevia() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("VistaPreviaReporte") && w->isVisible()) return w;
+    return nullptr;
+}
+
+// Once the program is done bringing a window back after a dialog (it
+// watches a moment for the manager): what is in front then stays.
+bool SinRegresoPendiente(const frmMain& principal) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->findChild<QObject*>(QStringLiteral("RegresoAlFrente"))) return false;
+    return principal.findChild<QObject*>(QStringLiteral("RegresoAlFrente")) == nullptr;
+}
+
+// Empty when `w` is the window the manager and the program have active.
+QString RevisoActiva(QWidget* w, const QString& cuándo) {
+    QString falla;
+    EsperoQue([&] {
+        falla.clear();
+        const quint64 activa = VentanaActiva();
+        if (activa != w->winId())
+            falla = QStringLiteral("%1 la ventana activa es 0x%2, no %3").arg(cuándo).arg(activa, 0, 16).arg(NombreDe(w));
+        else if (QApplication::activeWindow() != w)
+            falla = QStringLiteral("%1 el programa tiene activa otra ventana que %2").arg(cuándo, NombreDe(w));
+        return falla.isEmpty();
+    }, 5000);
     return falla;
 }
 
@@ -192,23 +254,33 @@ QString RevisoFrente(const Frente& f) {
 
 const QString kCliente = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
 const QDateTime kAhora(QDate(2024, 12, 28), QTime(10, 30));
+constexpr int kPedidoAutorizar = 12345678;
+constexpr int kPedidoFacturar = 12345690;
 
 struct Entorno {
     CarpetaPrueba carpeta;
     MensajesGuionados mensajes;
     RelojFijo reloj{kAhora};
     int cliente = 0;
+    int pedidoAutorizar = 0;  // listed for the initial weight
+    int pedidoPesar = 0;      // authorized, listed for the bulk weighing
+    int pedidoFacturar = 0;   // weighed whole, listed for invoicing
     Entorno() {
         RegistrarTodasLasVentanas();
         cliente = AgregarCliente({.nombre = kCliente});
         const int producto = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CONCENTRADO PARA POLLOS DE ENGORDE FASE FINAL 40 KG")});
         const int chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));
         const int vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
-        AgregarPedido({.cliente = cliente, .número = 12345678, .líneas = {Granel(producto, 9999999)}});
-        AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)}, .autorizado = true,
-                       .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
+        pedidoAutorizar = AgregarPedido({.cliente = cliente, .número = kPedidoAutorizar, .líneas = {Granel(producto, 9999999)}});
+        pedidoPesar = AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)},
+                                     .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
         AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-2), .factura = 12345679, .control = 12345679,
                         .líneas = {{.producto = producto, .kilos = 1234, .precio = 10}}});
+        // An order weighed whole, for the invoicing list.
+        pedidoFacturar = AgregarPedido({.cliente = cliente, .número = kPedidoFacturar, .líneas = {Granel(producto, 1000)},
+                                        .pesado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 10000});
+        AgregarTicket({.pedido = pedidoFacturar, .pedidoDetalle = LíneasDePedido(pedidoFacturar).value(0), .pesoInicial = 10000,
+                       .pesoFinal = 11000});
         CopioPlantillas();
     }
     ~Entorno() { LimpiarRegistro(); }
@@ -218,6 +290,58 @@ struct Entorno {
 bool AbreVentana(const QString& nombre) {
     return nombre != QLatin1String("mnuSistSalir") && nombre != QLatin1String("mnuCerrarSesion");
 }
+
+// The main window shown as the clerk has it, with every right.
+void MuestroPrincipal(frmMain& principal) {
+    principal.showMaximized();
+    QVERIFY(QTest::qWaitForWindowActive(&principal, 10000));
+    TodosLosDerechos();
+}
+
+// Opens a menu entry's window inside the main window; the child window it opened.
+template <typename T>
+T* AbroHija(frmMain& principal, const char* entrada) {
+    QAction* a = principal.Entrada(QString::fromUtf8(entrada));
+    a->setEnabled(true);
+    a->trigger();
+    T* hija = nullptr;
+    EsperoQue([&] {
+        QMdiSubWindow* activa = principal.Área()->activeSubWindow();
+        hija = activa ? dynamic_cast<T*>(activa->widget()) : nullptr;
+        return hija && hija->isVisible() && hija->YaActivada();
+    }, 5000);
+    return hija;
+}
+
+// The picker's row of an order.
+int FilaDelPedido(frmBuscarPedido& w, int pedido) {
+    for (int f = 1; f < w.Grid1->Rows(); ++f)
+        if (w.Grid1->TextMatrix(f, ColBuscar::Código).toInt() == pedido) return f;
+    return -1;
+}
+
+// The messages on screen (not the scripted ones) while it lives: each box,
+// once the manager shows it active, is answered Yes (or OK), as the clerk
+// clicks it; the texts are kept.
+class MensajesEnPantalla {
+public:
+    MensajesEnPantalla() : anterior_(FijarServicioMensajes(nullptr)) {
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!caja || !caja->isVisible() || QApplication::activeWindow() != caja || VentanaActiva() != caja->winId()) return;
+            textos << caja->text();
+            QAbstractButton* sí = caja->button(QMessageBox::Yes);
+            (sí ? sí : caja->button(QMessageBox::Ok))->click();
+        });
+        reloj_.start(40);
+    }
+    ~MensajesEnPantalla() { FijarServicioMensajes(anterior_); }
+    QStringList textos;
+
+private:
+    ServicioMensajes* anterior_;
+    QTimer reloj_;
+};
 
 }  // namespace
 
@@ -248,7 +372,9 @@ private slots:
     void marcosDeLasVentanasDelMenu() {
         Entorno e;
         QStringList fallas;
-        int frentes = 0;
+        int frentes = 0, cerrados = 0, vistasPrevias = 0;
+        // A workbook is written, not opened on the desktop.
+        const AbridorEscritorio abridor = FijarAbridorEscritorio([](const QString&) { return true; });
         QSet<QString> vistas;
         frmMain principal;
         ModalGuionado guion([&](QDialog& d) {
@@ -267,6 +393,7 @@ private slots:
             });
             reloj->start();
             const int r = d.exec();
+            ++cerrados;
             // The window that opened it in front, once the program has put it there.
             QTimer::singleShot(0, &principal, [&, frente] {
                 const QString falla = RevisoFrente(frente);
@@ -275,65 +402,120 @@ private slots:
             });
             return r;
         });
-        principal.showMaximized();
-        QTest::qWait(500);
-        TodosLosDerechos();
+        MuestroPrincipal(principal);
         fallas << RevisoMarco(&principal, principal).filter(QStringLiteral("fuera de la pantalla"));
         for (const QString& n : principal.NombresEntradas()) {
             QAction* a = principal.Entrada(n);
             if (!a || a->menu() || !AbreVentana(n)) continue;
             a->setEnabled(true);
             a->trigger();
-            QTest::qWait(100);
-            // A report dialog runs its report into the preview, a window of its own.
+            // Each dialog that opened is closed and its front checked.
+            EsperoQue([&] { return frentes == cerrados; }, 10000);
+            // A report dialog runs its report into the preview, a window of
+            // its own: framed, in front once the program is done bringing
+            // windows back, and after Esc the report dialog in front.
             for (QMdiSubWindow* marco : principal.Área()->subWindowList())
-                if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget()); parámetros && n == QLatin1String("mnuRepPedPerGeneral")) {
+                if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) {
+                    const qsizetype avisos = e.mensajes.mensajes.size();
+                    // The clerk is in the window when he accepts it.
+                    if (!parámetros->isAncestorOf(QApplication::focusWidget()))
+                        for (QWidget* c : parámetros->findChildren<QWidget*>())
+                            if (c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)) {
+                                c->setFocus(Qt::MouseFocusReason);
+                                break;
+                            }
+                    EsperoQue([&] { return parámetros->isAncestorOf(QApplication::focusWidget()); }, 5000);
                     parámetros->Aceptar_Click();
-                    QTest::qWait(100);
-                    for (QWidget* w : QApplication::topLevelWidgets())
-                        if (w->objectName() == QLatin1String("VistaPreviaReporte") && w->isVisible()) {
-                            vistas << w->objectName();
-                            fallas << RevisoMarco(w, principal);
-                            w->close();
-                        }
+                    // A preview, or the message that there is none (or a workbook written instead).
+                    EsperoQue([&] { return VistaPrevia() != nullptr || e.mensajes.mensajes.size() > avisos; }, 10000);
+                    if (QWidget* w = VistaPrevia()) {
+                        vistas << w->objectName();
+                        ++vistasPrevias;
+                        if (n == QLatin1String("mnuRepPedPerGeneral")) fallas << RevisoMarco(w, principal);
+                        EsperoQue([&] { return SinRegresoPendiente(principal); }, 10000);
+                        if (const QString falla = RevisoActiva(w, QStringLiteral("tras abrir el reporte de ") + n); !falla.isEmpty())
+                            fallas << falla;
+                        QTest::keyClick(w, Qt::Key_Escape);
+                        EsperoQue([] { return VistaPrevia() == nullptr; }, 10000);
+                        Frente f;
+                        f.ventana = &principal;
+                        f.hija = marco;
+                        f.diálogo = QStringLiteral("la vista previa del reporte de ") + n;
+                        if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
+                    }
                 }
             principal.Área()->closeAllSubWindows();
-            QTest::qWait(50);
+            EsperoQue([&] { return principal.Área()->subWindowList().isEmpty() && frentes == cerrados; }, 10000);
         }
-        QTest::qWait(200);
+        QVERIFY(QTest::qWaitFor([&] { return frentes == cerrados; }, 10000));
         fallas.removeDuplicates();
         qInfo().noquote() << "Ventanas revisadas:" << QStringList(vistas.values()).join(u", ");
         for (const QString& f : fallas) qWarning().noquote() << f;
         for (const char* v : {"frmPedidos", "frmRegistroEntrada", "frmImprimirFactura", "VistaPreviaReporte", "frmUsuarios"})
             QVERIFY2(vistas.contains(QString::fromUtf8(v)), v);
         QVERIFY(frentes >= 8);
+        qInfo().noquote() << "Vistas previas revisadas:" << vistasPrevias;
+        QVERIFY(vistasPrevias >= 1);
+        FijarAbridorEscritorio(abridor);
         QVERIFY2(fallas.isEmpty(), qPrintable(QString::number(fallas.size()) + QStringLiteral(" fallas")));
         principal.close();
-        QTest::qWait(50);
     }
 
-    // A pick dialog of the receivables window, opened while an older child
-    // window (an order picker) is open: when it closes, the receivables
-    // window is in front, whether a client was picked or the pick was left
-    // with Esc; the same for a dialog of a window of its own (the order
-    // window and its client pick), whose client box shows the name from its
-    // start after the product pick is left with Esc.
+    // After each dialog of a sequence the clerk runs, the window in front
+    // and the focus, one row per dialog:
+    // - a pick dialog of the receivables window, opened while an older child
+    //   window (an order picker) is open: when it closes, the receivables
+    //   window is in front, whether a client was picked or the pick was left
+    //   with Esc;
+    // - the order window, a window of its own, and its client pick, whose
+    //   client box then shows the name from its start;
+    // - the load authorization, then the preview of the authorization the
+    //   picker opens at once: the preview stays in front, and once it is
+    //   closed with Esc the picker is; the same for a weighing and the
+    //   preview of the order's consolidated tickets;
+    // - with "Tomar Peso Inicial", "Pesar Pedido Granel" and "Pesar Pedido
+    //   Sacos" open, an order invoiced from "Facturar Pedido", its data
+    //   dialog accepted and "Sí" to the print: the preview of the invoice in
+    //   front, and after Esc the invoicing list, not an older list.
+    void frenteTrasLosDialogos_data() {
+        QTest::addColumn<QString>("secuencia");
+        for (const char* s : {"búsqueda de cliente (elegido)", "búsqueda de cliente (Esc)", "búsquedas de la ventana de pedidos",
+                              "autorización de carga y su vista previa", "pesaje y su consolidado de tickets",
+                              "facturación con tres listas abiertas, Sí y Esc"})
+            QTest::newRow(s) << QString::fromUtf8(s);
+    }
     void frenteTrasLosDialogos() {
+        QFETCH(QString, secuencia);
         Entorno e;
         QStringList fallas;
         bool elige = false;
+        QStringList diálogos;
         frmMain principal;
         ModalGuionado guion([&](QDialog& d) {
             if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
             QPointer<QDialog> diálogo(&d);
-            QTimer::singleShot(300, &d, [&, diálogo] {
-                if (!diálogo) return;
+            diálogos << NombreDe(&d);
+            // Once the dialog is shown and active, as the clerk finds it.
+            auto* reloj = new QTimer(&d);
+            QObject::connect(reloj, &QTimer::timeout, &d, [&, diálogo, reloj] {
+                if (!diálogo || !diálogo->isVisible() || QApplication::activeModalWidget() != diálogo ||
+                    QApplication::activeWindow() != diálogo)
+                    return;
+                reloj->stop();
                 auto* b = dynamic_cast<frmBuscador*>(diálogo.data());
                 if (b && elige && b->windowTitle() == QLatin1String("Buscando Cliente...")) {
                     b->LlenoLista(e.cliente);
-                    QTest::qWait(50);
+                    EsperoQue([&] { return b->FilasListadas() > 0; }, 5000);
                     if (b->FilasListadas() > 0) b->ResaltoFila(0);
                     b->Aceptar_Click();
+                    return;
+                }
+                if (auto* datos = dynamic_cast<frmFacturandoPedido*>(diálogo.data())) {
+                    datos->Aceptar_Click();
+                    return;
+                }
+                if (diálogo->objectName() == QLatin1String("DialogoGuionado")) {
+                    diálogo->accept();
                     return;
                 }
                 // Left as the clerk leaves it: Esc where the focus is.
@@ -341,70 +523,134 @@ private slots:
                 QTest::keyClick(foco && foco->window() == diálogo ? foco : diálogo.data(), Qt::Key_Escape);
                 if (diálogo && diálogo->isVisible()) diálogo->reject();
             });
+            reloj->start(40);
             return d.exec();
         });
-        principal.showMaximized();
-        QTest::qWait(500);
-        TodosLosDerechos();
-        auto abro = [&](const char* entrada) {
-            principal.Entrada(QString::fromUtf8(entrada))->setEnabled(true);
-            principal.Entrada(QString::fromUtf8(entrada))->trigger();
-            QTest::qWait(200);
-        };
-        abro("mnuOperAutorizarCarga");
-        abro("mnuOperCxC");
-        frmCuentasPorCobrar* cuentas = nullptr;
-        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
-            if (auto* c = dynamic_cast<frmCuentasPorCobrar*>(marco->widget())) cuentas = c;
-        QVERIFY(cuentas);
-        // The focus stays where the clerk left it, in the order picker.
-        for (QMdiSubWindow* marco : principal.Área()->subWindowList())
-            if (marco->widget() != cuentas && marco->widget()) marco->widget()->setFocus();
-        principal.Área()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(cuentas->parentWidget()));
-        QTest::qWait(100);
-        for (bool conCliente : {true, false}) {
+        MuestroPrincipal(principal);
+
+        if (secuencia.startsWith(QStringLiteral("búsqueda de cliente"))) {
+            QVERIFY(AbroHija<frmBuscarPedido>(principal, "mnuOperAutorizarCarga"));
+            frmCuentasPorCobrar* cuentas = AbroHija<frmCuentasPorCobrar>(principal, "mnuOperCxC");
+            QVERIFY(cuentas);
+            auto* marcoCuentas = qobject_cast<QMdiSubWindow*>(cuentas->parentWidget());
+            // The focus stays where the clerk left it, in the order picker.
+            for (QMdiSubWindow* marco : principal.Área()->subWindowList())
+                if (marco->widget() != cuentas && marco->widget()) marco->widget()->setFocus();
+            principal.Área()->setActiveSubWindow(marcoCuentas);
+            QVERIFY(QTest::qWaitFor([&] { return principal.Área()->activeSubWindow() == marcoCuentas; }, 5000));
             Frente f;
             f.ventana = &principal;
-            f.hija = qobject_cast<QMdiSubWindow*>(cuentas->parentWidget());
-            f.diálogo = conCliente ? QStringLiteral("la búsqueda de cliente (elegido)") : QStringLiteral("la búsqueda de cliente (Esc)");
-            elige = conCliente;
+            f.hija = marcoCuentas;
+            f.diálogo = secuencia;
+            elige = secuencia == QStringLiteral("búsqueda de cliente (elegido)");
             cuentas->Cliente_Click();
+            if (elige) QCOMPARE(cuentas->Cliente->text().isEmpty(), false);
+            if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
+        } else if (secuencia == QStringLiteral("búsquedas de la ventana de pedidos")) {
+            // The order window, a window of its own: its client pick, then the product pick left with Esc.
+            Sesión.UsuarioActual = 1;
+            frmPedidos pedidos(&principal);
+            pedidos.Funcion = 1;
+            pedidos.setWindowModality(Qt::ApplicationModal);
+            pedidos.show();
+            QVERIFY(QTest::qWaitForWindowActive(&pedidos, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return pedidos.YaActivada(); }, 5000));
+            Frente f;
+            f.ventana = &pedidos;
+            f.diálogo = secuencia;
+            elige = true;
+            pedidos.Cliente_Click();
             elige = false;
-            if (conCliente) QCOMPARE(cuentas->Cliente->text().isEmpty(), false);
+            if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
+            QVERIFY2(pedidos.Cliente->text().startsWith(kCliente), qPrintable(pedidos.Cliente->text()));
+            QCOMPARE(pedidos.Cliente->cursorPosition(), 0);
+            // Back in the box with the keyboard: its name still seen from its start.
+            pedidos.Observacion->setFocus();
+            pedidos.Cliente->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY_WITH_TIMEOUT(pedidos.Cliente->hasFocus(), 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(pedidos.Cliente->cursorPosition(), 0, 5000);
+            pedidos.close();
+        } else if (secuencia == QStringLiteral("autorización de carga y su vista previa") ||
+                   secuencia == QStringLiteral("pesaje y su consolidado de tickets")) {
+            // The dialog of the operation as the picker calls it, accepted:
+            // the picker prints the authorization (the consolidated tickets) at once.
+            const bool autorización = secuencia.startsWith(QStringLiteral("autorización"));
+            const QString título = autorización ? QStringLiteral("Autorización de Carga") : QStringLiteral("Pesaje del Pedido");
+            RegistrarOperación(autorización ? kOperAutorizaciónCarga : kOperAbroPesaje,
+                               [título, autorización](QWidget* llamador, const QVariantList& a) {
+                                   QDialog d(llamador);
+                                   d.setObjectName(QStringLiteral("DialogoGuionado"));
+                                   d.setWindowTitle(título);
+                                   d.resize(400, 200);
+                                   const bool aceptado = MostrarModal(d) == QDialog::Accepted;
+                                   const QVariantMap datos = a.value(0).toMap();
+                                   if (autorización)
+                                       return QVariant(QVariantMap{
+                                           {QStringLiteral("PedidoFueAutorizado"), aceptado},
+                                           {QStringLiteral("PedidoAutorizado"), datos.value(QStringLiteral("PedidoAutorizado"))}});
+                                   return QVariant(QVariantMap{{QStringLiteral("PedidoFuePesado"), aceptado}});
+                               });
+            // An older list open behind it.
+            QVERIFY(AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperPesarPedidoGranel" : "mnuOperAutorizarCarga"));
+            frmBuscarPedido* picker =
+                AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperAutorizarCarga" : "mnuOperPesarPedidoGranel");
+            QVERIFY(picker);
+            const int fila = FilaDelPedido(*picker, autorización ? e.pedidoAutorizar : e.pedidoPesar);
+            QVERIFY(fila > 0);
+            picker->Grid1->SetRow(fila);
+            picker->Grid1->setFocus();
+            picker->Grid1_DblClick();
+            QVERIFY2(diálogos.contains(QStringLiteral("DialogoGuionado \"%1\"").arg(título)), qPrintable(diálogos.join(u',')));
+            QVERIFY(QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000));
+            QWidget* vista = VistaPrevia();
+            QVERIFY(QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000));
+            if (const QString falla = RevisoActiva(vista, QStringLiteral("tras cerrar ") + título); !falla.isEmpty()) fallas << falla;
+            QTest::keyClick(vista, Qt::Key_Escape);
+            QVERIFY(QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000));
+            Frente f;
+            f.ventana = &principal;
+            f.hija = qobject_cast<QMdiSubWindow*>(picker->parentWidget());
+            f.diálogo = QStringLiteral("la vista previa (Esc)");
+            if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
+        } else {
+            for (const char* lista : {"mnuOperAutorizarCarga", "mnuOperPesarPedidoGranel", "mnuOperPesarPedidoSacos"})
+                QVERIFY(AbroHija<frmBuscarPedido>(principal, lista));
+            frmBuscarPedido* facturar = AbroHija<frmBuscarPedido>(principal, "mnuOperFacturarPedido");
+            QVERIFY(facturar);
+            auto* marco = qobject_cast<QMdiSubWindow*>(facturar->parentWidget());
+            const int fila = FilaDelPedido(*facturar, e.pedidoFacturar);
+            QVERIFY(fila > 0);
+            facturar->Grid1->SetRow(fila);
+            facturar->Grid1->setFocus();
+            QVERIFY(QTest::qWaitFor([&] { return facturar->Grid1->hasFocus(); }, 5000));
+            {
+                // The print question on screen, answered "Sí".
+                MensajesEnPantalla cajas;
+                facturar->Grid1_DblClick();
+                QVERIFY2(cajas.textos.value(0).contains(QStringLiteral("facturado con éxito")), qPrintable(cajas.textos.join(u'|')));
+            }
+            QVERIFY2(diálogos.value(0).startsWith(QStringLiteral("frmFacturandoPedido")), qPrintable(diálogos.join(u',')));
+            QVERIFY(QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000));
+            QWidget* vista = VistaPrevia();
+            QVERIFY(QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000));
+            if (const QString falla = RevisoActiva(vista, QStringLiteral("tras \"Sí\" a imprimir la factura")); !falla.isEmpty())
+                fallas << falla;
+            if (principal.Área()->activeSubWindow() != marco)
+                fallas << QStringLiteral("tras \"Sí\" a imprimir la factura la ventana hija activa es %1")
+                              .arg(principal.Área()->activeSubWindow() ? NombreDe(principal.Área()->activeSubWindow()->widget())
+                                                                      : QStringLiteral("ninguna"));
+            QTest::keyClick(vista, Qt::Key_Escape);
+            QVERIFY(QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000));
+            Frente f;
+            f.ventana = &principal;
+            f.hija = marco;
+            f.diálogo = QStringLiteral("la vista previa de la factura (Esc)");
             if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
         }
         principal.Área()->closeAllSubWindows();
-        QTest::qWait(100);
-
-        // The order window, a window of its own: its client pick, then the product pick left with Esc.
-        Sesión.UsuarioActual = 1;
-        frmPedidos pedidos(&principal);
-        pedidos.Funcion = 1;
-        pedidos.setWindowModality(Qt::ApplicationModal);
-        pedidos.show();
-        QTest::qWait(400);
-        Frente f;
-        f.ventana = &pedidos;
-        f.diálogo = QStringLiteral("las búsquedas de la ventana de pedidos");
-        elige = true;
-        pedidos.Cliente_Click();
-        elige = false;
-        QTest::qWait(400);
-        if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
-        QVERIFY2(pedidos.Cliente->text().startsWith(kCliente), qPrintable(pedidos.Cliente->text()));
-        QCOMPARE(pedidos.Cliente->cursorPosition(), 0);
-        // Back in the box with the keyboard: its name still seen from its start.
-        pedidos.Observacion->setFocus();
-        pedidos.Cliente->setFocus(Qt::TabFocusReason);
-        QTest::qWait(100);
-        QCOMPARE(pedidos.Cliente->cursorPosition(), 0);
-        pedidos.close();
-        QTest::qWait(100);
-
         for (const QString& falla : fallas) qWarning().noquote() << falla;
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
         principal.close();
-        QTest::qWait(50);
     }
 };
 

@@ -465,12 +465,14 @@ private slots:
                      esperadas[f - 1]);
         QCOMPARE(v.w.Grid1->Row(), 2);
         QCOMPARE(v.w.Grid1->Col(), ColPedido::Sacos);
-        QVERIFY(v.w.Grid1->hasFocus());
+        // The refused cell takes the keys: its editor open with the text selected.
+        QVERIFY(v.w.Casilla->isVisible());
+        QVERIFY(v.w.Casilla->hasFocus());
+        QCOMPARE(v.w.Casilla->selectedText(), QStringLiteral("10"));
 
         // The row's sacks typed again take the new lot size.
         m.Limpiar();
         picks.Elegir({0});
-        v.Clic(2, ColPedido::Sacos);
         v.Teclear(QStringLiteral("10"));
         QCOMPARE(v.Celda(2, ColPedido::Lote), QStringLiteral("50"));
         QCOMPARE(v.Celda(2, ColPedido::Kilos), QStringLiteral("500"));
@@ -932,6 +934,162 @@ private slots:
             QVERIFY(líneas.isEmpty());
             QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("Select count(*) from Entrada")).toInt(), 0);
         }
+    }
+
+    // Each editor of rows (an order, the sacks received of a reception, the
+    // sacks produced): Esc in the cell editor drops only that edit; Esc on
+    // the window with rows not stored asks, and No keeps every row; a save
+    // refused for a row opens that row's cell with its text selected, and
+    // the keys typed then, with Enter, are what is stored.
+    void editoresRechazoTeclasYEsc_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<QString>("tabla");
+        QTest::newRow("pedido") << 1 << QStringLiteral("PedidoClienteDetalle");
+        QTest::newRow("sacos recibidos") << 2 << QStringLiteral("RecepcionesDetalle");
+        QTest::newRow("sacos producidos") << 3 << QStringLiteral("Producción");
+    }
+    void editoresRechazoTeclasYEsc() {
+        QFETCH(int, funcion);
+        QFETCH(QString, tabla);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        RegistrarRecepciones();
+        struct Limpieza {
+            ~Limpieza() { LimpiarRegistro(); }
+        } limpieza;
+        const int a = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("ENGORDE SACOS"), .tamañoLote = 30});
+        Picks picks;
+        picks.Elegir({a, b, 0});
+        frmPedidos w;
+        w.Funcion = funcion;
+        if (funcion == 2) w.Recepción = AgregarRecepción({.tipo = 3, .proveedor = AgregarProveedor(), .chofer = AgregarChofer(),
+                                                          .vehículo = AgregarVehículo()});
+        if (funcion == 3) {
+            w.ElOperador = AgregarOperador();
+            w.ElLugar = AgregarLugar();
+            w.LaMáquina = AgregarMáquina();
+            w.Pedido->setText(QStringLiteral("GALPON 1"));
+            w.Cliente->setText(QStringLiteral("OPERADOR DE PRUEBA"));
+            w.Máquina->setText(QStringLiteral("ENSACADORA 1"));
+        }
+        w.show();
+        w.activateWindow();
+        w.Activar();
+        if (funcion == 1) w.ElCliente = AgregarCliente();  // as the client pick leaves it
+        QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 10000);
+        // Typed as the clerk types: into the widget that has the focus.
+        auto tecleo = [](const QString& texto) {
+            QWidget* foco = QApplication::focusWidget();
+            QVERIFY(foco);
+            QTest::keyClicks(foco, texto);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        auto filas = [&] {
+            QList<QStringList> r;
+            for (int f = 1; f < w.Grid1->Rows(); ++f)
+                r << QStringList{w.Grid1->TextMatrix(f, ColPedido::Producto), w.Grid1->TextMatrix(f, ColPedido::Sacos),
+                                 w.Grid1->TextMatrix(f, ColPedido::Kilos)};
+            return r;
+        };
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(ColPedido::Ticket);
+        w.Grid1_Click();  // the product of row 1, then its sacks
+        tecleo(QStringLiteral("10"));
+        tecleo(QStringLiteral("5"));  // row 2; the third row's pick is left
+        const QList<QStringList> tecleadas = {{QString::number(a), QStringLiteral("10"), QStringLiteral("400")},
+                                              {QString::number(b), QStringLiteral("5"), QStringLiteral("150")},
+                                              {QString(), QString(), QString()}};
+        QCOMPARE(filas(), tecleadas);
+        QVERIFY(w.FilasSinGuardar());
+
+        // Esc in the cell editor: the edit is dropped, the window stays, nothing is asked.
+        w.Grid1->SetRow(2);
+        w.Grid1->SetCol(ColPedido::Sacos);
+        w.Grid1_Click();
+        QVERIFY(w.Casilla->hasFocus());
+        QTest::keyClicks(w.Casilla, QStringLiteral("7"));
+        QTest::keyClick(w.Casilla, Qt::Key_Escape);
+        QVERIFY(!w.Casilla->isVisible());
+        QVERIFY(w.isVisible());
+        QVERIFY(m.preguntas.isEmpty());
+        QCOMPARE(filas(), tecleadas);
+
+        // Esc on the window with the rows not stored: asked; No keeps every row.
+        m.Responder({vbNo});
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+        QCOMPARE(m.preguntas,
+                 QStringList{QStringLiteral("Hay filas escritas que no se han guardado. ¿Desea cerrar la ventana sin guardarlas?")});
+        QCOMPARE(m.títulosPreguntas.value(0), QStringLiteral("Atención..."));
+        QVERIFY(w.isVisible());
+        const QList<QStringList> quedan = filas();
+        for (int f = 0; f < tecleadas.size(); ++f) QCOMPARE(quedan.value(f), tecleadas[f]);
+        m.Limpiar();
+
+        // A save refused for row 1 (its lot size changed at another station):
+        // the cell's editor takes the keys; "10" and Enter are stored.
+        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(a)});
+        if (funcion == 1) m.Responder({vbYes});
+        w.Aceptar_Click();
+        QVERIFY2(m.mensajes.value(0).contains(QStringLiteral("INICIO SACOS (fila 1)")), qPrintable(m.mensajes.join(u'|')));
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 0);
+        QCOMPARE(w.Grid1->Row(), 1);
+        QCOMPARE(w.Grid1->Col(), ColPedido::Sacos);
+        QVERIFY(w.Casilla->isVisible());
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Casilla));
+        QCOMPARE(w.Casilla->selectedText(), QStringLiteral("10"));
+        m.Limpiar();
+        picks.Elegir({0});
+        tecleo(QStringLiteral("10"));
+        QCOMPARE(w.Grid1->TextMatrix(1, ColPedido::Kilos), QStringLiteral("500"));
+        if (funcion == 1) m.Responder({vbYes});
+        w.Aceptar_Click();
+        const auto guardadas =
+            Filas(Mod(), QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM %1 ORDER BY Producto").arg(tabla));
+        QVERIFY2(guardadas.size() == 2, qPrintable(m.mensajes.join(u'|')));
+        QCOMPARE(guardadas[0].value(0).toInt(), a);
+        QCOMPARE(guardadas[0].value(1).toInt(), 10);
+        QCOMPARE(guardadas[0].value(2).toDouble(), 500.0);
+        QCOMPARE(guardadas[1].value(1).toInt(), 5);
+        QCOMPARE(guardadas[1].value(2).toDouble(), 150.0);
+        QVERIFY(!w.FilasSinGuardar());
+        if (funcion != 1) {
+            QVERIFY(!w.isVisible());
+            return;
+        }
+        // The new order's window stays, emptied: Esc closes it without a
+        // question; with a row typed, Yes closes it.
+        m.Limpiar();
+        picks.Elegir({b, 0});
+        w.Grid1_Click();
+        tecleo(QStringLiteral("3"));
+        m.Responder({vbYes});
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &w, Qt::Key_Escape);
+        QCOMPARE(m.preguntas.size(), 1);
+        QVERIFY(!w.isVisible());
+    }
+
+    // The kilograms of received and produced sacks are weights to the gram:
+    // their total is the exact sum, rounded once.
+    void totalesDeSacosPesadosSumanExacto_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::newRow("sacos recibidos") << 2;
+        QTest::newRow("sacos producidos") << 3;
+    }
+    void totalesDeSacosPesadosSumanExacto() {
+        QFETCH(int, funcion);
+        CarpetaPrueba c;
+        Ventana1 v(funcion);
+        const QString kilos[] = {QStringLiteral("12,5"), QStringLiteral("1234,5"), QStringLiteral("1234,5"), QStringLiteral("12,5")};
+        for (int f = 1; f <= 4; ++f) FilaLlena(v.w, f, f, QStringLiteral("1"), kilos[f - 1], QStringLiteral("40"));
+        v.w.HagoSuma();
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("2.494"));
+        QCOMPARE(v.w.CantidadUnidadesSeleccionadas->text(), QStringLiteral("4"));
+        // A row removed takes off what it added, exactly.
+        v.w.MontoResta(12.5, 1);
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("2.482"));
+        v.w.MontoResta(0.5, 0);
+        QCOMPARE(v.w.CantidadCantidadesSeleccionadas->text(), QStringLiteral("2.481"));
     }
 
     void modosDeRecepcionYProduccion() {

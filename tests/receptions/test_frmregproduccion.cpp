@@ -246,7 +246,7 @@ private slots:
             listo = e.Listo;
             filaActual = e.Grid1->Row();
             colActual = e.Grid1->Col();
-            foco = e.Grid1->hasFocus();
+            foco = e.Casilla->isVisible() && e.Casilla->hasFocus() && e.Casilla->selectedText() == QStringLiteral("5");
             for (int f = 1; f < e.Grid1->Rows(); ++f)
                 filas << QStringList{e.Grid1->TextMatrix(f, ColPedido::Producto), e.Grid1->TextMatrix(f, ColPedido::Sacos),
                                      e.Grid1->TextMatrix(f, ColPedido::Kilos)};
