@@ -10,8 +10,15 @@
 // when their box holds them, or wrapped in a box of the document, shrunk at
 // most to the engine's smallest font; never cut, so two names never print
 // alike.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
 #include "platform/ComposicionReporte.h"
+#include "platform/MotorReportes.h"
 #include "platform/PlantillaReporte.h"
+#include "reports/CorridaReportes.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -336,6 +343,25 @@ QStringList NombresCortados(const QString& plantilla, const BandaReporte& b, con
     return r;
 }
 
+// The texts of composed pages that print cut: a one-line text (not a
+// figure, which shrinks) wider than its box, or a wrapped one that does not
+// fit its box even at the engine's smallest font.
+QStringList TextosCortados(const QVector<PáginaReporte>& páginas) {
+    QStringList r;
+    for (const PáginaReporte& página : páginas)
+        for (const TrazoReporte& t : página.trazos) {
+            if (t.tipo != TrazoReporte::Texto || t.texto.isEmpty() || t.número) continue;
+            const QSizeF caja = t.caja.size() - QSizeF(t.borde ? 1.6 : 0, 0);
+            if (t.ajustar) {
+                if (!CabeAjustado(t.texto, t.fuente, caja))
+                    r << QStringLiteral("\"%1\" no cabe en %2 x %3 mm").arg(t.texto).arg(caja.width(), 0, 'f', 1).arg(caja.height(), 0, 'f', 1);
+            } else if (const double ancho = AnchoMm(t.texto, t.fuente); ancho > caja.width() + 0.05) {
+                r << QStringLiteral("\"%1\" mide %2 mm en una caja de %3 mm").arg(t.texto).arg(ancho, 0, 'f', 1).arg(caja.width(), 0, 'f', 1);
+            }
+        }
+    return r;
+}
+
 }  // namespace
 
 class PruebaCifrasPlantillas : public QObject {
@@ -508,6 +534,55 @@ private slots:
             QString error;
             QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
         }
+    }
+
+    // Reports 26, 29 and 31 as the report dialog runs them, over what their
+    // staging writes at its longest: a 60-character client name, eight-digit
+    // invoice, control and order numbers, a payment with a 20-digit
+    // reference and a long bank name, and prior payments (their rows print
+    // the document text the staging gives them) of a code up to five
+    // digits. Every text of every page prints whole.
+    void cuentasPorCobrarEnteras_data() {
+        QTest::addColumn<int>("numero");
+        QTest::newRow("26") << 26;
+        QTest::newRow("29") << 29;
+        QTest::newRow("31") << 31;
+    }
+    void cuentasPorCobrarEnteras() {
+        QFETCH(int, numero);
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int cliente = AgregarCliente({.nombre = kNombre});
+        const int venta = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 1), .factura = 99'999'999, .control = 99'999'999,
+                                          .alícuota = 0, .númeroPedido = QStringLiteral("99999999"),
+                                          .líneas = {{.kilos = 9'999'999, .precio = 9'999}}});
+        AgregarAbono({.venta = venta, .monto = 1'000, .fecha = QDate(2024, 2, 2), .cheque = QStringLiteral("89085379571234567890"),
+                      .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
+        const int primero = AgregarAbonoPrevio(cliente, 25, QDate(2024, 2, 5));
+        // A prior payment with a five-digit code.
+        const int previo = AgregarAbonoPrevio(cliente, 99'999'999.99, QDate(2024, 2, 6));
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999 WHERE Código = ?"), {previo});
+        MensajesGuionados m;
+        ReportesGrabados grabados;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        ElecciónReporte e;
+        e.número = numero;
+        e.desde = QDate(2000, 1, 1);
+        e.hasta = QDate(2024, 3, 9);
+        if (numero == 29) e.parte = kNombre;
+        QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QVERIFY(anillo.Último() && anillo.Último()->Trabajo());
+        const QVector<PáginaReporte> páginas = anillo.Último()->Trabajo()->TodasLasPáginas();
+        QStringList previos;
+        for (const PáginaReporte& página : páginas)
+            for (const TrazoReporte& t : página.trazos)
+                if (t.texto.startsWith(QLatin1String("Previo"))) previos << t.texto;
+        QCOMPARE(previos, (QStringList{QStringLiteral("Previo ") + QString::number(primero), QStringLiteral("Previo 99999")}));
+        const QStringList cortados = TextosCortados(páginas);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
     }
 
     // A text of figures kept as text (a reference) is a figure to the
