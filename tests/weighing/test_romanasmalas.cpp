@@ -13,6 +13,7 @@
 #include "weighing/LecturaRomana.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 #include <QTest>
@@ -40,7 +41,7 @@ struct Caso {
     int lecturas = 1;     // readings taken one after another
     int mínimo = 0;       // how many of them must give the weight
     QString esperado;     // the weight a good reading gives; empty: none does
-    QString motivo;       // what every other reading's refusal says (empty: any refusal)
+    QString motivo;       // what every other reading's refusal says, a pattern (empty: any refusal)
     Demoras demoras;      // how the program is held up while it reads
 };
 
@@ -201,12 +202,13 @@ QList<Caso> Casos() {
             caso("respuesta a 2,5 s", peso, op({"--demora", "2500"}), 3, 3, peso);
             // An indicator that answers one request at a time (see the
             // README): its replies 1,2 s apart are read; at 1,4 s the reply
-            // that would let the second count may come after the bound, and
-            // the refusal says the scale answers too slowly; at 1,5 s the
-            // replies are more than a second and a half apart.
+            // that would let the second count may come after the bound (the
+            // refusal says the scale answers too slowly), and the request it
+            // hears next may leave its replies over 1,5 s apart; at 1,5 s
+            // they always are.
             caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 3, peso);
             caso("una respuesta a la vez, a 1,4 s", peso, op({"--demora", "1400", "--uno-a-la-vez"}), 3, 0, peso,
-                 QStringLiteral("responde muy despacio"));
+                 QStringLiteral("responde muy despacio|con pausas"));
             caso("una respuesta a la vez, a 1,5 s", peso, op({"--demora", "1500", "--uno-a-la-vez"}), 3, 0, {},
                  QStringLiteral("con pausas"));
             // A whole reply with other bytes after it: refused at once, named as such.
@@ -356,7 +358,7 @@ private slots:
                 ++bien;
                 continue;
             }
-            QVERIFY2(l.texto.startsWith(QStringLiteral("refused: ")) && l.texto.contains(c.motivo),
+            QVERIFY2(l.texto.startsWith(QStringLiteral("refused: ")) && l.texto.contains(QRegularExpression(c.motivo)),
                      qPrintable(Resumen(r.lecturas)));
             // Only a refusal that more frames could have changed waits for the bound.
             if (c.motivo != QLatin1String("no es un peso") && c.motivo != QLatin1String("con signo") &&
