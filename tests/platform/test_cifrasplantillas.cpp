@@ -15,6 +15,7 @@
 #include "platform/ComposicionReporte.h"
 #include "platform/MotorReportes.h"
 #include "platform/PlantillaReporte.h"
+#include "reports/CatalogoReportes.h"
 #include "reports/CorridaReportes.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
@@ -362,6 +363,56 @@ QStringList TextosCortados(const QVector<PáginaReporte>& páginas) {
     return r;
 }
 
+// The names a plant seeded at its longest values gives each party, as the
+// report dialog picks them.
+struct PlantaLarga {
+    QString vendedor = QStringLiteral("MARIA ALEJANDRA DE LOS ANGELES GUTIERREZ HERNANDEZ MONTILLA");
+    QString cliente = kNombre;
+    QString chofer = QStringLiteral("JOSE GREGORIO DE LA SANTISIMA TRINIDAD HERNANDEZ CISNEROS");
+    QString placas = QStringLiteral("A52BC7K");
+    QString proveedor = QStringLiteral("MOLINOS Y SILOS AGROINDUSTRIALES DEL CENTRO OCCIDENTE, C.A.");
+};
+
+// A plant whose every stored value is at its longest: the parties' names, a
+// product of 60 characters, eight-digit numbers, the largest weights and
+// amounts, in the week the reports ask for, with an order, its tickets, its
+// invoice, a payment with a 20-digit reference and a long bank name, a
+// debit note, a prior payment and a reception.
+PlantaLarga SiembroPlantaLarga() {
+    PlantaLarga s;
+    const int vendedor = AgregarVendedor(s.vendedor);
+    const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
+    const int chofer = AgregarChofer(s.chofer, QStringLiteral("V-99999999"));
+    const int vehículo = AgregarVehículo({.placas = s.placas});
+    const int prod = AgregarProducto({.nombre = kNombre, .codProd = QStringLiteral("PT-99999999"), .tamañoLote = 40});
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 99'999'999,
+                                 .líneas = {Sacos(prod, 99'999), Granel(0, 9'999'999)}, .vendedor = vendedor, .pesado = true,
+                                 .chofer = chofer, .vehiculo = vehículo});
+    const auto l = LíneasDePedido(o);
+    const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 99'999'999, .control = 99'999'999,
+                                  .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"),
+                                  .líneas = {{.producto = prod, .kilos = 9'999'999, .precio = 9'999}}});
+    AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
+                   .número = 99'999'999});
+    AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
+                   .número = 99'999'998});
+    AgregarAbono({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .cheque = QStringLiteral("89085379571234567890"),
+                  .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
+    AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
+                       .control = QStringLiteral("99999999")});
+    // A prior payment with a five-digit code (the receivables detail prints
+    // "Previo" and the code, and the document word in the column beside).
+    const int previo = AgregarAbonoPrevio(cli, 99'999'999.99, QDate(2024, 3, 7));
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999 WHERE Código = ?"), {previo});
+    const int prov = AgregarProveedor({.nombre = s.proveedor});
+    const int maíz = AgregarProducto({.nombre = kNombre, .categoría = 1});
+    const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
+                                    .número = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
+    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo,
+                   .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
+    return s;
+}
+
 }  // namespace
 
 class PruebaCifrasPlantillas : public QObject {
@@ -536,51 +587,55 @@ private slots:
         }
     }
 
-    // Reports 26, 29 and 31 as the report dialog runs them, over what their
-    // staging writes at its longest: a 60-character client name, eight-digit
-    // invoice, control and order numbers, a payment with a 20-digit
-    // reference and a long bank name, and prior payments (their rows print
-    // the document text the staging gives them) of a code up to five
-    // digits. Every text of every page prints whole.
-    void cuentasPorCobrarEnteras_data() {
+    // Every report of the report dialog over a plant seeded at its longest
+    // values, run as the dialog runs it over what its staging writes: every
+    // text of every page prints whole (a figure shrinks, a wrapped text fits
+    // its box, any other text fits its box on one line), the prior
+    // payments' rows of the receivables detail (26, 29, 31) included.
+    void cadaReporteEntero_data() {
         QTest::addColumn<int>("numero");
-        QTest::newRow("26") << 26;
-        QTest::newRow("29") << 29;
-        QTest::newRow("31") << 31;
+        for (int n = 1; n <= 31; ++n) {
+            const EntradaCatálogo* e = EntradaReporte(n);
+            if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportación) continue;
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+        }
     }
-    void cuentasPorCobrarEnteras() {
+    void cadaReporteEntero() {
         QFETCH(int, numero);
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         CarpetaPrueba c;
         CopioPlantillas();
-        const int cliente = AgregarCliente({.nombre = kNombre});
-        const int venta = AgregarFactura({.cliente = cliente, .fecha = QDate(2024, 2, 1), .factura = 99'999'999, .control = 99'999'999,
-                                          .alícuota = 0, .númeroPedido = QStringLiteral("99999999"),
-                                          .líneas = {{.kilos = 9'999'999, .precio = 9'999}}});
-        AgregarAbono({.venta = venta, .monto = 1'000, .fecha = QDate(2024, 2, 2), .cheque = QStringLiteral("89085379571234567890"),
-                      .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
-        const int primero = AgregarAbonoPrevio(cliente, 25, QDate(2024, 2, 5));
-        // A prior payment with a five-digit code.
-        const int previo = AgregarAbonoPrevio(cliente, 99'999'999.99, QDate(2024, 2, 6));
-        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999 WHERE Código = ?"), {previo});
+        const PlantaLarga s = SiembroPlantaLarga();
         MensajesGuionados m;
         ReportesGrabados grabados;
         QObject ventana;
         AnilloReportes anillo(&ventana);
         ElecciónReporte e;
         e.número = numero;
-        e.desde = QDate(2000, 1, 1);
+        e.desde = QDate(2024, 3, 1);
         e.hasta = QDate(2024, 3, 9);
-        if (numero == 29) e.parte = kNombre;
+        const EntradaCatálogo* entrada = EntradaReporte(numero);
+        switch (entrada->requisito) {
+        case RequisitoReporte::Vendedor: e.vendedor = s.vendedor; break;
+        case RequisitoReporte::Cliente: e.parte = s.cliente; break;
+        case RequisitoReporte::Proveedor: e.parte = s.proveedor; break;
+        case RequisitoReporte::Chofer: e.parte = s.chofer; break;
+        case RequisitoReporte::Vehículo: e.parte = s.placas; break;
+        case RequisitoReporte::Ninguno: break;
+        }
+        if (entrada->preajuste == PreajusteReporte::Fijo2000 || entrada->preajuste == PreajusteReporte::Fijo2000Parte)
+            e.desde = QDate(2000, 1, 1);
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QVERIFY(anillo.Último() && anillo.Último()->Trabajo());
+        QVERIFY(anillo.Último()->Trabajo()->datos.filas.size() > 0);
         const QVector<PáginaReporte> páginas = anillo.Último()->Trabajo()->TodasLasPáginas();
-        QStringList previos;
-        for (const PáginaReporte& página : páginas)
-            for (const TrazoReporte& t : página.trazos)
-                if (t.texto.startsWith(QLatin1String("Previo"))) previos << t.texto;
-        QCOMPARE(previos, (QStringList{QStringLiteral("Previo ") + QString::number(primero), QStringLiteral("Previo 99999")}));
+        if (entrada->clase == ClaseReporte::CxCDetalle) {
+            bool previo = false;
+            for (const PáginaReporte& página : páginas)
+                for (const TrazoReporte& t : página.trazos) previo = previo || t.texto == QLatin1String("Previo 99999");
+            QVERIFY(previo);
+        }
         const QStringList cortados = TextosCortados(páginas);
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
     }
