@@ -9,7 +9,9 @@
 // largest (a 60-character name, a 120-character address): on one line
 // when their box holds them, or wrapped in a box of the document, shrunk at
 // most to the engine's smallest font; never cut, so two names never print
-// alike.
+// alike. And every report of the report dialog, run over a plant whose
+// stored values are at their longest (what each staging then writes),
+// prints every text of every page whole.
 #include "core/AnilloReportes.h"
 #include "core/BaseDatos.h"
 #include "platform/ComposicionReporte.h"
