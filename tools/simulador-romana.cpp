@@ -13,6 +13,7 @@
 //                         [--stx] [--nulos N] [--crlf]
 //                         [--repite N] [--arrastre KG] [--asienta N]
 //                         [--calla-a MS] [--corta N] [--demora MS]
+//                         [--uno-a-la-vez] [--cola TEXTO]
 // The weight is sent as written, so "-15230" plays a scale that sends a
 // sign, "+15230" one that sends the plus sign, and "15230.5" or "15230,5"
 // one with a decimal mark. The options play scales that misbehave, and the
@@ -52,6 +53,11 @@
 //                  first N characters ("kg 0152" for N 7);
 //   --demora MS    (method 1) each reply leaves MS after the request that
 //                  asked for it, a slow indicator; replies keep their order.
+//   --uno-a-la-vez (method 1) a request that comes while a reply is still
+//                  to leave is ignored: with --demora, an indicator that
+//                  answers one request at a time;
+//   --cola TEXTO   (method 1) TEXTO follows each whole reply (other bytes
+//                  after a reply, e.g. "x?").
 // --intervalo sets the time from one frame to the next (methods 2, 3).
 // It prints "listo" once the device is open. With --registro every character
 // it receives is appended to the file as it arrives. It ends when the other
@@ -79,7 +85,8 @@ void Uso() {
                  "Uso: simulador-romana --dispositivo RUTA --metodo 1|2|3 --peso PESO "
                  "[--intervalo MS] [--registro ARCHIVO] [--partida MS] [--goteo MS] [--estado TEXTO] "
                  "[--silencio] [--movimiento PESO] [--cada-byte] [--ultimo PESO] [--stx] [--nulos N] [--crlf] "
-                 "[--repite N] [--arrastre KG] [--asienta N] [--calla-a MS] [--corta N] [--demora MS]\n");
+                 "[--repite N] [--arrastre KG] [--asienta N] [--calla-a MS] [--corta N] [--demora MS] "
+                 "[--uno-a-la-vez] [--cola TEXTO]\n");
 }
 
 // Writes a whole frame, or none of it when the line cannot take it now (a
@@ -98,11 +105,15 @@ int main(int argc, char** argv) {
     std::string dispositivo, peso, registro;
     int método = 0;
     long intervaloMs = 100, partidaMs = 0, goteoMs = 0;
-    std::string estado, movimiento, último;
-    bool silencio = false, cadaByte = false, stx = false, crlf = false;
+    std::string estado, movimiento, último, trasRespuesta;
+    bool silencio = false, cadaByte = false, stx = false, crlf = false, unoALaVez = false;
     long nulos = 0, repite = 1, arrastre = 0, asienta = -1, callaA = -1, corta = -1, demoraMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--uno-a-la-vez") {
+            unoALaVez = true;
+            continue;
+        }
         if (a == "--silencio" || a == "--cada-byte" || a == "--stx" || a == "--crlf") {
             (a == "--silencio" ? silencio : a == "--cada-byte" ? cadaByte : a == "--stx" ? stx : crlf) = true;
             continue;
@@ -129,6 +140,7 @@ int main(int argc, char** argv) {
         else if (a == "--calla-a") callaA = std::atol(v.c_str());
         else if (a == "--corta") corta = std::atol(v.c_str());
         else if (a == "--demora") demoraMs = std::atol(v.c_str());
+        else if (a == "--cola") trasRespuesta = v;
         else {
             Uso();
             return 2;
@@ -170,7 +182,7 @@ int main(int argc, char** argv) {
             if (relleno.size() < 6) relleno.insert(0, 6 - relleno.size(), '0');
             if (signo) relleno.insert(0, 1, p[0]);
             const std::string blanco = crlf ? "\r\n" : " ";
-            cuerpo = !estado.empty() ? estado : "kg" + blanco + relleno + blanco + "kg";
+            cuerpo = (!estado.empty() ? estado : "kg" + blanco + relleno + blanco + "kg") + trasRespuesta;
         } else {
             const std::string dato = !estado.empty() ? estado : p;
             cuerpo = método == 2 ? "  " + dato + " kg" : dato;
@@ -286,6 +298,8 @@ int main(int argc, char** argv) {
         }
         if (método != 1) continue;
         for (ssize_t i = 0; i < n; ++i) {
+            // Busy with a reply: the request is not heard.
+            if (unoALaVez && !cola.empty()) continue;
             if (datos[i] == kENQ) {
                 pedido = true;
                 if (cadaByte && !silencio) Encolo(Trama(!último.empty() ? último : Peso()));

@@ -310,21 +310,25 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int k, qint64 millonésimas, 
         return x;
     };
     switch (k) {
-    case Costo:
+    case Costo: {
         if (!CostoVálido(e)) return rechazo(CostoFueraDeRango(NombreNacional(k)));
+        // The cost is stored at the cent: the price and the gain come from
+        // the cost stored, not from the digits typed past it.
+        const double costo = AlCentavo(e);
         if (o.mantenerGanancia) {
-            const double p = PrecioDe(e, V(fila.ganancia), o.markup);
+            const double p = PrecioDe(costo, V(fila.ganancia), o.markup);
             if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));
-            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(e))) << qMakePair(pf, Dinero::EnCentavos(C(p)));
+            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(costo))) << qMakePair(pf, Dinero::EnCentavos(C(p)));
             r.marcas << Precio;
             pongo(Precio, C(p));
         } else {
-            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(e)));
+            r.campos << qMakePair(QStringLiteral("CostoPrevisto"), Dinero::EnCentavos(C(costo)));
             r.marcas << Ganancia;
-            pongo(Ganancia, GananciaC(V(fila.precio), e, o.markup));
+            pongo(Ganancia, GananciaC(V(fila.precio), costo, o.markup));
         }
         pongo(PrecioIVA, ConIVAC(V(w.precio), fila.iva, fila.exento));
         break;
+    }
     case Ganancia: {
         const double p = PrecioDe(V(fila.costo), e, o.markup);
         if (std::isnan(p) || !PrecioVálido(p)) return rechazo(FueraDeRango(NombreNacional(k)));

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Numeros.h"
@@ -115,6 +116,57 @@ QString NúmeroConFormato(double v, const FormatoNumérico& f) {
     return r < 0 && !cero ? QLatin1Char('-') + t : t;
 }
 
+// A whole number given by its digits (no sign, at least one), formatted
+// digit by digit: a double holds whole numbers exactly only up to 2^53, so a
+// long document number would print with wrong digits through one.
+QString EnteroConFormato(bool negativo, QStringView dígitos, const FormatoNumérico& f) {
+    qsizetype primero = 0;
+    while (primero < dígitos.size() - 1 && dígitos[primero] == QLatin1Char('0')) ++primero;
+    QString entero = dígitos.mid(primero).toString();
+    if (entero.size() < f.mínimo) entero.prepend(QString(f.mínimo - entero.size(), QLatin1Char('0')));
+    QString t;
+    if (f.miles) {
+        for (qsizetype i = 0; i < entero.size(); ++i) {
+            if (i > 0 && (entero.size() - i) % 3 == 0) t += QLatin1Char('.');
+            t += entero[i];
+        }
+    } else {
+        t = entero;
+    }
+    // Optional decimals of a whole number are zero and dropped.
+    if (f.fijos > 0) t += QLatin1Char(',') + QString(f.fijos, QLatin1Char('0'));
+    const bool cero = entero.count(QLatin1Char('0')) == entero.size();
+    return negativo && !cero ? QLatin1Char('-') + t : t;
+}
+
+// The digits of a whole number held as an integer or as a text of digits
+// (with a leading "-" when negative); false for anything else.
+bool DígitosDeEntero(const QVariant& v, int tipo, bool& negativo, QString& dígitos) {
+    switch (tipo) {
+    case QMetaType::Int:
+    case QMetaType::LongLong: {
+        const qlonglong n = v.toLongLong();
+        negativo = n < 0;
+        // The magnitude as unsigned, so the smallest value keeps its digits.
+        dígitos = QString::number(negativo ? 0ULL - static_cast<qulonglong>(n) : static_cast<qulonglong>(n));
+        return true;
+    }
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        negativo = false;
+        dígitos = QString::number(v.toULongLong());
+        return true;
+    case QMetaType::QString:
+    case QMetaType::QByteArray: {
+        const QString t = v.toString().trimmed();
+        negativo = t.startsWith(QLatin1Char('-'));
+        dígitos = negativo ? t.mid(1) : t;
+        return !dígitos.isEmpty() && std::all_of(dígitos.cbegin(), dígitos.cend(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    }
+    default: return false;
+    }
+}
+
 }  // namespace
 
 const QStringList& MarcasEmpresa() {
@@ -151,6 +203,9 @@ QString FormateoValor(const QVariant& v, const QString& formato) {
     }
     const FormatoNumérico& f = FormatoDe(formato);
     if (f.número) {
+        bool negativo = false;
+        QString dígitos;
+        if (DígitosDeEntero(v, tipo, negativo, dígitos)) return EnteroConFormato(negativo, dígitos, f);
         bool ok = esNúmero;
         double d = v.toDouble(&ok);
         if (!ok) return v.toString();

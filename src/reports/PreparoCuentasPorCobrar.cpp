@@ -357,7 +357,9 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
              valores);
 
     // Prior payments: their amount in Doble02 and Doble07, none in the
-    // payment column (Doble04), lowering the client's balance. "+a.Cliente":
+    // payment column (Doble04), lowering the client's balance. Their
+    // document text is the word alone: leading blanks would push it past the
+    // document column's edge, where the print cuts it ("Abo…"). "+a.Cliente":
     // the order must not choose the client index, which walks every prior
     // payment ever made; at a date the index of the day of assignment reads
     // those still unassigned then.
@@ -366,13 +368,13 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
         const QString condición = aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
                                                  .arg(fechaVálida)
                                            : QStringLiteral("a.Abono = 0");
-        QVariantList v{Cuántas(db)};
+        QVariantList v{kDocumentoAbonoPrevio, Cuántas(db)};
         if (aLaFecha) v << díaSiguiente << díaHasta;
         Ejecutar(db,
                  QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, Doble01, Doble02, Doble03, Doble04, Doble07, "
                                 "Clave, PasoB, IncB, AjenoTipo, AjenoCódigo) "
-                                "SELECT Registro, 1000000 + Registro, Fecha, Cliente, 1, hv_cxc_texto(Nombre), ' ', '           Abono', ' ', "
+                                "SELECT Registro, 1000000 + Registro, Fecha, Cliente, 1, hv_cxc_texto(Nombre), ' ', ?, ' ', "
                                 "'Previo' || CASE WHEN CAST(Código AS INTEGER) < 0 THEN CAST(Código AS INTEGER) "
                                 "                 ELSE ' ' || CAST(Código AS INTEGER) END, "
                                 "'ZZ', 0.0, Monto, 0.0, 0.0, Monto, %1, -Monto, Monto IS NULL, "

@@ -28,3 +28,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
 
 // The first day of the receivables period.
 inline const QDate kInicioCuentas(2000, 1, 1);
+
+// The document text of a prior payment's row of the detail: the word alone,
+// so the document column prints it whole.
+inline const QString kDocumentoAbonoPrevio = QStringLiteral("Abono");

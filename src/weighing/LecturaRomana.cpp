@@ -162,6 +162,7 @@ struct TramaCruda {
     int lectura = 0;
     bool pendiente = false;
     bool cortada = false;
+    bool basura = false;  // a whole reply followed by what is neither framing nor a weight
 };
 
 // The frames that began and ended inside the capture: the texts between two
@@ -198,8 +199,9 @@ bool TieneDígito(const QByteArray& texto) { return std::any_of(texto.begin(), t
 // Method 1's replies: from a "k" and the unit letter after it to the next
 // "k" and its unit letter, whole only when framing alone follows up to the
 // next "k"; when a weight follows, the closing "kg" opened the next reply
-// and this one was cut. False when a "k" follows an opening "k" at once
-// (no room for a weight).
+// and this one was cut; when anything else follows, the reply was whole and
+// the scale sent other characters after it. False when a "k" follows an
+// opening "k" at once (no room for a weight).
 bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
     const QByteArray& bytes = captura.Bytes();
     qsizetype desde = 0;
@@ -217,6 +219,14 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
         const qsizetype siguiente = bytes.indexOf('k', cierra + 2);
         const qsizetype finSigue = siguiente < 0 ? bytes.size() : siguiente;
         const QByteArray sigue = cierra + 2 < finSigue ? bytes.mid(cierra + 2, finSigue - cierra - 2) : QByteArray();
+        if (!Recorta(sigue, EsMarco).isEmpty() && !ColaDeRespuesta(Recorta(sigue, EsMarco))) {
+            TramaCruda basura;
+            basura.muestra = bytes.mid(abre, finSigue - abre);
+            basura.lectura = captura.LecturaDe(finSigue - 1);
+            basura.basura = true;
+            r.append(basura);
+            return true;
+        }
         if (!Recorta(sigue, EsMarco).isEmpty()) {
             TramaCruda cortada;
             cortada.muestra = bytes.mid(abre, cierra - abre);
@@ -242,7 +252,14 @@ struct Veredicto {
 };
 
 // Why the last run started over.
-enum class Corte { Ninguno, Cambio, Pausa, Respuesta };
+enum class Corte { Ninguno, Cambio, Pausa, Atasco, Respuesta };
+
+// How much longer than the shortest it can have been a pause between two
+// frames may look only because of the reads around it (each looks at the
+// line for up to kPasoLecturaMs, and a slow machine adds to that). Beyond
+// it, the reading itself did not look at the line meanwhile: the program
+// was held up, and the pause is not known to be the scale's.
+constexpr int kDudaPausaMs = 250;
 
 Veredicto Juzgo(int método, const CapturaPesa& captura) {
     Veredicto v;
@@ -277,7 +294,14 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
     TramaLeída antesDelCambio;
     QByteArray cortada;
     bool últimaPendiente = false;
+    qint64 atascoMs = 0;  // how long the program did not look at the line, at the last such start over
     for (const TramaCruda& c : tramas) {
+        if (c.basura) {
+            v.trama = Rechazo(QStringLiteral("La pesa envió otros caracteres después de su respuesta: \"%1\".")
+                                  .arg(Muestra(c.muestra)));
+            v.decidido = true;
+            return v;
+        }
         if (c.cortada) {
             racha = pesos.size();
             corte = Corte::Respuesta;
@@ -294,15 +318,24 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
         }
         if (pesos.size() > racha) {
             // The frame before arrived after the last look of the read before
-            // its own; this one before the end of its read.
+            // its own and before the end of its read; this one likewise. So
+            // the pause between them was at most másLarga and at least
+            // másCorta.
             const int previa = lecturas.last();
             const qint64 desdePrevia = previa > 0 ? captura.Antes(previa - 1) : 0;
+            const qint64 másLarga = captura.Después(c.lectura) - desdePrevia;
+            const qint64 másCorta = (c.lectura > 0 ? captura.Antes(c.lectura - 1) : 0) - captura.Después(previa);
             if (!(t == pesos.last())) {
                 corte = Corte::Cambio;
                 antesDelCambio = pesos.last();
                 racha = pesos.size();
-            } else if (captura.Después(c.lectura) - desdePrevia > kPausaMáximaMs) {
-                corte = Corte::Pausa;
+            } else if (másLarga > kPausaMáximaMs) {
+                // Not known to be steady over the pause: the run starts over.
+                // Whose pause it was: the scale's when it was surely long,
+                // the program's when the reading did not look meanwhile.
+                const qint64 duda = másLarga - std::max<qint64>(0, másCorta);
+                corte = másCorta <= kPausaMáximaMs && duda > kDudaPausaMs ? Corte::Atasco : Corte::Pausa;
+                if (corte == Corte::Atasco) atascoMs = duda;
                 racha = pesos.size();
             }
         }
@@ -332,6 +365,18 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
     } else if (corte == Corte::Pausa) {
         v.trama = Rechazo(QStringLiteral("La pesa envió %1 con pausas de más de un segundo y medio; hace falta el mismo "
                                          "peso durante un segundo, sin pausas. Tome el peso otra vez.")
+                              .arg(pesos.last().Texto()));
+    } else if (corte == Corte::Atasco) {
+        v.trama = Rechazo(QStringLiteral("El equipo estuvo ocupado y la lectura no miró la pesa durante %1 s; después "
+                                         "no alcanzó a ver %2 durante un segundo. Tome el peso otra vez.")
+                              .arg(FormatoNúmero(static_cast<double>(atascoMs) / 1000, 1), pesos.last().Texto()));
+    } else if (últimaPendiente && pesos.size() - racha >= 2 && lecturas.last() > 0 &&
+               captura.Antes(lecturas.last() - 1) - captura.Después(lecturas[racha]) >= kEstableMs) {
+        // The replies held over a second, but the last of them counts only
+        // once the next one opens: the scale answers too slowly for that.
+        v.trama = Rechazo(QStringLiteral("La pesa responde muy despacio: envió %1 durante un segundo, pero su última "
+                                         "respuesta no se pudo dar por completa (hace falta que empiece la siguiente) "
+                                         "antes del límite de la lectura. Tome el peso otra vez.")
                               .arg(pesos.last().Texto()));
     } else if (pesos.size() - racha == 1) {
         v.trama = Rechazo(QStringLiteral("La pesa envió un solo peso completo (%1); hace falta el mismo peso durante "

@@ -95,7 +95,10 @@ private:
 constexpr int kEstableMs = 1000;
 // The longest pause between two frames of a run: a scale quiet for longer
 // went silent, and what it showed meanwhile nobody saw. A run starts over
-// after such a pause.
+// after such a pause, and after frames that may have come that far apart
+// because the reading itself did not look at the line meanwhile (the
+// program was held up): that pause is the program's, and the refusal, when
+// no second is left after it, says so.
 constexpr int kPausaMáximaMs = 1500;
 
 // The verdict on a capture. A frame's weight is one number: blanks, line
@@ -110,7 +113,9 @@ constexpr int kPausaMáximaMs = 1500;
 //     framing only. When the weight of the next reply follows instead, that
 //     "kg" was the next reply's opening and the reply was cut: it is
 //     dropped, and the run starts over after it. The last reply counts once
-//     the next one opens (the reading repeats its request meanwhile). The
+//     the next one opens (the reading repeats its request meanwhile). A
+//     whole reply followed by what is neither framing nor a weight refuses
+//     the reading at once, naming those bytes. The
 //     end of a weight (digits...) before the first "k" is a reply that began
 //     before the reading: its marks close it.
 //  2  the frames are the texts between line ends (CR or LF): only those that

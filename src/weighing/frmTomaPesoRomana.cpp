@@ -80,7 +80,7 @@ frmTomaPesoRomana::frmTomaPesoRomana(QWidget* parent) : Ventana(parent) {
     CargoPuertoRomana();
 }
 
-frmTomaPesoRomana::~frmTomaPesoRomana() { Comm1.Cerrar(); }
+frmTomaPesoRomana::~frmTomaPesoRomana() { PuertoLectura->Cerrar(); }
 
 void frmTomaPesoRomana::CargoPuertoRomana() {
     try {
@@ -96,7 +96,7 @@ void frmTomaPesoRomana::PrimeraActivación() { Peso->setReadOnly(!Sesión.PuedeP
 void frmTomaPesoRomana::done(int resultado) {
     if (leyendo_) return;
     // The port never stays open after the dialog, whatever closed it.
-    Comm1.Cerrar();
+    PuertoLectura->Cerrar();
     Ventana::done(resultado);
 }
 
@@ -163,17 +163,17 @@ void frmTomaPesoRomana::Command1_Click() {
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo1() {
-    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo1(Comm1, config_, paso, alPasar); });
+    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo1(*PuertoLectura, config_, paso, alPasar); });
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo2() {
-    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo2(Comm1, config_, paso, alPasar); });
+    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo2(*PuertoLectura, config_, paso, alPasar); });
 }
 
 void frmTomaPesoRomana::LeoRomanaMetodo3() {
     const QString antes = Peso->text();
     Peso->clear();
-    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo3(Comm1, config_, paso, alPasar); },
+    Leo([this](QString& paso, const AlPasar& alPasar) { return ::LeoRomanaMetodo3(*PuertoLectura, config_, paso, alPasar); },
         antes);
 }
 

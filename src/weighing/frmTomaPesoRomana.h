@@ -33,6 +33,9 @@ public:
     QPushButton* Aceptar;     // accepts the weight (Enter)
     QPushButton* Command2;    // closes without a weight (Esc)
     PuertoSerie Comm1;        // the scale's serial port
+    // The port the readings use: Comm1, or one a test puts in its place (a
+    // port whose reads it times) before the reading.
+    PuertoSerie* PuertoLectura = &Comm1;
 
     // True while a reading runs. The window keeps painting meanwhile;
     // Command2, Esc and the window frame stop the reading (the box goes back

@@ -297,6 +297,53 @@ private slots:
         QCOMPARE(c.marcas, marcas);
     }
 
+    // A cost typed with a third decimal is stored at the cent, and the price
+    // (keeping the gain) or the gain (keeping the price) comes from the cost
+    // stored, in both gain modes: the stored cost and price agree with the
+    // gain as the grid shows it.
+    void costoConTercerDecimal_data() {
+        QTest::addColumn<QString>("ganancia");
+        QTest::addColumn<QString>("precio");
+        QTest::addColumn<QString>("entrada");
+        QTest::addColumn<bool>("markup");
+        QTest::addColumn<bool>("mantener");
+        QTest::addColumn<Campos>("campos");
+        QTest::addColumn<QString>("gananciaMostrada");  // the gain cell when the price is kept
+        // 1,004 at a gain of 65,25 % of the price gives 2,89; 1,00 gives 2,88.
+        QTest::newRow("margen, baja") << "65,25" << "9,00" << "1,004" << false << true
+                                      << Campos{{"CostoPrevisto", 1.00}, {"PrecioSugerido", 2.88}} << "";
+        QTest::newRow("recargo, baja") << "187,90" << "9,00" << "1,004" << true << true
+                                       << Campos{{"CostoPrevisto", 1.00}, {"PrecioSugerido", 2.88}} << "";
+        QTest::newRow("margen, sube") << "50,00" << "9,00" << "2,996" << false << true
+                                      << Campos{{"CostoPrevisto", 3.00}, {"PrecioSugerido", 6.00}} << "";
+        QTest::newRow("recargo, sube") << "50,00" << "9,00" << "2,996" << true << true
+                                       << Campos{{"CostoPrevisto", 3.00}, {"PrecioSugerido", 4.50}} << "";
+        QTest::newRow("recargo, seis decimales") << "100,00" << "9,00" << "12,344999" << true << true
+                                                 << Campos{{"CostoPrevisto", 12.34}, {"PrecioSugerido", 24.68}} << "";
+        // Keeping the price: the gain from the stored cost.
+        QTest::newRow("margen, precio fijo") << "0,00" << "3,00" << "1,004" << false << false
+                                             << Campos{{"CostoPrevisto", 1.00}} << "66,67";
+        QTest::newRow("recargo, precio fijo") << "0,00" << "3,00" << "1,004" << true << false
+                                              << Campos{{"CostoPrevisto", 1.00}} << "200,00";
+    }
+    void costoConTercerDecimal() {
+        QFETCH(QString, ganancia);
+        QFETCH(QString, precio);
+        QFETCH(QString, entrada);
+        QFETCH(bool, markup);
+        QFETCH(bool, mantener);
+        QFETCH(Campos, campos);
+        QFETCH(QString, gananciaMostrada);
+        const CambioCelda c = Nacional(FilaDe(QStringLiteral("5,00"), ganancia, precio), ColNacional::Costo, entrada, {markup, mantener, 0});
+        QVERIFY(c.rechazo.isEmpty());
+        QCOMPARE(Reales(c.campos), campos);
+        const Celdas celdas = CeldasDe(c);
+        if (mantener)
+            QCOMPARE(celdas.value(ColNacional::Precio), FormatoMonto(campos[1].second));
+        else
+            QCOMPARE(celdas.value(ColNacional::Ganancia), gananciaMostrada);
+    }
+
     void cambioImportado() {
         FilaAjuste f;
         f.costo = 2'00;

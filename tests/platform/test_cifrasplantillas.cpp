@@ -9,9 +9,19 @@
 // largest (a 60-character name, a 120-character address): on one line
 // when their box holds them, or wrapped in a box of the document, shrunk at
 // most to the engine's smallest font; never cut, so two names never print
-// alike.
+// alike. And every report of the report dialog, run over a plant whose
+// stored values are at their longest (what each staging then writes),
+// prints every text of every page whole.
+#include "core/AnilloReportes.h"
+#include "core/BaseDatos.h"
 #include "platform/ComposicionReporte.h"
+#include "platform/MotorReportes.h"
 #include "platform/PlantillaReporte.h"
+#include "reports/CatalogoReportes.h"
+#include "reports/CorridaReportes.h"
+#include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
+#include "support/Semillas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -336,6 +346,75 @@ QStringList NombresCortados(const QString& plantilla, const BandaReporte& b, con
     return r;
 }
 
+// The texts of composed pages that print cut: a one-line text (not a
+// figure, which shrinks) wider than its box, or a wrapped one that does not
+// fit its box even at the engine's smallest font.
+QStringList TextosCortados(const QVector<PáginaReporte>& páginas) {
+    QStringList r;
+    for (const PáginaReporte& página : páginas)
+        for (const TrazoReporte& t : página.trazos) {
+            if (t.tipo != TrazoReporte::Texto || t.texto.isEmpty() || t.número) continue;
+            const QSizeF caja = t.caja.size() - QSizeF(t.borde ? 1.6 : 0, 0);
+            if (t.ajustar) {
+                if (!CabeAjustado(t.texto, t.fuente, caja))
+                    r << QStringLiteral("\"%1\" no cabe en %2 x %3 mm").arg(t.texto).arg(caja.width(), 0, 'f', 1).arg(caja.height(), 0, 'f', 1);
+            } else if (const double ancho = AnchoMm(t.texto, t.fuente); ancho > caja.width() + 0.05) {
+                r << QStringLiteral("\"%1\" mide %2 mm en una caja de %3 mm").arg(t.texto).arg(ancho, 0, 'f', 1).arg(caja.width(), 0, 'f', 1);
+            }
+        }
+    return r;
+}
+
+// The names a plant seeded at its longest values gives each party, as the
+// report dialog picks them.
+struct PlantaLarga {
+    QString vendedor = QStringLiteral("MARIA ALEJANDRA DE LOS ANGELES GUTIERREZ HERNANDEZ MONTILLA");
+    QString cliente = kNombre;
+    QString chofer = QStringLiteral("JOSE GREGORIO DE LA SANTISIMA TRINIDAD HERNANDEZ CISNEROS");
+    QString placas = QStringLiteral("A52BC7K");
+    QString proveedor = QStringLiteral("MOLINOS Y SILOS AGROINDUSTRIALES DEL CENTRO OCCIDENTE, C.A.");
+};
+
+// A plant whose every stored value is at its longest: the parties' names, a
+// product of 60 characters, eight-digit numbers, the largest weights and
+// amounts, in the week the reports ask for, with an order, its tickets, its
+// invoice, a payment with a 20-digit reference and a long bank name, a
+// debit note, a prior payment and a reception.
+PlantaLarga SiembroPlantaLarga() {
+    PlantaLarga s;
+    const int vendedor = AgregarVendedor(s.vendedor);
+    const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
+    const int chofer = AgregarChofer(s.chofer, QStringLiteral("V-99999999"));
+    const int vehículo = AgregarVehículo({.placas = s.placas});
+    const int prod = AgregarProducto({.nombre = kNombre, .codProd = QStringLiteral("PT-99999999"), .tamañoLote = 40});
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 99'999'999,
+                                 .líneas = {Sacos(prod, 99'999), Granel(0, 9'999'999)}, .vendedor = vendedor, .pesado = true,
+                                 .chofer = chofer, .vehiculo = vehículo});
+    const auto l = LíneasDePedido(o);
+    const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 99'999'999, .control = 99'999'999,
+                                  .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"),
+                                  .líneas = {{.producto = prod, .kilos = 9'999'999, .precio = 9'999}}});
+    AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
+                   .número = 99'999'999});
+    AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
+                   .número = 99'999'998});
+    AgregarAbono({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .cheque = QStringLiteral("89085379571234567890"),
+                  .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
+    AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
+                       .control = QStringLiteral("99999999")});
+    // A prior payment with a five-digit code (the receivables detail prints
+    // "Previo" and the code, and the document word in the column beside).
+    const int previo = AgregarAbonoPrevio(cli, 99'999'999.99, QDate(2024, 3, 7));
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999 WHERE Código = ?"), {previo});
+    const int prov = AgregarProveedor({.nombre = s.proveedor});
+    const int maíz = AgregarProducto({.nombre = kNombre, .categoría = 1});
+    const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
+                                    .número = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
+    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo,
+                   .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
+    return s;
+}
+
 }  // namespace
 
 class PruebaCifrasPlantillas : public QObject {
@@ -508,6 +587,59 @@ private slots:
             QString error;
             QVERIFY2(PintoReporte(pdf, páginas, &error), qPrintable(error));
         }
+    }
+
+    // Every report of the report dialog over a plant seeded at its longest
+    // values, run as the dialog runs it over what its staging writes: every
+    // text of every page prints whole (a figure shrinks, a wrapped text fits
+    // its box, any other text fits its box on one line), the prior
+    // payments' rows of the receivables detail (26, 29, 31) included.
+    void cadaReporteEntero_data() {
+        QTest::addColumn<int>("numero");
+        for (int n = 1; n <= 31; ++n) {
+            const EntradaCatálogo* e = EntradaReporte(n);
+            if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportación) continue;
+            QTest::newRow(qPrintable(QString::number(n))) << n;
+        }
+    }
+    void cadaReporteEntero() {
+        QFETCH(int, numero);
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const PlantaLarga s = SiembroPlantaLarga();
+        MensajesGuionados m;
+        ReportesGrabados grabados;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        ElecciónReporte e;
+        e.número = numero;
+        e.desde = QDate(2024, 3, 1);
+        e.hasta = QDate(2024, 3, 9);
+        const EntradaCatálogo* entrada = EntradaReporte(numero);
+        switch (entrada->requisito) {
+        case RequisitoReporte::Vendedor: e.vendedor = s.vendedor; break;
+        case RequisitoReporte::Cliente: e.parte = s.cliente; break;
+        case RequisitoReporte::Proveedor: e.parte = s.proveedor; break;
+        case RequisitoReporte::Chofer: e.parte = s.chofer; break;
+        case RequisitoReporte::Vehículo: e.parte = s.placas; break;
+        case RequisitoReporte::Ninguno: break;
+        }
+        if (entrada->preajuste == PreajusteReporte::Fijo2000 || entrada->preajuste == PreajusteReporte::Fijo2000Parte)
+            e.desde = QDate(2000, 1, 1);
+        QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QVERIFY(anillo.Último() && anillo.Último()->Trabajo());
+        QVERIFY(anillo.Último()->Trabajo()->datos.filas.size() > 0);
+        const QVector<PáginaReporte> páginas = anillo.Último()->Trabajo()->TodasLasPáginas();
+        if (entrada->clase == ClaseReporte::CxCDetalle) {
+            bool previo = false;
+            for (const PáginaReporte& página : páginas)
+                for (const TrazoReporte& t : página.trazos) previo = previo || t.texto == QLatin1String("Previo 99999");
+            QVERIFY(previo);
+        }
+        const QStringList cortados = TextosCortados(páginas);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
     }
 
     // A text of figures kept as text (a reference) is a figure to the

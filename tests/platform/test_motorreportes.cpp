@@ -7,6 +7,7 @@
 #include "support/Apoyo.h"
 
 #include <QAction>
+#include <limits>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -306,6 +307,17 @@ private slots:
         QTest::newRow("sin miles") << QVariant(1234.25) << "0.0#" << "1234,25";
         QTest::newRow("nulo") << QVariant() << "#,##0.00" << "";
         QTest::newRow("texto con formato numérico") << QVariant(QStringLiteral("VARIOS")) << "#,##0" << "VARIOS";
+        // Whole numbers print every digit at any size, as integers or texts of digits.
+        QTest::newRow("documento de 17 cifras") << QVariant(12345678901234567LL) << "00000000" << "12345678901234567";
+        QTest::newRow("documento de 17 cifras en texto") << QVariant(QStringLiteral("98765432109876543")) << "00000000"
+                                                         << "98765432109876543";
+        QTest::newRow("entero grande con miles") << QVariant(9007199254740993LL) << "#,##0" << "9.007.199.254.740.993";
+        QTest::newRow("entero grande con decimales") << QVariant(-9007199254740993LL) << "#,##0.00#" << "-9.007.199.254.740.993,00";
+        QTest::newRow("el menor entero") << QVariant(std::numeric_limits<qlonglong>::min()) << "0" << "-9223372036854775808";
+        QTest::newRow("el mayor sin signo") << QVariant(std::numeric_limits<qulonglong>::max()) << "#,##0"
+                                            << "18.446.744.073.709.551.615";
+        QTest::newRow("texto de cifras con ceros") << QVariant(QStringLiteral("0000012")) << "#,##0" << "12";
+        QTest::newRow("cero negativo") << QVariant(QStringLiteral("-0")) << "00000000" << "00000000";
     }
     void formatos() {
         QFETCH(QVariant, valor);

@@ -252,7 +252,7 @@ private slots:
         QCOMPARE(Texto(f[2], "CampoTexto05"), QStringLiteral(" "));
         QCOMPARE(f[0].value("Código").toInt(), a);
         QCOMPARE(f[3].value("Código").toInt(), 1000004);
-        QCOMPARE(Texto(f[3], "CampoTexto03"), QStringLiteral("           Abono"));
+        QCOMPARE(Texto(f[3], "CampoTexto03"), QStringLiteral("Abono"));
         QCOMPARE(Texto(f[3], "CampoTexto05"), QStringLiteral("Previo ") + QString::number(previo));
         QCOMPARE(Texto(f[3], "CampoTexto06"), QStringLiteral("ZZ"));
         QCOMPARE(f[3].value("Lógico").toInt(), 1);

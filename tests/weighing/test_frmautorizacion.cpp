@@ -150,7 +150,9 @@ private slots:
         w->FechaCarga->SetValue(QDate(2024, 4, 1));
         w->hide();
         w->show();
-        QTest::qWait(5);
+        // Whatever showing it again queued has run.
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
         QCOMPARE(w->FechaCarga->Value(), QDate(2024, 4, 1));
     }
 

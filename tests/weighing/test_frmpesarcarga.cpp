@@ -174,7 +174,9 @@ private slots:
         w.FechaCarga->SetValue(QDate(2024, 1, 2));
         w.hide();
         w.show();
-        QTest::qWait(5);
+        // Whatever showing it again queued has run.
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCoreApplication::processEvents();
         QCOMPARE(w.windowTitle(), granel ? QStringLiteral("Pesando Pedido 00000007 (GRANEL)")
                                          : QStringLiteral("Pesando Pedido 00000007 (SACOS)"));
         QCOMPARE(w.FechaCarga->Value(), QDate(2024, 1, 2));

@@ -128,6 +128,9 @@ private slots:
         const QString marcas = QStringLiteral("marcas");
         const QString completa = QStringLiteral("completa");
         const QString cortada = QStringLiteral("llegó cortada");
+        const QString atasco = QStringLiteral("no miró la pesa durante");
+        const QString despacio = QStringLiteral("responde muy despacio");
+        const QString detrás = QStringLiteral("otros caracteres después de su respuesta");
         const QString pausas = QStringLiteral("con pausas");
         const auto fila = [](const char* nombre, int m, const QByteArray& c, const QString& peso, const QString& motivo = {}) {
             QTest::newRow(nombre) << m << c << peso << motivo;
@@ -238,6 +241,32 @@ private slots:
         // A stall of the program after a look that found nothing: the time
         // nobody watched does not count.
         fila("2 atasco tras mirar", 2, "\r\n  15230 kg\r\n@10;  15230 kg\r\n@20~1300@1301;  15230 kg\r\n@3300", "", corto);
+        // The program held up 2 s before a read over a settled truck: the
+        // frames of the stall come in one read, and nobody knows when they
+        // left the scale. The run starts over there, and the weight is read
+        // a second later; with no second left, the refusal says the reading
+        // did not look, never that the scale paused.
+        fila("2 atasco de 2 s, un segundo más", 2, "\r\n" + Cada50(50, 300) + "@2300~2301;" +
+             QByteArray("  15230 kg\r\n").repeated(40) + Cada50(2350, 3400), "15230");
+        fila("2 atasco de 2 s, sin un segundo más", 2, "\r\n" + Cada50(50, 300) + "@3300~3301;" +
+             QByteArray("  15230 kg\r\n").repeated(60) + Cada50(3350, 4000) + "@4300", "", atasco);
+        fila("2 atasco de 2 s tras mirar, sin un segundo más", 2, "\r\n" + Cada50(50, 300) + "@310~3300@3301;" +
+             QByteArray("  15230 kg\r\n").repeated(60) + Cada50(3350, 4000) + "@4300", "", atasco);
+        // A scale that pauses as long, watched all along: its pause.
+        fila("2 pausa de 2 s vigilada", 2, "\r\n" + Cada50(50, 300) + "@1000@2000@2299@2300;  15230 kg\r\n" +
+             Cada50(2350, 3000) + "@4300", "", pausas);
+        // An indicator that answers one request at a time, each reply the
+        // given time after the request, the next request heard up to 50 ms
+        // after the reply: read at 1,2 s; at 1,4 s the third reply, which
+        // would let the second count, comes after the bound; at 1,5 s the
+        // replies are more than a second and a half apart.
+        fila("1 una respuesta a la vez, 1,2 s", 1,
+             "@1199@1200;kg 015230 kg@2449@2450;kg 015230 kg@3699@3700;kg 015230 kg", "15230");
+        fila("1 una respuesta a la vez, 1,4 s", 1, "@1399@1400;kg 015230 kg@2849@2850;kg 015230 kg@4268", "", despacio);
+        fila("1 una respuesta a la vez, 1,5 s", 1, "@1499@1500;kg 015230 kg@3049@3050;kg 015230 kg@4268", "", pausas);
+        // A whole reply with other bytes after it: named as such, at once.
+        fila("1 respuesta con otros bytes detrás", 1, "kg 015230 kgx?@1000@1001kg 015230 kgx?@1100kg", "", detrás);
+        fila("1 otros bytes tras la primera", 1, "kg 015230 kg ok@1000@1001kg 015230 kg@1100kg", "", detrás);
         fila("2 cada valor dos veces, arrastrándose", 2, Arrastre(2, 50, 2, -1, 3300), "", variando);
         fila("2 cada valor tres veces, arrastrándose", 2, Arrastre(2, 50, 3, -1, 3300), "", variando);
         fila("2 cada valor diez veces, arrastrándose", 2, Arrastre(2, 50, 10, -1, 3300), "", variando);

@@ -91,7 +91,9 @@ void Captura(QWidget* w) {
     const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
     if (carpeta.isEmpty()) return;
     QDir().mkpath(carpeta);
-    QTest::qWait(50);
+    // The window is on the screen and what it queued has been painted.
+    if (!QTest::qWaitForWindowExposed(w->window())) return;
+    QCoreApplication::processEvents();
     w->grab().save(QDir(carpeta).filePath(QStringLiteral("ventana-pesaje.png")));
 }
 

@@ -13,6 +13,7 @@
 #include "weighing/LecturaRomana.h"
 
 #include <QMap>
+#include <QRegularExpression>
 #include <QThread>
 #include <QThreadPool>
 #include <QTest>
@@ -40,7 +41,7 @@ struct Caso {
     int lecturas = 1;     // readings taken one after another
     int mínimo = 0;       // how many of them must give the weight
     QString esperado;     // the weight a good reading gives; empty: none does
-    QString motivo;       // what every other reading's refusal says (empty: any refusal)
+    QString motivo;       // what every other reading's refusal says, a pattern (empty: any refusal)
     Demoras demoras;      // how the program is held up while it reads
 };
 
@@ -184,12 +185,35 @@ QList<Caso> Casos() {
         caso("arrastrándose, ráfaga tras un atasco", peso, arrastre, 3, 0, {}, variando, pasoArrastre, ráfaga);
         caso("atasco tras mirar", peso, {}, 3, 2, peso, {}, m == 1 ? 250 : 50, atasco);
         caso("ráfaga tras un atasco", peso, {}, 3, 2, peso, {}, m == 1 ? 250 : 50, ráfaga);
+        // Held up 2 s over a settled truck: the frames of the stall are not
+        // known to be a second of the same weight; the reading starts over
+        // after them and reads the weight within the bound, or says that it
+        // did not look at the scale, never that the scale paused.
+        const Demoras atascoLargo{0, 2000, 0};
+        const Demoras ráfagaLarga{0, 0, 2000};
+        const QString noMiró = QStringLiteral("no miró la pesa");
+        caso("atasco de 2 s tras mirar", peso, {}, 3, 2, peso, noMiró, m == 1 ? 250 : 50, atascoLargo);
+        caso("ráfaga tras un atasco de 2 s", peso, {}, 3, 2, peso, noMiró, m == 1 ? 250 : 50, ráfagaLarga);
         if (m == 1) {
             // A reply cut short, its end lost: never the digits it holds.
             caso("respuesta cortada", peso, op({"--corta", "7"}), 3, 0, {}, cortada);
             // Slow replies, each whole, are read (see the README).
             caso("respuesta a 1,5 s", peso, op({"--demora", "1500"}), 3, 3, peso);
             caso("respuesta a 2,5 s", peso, op({"--demora", "2500"}), 3, 3, peso);
+            // An indicator that answers one request at a time (see the
+            // README): its replies 1,2 s apart are read; at 1,4 s the reply
+            // that would let the second count may come after the bound (the
+            // refusal says the scale answers too slowly), and the request it
+            // hears next may leave its replies over 1,5 s apart; at 1,5 s
+            // they always are.
+            caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 3, peso);
+            caso("una respuesta a la vez, a 1,4 s", peso, op({"--demora", "1400", "--uno-a-la-vez"}), 3, 0, peso,
+                 QStringLiteral("responde muy despacio|con pausas"));
+            caso("una respuesta a la vez, a 1,5 s", peso, op({"--demora", "1500", "--uno-a-la-vez"}), 3, 0, {},
+                 QStringLiteral("con pausas"));
+            // A whole reply with other bytes after it: refused at once, named as such.
+            caso("respuesta con otros bytes detrás", peso, op({"--cola", "x?"}), 2, 0, {},
+                 QStringLiteral("otros caracteres después de su respuesta"));
         } else {
             caso("cada 900 ms", peso, {}, 4, 3, peso, {}, 900);
             caso("cada 1100 ms", peso, {}, 4, 3, peso, {}, 1100);
@@ -323,6 +347,8 @@ private slots:
         int bien = 0;
         for (const Lectura& l : r.lecturas) {
             QCOMPARE(l.informe.límiteMs, kLímiteMs);
+            // Every reading ends within its bound and a second, by the wall clock.
+            QVERIFY2(l.Ms() <= kLímiteMs + 1000, qPrintable(Resumen(r.lecturas)));
             QVERIFY2(l.informe.últimaLecturaMs < kLímiteMs && l.informe.esperaHastaMs <= kLímiteMs,
                      qPrintable(Resumen(r.lecturas)));
             if (!c.esperado.isEmpty() && l.texto == c.esperado) {
@@ -332,10 +358,11 @@ private slots:
                 ++bien;
                 continue;
             }
-            QVERIFY2(l.texto.startsWith(QStringLiteral("refused: ")) && l.texto.contains(c.motivo),
+            QVERIFY2(l.texto.startsWith(QStringLiteral("refused: ")) && l.texto.contains(QRegularExpression(c.motivo)),
                      qPrintable(Resumen(r.lecturas)));
             // Only a refusal that more frames could have changed waits for the bound.
-            if (c.motivo != QLatin1String("no es un peso") && c.motivo != QLatin1String("con signo"))
+            if (c.motivo != QLatin1String("no es un peso") && c.motivo != QLatin1String("con signo") &&
+                !c.motivo.startsWith(QLatin1String("otros caracteres")))
                 QVERIFY2(l.Ms() >= kLímiteMs, qPrintable(Resumen(r.lecturas)));
         }
         QVERIFY2(bien >= c.mínimo, qPrintable(Resumen(r.lecturas)));

@@ -444,48 +444,31 @@ private slots:
         QFETCH(QString, peso);
         QFETCH(QString, motivo);
         MensajesGuionados msg;
-        // A steady weight is two equal frames that arrived 1 to 1,5 s apart.
-        // On a busy machine the thread that plays the scale, or the reading,
-        // can be held up, so that the frames arrive further apart or closer
-        // together than they were sent and the reading rightly refuses: a
-        // case that should give a weight is then played again (at most three
-        // times), and each refusal is logged with the pause the thread left.
-        std::unique_ptr<RomanaSimulada> par;
-        std::unique_ptr<ExtremoCrudo> romana;
-        std::unique_ptr<frmTomaPesoRomana> d;
-        for (int intento = 1;; ++intento) {
-            msg.Limpiar();
-            // The previous scale goes before the next one takes its port's name.
-            d.reset();
-            romana.reset();
-            par.reset();
-            par = std::make_unique<RomanaSimulada>(0);
-            QVERIFY2(par->Error().isEmpty(), qPrintable(par->Error()));
-            romana = std::make_unique<ExtremoCrudo>(par->Simulador());
-            QVERIFY(romana->Abierto());
-            FijoRomana(QStringLiteral("2"));
-            d = Diálogo(3);
-            // The frames arrive while the reads run.
-            qint64 mayorPausaMs = 0;
-            std::thread escala([&romana, &tramas, &mayorPausaMs] {
-                QThread::msleep(100);
-                const QList<QByteArray> partes = tramas.split('|');
-                QElapsedTimer reloj;
-                for (qsizetype i = 0; i < partes.size(); ++i) {
-                    if (i > 0) {
-                        QThread::msleep(1100);
-                        mayorPausaMs = std::max(mayorPausaMs, reloj.elapsed());
-                    }
-                    romana->Escribir(partes[i]);
-                    reloj.start();
-                }
-            });
-            d->Command1->click();
-            escala.join();
-            if (peso.isEmpty() || msg.mensajes.isEmpty() || intento == 3) break;
-            qInfo("intento %d rechazado (la pausa que dejó la pesa simulada: %lld ms): %s", intento, mayorPausaMs,
-                  qPrintable(msg.mensajes.join(QLatin1Char('|'))));
-        }
+        RomanaSimulada par(0);
+        QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
+        ExtremoCrudo romana(par.Simulador());
+        QVERIFY(romana.Abierto());
+        FijoRomana(QStringLiteral("2"));
+        // The frames are given through the port the dialog reads, by the
+        // reading's own moments: the first part at the first read, each
+        // next one once the reading has looked at the line for 1,1 s since
+        // the read that brought the part before, so that the verdict does
+        // not hang on a thread's timing. The port outlives the dialog.
+        PuertoDemorado puerto;
+        auto d = Diálogo(3);
+        d->PuertoLectura = &puerto;
+        const QList<QByteArray> partes = tramas.split('|');
+        qsizetype enviadas = 0;
+        qint64 trajoUs = -1;  // the end of the read that brought the last part sent
+        puerto.alLeer = [&] {
+            if (enviadas > 0 && trajoUs < 0) trajoUs = puerto.DespuésÚltimaLecturaUs();
+            if (enviadas == partes.size()) return;
+            if (enviadas > 0 && puerto.AntesÚltimaLecturaUs() - trajoUs < 1'100'000) return;
+            romana.Escribir(partes[enviadas++]);
+            trajoUs = -1;
+        };
+        d->Command1->click();
+        QCOMPARE(enviadas, partes.size());
         if (!peso.isEmpty()) {
             QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
             QCOMPARE(d->Peso->text(), peso);
