@@ -13,7 +13,7 @@
 // stored values are at their longest (what each staging then writes),
 // prints every text of every page whole.
 #include "core/AnilloReportes.h"
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "platform/ComposicionReporte.h"
 #include "platform/MotorReportes.h"
 #include "platform/PlantillaReporte.h"
