@@ -26,6 +26,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's count of the bytes its allocator has handed out and not
+// had back (its interface header is not installed with GCC).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +49,17 @@ double MemoriaMB(const char* campo) {
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith(nombre)) return l.mid(nombre.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+// What the process holds of the memory it took: its resident memory; under
+// AddressSanitizer, whose allocator keeps freed memory its own way (glibc's
+// heap settings and trims do not reach it), the bytes still allocated.
+double RetenidaMB() {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    return MemoriaMB("VmRSS");
+#endif
 }
 
 // The peak resident memory starts again from the resident memory now, so a
@@ -184,14 +200,15 @@ private slots:
     // a session without it holds. The first run's peak is its preview's,
     // before the PDF. The heap that glibc keeps is resident memory in a
     // Release build; under AddressSanitizer, whose allocator ignores glibc's
-    // settings, the same bound holds the rows and buffers still in use.
+    // settings, resident memory does not show it, and the check after the
+    // PDF holds the bytes still allocated instead.
     void pdfNoDejaMemoriaRetenida() {
         DiálogoDelAño d(dir_.path());
         QVERIFY(QTest::qWaitForWindowExposed(d.f.get()));
         QVERIFY(ReinicioPico());
         ControlReporte* c = d.Corro();
         QVERIFY(c);
-        const double picoPrimera = MemoriaMB("VmHWM");
+        const double picoPrimera = MemoriaMB("VmHWM"), antesPdf = RetenidaMB();
         const QString ruta = QDir(dir_.path()).filePath(QStringLiteral("año.pdf"));
         {
             ModalGuionado guion([&ruta](QDialog& diálogo) {
@@ -209,16 +226,22 @@ private slots:
         QCOMPARE(d.m.mensajes, QStringList{TextoPdfEscrito(ruta)});
         d.m.mensajes.clear();
         QVERIFY(DiálogoDelAño::Cierro(c));
-        const double trasPdf = MemoriaMB("VmRSS");
+        const double trasPdf = RetenidaMB();
         for (int corrida = 2; corrida <= 6; ++corrida) {
             c = d.Corro();
             QVERIFY(c);
             QVERIFY(DiálogoDelAño::Cierro(c));
         }
         const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM");
-        const QString cifras = Cifras(picoPrimera, residente, pico) + QStringLiteral("; tras el PDF: residente %1 MB").arg(trasPdf, 0, 'f', 0);
+        const QString cifras = Cifras(picoPrimera, residente, pico) +
+                               QStringLiteral("; retenida con la vista previa, antes del PDF: %1 MB; tras el PDF, cerrada: %2 MB")
+                                   .arg(antesPdf, 0, 'f', 0)
+                                   .arg(trasPdf, 0, 'f', 0);
         qInfo().noquote() << cifras;
         QVERIFY2(residente <= picoPrimera + 50, qPrintable(cifras));
+        // The PDF's writing took tens of megabytes (its pages, its threads'
+        // buffers) and keeps none of them once the file is written.
+        QVERIFY2(trasPdf <= antesPdf + 15, qPrintable(cifras));
     }
 };
 
