@@ -266,6 +266,12 @@ std::map<std::string, Lado>& LadosPrograma() {
     return m;
 }
 
+// The bare-SQL side of the rows that have one, by operation.
+std::map<std::string, Lado>& LadosSql() {
+    static std::map<std::string, Lado> m;
+    return m;
+}
+
 // Peaks measured each in a process of its own (--picos), by operation.
 std::map<std::string, double>& PicosPropios() {
     static std::map<std::string, double> m;
@@ -494,6 +500,7 @@ private:
 void Par(const std::string& operación, Lado programa, Lado sql, const std::string& nota, double límiteMs) {
     Operaciones().push_back({operación, nota, true, límiteMs});
     LadosPrograma().emplace(operación, programa);
+    LadosSql().emplace(operación, sql);
     Registro(operación + kPrograma, std::move(programa));
     Registro(operación + kSQL, std::move(sql));
 }
@@ -520,6 +527,41 @@ int PicoPropio(const std::string& operación) {
         const double mb = PicoMB();
         if (l->second.después) l->second.después();
         std::printf("%.1f\n", mb);
+    } catch (const ErrorBD& e) {
+        std::fprintf(stderr, "%s\n", e.Descripción().toUtf8().constData());
+        return 1;
+    }
+    return 0;
+}
+
+int Instrucciones(const std::string& operación) {
+    const auto l = LadosPrograma().find(operación);
+    if (l == LadosPrograma().end()) {
+        std::fprintf(stderr, "No hay operación \"%s\".\n", operación.c_str());
+        return 2;
+    }
+    // One call of a side, its set-up and undoing outside the count; a first
+    // call outside it too, so both sides are counted with warm caches as
+    // the timed runs are.
+    auto cuento = [](const Lado& lado, const char* nombre) {
+        for (int vez = 0; vez < 2; ++vez) {
+            if (lado.antes) lado.antes();
+            if (vez == 1) {
+                CALLGRIND_START_INSTRUMENTATION;
+                CALLGRIND_ZERO_STATS;
+            }
+            lado.medir();
+            if (vez == 1) {
+                CALLGRIND_DUMP_STATS_AT(nombre);
+                CALLGRIND_STOP_INSTRUMENTATION;
+            }
+            if (lado.después) lado.después();
+        }
+    };
+    try {
+        cuento(l->second, "programa");
+        const auto sql = LadosSql().find(operación);
+        if (sql != LadosSql().end()) cuento(sql->second, "SQL");
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", e.Descripción().toUtf8().constData());
         return 1;

@@ -3,6 +3,15 @@
 // the program's paths and clock pointed at it, the bare SQL that each
 // operation is compared with, and the pairs (program, bare SQL) whose
 // ratio the report prints.
+// Instruction counts under callgrind (no-ops in a plain run).
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(x)
+#endif
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
@@ -102,6 +111,10 @@ void ListoOperaciones();
 // Runs the program side of one operation once in this process and prints
 // the process's peak memory in MB.
 int PicoPropio(const std::string& operación);
+// Counts the instructions of one call of each side of an operation when the
+// process runs under `valgrind --tool=callgrind --instr-atstart=no`: one
+// dump of the program's call ("programa") and one of the bare SQL's ("SQL").
+int Instrucciones(const std::string& operación);
 // The peaks measured in processes of their own, "operation<TAB>MB" per
 // line; the table shows them instead of the in-process ones.
 void LeoPicos(const QString& ruta);

@@ -1,9 +1,11 @@
 // halvenda-bench --datos CARPETA [--tabla ARCHIVO.md] [--picos ARCHIVO] [opciones de Google Benchmark]
-// halvenda-bench --trabajo CARPETA --lista | --pico OPERACIÓN
+// halvenda-bench --trabajo CARPETA --lista | --pico OPERACIÓN | --instrucciones OPERACIÓN
 //
 // --lista prints the operations; --pico runs one operation's program call
 // once in this process and prints the process's peak memory; --picos gives
-// the table those peaks, one "operation<TAB>MB" a line.
+// the table those peaks, one "operation<TAB>MB" a line. --instrucciones, run
+// under `valgrind --tool=callgrind --instr-atstart=no`, dumps the instructions
+// of one warm call of the program's side ("programa") and of the bare SQL's.
 //
 // Runs the benchmarks over a working copy of the files generated in CARPETA
 // (by generar-datos) and prints, after Google Benchmark's own table, the
@@ -30,7 +32,7 @@ void RegistrarHerramienta();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QString datos, tabla, trabajo, pico, picos;
+    QString datos, tabla, trabajo, pico, picos, instrucciones;
     bool lista = false;
     std::vector<char*> resto{argv[0]};
     for (int i = 1; i < argc; ++i) {
@@ -40,6 +42,7 @@ int main(int argc, char** argv) {
                            : a == QLatin1String("--trabajo") ? &trabajo
                            : a == QLatin1String("--pico")    ? &pico
                            : a == QLatin1String("--picos")   ? &picos
+                           : a == QLatin1String("--instrucciones") ? &instrucciones
                                                              : nullptr;
         if (destino && i + 1 < argc) *destino = QString::fromLocal8Bit(argv[++i]);
         else if (a == QLatin1String("--lista")) lista = true;
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (!pico.isEmpty()) return PicoPropio(pico.toStdString());
+    if (!instrucciones.isEmpty()) return Instrucciones(instrucciones.toStdString());
     if (!picos.isEmpty()) LeoPicos(picos);
     return CorroBancos(n, resto.data(), tabla, datos);
 }

@@ -15,19 +15,18 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include <memory>
 
 namespace {
 
-// The preview of the run being measured, opened outside the time.
+// The preview of the run being measured, opened outside the time. Its window
+// lives between Abro and Cierro only: a window left to the end of the
+// process would be destroyed after the application object, which crashes.
 struct Vista {
-    std::unique_ptr<QWidget> dueño;
+    QWidget* dueño = nullptr;
     ControlReporte* control = nullptr;
 };
-Vista& Abierta() {
-    static Vista v;
-    return v;
-}
+Vista g_abierta;
+Vista& Abierta() { return g_abierta; }
 
 QString Salida() { return QDir(CarpetaTrabajo()).filePath(QStringLiteral("vista-previa.pdf")); }
 
@@ -37,8 +36,9 @@ void Abro(int número, const QDate& desde) {
     const int ámbito = ÁmbitoDe(kGeneral, true);
     PreparoReporte(entrada, BancoReportes::Elección(número, desde), ámbito);
     Vista& v = Abierta();
-    v.dueño = std::make_unique<QWidget>();
-    v.control = new ControlReporte(v.dueño.get());
+    delete v.dueño;
+    v.dueño = new QWidget;
+    v.control = new ControlReporte(v.dueño);
     v.control->ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
     v.control->WindowTitle = TítuloReporte(entrada, QString());
     v.control->SelectionFormula = FórmulaReporte(entrada, ámbito, QString());
@@ -62,13 +62,16 @@ long long Imprimo() {
     if (!imprimir) FallaBanco(QStringLiteral("La vista previa no tiene \"Imprimir\"."));
     imprimir->trigger();
     FijarManejadorModal(anterior);
-    const QStringList mensajes = MensajesMostrados();
+    // The clerk is told where the file went; any other message is a failure.
+    QStringList mensajes = MensajesMostrados();
+    mensajes.removeAll(TextoPdfEscrito(ruta));
     if (!mensajes.isEmpty()) FallaBanco(mensajes.join(QLatin1Char('\n')));
     if (!QFile::exists(ruta)) FallaBanco(QStringLiteral("No se escribió \"%1\".").arg(ruta));
     return v.control->Trabajo()->Páginas();
 }
 
 void Cierro() {
+    delete Abierta().dueño;
     Abierta() = Vista();
     QFile::remove(Salida());
 }

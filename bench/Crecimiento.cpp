@@ -1,4 +1,4 @@
-// halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N]
+// halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N] [--programa HALVENDA]
 //
 // How the cost of the clerk's everyday actions grows with the files' age.
 // CARPETA holds one folder per number of years of data ("1", "5", "10", made
@@ -51,6 +51,7 @@
 #include <memory>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -175,7 +176,12 @@ QDate DesdeInforme(int número) { return número >= 25 ? QDate(2000, 1, 1) : Hoy
 
 const std::vector<Acción>& Acciones() {
     static const std::vector<Acción> a = {
-        {"arranque", "Start-up to the login window", "the process started, the layout steps, the check of split writes of the last 60 days, the login window made and painted",
+        {"arranque", "Start-up to the login window",
+         "the program itself (`halvenda`, HALVENDA_CARPETA naming the working copy) started on an X display (Xvfb), "
+         "from its start until its login window is on the screen (the display's window tree read with `xwininfo` "
+         "every few milliseconds): the toolkit and the fonts, the layout steps, the check of split writes of the last "
+         "60 days, the main window and the login window; CPU is the process's user and system time at that moment "
+         "(from /proc, in steps of 10 ms)",
          [] {
              PongoAlDíaEsquema();
              ReparoEscriturasPartidas();
@@ -240,6 +246,11 @@ const std::vector<Acción>& Acciones() {
          }},
         {"reporte30", "Report 30 (payments of the period), a month, to its first page", "staging, reading and first page painted",
          [] { return Informe(30, Hoy().addMonths(-1)); }},
+        {"reporte28", "Report 28 (detailed sales of the period), a month, to its first page",
+         "the period stored, the invoices of the month with a value that is not a number and those of the series "
+         "without a valid date looked for (to name them to the clerk), the saved query's rows read, every band placed "
+         "and the first page painted",
+         [] { return Informe(28, Hoy().addMonths(-1)); }},
     };
     return a;
 }
@@ -309,7 +320,12 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     QElapsedTimer reloj;
     reloj.start();
     const double cpu0 = CpuMs();
+    // Under `valgrind --tool=callgrind --instr-atstart=no` the action's
+    // instructions (every thread) are dumped on their own.
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
     const long long filas = it->correr();
+    CALLGRIND_DUMP_STATS_AT("accion");
     double cpu = CpuMs() - cpu0, wall = reloj.nsecsElapsed() / 1e6;
     // The start-up counts the process's own start (the toolkit, the fonts)
     // before the files are opened.
@@ -330,6 +346,74 @@ struct Medida {
     long long filas = -1;
 };
 
+// The program the start-up row times (--programa; by default the one built
+// beside this tool).
+QString g_programa;
+
+// A line of /proc/PID/status, in MB.
+double EstadoMB(qint64 pid, const char* campo) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray nombre = QByteArray(campo) + ':';
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(nombre)) return l.mid(nombre.size()).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// The user and system CPU time of a process so far (every thread), in ms.
+double CpuProcesoMs(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray t = f.readAll();
+    // The fields after the command's name, which is between parentheses.
+    const QList<QByteArray> c = t.mid(t.lastIndexOf(')') + 2).split(' ');
+    if (c.size() < 13) return -1;
+    return (c[11].toDouble() + c[12].toDouble()) * 1000.0 / sysconf(_SC_CLK_TCK);
+}
+
+// True when the display shows a window with this title.
+bool HayVentana(const QString& título) {
+    QProcess x;
+    x.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    if (!x.waitForFinished(5000)) return false;
+    return QString::fromUtf8(x.readAllStandardOutput()).contains(QLatin1Char('"') + título + QLatin1Char('"'));
+}
+
+// The program started on the working copy until its login window shows,
+// then stopped. Needs DISPLAY (an X server such as Xvfb).
+Medida ArranqueReal(const QString& trabajo) {
+    Medida m;
+    if (qEnvironmentVariableIsEmpty("DISPLAY") || !QFile::exists(g_programa)) {
+        QTextStream(stderr) << "arranque: hace falta DISPLAY y el programa (" << g_programa << ")\n";
+        return m;
+    }
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    e.insert(QStringLiteral("HALVENDA_CARPETA"), trabajo);
+    e.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    p.setProcessEnvironment(e);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer reloj;
+    reloj.start();
+    p.start(g_programa, {});
+    if (!p.waitForStarted(10000)) return m;
+    const qint64 pid = p.processId();
+    for (;;) {
+        if (HayVentana(QStringLiteral("Identifíquese..."))) {
+            m.wall = reloj.nsecsElapsed() / 1e6;
+            m.cpu = CpuProcesoMs(pid);
+            m.pico = EstadoMB(pid, "VmHWM");
+            m.filas = 0;
+            break;
+        }
+        if (p.state() != QProcess::Running || reloj.elapsed() > 60000) break;
+        QThread::msleep(2);
+    }
+    p.kill();
+    p.waitForFinished(10000);
+    return m;
+}
+
 double Mediana(std::vector<double> v) {
     if (v.empty()) return -1;
     std::sort(v.begin(), v.end());
@@ -340,6 +424,16 @@ Medida Medir(const QString& programa, const QString& clave, const QString& traba
     std::vector<double> cpu, wall, pico, congelado;
     Medida m;
     for (int i = 0; i < vueltas; ++i) {
+        if (clave == QLatin1String("arranque")) {
+            const Medida a = ArranqueReal(trabajo);
+            if (a.cpu < 0) return m;
+            cpu.push_back(a.cpu);
+            wall.push_back(a.wall);
+            pico.push_back(a.pico);
+            congelado.push_back(-1);
+            m.filas = 0;
+            continue;
+        }
         QProcess p;
         p.setProcessChannelMode(QProcess::SeparateChannels);
         p.start(programa, {QStringLiteral("--uno"), clave, QStringLiteral("--trabajo"), trabajo});
@@ -444,7 +538,7 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
       << " on " << QThread::idealThreadCount() << " threads (other programs share the machine: wall times grow with it, CPU times less so)."
       << " CPU is the process's CPU time of the action, user and system, every thread of it (`getrusage`), wall its elapsed "
          "time; what an action needs set up first (the client with the most invoices, a staging) is done before its time "
-         "starts; the start-up counts the whole process from its start. Rows are what the action shows. Peak is the "
+         "starts; the start-up is the program itself, from its start to its login window on an X display. Rows are what the action shows. Peak is the "
          "process's largest resident set. \"Grows with\" is read from this run: **the file** when the CPU time grows "
          "by at least half as much as the files and clearly more than the rows shown; the result when the rows shown "
          "grow; otherwise the period.\n\n";
@@ -549,9 +643,11 @@ int main(int argc, char** argv) {
     if (!valor("--uno").isEmpty()) return Uno(valor("--uno"), valor("--trabajo"), cpuInicio, wallInicio);
     const QString raíz = valor("--raiz");
     if (raíz.isEmpty()) {
-        QTextStream(stderr) << "Uso: halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N]\n";
+        QTextStream(stderr) << "Uso: halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N] [--programa HALVENDA]\n";
         return 2;
     }
     const int vueltas = valor("--vueltas").isEmpty() ? 3 : std::max(1, valor("--vueltas").toInt());
+    g_programa = valor("--programa").isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/halvenda"))
+                                               : valor("--programa");
     return Todas(QCoreApplication::applicationFilePath(), raíz, valor("--tabla"), vueltas);
 }

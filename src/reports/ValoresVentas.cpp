@@ -24,9 +24,12 @@ void NombroVentasAjenas(const QDate& desde, const QDate& hasta, int ámbito) {
         docs << Documento{QLatin1Char('F'), f.value(0).toLongLong()};
     // The invoices of the series whose date is none: no period can place
     // them, so the report cannot show them; read through the index of those
-    // rows (the condition as the index has it), never the whole history.
+    // rows (the condition as the index has it), never the whole history. The
+    // order is by the key with its index turned off (unary plus): sorting by
+    // the key as it stands leads the planner to walk the whole table in key
+    // order rather than sort the few rows the index gives.
     for (const QSqlRecord& f :
-         Filas(db, QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Anulada = 0%1 AND %2 ORDER BY v.Código")
+         Filas(db, QStringLiteral("SELECT v.Código FROM Ventas v WHERE v.Anulada = 0%1 AND %2 ORDER BY +v.Código")
                        .arg(serie, CondiciónSinFechaVálida(QStringLiteral("Fecha"))))) {
         const Documento d{QLatin1Char('F'), f.value(0).toLongLong()};
         if (!docs.contains(d)) docs << d;

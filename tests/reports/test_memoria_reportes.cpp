@@ -1,7 +1,8 @@
 // A session that runs a long report again and again holds the rows of the
 // previews it has open, not of every run it made: a year of report 8 run
 // five times from one report dialog, each preview closed with Escape before
-// the next "Aceptar", as the clerk does. The files are a year of a plant made
+// the next "Aceptar", as the clerk does; and a PDF of it written from the
+// preview gives back what its writing took. The files are a year of a plant made
 // by the data generator in a child process, so the generator's own memory is
 // not in this process's heap, where it would hide what the runs keep.
 #include "Generador.h"
@@ -16,10 +17,20 @@
 #include "platform/VistaPreviaReporte.h"
 #include "reports/frmParametros.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoVentanas.h"
 
+#include <QAction>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
+#ifdef __SANITIZE_ADDRESS__
+// AddressSanitizer's count of the bytes its allocator has handed out and not
+// had back (its interface header is not installed with GCC).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +49,24 @@ double MemoriaMB(const char* campo) {
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith(nombre)) return l.mid(nombre.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     return -1;
+}
+
+// What the process holds of the memory it took: its resident memory; under
+// AddressSanitizer, whose allocator keeps freed memory its own way (glibc's
+// heap settings and trims do not reach it), the bytes still allocated.
+double RetenidaMB() {
+#ifdef __SANITIZE_ADDRESS__
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes()) / (1024.0 * 1024.0);
+#else
+    return MemoriaMB("VmRSS");
+#endif
+}
+
+// The peak resident memory starts again from the resident memory now, so a
+// test's peaks are its own, not those of the tests before it in this process.
+bool ReinicioPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 // Generates the files in a child process; false when it failed.
@@ -60,6 +89,65 @@ bool GeneroEnOtroProceso(const OpcionesGenerador& o) {
     return WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
+// The report dialog of a year of report 8 over the generated files, with
+// the program clock just after their last order.
+struct DiálogoDelAño {
+    MensajesGuionados m;
+    QDateTime ahora;
+    std::unique_ptr<RelojFijo> reloj;
+    std::unique_ptr<frmParámetros> f;
+
+    explicit DiálogoDelAño(const QString& carpeta) {
+        CerrarConexiones();
+        Sesión = EstadoSesión{};
+        FijoRutas(carpeta);
+        Sesión.UsuarioActual = 1;
+        Sesión.PuedeImprimirLocales = true;
+        FijarEscalaEspera(0);
+        CopioPlantillas();
+        ahora = MomentoDeTexto(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT max(ElaboradoEl) FROM PedidoCliente")).toString())
+                    .addSecs(60);
+        reloj = std::make_unique<RelojFijo>(ahora);
+        PongoAlDíaEsquema();
+        f = std::make_unique<frmParámetros>();
+        f->AplicoPreajustes(8);
+        f->Desde->SetValue(ahora.date().addYears(-1));
+        f->Hasta->SetValue(ahora.date());
+        f->show();
+    }
+    ~DiálogoDelAño() {
+        f.reset();
+        reloj.reset();
+        CerrarConexiones();
+        Sesión = EstadoSesión{};
+    }
+
+    // "Aceptar": the run's control, its preview open.
+    ControlReporte* Corro() {
+        f->Aceptar->click();
+        if (!m.mensajes.isEmpty()) qWarning().noquote() << m.mensajes.join(QLatin1Char('|'));
+        ControlReporte* c = m.mensajes.isEmpty() ? f->Anillo().Último() : nullptr;
+        return c && c->Vista() && c->Trabajo() ? c : nullptr;
+    }
+
+    // The clerk closes the preview with Escape: its rows go with it.
+    static bool Cierro(ControlReporte* c) {
+        QPointer<QWidget> vista = qobject_cast<QWidget*>(c->Vista());
+        if (!vista) return false;
+        QTest::keyClick(vista.data(), Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        return vista.isNull() && !c->Trabajo();
+    }
+};
+
+QString Cifras(double picoPrimera, double residente, double pico) {
+    return QStringLiteral("primera corrida: pico %1 MB; tras la quinta: residente %2 MB, pico %3 MB")
+        .arg(picoPrimera, 0, 'f', 0)
+        .arg(residente, 0, 'f', 0)
+        .arg(pico, 0, 'f', 0);
+}
+
 }  // namespace
 
 class PruebaMemoriaReportes : public QObject {
@@ -79,63 +167,81 @@ private slots:
     }
 
     void cincoCorridasNoAcumulanFilas() {
-        CerrarConexiones();
-        Sesión = EstadoSesión{};
-        FijoRutas(dir_.path());
-        Sesión.UsuarioActual = 1;
-        Sesión.PuedeImprimirLocales = true;
-        FijarEscalaEspera(0);
-        CopioPlantillas();
-        MensajesGuionados m;
-        const QDateTime ahora =
-            MomentoDeTexto(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT max(ElaboradoEl) FROM PedidoCliente")).toString()).addSecs(60);
-        QVERIFY(ahora.isValid());
-        RelojFijo reloj(ahora);
-        PongoAlDíaEsquema();
-
-        frmParámetros f;
-        f.AplicoPreajustes(8);
-        f.Desde->SetValue(ahora.date().addYears(-1));
-        f.Hasta->SetValue(ahora.date());
-        f.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f));
-
+        DiálogoDelAño d(dir_.path());
+        QVERIFY(QTest::qWaitForWindowExposed(d.f.get()));
+        QVERIFY(ReinicioPico());
         double picoPrimera = 0;
         int filas = 0;
         for (int corrida = 1; corrida <= 5; ++corrida) {
-            f.Aceptar->click();
-            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
-            ControlReporte* c = f.Anillo().Último();
+            ControlReporte* c = d.Corro();
             QVERIFY(c);
-            QPointer<QWidget> vista = qobject_cast<QWidget*>(c->Vista());
-            QVERIFY(vista);
-            QVERIFY(c->Trabajo());
             if (corrida == 1) {
                 filas = static_cast<int>(c->Trabajo()->datos.filas.size());
                 QVERIFY2(filas > 10000, qPrintable(QString::number(filas)));
             } else {
                 QCOMPARE(static_cast<int>(c->Trabajo()->datos.filas.size()), filas);
             }
-            // The clerk closes the preview with Escape.
-            QTest::keyClick(vista.data(), Qt::Key_Escape);
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            QCoreApplication::processEvents();
-            QVERIFY(vista.isNull());
+            QVERIFY(DiálogoDelAño::Cierro(c));
             // The control stays in the ring, without the rows.
-            QCOMPARE(f.Anillo().Último(), c);
-            QVERIFY(!c->Trabajo());
+            QCOMPARE(d.f->Anillo().Último(), c);
             if (corrida == 1) picoPrimera = MemoriaMB("VmHWM");
         }
         const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM");
         QVERIFY(picoPrimera > 0);
-        const QString cifras = QStringLiteral("primera corrida: pico %1 MB; tras la quinta: residente %2 MB, pico %3 MB")
-                                   .arg(picoPrimera, 0, 'f', 0).arg(residente, 0, 'f', 0).arg(pico, 0, 'f', 0);
+        const QString cifras = Cifras(picoPrimera, residente, pico);
         qInfo().noquote() << cifras;
         QVERIFY2(residente <= picoPrimera + 50, qPrintable(cifras));
         QVERIFY2(pico <= picoPrimera + 50, qPrintable(cifras));
-        f.close();
-        CerrarConexiones();
-        Sesión = EstadoSesión{};
+    }
+
+    // A PDF of the year from the preview's "Imprimir" (the print dialog
+    // writing to a file), then five more runs: what the PDF's writing took
+    // goes back when the file is written, so the session after it holds what
+    // a session without it holds. The first run's peak is its preview's,
+    // before the PDF. The heap that glibc keeps is resident memory in a
+    // Release build; under AddressSanitizer, whose allocator ignores glibc's
+    // settings, resident memory does not show it, and the check after the
+    // PDF holds the bytes still allocated instead.
+    void pdfNoDejaMemoriaRetenida() {
+        DiálogoDelAño d(dir_.path());
+        QVERIFY(QTest::qWaitForWindowExposed(d.f.get()));
+        QVERIFY(ReinicioPico());
+        ControlReporte* c = d.Corro();
+        QVERIFY(c);
+        const double picoPrimera = MemoriaMB("VmHWM"), antesPdf = RetenidaMB();
+        const QString ruta = QDir(dir_.path()).filePath(QStringLiteral("año.pdf"));
+        {
+            ModalGuionado guion([&ruta](QDialog& diálogo) {
+                auto* impresión = qobject_cast<QPrintDialog*>(&diálogo);
+                if (!impresión) return int(QDialog::Rejected);
+                impresión->printer()->setOutputFormat(QPrinter::PdfFormat);
+                impresión->printer()->setOutputFileName(ruta);
+                return int(QDialog::Accepted);
+            });
+            auto* imprimir = c->Vista()->findChild<QAction*>(QStringLiteral("imprimir"));
+            QVERIFY(imprimir);
+            imprimir->trigger();
+        }
+        QVERIFY(QFileInfo(ruta).size() > 100000);
+        QCOMPARE(d.m.mensajes, QStringList{TextoPdfEscrito(ruta)});
+        d.m.mensajes.clear();
+        QVERIFY(DiálogoDelAño::Cierro(c));
+        const double trasPdf = RetenidaMB();
+        for (int corrida = 2; corrida <= 6; ++corrida) {
+            c = d.Corro();
+            QVERIFY(c);
+            QVERIFY(DiálogoDelAño::Cierro(c));
+        }
+        const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM");
+        const QString cifras = Cifras(picoPrimera, residente, pico) +
+                               QStringLiteral("; retenida con la vista previa, antes del PDF: %1 MB; tras el PDF, cerrada: %2 MB")
+                                   .arg(antesPdf, 0, 'f', 0)
+                                   .arg(trasPdf, 0, 'f', 0);
+        qInfo().noquote() << cifras;
+        QVERIFY2(residente <= picoPrimera + 50, qPrintable(cifras));
+        // The PDF's writing took tens of megabytes (its pages, its threads'
+        // buffers) and keeps none of them once the file is written.
+        QVERIFY2(trasPdf <= antesPdf + 15, qPrintable(cifras));
     }
 };
 
