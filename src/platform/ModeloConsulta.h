@@ -130,6 +130,7 @@ private:
     mutable QVector<int> usoPáginas_;
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
+    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown
     Escritor escritor_;
     Guardado guardado_;
     void OlvidoFila(int fila);
