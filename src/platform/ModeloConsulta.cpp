@@ -314,6 +314,11 @@ bool ModeloConsulta::setData(const QModelIndex& i, const QVariant& valor, int ro
     if (filaPendiente_ >= 0 && filaPendiente_ != i.row()) return false;
     if (i.row() < total_ && data(i, Qt::EditRole).toString() == valor.toString() && !pendientes_.contains(i.column()))
         return true;  // nothing changed
+    if (filaPendiente_ < 0 && i.row() < total_) {
+        // The row as it was shown when its first change was typed: what its rules compare with.
+        const QVector<QVariant>* f = Fila(i.row());
+        leídaPendiente_ = f ? *f : QVector<QVariant>();
+    }
     filaPendiente_ = i.row();
     pendientes_.insert(i.column(), valor.toString());
     emit dataChanged(i, i);
@@ -324,6 +329,7 @@ void ModeloConsulta::DescartarFila() {
     const int fila = filaPendiente_;
     filaPendiente_ = -1;
     pendientes_.clear();
+    leídaPendiente_.clear();
     if (fila >= 0 && fila < rowCount()) emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 
@@ -347,13 +353,12 @@ void ModeloConsulta::ConfirmarFila() {
     }
     const int fila = filaPendiente_;
     if (guardado_) {
-        const QVector<QVariant>* leída = Fila(fila);
         QMap<int, QVariant> cambios;
         for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it)
             cambios.insert(it.key(), ValorParaColumna(meta_.columnas[it.key()], it.value()));
-        const QVector<QVariant> copia = leída ? *leída : QVector<QVariant>();
+        const QVector<QVariant> leída = leídaPendiente_;
         try {
-            guardado_(copia, cambios);
+            guardado_(leída, cambios);
         } catch (const ErrorDatos&) {
             OlvidoFila(fila);
             throw;
@@ -371,6 +376,7 @@ void ModeloConsulta::OlvidoFila(int fila) {
     // The row is read again from the file: what was written, or what another station wrote.
     filaPendiente_ = -1;
     pendientes_.clear();
+    leídaPendiente_.clear();
     const int página = fila / kPágina;
     páginas_.remove(página);
     usoPáginas_.removeAll(página);

@@ -7,7 +7,8 @@
 // open at once. Sorting and filtering wrap the source in an outer query whose
 // column positions, operators and bound values come from the program, never
 // from typed SQL. Changes typed into cells are written to the source's table
-// by its key when the user leaves the row.
+// by its key when the user leaves the row, or handed with the row as it was
+// shown to the rules of that table when the caller gives them.
 #include "platform/ConsultaSQLite.h"
 
 #include <QAbstractTableModel>
@@ -130,6 +131,7 @@ private:
     mutable QVector<int> usoPáginas_;
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
+    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown
     Escritor escritor_;
     Guardado guardado_;
     void OlvidoFila(int fila);
