@@ -2,7 +2,7 @@
 // second station changes one column between the window's read and its save,
 // and the save either refuses naming the record (leaving the other station's
 // work as it is) or writes on top of it with nothing of it lost.
-#include "core/BaseDatos.h"
+#include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmConfiguracionModulo.h"
