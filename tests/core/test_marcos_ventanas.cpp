@@ -321,22 +321,33 @@ int FilaDelPedido(frmBuscarPedido& w, int pedido) {
 }
 
 // The messages on screen (not the scripted ones) while it lives: each box,
-// once the manager shows it active, is answered Yes (or OK), as the clerk
-// clicks it; the texts are kept.
+// once the manager shows it active, is answered Yes (or No), or OK, as the
+// clerk clicks it; the texts are kept, and `alCerrar` gets who should be in
+// front once it is closed: the window it belongs to and, in the main
+// window, the child window in front when it came up.
 class MensajesEnPantalla {
 public:
-    MensajesEnPantalla() : anterior_(FijarServicioMensajes(nullptr)) {
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+    explicit MensajesEnPantalla(bool sí = true) : anterior_(FijarServicioMensajes(nullptr)) {
+        QObject::connect(&reloj_, &QTimer::timeout, [this, sí] {
             auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!caja || !caja->isVisible() || QApplication::activeWindow() != caja || VentanaActiva() != caja->winId()) return;
             textos << caja->text();
-            QAbstractButton* sí = caja->button(QMessageBox::Yes);
-            (sí ? sí : caja->button(QMessageBox::Ok))->click();
+            Frente f;
+            f.diálogo = QStringLiteral("el mensaje \"%1\"").arg(caja->text().left(60));
+            f.ventana = caja->parentWidget() ? caja->parentWidget()->window() : nullptr;
+            if (!f.ventana)
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (dynamic_cast<frmMain*>(w) && w->isVisible()) f.ventana = w;
+            if (auto* principal = dynamic_cast<frmMain*>(f.ventana.data())) f.hija = principal->Área()->activeSubWindow();
+            QAbstractButton* respuesta = caja->button(sí ? QMessageBox::Yes : QMessageBox::No);
+            (respuesta ? respuesta : caja->button(QMessageBox::Ok))->click();
+            if (alCerrar) alCerrar(f);
         });
         reloj_.start(40);
     }
     ~MensajesEnPantalla() { FijarServicioMensajes(anterior_); }
     QStringList textos;
+    std::function<void(const Frente&)> alCerrar;
 
 private:
     ServicioMensajes* anterior_;
@@ -377,6 +388,16 @@ private slots:
         const AbridorEscritorio abridor = FijarAbridorEscritorio([](const QString&) { return true; });
         QSet<QString> vistas;
         frmMain principal;
+        // The messages on screen, each answered No (or OK), then the window in front.
+        MensajesEnPantalla cajas(false);
+        cajas.alCerrar = [&](const Frente& frente) {
+            ++cerrados;
+            QTimer::singleShot(0, &principal, [&, frente] {
+                const QString falla = RevisoFrente(frente);
+                if (!falla.isEmpty()) fallas << falla;
+                ++frentes;
+            });
+        };
         ModalGuionado guion([&](QDialog& d) {
             if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
             const Frente frente = FrenteDe(d);
@@ -416,7 +437,7 @@ private slots:
             // windows back, and after Esc the report dialog in front.
             for (QMdiSubWindow* marco : principal.Área()->subWindowList())
                 if (auto* parámetros = dynamic_cast<frmParámetros*>(marco->widget())) {
-                    const qsizetype avisos = e.mensajes.mensajes.size();
+                    const qsizetype avisos = cajas.textos.size();
                     // The clerk is in the window when he accepts it.
                     if (!parámetros->isAncestorOf(QApplication::focusWidget()))
                         for (QWidget* c : parámetros->findChildren<QWidget*>())
@@ -427,7 +448,7 @@ private slots:
                     EsperoQue([&] { return parámetros->isAncestorOf(QApplication::focusWidget()); }, 5000);
                     parámetros->Aceptar_Click();
                     // A preview, or the message that there is none (or a workbook written instead).
-                    EsperoQue([&] { return VistaPrevia() != nullptr || e.mensajes.mensajes.size() > avisos; }, 10000);
+                    EsperoQue([&] { return VistaPrevia() != nullptr || cajas.textos.size() > avisos; }, 10000);
                     if (QWidget* w = VistaPrevia()) {
                         vistas << w->objectName();
                         ++vistasPrevias;
@@ -455,6 +476,7 @@ private slots:
             QVERIFY2(vistas.contains(QString::fromUtf8(v)), v);
         QVERIFY(frentes >= 8);
         qInfo().noquote() << "Vistas previas revisadas:" << vistasPrevias;
+        qInfo().noquote() << "Mensajes revisados:" << cajas.textos.join(u" | ");
         QVERIFY(vistasPrevias >= 1);
         FijarAbridorEscritorio(abridor);
         QVERIFY2(fallas.isEmpty(), qPrintable(QString::number(fallas.size()) + QStringLiteral(" fallas")));
