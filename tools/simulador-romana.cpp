@@ -40,7 +40,8 @@
 //                  indicator that sends faster than its display changes
 //                  (method 1: the display changes every N intervals);
 //   --arrastre KG  a truck creeping on the scale: the weight goes up KG at
-//                  every change of the display, from --peso on, without end;
+//                  every change of the display (by the clock, every --repite
+//                  intervals), from --peso on, without end;
 //   --asienta N    with --arrastre: the weight starts N changes below --peso,
 //                  creeps up and stays at --peso (a truck that stops). The
 //                  simulator prints "asentado MS", the moment on the
@@ -200,30 +201,25 @@ int main(int argc, char** argv) {
     // From this moment on (when --calla-a) nothing leaves.
     const auto calla = callaA >= 0 ? inicio + std::chrono::milliseconds(callaA) : Reloj::time_point::max();
     const auto cambioDisplay = std::chrono::milliseconds(intervaloMs * repite);
-    // A request-driven scale (method 1) shows a weight that changes by the
-    // clock; it is known from the start when a creeping truck stops.
-    if (método == 1 && asienta >= 0) {
+    // A creeping truck moves by the clock, whatever the scale sends: a
+    // simulator held up by a busy machine sends its next frame with the
+    // weight the truck has reached by then, never an old weight again a
+    // second later. So it is known from the start when the truck stops.
+    if (asienta >= 0) {
         std::printf("asentado %lld\n", Ms(inicio + asienta * cambioDisplay));
         std::fflush(stdout);
     }
     // The weight of the next frame (or reply). With --movimiento it changes
     // at every change of the display, counted in frames sent; with
-    // --arrastre it creeps one step at each change of the display, counted
-    // in frames, or for method 1 by the clock.
+    // --arrastre it creeps one step at each change of the display, by the
+    // clock (every --repite intervals).
     long tramas = 0;
-    bool asentado = false;
     const auto Peso = [&]() {
         const long enviadas = tramas++;
-        const long cambio =
-            método == 1 && arrastre > 0 ? static_cast<long>((Reloj::now() - inicio) / cambioDisplay) : enviadas / repite;
+        const long cambio = arrastre > 0 ? static_cast<long>((Reloj::now() - inicio) / cambioDisplay) : enviadas / repite;
         if (arrastre > 0) {
             const long base = std::atol(peso.c_str());
             if (asienta < 0) return std::to_string(base + arrastre * cambio);
-            if (cambio >= asienta && !asentado && método != 1) {
-                asentado = true;
-                std::printf("asentado %lld\n", Ms(Reloj::now()));
-                std::fflush(stdout);
-            }
             return std::to_string(base - arrastre * std::max(0L, asienta - cambio));
         }
         if (movimiento.empty()) return peso;

@@ -402,10 +402,11 @@ PlantaLarga SiembroPlantaLarga() {
                   .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
     AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
                        .control = QStringLiteral("99999999")});
-    // A prior payment with a five-digit code (the receivables detail prints
-    // "Previo" and the code, and the document word in the column beside).
+    // A prior payment with an eight-digit code (the receivables detail
+    // prints "Previo" and the code, and the document word in the column
+    // beside).
     const int previo = AgregarAbonoPrevio(cli, 99'999'999.99, QDate(2024, 3, 7));
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999 WHERE Código = ?"), {previo});
+    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE AbonoPrevioVenta SET Código = 99999999 WHERE Código = ?"), {previo});
     const int prov = AgregarProveedor({.nombre = s.proveedor});
     const int maíz = AgregarProducto({.nombre = kNombre, .categoría = 1});
     const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
@@ -635,7 +636,7 @@ private slots:
         if (entrada->clase == ClaseReporte::CxCDetalle) {
             bool previo = false;
             for (const PáginaReporte& página : páginas)
-                for (const TrazoReporte& t : página.trazos) previo = previo || t.texto == QLatin1String("Previo 99999");
+                for (const TrazoReporte& t : página.trazos) previo = previo || t.texto == QLatin1String("Previo 99999999");
             QVERIFY(previo);
         }
         const QStringList cortados = TextosCortados(páginas);
