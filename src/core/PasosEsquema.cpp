@@ -108,12 +108,21 @@ QString Citado(const QString& nombre) {
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The texts of the file's tables, indexes, views and triggers by type and name.
-QHash<QString, QString> ObjetosDelArchivo(QSqlDatabase db) {
-    QHash<QString, QString> r;
-    for (const QSqlRecord& f :
-         Filas(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index', 'view', 'trigger')")))
-        r.insert(Clave(f.value(0).toString(), f.value(1).toString()), f.value(2).toString());
+// The file's tables, indexes, views and triggers by type and name: their
+// texts, and the tables they belong to.
+struct ObjetosArchivo {
+    QHash<QString, QString> textos;
+    QHash<QString, QString> tablas;
+};
+
+ObjetosArchivo ObjetosDelArchivo(QSqlDatabase db) {
+    ObjetosArchivo r;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                                        "WHERE type IN ('table', 'index', 'view', 'trigger')"))) {
+        const QString clave = Clave(f.value(0).toString(), f.value(1).toString());
+        r.tablas.insert(clave, f.value(2).toString());
+        r.textos.insert(clave, f.value(3).toString());
+    }
     return r;
 }
 
@@ -293,7 +302,7 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
     if (pasos.empty()) return r;
 
     QSet<int> hechos;
-    QHash<QString, QString> existentes;
+    ObjetosArchivo existentes;
     try {
         if (ExisteTabla(db, kTablaPasos))
             for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Paso FROM PasosEsquema"))) hechos.insert(f.value(0).toInt());
@@ -307,10 +316,14 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
         const QVector<Objeto> objetos = ObjetosDe(*p);
         const bool anotado = hechos.contains(p->número);
         bool pendiente = !anotado;
-        // The base layout's objects are looked for by name; the steps' by their text too.
-        for (const Objeto& o : objetos)
-            if (p->delEsquemaBase ? !existentes.contains(Clave(o.tipo, o.nombre)) : existentes.value(Clave(o.tipo, o.nombre)) != o.sql)
+        // The base layout's objects are looked for by name and table; the steps' by their text.
+        for (const Objeto& o : objetos) {
+            const QString clave = Clave(o.tipo, o.nombre);
+            if (p->delEsquemaBase ? !existentes.tablas.contains(clave) ||
+                                        existentes.tablas.value(clave).compare(o.tabla, Qt::CaseInsensitive) != 0
+                                  : existentes.textos.value(clave) != o.sql)
                 pendiente = true;
+        }
         if (!pendiente) continue;
         try {
             if (!p->consultaRepetidos.isEmpty()) {

@@ -420,6 +420,18 @@ private slots:
                      m.mensajes.first().contains(QStringLiteral("Ya existe un registro con el mismo valor en \"Usuarios.Usuario\"")),
                  qPrintable(m.mensajes.first()));
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(nuevo, QStringLiteral("Usuarios_Usuario")));
+        // An index of another table under the base index's name is named too.
+        QSqlDatabase pri = Conexión(BD::Principal);
+        Ejecutar(pri, QStringLiteral("DROP INDEX Ventas_ModeloFactura"));
+        Ejecutar(pri, QStringLiteral("CREATE INDEX Ventas_ModeloFactura ON Clientes (Nombre)"));
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 16 del esquema")) &&
+                     m.mensajes.first().contains(QStringLiteral("el índice «Ventas_ModeloFactura»")),
+                 qPrintable(m.mensajes.first()));
+        QCOMPARE(Valor(pri, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = 'Ventas_ModeloFactura'")).toString(),
+                 QStringLiteral("Clientes"));
     }
 
     // A step whose name another object of the file has taken (a table, an
