@@ -144,16 +144,18 @@ QString NombreOcupado(const Objeto& o, const QString& tipo, const QString& nombr
 }
 
 // What a step did: whether it wrote anything, and the notices of the
-// base layout's objects whose name another object holds.
+// base layout's objects it could not make (another object holds the name,
+// the rows refuse it).
 struct PasoHecho {
     bool escribió = false;
-    QStringList ocupados;
+    QStringList avisos;
 };
 
 // Makes what the step lacks in the file and records the step, in one
 // transaction. The base layout's step keeps what is there under its names,
-// names each object whose name another holds and makes the others; it is
-// recorded once nothing of it is missing. Throws ErrorBD.
+// names each object whose name another holds or that the rows refuse and
+// makes the others; it is recorded once nothing of it is missing. Throws
+// ErrorBD.
 PasoHecho HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& objetos, bool anotado) {
     PasoHecho hecho;
     Transacción t(db);
@@ -177,19 +179,33 @@ PasoHecho HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objet
             if (!propio) {
                 const QString aviso = NombreOcupado(o, actual->value(0).toString(), actual->value(1).toString());
                 if (!paso.delEsquemaBase) throw ErrorBD(aviso);
-                hecho.ocupados << aviso;
+                hecho.avisos << aviso;
                 continue;
             }
             if (sql == o.sql || paso.delEsquemaBase) continue;
             Ejecutar(db, QStringLiteral("DROP %1 %2").arg(o.tipo.toUpper(), Citado(o.nombre)));
         }
-        Ejecutar(db, o.sql);
+        if (paso.delEsquemaBase) {
+            // One the rows refuse (a unique index over repeated values) is
+            // named; the others are made all the same.
+            try {
+                Transacción uno(db);
+                Ejecutar(db, o.sql);
+                uno.Confirmar();
+            } catch (const ErrorBD& e) {
+                if (EsFallaDeArchivo(e)) throw;
+                hecho.avisos << QStringLiteral("no se pudo crear %1 «%2»: %3").arg(Clase(o.tipo), o.nombre, DescripciónMotor(e.Descripción(), e.Número()));
+                continue;
+            }
+        } else {
+            Ejecutar(db, o.sql);
+        }
         hecho.escribió = true;
         if (o.tipo == QLatin1String("view")) vistas << o.nombre;
     }
     // SQLite does not check a view's text when it is created.
     for (const QString& v : vistas) Preparar(db, QStringLiteral("SELECT * FROM %1").arg(Citado(v)));
-    if (hecho.ocupados.isEmpty() && (hecho.escribió || !anotado)) {
+    if (hecho.avisos.isEmpty() && (hecho.escribió || !anotado)) {
         Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
                  {paso.número, paso.descripción, TextoMomento(Ahora())});
         // What refused the step before is no longer to be remembered.
@@ -335,7 +351,7 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
             }
             const PasoHecho hecho = HagoPaso(db, *p, objetos, anotado);
             if (hecho.escribió) r.hechos << p->número;
-            for (const QString& aviso : hecho.ocupados)
+            for (const QString& aviso : hecho.avisos)
                 r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, aviso);
         } catch (const ErrorBD& e) {
             r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3")

@@ -409,15 +409,18 @@ private slots:
         QCOMPARE(r.puestosAlDía.size(), 1);
         QVERIFY2(r.puestosAlDía.first().endsWith(QStringLiteral("dbMorlavia.dba (pasos 17)")), qPrintable(r.puestosAlDía.first()));
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), nuevo);
-        // A unique index the rows now refuse: named in Spanish, the rest of the file as it was.
+        // A unique index the rows now refuse: named in Spanish; another
+        // missing index of the file is made all the same.
         mod = Conexión(BD::Módulo);
         Ejecutar(mod, QStringLiteral("DROP INDEX Usuarios_Usuario"));
+        Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Fecha"));
         Ejecutar(mod, QStringLiteral("INSERT INTO Usuarios (Usuario) VALUES (77), (77)"));
         m.Limpiar();
         PongoAlDíaEsquema();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 17 del esquema")) &&
-                     m.mensajes.first().contains(QStringLiteral("Ya existe un registro con el mismo valor en \"Usuarios.Usuario\"")),
+                     m.mensajes.first().contains(QStringLiteral("no se pudo crear el índice «Usuarios_Usuario»: Ya existe un registro con "
+                                                                "el mismo valor en \"Usuarios.Usuario\"")),
                  qPrintable(m.mensajes.first()));
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(nuevo, QStringLiteral("Usuarios_Usuario")));
         // An index of another table under the base index's name is named too.
