@@ -108,12 +108,21 @@ QString Citado(const QString& nombre) {
     return QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-// The texts of the file's tables, indexes, views and triggers by type and name.
-QHash<QString, QString> ObjetosDelArchivo(QSqlDatabase db) {
-    QHash<QString, QString> r;
-    for (const QSqlRecord& f :
-         Filas(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index', 'view', 'trigger')")))
-        r.insert(Clave(f.value(0).toString(), f.value(1).toString()), f.value(2).toString());
+// The file's tables, indexes, views and triggers by type and name: their
+// texts, and the tables they belong to.
+struct ObjetosArchivo {
+    QHash<QString, QString> textos;
+    QHash<QString, QString> tablas;
+};
+
+ObjetosArchivo ObjetosDelArchivo(QSqlDatabase db) {
+    ObjetosArchivo r;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master "
+                                                        "WHERE type IN ('table', 'index', 'view', 'trigger')"))) {
+        const QString clave = Clave(f.value(0).toString(), f.value(1).toString());
+        r.tablas.insert(clave, f.value(2).toString());
+        r.textos.insert(clave, f.value(3).toString());
+    }
     return r;
 }
 
@@ -135,16 +144,18 @@ QString NombreOcupado(const Objeto& o, const QString& tipo, const QString& nombr
 }
 
 // What a step did: whether it wrote anything, and the notices of the
-// base layout's objects whose name another object holds.
+// base layout's objects it could not make (another object holds the name,
+// the rows refuse it).
 struct PasoHecho {
     bool escribió = false;
-    QStringList ocupados;
+    QStringList avisos;
 };
 
 // Makes what the step lacks in the file and records the step, in one
 // transaction. The base layout's step keeps what is there under its names,
-// names each object whose name another holds and makes the others; it is
-// recorded once nothing of it is missing. Throws ErrorBD.
+// names each object whose name another holds or that the rows refuse and
+// makes the others; it is recorded once nothing of it is missing. Throws
+// ErrorBD.
 PasoHecho HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objeto>& objetos, bool anotado) {
     PasoHecho hecho;
     Transacción t(db);
@@ -168,19 +179,33 @@ PasoHecho HagoPaso(QSqlDatabase db, const PasoEsquema& paso, const QVector<Objet
             if (!propio) {
                 const QString aviso = NombreOcupado(o, actual->value(0).toString(), actual->value(1).toString());
                 if (!paso.delEsquemaBase) throw ErrorBD(aviso);
-                hecho.ocupados << aviso;
+                hecho.avisos << aviso;
                 continue;
             }
             if (sql == o.sql || paso.delEsquemaBase) continue;
             Ejecutar(db, QStringLiteral("DROP %1 %2").arg(o.tipo.toUpper(), Citado(o.nombre)));
         }
-        Ejecutar(db, o.sql);
+        if (paso.delEsquemaBase) {
+            // One the rows refuse (a unique index over repeated values) is
+            // named; the others are made all the same.
+            try {
+                Transacción uno(db);
+                Ejecutar(db, o.sql);
+                uno.Confirmar();
+            } catch (const ErrorBD& e) {
+                if (EsFallaDeArchivo(e)) throw;
+                hecho.avisos << QStringLiteral("no se pudo crear %1 «%2»: %3").arg(Clase(o.tipo), o.nombre, DescripciónMotor(e.Descripción(), e.Número()));
+                continue;
+            }
+        } else {
+            Ejecutar(db, o.sql);
+        }
         hecho.escribió = true;
         if (o.tipo == QLatin1String("view")) vistas << o.nombre;
     }
     // SQLite does not check a view's text when it is created.
     for (const QString& v : vistas) Preparar(db, QStringLiteral("SELECT * FROM %1").arg(Citado(v)));
-    if (hecho.ocupados.isEmpty() && (hecho.escribió || !anotado)) {
+    if (hecho.avisos.isEmpty() && (hecho.escribió || !anotado)) {
         Ejecutar(db, QStringLiteral("INSERT OR REPLACE INTO PasosEsquema (Paso, Descripción, Momento) VALUES (?, ?, ?)"),
                  {paso.número, paso.descripción, TextoMomento(Ahora())});
         // What refused the step before is no longer to be remembered.
@@ -293,7 +318,7 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
     if (pasos.empty()) return r;
 
     QSet<int> hechos;
-    QHash<QString, QString> existentes;
+    ObjetosArchivo existentes;
     try {
         if (ExisteTabla(db, kTablaPasos))
             for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Paso FROM PasosEsquema"))) hechos.insert(f.value(0).toInt());
@@ -307,10 +332,14 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
         const QVector<Objeto> objetos = ObjetosDe(*p);
         const bool anotado = hechos.contains(p->número);
         bool pendiente = !anotado;
-        // The base layout's objects are looked for by name; the steps' by their text too.
-        for (const Objeto& o : objetos)
-            if (p->delEsquemaBase ? !existentes.contains(Clave(o.tipo, o.nombre)) : existentes.value(Clave(o.tipo, o.nombre)) != o.sql)
+        // The base layout's objects are looked for by name and table; the steps' by their text.
+        for (const Objeto& o : objetos) {
+            const QString clave = Clave(o.tipo, o.nombre);
+            if (p->delEsquemaBase ? !existentes.tablas.contains(clave) ||
+                                        existentes.tablas.value(clave).compare(o.tabla, Qt::CaseInsensitive) != 0
+                                  : existentes.textos.value(clave) != o.sql)
                 pendiente = true;
+        }
         if (!pendiente) continue;
         try {
             if (!p->consultaRepetidos.isEmpty()) {
@@ -322,7 +351,7 @@ ResultadoPasos AplicoPasos(QSqlDatabase db, BD bd) {
             }
             const PasoHecho hecho = HagoPaso(db, *p, objetos, anotado);
             if (hecho.escribió) r.hechos << p->número;
-            for (const QString& aviso : hecho.ocupados)
+            for (const QString& aviso : hecho.avisos)
                 r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3").arg(p->número).arg(p->descripción, aviso);
         } catch (const ErrorBD& e) {
             r.avisos << QStringLiteral("No se aplicó el paso %1 del esquema (%2): %3")

@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -144,7 +145,8 @@ private slots:
         // file grows far less than the growth bound before the clerk stops it.
         const QString inserciónPausada =
             QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT zeroblob(20000) FROM r WHERE x % 100000 = 0");
-        const QString lenta = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r");
+        // Small rows one every thousand steps: no build writes 128 MB of them within the time bound.
+        const QString lenta = QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 1000 = 0");
         const QString cruce = QStringLiteral("DELETE FROM mia WHERE x IN (SELECT a.x + b.x + c.x FROM mia a, mia b, mia c)");
         const QString tiempo = TextoDetención(Detención::Tiempo);
         const QString crecimiento = TextoDetención(Detención::Crecimiento);
@@ -255,10 +257,13 @@ private slots:
         QVERIFY2(esperado, qPrintable(m.mensajes[0]));
         if (parada != PorLímite) QVERIFY(pedida >= 0);
         const bool filas = QString::fromUtf8(QTest::currentDataTag()).contains(QStringLiteral("límite de filas"));
-        // The window painted while it worked (the read of the rows up to their
-        // bound may end before the first paint). The figures go to the log,
-        // not into a bound.
-        if (!filas) QVERIFY2(pintadas.cuenta >= 3, qPrintable(QString::number(pintadas.cuenta)));
+        // The window painted while it worked: three times once it worked long
+        // enough for its 100 ms clock to turn three times (a statement that
+        // meets the growth bound in a fast build, or the read of the rows up
+        // to their bound, may end before). The figures go to the log, not
+        // into a bound.
+        if (!filas)
+            QVERIFY2(pintadas.cuenta >= std::min<qint64>(3, fin / 150), qPrintable(QString::number(pintadas.cuenta)));
         qInfo("%s: terminó a los %lld ms%s; %d pintadas, la mayor pausa entre dos %lld ms", QTest::currentDataTag(),
               fin, pedida >= 0 ? qPrintable(QStringLiteral(", %1 ms después de pedir que se detuviera").arg(fin - pedida)) : "",
               pintadas.cuenta, pintadas.mayorPausa);
@@ -353,7 +358,7 @@ private slots:
         frmAdministradorBaseDeDatos f;
         Abro(f);
         QTimer::singleShot(500, &f, [&f] { QVERIFY(!f.close()); });
-        f.QUERY->setText(QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r"));
+        f.QUERY->setText(QStringLiteral("INSERT INTO mia ") + kSinFin + QStringLiteral(" SELECT x FROM r WHERE x % 1000 = 0"));
         f.Command7->click();
         QCOMPARE(m.mensajes, QStringList{kSentenciaCancelada});
         QTRY_VERIFY(!f.isVisible());

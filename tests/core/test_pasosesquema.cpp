@@ -409,17 +409,32 @@ private slots:
         QCOMPARE(r.puestosAlDía.size(), 1);
         QVERIFY2(r.puestosAlDía.first().endsWith(QStringLiteral("dbMorlavia.dba (pasos 17)")), qPrintable(r.puestosAlDía.first()));
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), nuevo);
-        // A unique index the rows now refuse: named in Spanish, the rest of the file as it was.
+        // A unique index the rows now refuse: named in Spanish; another
+        // missing index of the file is made all the same.
         mod = Conexión(BD::Módulo);
         Ejecutar(mod, QStringLiteral("DROP INDEX Usuarios_Usuario"));
+        Ejecutar(mod, QStringLiteral("DROP INDEX TicketRomana_Fecha"));
         Ejecutar(mod, QStringLiteral("INSERT INTO Usuarios (Usuario) VALUES (77), (77)"));
         m.Limpiar();
         PongoAlDíaEsquema();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 17 del esquema")) &&
-                     m.mensajes.first().contains(QStringLiteral("Ya existe un registro con el mismo valor en \"Usuarios.Usuario\"")),
+                     m.mensajes.first().contains(QStringLiteral("no se pudo crear el índice «Usuarios_Usuario»: Ya existe un registro con "
+                                                                "el mismo valor en \"Usuarios.Usuario\"")),
                  qPrintable(m.mensajes.first()));
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(nuevo, QStringLiteral("Usuarios_Usuario")));
+        // An index of another table under the base index's name is named too.
+        QSqlDatabase pri = Conexión(BD::Principal);
+        Ejecutar(pri, QStringLiteral("DROP INDEX Ventas_ModeloFactura"));
+        Ejecutar(pri, QStringLiteral("CREATE INDEX Ventas_ModeloFactura ON Clientes (Nombre)"));
+        m.Limpiar();
+        PongoAlDíaEsquema();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes.first().contains(QStringLiteral("No se aplicó el paso 16 del esquema")) &&
+                     m.mensajes.first().contains(QStringLiteral("el índice «Ventas_ModeloFactura»")),
+                 qPrintable(m.mensajes.first()));
+        QCOMPARE(Valor(pri, QStringLiteral("SELECT tbl_name FROM sqlite_master WHERE name = 'Ventas_ModeloFactura'")).toString(),
+                 QStringLiteral("Clientes"));
     }
 
     // A step whose name another object of the file has taken (a table, an
