@@ -596,8 +596,8 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
 // writers take and free buffers of megabytes for every page, the PDF writer
 // on threads of its own, each with its own heap in glibc; at the end that
 // heap is free but glibc keeps it for the rest of the session (the threads'
-// heaps and the main heap below its trim threshold), some 80 MB after a
-// year's report that nothing later reuses. When the run ends the free heap
+// heaps and the main heap below its trim threshold), tens of megabytes after
+// a year's report that nothing later reuses. When the run ends the free heap
 // goes back to the system, and the main heap trims itself again as it did
 // before the run.
 class MemoriaSalida {

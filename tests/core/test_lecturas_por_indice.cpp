@@ -51,7 +51,9 @@ const QStringList kTablasGrandes{
     QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("NotaDébitoVenta"), QStringLiteral("NotaCréditoVenta"),
     QStringLiteral("AbonoPrevioVenta"), QStringLiteral("Entrada"),             QStringLiteral("PedidoCliente"),
     QStringLiteral("PedidoClienteDetalle"), QStringLiteral("TicketRomana"),    QStringLiteral("Recepciones"),
-    QStringLiteral("RecepcionesDetalle"), QStringLiteral("Producción"),        QStringLiteral("UsosMúltiples")};
+    QStringLiteral("RecepcionesDetalle"), QStringLiteral("Producción"),        QStringLiteral("UsosMúltiples"),
+    QStringLiteral("RetenciónISLRVenta"), QStringLiteral("NotasEntrega"),      QStringLiteral("Compras"),
+    QStringLiteral("HistoricoTasasUSD"),  QStringLiteral("Registros")};
 
 // Whole-table reads known and left as they are, each with the start of the
 // statements it is in: the receivables staging (reports 25, 26 and 29)
