@@ -81,6 +81,12 @@ void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas,
     if (!cambios.isEmpty()) throw RegistroModificado(registro, cambios);
 }
 
+// What a window adds to the refusal once it keeps what the clerk typed and
+// holds the record as it is now: saving again writes over it, knowingly.
+inline const QString kOfrezco = QStringLiteral(
+    "Sus datos siguen en la ventana: pulse Aceptar de nuevo para guardarlos sobre lo que está guardado ahora, "
+    "o Salir para dejarlo como está.");
+
 // The refusal of a write whose record another station deleted.
 [[noreturn]] void RefusoEliminado(const Registro& registro);
 

@@ -299,7 +299,7 @@ private slots:
         const QString refusal = QStringLiteral("El pedido 00000482 fue modificado desde otra estación: ") + cambió +
                                 QStringLiteral(". No se guardó nada.");
         QCOMPARE(msg->mensajes.value(0),
-                 autorizadoAfuera ? refusal : refusal + QChar(13) + MensajeAutorizacion::Ofrezco);
+                 autorizadoAfuera ? refusal : refusal + QChar(13) + Comparacion::kOfrezco);
         QVERIFY(!w->PedidoFueAutorizado);
         QVERIFY(w->isVisible());
         // Nothing of the other station's work was written over.
