@@ -15,4 +15,9 @@ qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
         .toLongLong();
 }
 
+void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado) {
+    Ejecutar(db, QStringLiteral("UPDATE %1.TicketRomana SET Anulado = ? WHERE Pedido = ?").arg(IdentificadorSQL(esquema)),
+             {anulado ? 1 : 0, pedido});
+}
+
 }  // namespace TablaTicketRomana

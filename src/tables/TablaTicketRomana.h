@@ -9,5 +9,7 @@ namespace TablaTicketRomana {
 
 // The tickets of the order: written against it or against one of its lines.
 qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
+// Every ticket written against the order annulled, or reactivated.
+void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
 
 }  // namespace TablaTicketRomana
