@@ -30,6 +30,20 @@ QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;
 
+// Runs "UPDATE ... SET ..." (sql, valores) on the order `código`, with
+// `campo` (a program constant) set to `texto` when there is one (an empty
+// text stores NULL).
+void Actualizo(QSqlDatabase db, QString sql, QVariantList valores, const QString& campo, const std::optional<QString>& texto,
+               qint64 código) {
+    if (texto) {
+        sql += QStringLiteral(", %1 = ?").arg(IdentificadorSQL(campo));
+        valores << (texto->isEmpty() ? QVariant() : QVariant(*texto));
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << código;
+    Ejecutar(db, sql, valores);
+}
+
 // The columns every compare names: the order's identity and state.
 QVector<Col> Cabecera() {
     return {De(QStringLiteral("su número"), &Fila::número), De(QStringLiteral("su serie"), &Fila::local),
@@ -142,13 +156,7 @@ void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const
                       .arg(Tabla(esquema));
     QVariantList valores = {a.chofer, a.vehículo, a.usuario, TextoDía(a.momento.date()), momento, Día(a.fechaCarga),
                             Kilos(a.gramosIniciales), Kilos(a.gramosIniciales), momento, momento};
-    if (a.guía) {
-        sql += QStringLiteral(", GuiaTraslado = ?");
-        valores << (a.guía->isEmpty() ? QVariant() : QVariant(*a.guía));
-    }
-    sql += QStringLiteral(" WHERE Código = ?");
-    valores << leída.código;
-    Ejecutar(db, sql, valores);
+    Actualizo(db, sql, valores, QStringLiteral("GuiaTraslado"), a.guía, leída.código);
 }
 
 void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída, const Edición& e) {
@@ -158,13 +166,7 @@ void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
         "ModificadoEl = ?, UsuarioModificado = ?").arg(Tabla(esquema));
     QVariantList valores = {actual.cliente, e.cliente, Día(actual.fecha), Día(e.fecha), e.tieneGranel ? 1 : 0,
                             e.tieneSacos ? 1 : 0, TextoMomento(e.momento), e.usuario};
-    if (e.observación) {
-        sql += QStringLiteral(", Observación = ?");
-        valores << (e.observación->isEmpty() ? QVariant() : QVariant(*e.observación));
-    }
-    sql += QStringLiteral(" WHERE Código = ?");
-    valores << leída.código;
-    Ejecutar(db, sql, valores);
+    Actualizo(db, sql, valores, QStringLiteral("Observación"), e.observación, leída.código);
 }
 
 std::optional<QSqlRecord> LeoPedido(QSqlDatabase db, const QString& esquema, qint64 código) {
