@@ -191,6 +191,34 @@ std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 
     return m;
 }
 
+int AnotoPesoCamión(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
+                    qint64 contador, const std::optional<Diferencia>& diferencia) {
+    QString sql = QStringLiteral("UPDATE %1 SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ?").arg(Tabla(esquema));
+    QVariantList valores = {kilos, TextoMomento(momento), contador};
+    if (diferencia) {
+        sql += QStringLiteral(", NoImprimir = ?, Diferencia = ?");
+        valores << (diferencia->noImprimir ? 1 : 0) << diferencia->kilos;
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << pedido;
+    return Ejecutar(db, sql, valores);
+}
+
+int MarcoPesado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 control, bool granel, bool completo,
+                const std::optional<QString>& guía) {
+    QString sql = QStringLiteral("UPDATE %1 SET NúmeroControlPesado = ?, %2 = 1")
+                      .arg(Tabla(esquema), granel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos"));
+    QVariantList valores = {control};
+    if (completo) sql += QStringLiteral(", Pesado = 1");
+    if (guía) {
+        sql += QStringLiteral(", GuiaTraslado = ?");
+        valores << *guía;
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << pedido;
+    return Ejecutar(db, sql, valores);
+}
+
 void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     Ejecutar(db,
              QStringLiteral("UPDATE %1 SET CantidadItems = (SELECT count(*) FROM %2.PedidoClienteDetalle WHERE Pedido = ?) "

@@ -5,6 +5,7 @@
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
@@ -35,8 +36,11 @@ void FijoContador(QSqlDatabase db, const QString& esquema, const QString& campo,
 }
 
 // An update that must reach exactly its one row.
+void UnaFila(int filas, const QString& falta) {
+    if (filas != 1) throw ErrorBD(falta);
+}
 void ActualizoFila(QSqlDatabase db, const QString& sql, const QVariantList& valores, const QString& falta) {
-    if (Ejecutar(db, sql, valores) != 1) throw ErrorBD(falta);
+    UnaFila(Ejecutar(db, sql, valores), falta);
 }
 
 const QString kSinPedido = QStringLiteral("No se encontró el pedido.");
@@ -196,11 +200,8 @@ TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, cons
     ticket.pedidoDetalle = l.línea;
     r.código = TablaTicketRomana::Inserto(db, kEsquemaPrincipal, ticket);
     r.contador = e.contadorItemPesado + 1;
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoCliente SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ? "
-                                     "WHERE \"Código\" = ?"),
-                  {l.peso, TextoMomento(momento), r.contador, e.pedido}, kSinPedido);
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoClienteDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
-                  {r.contador, l.línea}, kSinLínea);
+    UnaFila(TablaPedidoCliente::AnotoPesoCamión(db, kEsquemaPrincipal, e.pedido, l.peso, momento, r.contador), kSinPedido);
+    UnaFila(TablaPedidoClienteDetalle::FijoPosición(db, kEsquemaPrincipal, l.línea, r.contador), kSinLínea);
     t.Confirmar();
     return r;
 }
@@ -232,11 +233,8 @@ Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, c
     r.contador = e.contadorItemPesado - 1;
     // The truck goes back to the weight the ticket started from, as stored.
     r.pesoFinal = TablaTicketRomana::Kilos(fila->gramosIniciales);
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoCliente SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ? "
-                                     "WHERE \"Código\" = ?"),
-                  {r.pesoFinal, TextoMomento(momento), r.contador, e.pedido}, kSinPedido);
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoClienteDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
-                  {r.contador, línea}, kSinLínea);
+    UnaFila(TablaPedidoCliente::AnotoPesoCamión(db, kEsquemaPrincipal, e.pedido, r.pesoFinal, momento, r.contador), kSinPedido);
+    UnaFila(TablaPedidoClienteDetalle::FijoPosición(db, kEsquemaPrincipal, línea, r.contador), kSinLínea);
     if (!TablaTicketRomana::Borro(db, kEsquemaPrincipal, ticket)) throw ErrorBD(kSinTicket);
     t.Confirmar();
     r.hecha = true;
@@ -296,20 +294,11 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
                                          : (!Sí(fila, "TieneGranel") || Sí(fila, "PesadoGranel"));
         r.pedidoFuePesado = completo;
         r.pesadoParcial = !completo;
-        QString sql = QStringLiteral("UPDATE modulo.PedidoCliente SET \"NúmeroControlPesado\" = ?, %1 = 1")
-                          .arg(d.esGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos"));
-        QVariantList valores = {r.controlPesado};
-        if (completo) sql += QStringLiteral(", Pesado = 1");
         if (d.guía && d.guíaLeída && fila.value(QStringLiteral("GuiaTraslado")).toString() != *d.guíaLeída)
             throw PesajeCambiado(MensajePesaje::DocumentoCambiado(DocumentoPedido(fila), false,
                                                                   QStringLiteral("cambió su guía de traslado")));
-        if (d.guía) {
-            sql += QStringLiteral(", GuiaTraslado = ?");
-            valores << *d.guía;
-        }
-        sql += QStringLiteral(" WHERE \"Código\" = ?");
-        valores << e.pedido;
-        ActualizoFila(db, sql, valores, kSinPedido);
+        UnaFila(TablaPedidoCliente::MarcoPesado(db, kEsquemaMódulo, e.pedido, r.controlPesado, d.esGranel, completo, d.guía),
+                kSinPedido);
     }
 
     if (sacos) {
@@ -338,11 +327,10 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
             r.tickets << ticket;
             r.contador = base + i;
             if (pedido) {
-                ActualizoFila(db, QStringLiteral("UPDATE modulo.PedidoCliente SET NoImprimir = ?, Diferencia = ?, PesoFinal = ?, "
-                                                 "HoraFinal = ?, ContadorItemPesado = ? WHERE \"Código\" = ?"),
-                              {d.noImprimir ? 1 : 0, d.diferencia, f.salida, momento, r.contador, e.pedido}, kSinPedido);
-                ActualizoFila(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
-                              {r.contador, f.línea}, kSinLínea);
+                UnaFila(TablaPedidoCliente::AnotoPesoCamión(db, kEsquemaMódulo, e.pedido, f.salida, d.momento, r.contador,
+                                                            TablaPedidoCliente::Diferencia{d.noImprimir, d.diferencia}),
+                        kSinPedido);
+                UnaFila(TablaPedidoClienteDetalle::FijoPosición(db, kEsquemaMódulo, f.línea, r.contador), kSinLínea);
             } else {
                 ActualizoFila(db, QStringLiteral("UPDATE modulo.RecepcionesDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
                               {r.contador, f.línea}, kSinItem);

@@ -279,7 +279,7 @@ private slots:
         QFETCH(QString, cambió);
         const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
         const int p = AgregarPedido({.número = 482, .autorizado = función == 2, .chofer = chofer, .vehiculo = vehículo,
-                                     .pesoInicial = función == 2 ? 16900 : 0, .guía = QStringLiteral("G-1")});
+                                     .pesoInicial = función == 2 ? 16900.0 : 0.0, .guía = QStringLiteral("G-1")});
         const PreparaciónAutorización a = PreparoAutorización(función == 1 ? 2 : 7, p);
         QCOMPARE(a.error, QString());
         auto w = Abierta(a.datos);
