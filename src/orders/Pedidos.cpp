@@ -211,27 +211,19 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicaciónRe
         // meanwhile; else the next free number of the series after its counter.
         const qint64 número = Numeracion::TomoNúmeroLibre(db, SeriePedidos(datos.Local, true), datos.Local ? 0 : datos.NúmeroMostrado);
 
-        QString campos = QStringLiteral(
-            "Cliente, Fecha, ElaboradoEl, Número, Local, Usuario, TotalBs, TotalDollar, TicketRomana, Venta, "
-            "Facturado, NoImprimir, Diferencia, TieneGranel, TieneSacos, Vendedor, CantidadItems");
-        QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?");
-        QVariantList valores{datos.Cliente,
-                             TextoDía(datos.Fecha),
-                             TextoMomento(Ahora()),
-                             número,
-                             datos.Local ? 1 : 0,
-                             Sesión.UsuarioActual,
-                             banderas.TieneGranel ? 1 : 0,
-                             banderas.TieneSacos ? 1 : 0,
-                             elVendedor,
-                             static_cast<int>(líneas.size())};
-        if (!datos.Observación.isEmpty()) {
-            campos += QStringLiteral(", Observación");
-            marcas += QStringLiteral(", ?");
-            valores << datos.Observación;
-        }
-        const qint64 código = Insertar(
-            db, QStringLiteral("Insert into modulo.PedidoCliente (%1) values (%2)").arg(campos, marcas), valores);
+        TablaPedidoCliente::Nuevo n;
+        n.número = número;
+        n.local = datos.Local;
+        n.cliente = datos.Cliente;
+        n.fecha = datos.Fecha;
+        n.elaborado = Ahora();
+        n.usuario = Sesión.UsuarioActual;
+        n.vendedor = elVendedor;
+        n.cantidadItems = líneas.size();
+        n.tieneGranel = banderas.TieneGranel;
+        n.tieneSacos = banderas.TieneSacos;
+        n.observación = datos.Observación;
+        const qint64 código = TablaPedidoCliente::Inserto(db, kEsquemaMódulo, n);
 
         EscriboLíneas(db, kEsquemaMódulo, código, líneas);
 

@@ -146,6 +146,21 @@ Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, cons
     return *actual;
 }
 
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
+    QString campos = QStringLiteral(
+        "Cliente, Fecha, ElaboradoEl, Número, Local, Usuario, TotalBs, TotalDollar, TicketRomana, Venta, "
+        "Facturado, NoImprimir, Diferencia, TieneGranel, TieneSacos, Vendedor, CantidadItems");
+    QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?");
+    QVariantList valores{n.cliente, TextoDía(n.fecha), TextoMomento(n.elaborado), n.número, n.local ? 1 : 0, n.usuario,
+                         n.tieneGranel ? 1 : 0, n.tieneSacos ? 1 : 0, n.vendedor, n.cantidadItems};
+    if (!n.observación.isEmpty()) {
+        campos += QStringLiteral(", Observación");
+        marcas += QStringLiteral(", ?");
+        valores << n.observación;
+    }
+    return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(esquema), campos, marcas), valores);
+}
+
 void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const Autorización& a) {
     Compruebo(db, esquema, leída, ColumnasAutorización());
     const QString momento = TextoMomento(a.momento);

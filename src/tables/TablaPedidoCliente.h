@@ -78,6 +78,23 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasEdición();
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída,
                const QVector<Comparacion::Columna<Fila>>& columnas);
 
+// A new order: its head, with no weighing, invoice or totals yet. Returns
+// its Código.
+struct Nuevo {
+    qint64 número = 0;
+    bool local = false;
+    qint64 cliente = 0;
+    QDate fecha;
+    QDateTime elaborado;     // ElaboradoEl
+    qint64 usuario = 0;
+    qint64 vendedor = 0;
+    qint64 cantidadItems = 0;
+    bool tieneGranel = false;
+    bool tieneSacos = false;
+    QString observación;     // stored when not empty
+};
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
+
 // A load authorization: the order becomes authorized with its driver,
 // vehicle, initial weight (also its running truck weight), load date and
 // guide. Compare-and-set on ColumnasAutorización against `leída`.
