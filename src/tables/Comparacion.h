@@ -8,8 +8,15 @@
 // record and what changed ("El pedido 00000482 fue modificado desde otra
 // estación: cambiaron su chofer y su vehículo. ...").
 //
-// A table file describes its row once, as a list of columns with their
-// Spanish labels (Columna, De), and each write names the columns it compares.
+// A table file describes its row once, as lists of columns with their
+// Spanish labels, one list per write (TablaPedidoCliente::ColumnasAutorización):
+//     De(QStringLiteral("su chofer"), &Fila::chofer),
+//     De(QStringLiteral("su fecha"), &Fila::fecha, TextoFecha)   // shows the stored value
+// and its write re-reads the row and calls Compruebo(registro, columnas,
+// leída, actual) before its UPDATE, or RefusoEliminado when the row is gone.
+// The window catches RegistroModificado, keeps what the clerk typed, shows
+// the message (followed by kOfrezco) and takes the row as stored now as its
+// copy, so that Aceptar again writes over it knowingly.
 #include "platform/BaseDatos.h"
 
 #include <QStringList>
