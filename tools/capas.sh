@@ -155,29 +155,28 @@ for sonda in tests/capas/frmSondaSQL.cpp tests/capas/SondaSQL.cpp; do
     fi
 done
 
-# The probe: with the widget header it must stop on that header.
-salida="$(cmake --build "$build" --target sonda_regla_con_ventana 2>&1 || true)"
-if ! grep -q 'QWidget: No such file or directory' <<<"$salida"; then
-    echo "Una regla que incluye <QWidget> no se detuvo en esa cabecera:"
-    echo "$salida" | tail -20
-    fallas=1
-fi
-if ! salida="$(cmake --build "$build" --target sonda_regla_sin_ventana 2>&1)"; then
-    echo "La misma regla sin <QWidget> no compila:"
-    echo "$salida" | tail -20
-    fallas=1
-fi
-
-# The link probe: a static rule calling a window helper must not link.
-salida="$(cmake --build "$build" --target sonda_llamada_con_ventana_enlace 2>&1 || true)"
-if ! grep -qE 'undefined (reference|symbol).*Lugar' <<<"$salida"; then
-    echo "Una regla estática que llama a una función de ventanas enlazó, o falló por otra causa:"
-    echo "$salida" | tail -20
-    fallas=1
-fi
-if ! salida="$(cmake --build "$build" --target sonda_llamada_sin_ventana_enlace 2>&1)"; then
-    echo "La misma regla sin la llamada no enlaza:"
-    echo "$salida" | tail -20
-    fallas=1
-fi
+# A probe pair: the target `con` must fail with a message matching `patron`
+# (it stopped where it had to), and the target `sin`, the same without the
+# fault, must build.
+sondas() {
+    local con="$1" patron="$2" sin="$3" falla="$4" otra="$5" salida
+    salida="$(cmake --build "$build" --target "$con" 2>&1 || true)"
+    if ! grep -qE "$patron" <<<"$salida"; then
+        echo "$falla"
+        echo "$salida" | tail -20
+        fallas=1
+    fi
+    if ! salida="$(cmake --build "$build" --target "$sin" 2>&1)"; then
+        echo "$otra"
+        echo "$salida" | tail -20
+        fallas=1
+    fi
+}
+# With the widget header a rule stops on that header.
+sondas sonda_regla_con_ventana 'QWidget: No such file or directory' sonda_regla_sin_ventana \
+    "Una regla que incluye <QWidget> no se detuvo en esa cabecera:" "La misma regla sin <QWidget> no compila:"
+# A static rule calling a window helper does not link.
+sondas sonda_llamada_con_ventana_enlace 'undefined (reference|symbol).*Lugar' sonda_llamada_sin_ventana_enlace \
+    "Una regla estática que llama a una función de ventanas enlazó, o falló por otra causa:" \
+    "La misma regla sin la llamada no enlaza:"
 exit "$fallas"

@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaTicketRomana.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
@@ -52,7 +53,7 @@ std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, Tab
 
         const bool reactivo = anulado && Sesión.PuedeReactivarPedidos;
         const int nuevo = reactivo ? 0 : 1;
-        Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Anulado = ? WHERE Pedido = ?"), {nuevo, código});
+        TablaTicketRomana::MarcoAnuladosDePedido(db, kEsquemaPrincipal, código, nuevo != 0);
         TablaPedidoCliente::MarcoAnulado(db, kEsquemaPrincipal, código, nuevo != 0);
         t.Confirmar();
         if (!reactivo) return Estado::Anulado;

@@ -168,6 +168,24 @@ void MuestroFalla(const ErrorBD& e, UbicaciónRechazo* dónde) {
     MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
 }
 
+// The order and its lines as stored now; not `leído` when it is gone.
+PedidoLeído LeoPedidoLeído(qint64 pedido) {
+    PedidoLeído r;
+    QSqlDatabase db = Conexión(BD::Módulo);
+    const auto fila = TablaPedidoCliente::Leo(db, kEsquemaPrincipal, pedido);
+    if (!fila) return r;
+    r.leído = true;
+    r.Pedido = *fila;
+    for (const TablaPedidoClienteDetalle::Línea& l : TablaPedidoClienteDetalle::LeoLíneas(db, kEsquemaPrincipal, pedido)) {
+        FilaPedido f;
+        f.Producto = static_cast<std::int32_t>(l.producto);
+        f.Sacos = static_cast<std::int32_t>(l.sacos);
+        f.Gramos = l.gramos;
+        r.Líneas.push_back(f);
+    }
+    return r;
+}
+
 }  // namespace
 
 Numeracion::Serie SeriePedidos(bool local, bool conjunta) {
@@ -193,27 +211,19 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicaciónRe
         // meanwhile; else the next free number of the series after its counter.
         const qint64 número = Numeracion::TomoNúmeroLibre(db, SeriePedidos(datos.Local, true), datos.Local ? 0 : datos.NúmeroMostrado);
 
-        QString campos = QStringLiteral(
-            "Cliente, Fecha, ElaboradoEl, Número, Local, Usuario, TotalBs, TotalDollar, TicketRomana, Venta, "
-            "Facturado, NoImprimir, Diferencia, TieneGranel, TieneSacos, Vendedor, CantidadItems");
-        QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?");
-        QVariantList valores{datos.Cliente,
-                             TextoDía(datos.Fecha),
-                             TextoMomento(Ahora()),
-                             número,
-                             datos.Local ? 1 : 0,
-                             Sesión.UsuarioActual,
-                             banderas.TieneGranel ? 1 : 0,
-                             banderas.TieneSacos ? 1 : 0,
-                             elVendedor,
-                             static_cast<int>(líneas.size())};
-        if (!datos.Observación.isEmpty()) {
-            campos += QStringLiteral(", Observación");
-            marcas += QStringLiteral(", ?");
-            valores << datos.Observación;
-        }
-        const qint64 código = Insertar(
-            db, QStringLiteral("Insert into modulo.PedidoCliente (%1) values (%2)").arg(campos, marcas), valores);
+        TablaPedidoCliente::Nuevo n;
+        n.número = número;
+        n.local = datos.Local;
+        n.cliente = datos.Cliente;
+        n.fecha = datos.Fecha;
+        n.elaborado = Ahora();
+        n.usuario = Sesión.UsuarioActual;
+        n.vendedor = elVendedor;
+        n.cantidadItems = líneas.size();
+        n.tieneGranel = banderas.TieneGranel;
+        n.tieneSacos = banderas.TieneSacos;
+        n.observación = datos.Observación;
+        const qint64 código = TablaPedidoCliente::Inserto(db, kEsquemaMódulo, n);
 
         EscriboLíneas(db, kEsquemaMódulo, código, líneas);
 
@@ -232,7 +242,7 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
            QStringLiteral(" ya estaba tomado: el pedido se guardó con el número ") + QString::number(creado.Número) + QLatin1Char('.');
 }
 
-bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde) {
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde, PedidoLeído* actual) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
         const QVector<FilaPedido> líneas = Líneas(datos.Filas);
@@ -272,6 +282,12 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         EscriboLíneas(db, kEsquemaMódulo, pedido, líneas);
         t.Confirmar();
         return true;
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Rolled back: the order as stored now becomes the window's copy.
+        PedidoLeído ahora = LeoPedidoLeído(pedido);
+        if (actual) *actual = ahora;
+        MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción() + (ahora.leído ? QChar(13) + Comparacion::kOfrezco : QString()));
+        return false;
     } catch (const ErrorBD& e) {
         MuestroFalla(e, dónde);
         return false;

@@ -786,7 +786,16 @@ bool frmPedidos::CreoPedido() {
 
 bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) {
     UbicaciónRechazo dónde;
-    if (::GuardoPedidoEditado(Pedido, Contenido(), &dónde)) return true;
+    PedidoLeído actual;
+    if (::GuardoPedidoEditado(Pedido, Contenido(), &dónde, &actual)) return true;
+    // Another station changed the order: the window keeps what the clerk
+    // typed (an observation left as it was shows the one stored now) and
+    // holds the order as it is now.
+    if (actual.leído) {
+        if (Leído.leído && Observacion->toPlainText() == Leído.Pedido.observación)
+            Observacion->setPlainText(actual.Pedido.observación);
+        Leído = actual;
+    }
     SeñaloCelda(dónde.fila, dónde.celda);
     return false;
 }

@@ -8,8 +8,15 @@
 // record and what changed ("El pedido 00000482 fue modificado desde otra
 // estación: cambiaron su chofer y su vehículo. ...").
 //
-// A table file describes its row once, as a list of columns with their
-// Spanish labels (Columna, De), and each write names the columns it compares.
+// A table file describes its row once, as lists of columns with their
+// Spanish labels, one list per write (TablaPedidoCliente::ColumnasAutorización):
+//     De(QStringLiteral("su chofer"), &Fila::chofer),
+//     De(QStringLiteral("su fecha"), &Fila::fecha, TextoFecha)   // shows the stored value
+// and its write re-reads the row and calls Compruebo(registro, columnas,
+// leída, actual) before its UPDATE, or RefusoEliminado when the row is gone.
+// The window catches RegistroModificado, keeps what the clerk typed, shows
+// the message (followed by kOfrezco) and takes the row as stored now as its
+// copy, so that Aceptar again writes over it knowingly.
 #include "platform/BaseDatos.h"
 
 #include <QStringList>
@@ -80,6 +87,12 @@ void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas,
     const QStringList cambios = Diferencias(columnas, leída, actual);
     if (!cambios.isEmpty()) throw RegistroModificado(registro, cambios);
 }
+
+// What a window adds to the refusal once it keeps what the clerk typed and
+// holds the record as it is now: saving again writes over it, knowingly.
+inline const QString kOfrezco = QStringLiteral(
+    "Sus datos siguen en la ventana: pulse Aceptar de nuevo para guardarlos sobre lo que está guardado ahora, "
+    "o Salir para dejarlo como está.");
 
 // The refusal of a write whose record another station deleted.
 [[noreturn]] void RefusoEliminado(const Registro& registro);

@@ -30,6 +30,20 @@ QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;
 
+// Runs "UPDATE ... SET ..." (sql, valores) on the order `código`, with
+// `campo` (a program constant) set to `texto` when there is one (an empty
+// text stores NULL).
+void Actualizo(QSqlDatabase db, QString sql, QVariantList valores, const QString& campo, const std::optional<QString>& texto,
+               qint64 código) {
+    if (texto) {
+        sql += QStringLiteral(", %1 = ?").arg(IdentificadorSQL(campo));
+        valores << (texto->isEmpty() ? QVariant() : QVariant(*texto));
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << código;
+    Ejecutar(db, sql, valores);
+}
+
 // The columns every compare names: the order's identity and state.
 QVector<Col> Cabecera() {
     return {De(QStringLiteral("su número"), &Fila::número), De(QStringLiteral("su serie"), &Fila::local),
@@ -132,6 +146,21 @@ Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, cons
     return *actual;
 }
 
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
+    QString campos = QStringLiteral(
+        "Cliente, Fecha, ElaboradoEl, Número, Local, Usuario, TotalBs, TotalDollar, TicketRomana, Venta, "
+        "Facturado, NoImprimir, Diferencia, TieneGranel, TieneSacos, Vendedor, CantidadItems");
+    QString marcas = QStringLiteral("?, ?, ?, ?, ?, ?, 0, 0, 0, 0, 0, 0, 0, ?, ?, ?, ?");
+    QVariantList valores{n.cliente, TextoDía(n.fecha), TextoMomento(n.elaborado), n.número, n.local ? 1 : 0, n.usuario,
+                         n.tieneGranel ? 1 : 0, n.tieneSacos ? 1 : 0, n.vendedor, n.cantidadItems};
+    if (!n.observación.isEmpty()) {
+        campos += QStringLiteral(", Observación");
+        marcas += QStringLiteral(", ?");
+        valores << n.observación;
+    }
+    return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(esquema), campos, marcas), valores);
+}
+
 void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const Autorización& a) {
     Compruebo(db, esquema, leída, ColumnasAutorización());
     const QString momento = TextoMomento(a.momento);
@@ -142,13 +171,7 @@ void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const
                       .arg(Tabla(esquema));
     QVariantList valores = {a.chofer, a.vehículo, a.usuario, TextoDía(a.momento.date()), momento, Día(a.fechaCarga),
                             Kilos(a.gramosIniciales), Kilos(a.gramosIniciales), momento, momento};
-    if (a.guía) {
-        sql += QStringLiteral(", GuiaTraslado = ?");
-        valores << (a.guía->isEmpty() ? QVariant() : QVariant(*a.guía));
-    }
-    sql += QStringLiteral(" WHERE Código = ?");
-    valores << leída.código;
-    Ejecutar(db, sql, valores);
+    Actualizo(db, sql, valores, QStringLiteral("GuiaTraslado"), a.guía, leída.código);
 }
 
 void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída, const Edición& e) {
@@ -158,13 +181,7 @@ void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
         "ModificadoEl = ?, UsuarioModificado = ?").arg(Tabla(esquema));
     QVariantList valores = {actual.cliente, e.cliente, Día(actual.fecha), Día(e.fecha), e.tieneGranel ? 1 : 0,
                             e.tieneSacos ? 1 : 0, TextoMomento(e.momento), e.usuario};
-    if (e.observación) {
-        sql += QStringLiteral(", Observación = ?");
-        valores << (e.observación->isEmpty() ? QVariant() : QVariant(*e.observación));
-    }
-    sql += QStringLiteral(" WHERE Código = ?");
-    valores << leída.código;
-    Ejecutar(db, sql, valores);
+    Actualizo(db, sql, valores, QStringLiteral("Observación"), e.observación, leída.código);
 }
 
 std::optional<QSqlRecord> LeoPedido(QSqlDatabase db, const QString& esquema, qint64 código) {
@@ -187,6 +204,34 @@ std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 
     m.noImprimir = Sí(f->value(6));
     m.diferencia = f->value(7).toDouble();
     return m;
+}
+
+int AnotoPesoCamión(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
+                    qint64 contador, const std::optional<Diferencia>& diferencia) {
+    QString sql = QStringLiteral("UPDATE %1 SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ?").arg(Tabla(esquema));
+    QVariantList valores = {kilos, TextoMomento(momento), contador};
+    if (diferencia) {
+        sql += QStringLiteral(", NoImprimir = ?, Diferencia = ?");
+        valores << (diferencia->noImprimir ? 1 : 0) << diferencia->kilos;
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << pedido;
+    return Ejecutar(db, sql, valores);
+}
+
+int MarcoPesado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 control, bool granel, bool completo,
+                const std::optional<QString>& guía) {
+    QString sql = QStringLiteral("UPDATE %1 SET NúmeroControlPesado = ?, %2 = 1")
+                      .arg(Tabla(esquema), granel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos"));
+    QVariantList valores = {control};
+    if (completo) sql += QStringLiteral(", Pesado = 1");
+    if (guía) {
+        sql += QStringLiteral(", GuiaTraslado = ?");
+        valores << *guía;
+    }
+    sql += QStringLiteral(" WHERE Código = ?");
+    valores << pedido;
+    return Ejecutar(db, sql, valores);
 }
 
 void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {

@@ -1,9 +1,10 @@
 #pragma once
-// The statements on the orders' table (`PedidoCliente`, module file) that
-// several rules share. Each runs on the caller's connection, inside the
-// caller's transaction when it has one; `esquema` names the module file on
-// that connection: "main" on the module file's own connection,
-// kEsquemaMódulo on the joint one.
+// The orders' table (`PedidoCliente`, module file): its typed row, its
+// status, its compare-and-set writes and the statements that several rules
+// share. Each runs on the caller's connection, inside the caller's
+// transaction when it has one; `esquema` names the module file on that
+// connection: "main" on the module file's own connection, kEsquemaMódulo on
+// the joint one.
 #include "tables/Comparacion.h"
 
 #include <QDate>
@@ -77,6 +78,23 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasEdición();
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída,
                const QVector<Comparacion::Columna<Fila>>& columnas);
 
+// A new order: its head, with no weighing, invoice or totals yet. Returns
+// its Código.
+struct Nuevo {
+    qint64 número = 0;
+    bool local = false;
+    qint64 cliente = 0;
+    QDate fecha;
+    QDateTime elaborado;     // ElaboradoEl
+    qint64 usuario = 0;
+    qint64 vendedor = 0;
+    qint64 cantidadItems = 0;
+    bool tieneGranel = false;
+    bool tieneSacos = false;
+    QString observación;     // stored when not empty
+};
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
+
 // A load authorization: the order becomes authorized with its driver,
 // vehicle, initial weight (also its running truck weight), load date and
 // guide. Compare-and-set on ColumnasAutorización against `leída`.
@@ -104,6 +122,22 @@ struct Edición {
     QDateTime momento;
 };
 void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída, const Edición& e);
+// The weighing of the order. Each returns the number of rows changed (0:
+// no such order).
+// The truck's running weight (PesoFinal, kilograms as the scale gave them),
+// its time and the count of lines weighed; with `diferencia` also the
+// weight difference and whether it holds the printing.
+struct Diferencia {
+    bool noImprimir = false;
+    double kilos = 0;
+};
+int AnotoPesoCamión(QSqlDatabase db, const QString& esquema, qint64 pedido, double kilos, const QDateTime& momento,
+                    qint64 contador, const std::optional<Diferencia>& diferencia = std::nullopt);
+// A part confirmed as weighed (bulk or sacks), the whole order when
+// `completo`, with its weighing control number and, when given, its guide.
+int MarcoPesado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 control, bool granel, bool completo,
+                const std::optional<QString>& guía);
+
 // Sets the order's line count (CantidadItems) to its lines as stored.
 void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 

@@ -47,6 +47,10 @@ void AgregoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const
         Ejecutar(db, sql, {pedido, l.producto, l.sacos, static_cast<double>(l.gramos) / 1000.0});
 }
 
+int FijoPosición(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 posición) {
+    return Ejecutar(db, QStringLiteral("UPDATE %1 SET Posición = ? WHERE Código = ?").arg(Tabla(esquema)), {posición, línea});
+}
+
 void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido});
 }

@@ -32,6 +32,9 @@ struct LíneaNueva {
 };
 // Writes the lines of the order after those it has.
 void AgregoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<LíneaNueva>& líneas);
+// The line's place among the order's lines weighed (Posición); the number
+// of rows changed (0: no such line).
+int FijoPosición(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 posición);
 // Deletes every line of the order.
 void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 

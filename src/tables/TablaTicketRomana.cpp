@@ -2,8 +2,77 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
+#include "platform/Numeros.h"
+#include "platform/Reloj.h"
+
+#include <QSqlRecord>
 
 namespace TablaTicketRomana {
+
+namespace {
+
+QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".TicketRomana"); }
+
+QVariant Momento(const QDateTime& m) { return TextoMomento(m); }
+
+}  // namespace
+
+qint64 Gramos(double kilos) {
+    qint64 g = 0;
+    return AUnidades(kilos, 3, &g, Mitad::APar) ? g : 0;
+}
+
+double Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
+
+Numeracion::Serie Serie(const QString& esquema, bool local) {
+    const QString e = esquema + QLatin1Char('.');
+    return {e + QStringLiteral("ConfiguraciónMódulo"), local ? QStringLiteral("NúmeroTicketRomanaLocal") : QStringLiteral("NúmeroTicketRomana"),
+            e + QStringLiteral("TicketRomana"), QStringLiteral("Número"), local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
+}
+
+std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
+    const auto r = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código});
+    if (!r) return std::nullopt;
+    auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
+    Ticket t;
+    t.código = v("Código").toLongLong();
+    t.número = v("Número").toLongLong();
+    t.fecha = DíaDeTexto(v("Fecha").toString());
+    t.cliente = v("Cliente").toLongLong();
+    t.proveedor = v("Proveedor").toLongLong();
+    t.chofer = v("Chofer").toLongLong();
+    t.vehículo = v("Vehiculo").toLongLong();
+    t.producto = v("Producto").toLongLong();
+    t.operador = v("Operador").toLongLong();
+    t.gramosIniciales = Gramos(v("PesoInicial").toDouble());
+    t.gramosFinales = Gramos(v("PesoFinal").toDouble());
+    t.entrada = QDateTime::fromString(v("HoraEntrada").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    t.salida = QDateTime::fromString(v("HoraSalida").toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    t.usuario = v("Usuario").toLongLong();
+    t.pedido = v("Pedido").toLongLong();
+    t.pedidoDetalle = v("PedidoDetalle").toLongLong();
+    t.recepción = v("Recepción").toLongLong();
+    t.recepciónDetalle = v("RecepciónDetalle").toLongLong();
+    t.local = v("Local").toLongLong() != 0;
+    t.anulado = v("Anulado").toLongLong() != 0;
+    return t;
+}
+
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Ticket& t) {
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO %1 (Número, Fecha, Cliente, Proveedor, Chofer, Vehiculo, Producto, Operador, "
+                                   "PesoInicial, PesoFinal, HoraEntrada, HoraSalida, Usuario, Pedido, PedidoDetalle, Recepción, "
+                                   "RecepciónDetalle, Local, Anulado) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(Tabla(esquema)),
+                    {t.número, t.fecha.isValid() ? QVariant(TextoDía(t.fecha)) : QVariant(), t.cliente, t.proveedor, t.chofer,
+                     t.vehículo, t.producto, t.operador, Kilos(t.gramosIniciales), Kilos(t.gramosFinales), Momento(t.entrada),
+                     Momento(t.salida), t.usuario, t.pedido, t.pedidoDetalle, t.recepción, t.recepciónDetalle, t.local ? 1 : 0,
+                     t.anulado ? 1 : 0});
+}
+
+bool Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
+    return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código}) == 1;
+}
 
 qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     const QString e = IdentificadorSQL(esquema);
@@ -13,6 +82,16 @@ qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
                      .arg(e),
                  {pedido, pedido}, 0)
         .toLongLong();
+}
+
+bool LíneaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 línea) {
+    return Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1 WHERE PedidoDetalle = ? AND Pedido = ?)").arg(Tabla(esquema)),
+                 {línea, pedido}, 0)
+               .toLongLong() != 0;
+}
+
+void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = ? WHERE Pedido = ?").arg(Tabla(esquema)), {anulado ? 1 : 0, pedido});
 }
 
 }  // namespace TablaTicketRomana

@@ -1,13 +1,62 @@
 #pragma once
-// The scale tickets' table (`TicketRomana`, module file): the statements
-// that several rules share. Each runs on the caller's connection, inside the
-// caller's transaction; `esquema` names the module file on that connection.
+// The scale tickets' table (`TicketRomana`, module file): its typed row and
+// the statements that several rules share. Each runs on the caller's
+// connection, inside the caller's transaction; `esquema` names the module
+// file on that connection ("main" on its own connection, kEsquemaMódulo on
+// the joint one).
+#include "tables/Numeracion.h"
+
+#include <QDate>
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace TablaTicketRomana {
 
+// A ticket: codes as numbers, the truck's weights in grams.
+struct Ticket {
+    qint64 código = 0;
+    qint64 número = 0;
+    QDate fecha;
+    qint64 cliente = 0;
+    qint64 proveedor = 0;
+    qint64 chofer = 0;
+    qint64 vehículo = 0;
+    qint64 producto = 0;
+    qint64 operador = 0;
+    qint64 gramosIniciales = 0;  // PesoInicial: the truck before
+    qint64 gramosFinales = 0;    // PesoFinal: the truck after
+    QDateTime entrada;           // HoraEntrada
+    QDateTime salida;            // HoraSalida
+    qint64 usuario = 0;
+    qint64 pedido = 0;
+    qint64 pedidoDetalle = 0;
+    qint64 recepción = 0;
+    qint64 recepciónDetalle = 0;
+    bool local = false;
+    bool anulado = false;
+};
+
+// Kilograms as a scale reading holds them, in whole grams (halves to even).
+qint64 Gramos(double kilos);
+double Kilos(qint64 gramos);
+
+// The ticket numbers of the general or the local series.
+Numeracion::Serie Serie(const QString& esquema, bool local);
+
+// The ticket; nothing when there is no such ticket.
+std::optional<Ticket> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
+// Writes a new ticket (its código is ignored); returns its Código.
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Ticket& t);
+// Deletes the ticket; false when there was no such ticket.
+bool Borro(QSqlDatabase db, const QString& esquema, qint64 código);
+
 // The tickets of the order: written against it or against one of its lines.
 qint64 CuentoDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
+// Whether the order's line has a ticket.
+bool LíneaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 línea);
+// Every ticket written against the order annulled, or reactivated.
+void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
 
 }  // namespace TablaTicketRomana

@@ -78,7 +78,7 @@ QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedi
         std::optional<TablaPedidoCliente::Fila> ahora = LeoPedidoAutorización(d.pedido);
         QString mensaje = e.Descripción();
         if (ahora && (d.edición || !ahora->autorizado))
-            mensaje += QChar(13) + MensajeAutorizacion::Ofrezco;
+            mensaje += QChar(13) + Comparacion::kOfrezco;
         if (actual) *actual = std::move(ahora);
         return mensaje;
     }

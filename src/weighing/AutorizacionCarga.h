@@ -19,11 +19,6 @@ inline const QString YaPesado = QStringLiteral("Este pedido ya ha sido pesado. N
 inline const QString NoAutorizable = QStringLiteral("Este pedido no podrá autorizarse la carga.");
 inline const QString NoExiste =
     QStringLiteral("No se puede editar este pedido. Por favor chequee si está facturado o ha sido anulado.");
-// After a refusal that names what another station changed: the window keeps
-// what was typed and now holds the order as stored.
-inline const QString Ofrezco = QStringLiteral(
-    "Sus datos siguen en la ventana: pulse Aceptar de nuevo para guardarlos sobre los que están guardados ahora, "
-    "o Salir para dejar el pedido como está.");
 QString Pregunta(const QString& pedido);
 QString Éxito(const QString& pedido);
 }  // namespace MensajeAutorizacion

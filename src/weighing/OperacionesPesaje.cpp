@@ -5,6 +5,8 @@
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
+#include "tables/TablaTicketRomana.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -34,8 +36,11 @@ void FijoContador(QSqlDatabase db, const QString& esquema, const QString& campo,
 }
 
 // An update that must reach exactly its one row.
+void UnaFila(int filas, const QString& falta) {
+    if (filas != 1) throw ErrorBD(falta);
+}
 void ActualizoFila(QSqlDatabase db, const QString& sql, const QVariantList& valores, const QString& falta) {
-    if (Ejecutar(db, sql, valores) != 1) throw ErrorBD(falta);
+    UnaFila(Ejecutar(db, sql, valores), falta);
 }
 
 const QString kSinPedido = QStringLiteral("No se encontró el pedido.");
@@ -120,6 +125,21 @@ QSqlRecord PedidoPesable(QSqlDatabase db, const QString& esquema, const EstadoPe
     return *fila;
 }
 
+// A new ticket of the window's weighing at `momento`: the window's driver,
+// vehicle, operator and series, entering at the truck's previous weighing.
+TablaTicketRomana::Ticket Ticket(const EstadoPesaje& e, const QDateTime& momento) {
+    TablaTicketRomana::Ticket t;
+    t.fecha = momento.date();
+    t.chofer = e.chofer;
+    t.vehículo = e.vehiculo;
+    t.operador = e.operador;
+    t.entrada = e.horaFinal;
+    t.salida = momento;
+    t.usuario = Sesión.UsuarioActual;
+    t.local = e.esLocal;
+    return t;
+}
+
 // The bulk lines of the order confirmed as weighed (or the whole order).
 bool GranelConfirmado(const QSqlRecord& pedido) { return Sí(pedido, "PesadoGranel") || Sí(pedido, "Pesado"); }
 
@@ -136,9 +156,7 @@ void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea, qint64 produc
                                                               false,
                                                               QStringLiteral("cambió el producto de una línea")));
     }
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE PedidoDetalle = ? AND Pedido = ?"), {línea, pedido}, 0)
-            .toLongLong() > 0)
-        throw PesajeCambiado(MensajePesaje::ItemYaPesado);
+    if (TablaTicketRomana::LíneaConTicket(db, kEsquemaPrincipal, pedido, línea)) throw PesajeCambiado(MensajePesaje::ItemYaPesado);
 }
 
 // The reception of a sacks exit: still there, not annulled, of sacks, weighed
@@ -171,20 +189,19 @@ TicketGranel PesoLíneaGranel(const EstadoPesaje& e, const LíneaGranel& l, cons
                                                               QStringLiteral("cambió el peso del vehículo")));
     TicketGranel r;
     // The next free ticket number of the order's series (the counter follows it).
-    r.número = Numeracion::TomoNúmeroLibre(
-        db, {QStringLiteral("ConfiguraciónMódulo"), e.esLocal ? QStringLiteral("NúmeroTicketRomanaLocal") : QStringLiteral("NúmeroTicketRomana"),
-             QStringLiteral("TicketRomana"), QStringLiteral("Número"), e.esLocal ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")});
-    r.código = Insertar(db, QStringLiteral(
-        "INSERT INTO TicketRomana (\"Número\", Fecha, Cliente, Chofer, Vehiculo, Producto, Operador, PesoInicial, PesoFinal, "
-        "HoraEntrada, HoraSalida, Usuario, Pedido, PedidoDetalle, Local) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {r.número, TextoDía(momento.date()), e.cliente, e.chofer, e.vehiculo, l.producto, e.operador, l.pesoAnterior, l.peso,
-         TextoMomento(e.horaFinal), TextoMomento(momento), Sesión.UsuarioActual, e.pedido, l.línea, e.esLocal ? 1 : 0});
+    r.número = Numeracion::TomoNúmeroLibre(db, TablaTicketRomana::Serie(kEsquemaPrincipal, e.esLocal));
+    TablaTicketRomana::Ticket ticket = Ticket(e, momento);
+    ticket.número = r.número;
+    ticket.cliente = e.cliente;
+    ticket.producto = l.producto;
+    ticket.gramosIniciales = TablaTicketRomana::Gramos(l.pesoAnterior);
+    ticket.gramosFinales = TablaTicketRomana::Gramos(l.peso);
+    ticket.pedido = e.pedido;
+    ticket.pedidoDetalle = l.línea;
+    r.código = TablaTicketRomana::Inserto(db, kEsquemaPrincipal, ticket);
     r.contador = e.contadorItemPesado + 1;
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoCliente SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ? "
-                                     "WHERE \"Código\" = ?"),
-                  {l.peso, TextoMomento(momento), r.contador, e.pedido}, kSinPedido);
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoClienteDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
-                  {r.contador, l.línea}, kSinLínea);
+    UnaFila(TablaPedidoCliente::AnotoPesoCamión(db, kEsquemaPrincipal, e.pedido, l.peso, momento, r.contador), kSinPedido);
+    UnaFila(TablaPedidoClienteDetalle::FijoPosición(db, kEsquemaPrincipal, l.línea, r.contador), kSinLínea);
     t.Confirmar();
     return r;
 }
@@ -202,11 +219,8 @@ Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, c
     if (Sí(*pedido, "Anulado")) throw PesajeCambiado(MensajePesaje::RevertirAnulado);
     if (Sí(*pedido, "Facturado")) throw PesajeCambiado(MensajePesaje::RevertirFacturado);
     if (GranelConfirmado(*pedido)) throw PesajeCambiado(MensajePesaje::RevertirConfirmado);
-    const auto fila = Fila(db, QStringLiteral("SELECT \"Número\", Pedido, PedidoDetalle, PesoInicial FROM TicketRomana "
-                                              "WHERE \"Código\" = ?"),
-                           {ticket});
-    if (!fila || fila->value(1).toLongLong() != e.pedido || fila->value(2).toLongLong() != línea)
-        throw PesajeCambiado(MensajePesaje::TicketYaRevertido);
+    const auto fila = TablaTicketRomana::Leo(db, kEsquemaPrincipal, ticket);
+    if (!fila || fila->pedido != e.pedido || fila->pedidoDetalle != línea) throw PesajeCambiado(MensajePesaje::TicketYaRevertido);
     // Another window weighed or reverted a line of the order since this one read it.
     if (pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() != e.contadorItemPesado)
         throw PesajeCambiado(MensajePesaje::PedidoPesadoAfuera);
@@ -214,17 +228,14 @@ Reversión RevierteTicket(const EstadoPesaje& e, qint64 ticket, qint64 línea, c
     // to the counter only when nothing else took a number after it.
     const qint64 contador = LeoContador(db, QString(), campo);
     Reversión r;
-    if (fila->value(0).toLongLong() != contador) return r;
+    if (fila->número != contador) return r;
     FijoContador(db, QString(), campo, contador - 1);
     r.contador = e.contadorItemPesado - 1;
     // The truck goes back to the weight the ticket started from, as stored.
-    r.pesoFinal = fila->value(3).toDouble();
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoCliente SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ? "
-                                     "WHERE \"Código\" = ?"),
-                  {r.pesoFinal, TextoMomento(momento), r.contador, e.pedido}, kSinPedido);
-    ActualizoFila(db, QStringLiteral("UPDATE PedidoClienteDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
-                  {r.contador, línea}, kSinLínea);
-    ActualizoFila(db, QStringLiteral("DELETE FROM TicketRomana WHERE \"Código\" = ?"), {ticket}, kSinTicket);
+    r.pesoFinal = TablaTicketRomana::Kilos(fila->gramosIniciales);
+    UnaFila(TablaPedidoCliente::AnotoPesoCamión(db, kEsquemaPrincipal, e.pedido, r.pesoFinal, momento, r.contador), kSinPedido);
+    UnaFila(TablaPedidoClienteDetalle::FijoPosición(db, kEsquemaPrincipal, línea, r.contador), kSinLínea);
+    if (!TablaTicketRomana::Borro(db, kEsquemaPrincipal, ticket)) throw ErrorBD(kSinTicket);
     t.Confirmar();
     r.hecha = true;
     return r;
@@ -283,24 +294,14 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
                                          : (!Sí(fila, "TieneGranel") || Sí(fila, "PesadoGranel"));
         r.pedidoFuePesado = completo;
         r.pesadoParcial = !completo;
-        QString sql = QStringLiteral("UPDATE modulo.PedidoCliente SET \"NúmeroControlPesado\" = ?, %1 = 1")
-                          .arg(d.esGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos"));
-        QVariantList valores = {r.controlPesado};
-        if (completo) sql += QStringLiteral(", Pesado = 1");
         if (d.guía && d.guíaLeída && fila.value(QStringLiteral("GuiaTraslado")).toString() != *d.guíaLeída)
             throw PesajeCambiado(MensajePesaje::DocumentoCambiado(DocumentoPedido(fila), false,
                                                                   QStringLiteral("cambió su guía de traslado")));
-        if (d.guía) {
-            sql += QStringLiteral(", GuiaTraslado = ?");
-            valores << *d.guía;
-        }
-        sql += QStringLiteral(" WHERE \"Código\" = ?");
-        valores << e.pedido;
-        ActualizoFila(db, sql, valores, kSinPedido);
+        UnaFila(TablaPedidoCliente::MarcoPesado(db, kEsquemaMódulo, e.pedido, r.controlPesado, d.esGranel, completo, d.guía),
+                kSinPedido);
     }
 
     if (sacos) {
-        const QString día = TextoDía(d.momento.date());
         const QString momento = TextoMomento(d.momento);
         const qint64 base = e.contadorItemPesado;
         if (!pedido) {
@@ -312,27 +313,24 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         }
         for (int i = 1; i <= d.filas.size(); ++i) {
             const FilaCarga& f = d.filas[i - 1];
-            const qint64 número = Numeracion::TomoNúmeroLibre(
-                db, {mod + QStringLiteral("ConfiguraciónMódulo"),
-                     e.esLocal ? QStringLiteral("NúmeroTicketRomanaLocal") : QStringLiteral("NúmeroTicketRomana"),
-                     mod + QStringLiteral("TicketRomana"), QStringLiteral("Número"),
-                     e.esLocal ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")});
-            const qint64 ticket = Insertar(db, QStringLiteral(
-                "INSERT INTO modulo.TicketRomana (\"Número\", Fecha, Cliente, Proveedor, Pedido, PedidoDetalle, \"Recepción\", "
-                "\"RecepciónDetalle\", Chofer, Vehiculo, PesoInicial, PesoFinal, HoraEntrada, HoraSalida, Usuario, Operador, "
-                "Producto, Local) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                {número, día, pedido ? e.cliente : 0, pedido ? 0 : e.cliente, pedido ? e.pedido : 0, pedido ? f.línea : 0,
-                 pedido ? 0 : e.pedido, pedido ? 0 : f.línea, e.chofer, e.vehiculo, f.entrada, f.salida,
-                 TextoMomento(e.horaFinal), momento, Sesión.UsuarioActual, e.operador, f.producto, e.esLocal ? 1 : 0});
+            const qint64 número = Numeracion::TomoNúmeroLibre(db, TablaTicketRomana::Serie(kEsquemaMódulo, e.esLocal));
+            TablaTicketRomana::Ticket nuevo = Ticket(e, d.momento);
+            nuevo.número = número;
+            (pedido ? nuevo.cliente : nuevo.proveedor) = e.cliente;
+            (pedido ? nuevo.pedido : nuevo.recepción) = e.pedido;
+            (pedido ? nuevo.pedidoDetalle : nuevo.recepciónDetalle) = f.línea;
+            nuevo.producto = f.producto;
+            nuevo.gramosIniciales = TablaTicketRomana::Gramos(f.entrada);
+            nuevo.gramosFinales = TablaTicketRomana::Gramos(f.salida);
+            const qint64 ticket = TablaTicketRomana::Inserto(db, kEsquemaMódulo, nuevo);
             r.númeroTicket = número;
             r.tickets << ticket;
             r.contador = base + i;
             if (pedido) {
-                ActualizoFila(db, QStringLiteral("UPDATE modulo.PedidoCliente SET NoImprimir = ?, Diferencia = ?, PesoFinal = ?, "
-                                                 "HoraFinal = ?, ContadorItemPesado = ? WHERE \"Código\" = ?"),
-                              {d.noImprimir ? 1 : 0, d.diferencia, f.salida, momento, r.contador, e.pedido}, kSinPedido);
-                ActualizoFila(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
-                              {r.contador, f.línea}, kSinLínea);
+                UnaFila(TablaPedidoCliente::AnotoPesoCamión(db, kEsquemaMódulo, e.pedido, f.salida, d.momento, r.contador,
+                                                            TablaPedidoCliente::Diferencia{d.noImprimir, d.diferencia}),
+                        kSinPedido);
+                UnaFila(TablaPedidoClienteDetalle::FijoPosición(db, kEsquemaMódulo, f.línea, r.contador), kSinLínea);
             } else {
                 ActualizoFila(db, QStringLiteral("UPDATE modulo.RecepcionesDetalle SET \"Posición\" = ? WHERE \"Código\" = ?"),
                               {r.contador, f.línea}, kSinItem);

@@ -199,9 +199,18 @@ void frmAutorizaciónCarga::Aceptar_Click() {
         return;
     }
     if (!rechazo.isEmpty()) {
-        // Another station's change: the boxes keep what the clerk typed, and
-        // the order as it is now becomes the window's copy.
-        if (actual) Leída = actual;
+        // Another station's change: the boxes keep what the clerk typed, a box
+        // the clerk left as it was shows the order as it is now, and that
+        // order becomes the window's copy.
+        if (actual) {
+            if (Función == 2 && Guía->text() == GuíaMostrada) {
+                Guía->setText(actual->guía);
+                GuíaMostrada = actual->guía;
+            }
+            if (Función == 2 && Leída && PesoInicial->text() == NúmeroPlano(static_cast<double>(Leída->gramosIniciales) / 1000.0))
+                PesoInicial->setText(NúmeroPlano(static_cast<double>(actual->gramosIniciales) / 1000.0));
+            Leída = actual;
+        }
         MsgBox(rechazo);
         return;
     }

@@ -572,6 +572,7 @@ private slots:
         auto w = Selector(1);
         const QStringList antes = w->FilaActual();
         bool editado = true;
+        QString observación, fecha;
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
@@ -585,10 +586,16 @@ private slots:
             m.Responder({vbYes});
             v->Aceptar_Click();
             editado = v->PedidoFueEditado;
+            observación = v->Observacion->toPlainText();
+            fecha = v->Fecha->date().toString(Qt::ISODate);
             return 0;
         });
         DobleClic(*w, p);
         QVERIFY(!editado);
+        // The window keeps the clerk's date; the observation the clerk left
+        // as it was shows the other station's.
+        QCOMPARE(fecha, QStringLiteral("2024-05-21"));
+        QCOMPARE(observación, QTest::currentDataTag() == QByteArray("observación") ? QStringLiteral("LLAMAR ANTES") : QString());
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("No se pudo crear el pedido. Por favor verifique.\r") + mensaje),
                  qPrintable(m.mensajes[0]));

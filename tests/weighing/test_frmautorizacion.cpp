@@ -281,7 +281,7 @@ private slots:
         QFETCH(QString, cambió);
         const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
         const int p = AgregarPedido({.número = 482, .autorizado = función == 2, .chofer = chofer, .vehiculo = vehículo,
-                                     .pesoInicial = función == 2 ? 16900 : 0, .guía = QStringLiteral("G-1")});
+                                     .pesoInicial = función == 2 ? 16900.0 : 0.0, .guía = QStringLiteral("G-1")});
         const PreparaciónAutorización a = PreparoAutorización(función == 1 ? 2 : 7, p);
         QCOMPARE(a.error, QString());
         auto w = Abierta(a.datos);
@@ -301,7 +301,7 @@ private slots:
         const QString refusal = QStringLiteral("El pedido 00000482 fue modificado desde otra estación: ") + cambió +
                                 QStringLiteral(". No se guardó nada.");
         QCOMPARE(msg->mensajes.value(0),
-                 autorizadoAfuera ? refusal : refusal + QChar(13) + MensajeAutorizacion::Ofrezco);
+                 autorizadoAfuera ? refusal : refusal + QChar(13) + Comparacion::kOfrezco);
         QVERIFY(!w->PedidoFueAutorizado);
         QVERIFY(w->isVisible());
         // Nothing of the other station's work was written over.
