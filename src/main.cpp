@@ -1,18 +1,11 @@
 // Start-up: program folder, paths, session, main window.
-#include "admin/RegistroAdministracion.h"
 #include "platform/BaseDatos.h"
+#include "RegistroPrograma.h"
 #include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
-#include "invoicing/RegistroFacturacion.h"
-#include "masterdata/RegistroMaestros.h"
-#include "orders/RegistroPedidos.h"
 #include "platform/Idioma.h"
 #include "platform/Pantalla.h"
-#include "receivables/RegistroCuentasPorCobrar.h"
-#include "receptions/RegistroRecepciones.h"
-#include "reports/RegistroReportes.h"
-#include "weighing/RegistroPesaje.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -52,17 +45,6 @@ int CrearBasesDesdeLínea(const QStringList& args) {
         err << "No se pudieron crear las bases de datos: " << e.Descripción() << "\n";
         return 1;
     }
-}
-
-void RegistrarSubsistemas() {
-    RegistrarPedidos();
-    RegistrarPesaje();
-    RegistrarRecepciones();
-    RegistrarFacturación();
-    RegistrarCuentasPorCobrar();
-    RegistrarReportes();
-    RegistrarMaestros();
-    RegistrarAdministración();
 }
 
 }  // namespace

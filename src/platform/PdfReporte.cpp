@@ -133,7 +133,6 @@ QByteArray NombrePdf(const QByteArray& nombre) {
 // ---- TrueType tables -------------------------------------------------------
 
 quint16 U16(const QByteArray& t, qsizetype o) { return o >= 0 && o + 2 <= t.size() ? qFromBigEndian<quint16>(t.constData() + o) : 0; }
-qint16 I16(const QByteArray& t, qsizetype o) { return static_cast<qint16>(U16(t, o)); }
 
 // The tables of a face as HarfBuzz reads them, each read once from the raw
 // font and kept while the face lives (the subsetter may still read a table's

@@ -155,7 +155,13 @@ void RevisoTabla(const QWidget* ventana, QTableView* t, QStringList& fallas) {
             op.rect = QRect(0, 0, ancho, std::max(1, t->rowHeight(r)));
             op.decorationPosition = QStyleOptionViewItem::Left;
             op.showDecorationSelected = true;
-            const int falta = t->itemDelegateForIndex(i)->sizeHint(op, i).width();
+            // Never less than the text in the cell's letter with the cell's
+            // margins, whatever a delegate of the program says it needs.
+            QFont letraCelda = t->font();
+            const QVariant fc = m->data(i, Qt::FontRole);
+            if (fc.canConvert<QFont>()) letraCelda = fc.value<QFont>();
+            const int falta = std::max(t->itemDelegateForIndex(i)->sizeHint(op, i).width(),
+                                       AnchoTexto(QFontMetrics(letraCelda), x) + margenCelda);
             // The grid line takes the last pixel of the column.
             // A value never; a name only with its whole text as the cell's tooltip.
             if (falta > ancho - (t->showGrid() ? 1 : 0) && (valor || m->data(i, Qt::ToolTipRole).toString() != x))
@@ -342,7 +348,7 @@ QStringList Colocación(QWidget* w, QWidget* principal) {
     } else if (auto* marco = qobject_cast<QMdiSubWindow*>(w->parentWidget())) {
         const QRect área = marco->mdiArea()->viewport()->rect();
         const QRect g = marco->geometry();
-        if (!área.contains(g) && (g.x() != 0 || g.y() != 0 || g.width() <= área.width() && g.height() <= área.height()))
+        if (!área.contains(g) && (g.x() != 0 || g.y() != 0 || (g.width() <= área.width() && g.height() <= área.height())))
             fallas << QStringLiteral("%1 abre en %2,%3 %4x%5, fuera del área de %6x%7")
                           .arg(nombre).arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).arg(área.width()).arg(área.height());
     }
@@ -1021,37 +1027,37 @@ private slots:
         const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
         if (carpeta.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb")) QSKIP("sin pantalla ni carpeta de capturas");
         Entorno e;
-        auto pantalla = [&](const QString& archivo) {
-            QTest::qWait(800);
+        auto pantalla = [&](const QString& archivo, const QWidget* ventana) {
+            ESPERO_PANTALLA_QUIETA(ventana);
             QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), QDir(carpeta).filePath(archivo)}), 0);
         };
         ModalGuionado guion([&](QDialog& d) {
             if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
             d.show();
-            if (d.objectName() == QLatin1String("frmRegistroEntrada")) pantalla(QStringLiteral("pantalla-registro-entradas.png"));
+            if (d.objectName() == QLatin1String("frmRegistroEntrada")) pantalla(QStringLiteral("pantalla-registro-entradas.png"), &d);
             if (qobject_cast<QPrintDialog*>(&d)) {
                 // With its options open, on the tab of the double-sided printing.
                 for (QPushButton* b : d.findChildren<QPushButton*>())
                     if (b->text().contains(QLatin1String("Opciones"))) b->click();
                 if (auto* pestañas = d.findChild<QTabWidget*>(QStringLiteral("tabs"))) pestañas->setCurrentIndex(pestañas->count() - 1);
-                pantalla(QStringLiteral("pantalla-dialogo-imprimir.png"));
+                pantalla(QStringLiteral("pantalla-dialogo-imprimir.png"), &d);
             }
             d.hide();
             return int(QDialog::Rejected);
         });
         frmMain principal;
         principal.showMaximized();
-        QTest::qWait(500);
+        ESPERO_PANTALLA_QUIETA(&principal);
         // The main window after the first account's second login, its "Despacho" menu open.
         principal.Entrada(QStringLiteral("mnuCerrarSesion"))->trigger();
-        QTest::qWait(300);
+        ESPERO_PANTALLA_QUIETA(&principal);
         for (QAction* a : principal.menuBar()->actions())
             if (a->menu() && SinAtajo(a->text()) == QLatin1String("Despacho")) {
                 principal.menuBar()->setActiveAction(a);
-                pantalla(QStringLiteral("ventana-principal.png"));
+                pantalla(QStringLiteral("ventana-principal.png"), nullptr);
                 a->menu()->hide();
             }
-        QTest::qWait(200);
+        ESPERO_PANTALLA_QUIETA(&principal);
         TodosLosDerechos();
         auto abro = [&](const char* entrada) {
             principal.Entrada(QString::fromUtf8(entrada))->setEnabled(true);
@@ -1060,7 +1066,7 @@ private slots:
         };
         abro("mnuRecepEntrada");
         abro("mnuArchCli");
-        pantalla(QStringLiteral("pantalla-clientes.png"));
+        pantalla(QStringLiteral("pantalla-clientes.png"), &principal);
         principal.Área()->closeAllSubWindows();
         Procesar();
         abro("mnuArchBaseDAtos");
@@ -1073,7 +1079,7 @@ private slots:
                 herramienta->Command2_Click();
                 break;
             }
-        pantalla(QStringLiteral("pantalla-visor-datos.png"));
+        pantalla(QStringLiteral("pantalla-visor-datos.png"), &principal);
         principal.Área()->closeAllSubWindows();
         Procesar();
         abro("mnuRepPedPerGeneral");

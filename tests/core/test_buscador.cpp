@@ -468,7 +468,7 @@ private slots:
             QVERIFY2(d->width() >= QFontMetrics(negrita).horizontalAdvance(d->windowTitle()) + 120,
                      qPrintable(d->windowTitle() + QStringLiteral(": %1 px").arg(d->width())));
             if (!capturas.isEmpty()) {
-                QTest::qWait(500);
+                ESPERO_PANTALLA_QUIETA(d);
                 QVERIFY(QGuiApplication::primaryScreen()->grabWindow(0).save(
                     QDir(capturas).filePath(d->objectName() + QStringLiteral(".png"))));
             }

@@ -1,14 +1,63 @@
 #include "platform/PuertoSerie.h"
 #include "support/RomanaSimulada.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTest>
+#include <fcntl.h>
+#include <functional>
 #include <memory>
+#include <sys/ioctl.h>
 #include <thread>
 #include <unistd.h>
+
+namespace {
+
+// The characters the system holds for a device and nobody has read yet,
+// seen through a descriptor of its own that takes none of them.
+class Testigo {
+public:
+    explicit Testigo(const QString& ruta) : fd_(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK)) {}
+    ~Testigo() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Testigo(const Testigo&) = delete;
+    Testigo& operator=(const Testigo&) = delete;
+    int Pendientes() const {
+        int n = -1;
+        return fd_ >= 0 && ::ioctl(fd_, FIONREAD, &n) == 0 ? n : -1;
+    }
+    // Waits (up to 30 s) until the system holds n characters, without
+    // running the event loop, where the port would take them itself.
+    bool Esperar(int n) const {
+        QDeadlineTimer plazo(30000);
+        while (Pendientes() != n) {
+            if (plazo.hasExpired()) return false;
+            QThread::msleep(2);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+};
+
+// A port that runs an action once, right after the first look at the line
+// that brought characters: what it sends arrives while the read goes on.
+class PuertoConAviso : public PuertoSerie {
+public:
+    std::function<void()> trasLaPrimeraLlegada;
+
+protected:
+    void TrasMirarLaLínea(bool trajo) override {
+        if (trajo && trasLaPrimeraLlegada) std::exchange(trasLaPrimeraLlegada, nullptr)();
+    }
+};
+
+}  // namespace
 
 
 class PruebaPuertoSerie : public QObject {
@@ -112,41 +161,41 @@ private slots:
         ExtremoCrudo otro(par.Simulador());
         QVERIFY(otro.Abierto());
         // The program side must have been open once for the pair to keep what is sent to it.
-        PuertoSerie p;
+        PuertoConAviso p;
         p.Abrir();
         p.Cerrar();
+        const Testigo testigo(par.Programa());
         QVERIFY(otro.Escribir("viejo"));
-        QThread::msleep(100);
+        QVERIFY(testigo.Esperar(5));
         p.Abrir();
         QVERIFY(p.Abierto());
         QVERIFY_THROWS_EXCEPTION(ErrorPuerto, p.FijarAjustes(QStringLiteral("9600,N,8,1")));
         QVERIFY_THROWS_EXCEPTION(ErrorPuerto, p.Abrir());
         // What arrived before the open is dropped.
+        QCOMPARE(testigo.Pendientes(), 0);
         QCOMPARE(p.Leer(50), QByteArray());
 
         // A read without a wait still takes what the system holds.
         QVERIFY(otro.Escribir("kg 001500 kg"));
-        QThread::msleep(100);
+        QVERIFY(testigo.Esperar(12));
         QCOMPARE(p.Leer(), QByteArray("kg 001500 kg"));
         QCOMPARE(p.Leer(), QByteArray());
 
-        // A read with a wait takes what arrives during it, and waits the whole time.
+        // A read with a wait takes what arrives during it, and waits the
+        // whole time: "dos" is sent only once the read has taken "uno".
         QElapsedTimer t;
         t.start();
-        std::thread escritor([&otro] {
-            QThread::msleep(30);
-            otro.Escribir("uno");
-            QThread::msleep(30);
-            otro.Escribir("dos");
-        });
-        const QByteArray leído = p.Leer(150);
-        escritor.join();
-        QVERIFY(t.elapsed() >= 150);
+        p.trasLaPrimeraLlegada = [&otro] { otro.Escribir("dos"); };
+        QVERIFY(otro.Escribir("uno"));
+        const QByteArray leído = p.Leer(500);
+        QVERIFY(t.elapsed() >= 500);
+        QVERIFY(!p.trasLaPrimeraLlegada);
         QCOMPARE(leído, QByteArray("unodos"));
 
         // Writes reach the other end before the next read.
         p.Escribir(QByteArray(1, 5));
         p.Escribir(QByteArray(1, 17));
+        QVERIFY(Testigo(par.Simulador()).Esperar(2));
         QCOMPARE(otro.Leer(100), QByteArray("\x05\x11"));
         QCOMPARE(p.LecturasHechas(), 4);
 
@@ -158,6 +207,7 @@ private slots:
         p.Abrir();
         QCOMPARE(p.LecturasHechas(), 0);
         QVERIFY(otro.Escribir("otra vez"));
+        QVERIFY(testigo.Esperar(8));
         QCOMPARE(p.Leer(100), QByteArray("otra vez"));
         PuertoSerie segundo;
         // The device is locked while open.
@@ -236,12 +286,10 @@ private slots:
         try {
             p.Abrir();
             QVERIFY2(caso == QLatin1String("desconectado"), "the port opened");
-            std::thread tirón([&par] {
-                QThread::msleep(100);
-                par->Desconectar();
-            });
+            // Pulled out while the program reads: the reads go on until one fails.
+            std::thread tirón([&par] { par->Desconectar(); });
             try {
-                for (int k = 0; k < 300; ++k) p.Leer(10);
+                for (QDeadlineTimer plazo(30000); !plazo.hasExpired();) p.Leer(10);
             } catch (const ErrorPuerto& e) {
                 mensaje = e.Descripción();
             }

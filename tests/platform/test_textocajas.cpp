@@ -35,6 +35,10 @@ protected:
     }
 };
 
+// The box finishes a focus change or a key on the next turn of the event
+// loop: what it left for then is done before the checks.
+void LoDiferidoHecho() { QCoreApplication::sendPostedEvents(); }
+
 }  // namespace
 
 class PruebaTextoCajas : public QObject {
@@ -137,7 +141,7 @@ private slots:
             QApplication::sendEvent(v.nombre, &fuera);
             QFocusEvent dentro(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
             QApplication::sendEvent(v.nombre, &dentro);
-            QTest::qWait(20);
+            LoDiferidoHecho();
         };
         if (paso == QStringLiteral("tecleo en mayúsculas"))
             QObject::connect(v.nombre, &QLineEdit::textEdited, v.nombre, [&v](const QString& t) {
@@ -156,12 +160,12 @@ private slots:
             v.nombre->setText(largo);
             v.nota->setFocus();
             v.nombre->setFocus(Qt::TabFocusReason);
-            QTest::qWait(20);
+            LoDiferidoHecho();
         } else {
             v.nombre->setFocus();
             v.nombre->clear();
             QTest::keyClicks(v.nombre, largo.toLower());
-            QTest::qWait(20);
+            LoDiferidoHecho();
             QCOMPARE(v.nombre->text(), paso == QStringLiteral("tecleo en mayúsculas") ? largo : largo.toLower());
             if (paso == QStringLiteral("tecleo y mensaje")) {
                 unMomentoFuera();

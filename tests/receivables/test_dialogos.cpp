@@ -12,26 +12,24 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QtTest>
+#include <optional>
 
 class PruebaDialogos : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CarpetaPrueba> carpeta;
-    std::unique_ptr<RelojFijo> reloj;
+    std::optional<Escena> escena;
     std::unique_ptr<MensajesGuionados> msg;
 
 private slots:
     void init() {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        reloj = std::make_unique<RelojFijo>(QDateTime(QDate(2016, 3, 9), QTime(9, 0)));
+        escena.emplace(QDateTime(QDate(2016, 3, 9), QTime(9, 0)));
         msg = std::make_unique<MensajesGuionados>();
         QSqlDatabase db = Conexión(BD::Principal);
         Ejecutar(db, QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (4, 'SERVICIOS', 2), (9, 'FLETES', 3)"));
     }
     void cleanup() {
         msg.reset();
-        reloj.reset();
-        carpeta.reset();
+        escena.reset();
     }
 
     void retencionISLR() {

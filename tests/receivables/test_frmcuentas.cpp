@@ -34,6 +34,7 @@
 #include <QTabWidget>
 #include <QSqlRecord>
 #include <QtTest>
+#include <optional>
 
 namespace {
 
@@ -153,8 +154,7 @@ qint64 CentavosGuardados() {
 class PruebaFrmCuentas : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<CarpetaPrueba> carpeta;
-    std::unique_ptr<RelojFijo> reloj;
+    std::optional<Escena> escena;
     std::unique_ptr<MensajesGuionados> msg;
     std::unique_ptr<ReportesGrabados> reportes;
     std::unique_ptr<Guion> guion;
@@ -206,8 +206,7 @@ class PruebaFrmCuentas : public QObject {
 
 private slots:
     void init() {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        reloj = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
+        escena.emplace(QDateTime(kHoy, QTime(9, 0)));
         msg = std::make_unique<MensajesGuionados>();
         reportes = std::make_unique<ReportesGrabados>();
         guion = std::make_unique<Guion>();
@@ -221,8 +220,7 @@ private slots:
         guion.reset();
         reportes.reset();
         msg.reset();
-        reloj.reset();
-        carpeta.reset();
+        escena.reset();
         LimpiarRegistro();
     }
 
@@ -1054,6 +1052,12 @@ private slots:
         const ResultadoAbono r = GuardoAbono(w->Libro, Pago(2436, QStringLiteral("8800")), kAbonoPago, c, usuario, kHoy);
         QCOMPARE(r.partes, 3);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM \"Reporte Recibo Abono\" WHERE AbonoPrincipal = ?"), {r.principal}).toInt(), 3);
+        // Each invoice got one part of the payment, its whole amount.
+        for (const int factura : {f1, f2}) {
+            const QString parte = QStringLiteral("SELECT %1 FROM AbonosVenta WHERE AbonoPrincipal = ? AND Venta = ?");
+            QCOMPARE(Valor(P(), parte.arg(QStringLiteral("count(*)")), {r.principal, factura}).toInt(), 1);
+            QCOMPARE(Valor(P(), parte.arg(QStringLiteral("Monto")), {r.principal, factura}).toDouble(), 1160.0);
+        }
         const QString nota = QStringLiteral("Monto Abono:Nota de Débito %1 116,00").arg(n, 8, 10, QLatin1Char('0'));
         const QStringList todas{QStringLiteral("Monto Abono:Factura 00000401 1.160,00"), QStringLiteral("Monto Abono:Factura 00000402 1.160,00"),
                                 nota, QStringLiteral("Total Pago:2.436,00")};

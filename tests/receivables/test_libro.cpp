@@ -8,6 +8,7 @@
 #include "support/Semillas.h"
 
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -47,14 +48,8 @@ class PruebaLibro : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        carpeta_ = std::make_unique<CarpetaPrueba>();
-        reloj_ = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
-    }
-    void cleanup() {
-        reloj_.reset();
-        carpeta_.reset();
-    }
+    void init() { escena_.emplace(QDateTime(kHoy, QTime(9, 0))); }
+    void cleanup() { escena_.reset(); }
 
     void filtros() {
         const int c = AgregarCliente();
@@ -406,8 +401,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<CarpetaPrueba> carpeta_;
-    std::unique_ptr<RelojFijo> reloj_;
+    std::optional<Escena> escena_;
 };
 
 QTEST_GUILESS_MAIN(PruebaLibro)

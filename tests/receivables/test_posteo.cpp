@@ -12,6 +12,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <optional>
 #include <limits>
 
 namespace {
@@ -86,14 +87,8 @@ class PruebaPosteo : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        carpeta_ = std::make_unique<CarpetaPrueba>();
-        reloj_ = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
-    }
-    void cleanup() {
-        reloj_.reset();
-        carpeta_.reset();
-    }
+    void init() { escena_.emplace(QDateTime(kHoy, QTime(9, 0))); }
+    void cleanup() { escena_.reset(); }
 
     // Amount to spread against the pending 300 + 200 of two invoices.
     void reparto_data() {
@@ -695,8 +690,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<CarpetaPrueba> carpeta_;
-    std::unique_ptr<RelojFijo> reloj_;
+    std::optional<Escena> escena_;
 };
 
 QTEST_GUILESS_MAIN(PruebaPosteo)

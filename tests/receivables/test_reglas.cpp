@@ -15,6 +15,7 @@
 
 #include <QSqlQuery>
 #include <QTest>
+#include <optional>
 
 namespace {
 
@@ -136,14 +137,8 @@ class PruebaReglas : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() {
-        carpeta_ = std::make_unique<CarpetaPrueba>();
-        reloj_ = std::make_unique<RelojFijo>(QDateTime(kHoy, QTime(9, 0)));
-    }
-    void cleanup() {
-        reloj_.reset();
-        carpeta_.reset();
-    }
+    void init() { escena_.emplace(QDateTime(kHoy, QTime(9, 0))); }
+    void cleanup() { escena_.reset(); }
 
     // ------------------------------------------------------------------ marks
 
@@ -737,8 +732,7 @@ private slots:
     }
 
 private:
-    std::unique_ptr<CarpetaPrueba> carpeta_;
-    std::unique_ptr<RelojFijo> reloj_;
+    std::optional<Escena> escena_;
 };
 
 QTEST_GUILESS_MAIN(PruebaReglas)

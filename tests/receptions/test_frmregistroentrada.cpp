@@ -19,6 +19,7 @@
 #include "receptions/frmRegProduccion.h"
 #include "receptions/frmRegistroEntrada.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoRecepciones.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 #include "weighing/Pesaje.h"
@@ -33,24 +34,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QtTest>
+#include <optional>
 #include <deque>
 #include <functional>
 #include <memory>
 
 namespace {
-
-QSqlDatabase M() { return Conexión(BD::Módulo); }
-QSqlDatabase P() { return Conexión(BD::Principal); }
-qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
-QVariant CampoRec(qint64 c, const char* campo) {
-    return Valor(M(), QStringLiteral("SELECT %1 FROM Recepciones WHERE Código = ?").arg(QString::fromUtf8(campo)), {c});
-}
-void FijoContador(const char* campo, qint64 v) {
-    Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = ?").arg(QString::fromUtf8(campo)), {v});
-}
-
-const QDate kHoy(2024, 3, 15);
-const QDateTime kMomento(kHoy, QTime(10, 0));
 
 // Answers every modal window: picks by code (0 cancels), scale readings by
 // typed text (empty cancels), and the editor, viewer and weighing windows by
@@ -145,8 +134,7 @@ struct Maestros {
 
 class PruebaFrmRegistroEntrada : public QObject {
     Q_OBJECT
-    std::unique_ptr<CarpetaPrueba> carpeta;
-    std::unique_ptr<RelojFijo> reloj;
+    std::optional<Escena> escena;
     std::unique_ptr<MensajesGuionados> msg;
 
     int Completa(int tipo, const Maestros& m, double pesoInicial = 0, int producto = -1) {
@@ -156,10 +144,8 @@ class PruebaFrmRegistroEntrada : public QObject {
 
 private slots:
     void init() {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        reloj = std::make_unique<RelojFijo>(kMomento);
+        escena.emplace(kMomento, 2);
         msg = std::make_unique<MensajesGuionados>();
-        Sesión.UsuarioActual = 2;
         Sesión.PuedePesarManual = true;
         Sesión.PuedeEliminarRecepcion = true;
         Sesión.PuedeModificarUbicación = false;
@@ -169,8 +155,7 @@ private slots:
     void cleanup() {
         LimpiarRegistro();
         msg.reset();
-        reloj.reset();
-        carpeta.reset();
+        escena.reset();
     }
 
     // ---------------------------------------------------------------- menu and layout
@@ -534,7 +519,7 @@ private slots:
         r.Clic(1, ColRecep::EntraKg);
         QCOMPARE(g.ventanas, 1);
 
-        reloj->Avanzar(1800);
+        escena->Reloj().Avanzar(1800);
         g.pesos = {QStringLiteral("5000")};
         r.Clic(1, ColRecep::SaleKg);
         QCOMPARE(g.títulos.value(1), QStringLiteral("Salida de AB123CD con MAIZ"));

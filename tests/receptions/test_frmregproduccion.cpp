@@ -14,6 +14,7 @@
 #include "receptions/RegistroRecepciones.h"
 #include "receptions/frmRegProduccion.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
 
 #include <QCheckBox>
@@ -21,18 +22,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QtTest>
+#include <optional>
 #include <deque>
 #include <functional>
 #include <memory>
 
 namespace {
-
-QSqlDatabase M() { return Conexión(BD::Módulo); }
-QSqlDatabase P() { return Conexión(BD::Principal); }
-qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
-
-const QDate kHoy(2024, 3, 15);
-const QDateTime kMomento(kHoy, QTime(10, 0));
 
 // A line as the editor hands it: sacks, and kilograms in thousandths.
 FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos) { return {producto, sacos, gramos, {}}; }
@@ -86,23 +81,19 @@ struct Registro {
 
 class PruebaFrmRegProduccion : public QObject {
     Q_OBJECT
-    std::unique_ptr<CarpetaPrueba> carpeta;
-    std::unique_ptr<RelojFijo> reloj;
+    std::optional<Escena> escena;
     std::unique_ptr<MensajesGuionados> msg;
 
 private slots:
     void init() {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        reloj = std::make_unique<RelojFijo>(kMomento);
+        escena.emplace(kMomento, 2);
         msg = std::make_unique<MensajesGuionados>();
-        Sesión.UsuarioActual = 2;
         RegistrarRecepciones();
     }
     void cleanup() {
         LimpiarRegistro();
         msg.reset();
-        reloj.reset();
-        carpeta.reset();
+        escena.reset();
     }
 
     void menu() {
@@ -134,9 +125,9 @@ private slots:
             "INSERT INTO Producción (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, Máquina, "
             "Producto, Cantidad, CantidadDecimal) VALUES (1, ?, ?, '-', ?, ?, ?, ?, ?, ?, 0, 0)"),
             {TextoDía(kHoy), entrada, TextoMomento(kMomento), TextoMomento(kMomento), op, lugar, máq, prod});
-        reloj->Fijar(QDateTime(kHoy.addDays(-1), QTime(9, 0)));
+        escena->Reloj().Fijar(QDateTime(kHoy.addDays(-1), QTime(9, 0)));
         EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 1, 40'000)}});
-        reloj->Fijar(kMomento);
+        escena->Reloj().Fijar(kMomento);
         Registro r;
         QCOMPARE(r.w.Grid1->Cols(), 22);
         QCOMPARE(r.w.Grid1->TextMatrix(0, ColProd::NombreMáquina), QStringLiteral("Máquina"));

@@ -8,6 +8,7 @@
 #include "core/Sesion.h"
 #include "receptions/Produccion.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
 
 #include "platform/Numeros.h"
@@ -15,17 +16,9 @@
 #include <QMap>
 #include <QSqlRecord>
 #include <QTest>
-#include <memory>
+#include <optional>
 
 namespace {
-
-QSqlDatabase M() { return Conexión(BD::Módulo); }
-QSqlDatabase P() { return Conexión(BD::Principal); }
-qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
-QSqlRecord Rec(qint64 c) { return *Fila(M(), QStringLiteral("SELECT * FROM Recepciones WHERE Código = ?"), {c}); }
-
-const QDate kHoy(2024, 3, 15);
-const QDateTime kMomento(kHoy, QTime(10, 0));
 
 // A line as the editor hands it: sacks, and kilograms in thousandths.
 FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos) { return {producto, sacos, gramos, {}}; }
@@ -50,19 +43,11 @@ void ProducciónSinKilos(int producto, int operador, int lugar, int máquina) {
 
 class PruebaProduccion : public QObject {
     Q_OBJECT
-    std::unique_ptr<CarpetaPrueba> carpeta;
-    std::unique_ptr<RelojFijo> reloj;
+    std::optional<Escena> escena;
 
 private slots:
-    void init() {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        reloj = std::make_unique<RelojFijo>(kMomento);
-        Sesión.UsuarioActual = 4;
-    }
-    void cleanup() {
-        reloj.reset();
-        carpeta.reset();
-    }
+    void init() { escena.emplace(kMomento, 4); }
+    void cleanup() { escena.reset(); }
 
     // ---------------------------------------------------------------- sack items
 
@@ -318,7 +303,7 @@ private slots:
         const int máq = AgregarMáquina(QStringLiteral("ENSACADORA 2"));
         EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 10, 400'000)}});
         ProducciónSinKilos(prod, op, lugar, máq);
-        reloj->Fijar(QDateTime(kHoy.addDays(1), QTime(7, 30)));
+        escena->Reloj().Fijar(QDateTime(kHoy.addDays(1), QTime(7, 30)));
         EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = {Línea(prod, 5, 200'000)}});
         const auto hoy = ListoProducción(kHoy, kHoy);
         QCOMPARE(hoy.size(), 2);

@@ -7,31 +7,17 @@
 #include "core/Sesion.h"
 #include "receptions/Recepciones.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
 #include "weighing/Pesaje.h"
 
 #include <QSqlRecord>
 #include <QTest>
+#include <optional>
 #include <limits>
 #include <cmath>
-#include <memory>
 
 namespace {
-
-QSqlDatabase M() { return Conexión(BD::Módulo); }
-QSqlDatabase P() { return Conexión(BD::Principal); }
-qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
-qint64 Contador(const char* campo) {
-    return Num(M(), QStringLiteral("SELECT %1 FROM ConfiguraciónMódulo").arg(QString::fromUtf8(campo)));
-}
-void FijoContador(const char* campo, qint64 v) {
-    Ejecutar(M(), QStringLiteral("UPDATE ConfiguraciónMódulo SET %1 = ?").arg(QString::fromUtf8(campo)), {v});
-}
-QSqlRecord Rec(qint64 c) { return *Fila(M(), QStringLiteral("SELECT * FROM Recepciones WHERE Código = ?"), {c}); }
-QVariant CampoRec(qint64 c, const char* campo) { return Rec(c).value(QString::fromUtf8(campo)); }
-
-const QDate kHoy(2024, 3, 15);
-const QDateTime kMomento(kHoy, QTime(10, 0));
 
 // The codes of the listed receptions, in list order.
 QList<qint64> Códigos(const QVector<FilaRegistro>& filas) {
@@ -56,21 +42,15 @@ int Completa(int tipo = 1, double pesoInicial = 0) {
 
 class PruebaRecepciones : public QObject {
     Q_OBJECT
-    std::unique_ptr<CarpetaPrueba> carpeta;
-    std::unique_ptr<RelojFijo> reloj;
+    std::optional<Escena> escena;
 
 private slots:
     void init() {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        reloj = std::make_unique<RelojFijo>(kMomento);
-        Sesión.UsuarioActual = 3;
+        escena.emplace(kMomento, 3);
         Sesión.PuedeCambiarMaterialRecep = false;
         Sesión.PuedeModificarUbicación = false;
     }
-    void cleanup() {
-        reloj.reset();
-        carpeta.reset();
-    }
+    void cleanup() { escena.reset(); }
 
     // ---------------------------------------------------------------- the list
 

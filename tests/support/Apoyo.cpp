@@ -68,6 +68,8 @@ RelojFijo::RelojFijo(const QDateTime& momento) : momento_(std::make_shared<QDate
 
 RelojFijo::~RelojFijo() { FijarReloj({}); }
 
+Escena::Escena(const QDateTime& momento, int usuario) : reloj_(momento) { Sesión.UsuarioActual = usuario; }
+
 QString InyectarFalla(const QString& ruta, const QString& tabla, const QString& evento, const QString& condición) {
     static int n = 0;
     const QString nombre = QStringLiteral("falla_prueba_%1").arg(++n);

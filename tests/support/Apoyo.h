@@ -58,6 +58,20 @@ private:
     std::shared_ptr<QDateTime> momento_;
 };
 
+// What a rule test starts each case from: fresh files, the program clock
+// fixed at a moment and the clerk's account in the session. Made in init()
+// and dropped in cleanup() (the clock first, then the files and the session).
+class Escena {
+public:
+    explicit Escena(const QDateTime& momento, int usuario = 0);
+    RelojFijo& Reloj() { return reloj_; }
+    const CarpetaPrueba& Carpeta() const { return carpeta_; }
+
+private:
+    CarpetaPrueba carpeta_;
+    RelojFijo reloj_;
+};
+
 // Makes a statement on a table of a database file fail with an engine error:
 // a trigger that raises when the condition holds ("1" always). Returns the
 // trigger's name, for QuitarFalla.

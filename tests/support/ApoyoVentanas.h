@@ -2,6 +2,12 @@
 // Fixtures of the window tests.
 #include "platform/Modal.h"
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
 // Answers every modal window with the given handler while it lives.
 class ModalGuionado {
 public:
@@ -11,3 +17,30 @@ public:
 private:
     ManejadorModal anterior_;
 };
+
+// True once the whole screen has come out the same in four grabs in a row:
+// the window manager has framed and drawn what was shown, and a capture of
+// the screen shows it. Each call grabs once more.
+class PantallaQuieta {
+public:
+    bool operator()() {
+        const QImage ahora = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+        iguales_ = !anterior_.isNull() && ahora == anterior_ ? iguales_ + 1 : 0;
+        anterior_ = ahora;
+        return iguales_ >= 3;
+    }
+
+private:
+    QImage anterior_;
+    int iguales_ = 0;
+};
+
+// Waits (up to 30 s) until the window (none: nullptr) is the active one,
+// which a window manager makes it once it has framed it, and the screen is
+// quiet: before a capture of the screen.
+#define ESPERO_PANTALLA_QUIETA(ventana)                                                  \
+    do {                                                                                 \
+        const QWidget* ventana_ = (ventana);                                             \
+        PantallaQuieta quieta_;                                                          \
+        QTRY_VERIFY_WITH_TIMEOUT((!ventana_ || ventana_->isActiveWindow()) && quieta_(), 30000); \
+    } while (0)

@@ -1,27 +1,13 @@
 #include "support/Ventanas.h"
 
-#include "admin/RegistroAdministracion.h"
+#include "RegistroPrograma.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/frmLogin.h"
-#include "invoicing/RegistroFacturacion.h"
-#include "masterdata/RegistroMaestros.h"
-#include "orders/RegistroPedidos.h"
-#include "receivables/RegistroCuentasPorCobrar.h"
-#include "receptions/RegistroRecepciones.h"
-#include "reports/RegistroReportes.h"
-#include "weighing/RegistroPesaje.h"
 
 void RegistrarTodasLasVentanas() {
     LimpiarRegistro();
-    RegistrarPedidos();
-    RegistrarPesaje();
-    RegistrarRecepciones();
-    RegistrarFacturación();
-    RegistrarCuentasPorCobrar();
-    RegistrarReportes();
-    RegistrarMaestros();
-    RegistrarAdministración();
+    RegistrarSubsistemas();
 }
 
 void TodosLosDerechos() {

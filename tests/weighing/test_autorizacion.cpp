@@ -9,7 +9,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
-#include <memory>
+#include <optional>
 
 namespace {
 
@@ -25,19 +25,11 @@ void Fijo(int pedido, const QString& campo, const QVariant& valor) {
 
 class PruebaAutorizacion : public QObject {
     Q_OBJECT
-    std::unique_ptr<CarpetaPrueba> carpeta;
-    std::unique_ptr<RelojFijo> reloj;
+    std::optional<Escena> escena;
 
 private slots:
-    void init() {
-        carpeta = std::make_unique<CarpetaPrueba>();
-        reloj = std::make_unique<RelojFijo>(QDateTime(QDate(2024, 3, 15), QTime(9, 41, 7)));
-        Sesión.UsuarioActual = 7;
-    }
-    void cleanup() {
-        reloj.reset();
-        carpeta.reset();
-    }
+    void init() { escena.emplace(QDateTime(QDate(2024, 3, 15), QTime(9, 41, 7)), 7); }
+    void cleanup() { escena.reset(); }
 
     void campos_data() {
         QTest::addColumn<QString>("peso");
