@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 // Answers every modal window with the given handler while it lives.
 class ModalGuionado {
@@ -35,12 +36,18 @@ private:
     int iguales_ = 0;
 };
 
-// Waits (up to 30 s) until the window (none: nullptr) is the active one,
-// which a window manager makes it once it has framed it, and the screen is
-// quiet: before a capture of the screen.
-#define ESPERO_PANTALLA_QUIETA(ventana)                                                  \
-    do {                                                                                 \
-        const QWidget* ventana_ = (ventana);                                             \
-        PantallaQuieta quieta_;                                                          \
-        QTRY_VERIFY_WITH_TIMEOUT((!ventana_ || ventana_->isActiveWindow()) && quieta_(), 30000); \
+// A window shown on the screen and framed by the window manager (its frame
+// is known to be larger than the window).
+inline bool Enmarcada(const QWidget* ventana) {
+    return ventana->isVisible() && ventana->windowHandle() && ventana->windowHandle()->isExposed() &&
+           ventana->frameGeometry() != ventana->geometry();
+}
+
+// Waits (up to 30 s) until the window (none: nullptr) is framed and the
+// screen is quiet: before a capture of the screen.
+#define ESPERO_PANTALLA_QUIETA(ventana)                                                \
+    do {                                                                               \
+        const QWidget* ventana_ = (ventana);                                           \
+        PantallaQuieta quieta_;                                                        \
+        QTRY_VERIFY_WITH_TIMEOUT((!ventana_ || Enmarcada(ventana_)) && quieta_(), 30000); \
     } while (0)
