@@ -70,7 +70,7 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
             } else if (i.value(6).toLongLong() != 0) {
                 // Only the newest change is completed: a later one stands.
                 r.pendientes << cabeza + QStringLiteral(" y después hubo otro cambio de tasa en el historial; no se guardó.");
-            } else if (guardada != (EsNúmero(i.value(2)) ? std::optional<Centavos>(i.value(2).toLongLong()) : std::nullopt)) {
+            } else if (EsNúmero(i.value(2)) ? guardada != i.value(2).toLongLong() : guardada.has_value()) {
                 r.pendientes << cabeza + QStringLiteral(" y la tasa guardada se cambió después (es %1); no se guardó.")
                                              .arg(guardada ? FormatoCentavos(*guardada) : QStringLiteral("otra"));
             } else {

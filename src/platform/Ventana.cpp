@@ -122,7 +122,11 @@ void Ventana::Activar() {
     activada_ = true;
     // Typed and pasted texts reach the program without control characters.
     TextoCajas::LimpioCajas(this);
+    // A window may close and be deleted during its first activation (a
+    // nested event loop runs the deferred deletion): then nothing is left to do.
+    QPointer<Ventana> yo(this);
     PrimeraActivación();
+    if (!yo) return;
     TextoCajas::LimpioCajas(this);
     // Names show from their start, whole in a tooltip where their box cuts them.
     NombresEnteros(this);
