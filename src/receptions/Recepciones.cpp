@@ -177,19 +177,17 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         x.código = entero(kCódigo);
         c[ColRecep::Código] = QString::number(x.código);
         c[ColRecep::Ticket] = número(kTicket);
-        const QVariant inicial = f.value(kFechaInicial);
-        if (!Vacío(inicial)) {
-            const QTime t = HoraDeTexto(inicial.toString());
-            c[ColRecep::Llegada] = HoraMinutos(t);
-            c[ColRecep::HoraLlegada] = HoraCompleta(t);
-        }
+        // A weighing's time, when it has one: hours and minutes, and the whole time.
+        const auto hora = [&](int campo, int columnaMinutos, int columnaCompleta) {
+            const QVariant fecha = f.value(campo);
+            if (Vacío(fecha)) return;
+            const QTime t = HoraDeTexto(fecha.toString());
+            c[columnaMinutos] = HoraMinutos(t);
+            c[columnaCompleta] = HoraCompleta(t);
+        };
+        hora(kFechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
         if (pesoInicial > 0) c[ColRecep::EntraKg] = peso(pesoInicial);
-        const QVariant final = f.value(kFechaFinal);
-        if (!Vacío(final)) {
-            const QTime t = HoraDeTexto(final.toString());
-            c[ColRecep::Salida] = HoraMinutos(t);
-            c[ColRecep::HoraSalida] = HoraCompleta(t);
-        }
+        hora(kFechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
         if (pesoFinal > 0) c[ColRecep::SaleKg] = peso(pesoFinal);
         if (pesoInicial > 0 && pesoFinal > 0) {
             c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
