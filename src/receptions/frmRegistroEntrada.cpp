@@ -95,16 +95,7 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     : Ventana(parent), ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco}), anillo_(this) {
     setObjectName(QStringLiteral("frmRegistroEntrada"));
     setWindowTitle(QStringLiteral("Registro de Entradas"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
-    setAutoFillBackground(true);
-    QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, ColorBGR(0xE0E0E0));
-    setPalette(fondo);
-    setMouseTracking(true);
+    AspectoRegistro(this);
     setMinimumSize(PixelesDeTwips(kAnchoDiseño), PixelesDeTwips(kAltoMínimo));
     resize(PixelesDeTwips(14970), PixelesDeTwips(8550));
 
@@ -140,27 +131,9 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     Casilla->setPalette(amarillo);
     Casilla->hide();
 
-    Casilla->installEventFilter(this);
-    FF->installEventFilter(this);
-    FFF->installEventFilter(this);
-    QObject::connect(Grid1, &Grilla::Click, this, [this] {
-        // A click on the header row acts on no reception.
-        if (Grid1->MouseRow() < 1) {
-            OcultoCasilla();
-            return;
-        }
-        Grid1_Click();
-    });
-    QObject::connect(Grid1, &Grilla::Scroll, this, [this] { OcultoCasilla(); });
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    for (SelectorFecha* f : {FF, FFF}) {
-        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int k) {
-            if (k == 13) MontoRecepciones();
-        });
-        QObject::connect(f, &SelectorFecha::Tecla2, this, [this](int k) {
-            if (k == 13) MontoRecepciones();
-        });
-    }
+    ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
+                    {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
+                     [this] { MontoRecepciones(); }});
 
     // Load.
     FF->SetValue(Hoy());
@@ -475,22 +448,9 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
 
     if (editable) {
         frmPedidos ed(this);
-        ed.setWindowTitle(QStringLiteral("Seleccione los Sacos Recibidos"));
-        ed.Label1->setText(QStringLiteral("Recepción"));
-        ed.Pedido->setText(Grid1->TextMatrix(fila, ColRecep::Número));
-        ed.Label2->setText(QStringLiteral("Proveedor"));
-        ed.Cliente->setText(Grid1->TextMatrix(fila, ColRecep::NombreProveedor));
-        ed.Label4->hide();
-        ed.Observacion->hide();
-        ed.Check1->hide();
-        ed.Fecha->setEnabled(false);
-        ed.ModoEdición = false;
-        ed.NuevaCantidad = 0;
-        ed.NuevaCantidadDecimal = 0;
-        ed.CantidadItems = 0;
-        ed.ÚltimoItem.clear();
-        ed.CódigoÚltimoItem = 0;
-        ed.Funcion = 2;
+        PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"),
+                           Grid1->TextMatrix(fila, ColRecep::Número), QStringLiteral("Proveedor"),
+                           Grid1->TextMatrix(fila, ColRecep::NombreProveedor), 2);
         ed.Recepción = static_cast<std::int32_t>(recepción);
         AsocioRecepciónLeída(ed, leída);
         llenoGrilla(ed.Grid1, ed.ImageList1(1));
