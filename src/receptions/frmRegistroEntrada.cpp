@@ -89,6 +89,19 @@ const Búsqueda kBúsquedas[] = {
 
 QString Falla(const QString& descripción) { return MensajeRecepcion::FallaGuardado + QChar(13) + descripción; }
 
+// Takes the scale's weight of the row's truck (`caso` 4 entry, 5 exit; the
+// title starts with `qué`): the weight accepted, or 0 when none was.
+double TomoPeso(QWidget* padre, const Grilla* grilla, int fila, int caso, const QString& qué) {
+    frmTomaPesoRomana romana(padre);
+    romana.ElPeso = 0;
+    romana.ElCaso = caso;
+    romana.Listo = false;
+    romana.setWindowTitle(qué + grilla->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
+                          grilla->TextMatrix(fila, ColRecep::NombreProducto));
+    MostrarModal(romana);
+    return romana.Listo && romana.ElPeso > 0 ? romana.ElPeso : 0;
+}
+
 }  // namespace
 
 frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
@@ -583,20 +596,14 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
     for (int c : {ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer, ColRecep::NombreProveedor})
         if (Grid1->TextMatrix(fila, c).isEmpty()) return;
     PintoFila(fila, kColorPesando);
-    frmTomaPesoRomana romana(this);
-    romana.ElPeso = 0;
-    romana.ElCaso = 4;
-    romana.Listo = false;
-    romana.setWindowTitle(QStringLiteral("Entrada de ") + Grid1->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
-                          Grid1->TextMatrix(fila, ColRecep::NombreProducto));
-    MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) {
+    const double peso = TomoPeso(this, Grid1, fila, 4, QStringLiteral("Entrada de "));
+    if (peso > 0) {
         const QDateTime momento = Ahora();
         try {
-            GuardoPesoEntrada(Clave(fila), romana.ElPeso, momento);
+            GuardoPesoEntrada(Clave(fila), peso, momento);
             Grid1->SetTextMatrix(fila, ColRecep::Llegada, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(romana.ElPeso));
+            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(peso));
         } catch (const ErrorBD& e) {
             MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }
@@ -617,25 +624,19 @@ void frmRegistroEntrada::PesoSalida(int fila) {
         if (fila < Grid1->Rows()) PintoFila(fila, kColorBlanco);
         return;
     }
-    frmTomaPesoRomana romana(this);
-    romana.ElPeso = 0;
-    romana.ElCaso = 5;
-    romana.Listo = false;
-    romana.setWindowTitle(QStringLiteral("Salida de ") + Grid1->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
-                          Grid1->TextMatrix(fila, ColRecep::NombreProducto));
-    MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) {
+    const double peso = TomoPeso(this, Grid1, fila, 5, QStringLiteral("Salida de "));
+    if (peso > 0) {
         const QDateTime momento = Ahora();
         try {
             const SalidaRecepción s =
-                CompletoRecepción(Clave(fila), romana.ElPeso, momento);
+                CompletoRecepción(Clave(fila), peso, momento);
             Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(s.número));
             Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(s.ticket));
             Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(romana.ElPeso));
+            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(peso));
             Grid1->SetTextMatrix(fila, ColRecep::Peso,
-                                 NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - romana.ElPeso));
+                                 NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - peso));
             ImagenCelda(fila, ColRecep::Reimprimir, 1);
         } catch (const ErrorBD& e) {
             // Rolled back in both files: the row shows no ticket.
