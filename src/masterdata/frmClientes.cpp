@@ -146,18 +146,22 @@ frmClientes::frmClientes(QWidget* parent)
     Combo1->setGeometry(Lugar(2100, y, 4080, 315));
     Combo1->setEnabled(false);
     y += 390;
-    etiquetaVentas("Label3", "Forma de Pago:");
-    DBCombo1 = NuevoBuscado(ventas, "DBCombo1", Data2, Lugar(2100, y, 4080, 315));
-    y += 390;
-    etiquetaVentas("Label4", "Vendedor");
-    DBCombo2 = NuevoBuscado(ventas, "DBCombo2", Data3, Lugar(2100, y, 4080, 315));
-    y += 390;
-    etiquetaVentas("Label5", "Ubicado en la Zona:");
-    DBCombo3 = NuevoBuscado(ventas, "DBCombo3", Data4, Lugar(2100, y, 4080, 315));
-    y += 390;
-    etiquetaVentas("Label6", "Grupo de Clientes:");
-    DBCombo4 = NuevoBuscado(ventas, "DBCombo4", Data6, Lugar(2100, y, 4080, 315));
-    y += 390;
+    // The four looked-up lists, one under the other: label, list, its source.
+    struct Buscado {
+        const char* etiqueta;
+        const char* texto;
+        const char* nombre;
+        ComboEnlazado** caja;
+        ControlDatos* datos;
+    };
+    for (const Buscado& b : {Buscado{"Label3", "Forma de Pago:", "DBCombo1", &DBCombo1, Data2},
+                             Buscado{"Label4", "Vendedor", "DBCombo2", &DBCombo2, Data3},
+                             Buscado{"Label5", "Ubicado en la Zona:", "DBCombo3", &DBCombo3, Data4},
+                             Buscado{"Label6", "Grupo de Clientes:", "DBCombo4", &DBCombo4, Data6}}) {
+        etiquetaVentas(b.etiqueta, b.texto);
+        *b.caja = NuevoBuscado(ventas, b.nombre, b.datos, Lugar(2100, y, 4080, 315));
+        y += 390;
+    }
     etiquetaVentas("Label7", "Contribuyente:");
     Combo2 = NuevoTipoContribuyente(ventas, "Combo2", Lugar(2100, y, 4080, 315));
     y += 450;

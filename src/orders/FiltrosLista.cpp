@@ -2,8 +2,11 @@
 
 #include "core/frmBuscador.h"
 #include "orders/BusquedasPedidos.h"
+#include "platform/Grilla.h"
 #include "platform/Modal.h"
+#include "platform/SelectorFecha.h"
 
+#include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -46,4 +49,45 @@ std::int32_t EligoClienteFiltro(QWidget* padre, QLineEdit* caja) {
     }
     caja->setText(b.Nombre);
     return b.Codigo;
+}
+
+QLineEdit* NuevaCajaBuscar(QWidget* padre) {
+    auto* caja = new QLineEdit(kTextoBuscar, padre);
+    caja->setObjectName(QStringLiteral("BuscarPalabra"));
+    caja->setMaxLength(255);
+    caja->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
+    caja->installEventFilter(padre);
+    return caja;
+}
+
+QLineEdit* NuevaCajaCliente(QWidget* padre) {
+    auto* caja = new QLineEdit(padre);
+    caja->setObjectName(QStringLiteral("Cliente"));
+    caja->setReadOnly(true);
+    caja->installEventFilter(padre);
+    return caja;
+}
+
+QCheckBox* NuevaCasillaLocal(QWidget* padre) {
+    auto* casilla = new QCheckBox(QStringLiteral("Local"), padre);
+    casilla->setObjectName(QStringLiteral("Check1"));
+    return casilla;
+}
+
+Grilla* NuevaGrillaLista(QWidget* padre) {
+    auto* grilla = new Grilla(padre);
+    grilla->setObjectName(QStringLiteral("Grid1"));
+    grilla->SetSelectionMode(flexSelectionByRow);
+    return grilla;
+}
+
+void ConectoLista(QWidget* ventana, SelectorFecha* desde, SelectorFecha* hasta, QCheckBox* local, Grilla* grilla,
+                  const std::function<void()>& monto, const std::function<void()>& clickLocal,
+                  const std::function<void()>& dobleClick) {
+    for (SelectorFecha* f : {desde, hasta})
+        QObject::connect(f, &SelectorFecha::Tecla, ventana, [monto](int tecla) {
+            if (tecla == 13) monto();
+        });
+    QObject::connect(local, &QCheckBox::toggled, ventana, [clickLocal] { clickLocal(); });
+    QObject::connect(grilla, &Grilla::DblClick, ventana, dobleClick);
 }

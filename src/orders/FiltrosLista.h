@@ -1,15 +1,33 @@
 #pragma once
 // What the filter rows of the order lists share (the order picker, the
 // order-printing and the order-status windows): the search box with its
-// prompt and the pick of the client filter.
+// prompt and the pick of the client filter, the list and the "Local" box.
 #include "orders/ListaPedidos.h"
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 
+class Grilla;
+class QCheckBox;
 class QEvent;
 class QLineEdit;
 class QWidget;
+class SelectorFecha;
+
+// The search box BuscarPalabra, showing its prompt, and the locked box
+// Cliente naming the client filter; `padre` filters the events of each.
+QLineEdit* NuevaCajaBuscar(QWidget* padre);
+QLineEdit* NuevaCajaCliente(QWidget* padre);
+// The "Local" box Check1 and the order list Grid1, selected by rows.
+QCheckBox* NuevaCasillaLocal(QWidget* padre);
+Grilla* NuevaGrillaLista(QWidget* padre);
+// Enter in a date picker runs `monto` (its key-release report would only
+// rebuild the same list again); the "Local" box and a double click on the
+// list run theirs.
+void ConectoLista(QWidget* ventana, SelectorFecha* desde, SelectorFecha* hasta, QCheckBox* local, Grilla* grilla,
+                  const std::function<void()>& monto, const std::function<void()>& clickLocal,
+                  const std::function<void()>& dobleClick);
 
 // The search box's own events: getting the focus or a click selects its
 // whole text, losing the focus puts the prompt back. Returns true for Enter,

@@ -30,35 +30,20 @@ VentanaListaPedidos::VentanaListaPedidos(const QString& nombre, const QStringLis
     Label2 = Etiqueta(this, "Label2", QStringLiteral("Hasta"), Lugar(12960, 120, 555, 255));
     FFF = NuevaFecha(this, "FFF", Lugar(13560, 120, 1335, 315));
     lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Cliente"), Lugar(120, 480, 700, 255));
-    Cliente = new QLineEdit(this);
-    Cliente->setObjectName(QStringLiteral("Cliente"));
-    Cliente->setReadOnly(true);
+    Cliente = NuevaCajaCliente(this);
     Cliente->setGeometry(Lugar(840, 480, 5895, 315));
     Label4 = Etiqueta(this, "Label4", QStringLiteral("Filtro de Identificación"), Lugar(6960, 480, 1650, 255));
-    BuscarPalabra = new QLineEdit(kTextoBuscar, this);
-    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
-    BuscarPalabra->setMaxLength(255);
-    BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
+    BuscarPalabra = NuevaCajaBuscar(this);
     BuscarPalabra->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; color: %2; }")
                                      .arg(ColorBGR(0xFFFFD0).name(), ColorBGR(0x400000).name()));
     BuscarPalabra->setGeometry(Lugar(8640, 480, 6225, 285));
-    Grid1 = new Grilla(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1 = NuevaGrillaLista(this);
     Grid1->setGeometry(Lugar(120, 840, 14775, 8055));
-    Grid1->SetSelectionMode(flexSelectionByRow);
-    Check1 = new QCheckBox(QStringLiteral("Local"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    Check1 = NuevaCasillaLocal(this);
     Check1->setGeometry(Lugar(120, 9000, 735, 255));
 
-    for (QWidget* w : std::initializer_list<QWidget*>{BuscarPalabra, Cliente}) w->installEventFilter(this);
-    // Enter in a date picker rebuilds the list (its key-release report would
-    // only rebuild the same list again).
-    for (SelectorFecha* f : {FF, FFF})
-        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
-            if (tecla == 13) MontoLista();
-        });
-    QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
-    QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
+    ConectoLista(this, FF, FFF, Check1, Grid1, [this] { MontoLista(); }, [this] { Check1_Click(); },
+                 [this] { Grid1_DblClick(); });
 
     // Form_Load: both dates today (a window may move the first one back),
     // the list's header, the window at the top left of the main window.

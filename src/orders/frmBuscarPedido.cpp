@@ -77,21 +77,13 @@ frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
     Label2 = new QLabel(QStringLiteral("Hasta"), this);
     FFF = NuevaFecha(this, "FFF");
     Label3 = new QLabel(QStringLiteral("Filtro de Identificación"), this);
-    BuscarPalabra = new QLineEdit(kTextoBuscar, this);
-    BuscarPalabra->setObjectName(QStringLiteral("BuscarPalabra"));
-    BuscarPalabra->setMaxLength(255);
-    BuscarPalabra->setToolTip(QStringLiteral("Indique aquí el producto y presione ENTER"));
+    BuscarPalabra = NuevaCajaBuscar(this);
     Label4 = new QLabel(QStringLiteral("Cliente"), this);
-    Cliente = new QLineEdit(this);
-    Cliente->setObjectName(QStringLiteral("Cliente"));
-    Cliente->setReadOnly(true);
-    Check1 = new QCheckBox(QStringLiteral("Local"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
+    Cliente = NuevaCajaCliente(this);
+    Check1 = NuevaCasillaLocal(this);
     Check1->setVisible(false);
     Label5 = new QLabel(QStringLiteral("Listado de Registros"), this);
-    Grid1 = new Grilla(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->SetSelectionMode(flexSelectionByRow);
+    Grid1 = NuevaGrillaLista(this);
 
     auto* l = new QGridLayout(this);
     l->addWidget(Label1, 0, 0);
@@ -108,14 +100,8 @@ frmBuscarPedido::frmBuscarPedido(QWidget* parent) : Ventana(parent) {
     l->setColumnStretch(3, 1);
     resize(PixelesDeTwips(14800), PixelesDeTwips(7000));
 
-    BuscarPalabra->installEventFilter(this);
-    Cliente->installEventFilter(this);
-    for (SelectorFecha* f : {FF, FFF})
-        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
-            if (tecla == 13) MontoLista();
-        });
-    QObject::connect(Check1, &QCheckBox::toggled, this, [this] { Check1_Click(); });
-    QObject::connect(Grid1, &Grilla::DblClick, this, [this] { Grid1_DblClick(); });
+    ConectoLista(this, FF, FFF, Check1, Grid1, [this] { MontoLista(); }, [this] { Check1_Click(); },
+                 [this] { Grid1_DblClick(); });
 
     // Form_Load.
     FF->SetValue(Hoy());

@@ -22,38 +22,43 @@
 ErrorBD::ErrorBD(const QString& descripción, int número)
     : std::runtime_error(descripción.toStdString()), descripción_(descripción), número_(número) {}
 
+namespace {
+
+// Per engine failure (by its primary code; two codes that mean the same share a
+// text), the Spanish text; %1 is the quoted path of the file.
+struct TextoFallaMotor {
+    int código;
+    int otroCódigo;
+    const char16_t* texto;
+};
+
+const TextoFallaMotor kTextosFalla[] = {
+    {kArchivoFaltante, kArchivoFaltante,
+     u"No se encuentra el archivo de base de datos %1. Por favor verifique que esté en la carpeta del programa o restáurelo desde su copia de respaldo."},
+    {SQLITE_BUSY, SQLITE_LOCKED,
+     u"La base de datos %1 está siendo usada por otro programa. Por favor intente de nuevo en unos momentos."},
+    {SQLITE_READONLY, SQLITE_PERM,
+     u"No se puede escribir en la base de datos %1: el archivo o su carpeta es de solo lectura. Por favor pida al Administrador del Sistema permiso de escritura sobre ellos."},
+    {SQLITE_FULL, SQLITE_FULL,
+     u"No se pudo escribir en la base de datos %1: el disco está lleno. Por favor libere espacio en el disco y repita la operación."},
+    {SQLITE_CORRUPT, SQLITE_CORRUPT,
+     u"La base de datos %1 está dañada. Por favor restáurela desde su copia de respaldo o consulte con el Administrador del Sistema."},
+    {SQLITE_NOTADB, SQLITE_NOTADB,
+     u"El archivo %1 no es una base de datos. Por favor verifique que sea el archivo correcto o restáurelo desde su copia de respaldo."},
+    {SQLITE_CANTOPEN, SQLITE_CANTOPEN,
+     u"No se pudo abrir la base de datos %1. Por favor verifique que el archivo y su carpeta existan y que tenga permiso para leerlos."},
+    {SQLITE_IOERR, SQLITE_IOERR,
+     u"Falló la lectura o escritura de la base de datos %1. Por favor verifique el disco o la red donde está el archivo y repita la operación."},
+};
+
+}  // namespace
+
 QString MensajeFallaMotor(int código, const QString& ruta) {
     const QString f = QLatin1Char('"') + ruta + QLatin1Char('"');
-    switch (código == kArchivoFaltante ? código : código & 0xFF) {
-    case kArchivoFaltante:
-        return QStringLiteral("No se encuentra el archivo de base de datos %1. Por favor verifique que esté en la "
-                              "carpeta del programa o restáurelo desde su copia de respaldo.").arg(f);
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("La base de datos %1 está siendo usada por otro programa. Por favor intente de nuevo en "
-                              "unos momentos.").arg(f);
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return QStringLiteral("No se puede escribir en la base de datos %1: el archivo o su carpeta es de solo lectura. "
-                              "Por favor pida al Administrador del Sistema permiso de escritura sobre ellos.").arg(f);
-    case SQLITE_FULL:
-        return QStringLiteral("No se pudo escribir en la base de datos %1: el disco está lleno. Por favor libere "
-                              "espacio en el disco y repita la operación.").arg(f);
-    case SQLITE_CORRUPT:
-        return QStringLiteral("La base de datos %1 está dañada. Por favor restáurela desde su copia de respaldo o "
-                              "consulte con el Administrador del Sistema.").arg(f);
-    case SQLITE_NOTADB:
-        return QStringLiteral("El archivo %1 no es una base de datos. Por favor verifique que sea el archivo correcto o "
-                              "restáurelo desde su copia de respaldo.").arg(f);
-    case SQLITE_CANTOPEN:
-        return QStringLiteral("No se pudo abrir la base de datos %1. Por favor verifique que el archivo y su carpeta "
-                              "existan y que tenga permiso para leerlos.").arg(f);
-    case SQLITE_IOERR:
-        return QStringLiteral("Falló la lectura o escritura de la base de datos %1. Por favor verifique el disco o la "
-                              "red donde está el archivo y repita la operación.").arg(f);
-    default:
-        return {};
-    }
+    const int clave = código == kArchivoFaltante ? código : código & 0xFF;
+    for (const TextoFallaMotor& t : kTextosFalla)
+        if (clave == t.código || clave == t.otroCódigo) return QString::fromUtf16(t.texto).arg(f);
+    return {};
 }
 
 namespace {

@@ -1,8 +1,11 @@
 #include "receptions/BotonNuevo.h"
 
 #include "platform/Colores.h"
+#include "platform/Grilla.h"
 #include "platform/Imagenes.h"
+#include "platform/SelectorFecha.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 
 QPushButton* BotónNuevo(QWidget* padre, const QString& ayuda) {
@@ -17,4 +20,41 @@ QPushButton* BotónNuevo(QWidget* padre, const QString& ayuda) {
     azul.setColor(QPalette::Button, ColorBGR(0xFFECC5));
     b->setPalette(azul);
     return b;
+}
+
+void AspectoRegistro(QWidget* ventana) {
+    ventana->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                            Qt::WindowCloseButtonHint);
+    QFont letra(QStringLiteral("Arial"));
+    letra.setPointSizeF(8.25);
+    ventana->setFont(letra);
+    ventana->setAutoFillBackground(true);
+    QPalette fondo = ventana->palette();
+    fondo.setColor(QPalette::Window, ColorBGR(0xE0E0E0));
+    ventana->setPalette(fondo);
+    ventana->setMouseTracking(true);
+}
+
+void ConectoRegistro(QWidget* ventana, const ControlesRegistro& c, const AccionesRegistro& a) {
+    c.casilla->installEventFilter(ventana);
+    c.desde->installEventFilter(ventana);
+    c.hasta->installEventFilter(ventana);
+    Grilla* grilla = c.grilla;
+    QObject::connect(grilla, &Grilla::Click, ventana, [grilla, a] {
+        if (grilla->MouseRow() < 1) {
+            a.ocultoCasilla();
+            return;
+        }
+        a.clickFila();
+    });
+    QObject::connect(grilla, &Grilla::Scroll, ventana, a.ocultoCasilla);
+    QObject::connect(c.nuevo, &QPushButton::clicked, ventana, a.clickNuevo);
+    for (SelectorFecha* f : {c.desde, c.hasta}) {
+        QObject::connect(f, &SelectorFecha::Tecla, ventana, [a](int k) {
+            if (k == 13) a.monto();
+        });
+        QObject::connect(f, &SelectorFecha::Tecla2, ventana, [a](int k) {
+            if (k == 13) a.monto();
+        });
+    }
 }

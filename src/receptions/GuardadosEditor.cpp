@@ -4,7 +4,33 @@
 #include "orders/frmPedidos.h"
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
+#include "platform/SelectorFecha.h"
 #include "receptions/Produccion.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QString& etiqueta1, const QString& texto1,
+                        const QString& etiqueta2, const QString& texto2, int funcion) {
+    editor.setWindowTitle(título);
+    editor.Label1->setText(etiqueta1);
+    editor.Pedido->setText(texto1);
+    editor.Label2->setText(etiqueta2);
+    editor.Cliente->setText(texto2);
+    editor.Label4->hide();
+    editor.Observacion->hide();
+    editor.Check1->hide();
+    editor.Fecha->setEnabled(false);
+    editor.ModoEdición = false;
+    editor.NuevaCantidad = 0;
+    editor.NuevaCantidadDecimal = 0;
+    editor.CantidadItems = 0;
+    editor.ÚltimoItem.clear();
+    editor.CódigoÚltimoItem = 0;
+    editor.Funcion = funcion;
+}
 
 Q_DECLARE_METATYPE(TablaRecepciones::Recepción)
 

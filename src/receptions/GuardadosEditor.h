@@ -5,7 +5,15 @@
 // shows its sentence with the error's description and returns false.
 #include "tables/TablaRecepciones.h"
 
+#include <QString>
+
 class frmPedidos;
+
+// Readies a new editor over sacks: its title, the two locked boxes of the top
+// row (each label and text), no remark nor check, the date fixed, no item
+// yet, and its mode (2 received sacks, 3 produced sacks).
+void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QString& etiqueta1, const QString& texto1,
+                        const QString& etiqueta2, const QString& texto2, int funcion);
 
 // The reception as the register read it when it opened the editor over its
 // sacks: the save compares the stored reception with it.

@@ -177,19 +177,17 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         x.código = entero(kCódigo);
         c[ColRecep::Código] = QString::number(x.código);
         c[ColRecep::Ticket] = número(kTicket);
-        const QVariant inicial = f.value(kFechaInicial);
-        if (!Vacío(inicial)) {
-            const QTime t = HoraDeTexto(inicial.toString());
-            c[ColRecep::Llegada] = HoraMinutos(t);
-            c[ColRecep::HoraLlegada] = HoraCompleta(t);
-        }
+        // A weighing's time, when it has one: hours and minutes, and the whole time.
+        const auto hora = [&](int campo, int columnaMinutos, int columnaCompleta) {
+            const QVariant fecha = f.value(campo);
+            if (Vacío(fecha)) return;
+            const QTime t = HoraDeTexto(fecha.toString());
+            c[columnaMinutos] = HoraMinutos(t);
+            c[columnaCompleta] = HoraCompleta(t);
+        };
+        hora(kFechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
         if (pesoInicial > 0) c[ColRecep::EntraKg] = peso(pesoInicial);
-        const QVariant final = f.value(kFechaFinal);
-        if (!Vacío(final)) {
-            const QTime t = HoraDeTexto(final.toString());
-            c[ColRecep::Salida] = HoraMinutos(t);
-            c[ColRecep::HoraSalida] = HoraCompleta(t);
-        }
+        hora(kFechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
         if (pesoFinal > 0) c[ColRecep::SaleKg] = peso(pesoFinal);
         if (pesoInicial > 0 && pesoFinal > 0) {
             c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
@@ -246,36 +244,27 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     const QSqlRecord r = LeoVigente(db, QStringLiteral("modulo."), recepción);
-    QString columna;
-    QString tabla;
-    QString qué;
-    bool permitido = false;
-    switch (campo) {
-    case CampoRecepción::Proveedor:
-        columna = QStringLiteral("Proveedor");
-        tabla = QStringLiteral("main.Proveedores");
-        qué = QStringLiteral("El proveedor");
-        permitido = !PesadaEntrada(r);
-        break;
-    case CampoRecepción::Chofer:
-        columna = QStringLiteral("Chofer");
-        tabla = QStringLiteral("modulo.Choferes");
-        qué = QStringLiteral("El chofer");
-        permitido = !PesadaEntrada(r);
-        break;
-    case CampoRecepción::Vehículo:
-        columna = QStringLiteral("Vehículo");
-        tabla = QStringLiteral("modulo.\"Vehículos\"");
-        qué = QStringLiteral("El vehículo");
-        permitido = !PesadaEntrada(r);
-        break;
-    case CampoRecepción::Lugar:
-        columna = QStringLiteral("Lugar");
-        tabla = QStringLiteral("modulo.Lugares");
-        qué = QStringLiteral("El lugar");
-        permitido = !PesadaSalida(r) || Entero(r, "Lugar") <= 0 || Sesión.PuedeModificarUbicación;
-        break;
-    }
+    // Per field, in the order of CampoRecepción: the column, the table it points
+    // into and how the message names it.
+    struct Destino {
+        const char16_t* columna;
+        const char16_t* tabla;
+        const char16_t* qué;
+    };
+    static constexpr Destino kDestinos[] = {
+        {u"Proveedor", u"main.Proveedores", u"El proveedor"},
+        {u"Chofer", u"modulo.Choferes", u"El chofer"},
+        {u"Vehículo", u"modulo.\"Vehículos\"", u"El vehículo"},
+        {u"Lugar", u"modulo.Lugares", u"El lugar"},
+    };
+    const Destino& destino = kDestinos[static_cast<int>(campo)];
+    const QString columna = QString::fromUtf16(destino.columna);
+    const QString tabla = QString::fromUtf16(destino.tabla);
+    const QString qué = QString::fromUtf16(destino.qué);
+    // The place stays editable after the exit weighing while none is set, or with the right to change it.
+    const bool permitido = campo == CampoRecepción::Lugar
+                               ? !PesadaSalida(r) || Entero(r, "Lugar") <= 0 || Sesión.PuedeModificarUbicación
+                               : !PesadaEntrada(r);
     if (!permitido) throw ErrorBD(MensajeRecepcion::Cambiada);
     // The picked row still exists (another workstation may have deleted it).
     if (Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(tabla), {código}, 0).toLongLong() == 0)

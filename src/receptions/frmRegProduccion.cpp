@@ -9,6 +9,7 @@
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 #include "receptions/BotonNuevo.h"
+#include "receptions/GuardadosEditor.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
 #include "weighing/Pesaje.h"
@@ -44,16 +45,7 @@ frmRegProducción::frmRegProducción(QWidget* parent)
     : Ventana(parent), ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco}), anillo_(this) {
     setObjectName(QStringLiteral("frmRegProducción"));
     setWindowTitle(QStringLiteral("Registro de Producción"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
-    setAutoFillBackground(true);
-    QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, ColorBGR(0xE0E0E0));
-    setPalette(fondo);
-    setMouseTracking(true);
+    AspectoRegistro(this);
     resize(PixelesDeTwips(15090), PixelesDeTwips(8550));
 
     Grid1 = new Grilla(this);
@@ -71,26 +63,9 @@ frmRegProducción::frmRegProducción(QWidget* parent)
     Casilla->setObjectName(QStringLiteral("Casilla"));
     Casilla->hide();
 
-    Casilla->installEventFilter(this);
-    FF->installEventFilter(this);
-    FFF->installEventFilter(this);
-    QObject::connect(Grid1, &Grilla::Click, this, [this] {
-        if (Grid1->MouseRow() < 1) {
-            OcultoCasilla();
-            return;
-        }
-        Grid1_Click();
-    });
-    QObject::connect(Grid1, &Grilla::Scroll, this, [this] { OcultoCasilla(); });
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    for (SelectorFecha* f : {FF, FFF}) {
-        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int k) {
-            if (k == 13) MontoProducción();
-        });
-        QObject::connect(f, &SelectorFecha::Tecla2, this, [this](int k) {
-            if (k == 13) MontoProducción();
-        });
-    }
+    ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
+                    {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
+                     [this] { MontoProducción(); }});
 
     // Load.
     FF->SetValue(Hoy());
@@ -176,22 +151,8 @@ void frmRegProducción::PintoFila(int fila, qint64 color) {
 void frmRegProducción::Command1_Click() {
     OcultoCasilla();
     frmPedidos ed(this);
-    ed.setWindowTitle(QStringLiteral("Seleccione los Sacos Producidos"));
-    ed.Label1->setText(QStringLiteral("Lugar"));
-    ed.Pedido->clear();
-    ed.Label2->setText(QStringLiteral("Operador"));
-    ed.Cliente->clear();
-    ed.Label4->hide();
-    ed.Observacion->hide();
-    ed.Check1->hide();
-    ed.Fecha->setEnabled(false);
-    ed.ModoEdición = false;
-    ed.NuevaCantidad = 0;
-    ed.NuevaCantidadDecimal = 0;
-    ed.CantidadItems = 0;
-    ed.ÚltimoItem.clear();
-    ed.CódigoÚltimoItem = 0;
-    ed.Funcion = 3;
+    PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Producidos"), QStringLiteral("Lugar"), QString(),
+                       QStringLiteral("Operador"), QString(), 3);
     ed.Recepción = 0;
     ed.LaMáquina = 0;
     ed.Máquina->show();

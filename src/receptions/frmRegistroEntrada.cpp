@@ -89,22 +89,26 @@ const Búsqueda kBúsquedas[] = {
 
 QString Falla(const QString& descripción) { return MensajeRecepcion::FallaGuardado + QChar(13) + descripción; }
 
+// Takes the scale's weight of the row's truck (`caso` 4 entry, 5 exit; the
+// title starts with `qué`): the weight accepted, or 0 when none was.
+double TomoPeso(QWidget* padre, const Grilla* grilla, int fila, int caso, const QString& qué) {
+    frmTomaPesoRomana romana(padre);
+    romana.ElPeso = 0;
+    romana.ElCaso = caso;
+    romana.Listo = false;
+    romana.setWindowTitle(qué + grilla->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
+                          grilla->TextMatrix(fila, ColRecep::NombreProducto));
+    MostrarModal(romana);
+    return romana.Listo && romana.ElPeso > 0 ? romana.ElPeso : 0;
+}
+
 }  // namespace
 
 frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     : Ventana(parent), ImageList1({Figura::Impresora, Figura::CruzRoja, Figura::Blanco}), anillo_(this) {
     setObjectName(QStringLiteral("frmRegistroEntrada"));
     setWindowTitle(QStringLiteral("Registro de Entradas"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
-    QFont letra(QStringLiteral("Arial"));
-    letra.setPointSizeF(8.25);
-    setFont(letra);
-    setAutoFillBackground(true);
-    QPalette fondo = palette();
-    fondo.setColor(QPalette::Window, ColorBGR(0xE0E0E0));
-    setPalette(fondo);
-    setMouseTracking(true);
+    AspectoRegistro(this);
     setMinimumSize(PixelesDeTwips(kAnchoDiseño), PixelesDeTwips(kAltoMínimo));
     resize(PixelesDeTwips(14970), PixelesDeTwips(8550));
 
@@ -140,27 +144,9 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     Casilla->setPalette(amarillo);
     Casilla->hide();
 
-    Casilla->installEventFilter(this);
-    FF->installEventFilter(this);
-    FFF->installEventFilter(this);
-    QObject::connect(Grid1, &Grilla::Click, this, [this] {
-        // A click on the header row acts on no reception.
-        if (Grid1->MouseRow() < 1) {
-            OcultoCasilla();
-            return;
-        }
-        Grid1_Click();
-    });
-    QObject::connect(Grid1, &Grilla::Scroll, this, [this] { OcultoCasilla(); });
-    QObject::connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    for (SelectorFecha* f : {FF, FFF}) {
-        QObject::connect(f, &SelectorFecha::Tecla, this, [this](int k) {
-            if (k == 13) MontoRecepciones();
-        });
-        QObject::connect(f, &SelectorFecha::Tecla2, this, [this](int k) {
-            if (k == 13) MontoRecepciones();
-        });
-    }
+    ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
+                    {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
+                     [this] { MontoRecepciones(); }});
 
     // Load.
     FF->SetValue(Hoy());
@@ -475,22 +461,9 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
 
     if (editable) {
         frmPedidos ed(this);
-        ed.setWindowTitle(QStringLiteral("Seleccione los Sacos Recibidos"));
-        ed.Label1->setText(QStringLiteral("Recepción"));
-        ed.Pedido->setText(Grid1->TextMatrix(fila, ColRecep::Número));
-        ed.Label2->setText(QStringLiteral("Proveedor"));
-        ed.Cliente->setText(Grid1->TextMatrix(fila, ColRecep::NombreProveedor));
-        ed.Label4->hide();
-        ed.Observacion->hide();
-        ed.Check1->hide();
-        ed.Fecha->setEnabled(false);
-        ed.ModoEdición = false;
-        ed.NuevaCantidad = 0;
-        ed.NuevaCantidadDecimal = 0;
-        ed.CantidadItems = 0;
-        ed.ÚltimoItem.clear();
-        ed.CódigoÚltimoItem = 0;
-        ed.Funcion = 2;
+        PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"),
+                           Grid1->TextMatrix(fila, ColRecep::Número), QStringLiteral("Proveedor"),
+                           Grid1->TextMatrix(fila, ColRecep::NombreProveedor), 2);
         ed.Recepción = static_cast<std::int32_t>(recepción);
         AsocioRecepciónLeída(ed, leída);
         llenoGrilla(ed.Grid1, ed.ImageList1(1));
@@ -623,20 +596,14 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
     for (int c : {ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer, ColRecep::NombreProveedor})
         if (Grid1->TextMatrix(fila, c).isEmpty()) return;
     PintoFila(fila, kColorPesando);
-    frmTomaPesoRomana romana(this);
-    romana.ElPeso = 0;
-    romana.ElCaso = 4;
-    romana.Listo = false;
-    romana.setWindowTitle(QStringLiteral("Entrada de ") + Grid1->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
-                          Grid1->TextMatrix(fila, ColRecep::NombreProducto));
-    MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) {
+    const double peso = TomoPeso(this, Grid1, fila, 4, QStringLiteral("Entrada de "));
+    if (peso > 0) {
         const QDateTime momento = Ahora();
         try {
-            GuardoPesoEntrada(Clave(fila), romana.ElPeso, momento);
+            GuardoPesoEntrada(Clave(fila), peso, momento);
             Grid1->SetTextMatrix(fila, ColRecep::Llegada, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(romana.ElPeso));
+            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(peso));
         } catch (const ErrorBD& e) {
             MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }
@@ -657,25 +624,19 @@ void frmRegistroEntrada::PesoSalida(int fila) {
         if (fila < Grid1->Rows()) PintoFila(fila, kColorBlanco);
         return;
     }
-    frmTomaPesoRomana romana(this);
-    romana.ElPeso = 0;
-    romana.ElCaso = 5;
-    romana.Listo = false;
-    romana.setWindowTitle(QStringLiteral("Salida de ") + Grid1->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
-                          Grid1->TextMatrix(fila, ColRecep::NombreProducto));
-    MostrarModal(romana);
-    if (romana.Listo && romana.ElPeso > 0) {
+    const double peso = TomoPeso(this, Grid1, fila, 5, QStringLiteral("Salida de "));
+    if (peso > 0) {
         const QDateTime momento = Ahora();
         try {
             const SalidaRecepción s =
-                CompletoRecepción(Clave(fila), romana.ElPeso, momento);
+                CompletoRecepción(Clave(fila), peso, momento);
             Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(s.número));
             Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(s.ticket));
             Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(romana.ElPeso));
+            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(peso));
             Grid1->SetTextMatrix(fila, ColRecep::Peso,
-                                 NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - romana.ElPeso));
+                                 NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - peso));
             ImagenCelda(fila, ColRecep::Reimprimir, 1);
         } catch (const ErrorBD& e) {
             // Rolled back in both files: the row shows no ticket.
