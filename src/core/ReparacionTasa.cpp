@@ -33,7 +33,8 @@ bool RevisoTasaDólar(QSqlDatabase db, const QString& desde, RevisiónPartidas& 
         !Fila(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Configuración', 'main') WHERE name = 'TasaMonedaEspecial'")))
         return false;
     const auto configuración = TablaConfiguracion::LeoTasa(db);
-    const auto guardada = configuración ? configuración->centavos : std::nullopt;
+    std::optional<Centavos> guardada;
+    if (configuración && configuración->centavos) guardada.emplace(*configuración->centavos);
     bool hallado = false;
     QSet<qint64> anotados;  // the history rows of the notes, said once
     // The changes this program left half way, each noted with the rate it
