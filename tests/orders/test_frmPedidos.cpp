@@ -110,6 +110,15 @@ void Escribo(QLineEdit* casilla, const QString& texto, bool pegado) {
     QTest::keyClick(casilla, Qt::Key_Return);
 }
 
+// The reception windows registered for one test, and the registry emptied
+// after it whatever the test's outcome.
+struct RecepcionesRegistradas {
+    RecepcionesRegistradas() { RegistrarRecepciones(); }
+    ~RecepcionesRegistradas() { LimpiarRegistro(); }
+    RecepcionesRegistradas(const RecepcionesRegistradas&) = delete;
+    RecepcionesRegistradas& operator=(const RecepcionesRegistradas&) = delete;
+};
+
 }  // namespace
 
 class PruebaVentanaPedidos : public QObject {
@@ -844,10 +853,7 @@ private slots:
         QFETCH(QString, campo);
         CarpetaPrueba c;
         MensajesGuionados m;
-        RegistrarRecepciones();
-        struct Limpieza {
-            ~Limpieza() { LimpiarRegistro(); }
-        } limpieza;
+        const RecepcionesRegistradas registradas;
         const bool enSacos = columna == ColPedido::Sacos;
         const int prod = AgregarProducto({.tamañoLote = enSacos ? 40.0 : 1.0});
         const int cliente = AgregarCliente();
@@ -953,10 +959,7 @@ private slots:
         QFETCH(QString, tabla);
         CarpetaPrueba c;
         MensajesGuionados m;
-        RegistrarRecepciones();
-        struct Limpieza {
-            ~Limpieza() { LimpiarRegistro(); }
-        } limpieza;
+        const RecepcionesRegistradas registradas;
         const int a = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
         const int b = AgregarProducto({.nombre = QStringLiteral("ENGORDE SACOS"), .tamañoLote = 30});
         Picks picks;
