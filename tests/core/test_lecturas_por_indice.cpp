@@ -374,14 +374,7 @@ private slots:
             e.hasta = QDate(2024, 3, 9);
             e.opción = opción;
             e.pendientes = opción == kTodas;
-            switch (entrada.requisito) {
-            case RequisitoReporte::Ninguno: break;
-            case RequisitoReporte::Vendedor: e.vendedor = p.vendedor; break;
-            case RequisitoReporte::Cliente: e.parte = p.nombreCliente; break;
-            case RequisitoReporte::Proveedor: e.parte = p.proveedor; break;
-            case RequisitoReporte::Chofer: e.parte = p.chofer; break;
-            case RequisitoReporte::Vehículo: e.parte = p.placas; break;
-            }
+            ElijoParte(e, {p.vendedor, p.nombreCliente, p.chofer, p.placas, p.proveedor});
             FinCorrida fin{};
             const QVector<Sentencia> rastro = Rastreo([&] {
                 fin = CorroReporte(e, anillo);

@@ -618,14 +618,7 @@ private slots:
         e.desde = QDate(2024, 3, 1);
         e.hasta = QDate(2024, 3, 9);
         const EntradaCatálogo* entrada = EntradaReporte(numero);
-        switch (entrada->requisito) {
-        case RequisitoReporte::Vendedor: e.vendedor = s.vendedor; break;
-        case RequisitoReporte::Cliente: e.parte = s.cliente; break;
-        case RequisitoReporte::Proveedor: e.parte = s.proveedor; break;
-        case RequisitoReporte::Chofer: e.parte = s.chofer; break;
-        case RequisitoReporte::Vehículo: e.parte = s.placas; break;
-        case RequisitoReporte::Ninguno: break;
-        }
+        ElijoParte(e, {s.vendedor, s.cliente, s.chofer, s.placas, s.proveedor});
         if (entrada->preajuste == PreajusteReporte::Fijo2000 || entrada->preajuste == PreajusteReporte::Fijo2000Parte)
             e.desde = QDate(2000, 1, 1);
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);

@@ -65,14 +65,7 @@ ElecciónReporte Elección(int número, const Semana& s) {
     e.hasta = kHasta;
     e.opción = kGeneral;
     const EntradaCatálogo* c = EntradaReporte(número);
-    switch (c->requisito) {
-    case RequisitoReporte::Vendedor: e.vendedor = s.vendedor; break;
-    case RequisitoReporte::Cliente: e.parte = s.cliente; break;
-    case RequisitoReporte::Proveedor: e.parte = s.proveedor; break;
-    case RequisitoReporte::Chofer: e.parte = s.chofer; break;
-    case RequisitoReporte::Vehículo: e.parte = s.placas; break;
-    case RequisitoReporte::Ninguno: break;
-    }
+    ElijoParte(e, {s.vendedor, s.cliente, s.chofer, s.placas, s.proveedor});
     if (c->preajuste == PreajusteReporte::Fijo2000 || c->preajuste == PreajusteReporte::Fijo2000Parte) e.desde = QDate(2000, 1, 1);
     return e;
 }

@@ -1,6 +1,7 @@
 #include "support/ReportesGrabados.h"
 
 #include "core/Sesion.h"
+#include "reports/CatalogoReportes.h"
 #include "support/Apoyo.h"
 
 #include <QDir>
@@ -47,5 +48,16 @@ void CopioPlantillas() {
         const QString destino = Sesión.RutaPrograma + QLatin1Char('/') + a;
         QFile::remove(destino);
         if (!QFile::copy(origen.filePath(a), destino)) throw std::runtime_error("cannot copy a template");
+    }
+}
+
+void ElijoParte(ElecciónReporte& e, const PartesReporte& p) {
+    switch (EntradaReporte(e.número)->requisito) {
+    case RequisitoReporte::Ninguno: break;
+    case RequisitoReporte::Vendedor: e.vendedor = p.vendedor; break;
+    case RequisitoReporte::Cliente: e.parte = p.cliente; break;
+    case RequisitoReporte::Proveedor: e.parte = p.proveedor; break;
+    case RequisitoReporte::Chofer: e.parte = p.chofer; break;
+    case RequisitoReporte::Vehículo: e.parte = p.placas; break;
     }
 }

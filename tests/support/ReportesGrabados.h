@@ -3,6 +3,7 @@
 // the report engine is recorded here (template, title, formula, action,
 // copies, rows read, texts of its pages) instead of being shown or printed.
 #include "platform/MotorReportes.h"
+#include "reports/CorridaReportes.h"
 
 #include <QVector>
 
@@ -39,3 +40,14 @@ QString CarpetaMuestras();
 // program folder of the current test (CarpetaPrueba), as the build does
 // beside the executable.
 void CopioPlantillas();
+
+// The parties of a seeded plant, as the report dialog offers them.
+struct PartesReporte {
+    QString vendedor;
+    QString cliente;
+    QString chofer;
+    QString placas;
+    QString proveedor;
+};
+// Fills in the seller or the party that report `e.número` asks for.
+void ElijoParte(ElecciónReporte& e, const PartesReporte& p);
