@@ -44,7 +44,7 @@ std::optional<ValoresPermisos> LeoFila(QSqlDatabase db, std::int32_t usuario) {
     ValoresPermisos valores{};
     bool hay = false;
     try {
-        RecorroFilas(db, kSelecciónPermisos, {usuario}, [&](const QSqlQuery& q) {
+        RecorroFilas(db, kSelecciónPermisos, {usuario}, [&](const FilaSQL& q) {
             if (hay) return;
             hay = true;
             for (int i = 0; i < kCasillasPermisos; ++i) valores[i] = !q.isNull(i) && q.value(i).toInt() != 0;

@@ -86,7 +86,7 @@ void RetiroDerechos() {
 QVector<UsuarioLista> MontoUsuarios() {
     QVector<UsuarioLista> r;
     RecorroFilas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código"), {},
-                 [&r](const QSqlQuery& f) { r.push_back({f.value(1).toString(), f.value(0).toInt()}); });
+                 [&r](const FilaSQL& f) { r.push_back({f.value(1).toString(), f.value(0).toInt()}); });
     return r;
 }
 

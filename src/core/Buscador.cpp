@@ -44,7 +44,7 @@ QVector<FilaBuscador> BuscoFilas(const ConsultaBuscador& c, const QString& texto
     QVector<FilaBuscador> r;
     int iCódigo = -1, iTexto = -1, iAdic01 = -1, iAdic02 = -1;
     // Rows are read by column position; the names are looked up on the first row.
-    RecorroFilas(Conexión(ruta), sql, valores, [&](const QSqlQuery& f) {
+    RecorroFilas(Conexión(ruta), sql, valores, [&](const FilaSQL& f) {
         if (iCódigo < 0) {
             const QSqlRecord primera = f.record();
             auto columna = [&](const QString& nombre) {

@@ -39,7 +39,7 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
     sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
     valores << Rango(f.desde, f.hasta);
     QVector<RegistroFactura> r;
-    RecorroFilas(Principal(), sql, valores, [&r](const QSqlQuery& x) {
+    RecorroFilas(Principal(), sql, valores, [&r](const FilaSQL& x) {
         RegistroFactura g;
         g.código = x.value(0).toLongLong();
         g.fecha = DíaDeTexto(x.value(1).toString());

@@ -103,7 +103,7 @@ QVector<ProductoAjuste> LeoProductos(QSqlDatabase db, const QString& condición,
                         QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ") + condición +
                         QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
     QVector<ProductoAjuste> r;
-    RecorroFilas(db, sql, valores, [&r](const QSqlQuery& f) {
+    RecorroFilas(db, sql, valores, [&r](const FilaSQL& f) {
         ProductoAjuste p;
         p.código = f.value(0).toString();
         p.codProd = f.value(1).toString();

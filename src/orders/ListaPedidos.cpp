@@ -125,7 +125,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint
     enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
            cDirección, cSacos, cKilos };
     bool hayTotales = false;
-    RecorroFilas(db, sql, valores, [&](const QSqlQuery& p) {
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& p) {
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();

@@ -52,7 +52,7 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
     QSqlDatabase db = ConexiónConjunta();
     QVector<PedidoListado> lista;
     // Rows are read by column position, with no record built per row.
-    RecorroFilas(db, sql, valores, [&](const QSqlQuery& r) {
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& r) {
         PedidoListado p;
         p.código = r.value(0).toLongLong();
         p.fecha = DíaDeTexto(r.value(1).toString());
@@ -81,7 +81,7 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
     RecorroFilas(db, QStringLiteral(
                      "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
                      "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor},
-                 [&](const QSqlQuery& r) { totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()}); });
+                 [&](const FilaSQL& r) { totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()}); });
     if (totales.isEmpty()) return lista;
     for (PedidoListado& p : lista) {
         p.hayTotales = true;

@@ -796,7 +796,7 @@ void SentenciaRepetida::Correr(const QVariantList& valores) {
 }
 
 void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
-                  const std::function<void(const QSqlQuery&)>& porFila) {
+                  const std::function<void(const FilaSQL&)>& porFila) {
     QSqlQuery q = Sentencia(db, sql, valores);
     while (q.next()) porFila(q);
     if (q.lastError().isValid()) Lanzar(q.lastError(), db);

@@ -10,11 +10,14 @@
 
 class QSqlQuery;
 
+// The row `RecorroFilas` hands over, read by column position (value(i), isNull(i)).
+using FilaSQL = QSqlQuery;
+
 // Streams the rows of a statement (values bound) to `porFila`, which reads
 // them by column position (q.value(i)); no record is built per row, so long
 // lists stay cheap. Throws ErrorBD as the other statements of BaseDatos.h.
 void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
-                  const std::function<void(const QSqlQuery&)>& porFila);
+                  const std::function<void(const FilaSQL&)>& porFila);
 
 // A statement prepared once and run for many lists of values (the rows of a
 // staging). Throws ErrorBD as Ejecutar does.

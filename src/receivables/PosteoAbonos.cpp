@@ -96,13 +96,13 @@ DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qin
                                           "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0")
                          : QStringLiteral("SELECT Código FROM NotaDébitoVenta WHERE Código IN (SELECT value FROM json_each(?)) "
                                           "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0"),
-                 lista, [&d](const QSqlQuery& q) { d.abiertos.insert(q.value(0).toLongLong()); });
+                 lista, [&d](const FilaSQL& q) { d.abiertos.insert(q.value(0).toLongLong()); });
     // Each line rounded to the cent and added, as the ledger adds them, and
     // the retentions each line stands for, as the ledger classes them.
     RecorroFilas(db,
                  factura ? QStringLiteral("SELECT Venta, Monto, Cheque FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))")
                          : QStringLiteral("SELECT Nota, Monto, Cheque FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?))"),
-                 lista, [&d](const QSqlQuery& q) {
+                 lista, [&d](const FilaSQL& q) {
                      const qint64 documento = q.value(0).toLongLong();
                      d.abonado[documento] += ACentavos(q.value(1).toDouble());
                      const int r = RetencionesDeReferencia(q.value(2).toString());

@@ -187,7 +187,7 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     // the product's name is joined.
     auto nombres = [&](const QString& sql, const QVariantList& valores) {
         QHash<qint64, QString> n;
-        RecorroFilas(db, sql, valores, [&](const QSqlQuery& q) { n.insert(q.value(0).toLongLong(), q.value(1).toString()); });
+        RecorroFilas(db, sql, valores, [&](const FilaSQL& q) { n.insert(q.value(0).toLongLong(), q.value(1).toString()); });
         return n;
     };
     const auto máquinas = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.\"Máquinas\""), {});
@@ -220,7 +220,7 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
         "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM modulo.\"Producción\" p "
         "LEFT JOIN main.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
         "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC");
-    auto fila = [&](const QSqlQuery& f) {
+    auto fila = [&](const FilaSQL& f) {
         FilaProducción x;
         x.código = f.value(kCódigo).toLongLong();
         QStringList& c = x.celdas;

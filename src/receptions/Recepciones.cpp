@@ -123,7 +123,7 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
     TextosRepetidos<qint64> números;
     TextosRepetidos<double> pesos;
     QString últimoDía, últimaFecha;
-    RecorroFilas(db, sql, valores, [&](const QSqlQuery& f) {
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) {
         FilaRegistro x;
         x.celdas = QStringList(ColRecep::kColumnas);
         QStringList& c = x.celdas;

@@ -189,7 +189,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     QString últimoDía, últimaFecha;
     auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
     QVector<FilaMonitor> filas;
-    RecorroFilas(ConexiónConjunta(), sql, valores, [&](const QSqlQuery& q) {
+    RecorroFilas(ConexiónConjunta(), sql, valores, [&](const FilaSQL& q) {
         auto hay = [&q](int columna) { return !q.value(columna).isNull(); };
         auto código = [&](int columna) {
             const qint64 n = q.value(columna).toLongLong();

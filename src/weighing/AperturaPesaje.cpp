@@ -95,7 +95,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     RecorroFilas(db,
                  QStringLiteral("SELECT \"Código\", \"Número\", PesoInicial, PesoFinal, PedidoDetalle FROM modulo.TicketRomana "
                                 "WHERE Pedido = ? ORDER BY \"Código\""),
-                 {fila.código}, [&](const QSqlQuery& t) {
+                 {fila.código}, [&](const FilaSQL& t) {
                      hayTickets = true;
                      const qint64 línea = t.value(4).toLongLong();
                      if (!tickets.contains(línea))
@@ -117,7 +117,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
                                 "LEFT JOIN main.Productos R ON R.\"Código\" = ifnull(D.Producto, 0) "
                                 "WHERE D.Cantidad %1 0 AND D.Pedido = ? ORDER BY D.\"Posición\", D.\"Código\"")
                      .arg(esGranel ? QStringLiteral("=") : QStringLiteral(">")),
-                 {fila.código}, [&](const QSqlQuery& l) {
+                 {fila.código}, [&](const FilaSQL& l) {
                      líneas.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toDouble(),
                                        l.value(3).toDouble(), !l.isNull(4), l.value(5).toString(), l.value(6).toString()});
                  });
