@@ -1,0 +1,5 @@
+#include "tables/TablaNotaDebitoVenta.h"
+
+namespace TablaNotaDebitoVenta {
+
+}  // namespace TablaNotaDebitoVenta
