@@ -708,6 +708,11 @@ CREATE TABLE NotaDébitoVenta (
     dePaso(P, 13, S("CREATE INDEX NotaDébitoVenta_Fecha ON NotaDébitoVenta (Fecha)"));
     dePaso(P, 13, SinFecha(QStringLiteral("NotaDébitoVenta_SinFecha"), QStringLiteral("NotaDébitoVenta"), QStringLiteral("Código")));
     dePaso(P, 15, S("CREATE INDEX NotaDébitoVenta_FechaCancelación ON NotaDébitoVenta (FechaCancelación)"));
+    // The notes the receivables summary and detail sum, as Ventas_PorCobrar
+    // for the invoices: those not marked paid, and those whose mark cannot
+    // be trusted. It holds the open notes, not the files' history.
+    dePaso(P, 15, S("CREATE INDEX NotaDébitoVenta_PorCobrar ON NotaDébitoVenta (Fecha) "
+                    "WHERE Cancelada IS NOT 1 OR FechaCancelación IS NULL"));
 
     tabla(P, 7, QStringLiteral("NotaCréditoVenta"), S(R"(
 CREATE TABLE NotaCréditoVenta (
@@ -801,6 +806,9 @@ CREATE TABLE AbonoPrevioVenta (
     // The prior payments not yet assigned at a date (report 31): no day of
     // assignment, or one on or after it.
     dePaso(P, 15, S("CREATE INDEX AbonoPrevioVenta_FechaAsignación ON AbonoPrevioVenta (FechaAsignación)"));
+    // The prior payments not yet assigned (`Abono = 0`), which the
+    // receivables summary and detail list, by client: not the files' history.
+    dePaso(P, 15, S("CREATE INDEX AbonoPrevioVenta_PorAsignar ON AbonoPrevioVenta (Cliente, Fecha, Código) WHERE Abono = 0"));
 
     tabla(P, 7, QStringLiteral("RetenciónISLRVenta"), S(R"(
 CREATE TABLE RetenciónISLRVenta (

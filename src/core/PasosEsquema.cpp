@@ -35,8 +35,9 @@ const std::vector<PasoEsquema>& PasosEsquema() {
          {}, {}, {}, {}, {}},
         {14, BD::Módulo, QStringLiteral("Escrituras en dos archivos que el programa empezó (EscriturasEnCurso)"), {}, {}, {}, {}, {}},
         {15, BD::Principal,
-         QStringLiteral("Documentos abiertos a una fecha (Ventas_FechaCancelación, NotaDébitoVenta_FechaCancelación, "
-                        "AbonoPrevioVenta_FechaAsignación)"),
+         QStringLiteral("Documentos abiertos a una fecha, notas de débito por cobrar y abonos previos por asignar "
+                        "(Ventas_FechaCancelación, NotaDébitoVenta_FechaCancelación, AbonoPrevioVenta_FechaAsignación, "
+                        "NotaDébitoVenta_PorCobrar, AbonoPrevioVenta_PorAsignar)"),
          {}, {}, {}, {}, {}},
         {16, BD::Principal,
          QStringLiteral("Índices y desencadenadores de las tablas que le falten al archivo (Ventas_Fecha, Ventas_ModeloFactura, "

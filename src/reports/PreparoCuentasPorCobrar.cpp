@@ -157,8 +157,7 @@ QString PagosAjenos(const char* tabla, const char* enlace, const QString& códig
 // Access's -1), or 1 without the day it was paid. A mark of 1 with its day
 // is trusted: such an invoice is not summed. The partial index
 // Ventas_PorCobrar holds exactly those invoices. Debit notes carry the same
-// mark and are read by the same rule (they are few: their table is read
-// whole, but only the open ones are summed).
+// mark and are read by the same rule, through NotaDébitoVenta_PorCobrar.
 // Documents with a stored value that is not a number or a date where one is
 // needed (`Ajeno`) are kept whatever their amounts, with no amount where it
 // cannot be known; so are those whose date is not one, which no period holds.

@@ -55,16 +55,6 @@ const QStringList kTablasGrandes{
     QStringLiteral("RetenciónISLRVenta"), QStringLiteral("NotasEntrega"),      QStringLiteral("Compras"),
     QStringLiteral("HistoricoTasasUSD"),  QStringLiteral("Registros")};
 
-// Whole-table reads known and left as they are, each with the start of the
-// statements it is in: the receivables staging (reports 25, 26 and 29)
-// reads every debit note and sums the open ones, and reads every prior
-// payment for the pending ones (`Abono = 0`): no index holds the open notes
-// or the pending prior payments yet. Both tables are small next to the
-// invoices, but they grow with the files' age.
-const QVector<QPair<QString, QString>> kRecorridosSabidos{
-    {QStringLiteral("NotaDébitoVenta"), QStringLiteral("INSERT INTO temp.hv_cxc_filas")},
-    {QStringLiteral("AbonoPrevioVenta"), QStringLiteral("INSERT INTO temp.hv_cxc_filas")}};
-
 struct Sentencia {
     QString archivo;  // the main file of the connection that ran it
     QString sql;
@@ -240,14 +230,12 @@ QStringList Recorridos(const QVector<Sentencia>& sentencias) {
             const QRegularExpressionMatch m = scan.match(línea);
             if (!m.hasMatch()) continue;
             // Partial indexes that hold no history: the documents without a
-            // date, and the invoices still open (what receivables sum).
-            if (m.captured(2).endsWith(QStringLiteral("_SinFecha")) || m.captured(2) == QLatin1String("Ventas_PorCobrar")) continue;
+            // date, the invoices and debit notes still open and the prior
+            // payments not yet assigned (what receivables sum).
+            static const QRegularExpression parcial(QStringLiteral("_(SinFecha|PorCobrar|PorAsignar)$"));
+            if (parcial.match(m.captured(2)).hasMatch()) continue;
             const QString tabla = TablaDe(m.captured(1), s.sql);
-            if (!kTablasGrandes.contains(tabla)) continue;
-            const bool sabido = std::any_of(kRecorridosSabidos.cbegin(), kRecorridosSabidos.cend(), [&](const auto& k) {
-                return tabla == k.first && s.sql.trimmed().startsWith(k.second);
-            });
-            if (!sabido) r << línea + QStringLiteral(" | ") + s.sql;
+            if (kTablasGrandes.contains(tabla)) r << línea + QStringLiteral(" | ") + s.sql;
         }
     }
     return r;

@@ -645,22 +645,30 @@ private slots:
                 if (t.startsWith(QLatin1String("CREATE TEMP TABLE"))) Ejecutar(db, t);
             QStringList plan;
             for (const QString& t : sentencias) {
-                if (!t.contains(QLatin1String("main.Ventas")) && !t.contains(QLatin1String("Consulta VentasAct"))) continue;
+                if (!t.contains(QLatin1String("main.Ventas")) && !t.contains(QLatin1String("Consulta VentasAct")) &&
+                    !t.contains(QLatin1String("main.AbonoPrevioVenta")))
+                    continue;
                 for (const QSqlRecord& f : Filas(db, QStringLiteral("EXPLAIN QUERY PLAN ") + t)) plan << f.value(3).toString();
             }
             QVERIFY2(!plan.isEmpty(), "no statement over the invoices");
-            if (caso < 2) QVERIFY2(plan.contains(QLatin1String("SCAN a USING INDEX Ventas_PorCobrar")), qPrintable(plan.join(u'\n')));
+            if (caso < 2)
+                for (const char* índice : {"SCAN a USING INDEX Ventas_PorCobrar", "SCAN n USING INDEX NotaDébitoVenta_PorCobrar"})
+                    QVERIFY2(plan.contains(QString::fromUtf8(índice)), qPrintable(plan.join(u'\n')));
+            if (caso < 2)
+                QVERIFY2(plan.join(u'\n').contains(QLatin1String("USING INDEX AbonoPrevioVenta_PorAsignar")), qPrintable(plan.join(u'\n')));
             const QString todo = plan.join(QLatin1Char('\n'));
             QVERIFY2(todo.contains(QLatin1String("INDEX VentasDetalles_Venta (Venta=?)")), qPrintable(todo));
             for (const QString& l : plan) {
                 // A table walked whole reads "SCAN <name>", alone or through a
-                // whole index; only the index of the invoices not marked paid
-                // may be walked so.
+                // whole index; only the indexes of the documents not marked
+                // paid and of the prior payments not assigned may be walked so.
                 static const QRegularExpression recorrido(QStringLiteral("^SCAN (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?$"));
                 const QRegularExpressionMatch m = recorrido.match(l);
-                if (!m.hasMatch() || m.captured(2) == QLatin1String("Ventas_PorCobrar")) continue;
+                if (!m.hasMatch() || m.captured(2).endsWith(QLatin1String("_PorCobrar")) ||
+                    m.captured(2) == QLatin1String("AbonoPrevioVenta_PorAsignar"))
+                    continue;
                 QVERIFY2(m.captured(2).isEmpty() &&
-                             !QStringList({"VentasDetalles", "AbonosVenta", "Ventas", "a", "g", "pv", "x"}).contains(m.captured(1)),
+                             !QStringList({"VentasDetalles", "AbonosVenta", "Ventas", "a", "g", "n", "pv", "pn", "x"}).contains(m.captured(1)),
                          qPrintable(l + QLatin1Char('\n') + todo));
             }
             Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
