@@ -22,10 +22,12 @@ bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 QSqlDatabase Principal() { return Conexión(BD::Principal); }
 
 // Clears every invoice flag (on the table, or through the view) and flags
-// the rows of one document, together.
-void MarcoDocumento(bool porVista, qint64 modelo) {
+// the rows of one document, together; with `leída`, only while that row is
+// still as the window listed it.
+void MarcoDocumento(bool porVista, qint64 modelo, const std::optional<TablaVentas::FilaControl>& leída = std::nullopt) {
     QSqlDatabase db = Principal();
     Transacción t(db);
+    if (leída) TablaVentas::ComprueboLista(db, *leída);
     if (porVista)
         TablaVentas::LimpioIndicadorVista(db);
     else
@@ -136,7 +138,8 @@ bool CorroConReintentos(ControlReporte* c) {
     return false;
 }
 
-void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes) {
+void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes,
+                           const std::optional<TablaVentas::FilaControl>& leída) {
     const DocumentoVenta d = LeoDocumento(código);
     AjustesCorrida a;
     a.plantilla = d.plantillaAuxiliar ? kPlantillaFacturaAuxiliar : PlantillaModelo(ajustes.modeloReporte);
@@ -145,7 +148,7 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     ControlReporte* c = anillo.NuevoControl(a);
     // Without a model no template is named: the runs fail and say so.
     if (a.plantilla.isEmpty()) c->ReportFileName.clear();
-    MarcoDocumento(false, d.modelo);
+    MarcoDocumento(false, d.modelo, leída);
 
     bool impresa = ajustes.interna;
     if (!ajustes.interna) {
@@ -158,10 +161,10 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     if (!espera && ajustes.interna)
         throw ErrorBD(QStringLiteral("El tiempo de espera \"%1\" no es un número.").arg(ajustes.delayPosterior));
     if (espera) Espero(*espera);
-    // Only a document that was printed (or is printed elsewhere) is marked so.
+    // Only the document that was printed (or is printed elsewhere) is marked so.
     try {
         if (impresa)
-            TablaVentas::LimpioIndicadorMarcoImpresas(Principal());
+            TablaVentas::MarcoImpresoDocumento(Principal(), d.modelo);
         else
             TablaVentas::LimpioIndicador(Principal());
     } catch (const std::exception&) {

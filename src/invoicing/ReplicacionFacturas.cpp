@@ -37,9 +37,7 @@ QString Marcas(int n) {
     return m.join(QStringLiteral(", "));
 }
 
-}  // namespace
-
-ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada) {
+ResultadoReplicaciónFactura Replico(qint64 código, bool intercambio, qint64 facturaListada, const TablaVentas::FilaControl* leída) {
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
     const auto fuente = Fila(db, QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {código});
@@ -51,6 +49,8 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
     if (fuente->value(QStringLiteral("Anulada")).toLongLong() != 0) throw ErrorBD(documento + QStringLiteral(" fue anulada."));
     if (facturaListada > 0 && factura != facturaListada)
         throw ErrorBD(documento + QStringLiteral(" tiene ahora el número ") + NúmeroDocumento(factura) + QStringLiteral("."));
+    // The rest of what the list showed of the row, compared inside this transaction.
+    if (leída) TablaVentas::ComprueboLista(db, *leída);
 
     // Every live row of the document (a split invoice has two, sharing
     // ModeloFactura), in code order: they move together.
@@ -92,10 +92,8 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
         TablaVentas::AsignoModelo(db, copia, r.copia);
 
         if (intercambio) {
-            Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 0 WHERE Código = ?"),
-                     {r.factura, r.control, origen});
-            Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 1 WHERE Código = ?"),
-                     {fila.value(QStringLiteral("Factura")), fila.value(QStringLiteral("Control")), copia});
+            TablaVentas::FijoNúmeros(db, origen, r.factura, r.control, false);
+            TablaVentas::FijoNúmeros(db, copia, fila.value(QStringLiteral("Factura")), fila.value(QStringLiteral("Control")), true);
         }
 
         for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {origen})) {
@@ -110,22 +108,27 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
     return r;
 }
 
-namespace {
-
-// The flag of one invoice row, through the editable view.
-void MarcoFila(qint64 código, bool marca) {
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"),
-             {marca ? 1 : 0, código});
+void MarcoSolo(qint64 código, const TablaVentas::FilaControl* leída) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    Transacción t(db);
+    if (leída) TablaVentas::ComprueboLista(db, *leída);
+    TablaVentas::LimpioIndicadorVista(db);
+    TablaVentas::MarcoIndicadorFilaVista(db, código, true);
+    t.Confirmar();
 }
 
 }  // namespace
 
-void MarcoSoloFactura(qint64 código) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    Transacción t(db);
-    TablaVentas::LimpioIndicadorVista(db);
-    MarcoFila(código, true);
-    t.Confirmar();
+ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada) {
+    return Replico(código, intercambio, facturaListada, nullptr);
 }
 
-void DesmarcoFactura(qint64 código) { MarcoFila(código, false); }
+ResultadoReplicaciónFactura ReplicoFactura(const TablaVentas::FilaControl& leída, bool intercambio) {
+    return Replico(leída.código, intercambio, leída.factura, &leída);
+}
+
+void MarcoSoloFactura(qint64 código) { MarcoSolo(código, nullptr); }
+
+void MarcoSoloFactura(const TablaVentas::FilaControl& leída) { MarcoSolo(leída.código, &leída); }
+
+void DesmarcoFactura(qint64 código) { TablaVentas::MarcoIndicadorFilaVista(Conexión(BD::Principal), código, false); }

@@ -75,3 +75,36 @@ QStringList CambiosControl(const FilaControl& leída, const FilaControl& ahora);
 void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& nueva);
 
 }  // namespace TablaVentas
+
+// ---- The compare-and-set of a document row that a list showed (its
+// number, control number, date, client, series and annulment), and the
+// writes that depend on it: the replicator's swap of numbers, the print
+// flags and the mark of a printed document.
+#include "tables/Comparacion.h"
+
+#include <QVariant>
+
+namespace TablaVentas {
+
+// "La factura 00000120", "La nota de entrega 00000015", as refusals name it.
+Comparacion::Registro RegistroDe(const FilaControl& f);
+// The columns a document list shows: number, control number, date, client
+// (when the list read it: cliente >= 0), series and annulment.
+const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista();
+// Re-reads the row inside the caller's transaction and refuses
+// (Comparacion::RegistroModificado naming the document as `leída` has it,
+// nothing written) when it is gone or differs from `leída` on
+// ColumnasLista; returns the row as stored now.
+FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída);
+
+// The row given a number, a control number and its annulment (the swap of
+// a replicated document with its copy).
+void FijoNúmeros(QSqlDatabase db, qint64 código, const QVariant& factura, const QVariant& control, bool anulada);
+// The print flag of one row, through [Consulta Ventas Edición].
+void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca);
+// After the print of document `modelo`: its flagged rows marked printed and
+// every flag cleared (flags another station set meanwhile are cleared, never
+// taken for printed).
+void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo);
+
+}  // namespace TablaVentas
