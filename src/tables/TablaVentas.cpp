@@ -176,3 +176,45 @@ void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo) {
 }
 
 }  // namespace TablaVentas
+
+namespace TablaVentas {
+
+namespace {
+
+// The fields a copy takes unchanged from its source.
+const char* const kCopiadosVenta[] = {
+    "Cliente", "ORD_COMP", "Alícuota", "Vendedor", "FormaPago", "Observación", "TipoMoneda", "Indicador", "FechaCancelación",
+    "TotalEnLetras", "Cheque", "Descuento01", "Descuento02", "Descuento03", "Desc01", "Desc02", "Desc03", "NotaEntrega",
+    "IVARetenido", "PorcRetIVA", "Comprobante", "Planilla", "Expediente", "DespachoAutorizado", "DespachoRealizado",
+    "DespachoFecha", "Hora", "FechaElaboración", "FormaEnvío", "CampoTextoAdic01", "CampoTextoAdic02", "CampoTextoAdic03", "Grupo",
+    "CampoTextoAdic04", "CampoTextoAdic05", "PlantillaAuxiliar", "MáquinaFiscal", "Usuario", "Cortesía", "Especial", "MontoEnDollar",
+};
+
+}  // namespace
+
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT * FROM main.Ventas WHERE Código = ?"), {código});
+}
+
+QVector<QSqlRecord> RegistrosVivosDocumento(QSqlDatabase db, qint64 modelo) {
+    return Filas(db, QStringLiteral("SELECT * FROM main.Ventas WHERE ModeloFactura = ? AND Anulada = 0 ORDER BY Código"), {modelo});
+}
+
+qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c) {
+    QStringList campos = {QStringLiteral("Fecha"), QStringLiteral("Factura"), QStringLiteral("Control"), QStringLiteral("Local"),
+                          QStringLiteral("Cancelada"), QStringLiteral("Anulada"), QStringLiteral("PagadaEmpleado"),
+                          QStringLiteral("ReciboComisión"), QStringLiteral("PagadaEmpleadoComisProd"),
+                          QStringLiteral("ReciboComisiónComisProd"), QStringLiteral("CódigoSincronización"), QStringLiteral("Impresa"),
+                          QStringLiteral("Imprimir")};
+    QVariantList valores = {TextoDía(c.fecha), c.factura, c.control, c.local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const char* campo : kCopiadosVenta) {
+        campos << QString::fromUtf8(campo);
+        valores << fuente.value(QString::fromUtf8(campo));
+    }
+    QStringList marcas;
+    for (qsizetype i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
+    return Insertar(db, QStringLiteral("INSERT INTO main.Ventas (%1) VALUES (%2)").arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                    valores);
+}
+
+}  // namespace TablaVentas

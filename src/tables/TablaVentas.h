@@ -108,3 +108,27 @@ void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca);
 void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo);
 
 }  // namespace TablaVentas
+
+// ---- The copy of a document (the invoice replicator).
+#include <QSqlRecord>
+
+namespace TablaVentas {
+
+// The whole stored row; nothing when there is no such row.
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 código);
+// The live (not annulled) rows of document `modelo`, in code order.
+QVector<QSqlRecord> RegistrosVivosDocumento(QSqlDatabase db, qint64 modelo);
+
+// A copy of the row `fuente` (a whole stored row) dated `fecha` under
+// `factura` and `control`, neither paid, annulled, printed nor to print,
+// with the rest of its fields as the source has them (its document key
+// excepted). Returns its Código.
+struct Copia {
+    QDate fecha;
+    qint64 factura = 0;
+    qint64 control = 0;
+    bool local = false;
+};
+qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c);
+
+}  // namespace TablaVentas
