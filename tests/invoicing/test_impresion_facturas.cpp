@@ -19,6 +19,7 @@
 #include "invoicing/frmFacturandoPedido.h"
 #include "invoicing/frmImprimirFactura.h"
 #include "invoicing/frmImprimirNotaDebito.h"
+#include "invoicing/frmNotaDebito.h"
 #include "invoicing/frmReplicadorFactura.h"
 #include "platform/ControlDatos.h"
 #include "platform/Grilla.h"
@@ -888,6 +889,7 @@ private slots:
                                  QStringLiteral("Configuración")};
         frmReplicadorFactura replicador;
         frmImprimirFactura impresión;
+        std::optional<ModalGuionado> nota;
         std::function<void()> escribo;
         std::function<bool()> escrito;  // whether the write took place
         if (escritura == QLatin1String("replicar")) {
@@ -910,21 +912,21 @@ private slots:
             };
             escrito = [&] { return DeVenta(v, "Impresa").toInt() == 1; };
         } else {
-            // The print window's list row, as it hands it with the note.
-            auto listada = [] {
-                const QVector<RegistroFactura> l = ListoFacturas({.desde = kHoy, .hasta = kHoy});
-                return l.isEmpty() ? TablaVentas::FilaControl{} : FilaLeída(l.first());
-            };
-            TablaVentas::FilaControl leída = listada();
-            escribo = [&, leída]() mutable {
-                const PropuestaNotaDébito p = ProponoNotaDébito();
-                try {
-                    CreoNotaDébito({.venta = v, .monto = Dinero::EnCentavos(1000), .número = p.número, .control = p.control,
-                                    .propuesta = p, .factura = leída});
-                } catch (const ErrorBD& x) {
-                    e.m.mensajes << kFallaNotaDébito + QChar(13) + x.Descripción();
-                }
-                leída = listada();  // the list read again
+            // The print window in its debit-note mode; the note dialog takes an amount and is confirmed.
+            impresión.Funcion = 3;
+            impresión.Activar();
+            nota.emplace([](QDialog& d) {
+                auto* n = dynamic_cast<frmNotaDébito*>(&d);
+                if (!n) return 0;
+                n->Activar();
+                n->T17->setText(QStringLiteral("10,00"));
+                n->Aceptar_Click();
+                return n->result();
+            });
+            escribo = [&] {
+                QVERIFY(Elijo(impresión, v));
+                e.m.Responder({vbYes});
+                impresión.Command1_Click();
             };
             escrito = [] { return Valor(Pri(), QStringLiteral("SELECT count(*) FROM NotaDébitoVenta")).toInt() == 1; };
         }
