@@ -6,6 +6,7 @@
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaVentas.h"
+#include "tables/TablaVentasDetalles.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -242,32 +243,25 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         for (const LíneaPedido& l : líneas) {
             const auto& p = productos.value(l.producto);
             if (!LaToma(pasada, p, marcaGrupo)) continue;
-            QStringList campos = {QStringLiteral("Venta"), QStringLiteral("Producto")};
-            QVariantList valores = {venta, l.producto};
+            TablaVentasDetalles::LíneaNueva n;
+            n.venta = venta;
+            n.producto = l.producto;
             if (l.cantidad > 0) {
-                campos << QStringLiteral("Cantidad") << QStringLiteral("CantidadDecimal");
-                valores << l.cantidad << l.cantidadDecimal;
+                n.cantidad = l.cantidad;
+                n.cantidadDecimal = l.cantidadDecimal;
             } else if (tickets.contains(l.código)) {
                 const Ticket& k = tickets[l.código];
-                campos << QStringLiteral("Cantidad") << QStringLiteral("CantidadDecimal");
-                valores << 0 << k.pesoFinal - k.pesoInicial;
+                n.cantidad = 0;
+                n.cantidadDecimal = k.pesoFinal - k.pesoInicial;
             }
             if (p) {
-                campos << QStringLiteral("Precio") << QStringLiteral("Costo");
-                valores << p->precio << p->costo;
-                if (tasa > 0) {
-                    campos << QStringLiteral("PrecioDollar");
-                    valores << p->precio.toDouble() / tasa;
-                }
+                n.precio = p->precio;
+                n.costo = p->costo;
+                if (tasa > 0) n.precioDollar = p->precio.toDouble() / tasa;
             }
-            campos << QStringLiteral("Ordenar") << QStringLiteral("NoMostrarEnFactura") << QStringLiteral("PorcentTerceros")
-                   << QStringLiteral("Almacén") << QStringLiteral("CódigoSincronización") << QStringLiteral("TipoPrecio");
-            valores << l.posición << 0 << 0 << 0 << l.código << 0;
-            QStringList marcas;
-            for (int i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
-            Ejecutar(db, QStringLiteral("INSERT INTO main.VentasDetalles (%1) VALUES (%2)")
-                             .arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                     valores);
+            n.ordenar = l.posición;
+            n.códigoSincronización = l.código;
+            TablaVentasDetalles::Inserto(db, n);
             Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {venta, l.código});
         }
 

@@ -4,6 +4,8 @@
 #include "platform/BaseDatos.h"
 #include "core/ImpresionIndicador.h"
 #include "core/Sesion.h"
+#include "tables/TablaConfiguracion.h"
+#include "tables/TablaConfiguracionLocal.h"
 #include "tables/TablaVentas.h"
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
@@ -22,10 +24,12 @@ bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 QSqlDatabase Principal() { return Conexión(BD::Principal); }
 
 // Clears every invoice flag (on the table, or through the view) and flags
-// the rows of one document, together.
-void MarcoDocumento(bool porVista, qint64 modelo) {
+// the rows of one document, together; with `leída`, only while that row is
+// still as the window listed it.
+void MarcoDocumento(bool porVista, qint64 modelo, const std::optional<TablaVentas::FilaControl>& leída = std::nullopt) {
     QSqlDatabase db = Principal();
     Transacción t(db);
+    if (leída) TablaVentas::ComprueboLista(db, *leída);
     if (porVista)
         TablaVentas::LimpioIndicadorVista(db);
     else
@@ -36,7 +40,7 @@ void MarcoDocumento(bool porVista, qint64 modelo) {
 
 // The workstation's ticket range: the first and last row of the delivery note printed.
 void FijoRangoTicket(qint64 primera, qint64 última) {
-    if (Ejecutar(Conexión(BD::Temporal), QStringLiteral("UPDATE ConfiguraciónLocal SET Registro = ?, Registro2 = ?"), {primera, última}) < 1)
+    if (TablaConfiguracionLocal::FijoRangoTicket(Conexión(BD::Temporal), primera, última) < 1)
         throw ErrorBD(QStringLiteral("No se encontró la configuración local."));
 }
 
@@ -46,10 +50,6 @@ void QuitoRangoTicket() {
     } catch (const std::exception&) {
         // The next ticket print writes the range again.
     }
-}
-
-qint64 Copias(const char* campo) {
-    return Valor(Principal(), QStringLiteral("SELECT %1 FROM Configuración LIMIT 1").arg(QString::fromUtf8(campo)), {}, 1).toLongLong();
 }
 
 // A ticket control: the template lives in the print folder.
@@ -111,12 +111,11 @@ DocumentoVenta LeoDocumento(qint64 código) {
 
 AjustesImpresión LeoAjustesImpresión() {
     AjustesImpresión a;
-    const auto fila = Fila(Principal(), QStringLiteral("SELECT DelayPosteriorFactGen, VerCantidad, VerCantidadDecimal, "
-                                                       "UsarImpresiónFacturaInt FROM Configuración LIMIT 1"));
+    const auto fila = TablaConfiguracion::LeoAjustesImpresiónFactura(Principal());
     if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
-    a.delayPosterior = fila->value(0).toString();
-    a.modeloReporte = ModeloReporteDe(fila->value(1), fila->value(2));
-    a.interna = Sí(fila->value(3));
+    a.delayPosterior = fila->delayPosterior.toString();
+    a.modeloReporte = ModeloReporteDe(fila->verCantidad, fila->verCantidadDecimal);
+    a.interna = Sí(fila->interna);
     return a;
 }
 
@@ -136,16 +135,17 @@ bool CorroConReintentos(ControlReporte* c) {
     return false;
 }
 
-void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes) {
+void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes,
+                           const std::optional<TablaVentas::FilaControl>& leída) {
     const DocumentoVenta d = LeoDocumento(código);
     AjustesCorrida a;
     a.plantilla = d.plantillaAuxiliar ? kPlantillaFacturaAuxiliar : PlantillaModelo(ajustes.modeloReporte);
     a.maximizada = true;
-    a.copias = static_cast<int>(Copias("CopiasFacturaGeneral"));
+    a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), false));
     ControlReporte* c = anillo.NuevoControl(a);
     // Without a model no template is named: the runs fail and say so.
     if (a.plantilla.isEmpty()) c->ReportFileName.clear();
-    MarcoDocumento(false, d.modelo);
+    MarcoDocumento(false, d.modelo, leída);
 
     bool impresa = ajustes.interna;
     if (!ajustes.interna) {
@@ -158,10 +158,10 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     if (!espera && ajustes.interna)
         throw ErrorBD(QStringLiteral("El tiempo de espera \"%1\" no es un número.").arg(ajustes.delayPosterior));
     if (espera) Espero(*espera);
-    // Only a document that was printed (or is printed elsewhere) is marked so.
+    // Only the document that was printed (or is printed elsewhere) is marked so.
     try {
         if (impresa)
-            TablaVentas::LimpioIndicadorMarcoImpresas(Principal());
+            TablaVentas::MarcoImpresoDocumento(Principal(), d.modelo);
         else
             TablaVentas::LimpioIndicador(Principal());
     } catch (const std::exception&) {
@@ -174,7 +174,7 @@ void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código) {
     AjustesCorrida a;
     a.plantilla = d.plantillaAuxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket;
     a.maximizada = true;
-    a.copias = static_cast<int>(Copias("CopiasFacturalocal"));
+    a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), true));
     ControlReporte* c = ControlTicket(anillo, a);
     FijoRangoTicket(d.primera, d.última);
     c->SelectionFormula = FórmulaFactura(d.primera, d.última);
@@ -199,8 +199,7 @@ void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda) {
 
 void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
     QSqlDatabase db = Principal();
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM Ventas WHERE ModeloFactura = ?"), {modelo}, 0).toLongLong() == 0)
-        throw ErrorBD(QStringLiteral("No se encontró la factura."));
+    if (TablaVentas::FilasDocumento(db, modelo).isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     const qint64 otra = TablaVentas::OtraFilaDocumento(db, modelo);
     AjustesCorrida a;
     a.plantilla = kPlantillaFacturaVisor;

@@ -4,6 +4,8 @@
 // the invoice templates read the view "Reporte Factura" and are given the
 // codes of the document's rows in the invoice selection formula, while the
 // rows are also flagged (`Indicador`) for the print's duration.
+#include "tables/TablaVentas.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -71,8 +73,12 @@ bool CorroConReintentos(ControlReporte* control);
 // General invoice of the print window (the chosen row's document). Failures
 // before the runs throw ErrorBD (flags already set stay set); from the runs
 // on nothing throws. The rows are marked printed when a run went well or
-// under internal printing.
-void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes);
+// under internal printing: the rows of that document only, never rows
+// another station flagged meanwhile. With `leída` (the row as the window's
+// list read it) the flags are set only while the row is still as listed:
+// otherwise Comparacion::RegistroModificado, nothing flagged or printed.
+void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const AjustesImpresión& ajustes,
+                           const std::optional<TablaVentas::FilaControl>& leída = std::nullopt);
 // Delivery note of the print window, as a ticket over the workstation range.
 void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código);
 // The print offered right after an invoice is created (P first row, S second or 0).

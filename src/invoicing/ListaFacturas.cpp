@@ -32,7 +32,7 @@ void FiltroSerieYCliente(const FiltroFacturas& f, QString& sql, QVariantList& va
 
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
     QString sql = QStringLiteral(
-        "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar FROM \"Consulta VentasAct\" "
+        "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar, Local FROM \"Consulta VentasAct\" "
         "WHERE Anulada = 0");
     QVariantList valores;
     FiltroSerieYCliente(f, sql, valores);
@@ -49,9 +49,21 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
         g.pedido = x.value(5);
         g.cliente = x.value(6).toLongLong();
         g.plantillaAuxiliar = !x.value(7).isNull() && x.value(7).toLongLong() != 0;
+        g.local = !x.value(8).isNull() && x.value(8).toLongLong() != 0;
         r.push_back(std::move(g));
     });
     return r;
+}
+
+TablaVentas::FilaControl FilaLeída(const RegistroFactura& r) {
+    TablaVentas::FilaControl f;
+    f.código = r.código;
+    f.fecha = r.fecha;
+    f.factura = r.factura.toLongLong();
+    f.control = r.control.toLongLong();
+    f.cliente = r.cliente;
+    f.local = r.local;
+    return f;
 }
 
 QStringList FacturasSinFecha(const FiltroFacturas& f) {

@@ -31,7 +31,11 @@ struct RegistroFactura {
     QVariant pedido;          // CampoTextoAdic01, Null when none
     qint64 cliente = 0;
     bool plantillaAuxiliar = false;
+    bool local = false;       // a delivery note of the local series
 };
+// The row as the list read it, for the writes that compare it with the
+// stored row (the list holds live rows only).
+TablaVentas::FilaControl FilaLeída(const RegistroFactura& r);
 
 // The rows of the period, not annulled, newest date first and, within a
 // date, the highest number first (the rows of a split document side by

@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 
@@ -12,7 +13,7 @@ namespace {
 PropuestaNotaDébito Propuesta(QSqlDatabase db) {
     const auto ajustes = TablaConfiguracion::LeoContadores(db);
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
-    const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaDébitoVenta"), {}, 0).toLongLong();
+    const qint64 última = TablaNotaDebitoVenta::ÚltimoCódigo(db);
     PropuestaNotaDébito p;
     p.control = QString::number(ajustes->controlGeneral + 1);
     p.número = QString::number(última - ajustes->brincoND + 1);
@@ -34,14 +35,18 @@ qint64 CreoNotaDébito(const NotaDébitoNueva& n) {
     const auto venta = TablaVentas::LeoEstado(db, n.venta);
     if (!venta) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     if (venta->anulada) throw ErrorBD(QStringLiteral("La factura fue anulada."));
+    // The invoice the title named, as the list showed it.
+    if (n.factura) TablaVentas::ComprueboLista(db, *n.factura);
     const PropuestaNotaDébito ahora = Propuesta(db);
-    const QString número = n.número == n.propuesta.número ? ahora.número : n.número;
-    const QString control = n.control == n.propuesta.control ? ahora.control : n.control;
-    const qint64 código = Insertar(db, QStringLiteral(
-        "INSERT INTO NotaDébitoVenta (Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, Imprimir, Impresa, "
-        "FechaComprobanteLibro, FechaComprobante, MontoEnDollar) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, '2000-01-01', '2000-01-01', 0)"),
-        {n.venta, TextoDía(Hoy()), número, control, n.nota.isEmpty() ? QStringLiteral("-") : n.nota, n.monto.Real(),
-         n.exento.Real()});
+    TablaNotaDebitoVenta::NotaNueva nota;
+    nota.venta = n.venta;
+    nota.fecha = Hoy();
+    nota.número = n.número == n.propuesta.número ? ahora.número : n.número;
+    nota.control = n.control == n.propuesta.control ? ahora.control : n.control;
+    nota.observación = n.nota.isEmpty() ? QStringLiteral("-") : n.nota;
+    nota.monto = n.monto;
+    nota.exento = n.exento;
+    const qint64 código = TablaNotaDebitoVenta::Inserto(db, nota);
     TablaConfiguracion::AvanzoControlGeneral(db);
     t.Confirmar();
     return código;

@@ -3,8 +3,10 @@
 // number of a new note, and the note written together with the general
 // control counter in one transaction.
 #include "platform/Numeros.h"
+#include "tables/TablaVentas.h"
 
 #include <QString>
+#include <optional>
 
 // The failure of the note's transaction (a line break and the description follow).
 inline const QString kFallaNotaDébito = QStringLiteral("No se pudo crear la nota. Por favor verifique:");
@@ -26,11 +28,14 @@ struct NotaDébitoNueva {
     QString control;         // as typed
     QString nota;            // remark; "-" is stored when empty
     PropuestaNotaDébito propuesta;  // what the dialog proposed when it opened
+    // The invoice as the window's list read it; nothing: not compared.
+    std::optional<TablaVentas::FilaControl> factura;
 };
 
 // Refuses amounts that are negative, both zero or above kMontoMáximo before
 // any write. Writes the note dated today and advances the general control counter by
-// one. The invoice is read again: a missing or annulled one is refused. A
+// one. The invoice is read again: a missing or annulled one is refused, and
+// so is one no longer as `factura` (Comparacion::RegistroModificado). A
 // number or control number left as proposed takes the proposal as it stands
 // now (another note or invoice may have taken it meanwhile); a typed one is
 // stored as typed. Returns the note's Código; throws ErrorBD after the rollback.

@@ -4,6 +4,7 @@
 #include "tables/Numeracion.h"
 #include "core/Sesion.h"
 #include "tables/TablaVentas.h"
+#include "tables/TablaVentasDetalles.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -14,35 +15,10 @@
 
 namespace {
 
-// Fields of the source row the copy takes unchanged, and the ones it gets anew.
-const char* const kCopiadosVenta[] = {
-    "Cliente", "ORD_COMP", "Alícuota", "Vendedor", "FormaPago", "Observación", "TipoMoneda", "Indicador", "FechaCancelación",
-    "TotalEnLetras", "Cheque", "Descuento01", "Descuento02", "Descuento03", "Desc01", "Desc02", "Desc03", "NotaEntrega",
-    "IVARetenido", "PorcRetIVA", "Comprobante", "Planilla", "Expediente", "DespachoAutorizado", "DespachoRealizado",
-    "DespachoFecha", "Hora", "FechaElaboración", "FormaEnvío", "CampoTextoAdic01", "CampoTextoAdic02", "CampoTextoAdic03", "Grupo",
-    "CampoTextoAdic04", "CampoTextoAdic05", "PlantillaAuxiliar", "MáquinaFiscal", "Usuario", "Cortesía", "Especial", "MontoEnDollar",
-};
-
-const char* const kCopiadosLínea[] = {
-    "Producto", "Cantidad", "Precio", "CantidadDecimal", "Especificación", "Ordenar", "NoMostrarEnFactura", "Costo",
-    "MarcaEspecial", "MarcaEspecial2", "MarcaEspecial3", "ComponenteDe", "Almacén", "DescuentoDetalle", "CódigoSincronización",
-    "Serial", "TipoPrecio", "CódigoDetalle",
-};
-
-QVariant CeroSiVacío(const QVariant& v) { return v.isNull() ? QVariant(0) : v; }
-
-QString Marcas(int n) {
-    QStringList m;
-    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-    return m.join(QStringLiteral(", "));
-}
-
-}  // namespace
-
-ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada) {
+ResultadoReplicaciónFactura Replico(qint64 código, bool intercambio, qint64 facturaListada, const TablaVentas::FilaControl* leída) {
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    const auto fuente = Fila(db, QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {código});
+    const auto fuente = TablaVentas::LeoRegistro(db, código);
     if (!fuente) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     const qint64 factura = fuente->value(QStringLiteral("Factura")).toLongLong();
     const QString documento = (fuente->value(QStringLiteral("Local")).toLongLong() != 0 ? QStringLiteral("La nota de entrega ")
@@ -51,13 +27,15 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
     if (fuente->value(QStringLiteral("Anulada")).toLongLong() != 0) throw ErrorBD(documento + QStringLiteral(" fue anulada."));
     if (facturaListada > 0 && factura != facturaListada)
         throw ErrorBD(documento + QStringLiteral(" tiene ahora el número ") + NúmeroDocumento(factura) + QStringLiteral("."));
+    // The rest of what the list showed of the row, compared inside this transaction.
+    if (leída) TablaVentas::ComprueboLista(db, *leída);
 
     // Every live row of the document (a split invoice has two, sharing
     // ModeloFactura), in code order: they move together.
     QVector<QSqlRecord> filas;
     const qint64 modelo = fuente->value(QStringLiteral("ModeloFactura")).toLongLong();
     if (modelo > 0)
-        filas = Filas(db, QStringLiteral("SELECT * FROM Ventas WHERE ModeloFactura = ? AND Anulada = 0 ORDER BY Código"), {modelo});
+        filas = TablaVentas::RegistrosVivosDocumento(db, modelo);
     if (std::none_of(filas.cbegin(), filas.cend(), [código](const QSqlRecord& f) { return f.value(0).toLongLong() == código; }))
         filas = {*fuente};
 
@@ -67,65 +45,47 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
     r.factura = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(local, false));
     r.control = Numeracion::TomoNúmeroLibre(db, TablaVentas::Serie(local, true));
 
-    QStringList campos = {QStringLiteral("Fecha"), QStringLiteral("Factura"), QStringLiteral("Control"), QStringLiteral("Local"),
-                          QStringLiteral("Cancelada"), QStringLiteral("Anulada"), QStringLiteral("PagadaEmpleado"),
-                          QStringLiteral("ReciboComisión"), QStringLiteral("PagadaEmpleadoComisProd"),
-                          QStringLiteral("ReciboComisiónComisProd"), QStringLiteral("CódigoSincronización"), QStringLiteral("Impresa"),
-                          QStringLiteral("Imprimir")};
-    for (const char* c : kCopiadosVenta) campos << QString::fromUtf8(c);
-    const QString insertoVenta =
-        QStringLiteral("INSERT INTO Ventas (%1) VALUES (%2)").arg(campos.join(QStringLiteral(", ")), Marcas(campos.size()));
-
-    QStringList camposLínea = {QStringLiteral("Venta"), QStringLiteral("PorcentTerceros"), QStringLiteral("PrecioDollar")};
-    for (const char* c : kCopiadosLínea) camposLínea << QString::fromUtf8(c);
-    const QString insertoLínea = QStringLiteral("INSERT INTO VentasDetalles (%1) VALUES (%2)")
-                                     .arg(camposLínea.join(QStringLiteral(", ")), Marcas(camposLínea.size()));
-
     for (const QSqlRecord& fila : filas) {
         const qint64 origen = fila.value(QStringLiteral("Código")).toLongLong();
-        QVariantList valores = {TextoDía(Hoy()), r.factura, r.control, local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-        for (const char* c : kCopiadosVenta) valores << fila.value(QString::fromUtf8(c));
-        const qint64 copia = Insertar(db, insertoVenta, valores);
+        const qint64 copia = TablaVentas::InsertoCopia(db, fila, {Hoy(), r.factura, r.control, local});
         if (r.copia == 0) r.copia = copia;
         // The copies are one document of their own, so the prints that
         // select by ModeloFactura find them and never the rows of another.
         TablaVentas::AsignoModelo(db, copia, r.copia);
 
         if (intercambio) {
-            Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 0 WHERE Código = ?"),
-                     {r.factura, r.control, origen});
-            Ejecutar(db, QStringLiteral("UPDATE Ventas SET Factura = ?, Control = ?, Anulada = 1 WHERE Código = ?"),
-                     {fila.value(QStringLiteral("Factura")), fila.value(QStringLiteral("Control")), copia});
+            TablaVentas::FijoNúmeros(db, origen, r.factura, r.control, false);
+            TablaVentas::FijoNúmeros(db, copia, fila.value(QStringLiteral("Factura")), fila.value(QStringLiteral("Control")), true);
         }
 
-        for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {origen})) {
-            QVariantList v = {copia, CeroSiVacío(l.value(QStringLiteral("PorcentTerceros"))),
-                              CeroSiVacío(l.value(QStringLiteral("PrecioDollar")))};
-            for (const char* c : kCopiadosLínea) v << l.value(QString::fromUtf8(c));
-            Ejecutar(db, insertoLínea, v);
-        }
+        TablaVentasDetalles::CopioLíneas(db, origen, copia);
     }
     t.Confirmar();
     Sesión.ÚltimoCódigo = static_cast<std::int32_t>(r.copia);
     return r;
 }
 
-namespace {
-
-// The flag of one invoice row, through the editable view.
-void MarcoFila(qint64 código, bool marca) {
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE \"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"),
-             {marca ? 1 : 0, código});
+void MarcoSolo(qint64 código, const TablaVentas::FilaControl* leída) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    Transacción t(db);
+    if (leída) TablaVentas::ComprueboLista(db, *leída);
+    TablaVentas::LimpioIndicadorVista(db);
+    TablaVentas::MarcoIndicadorFilaVista(db, código, true);
+    t.Confirmar();
 }
 
 }  // namespace
 
-void MarcoSoloFactura(qint64 código) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    Transacción t(db);
-    TablaVentas::LimpioIndicadorVista(db);
-    MarcoFila(código, true);
-    t.Confirmar();
+ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada) {
+    return Replico(código, intercambio, facturaListada, nullptr);
 }
 
-void DesmarcoFactura(qint64 código) { MarcoFila(código, false); }
+ResultadoReplicaciónFactura ReplicoFactura(const TablaVentas::FilaControl& leída, bool intercambio) {
+    return Replico(leída.código, intercambio, leída.factura, &leída);
+}
+
+void MarcoSoloFactura(qint64 código) { MarcoSolo(código, nullptr); }
+
+void MarcoSoloFactura(const TablaVentas::FilaControl& leída) { MarcoSolo(leída.código, &leída); }
+
+void DesmarcoFactura(qint64 código) { TablaVentas::MarcoIndicadorFilaVista(Conexión(BD::Principal), código, false); }

@@ -5,6 +5,8 @@
 // the swap, the two rows exchange numbers so that the source (with its
 // links) lives on under the new number and the copy keeps the old one,
 // annulled. Everything in one transaction.
+#include "tables/TablaVentas.h"
+
 #include <QString>
 
 // The failure of the replication (a line break and the description follow).
@@ -24,9 +26,17 @@ struct ResultadoReplicaciónFactura {
 // the refusal names the document. The copies are one document of their
 // own (ModeloFactura = the first copy's Código). Throws ErrorBD after the rollback.
 ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada = 0);
+// The replicator's write: the document of the row `leída` as its list read
+// it. Refused as above, and also (Comparacion::RegistroModificado naming the
+// document, nothing written) when the row no longer has the control number,
+// date, client or series the list showed.
+ResultadoReplicaciónFactura ReplicoFactura(const TablaVentas::FilaControl& leída, bool intercambio);
 
 // The print flag of the replicator's preview: the row alone flagged (every
 // other flag cleared, in one transaction), and its flag cleared after the
 // run. Throw ErrorBD.
 void MarcoSoloFactura(qint64 código);
+// The same for the row as the replicator's list read it: refused
+// (Comparacion::RegistroModificado, no flag changed) when it is no longer so.
+void MarcoSoloFactura(const TablaVentas::FilaControl& leída);
 void DesmarcoFactura(qint64 código);

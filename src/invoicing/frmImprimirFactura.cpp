@@ -245,8 +245,12 @@ void frmImprimirFactura::ImprimoDocumento(bool local) {
             a.modeloReporte = ModeloReporte;
             a.delayPosterior = DelayPosterior;
             a.interna = ImpresiónInterna;
-            ImprimoFacturaGeneral(*anillo_, e->código, a);
+            ImprimoFacturaGeneral(*anillo_, e->código, a, FilaLeída(*e));
         }
+    } catch (const Comparacion::RegistroModificado& x) {
+        MsgBox(kFallaImpresiónFactura + QChar(13) + x.Descripción());
+        // The list shows the invoices as they are now.
+        MontoFacturas();
     } catch (const ErrorBD& x) {
         MsgBox(kFallaImpresiónFactura + QChar(13) + x.Descripción());
     }
@@ -279,12 +283,7 @@ void frmImprimirFactura::Command8_Click() {
     const RegistroFactura* e = Elegido();
     if (RecordCount() < 1 || !e) return;
     // The invoice as the list read it: the change compares it with the stored row.
-    TablaVentas::FilaControl leída;
-    leída.código = e->código;
-    leída.fecha = e->fecha;
-    leída.factura = e->factura.toLongLong();
-    leída.control = e->control.toLongLong();
-    leída.cliente = e->cliente;
+    const TablaVentas::FilaControl leída = FilaLeída(*e);
     frmFacturandoPedido dialogo(this);
     dialogo.T0->setText(NúmeroPlano(e->control));
     dialogo.Label1->hide();
@@ -325,9 +324,19 @@ void frmImprimirFactura::CreoNotaDébito() {
     n.control = dialogo.ElBanco;
     n.nota = dialogo.Nota;
     n.propuesta = dialogo.Propuesta;
+    for (const RegistroFactura& r : registros_)
+        if (r.código == n.venta) {
+            n.factura = FilaLeída(r);
+            break;
+        }
     qint64 código = 0;
     try {
         código = ::CreoNotaDébito(n);
+    } catch (const Comparacion::RegistroModificado& x) {
+        MsgBox(kFallaNotaDébito + QChar(13) + x.Descripción());
+        // The list shows the invoices as they are now.
+        MontoFacturas();
+        return;
     } catch (const ErrorBD& x) {
         MsgBox(kFallaNotaDébito + QChar(13) + x.Descripción());
         return;

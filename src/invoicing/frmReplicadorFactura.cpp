@@ -110,14 +110,40 @@ void frmReplicadorFactura::DBList1_Click() {
     if (marca >= 0) Data1->SetBookmark(marca);
 }
 
+TablaVentas::FilaControl frmReplicadorFactura::FilaElegida() const {
+    auto campo = [this](const char* nombre) { return Data1->Fields(QString::fromUtf8(nombre)); };
+    TablaVentas::FilaControl f;
+    f.código = campo("Código").toLongLong();
+    f.modelo = campo("ModeloFactura").toLongLong();
+    f.fecha = DíaDeTexto(campo("Fecha").toString());
+    f.factura = campo("Factura").toLongLong();
+    f.control = campo("Control").toLongLong();
+    f.cliente = campo("Cliente").toLongLong();
+    f.anulada = campo("Anulada").toLongLong() != 0;
+    f.local = campo("Local").toLongLong() != 0;
+    return f;
+}
+
+void frmReplicadorFactura::ReleoFila(qint64 código) {
+    MontoFacturas();
+    if (Data1->RecordCount() > 0 && Data1->FindFirst(QStringLiteral("Código"), código))
+        DBList1->SetText(Data1->Fields(QStringLiteral("Vista1")).toString());
+}
+
 void frmReplicadorFactura::Command1_Click() {
     if (Data1->RecordCount() < 1 || !Data1->HayActual()) {
         MsgBox(QStringLiteral("Seleccione una factura."));
         return;
     }
-    const qint64 código = Data1->Fields(QStringLiteral("Código")).toLongLong();
+    const TablaVentas::FilaControl leída = FilaElegida();
+    const qint64 código = leída.código;
     try {
-        MarcoSoloFactura(código);
+        MarcoSoloFactura(leída);
+    } catch (const Comparacion::RegistroModificado& e) {
+        // The list takes the row as it is stored now.
+        MsgBox(e.Descripción());
+        ReleoFila(código);
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
         return;
@@ -142,12 +168,16 @@ void frmReplicadorFactura::Command2_Click() {
         MsgBox(QStringLiteral("Seleccione una factura."));
         return;
     }
-    const qint64 código = Data1->Fields(QStringLiteral("Código")).toLongLong();
-    const qint64 factura = Data1->Fields(QStringLiteral("Factura")).toLongLong();
+    const TablaVentas::FilaControl leída = FilaElegida();
     // Asked before anything is written, so that no transaction waits on the user.
     const bool intercambio = Check1->isChecked() && Pregunta(QStringLiteral("¿Está seguro de querer anular la factura que ha replicado?"));
     try {
-        ReplicoFactura(código, intercambio, factura);
+        ReplicoFactura(leída, intercambio);
+    } catch (const Comparacion::RegistroModificado& e) {
+        // The list takes the row as it is stored now: replicating again acts on it knowingly.
+        MsgBox(kFallaReplicaciónFactura + QChar(13) + e.Descripción());
+        ReleoFila(leída.código);
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(kFallaReplicaciónFactura + QChar(13) + e.Descripción());
         return;

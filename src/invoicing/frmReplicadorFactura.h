@@ -4,6 +4,7 @@
 // with "Anular Factura Replicada y reenlazar pedido", swaps the numbers and
 // annuls the copy); "Vista Previa", reached with the keyboard, previews it.
 #include "platform/Ventana.h"
+#include "tables/TablaVentas.h"
 
 #include <cstdint>
 
@@ -38,6 +39,10 @@ public:
     void DBList1_Click();
     void Command1_Click();
     void Command2_Click();
+    // The chosen row as the list read it.
+    TablaVentas::FilaControl FilaElegida() const;
+    // The list read again, with the row `código` chosen when it is still listed.
+    void ReleoFila(qint64 código);
 
 protected:
     void PrimeraActivación() override;

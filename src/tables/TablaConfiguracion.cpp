@@ -58,3 +58,19 @@ void ElevoControl(QSqlDatabase db, bool local, qint64 número) {
 }
 
 }  // namespace TablaConfiguracion
+
+namespace TablaConfiguracion {
+
+std::optional<AjustesImpresiónFactura> LeoAjustesImpresiónFactura(QSqlDatabase db) {
+    const auto fila = Fila(db, QStringLiteral("SELECT DelayPosteriorFactGen, VerCantidad, VerCantidadDecimal, UsarImpresiónFacturaInt "
+                                              "FROM main.Configuración LIMIT 1"));
+    if (!fila) return std::nullopt;
+    return AjustesImpresiónFactura{fila->value(0), fila->value(1), fila->value(2), fila->value(3)};
+}
+
+qint64 LeoCopiasFactura(QSqlDatabase db, bool local) {
+    const QString campo = local ? QStringLiteral("CopiasFacturalocal") : QStringLiteral("CopiasFacturaGeneral");
+    return Valor(db, QStringLiteral("SELECT %1 FROM main.Configuración LIMIT 1").arg(campo), {}, 1).toLongLong();
+}
+
+}  // namespace TablaConfiguracion

@@ -48,3 +48,24 @@ std::optional<qint64> LeoControl(QSqlDatabase db, bool local);
 void ElevoControl(QSqlDatabase db, bool local, qint64 número);
 
 }  // namespace TablaConfiguracion
+
+// ---- The invoice print settings.
+#include <QVariant>
+
+namespace TablaConfiguracion {
+
+// As stored (NULL stays NULL): the wait after a general print, the two
+// quantity columns that choose the invoice template, and internal printing.
+struct AjustesImpresiónFactura {
+    QVariant delayPosterior;      // DelayPosteriorFactGen
+    QVariant verCantidad;         // VerCantidad
+    QVariant verCantidadDecimal;  // VerCantidadDecimal
+    QVariant interna;             // UsarImpresiónFacturaInt
+};
+// Nothing when the settings row is missing.
+std::optional<AjustesImpresiónFactura> LeoAjustesImpresiónFactura(QSqlDatabase db);
+// The copies of an invoice print (CopiasFacturaGeneral, or CopiasFacturalocal
+// for a delivery note); 1 when the settings row is missing.
+qint64 LeoCopiasFactura(QSqlDatabase db, bool local);
+
+}  // namespace TablaConfiguracion

@@ -118,3 +118,103 @@ void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl
 }
 
 }  // namespace TablaVentas
+
+#include "platform/Numeros.h"
+
+namespace TablaVentas {
+
+namespace {
+
+using Comparacion::De;
+using ColLista = Comparacion::Columna<FilaControl>;
+
+QString TextoFechaLista(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+
+}  // namespace
+
+Comparacion::Registro RegistroDe(const FilaControl& f) {
+    return {(f.local ? QStringLiteral("La nota de entrega ") : QStringLiteral("La factura ")) + NúmeroDocumento(f.factura), true};
+}
+
+const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista() {
+    static const QVector<ColLista> c = [] {
+        QVector<ColLista> r;
+        r << De(QStringLiteral("su número"), &FilaControl::factura, [](const qint64& n) { return NúmeroDocumento(n); })
+          << De(QStringLiteral("su número de control"), &FilaControl::control, [](const qint64& n) { return QString::number(n); })
+          << De(QStringLiteral("su fecha"), &FilaControl::fecha, TextoFechaLista);
+        // The client only where the list read it.
+        r << ColLista{QStringLiteral("su cliente"),
+                      [](const FilaControl& leída, const FilaControl& ahora) { return leída.cliente < 0 || leída.cliente == ahora.cliente; },
+                      {}};
+        r << De(QStringLiteral("su serie"), &FilaControl::local) << De(QStringLiteral("su anulación"), &FilaControl::anulada);
+        return r;
+    }();
+    return c;
+}
+
+FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída) {
+    const auto ahora = LeoControl(db, leída.código);
+    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(leída));
+    Comparacion::Compruebo(RegistroDe(leída), ColumnasLista(), leída, *ahora);
+    return *ahora;
+}
+
+void FijoNúmeros(QSqlDatabase db, qint64 código, const QVariant& factura, const QVariant& control, bool anulada) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ?, Control = ?, Anulada = ? WHERE Código = ?"),
+             {factura, control, anulada ? 1 : 0, código});
+}
+
+void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta Ventas Edición\" SET Indicador = ? WHERE Código = ?"), {marca ? 1 : 0, código});
+}
+
+void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo) {
+    Transacción t(db);
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Impresa = 1 WHERE ModeloFactura = ? AND Indicador <> 0"), {modelo});
+    LimpioIndicador(db);
+    t.Confirmar();
+}
+
+}  // namespace TablaVentas
+
+namespace TablaVentas {
+
+namespace {
+
+// The fields a copy takes unchanged from its source.
+const char* const kCopiadosVenta[] = {
+    "Cliente", "ORD_COMP", "Alícuota", "Vendedor", "FormaPago", "Observación", "TipoMoneda", "Indicador", "FechaCancelación",
+    "TotalEnLetras", "Cheque", "Descuento01", "Descuento02", "Descuento03", "Desc01", "Desc02", "Desc03", "NotaEntrega",
+    "IVARetenido", "PorcRetIVA", "Comprobante", "Planilla", "Expediente", "DespachoAutorizado", "DespachoRealizado",
+    "DespachoFecha", "Hora", "FechaElaboración", "FormaEnvío", "CampoTextoAdic01", "CampoTextoAdic02", "CampoTextoAdic03", "Grupo",
+    "CampoTextoAdic04", "CampoTextoAdic05", "PlantillaAuxiliar", "MáquinaFiscal", "Usuario", "Cortesía", "Especial", "MontoEnDollar",
+};
+
+}  // namespace
+
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT * FROM main.Ventas WHERE Código = ?"), {código});
+}
+
+QVector<QSqlRecord> RegistrosVivosDocumento(QSqlDatabase db, qint64 modelo) {
+    return Filas(db, QStringLiteral("SELECT * FROM main.Ventas WHERE ModeloFactura = ? AND Anulada = 0 ORDER BY Código"), {modelo});
+}
+
+qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c) {
+    QStringList campos = {QStringLiteral("Fecha"), QStringLiteral("Factura"), QStringLiteral("Control"), QStringLiteral("Local"),
+                          QStringLiteral("Cancelada"), QStringLiteral("Anulada"), QStringLiteral("PagadaEmpleado"),
+                          QStringLiteral("ReciboComisión"), QStringLiteral("PagadaEmpleadoComisProd"),
+                          QStringLiteral("ReciboComisiónComisProd"), QStringLiteral("CódigoSincronización"), QStringLiteral("Impresa"),
+                          QStringLiteral("Imprimir")};
+    QVariantList valores = {TextoDía(c.fecha), c.factura, c.control, c.local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    for (const char* campo : kCopiadosVenta) {
+        campos << QString::fromUtf8(campo);
+        valores << fuente.value(QString::fromUtf8(campo));
+    }
+    QStringList marcas;
+    for (qsizetype i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
+    return Insertar(db, QStringLiteral("INSERT INTO main.Ventas (%1) VALUES (%2)").arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+                    valores);
+}
+
+}  // namespace TablaVentas

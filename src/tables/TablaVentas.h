@@ -75,3 +75,60 @@ QStringList CambiosControl(const FilaControl& leída, const FilaControl& ahora);
 void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& nueva);
 
 }  // namespace TablaVentas
+
+// ---- The compare-and-set of a document row that a list showed (its
+// number, control number, date, client, series and annulment), and the
+// writes that depend on it: the replicator's swap of numbers, the print
+// flags and the mark of a printed document.
+#include "tables/Comparacion.h"
+
+#include <QVariant>
+
+namespace TablaVentas {
+
+// "La factura 00000120", "La nota de entrega 00000015", as refusals name it.
+Comparacion::Registro RegistroDe(const FilaControl& f);
+// The columns a document list shows: number, control number, date, client
+// (when the list read it: cliente >= 0), series and annulment.
+const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista();
+// Re-reads the row inside the caller's transaction and refuses
+// (Comparacion::RegistroModificado naming the document as `leída` has it,
+// nothing written) when it is gone or differs from `leída` on
+// ColumnasLista; returns the row as stored now.
+FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída);
+
+// The row given a number, a control number and its annulment (the swap of
+// a replicated document with its copy).
+void FijoNúmeros(QSqlDatabase db, qint64 código, const QVariant& factura, const QVariant& control, bool anulada);
+// The print flag of one row, through [Consulta Ventas Edición].
+void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca);
+// After the print of document `modelo`: its flagged rows marked printed and
+// every flag cleared (flags another station set meanwhile are cleared, never
+// taken for printed).
+void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo);
+
+}  // namespace TablaVentas
+
+// ---- The copy of a document (the invoice replicator).
+#include <QSqlRecord>
+
+namespace TablaVentas {
+
+// The whole stored row; nothing when there is no such row.
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 código);
+// The live (not annulled) rows of document `modelo`, in code order.
+QVector<QSqlRecord> RegistrosVivosDocumento(QSqlDatabase db, qint64 modelo);
+
+// A copy of the row `fuente` (a whole stored row) dated `fecha` under
+// `factura` and `control`, neither paid, annulled, printed nor to print,
+// with the rest of its fields as the source has them (its document key
+// excepted). Returns its Código.
+struct Copia {
+    QDate fecha;
+    qint64 factura = 0;
+    qint64 control = 0;
+    bool local = false;
+};
+qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c);
+
+}  // namespace TablaVentas

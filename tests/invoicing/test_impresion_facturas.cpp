@@ -13,11 +13,15 @@
 #include "invoicing/Facturacion.h"
 #include "invoicing/ImpresionFacturas.h"
 #include "invoicing/ListaFacturas.h"
+#include "invoicing/NotasDebito.h"
+#include "invoicing/ReplicacionFacturas.h"
 #include "invoicing/RegistroFacturacion.h"
 #include "invoicing/frmFacturandoPedido.h"
 #include "invoicing/frmImprimirFactura.h"
 #include "invoicing/frmImprimirNotaDebito.h"
+#include "invoicing/frmNotaDebito.h"
 #include "invoicing/frmReplicadorFactura.h"
+#include "platform/ControlDatos.h"
 #include "platform/Grilla.h"
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
@@ -35,7 +39,9 @@
 #include <QSqlRecord>
 #include <QRegularExpression>
 #include <QtTest>
+#include <functional>
 #include <optional>
+#include <utility>
 
 using namespace PlantillaFacturacion;
 
@@ -67,9 +73,11 @@ class Grabador : public ReportesGrabados {
 public:
     QList<QList<int>> marcadas;
     QList<QPair<qint64, qint64>> rangos;
+    std::function<void()> durante;  // what another station does while a run goes on
     ResultadoReporte Antes(const CorridaReporte& c) override {
         marcadas << Marcadas();
         rangos << Rango();
+        if (durante) std::exchange(durante, {})();
         return ReportesGrabados::Antes(c);
     }
 };
@@ -822,6 +830,120 @@ private slots:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
         LimpiarRegistro();
+    }
+    // The writes over an invoice a list showed: another station changes a
+    // column the list showed between the list's read and the write. The
+    // write refuses naming the invoice, leaves the files as the other
+    // station left them, the window shows the row as stored now and its key
+    // writes at the second press; unchanged, the first press writes.
+    // Another station flags an invoice of its own while this one prints:
+    // only the document printed here is marked printed.
+    void marcaImpresoSoloLoImpreso() {
+        Entorno e;
+        FijoConfig("VerCantidad", 1);
+        FijoConfig("VerCantidadDecimal", 0);
+        const auto [a, b] = Dividida(AgregarCliente(), kHoy, 40);
+        const int otra = AgregarFactura({.fecha = kHoy, .factura = 41});
+        e.g.durante = [otra] {
+            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(otra)});
+        };
+        frmImprimirFactura w;
+        w.Activar();
+        QVERIFY(Elijo(w, a));
+        w.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), 1);
+        QCOMPARE(DeVenta(a, "Impresa").toInt(), 1);
+        QCOMPARE(DeVenta(b, "Impresa").toInt(), 1);
+        QCOMPARE(DeVenta(otra, "Impresa").toInt(), 0);
+        QVERIFY(Marcadas().isEmpty());
+    }
+
+    void escriturasSobreFacturaListada_data() {
+        QTest::addColumn<QString>("escritura");
+        QTest::addColumn<QString>("cambio");  // empty: nothing changes
+        QTest::addColumn<QString>("razón");
+        const QString modificada = QStringLiteral("La factura 00000040 fue modificada desde otra estación: %1. No se guardó nada.");
+        QTest::newRow("replicar, control") << "replicar" << "Control = 905"
+                                          << kFallaReplicaciónFactura + QChar(13) + modificada.arg(QStringLiteral("cambió su número de control (ahora 905)"));
+        QTest::newRow("replicar") << "replicar" << "" << "";
+        QTest::newRow("vista previa del replicador, cliente")
+            << "vista previa" << "Cliente = Cliente + 1000" << modificada.arg(QStringLiteral("cambió su cliente"));
+        QTest::newRow("vista previa del replicador") << "vista previa" << "" << "";
+        QTest::newRow("imprimir, fecha") << "imprimir" << "Fecha = '2024-03-11'"
+                                        << kFallaImpresiónFactura + QChar(13) + modificada.arg(QStringLiteral("cambió su fecha (ahora 11/03/2024)"));
+        QTest::newRow("imprimir") << "imprimir" << "" << "";
+        QTest::newRow("nota de débito, control y cliente")
+            << "nota de débito" << "Control = 905, Cliente = Cliente + 1000"
+            << kFallaNotaDébito + QChar(13) + modificada.arg(QStringLiteral("cambiaron su número de control (ahora 905) y su cliente"));
+        QTest::newRow("nota de débito") << "nota de débito" << "" << "";
+    }
+    void escriturasSobreFacturaListada() {
+        QFETCH(QString, escritura);
+        QFETCH(QString, cambio);
+        QFETCH(QString, razón);
+        Entorno e;
+        FijoConfig("VerCantidad", 1);
+        FijoConfig("VerCantidadDecimal", 0);
+        const int v = AgregarFactura({.fecha = kHoy, .factura = 40, .control = 540});
+        const QStringList tablas{QStringLiteral("Ventas"), QStringLiteral("VentasDetalles"), QStringLiteral("NotaDébitoVenta"),
+                                 QStringLiteral("Configuración")};
+        frmReplicadorFactura replicador;
+        frmImprimirFactura impresión;
+        std::optional<ModalGuionado> nota;
+        std::function<void()> escribo;
+        std::function<bool()> escrito;  // whether the write took place
+        if (escritura == QLatin1String("replicar")) {
+            replicador.Activar();
+            escribo = [&] {
+                e.m.Responder({vbYes});
+                replicador.Command2_Click();
+            };
+            escrito = [&] { return Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")).toInt() == 2; };
+        } else if (escritura == QLatin1String("vista previa")) {
+            replicador.Activar();
+            escribo = [&] { replicador.Command1_Click(); };
+            escrito = [&] { return !e.g.marcadas.isEmpty() && e.g.marcadas.last() == QList<int>{v}; };
+        } else if (escritura == QLatin1String("imprimir")) {
+            impresión.Activar();
+            QVERIFY(Elijo(impresión, v));
+            escribo = [&] {
+                QVERIFY(Elijo(impresión, v));
+                impresión.Command1_Click();
+            };
+            escrito = [&] { return DeVenta(v, "Impresa").toInt() == 1; };
+        } else {
+            // The print window in its debit-note mode; the note dialog takes an amount and is confirmed.
+            impresión.Funcion = 3;
+            impresión.Activar();
+            nota.emplace([](QDialog& d) {
+                auto* n = dynamic_cast<frmNotaDébito*>(&d);
+                if (!n) return 0;
+                n->Activar();
+                n->T17->setText(QStringLiteral("10,00"));
+                n->Aceptar_Click();
+                return n->result();
+            });
+            escribo = [&] {
+                QVERIFY(Elijo(impresión, v));
+                e.m.Responder({vbYes});
+                impresión.Command1_Click();
+            };
+            escrito = [] { return Valor(Pri(), QStringLiteral("SELECT count(*) FROM NotaDébitoVenta")).toInt() == 1; };
+        }
+        if (!cambio.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET %1 WHERE Código = %2").arg(cambio).arg(v)});
+        const QStringList antes = FotoPrincipal(tablas);
+        escribo();
+        if (cambio.isEmpty()) {
+            QVERIFY(escrito());
+            return;
+        }
+        QCOMPARE(e.m.mensajes.value(0), razón);
+        QCOMPARE(FotoPrincipal(tablas), antes);
+        QVERIFY(Marcadas().isEmpty());
+        QVERIFY(!escrito());
+        // The row as stored now is the window's copy: the same key writes.
+        escribo();
+        QVERIFY(escrito());
     }
 };
 

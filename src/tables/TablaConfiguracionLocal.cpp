@@ -1,0 +1,11 @@
+#include "tables/TablaConfiguracionLocal.h"
+
+#include "platform/BaseDatos.h"
+
+namespace TablaConfiguracionLocal {
+
+int FijoRangoTicket(QSqlDatabase db, qint64 primera, qint64 última) {
+    return Ejecutar(db, QStringLiteral("UPDATE ConfiguraciónLocal SET Registro = ?, Registro2 = ?"), {primera, última});
+}
+
+}  // namespace TablaConfiguracionLocal
