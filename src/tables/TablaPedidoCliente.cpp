@@ -139,6 +139,14 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasEdición() {
     return c;
 }
 
+const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje() {
+    static const QVector<Col> c = {De(QStringLiteral("su cliente"), &Fila::cliente), De(QStringLiteral("su chofer"), &Fila::chofer),
+                                   De(QStringLiteral("su vehículo"), &Fila::vehículo),
+                                   De(QStringLiteral("el peso del vehículo"), &Fila::gramosFinales),
+                                   De(QStringLiteral("su guía de traslado"), &Fila::guía)};
+    return c;
+}
+
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
     const auto actual = Leo(db, esquema, leída.código);
     if (!actual) Comparacion::RefusoEliminado(leída.Registro());
@@ -240,6 +248,14 @@ void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
                             "WHERE Código = ?")
                  .arg(Tabla(esquema), IdentificadorSQL(esquema)),
              {pedido, pedido});
+}
+
+Numeracion::Serie SerieControlPesado(const QString& esquema, bool local) {
+    const QString e = esquema + QLatin1Char('.');
+    return {e + QStringLiteral("ConfiguraciónMódulo"),
+            local ? QStringLiteral("NúmeroControlPesadoLocal") : QStringLiteral("NúmeroControlPesado"),
+            e + QStringLiteral("PedidoCliente"), QStringLiteral("NúmeroControlPesado"),
+            local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
 }
 
 void MarcoFacturado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 venta) {

@@ -6,6 +6,7 @@
 // connection: "main" on the module file's own connection, kEsquemaMódulo on
 // the joint one.
 #include "tables/Comparacion.h"
+#include "tables/Numeracion.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -71,6 +72,12 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización();
 // The columns the order edit shows: number and series, client, date and
 // observation (its lines are compared by TablaPedidoClienteDetalle).
 const QVector<Comparacion::Columna<Fila>>& ColumnasEdición();
+// The columns the dispatch weighing window shows and its tickets carry:
+// client, driver and vehicle, the truck's running weight a line starts from
+// and the guide it read. The weighing compares the stored row with the same
+// row holding the window's values, so a column the write does not start
+// from is equal on both sides.
+const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje();
 
 // Re-reads the order inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or
@@ -157,6 +164,10 @@ struct Marcas {
 };
 // Nothing when there is no such order.
 std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código);
+
+// The weighing control numbers of the general or the local series, given
+// once per order by the first part of its load confirmed.
+Numeracion::Serie SerieControlPesado(const QString& esquema, bool local);
 
 // The order invoiced by the document whose first row is `venta`.
 void MarcoFacturado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 venta);

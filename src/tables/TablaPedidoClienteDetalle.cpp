@@ -65,4 +65,21 @@ void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, co
         throw Comparacion::RegistroModificado(registro, {QStringLiteral("sus líneas")});
 }
 
+// ---- The dispatch weighing's re-reads of the lines.
+
+std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea) {
+    const auto f = Fila(db, QStringLiteral("SELECT Pedido, Producto, Cantidad FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {línea});
+    if (!f) return std::nullopt;
+    return LíneaPesaje{f->value(0).toLongLong(), f->value(1).toLongLong(), f->value(2).toDouble()};
+}
+
+QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LíneaSacos> r;
+    for (const QSqlRecord& l :
+         Filas(db, QStringLiteral("SELECT Código, Producto, CantidadDecimal FROM %1 WHERE Pedido = ? AND Cantidad > 0").arg(Tabla(esquema)),
+               {pedido}))
+        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toDouble()});
+    return r;
+}
+
 }  // namespace TablaPedidoClienteDetalle

@@ -8,6 +8,7 @@
 
 #include <QSqlDatabase>
 #include <QVector>
+#include <optional>
 
 namespace TablaPedidoClienteDetalle {
 
@@ -43,5 +44,26 @@ void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 // sacks and kilograms of `leídas` (the code of a line is not compared).
 void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<Línea>& leídas,
                      const Comparacion::Registro& registro);
+
+// ---- The dispatch weighing's re-reads of the lines, inside its transaction.
+
+// A line as a weighing re-reads it: its order, product and sacks as stored
+// (Cantidad; 0 on a bulk line).
+struct LíneaPesaje {
+    qint64 pedido = 0;
+    qint64 producto = 0;
+    double sacos = 0;
+};
+// Nothing when there is no such line.
+std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea);
+
+// A sack line (Cantidad above 0) of the order: its code, product and
+// kilograms as stored.
+struct LíneaSacos {
+    qint64 código = 0;
+    qint64 producto = 0;
+    double kilos = 0;
+};
+QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 }  // namespace TablaPedidoClienteDetalle

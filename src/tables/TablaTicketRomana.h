@@ -59,4 +59,13 @@ bool LíneaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qin
 // Every ticket written against the order annulled, or reactivated.
 void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
 
+// ---- The dispatch weighing's re-reads and the revert of its newest number.
+
+// The order's bulk lines (Cantidad 0) that hold no ticket that is not annulled.
+qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido);
+// Steps the series' counter back from `número` when the counter still holds
+// it (nothing took a number after it); false, with nothing written,
+// otherwise. Throws ErrorBD when the settings row is missing.
+bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64 número);
+
 }  // namespace TablaTicketRomana
