@@ -270,4 +270,61 @@ void MarcoAnulado(QSqlDatabase db, const QString& esquema, qint64 pedido, bool a
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = ? WHERE Código = ?").arg(Tabla(esquema)), {anulado ? 1 : 0, pedido});
 }
 
+namespace {
+
+// The table's columns except its key, quoted, and the same list with the
+// given columns replaced by "?" (for INSERT ... SELECT).
+struct Copia {
+    QString destino;
+    QString origen;
+};
+Copia ColumnasCopia(QSqlDatabase db, const QString& esquema, const QString& tabla, const QStringList& reemplazadas) {
+    Copia c;
+    for (const QString& col : Columnas(db, tabla, esquema)) {
+        if (col == QStringLiteral("Código")) continue;
+        if (!c.destino.isEmpty()) {
+            c.destino += QStringLiteral(", ");
+            c.origen += QStringLiteral(", ");
+        }
+        c.destino += IdentificadorSQL(col);
+        c.origen += reemplazadas.contains(col) ? QStringLiteral("?") : IdentificadorSQL(col);
+    }
+    return c;
+}
+
+}  // namespace
+
+qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 código, qint64 número, bool local) {
+    const QString e = IdentificadorSQL(esquema);
+    // The header: every column of the source row but the key.
+    const Copia cabecera = ColumnasCopia(db, esquema, QStringLiteral("PedidoCliente"), {QStringLiteral("Número"), QStringLiteral("Local")});
+    QVariantList valores;
+    for (const QString& col : Columnas(db, QStringLiteral("PedidoCliente"), esquema)) {
+        if (col == QStringLiteral("Número")) valores << número;
+        else if (col == QLatin1String("Local")) valores << (local ? 1 : 0);
+    }
+    valores << código;
+    const qint64 nuevo = Insertar(db,
+                                  QStringLiteral("INSERT INTO %1.PedidoCliente (%2) SELECT %3 FROM %1.PedidoCliente "
+                                                 "WHERE \"Código\" = ?")
+                                      .arg(e, cabecera.destino, cabecera.origen),
+                                  valores);
+    // The lines, in the order of their keys.
+    const Copia líneas = ColumnasCopia(db, esquema, QStringLiteral("PedidoClienteDetalle"), {QStringLiteral("Pedido")});
+    Ejecutar(db,
+             QStringLiteral("INSERT INTO %1.PedidoClienteDetalle (%2) SELECT %3 FROM %1.PedidoClienteDetalle "
+                            "WHERE Pedido = ? ORDER BY \"Código\"")
+                 .arg(e, líneas.destino, líneas.origen),
+             {nuevo, código});
+    return nuevo;
+}
+
+int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, const QString& informe, qint64 usuario) {
+    return Ejecutar(db,
+                    QStringLiteral("UPDATE %1 SET NoImprimir = 0, ObservaciónDiferencia = ?, UsuarioAutorizadorDiferencia = ? "
+                                   "WHERE Código = ? AND NoImprimir <> 0 AND Anulado = 0")
+                        .arg(Tabla(esquema)),
+                    {informe, usuario, pedido});
+}
+
 }  // namespace TablaPedidoCliente

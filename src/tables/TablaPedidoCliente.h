@@ -175,5 +175,15 @@ void MarcoFacturado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint
 void AnotoVentaSecundaria(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 venta);
 // The order annulled, or reactivated.
 void MarcoAnulado(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
+// A copy of the order as stored, under `número` of the series `local`:
+// every column of its row but the key, and its lines in the order of their
+// keys. Returns the copy's Código.
+qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 código, qint64 número, bool local);
+// The weight difference of the order authorized: it may print again, with
+// the justification and the authorizing user. Written only while the order
+// is still held for its difference and not annulled, so that an
+// authorization stored meanwhile keeps its own justification and user;
+// returns the number of rows changed (0: nothing to release).
+int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, const QString& informe, qint64 usuario);
 
 }  // namespace TablaPedidoCliente

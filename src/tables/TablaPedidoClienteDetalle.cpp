@@ -82,4 +82,17 @@ QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qi
     return r;
 }
 
+// ---- The order replication's read of the lines.
+
+QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LíneaConLote> r;
+    for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT D.Producto, D.Cantidad, D.CantidadDecimal, P.\"TamañoLote\" FROM %1 D "
+                                                        "LEFT JOIN main.Productos P ON P.\"Código\" = D.Producto WHERE D.Pedido = ? "
+                                                        "ORDER BY D.\"Código\"")
+                                             .arg(Tabla(esquema)),
+                                     {pedido}))
+        r.push_back({l.value(0), l.value(1), l.value(2), l.value(3)});
+    return r;
+}
+
 }  // namespace TablaPedidoClienteDetalle

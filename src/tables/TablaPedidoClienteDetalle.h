@@ -7,6 +7,7 @@
 #include "tables/Comparacion.h"
 
 #include <QSqlDatabase>
+#include <QVariant>
 #include <QVector>
 #include <optional>
 
@@ -65,5 +66,19 @@ struct LíneaSacos {
     double kilos = 0;
 };
 QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// ---- The order replication's read of the lines.
+
+// A line as stored, with its product's lot size as stored now in the main
+// file (`Productos`, reached as "main" on the joint connection): each value
+// as the file holds it (NULL: invalid).
+struct LíneaConLote {
+    QVariant producto;
+    QVariant sacos;       // Cantidad
+    QVariant kilos;       // CantidadDecimal
+    QVariant tamañoLote;  // NULL also when the product is gone
+};
+// The order's lines in the order of their keys.
+QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 }  // namespace TablaPedidoClienteDetalle

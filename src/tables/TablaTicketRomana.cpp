@@ -118,4 +118,8 @@ bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64
     return true;
 }
 
+qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido}, 0).toLongLong();
+}
+
 }  // namespace TablaTicketRomana

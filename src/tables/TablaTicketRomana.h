@@ -68,4 +68,7 @@ qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qin
 // otherwise. Throws ErrorBD when the settings row is missing.
 bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64 número);
 
+// The tickets written against the order itself (Pedido).
+qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
 }  // namespace TablaTicketRomana
