@@ -327,4 +327,53 @@ int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, con
                     {informe, usuario, pedido});
 }
 
+std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel) {
+    enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
+           cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehículo, cPlacas, cTipo, cMarca, cModelo,
+           cCapacidad, cClienteHallado, cNombreRif, cNúmero, cLocal, cFecha, cGuía };
+    const auto f = ::Fila(db, QStringLiteral(
+        "SELECT P.Facturado, P.Anulado, P.Pesado, P.%1, P.Cliente, P.NoImprimir, P.PesoFinal, P.ContadorItemPesado, "
+        "P.HoraFinal, P.TieneSacos, P.PesadoSacos, P.CantidadItems, "
+        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif, "
+        "P.\"Número\", P.Local, P.Fecha, P.GuiaTraslado "
+        "FROM modulo.PedidoCliente P "
+        "LEFT JOIN modulo.Choferes H ON H.\"Código\" = ifnull(P.Chofer, 0) "
+        "LEFT JOIN modulo.\"Vehículos\" V ON V.\"Código\" = ifnull(P.Vehiculo, 0) "
+        "LEFT JOIN main.\"Consulta Clientes Completo\" C ON C.\"Código\" = ifnull(P.Cliente, 0) "
+        "WHERE P.\"Código\" = ?").arg(granel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos")),
+        {pedido});
+    if (!f) return std::nullopt;
+    const QSqlRecord& o = *f;
+    Apertura a;
+    a.facturado = Sí(o.value(cFacturado));
+    a.anulado = Sí(o.value(cAnulado));
+    a.pesado = Sí(o.value(cPesado));
+    a.pesadoParte = Sí(o.value(cPesadoParte));
+    a.cliente = o.value(cCliente).toLongLong();
+    a.noImprimir = Sí(o.value(cNoImprimir));
+    a.pesoFinal = o.value(cPesoFinal).toDouble();
+    a.contadorItemPesado = o.value(cContador).toLongLong();
+    a.horaFinal = o.value(cHoraFinal).toString();
+    a.tieneSacos = Sí(o.value(cTieneSacos));
+    a.pesadoSacos = Sí(o.value(cPesadoSacos));
+    a.cantidadItems = o.value(cCantidadItems).toLongLong();
+    a.choferHallado = !o.isNull(cChofer);
+    a.chofer = o.value(cChofer).toString();
+    a.nombreChofer = o.value(cNombreChofer).toString();
+    a.vehículoHallado = !o.isNull(cVehículo);
+    a.vehículo = o.value(cVehículo).toString();
+    a.placas = o.value(cPlacas).toString();
+    a.tipo = o.value(cTipo).toString();
+    a.marca = o.value(cMarca).toString();
+    a.modelo = o.value(cModelo).toString();
+    a.capacidad = o.value(cCapacidad);
+    a.clienteHallado = !o.isNull(cClienteHallado);
+    a.nombreRif = o.value(cNombreRif).toString();
+    a.número = o.value(cNúmero).toLongLong();
+    a.local = Sí(o.value(cLocal));
+    a.fecha = DíaDeTexto(o.value(cFecha).toString());
+    a.guía = o.value(cGuía).toString();
+    return a;
+}
+
 }  // namespace TablaPedidoCliente

@@ -186,4 +186,37 @@ qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 código, qint64 n
 // returns the number of rows changed (0: nothing to release).
 int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, const QString& informe, qint64 usuario);
 
+// The order as the dispatch weighing window opens it, read on the joint
+// connection with its driver, vehicle and client (main file's client view)
+// in one statement; codes looked up as numbers (a NULL as 0).
+struct Apertura {
+    bool facturado = false;
+    bool anulado = false;
+    bool pesado = false;
+    bool pesadoParte = false;      // PesadoGranel or PesadoSacos, the part being weighed
+    qint64 cliente = 0;
+    bool noImprimir = false;
+    double pesoFinal = 0;          // kilograms as stored
+    qint64 contadorItemPesado = 0;
+    QString horaFinal;             // as stored
+    bool tieneSacos = false;
+    bool pesadoSacos = false;
+    qint64 cantidadItems = 0;
+    bool choferHallado = false;
+    QString chofer;                // the driver's Código as text
+    QString nombreChofer;
+    bool vehículoHallado = false;
+    QString vehículo;              // the vehicle's Código as text
+    QString placas, tipo, marca, modelo;
+    QVariant capacidad;
+    bool clienteHallado = false;
+    QString nombreRif;
+    qint64 número = 0;
+    bool local = false;
+    QDate fecha;
+    QString guía;
+};
+// Nothing when there is no such order.
+std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel);
+
 }  // namespace TablaPedidoCliente

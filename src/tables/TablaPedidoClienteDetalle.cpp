@@ -65,6 +65,14 @@ void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, co
         throw Comparacion::RegistroModificado(registro, {QStringLiteral("sus líneas")});
 }
 
+}  // namespace TablaPedidoClienteDetalle
+
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+
+namespace TablaPedidoClienteDetalle {
+
 // ---- The dispatch weighing's re-reads of the lines.
 
 std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea) {
@@ -92,6 +100,23 @@ QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema
                                              .arg(Tabla(esquema)),
                                      {pedido}))
         r.push_back({l.value(0), l.value(1), l.value(2), l.value(3)});
+    return r;
+}
+
+// ---- The dispatch weighing window's lines.
+
+QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel) {
+    QVector<LíneaApertura> r;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT D.\"Código\", D.Producto, D.Cantidad, D.CantidadDecimal, R.\"Código\", R.COD_PROD, R.Nombre "
+                                "FROM %1 D "
+                                "LEFT JOIN main.Productos R ON R.\"Código\" = ifnull(D.Producto, 0) "
+                                "WHERE D.Cantidad %2 0 AND D.Pedido = ? ORDER BY D.\"Posición\", D.\"Código\"")
+                     .arg(Tabla(esquema), granel ? QStringLiteral("=") : QStringLiteral(">")),
+                 {pedido}, [&](const FilaSQL& l) {
+                     r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toDouble(), l.value(3).toDouble(),
+                                  !l.isNull(4), l.value(5).toString(), l.value(6).toString()});
+                 });
     return r;
 }
 

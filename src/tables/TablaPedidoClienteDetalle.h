@@ -7,9 +7,7 @@
 #include "tables/Comparacion.h"
 
 #include <QSqlDatabase>
-#include <QVariant>
 #include <QVector>
-#include <optional>
 
 namespace TablaPedidoClienteDetalle {
 
@@ -46,6 +44,13 @@ void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<Línea>& leídas,
                      const Comparacion::Registro& registro);
 
+}  // namespace TablaPedidoClienteDetalle
+
+#include <QVariant>
+#include <optional>
+
+namespace TablaPedidoClienteDetalle {
+
 // ---- The dispatch weighing's re-reads of the lines, inside its transaction.
 
 // A line as a weighing re-reads it: its order, product and sacks as stored
@@ -80,5 +85,22 @@ struct LíneaConLote {
 };
 // The order's lines in the order of their keys.
 QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// ---- The dispatch weighing window's lines.
+
+// A line of the kind being weighed with its product's code and name (main
+// file's `Productos`, reached as "main" on the joint connection).
+struct LíneaApertura {
+    qint64 código = 0;
+    qint64 producto = 0;
+    double sacos = 0;
+    double kilos = 0;
+    bool productoHallado = false;
+    QString codProd;
+    QString nombre;
+};
+// The order's bulk lines (`granel`: Cantidad 0) or sack lines (Cantidad
+// above 0), by their place among the lines weighed, then by code.
+QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel);
 
 }  // namespace TablaPedidoClienteDetalle

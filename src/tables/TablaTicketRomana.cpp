@@ -94,6 +94,14 @@ void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedid
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = ? WHERE Pedido = ?").arg(Tabla(esquema)), {anulado ? 1 : 0, pedido});
 }
 
+}  // namespace TablaTicketRomana
+
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+
+namespace TablaTicketRomana {
+
 // ---- The dispatch weighing's re-reads and the revert of its newest number.
 
 qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido) {
@@ -120,6 +128,18 @@ bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64
 
 qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido}, 0).toLongLong();
+}
+
+QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<TicketDePedido> r;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, PedidoDetalle FROM %1 WHERE Pedido = ? ORDER BY Código")
+                     .arg(Tabla(esquema)),
+                 {pedido}, [&](const FilaSQL& t) {
+                     r.push_back({t.value(0).toLongLong(), t.value(1).toLongLong(), t.value(2).toDouble(), t.value(3).toDouble(),
+                                  t.value(4).toLongLong()});
+                 });
+    return r;
 }
 
 }  // namespace TablaTicketRomana

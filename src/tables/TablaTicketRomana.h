@@ -59,6 +59,12 @@ bool LíneaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qin
 // Every ticket written against the order annulled, or reactivated.
 void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
 
+}  // namespace TablaTicketRomana
+
+#include <QVector>
+
+namespace TablaTicketRomana {
+
 // ---- The dispatch weighing's re-reads and the revert of its newest number.
 
 // The order's bulk lines (Cantidad 0) that hold no ticket that is not annulled.
@@ -70,5 +76,17 @@ bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64
 
 // The tickets written against the order itself (Pedido).
 qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// A ticket of the order as the dispatch weighing window lists it: its code,
+// number, the truck's weights in kilograms as stored and its order line.
+struct TicketDePedido {
+    qint64 código = 0;
+    qint64 número = 0;
+    double entrada = 0;   // PesoInicial
+    double salida = 0;    // PesoFinal
+    qint64 línea = 0;     // PedidoDetalle
+};
+// The tickets written against the order, in code order.
+QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 }  // namespace TablaTicketRomana
