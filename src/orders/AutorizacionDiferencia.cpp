@@ -46,10 +46,8 @@ ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QStr
         }
         // Only a flagged order that is not annulled is released: an authorization
         // made meanwhile from another place keeps its own justification and user.
-        const int escritos = Ejecutar(módulo, QStringLiteral(
-            "UPDATE PedidoCliente SET NoImprimir = 0, ObservaciónDiferencia = ?, UsuarioAutorizadorDiferencia = ? "
-            "WHERE Código = ? AND NoImprimir <> 0 AND Anulado = 0"),
-            {informe.left(kLargoObservaciónDiferencia), r.usuario, pedido});
+        const int escritos = TablaPedidoCliente::LiberoDiferencia(módulo, kEsquemaPrincipal, pedido,
+                                                                  informe.left(kLargoObservaciónDiferencia), r.usuario);
         r.cerrar = true;
         if (escritos > 0) {
             r.listo = true;

@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaTicketRomana.h"
 #include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
@@ -32,8 +33,7 @@ QString NombreCliente(const std::optional<QSqlRecord>& cliente) {
 }
 
 bool TieneTickets(qint64 pedido) {
-    return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Pedido = ?"), {pedido}, 0)
-               .toLongLong() > 0;
+    return TablaTicketRomana::CuentoConPedido(Conexión(BD::Módulo), kEsquemaPrincipal, pedido) > 0;
 }
 
 std::optional<QSqlRecord> LeoCliente(const QVariant& cliente) {

@@ -139,6 +139,14 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasEdición() {
     return c;
 }
 
+const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje() {
+    static const QVector<Col> c = {De(QStringLiteral("su cliente"), &Fila::cliente), De(QStringLiteral("su chofer"), &Fila::chofer),
+                                   De(QStringLiteral("su vehículo"), &Fila::vehículo),
+                                   De(QStringLiteral("el peso del vehículo"), &Fila::gramosFinales),
+                                   De(QStringLiteral("su guía de traslado"), &Fila::guía)};
+    return c;
+}
+
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
     const auto actual = Leo(db, esquema, leída.código);
     if (!actual) Comparacion::RefusoEliminado(leída.Registro());
@@ -242,6 +250,14 @@ void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
              {pedido, pedido});
 }
 
+Numeracion::Serie SerieControlPesado(const QString& esquema, bool local) {
+    const QString e = esquema + QLatin1Char('.');
+    return {e + QStringLiteral("ConfiguraciónMódulo"),
+            local ? QStringLiteral("NúmeroControlPesadoLocal") : QStringLiteral("NúmeroControlPesado"),
+            e + QStringLiteral("PedidoCliente"), QStringLiteral("NúmeroControlPesado"),
+            local ? QStringLiteral("Local <> 0") : QStringLiteral("Local = 0")};
+}
+
 void MarcoFacturado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 venta) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Venta = ?, Facturado = 1 WHERE Código = ?").arg(Tabla(esquema)), {venta, pedido});
 }
@@ -252,6 +268,112 @@ void AnotoVentaSecundaria(QSqlDatabase db, const QString& esquema, qint64 pedido
 
 void MarcoAnulado(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = ? WHERE Código = ?").arg(Tabla(esquema)), {anulado ? 1 : 0, pedido});
+}
+
+namespace {
+
+// The table's columns except its key, quoted, and the same list with the
+// given columns replaced by "?" (for INSERT ... SELECT).
+struct Copia {
+    QString destino;
+    QString origen;
+};
+Copia ColumnasCopia(QSqlDatabase db, const QString& esquema, const QString& tabla, const QStringList& reemplazadas) {
+    Copia c;
+    for (const QString& col : Columnas(db, tabla, esquema)) {
+        if (col == QStringLiteral("Código")) continue;
+        if (!c.destino.isEmpty()) {
+            c.destino += QStringLiteral(", ");
+            c.origen += QStringLiteral(", ");
+        }
+        c.destino += IdentificadorSQL(col);
+        c.origen += reemplazadas.contains(col) ? QStringLiteral("?") : IdentificadorSQL(col);
+    }
+    return c;
+}
+
+}  // namespace
+
+qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 código, qint64 número, bool local) {
+    const QString e = IdentificadorSQL(esquema);
+    // The header: every column of the source row but the key.
+    const Copia cabecera = ColumnasCopia(db, esquema, QStringLiteral("PedidoCliente"), {QStringLiteral("Número"), QStringLiteral("Local")});
+    QVariantList valores;
+    for (const QString& col : Columnas(db, QStringLiteral("PedidoCliente"), esquema)) {
+        if (col == QStringLiteral("Número")) valores << número;
+        else if (col == QLatin1String("Local")) valores << (local ? 1 : 0);
+    }
+    valores << código;
+    const qint64 nuevo = Insertar(db,
+                                  QStringLiteral("INSERT INTO %1.PedidoCliente (%2) SELECT %3 FROM %1.PedidoCliente "
+                                                 "WHERE \"Código\" = ?")
+                                      .arg(e, cabecera.destino, cabecera.origen),
+                                  valores);
+    // The lines, in the order of their keys.
+    const Copia líneas = ColumnasCopia(db, esquema, QStringLiteral("PedidoClienteDetalle"), {QStringLiteral("Pedido")});
+    Ejecutar(db,
+             QStringLiteral("INSERT INTO %1.PedidoClienteDetalle (%2) SELECT %3 FROM %1.PedidoClienteDetalle "
+                            "WHERE Pedido = ? ORDER BY \"Código\"")
+                 .arg(e, líneas.destino, líneas.origen),
+             {nuevo, código});
+    return nuevo;
+}
+
+int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, const QString& informe, qint64 usuario) {
+    return Ejecutar(db,
+                    QStringLiteral("UPDATE %1 SET NoImprimir = 0, ObservaciónDiferencia = ?, UsuarioAutorizadorDiferencia = ? "
+                                   "WHERE Código = ? AND NoImprimir <> 0 AND Anulado = 0")
+                        .arg(Tabla(esquema)),
+                    {informe, usuario, pedido});
+}
+
+std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel) {
+    enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
+           cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehículo, cPlacas, cTipo, cMarca, cModelo,
+           cCapacidad, cClienteHallado, cNombreRif, cNúmero, cLocal, cFecha, cGuía };
+    const auto f = ::Fila(db, QStringLiteral(
+        "SELECT P.Facturado, P.Anulado, P.Pesado, P.%1, P.Cliente, P.NoImprimir, P.PesoFinal, P.ContadorItemPesado, "
+        "P.HoraFinal, P.TieneSacos, P.PesadoSacos, P.CantidadItems, "
+        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif, "
+        "P.\"Número\", P.Local, P.Fecha, P.GuiaTraslado "
+        "FROM modulo.PedidoCliente P "
+        "LEFT JOIN modulo.Choferes H ON H.\"Código\" = ifnull(P.Chofer, 0) "
+        "LEFT JOIN modulo.\"Vehículos\" V ON V.\"Código\" = ifnull(P.Vehiculo, 0) "
+        "LEFT JOIN main.\"Consulta Clientes Completo\" C ON C.\"Código\" = ifnull(P.Cliente, 0) "
+        "WHERE P.\"Código\" = ?").arg(granel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos")),
+        {pedido});
+    if (!f) return std::nullopt;
+    const QSqlRecord& o = *f;
+    Apertura a;
+    a.facturado = Sí(o.value(cFacturado));
+    a.anulado = Sí(o.value(cAnulado));
+    a.pesado = Sí(o.value(cPesado));
+    a.pesadoParte = Sí(o.value(cPesadoParte));
+    a.cliente = o.value(cCliente).toLongLong();
+    a.noImprimir = Sí(o.value(cNoImprimir));
+    a.pesoFinal = o.value(cPesoFinal).toDouble();
+    a.contadorItemPesado = o.value(cContador).toLongLong();
+    a.horaFinal = o.value(cHoraFinal).toString();
+    a.tieneSacos = Sí(o.value(cTieneSacos));
+    a.pesadoSacos = Sí(o.value(cPesadoSacos));
+    a.cantidadItems = o.value(cCantidadItems).toLongLong();
+    a.choferHallado = !o.isNull(cChofer);
+    a.chofer = o.value(cChofer).toString();
+    a.nombreChofer = o.value(cNombreChofer).toString();
+    a.vehículoHallado = !o.isNull(cVehículo);
+    a.vehículo = o.value(cVehículo).toString();
+    a.placas = o.value(cPlacas).toString();
+    a.tipo = o.value(cTipo).toString();
+    a.marca = o.value(cMarca).toString();
+    a.modelo = o.value(cModelo).toString();
+    a.capacidad = o.value(cCapacidad);
+    a.clienteHallado = !o.isNull(cClienteHallado);
+    a.nombreRif = o.value(cNombreRif).toString();
+    a.número = o.value(cNúmero).toLongLong();
+    a.local = Sí(o.value(cLocal));
+    a.fecha = DíaDeTexto(o.value(cFecha).toString());
+    a.guía = o.value(cGuía).toString();
+    return a;
 }
 
 }  // namespace TablaPedidoCliente

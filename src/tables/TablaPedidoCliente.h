@@ -6,6 +6,7 @@
 // connection: "main" on the module file's own connection, kEsquemaMódulo on
 // the joint one.
 #include "tables/Comparacion.h"
+#include "tables/Numeracion.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -71,6 +72,12 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización();
 // The columns the order edit shows: number and series, client, date and
 // observation (its lines are compared by TablaPedidoClienteDetalle).
 const QVector<Comparacion::Columna<Fila>>& ColumnasEdición();
+// The columns the dispatch weighing window shows and its tickets carry:
+// client, driver and vehicle, the truck's running weight a line starts from
+// and the guide it read. The weighing compares the stored row with the same
+// row holding the window's values, so a column the write does not start
+// from is equal on both sides.
+const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje();
 
 // Re-reads the order inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado, nothing written) when it is gone or
@@ -158,11 +165,58 @@ struct Marcas {
 // Nothing when there is no such order.
 std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código);
 
+// The weighing control numbers of the general or the local series, given
+// once per order by the first part of its load confirmed.
+Numeracion::Serie SerieControlPesado(const QString& esquema, bool local);
+
 // The order invoiced by the document whose first row is `venta`.
 void MarcoFacturado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 venta);
 // The second row of a split invoice of the order.
 void AnotoVentaSecundaria(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 venta);
 // The order annulled, or reactivated.
 void MarcoAnulado(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
+// A copy of the order as stored, under `número` of the series `local`:
+// every column of its row but the key, and its lines in the order of their
+// keys. Returns the copy's Código.
+qint64 Replico(QSqlDatabase db, const QString& esquema, qint64 código, qint64 número, bool local);
+// The weight difference of the order authorized: it may print again, with
+// the justification and the authorizing user. Written only while the order
+// is still held for its difference and not annulled, so that an
+// authorization stored meanwhile keeps its own justification and user;
+// returns the number of rows changed (0: nothing to release).
+int LiberoDiferencia(QSqlDatabase db, const QString& esquema, qint64 pedido, const QString& informe, qint64 usuario);
+
+// The order as the dispatch weighing window opens it, read on the joint
+// connection with its driver, vehicle and client (main file's client view)
+// in one statement; codes looked up as numbers (a NULL as 0).
+struct Apertura {
+    bool facturado = false;
+    bool anulado = false;
+    bool pesado = false;
+    bool pesadoParte = false;      // PesadoGranel or PesadoSacos, the part being weighed
+    qint64 cliente = 0;
+    bool noImprimir = false;
+    double pesoFinal = 0;          // kilograms as stored
+    qint64 contadorItemPesado = 0;
+    QString horaFinal;             // as stored
+    bool tieneSacos = false;
+    bool pesadoSacos = false;
+    qint64 cantidadItems = 0;
+    bool choferHallado = false;
+    QString chofer;                // the driver's Código as text
+    QString nombreChofer;
+    bool vehículoHallado = false;
+    QString vehículo;              // the vehicle's Código as text
+    QString placas, tipo, marca, modelo;
+    QVariant capacidad;
+    bool clienteHallado = false;
+    QString nombreRif;
+    qint64 número = 0;
+    bool local = false;
+    QDate fecha;
+    QString guía;
+};
+// Nothing when there is no such order.
+std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel);
 
 }  // namespace TablaPedidoCliente

@@ -66,3 +66,58 @@ void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, co
 }
 
 }  // namespace TablaPedidoClienteDetalle
+
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+
+namespace TablaPedidoClienteDetalle {
+
+// ---- The dispatch weighing's re-reads of the lines.
+
+std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea) {
+    const auto f = Fila(db, QStringLiteral("SELECT Pedido, Producto, Cantidad FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {línea});
+    if (!f) return std::nullopt;
+    return LíneaPesaje{f->value(0).toLongLong(), f->value(1).toLongLong(), f->value(2).toDouble()};
+}
+
+QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LíneaSacos> r;
+    for (const QSqlRecord& l :
+         Filas(db, QStringLiteral("SELECT Código, Producto, CantidadDecimal FROM %1 WHERE Pedido = ? AND Cantidad > 0").arg(Tabla(esquema)),
+               {pedido}))
+        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toDouble()});
+    return r;
+}
+
+// ---- The order replication's read of the lines.
+
+QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LíneaConLote> r;
+    for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT D.Producto, D.Cantidad, D.CantidadDecimal, P.\"TamañoLote\" FROM %1 D "
+                                                        "LEFT JOIN main.Productos P ON P.\"Código\" = D.Producto WHERE D.Pedido = ? "
+                                                        "ORDER BY D.\"Código\"")
+                                             .arg(Tabla(esquema)),
+                                     {pedido}))
+        r.push_back({l.value(0), l.value(1), l.value(2), l.value(3)});
+    return r;
+}
+
+// ---- The dispatch weighing window's lines.
+
+QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel) {
+    QVector<LíneaApertura> r;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT D.\"Código\", D.Producto, D.Cantidad, D.CantidadDecimal, R.\"Código\", R.COD_PROD, R.Nombre "
+                                "FROM %1 D "
+                                "LEFT JOIN main.Productos R ON R.\"Código\" = ifnull(D.Producto, 0) "
+                                "WHERE D.Cantidad %2 0 AND D.Pedido = ? ORDER BY D.\"Posición\", D.\"Código\"")
+                     .arg(Tabla(esquema), granel ? QStringLiteral("=") : QStringLiteral(">")),
+                 {pedido}, [&](const FilaSQL& l) {
+                     r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toDouble(), l.value(3).toDouble(),
+                                  !l.isNull(4), l.value(5).toString(), l.value(6).toString()});
+                 });
+    return r;
+}
+
+}  // namespace TablaPedidoClienteDetalle

@@ -45,3 +45,62 @@ void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, co
                      const Comparacion::Registro& registro);
 
 }  // namespace TablaPedidoClienteDetalle
+
+#include <QVariant>
+#include <optional>
+
+namespace TablaPedidoClienteDetalle {
+
+// ---- The dispatch weighing's re-reads of the lines, inside its transaction.
+
+// A line as a weighing re-reads it: its order, product and sacks as stored
+// (Cantidad; 0 on a bulk line).
+struct LíneaPesaje {
+    qint64 pedido = 0;
+    qint64 producto = 0;
+    double sacos = 0;
+};
+// Nothing when there is no such line.
+std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea);
+
+// A sack line (Cantidad above 0) of the order: its code, product and
+// kilograms as stored.
+struct LíneaSacos {
+    qint64 código = 0;
+    qint64 producto = 0;
+    double kilos = 0;
+};
+QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// ---- The order replication's read of the lines.
+
+// A line as stored, with its product's lot size as stored now in the main
+// file (`Productos`, reached as "main" on the joint connection): each value
+// as the file holds it (NULL: invalid).
+struct LíneaConLote {
+    QVariant producto;
+    QVariant sacos;       // Cantidad
+    QVariant kilos;       // CantidadDecimal
+    QVariant tamañoLote;  // NULL also when the product is gone
+};
+// The order's lines in the order of their keys.
+QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// ---- The dispatch weighing window's lines.
+
+// A line of the kind being weighed with its product's code and name (main
+// file's `Productos`, reached as "main" on the joint connection).
+struct LíneaApertura {
+    qint64 código = 0;
+    qint64 producto = 0;
+    double sacos = 0;
+    double kilos = 0;
+    bool productoHallado = false;
+    QString codProd;
+    QString nombre;
+};
+// The order's bulk lines (`granel`: Cantidad 0) or sack lines (Cantidad
+// above 0), by their place among the lines weighed, then by code.
+QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel);
+
+}  // namespace TablaPedidoClienteDetalle

@@ -94,3 +94,62 @@ Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepc
 }
 
 }  // namespace TablaRecepciones
+
+// ---- The sacks exit weighing of a reception.
+#include "platform/Reloj.h"
+
+namespace TablaRecepciones {
+
+Comparacion::Registro FilaPesaje::Registro() const {
+    return {QStringLiteral("La recepción ") + QString::number(número), true};
+}
+
+std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT Tipo, Anulado, FechaInicial, FechaFinal, \"Número\", Proveedor, Chofer, "
+                                           "\"Vehículo\", PesoInicial FROM %1 WHERE \"Código\" = ?")
+                                .arg(Tabla(esquema, "Recepciones")),
+                        {código});
+    if (!f) return std::nullopt;
+    FilaPesaje r;
+    r.código = código;
+    r.tipo = f->value(0).toLongLong();
+    r.anulada = f->value(1).toLongLong() != 0;
+    r.pesadaEntrada = Lleno(f->value(2));
+    r.pesadaSalida = Lleno(f->value(3));
+    r.número = f->value(4).toLongLong();
+    r.proveedor = f->value(5).toLongLong();
+    r.chofer = f->value(6).toLongLong();
+    r.vehículo = f->value(7).toLongLong();
+    r.kilosIniciales = f->value(8).toDouble();
+    return r;
+}
+
+const QVector<Comparacion::Columna<FilaPesaje>>& ColumnasPesaje() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<FilaPesaje>> c = {De(QStringLiteral("su proveedor"), &FilaPesaje::proveedor),
+                                                                De(QStringLiteral("su chofer"), &FilaPesaje::chofer),
+                                                                De(QStringLiteral("su vehículo"), &FilaPesaje::vehículo)};
+    return c;
+}
+
+QVector<ÍtemSacos> LeoÍtemsSacos(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+    QVector<ÍtemSacos> r;
+    for (const QSqlRecord& i : Filas(db, QStringLiteral("SELECT \"Código\", Producto, CantidadDecimal FROM %1 "
+                                                        "WHERE \"Recepción\" = ? AND Cantidad > 0")
+                                             .arg(Tabla(esquema, "RecepcionesDetalle")),
+                                     {recepción}))
+        r.push_back({i.value(0).toLongLong(), i.value(1).toLongLong(), i.value(2).toDouble()});
+    return r;
+}
+
+int FijoPosiciónÍtem(QSqlDatabase db, const QString& esquema, qint64 ítem, qint64 posición) {
+    return Ejecutar(db, QStringLiteral("UPDATE %1 SET \"Posición\" = ? WHERE \"Código\" = ?").arg(Tabla(esquema, "RecepcionesDetalle")),
+                    {posición, ítem});
+}
+
+int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, double kilosFinales, const QDateTime& momento) {
+    return Ejecutar(db, QStringLiteral("UPDATE %1 SET PesoFinal = ?, FechaFinal = ? WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")),
+                    {kilosFinales, TextoMomento(momento), código});
+}
+
+}  // namespace TablaRecepciones

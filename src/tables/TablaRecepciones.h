@@ -54,3 +54,50 @@ Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepc
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto);
 
 }  // namespace TablaRecepciones
+
+// ---- The sacks exit weighing of a reception: its re-reads and writes,
+// inside the weighing's transaction.
+#include "tables/Comparacion.h"
+
+#include <QDateTime>
+
+namespace TablaRecepciones {
+
+// A reception as the exit weighing reads it: codes as numbers, the entry
+// weight in kilograms as stored.
+struct FilaPesaje {
+    qint64 código = 0;
+    qint64 número = 0;
+    qint64 tipo = 0;
+    bool anulada = false;
+    bool pesadaEntrada = false;  // FechaInicial holds a moment
+    bool pesadaSalida = false;   // FechaFinal holds a moment
+    qint64 proveedor = 0;
+    qint64 chofer = 0;
+    qint64 vehículo = 0;
+    double kilosIniciales = 0;   // PesoInicial
+    // "La recepción 194", as refusals name it.
+    Comparacion::Registro Registro() const;
+};
+// Nothing when there is no such reception.
+std::optional<FilaPesaje> LeoPesaje(QSqlDatabase db, const QString& esquema, qint64 código);
+// The columns the exit weighing window shows and its tickets carry:
+// supplier, driver and vehicle.
+const QVector<Comparacion::Columna<FilaPesaje>>& ColumnasPesaje();
+
+// A sack item (Cantidad above 0): its code, product and kilograms as stored.
+struct ÍtemSacos {
+    qint64 código = 0;
+    qint64 producto = 0;
+    double kilos = 0;
+};
+QVector<ÍtemSacos> LeoÍtemsSacos(QSqlDatabase db, const QString& esquema, qint64 recepción);
+
+// The item's place among the items weighed (Posición); the number of rows
+// changed (0: no such item).
+int FijoPosiciónÍtem(QSqlDatabase db, const QString& esquema, qint64 ítem, qint64 posición);
+// The exit weighing: the truck's weight out and its moment; the number of
+// rows changed (0: no such reception).
+int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, double kilosFinales, const QDateTime& momento);
+
+}  // namespace TablaRecepciones

@@ -95,3 +95,51 @@ void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedid
 }
 
 }  // namespace TablaTicketRomana
+
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+
+namespace TablaTicketRomana {
+
+// ---- The dispatch weighing's re-reads and the revert of its newest number.
+
+qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    const QString e = IdentificadorSQL(esquema);
+    return Valor(db,
+                 QStringLiteral("SELECT count(*) FROM %1.PedidoClienteDetalle d WHERE d.Pedido = ? AND d.Cantidad = 0 "
+                                "AND NOT EXISTS (SELECT 1 FROM %1.TicketRomana t WHERE t.Pedido = d.Pedido "
+                                "AND t.PedidoDetalle = d.\"Código\" AND t.Anulado = 0)")
+                     .arg(e),
+                 {pedido}, 0)
+        .toLongLong();
+}
+
+bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64 número) {
+    const Numeracion::Serie serie = Serie(esquema, local);
+    const QString tabla = IdentificadorSQL(esquema) + QStringLiteral(".\"ConfiguraciónMódulo\"");
+    const QString campo = IdentificadorSQL(serie.contador);
+    const auto fila = Fila(db, QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(campo, tabla));
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración del módulo."));
+    if (fila->value(0).toLongLong() != número) return false;
+    Ejecutar(db, QStringLiteral("UPDATE %2 SET %1 = ?").arg(campo, tabla), {número - 1});
+    return true;
+}
+
+qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido}, 0).toLongLong();
+}
+
+QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<TicketDePedido> r;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, PedidoDetalle FROM %1 WHERE Pedido = ? ORDER BY Código")
+                     .arg(Tabla(esquema)),
+                 {pedido}, [&](const FilaSQL& t) {
+                     r.push_back({t.value(0).toLongLong(), t.value(1).toLongLong(), t.value(2).toDouble(), t.value(3).toDouble(),
+                                  t.value(4).toLongLong()});
+                 });
+    return r;
+}
+
+}  // namespace TablaTicketRomana

@@ -60,3 +60,33 @@ bool LíneaConTicket(QSqlDatabase db, const QString& esquema, qint64 pedido, qin
 void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido, bool anulado);
 
 }  // namespace TablaTicketRomana
+
+#include <QVector>
+
+namespace TablaTicketRomana {
+
+// ---- The dispatch weighing's re-reads and the revert of its newest number.
+
+// The order's bulk lines (Cantidad 0) that hold no ticket that is not annulled.
+qint64 CuentoLíneasGranelSinTicket(QSqlDatabase db, const QString& esquema, qint64 pedido);
+// Steps the series' counter back from `número` when the counter still holds
+// it (nothing took a number after it); false, with nothing written,
+// otherwise. Throws ErrorBD when the settings row is missing.
+bool DevuelvoNúmero(QSqlDatabase db, const QString& esquema, bool local, qint64 número);
+
+// The tickets written against the order itself (Pedido).
+qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+// A ticket of the order as the dispatch weighing window lists it: its code,
+// number, the truck's weights in kilograms as stored and its order line.
+struct TicketDePedido {
+    qint64 código = 0;
+    qint64 número = 0;
+    double entrada = 0;   // PesoInicial
+    double salida = 0;    // PesoFinal
+    qint64 línea = 0;     // PedidoDetalle
+};
+// The tickets written against the order, in code order.
+QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
+
+}  // namespace TablaTicketRomana

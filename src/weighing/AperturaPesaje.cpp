@@ -1,19 +1,16 @@
 #include "weighing/AperturaPesaje.h"
 
 #include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
-#include "orders/CampoSiNo.h"
+#include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
+#include "tables/TablaTicketRomana.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
 
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <optional>
-
-using CampoSiNo::Sí;
 
 namespace {
 
@@ -30,55 +27,40 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     // The order with its driver, vehicle and client in one statement over
     // both files; the codes are looked up as numbers (a NULL as 0).
     QSqlDatabase db = ConexiónConjunta();
-    enum { cFacturado, cAnulado, cPesado, cPesadoParte, cCliente, cNoImprimir, cPesoFinal, cContador, cHoraFinal,
-           cTieneSacos, cPesadoSacos, cCantidadItems, cChofer, cNombreChofer, cVehículo, cPlacas, cTipo, cMarca, cModelo,
-           cCapacidad, cClienteHallado, cNombreRif, cNúmero, cLocal, cFecha, cGuía };
-    const auto pedido = Fila(db, QStringLiteral(
-        "SELECT P.Facturado, P.Anulado, P.Pesado, P.%1, P.Cliente, P.NoImprimir, P.PesoFinal, P.ContadorItemPesado, "
-        "P.HoraFinal, P.TieneSacos, P.PesadoSacos, P.CantidadItems, "
-        "H.\"Código\", H.Nombre, V.\"Código\", V.Placas, V.Tipo, V.Marca, V.Modelo, V.Capacidad, C.\"Código\", C.NombreRif, "
-        "P.\"Número\", P.Local, P.Fecha, P.GuiaTraslado "
-        "FROM modulo.PedidoCliente P "
-        "LEFT JOIN modulo.Choferes H ON H.\"Código\" = ifnull(P.Chofer, 0) "
-        "LEFT JOIN modulo.\"Vehículos\" V ON V.\"Código\" = ifnull(P.Vehiculo, 0) "
-        "LEFT JOIN main.\"Consulta Clientes Completo\" C ON C.\"Código\" = ifnull(P.Cliente, 0) "
-        "WHERE P.\"Código\" = ?").arg(esGranel ? QStringLiteral("PesadoGranel") : QStringLiteral("PesadoSacos")),
-        {fila.código});
+    const auto pedido = TablaPedidoCliente::LeoApertura(db, fila.código, esGranel);
     if (!pedido) {
         r.error = MensajePesaje::NoExiste;
         return r;
     }
-    const QSqlRecord& o = *pedido;
+    const TablaPedidoCliente::Apertura& o = *pedido;
     // The bulk or sacks load being weighed must still be open: a list older than the order
     // would otherwise write the sack tickets of a load a second time.
-    if (Sí(o.value(cFacturado)) || Sí(o.value(cAnulado)) || Sí(o.value(cPesado)) || Sí(o.value(cPesadoParte))) {
+    if (o.facturado || o.anulado || o.pesado || o.pesadoParte) {
         r.error = MensajePesaje::NoPesable;
         return r;
     }
-    if (o.isNull(cChofer) || o.isNull(cVehículo) || o.isNull(cClienteHallado)) {
+    if (!o.choferHallado || !o.vehículoHallado || !o.clienteHallado) {
         r.error = kFaltanDatos;
         return r;
     }
 
     r.pedido = fila.código;
-    r.cliente = o.value(cCliente).toLongLong();
-    r.noImprimir = Sí(o.value(cNoImprimir));
-    r.nombreRif = o.value(cNombreRif).toString();
-    r.elChofer = o.value(cChofer).toString();
-    r.chofer = o.value(cNombreChofer).toString();
-    r.elVehiculo = o.value(cVehículo).toString();
-    r.vehículos = o.value(cPlacas).toString() + QLatin1Char(' ') + o.value(cTipo).toString() + QLatin1Char(' ') +
-                  o.value(cMarca).toString() + QLatin1Char(' ') + o.value(cModelo).toString() + QStringLiteral(" Cap: ") +
-                  NúmeroPlano(o.value(cCapacidad));
-    r.pesoFinal = o.value(cPesoFinal).toDouble();
-    r.contadorItemPesado = o.value(cContador).toLongLong();
-    const QString horaFinal = o.value(cHoraFinal).toString();
-    r.horaFinal = horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(horaFinal);
+    r.cliente = o.cliente;
+    r.noImprimir = o.noImprimir;
+    r.nombreRif = o.nombreRif;
+    r.elChofer = o.chofer;
+    r.chofer = o.nombreChofer;
+    r.elVehiculo = o.vehículo;
+    r.vehículos = o.placas + QLatin1Char(' ') + o.tipo + QLatin1Char(' ') + o.marca + QLatin1Char(' ') + o.modelo +
+                  QStringLiteral(" Cap: ") + NúmeroPlano(o.capacidad);
+    r.pesoFinal = o.pesoFinal;
+    r.contadorItemPesado = o.contadorItemPesado;
+    r.horaFinal = o.horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(o.horaFinal);
     // The series, number, date and guide as stored: the list may be older.
-    r.esLocal = Sí(o.value(cLocal));
-    r.número = NúmeroDocumento(o.value(cNúmero).toLongLong(), r.esLocal);
-    r.fecha = DíaDeTexto(o.value(cFecha).toString());
-    r.guía = o.value(cGuía).toString();
+    r.esLocal = o.local;
+    r.número = NúmeroDocumento(o.número, r.esLocal);
+    r.fecha = o.fecha;
+    r.guía = o.guía;
     r.pedidoCaja = NúmeroSinCeros(r.número);
     r.título = QStringLiteral("Pesando Pedido ") + r.número + (r.esLocal ? QStringLiteral(" (Local)") : QString());
     r.pesoInicialCaja = NúmeroPlano(r.pesoFinal);
@@ -91,42 +73,20 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
         double entrada, salida;
     };
     QHash<qint64, Ticket> tickets;
-    bool hayTickets = false;
-    RecorroFilas(db,
-                 QStringLiteral("SELECT \"Código\", \"Número\", PesoInicial, PesoFinal, PedidoDetalle FROM modulo.TicketRomana "
-                                "WHERE Pedido = ? ORDER BY \"Código\""),
-                 {fila.código}, [&](const FilaSQL& t) {
-                     hayTickets = true;
-                     const qint64 línea = t.value(4).toLongLong();
-                     if (!tickets.contains(línea))
-                         tickets.insert(línea, {t.value(0).toString(), t.value(0).toLongLong(), t.value(1).toLongLong(), t.value(2).toDouble(),
-                                                t.value(3).toDouble()});
-                 });
+    const QVector<TablaTicketRomana::TicketDePedido> delPedido = TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaMódulo, fila.código);
+    const bool hayTickets = !delPedido.isEmpty();
+    for (const TablaTicketRomana::TicketDePedido& t : delPedido)
+        if (!tickets.contains(t.línea)) tickets.insert(t.línea, {QString::number(t.código), t.código, t.número, t.entrada, t.salida});
 
     // The lines of the kind being weighed (bulk or sacks) with their product's code and name.
-    struct Línea {
-        qint64 código, producto;
-        double sacos, kilos;
-        bool productoHallado;
-        QString codProd, nombre;
-    };
-    QVector<Línea> líneas;
-    RecorroFilas(db,
-                 QStringLiteral("SELECT D.\"Código\", D.Producto, D.Cantidad, D.CantidadDecimal, R.\"Código\", R.COD_PROD, R.Nombre "
-                                "FROM modulo.PedidoClienteDetalle D "
-                                "LEFT JOIN main.Productos R ON R.\"Código\" = ifnull(D.Producto, 0) "
-                                "WHERE D.Cantidad %1 0 AND D.Pedido = ? ORDER BY D.\"Posición\", D.\"Código\"")
-                     .arg(esGranel ? QStringLiteral("=") : QStringLiteral(">")),
-                 {fila.código}, [&](const FilaSQL& l) {
-                     líneas.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toDouble(),
-                                       l.value(3).toDouble(), !l.isNull(4), l.value(5).toString(), l.value(6).toString()});
-                 });
+    const QVector<TablaPedidoClienteDetalle::LíneaApertura> líneas =
+        TablaPedidoClienteDetalle::LeoLíneasApertura(db, kEsquemaMódulo, fila.código, esGranel);
 
     std::optional<double> kilosPedidos, sacosPedidos, kilosCargados, sacosCargados;
     double corriente = r.pesoFinal;
-    const bool sacosAntes = Sí(o.value(cTieneSacos)) && Sí(o.value(cPesadoSacos));
+    const bool sacosAntes = o.tieneSacos && o.pesadoSacos;
     int listadas = 0;
-    for (const Línea& l : líneas) {
+    for (const TablaPedidoClienteDetalle::LíneaApertura& l : líneas) {
         ++listadas;
         FilaPesajeAbierta f;
         f.celdas = QStringList(ColPesaje::kColumnas, QString());
@@ -165,7 +125,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
             sacosCargados = sacosCargados.value_or(0) + sacos;
             kilosCargados = kilosCargados.value_or(0) + kilos;
         } else if (hayTickets) {
-            if (sacosAntes) r.cuentaItemsSacos = o.value(cCantidadItems).toLongLong() - listadas;
+            if (sacosAntes) r.cuentaItemsSacos = o.cantidadItems - listadas;
             if (auto it = tickets.constFind(código); it != tickets.constEnd()) {
                 const double entrada = it->entrada;
                 const double salida = it->salida;

@@ -339,6 +339,8 @@ private slots:
         QTest::newRow("granel: producto de la línea")
             << true << "UPDATE PedidoClienteDetalle SET Producto = %4 WHERE Pedido = %1" << "cambió el producto de una línea";
         QTest::newRow("sacos: vehículo") << false << "UPDATE PedidoCliente SET Vehiculo = %3 WHERE Código = %1" << "cambió su vehículo";
+        QTest::newRow("sacos: chofer y vehículo") << false << "UPDATE PedidoCliente SET Chofer = %2, Vehiculo = %3 WHERE Código = %1"
+                                                  << "cambiaron su chofer y su vehículo";
         QTest::newRow("sacos: peso del vehículo") << false << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
                                                   << "cambió el peso del vehículo";
         QTest::newRow("sacos: kilos de una línea")

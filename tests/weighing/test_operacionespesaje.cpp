@@ -3,6 +3,7 @@
 // the complete rollback of every transaction.
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
+#include "platform/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 #include "weighing/OperacionesPesaje.h"
@@ -11,6 +12,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -783,6 +785,112 @@ private slots:
         QCOMPARE(Contador("NúmeroControlPesado"), 70);
         // Nothing else took a number since: the reverted number goes to the same line again.
         QCOMPARE(PesoLíneaGranel(una, {l[2], Producto(l[2]), 12000, 13010}, kMomento.addSecs(180)).número, 123);
+    }
+
+    // Another station changes, between the window's read and its write,
+    // what the write's tickets carry or start from: the write is refused
+    // naming the order (or reception) and every column that changed, and
+    // both files stay row for row as they were. A column the write does not
+    // depend on (the guide of a line's weighing, the driver of a bulk
+    // confirmation, which writes no ticket) does not refuse it, and with
+    // nothing changed each write is stored.
+    void escrituraComparada_data() {
+        QTest::addColumn<QString>("operación");  // "línea", "sacos", "granel" or "recepción"
+        QTest::addColumn<QStringList>("cambio");  // %1 the document, %2 another driver, %3 another vehicle, %4 another party
+        QTest::addColumn<QString>("qué");         // empty: the write is stored
+        auto p = [](const char* set) {
+            return QStringList{QStringLiteral("UPDATE PedidoCliente SET ") + QString::fromUtf8(set) + QStringLiteral(" WHERE Código = %1")};
+        };
+        QTest::newRow("línea: cliente") << "línea" << p("Cliente = %4") << "cambió su cliente";
+        QTest::newRow("línea: chofer y vehículo") << "línea" << p("Chofer = %2, Vehiculo = %3") << "cambiaron su chofer y su vehículo";
+        QTest::newRow("línea: peso del vehículo") << "línea" << p("PesoFinal = 10500") << "cambió el peso del vehículo";
+        QTest::newRow("línea: guía, no la lleva") << "línea" << p("GuiaTraslado = 'G-9'") << "";
+        QTest::newRow("línea: nada") << "línea" << QStringList{} << "";
+        QTest::newRow("sacos: vehículo") << "sacos" << p("Vehiculo = %3") << "cambió su vehículo";
+        QTest::newRow("sacos: cliente y guía") << "sacos" << p("Cliente = %4, GuiaTraslado = 'G-9'")
+                                               << "cambiaron su cliente y su guía de traslado";
+        QTest::newRow("sacos: nada") << "sacos" << QStringList{} << "";
+        QTest::newRow("granel: guía") << "granel" << p("GuiaTraslado = NULL") << "cambió su guía de traslado";
+        QTest::newRow("granel: chofer, no lo lleva") << "granel" << p("Chofer = %2") << "";
+        QTest::newRow("granel: nada") << "granel" << QStringList{} << "";
+        auto r = [](const char* set) {
+            return QStringList{QStringLiteral("UPDATE Recepciones SET ") + QString::fromUtf8(set) + QStringLiteral(" WHERE Código = %1")};
+        };
+        QTest::newRow("recepción: proveedor") << "recepción" << r("Proveedor = %4") << "cambió su proveedor";
+        QTest::newRow("recepción: chofer y vehículo") << "recepción" << r("Chofer = %2, Vehículo = %3")
+                                                      << "cambiaron su chofer y su vehículo";
+        QTest::newRow("recepción: nada") << "recepción" << QStringList{} << "";
+    }
+    void escrituraComparada() {
+        QFETCH(QString, operación);
+        QFETCH(QStringList, cambio);
+        QFETCH(QString, qué);
+        const bool esRecepción = operación == QStringLiteral("recepción");
+        std::function<void()> escribo;
+        QString documento;
+        int clave = 0;
+        EstadoPesaje e;
+        if (esRecepción) {
+            const int proveedor = AgregarProveedor();
+            const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
+            clave = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo,
+                                      .número = 31, .pesoInicial = 20000});
+            const QVector<qint64> ítems = ÍtemsRecepción(clave, {3000});
+            e = {.pedido = clave, .cliente = proveedor, .chofer = chofer, .vehiculo = vehículo};
+            const qint64 producto = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]});
+            documento = QStringLiteral("La recepción 31");
+            escribo = [&, ítems, producto] {
+                ConfirmoCarga({.función = 2, .estado = e, .pesoMedido = 17000,
+                               .filas = {FilaCarga{ítems[0], 20000, 17000, producto}}, .momento = kMomento});
+            };
+        } else {
+            clave = PedidoAutorizado({Granel(0, 5000), Sacos(0, 10)});
+            Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET GuiaTraslado = 'G-1' WHERE Código = ?"), {clave});
+            const QVector<int> l = LíneasDePedido(clave);
+            e = Estado(clave);
+            if (operación == QStringLiteral("granel"))
+                e.contadorItemPesado = PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento).contador;
+            documento = QStringLiteral("El pedido ") +
+                        NúmeroDocumento(Pedido(clave).value(QStringLiteral("Número")).toLongLong());
+            if (operación == QStringLiteral("línea"))
+                escribo = [&, l] { PesoLíneaGranel(e, {l[0], Producto(l[0]), 10000, 15000}, kMomento); };
+            else
+                escribo = [&, l] {
+                    const bool granel = operación == QStringLiteral("granel");
+                    DatosConfirmación d{.función = 1, .esGranel = granel, .estado = e, .pesoMedido = 10400,
+                                        .guía = QStringLiteral("G-2"), .guíaLeída = QStringLiteral("G-1"), .momento = kMomento};
+                    if (!granel) d.filas = {FilaCarga{l[1], 10000, 10400, Producto(l[1])}};
+                    ConfirmoCarga(d);
+                };
+        }
+        const int otro = esRecepción ? AgregarProveedor() : AgregarCliente();
+        const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER")), vehículo = AgregarVehículo();
+        QStringList sentencias;
+        for (QString c : cambio) {
+            const int valores[] = {clave, chofer, vehículo, otro};
+            for (int i = 0; i < 4; ++i) c.replace(QStringLiteral("%") + QString::number(i + 1), QString::number(valores[i]));
+            sentencias << c;
+        }
+        if (!sentencias.isEmpty()) OtraEstación(Sesión.RutaBDMódulo, sentencias);
+        const auto antes = FotoPesaje() << Foto(QStringLiteral("Recepciones")) << Foto(QStringLiteral("RecepcionesDetalle"));
+        const qint64 tickets = Tickets();
+        if (qué.isEmpty()) {
+            escribo();
+            QCOMPARE(Tickets(), operación == QStringLiteral("granel") ? tickets : tickets + 1);
+            if (esRecepción)
+                QVERIFY(!Fila(M(), QStringLiteral("SELECT FechaFinal FROM Recepciones WHERE Código = ?"), {clave})->isNull(0));
+            else if (operación != QStringLiteral("línea"))
+                QCOMPARE(Pedido(clave).value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-2"));
+            return;
+        }
+        try {
+            escribo();
+            QFAIL("the write was not refused");
+        } catch (const PesajeCambiado& x) {
+            QCOMPARE(x.Descripción(), MensajePesaje::DocumentoCambiado(documento, esRecepción, qué));
+        }
+        QCOMPARE(FotoPesaje() << Foto(QStringLiteral("Recepciones")) << Foto(QStringLiteral("RecepcionesDetalle")), antes);
+        QCOMPARE(Entradas(), 0);
     }
 
     // Weights the scale cannot give are refused before anything is written;
