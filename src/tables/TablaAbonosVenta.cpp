@@ -4,6 +4,7 @@
 #include "platform/RecorridoFilas.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include "platform/Reloj.h"
 
 #include <QStringList>
@@ -70,6 +71,25 @@ QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qin
                  {ListaCódigos(documentos)},
                  [&r](const FilaSQL& q) { r.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toString()}); });
     return r;
+}
+
+std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código) {
+    const auto f = Fila(db,
+                        deNota ? QStringLiteral("SELECT a.Fecha, a.Cheque, a.Banco, n.Número, a.Monto FROM main.\"AbonoNotaDébitoVenta\" a "
+                                                "LEFT JOIN main.\"NotaDébitoVenta\" n ON n.Código = a.Nota WHERE a.Código = ?")
+                               : QStringLiteral("SELECT Fecha, Cheque, Banco, Factura, Monto FROM main.\"Consulta AbonosVenta\" WHERE Código = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    return Ficha{f->value(0).toString(), f->value(1), f->value(2), f->value(3), f->value(4).toDouble()};
+}
+
+std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código) {
+    const auto f = Fila(db,
+                        deNota ? QStringLiteral("SELECT Descrip FROM main.\"AbonoNotaDébitoVenta\" WHERE Código = ?")
+                               : QStringLiteral("SELECT Descrip FROM main.AbonosVenta WHERE Código = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    return f->value(0);
 }
 
 }  // namespace TablaAbonosVenta

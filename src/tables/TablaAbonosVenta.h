@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 namespace TablaAbonosVenta {
 
@@ -49,5 +50,19 @@ struct LíneaGuardada {
 // The lines of the listed invoices (or, with `deNota`, debit notes), one
 // keyed statement for the whole list.
 QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qint64>& documentos);
+
+// A line as its card shows it: its date, reference, bank, the number of its
+// document and its amount, as stored.
+struct Ficha {
+    QString fecha;
+    QVariant cheque;
+    QVariant banco;
+    QVariant número;  // the invoice's Factura, or the note's Número
+    double monto = 0;
+};
+// Nothing when there is no such line.
+std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código);
+// The line's remark (`Descrip`); nothing when there is no such line.
+std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código);
 
 }  // namespace TablaAbonosVenta

@@ -173,4 +173,10 @@ void RegistroRetenciónIVA(QSqlDatabase db, qint64 código, int porcentaje, cons
              {porcentaje, TextoDía(fechaComprobante), TextoDía(fechaLibro), comprobante, código});
 }
 
+std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT \"Observación\" FROM main.Ventas WHERE Código = ?"), {código});
+    if (!f) return std::nullopt;
+    return f->value(0);
+}
+
 }  // namespace TablaVentas

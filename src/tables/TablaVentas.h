@@ -107,4 +107,7 @@ QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos
 void RegistroRetenciónIVA(QSqlDatabase db, qint64 código, int porcentaje, const QDate& fechaComprobante, const QDate& fechaLibro,
                           const QString& comprobante);
 
+// An invoice's remark (`Observación`); nothing when there is no such invoice.
+std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código);
+
 }  // namespace TablaVentas
