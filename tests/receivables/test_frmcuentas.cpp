@@ -708,6 +708,43 @@ private slots:
     // One prior payment assigned from two ledger windows: booked once; the
     // second dialog tells why, closes, and its ledger no longer lists the
     // prior payment as pending.
+    // The invoice's number changed by another station after the ledger
+    // read it: the assignment is refused naming it, the dialog stays with
+    // its proposal, and "Aceptar" again books it knowingly.
+    void asignacionSobreFacturaCambiada() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
+        const int previo = AgregarAbonoPrevio(c, 300, QDate(2024, 3, 2));
+        Abro(c);
+        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Factura = 124 WHERE Código = %1").arg(f)});
+        int intentos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            if (!a) return int(QDialog::Rejected);
+            msg->Responder({vbYes});
+            a->Aceptar_Click();
+            ++intentos;
+            [&] {
+                QVERIFY(!a->Listo);
+                QVERIFY(!a->Cambiada);
+                QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su "
+                                                                   "número. No se guardó nada.") +
+                                                    QChar(13) + Comparacion::kOfrezco});
+                QCOMPARE(a->Grid1->Rows(), 2);
+                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+            }();
+            msg->Limpiar();
+            msg->Responder({vbYes});
+            a->Aceptar_Click();
+            ++intentos;
+            return a->result();
+        };
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        QCOMPARE(intentos, 2);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ?"), {f}).toDouble(), 300.0);
+        QCOMPARE(FilaDe(*w, kFilaAbonoPrevio, previo), -1);
+    }
     void asignacionDosVentanas() {
         const int c = AgregarCliente();
         AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
