@@ -40,4 +40,14 @@ int MarcoAsignado(QSqlDatabase db, qint64 código, qint64 principal, const QDate
                     {principal, TextoDía(día), código});
 }
 
+std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código) {
+    const auto a = Fila(db, QStringLiteral("SELECT a.Código, ifnull(nullif(trim(a.Nombre), ''), c.Nombre), a.Fecha, a.Monto, a.\"Descripción\", "
+                                           "a.Usuario FROM main.AbonoPrevioVenta a LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
+                                           "WHERE a.Código = ?"),
+                        {código});
+    if (!a) return std::nullopt;
+    return Recibo{a->value(0).toLongLong(), a->value(1).toString(), a->value(2).toString(),
+                  a->value(3).toDouble(),   a->value(4).toString(), a->value(5).toLongLong()};
+}
+
 }  // namespace TablaAbonoPrevioVenta

@@ -43,4 +43,17 @@ void FijoDescripción(QSqlDatabase db, qint64 código, const QString& descripci�
 // Returns the rows changed: 0 when it is no longer pending.
 int MarcoAsignado(QSqlDatabase db, qint64 código, qint64 principal, const QDate& día);
 
+// A prior payment as its receipt prints it: its name (its client's when it
+// was recorded without one), date text, amount and description as stored,
+// and who recorded it. Nothing when there is no such prior payment.
+struct Recibo {
+    qint64 código = 0;
+    QString nombre;
+    QString fecha;
+    double monto = 0;
+    QString descripción;
+    qint64 usuario = 0;
+};
+std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código);
+
 }  // namespace TablaAbonoPrevioVenta

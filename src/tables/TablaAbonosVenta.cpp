@@ -20,6 +20,33 @@ QVariant ListaCódigos(const QList<qint64>& códigos) {
     return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+
+// A line with the payment number, client and day that tell its payment.
+const QString kParteFactura = QStringLiteral(
+    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonosVenta a WHERE a.Código = ?");
+const QString kParteNota = QStringLiteral(
+    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonoNotaDébitoVenta a WHERE a.Código = ?");
+
+// The lines of both tables with the clicked line's number, client and day.
+// `IS` keeps together lines whose document, or day, is missing alike.
+const QString kPartesDelPago = QStringLiteral(
+    "WITH x AS (%1) "
+    "SELECT 0, a.Código FROM x JOIN AbonosVenta a ON a.AbonoPrincipal = x.P "
+    "LEFT JOIN Ventas v ON v.Código = a.Venta "
+    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
+    "UNION ALL "
+    "SELECT 1, a.Código FROM x JOIN AbonoNotaDébitoVenta a ON a.AbonoPrincipal = x.P "
+    "LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota LEFT JOIN Ventas v ON v.Código = n.Venta "
+    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
+    "ORDER BY 1, 2");
+const QString kPagoFactura = QStringLiteral(
+    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
+    "FROM AbonosVenta a LEFT JOIN Ventas v ON v.Código = a.Venta WHERE a.Código = ?");
+const QString kPagoNota = QStringLiteral(
+    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
+    "FROM AbonoNotaDébitoVenta a LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota "
+    "LEFT JOIN Ventas v ON v.Código = n.Venta WHERE a.Código = ?");
+
 }  // namespace
 
 qint64 Inserto(QSqlDatabase db, const Nueva& n) {
@@ -90,6 +117,19 @@ std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código)
                         {código});
     if (!f) return std::nullopt;
     return f->value(0);
+}
+
+std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 código) {
+    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {código});
+    if (!f) return std::nullopt;
+    return Pago{f->value(0).toLongLong(), f->value(1).toLongLong()};
+}
+
+QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64 código) {
+    QVector<QPair<bool, qint64>> r;
+    for (const QSqlRecord& p : Filas(db, kPartesDelPago.arg(deNota ? kPagoNota : kPagoFactura), {código}))
+        r.push_back({p.value(0).toInt() != 0, p.value(1).toLongLong()});
+    return r;
 }
 
 }  // namespace TablaAbonosVenta

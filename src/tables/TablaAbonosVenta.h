@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -64,5 +65,18 @@ struct Ficha {
 std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código);
 // The line's remark (`Descrip`); nothing when there is no such line.
 std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código);
+
+// Who booked a line and its payment number (0 when empty: booked alone);
+// nothing when there is no such line.
+struct Pago {
+    qint64 usuario = 0;
+    qint64 principal = 0;
+};
+std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 código);
+// The lines of the payment the line belongs to, invoice lines first, each
+// kind by code, as (of a debit note, code): the lines of either table that
+// share its payment number, its client (the one of the document paid) and
+// its day.
+QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64 código);
 
 }  // namespace TablaAbonosVenta
