@@ -701,37 +701,46 @@ private slots:
         QTest::addColumn<QString>("escritura");
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("escrito");  // one row once the write is made (%1 as in the change)
         QTest::newRow("abono de una factura") << "pago factura" << "UPDATE Ventas SET Fecha = '2024-03-02' WHERE Código = %1"
                                               << "La factura 000077 fue modificada desde otra estación: cambió su fecha (ahora 02/03/2024). "
-                                                 "No se guardó nada.";
+                                                 "No se guardó nada."
+                                              << "SELECT count(*) FROM AbonosVenta WHERE Venta = %1 AND Cheque = 'CR: 2024030001'";
         QTest::newRow("abono de una nota de débito") << "pago nota" << "UPDATE NotaDébitoVenta SET Número = '46' WHERE Código = %1"
                                                      << "La nota de débito 000045 fue modificada desde otra estación: cambió su número. "
-                                                        "No se guardó nada.";
+                                                        "No se guardó nada."
+                                                     << "SELECT count(*) FROM AbonoNotaDébitoVenta WHERE Nota = %1";
         QTest::newRow("retención de IVA") << "retención IVA" << "UPDATE Ventas SET Control = 901 WHERE Código = %1"
                                           << "La factura 000077 fue modificada desde otra estación: cambió su número de control. "
-                                             "No se guardó nada.";
+                                             "No se guardó nada."
+                                          << "SELECT count(*) FROM Ventas WHERE Código = %1 AND IVARetenido = 1 AND Comprobante = '2024030001'";
         QTest::newRow("retención de ISLR") << "retención ISLR"
                                            << "UPDATE Ventas SET Cliente = (SELECT max(Código) FROM Clientes) WHERE Código = %1"
-                                           << "La factura 000077 fue modificada desde otra estación: cambió su cliente. No se guardó nada.";
+                                           << "La factura 000077 fue modificada desde otra estación: cambió su cliente. No se guardó nada."
+                                           << "SELECT count(*) FROM RetenciónISLRVenta WHERE Factura = %1 AND Número = '333'";
         QTest::newRow("nota de crédito") << "nota de crédito" << "UPDATE Ventas SET Factura = 78 WHERE Código = %1"
-                                         << "La factura 000077 fue modificada desde otra estación: cambió su número. No se guardó nada.";
+                                         << "La factura 000077 fue modificada desde otra estación: cambió su número. No se guardó nada."
+                                         << "SELECT count(*) FROM NotaCréditoVenta WHERE Venta = %1 AND Número = '15'";
         QTest::newRow("asignación de un abono previo") << "asignación" << "UPDATE Ventas SET Fecha = '2024-02-28' WHERE Código = %1"
                                                        << "La factura 000077 fue modificada desde otra estación: cambió su fecha (ahora "
-                                                          "28/02/2024). No se guardó nada.";
+                                                          "28/02/2024). No se guardó nada."
+                                                       << "SELECT count(*) FROM AbonosVenta WHERE Venta = %1 AND TipoMecanismo = 10";
         QTest::newRow("condición CNA") << "CNA" << "UPDATE Clientes SET Inactivo = 1 WHERE Código = %1"
-                                       << "fue modificado desde otra estación: cambió Inactivo.";
+                                       << "El cliente %1 fue modificado desde otra estación: cambió Inactivo."
+                                       << "SELECT count(*) FROM Clientes WHERE Código = %1 AND Inactivo = 0";
     }
     void escriturasComparadas() {
         QFETCH(QString, escritura);
         QFETCH(QString, cambio);
         QFETCH(QString, mensaje);
+        QFETCH(QString, escrito);
         const int c = AgregarCliente();
         AgregarCliente();  // the client a changed invoice may move to
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .líneas = {{.kilos = 100, .precio = 1}}});
         const int n = AgregarNotaDébito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 2), .número = QStringLiteral("45")});
         AgregarAbonoPrevio(c, 30, QDate(2024, 3, 3));
         LibroCuentas l = Cargo(c);
-        const bool deNota = escritura == QLatin1String("pago nota");
+        const bool deNota = escritura == QStringLiteral("pago nota");
         AlternoMarca(l, FilaDoc(l, deNota ? n : f, deNota ? "D" : "F"));
         int filaPrevio = 0;
         for (int r = 1; r < l.Rows(); ++r)
@@ -739,9 +748,9 @@ private slots:
         PropuestaAsignación propuesta = MontoAsignación(l, filaPrevio);
 
         AbonoEnCurso a = Pago(10, QStringLiteral("CR: 2024030001"), QStringLiteral("B"), kMedioRetención);
-        a.ElTipo = escritura == QLatin1String("retención IVA")    ? kAbonoRetenciónIVA
-                   : escritura == QLatin1String("retención ISLR") ? kAbonoRetenciónISLR
-                   : escritura == QLatin1String("nota de crédito") ? kAbonoNotaCrédito
+        a.ElTipo = escritura == QStringLiteral("retención IVA")    ? kAbonoRetenciónIVA
+                   : escritura == QStringLiteral("retención ISLR") ? kAbonoRetenciónISLR
+                   : escritura == QStringLiteral("nota de crédito") ? kAbonoNotaCrédito
                                                                    : kAbonoPago;
         a.ElPorcRetIVA = 75;
         a.ElConceptoISLR = 4;
@@ -759,9 +768,9 @@ private slots:
         const qint64 previo = l.Clave(filaPrevio, ColCxC::Código);
         // The write as the window calls it, with its copy of the record.
         auto escribo = [&] {
-            if (escritura == QLatin1String("CNA"))
+            if (escritura == QStringLiteral("CNA"))
                 FijoCondiciónCNA(c, cnaLeído, !cnaLeído);
-            else if (escritura == QLatin1String("asignación"))
+            else if (escritura == QStringLiteral("asignación"))
                 AsignoAbonoPrevio({c, static_cast<std::int32_t>(previo), Dinero::EnCentavos(propuesta.resta),
                                    l.TextMatrix(filaPrevio, ColCxC::Descripción), Dinero::EnCentavos(l.Monto(filaPrevio, ColCxC::Haber))},
                                   propuesta.filas, kUsuario, kHoy);
@@ -769,7 +778,8 @@ private slots:
                 GuardoAbono(l, a, a.ElTipo, c, kUsuario, kHoy);
         };
 
-        OtraEstación(RutaDe(BD::Principal), {cambio.arg(escritura == QLatin1String("CNA") ? c : deNota ? n : f)});
+        const int registro = escritura == QStringLiteral("CNA") ? c : deNota ? n : f;
+        OtraEstación(RutaDe(BD::Principal), {cambio.arg(registro)});
         const QStringList tablas{QStringLiteral("Ventas"),           QStringLiteral("NotaDébitoVenta"),    QStringLiteral("NotaCréditoVenta"),
                                  QStringLiteral("AbonosVenta"),      QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("AbonoPrevioVenta"),
                                  QStringLiteral("RetenciónISLRVenta"), QStringLiteral("Clientes"),         QStringLiteral("Configuración")};
@@ -779,21 +789,23 @@ private slots:
             escribo();
             QFAIL("the write over a record changed elsewhere was made");
         } catch (const ErrorBD& e) {
-            QVERIFY2(e.Descripción().contains(mensaje), qPrintable(e.Descripción()));
+            const QString nombrado = escritura == QStringLiteral("CNA") ? mensaje.arg(c) : mensaje;
+            QVERIFY2(e.Descripción().contains(nombrado), qPrintable(e.Descripción()));
         }
         QCOMPARE(FotoPrincipal(tablas), antes);
         QCOMPARE(Textos(l), libroAntes);
 
         // The record as stored now taken as the copy: the same write books it.
-        if (escritura == QLatin1String("CNA"))
+        if (escritura == QStringLiteral("CNA"))
             cnaLeído = *CondiciónCNA(c);
-        else if (escritura == QLatin1String("asignación"))
+        else if (escritura == QStringLiteral("asignación"))
             TomoDocumentosGuardados(propuesta.filas);
         else
             TomoDocumentosGuardados(l);
         escribo();
         QVERIFY(FotoPrincipal(tablas) != antes);
-        if (escritura != QLatin1String("CNA"))
+        QCOMPARE(Valor(P(), escrito.arg(registro)).toInt(), 1);
+        if (escritura != QStringLiteral("CNA"))
             QCOMPARE(Valor(P(), deNota ? QStringLiteral("SELECT count(*) FROM AbonoNotaDébitoVenta WHERE Nota = ?")
                                        : QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Venta = ?"),
                            {deNota ? n : f})
