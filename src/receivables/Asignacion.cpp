@@ -2,6 +2,8 @@
 
 #include "platform/BaseDatos.h"
 #include "tables/TablaAbonoPrevioVenta.h"
+#include "tables/TablaAbonosVenta.h"
+#include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
@@ -47,6 +49,7 @@ PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila) {
         a.clase = QStringLiteral("F");
         a.código = libro.Clave(f, ColCxC::Código);
         a.nombre = libro.Nombre(f);
+        a.leído = libro.Leído(f);
         a.monto = Dinero::EnCentavos(libro.Monto(f, ColCxC::Debe));
         a.abonado = Dinero::EnCentavos(libro.Monto(f, ColCxC::Abonado));
         a.celdas[ColAsig::Código] = QString::number(a.código);
@@ -77,7 +80,6 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     const bool algo = std::any_of(filas.cbegin(), filas.cend(),
                                   [](const FilaAsignación& f) { return f.aporte.Cent() > 0; });
     if (!algo) return 0;
-    const QString díaHoy = TextoDía(hoy);
     const QString código = TextoNúmero(static_cast<qint64>(d.ElAbonoPrevio));
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
@@ -108,53 +110,49 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
         const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
         const QString nombre = f.nombre.isEmpty() ? NombreDocumentoPorCódigo(factura, documento) : f.nombre;
         if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento(nombre));
+        CompruebaDocumento(guardados, documento, nombre, f.leído);
         const Centavos abonado = guardados.abonado.value(documento, 0);
         const Centavos pendiente = f.monto.Cent() - abonado;
         if (abonado != f.abonado.Cent() || aporte > pendiente)
             throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónAbonada(nombre));
-        const qint64 parte =
-            factura ? Insertar(db,
-                               QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, CódigoExterno, "
-                                              "Descrip, AbonoPrincipal, Usuario, MontoDollar, EquivalenteDollar) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
-                               {documento, díaHoy, DeCentavos(aporte), QStringLiteral("Abono Previo: ") + código,
-                                QStringLiteral("Código ") + código, kMedioAbonoPrevio, d.ElAbonoPrevio, descrip, principal, usuario})
-                    : Insertar(db,
-                               QStringLiteral("INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, TipoMecanismo, "
-                                              "CódigoExterno, Descrip, AbonoPrincipal, Usuario, MontoDollar) "
-                                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
-                               {documento, díaHoy, DeCentavos(aporte), QStringLiteral("Abono Previo: ") + código,
-                                QStringLiteral("Código ") + código, kMedioAbonoPrevio, d.ElAbonoPrevio, descrip, principal, usuario});
+        const qint64 parte = TablaAbonosVenta::Inserto(
+            db, {!factura, documento, hoy, aporte, QStringLiteral("Abono Previo: ") + código, QStringLiteral("Código ") + código,
+                 d.ElAbonoPrevio, kMedioAbonoPrevio, principal, usuario, descrip});
         if (principal == 0) {
             // The first part takes the payment number, which the next parts carry.
-            principal = NúmeroPago(db, parte);
-            Ejecutar(db,
-                     factura ? QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?")
-                             : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
-                     {principal, parte});
+            principal = TablaAbonosVenta::NúmeroPago(db, parte);
+            TablaAbonosVenta::FijoPrincipal(db, !factura, parte, principal);
         }
         if (pendiente == aporte) {
             if (factura)
                 TablaVentas::MarcoCancelada(db, documento, hoy);
             else
-                Ejecutar(db, QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
-                         {díaHoy, documento});
+                TablaNotaDebitoVenta::MarcoCancelada(db, documento, hoy);
         }
     }
     // Only a prior payment still pending is assigned (the write lock is held
     // since the first write above; this guards a file written by a program
     // that takes no lock): one assigned meanwhile changes no row, and
     // everything written above is rolled back.
-    if (Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ? AND Abono = 0"),
-                 {principal, díaHoy, d.ElAbonoPrevio}) != 1)
+    if (TablaAbonoPrevioVenta::MarcoAsignado(db, d.ElAbonoPrevio, principal, hoy) != 1)
         throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
     const Centavos resta = d.MontoResta.Cent();
     if (resta > 0)
-        Ejecutar(db,
-                 QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, Descripción, TipoMecanismo, Usuario) "
-                                "VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, ?, ?)"),
-                 {d.ElCliente, d.ElCliente, fechaPrevio, DeCentavos(resta),
-                  QStringLiteral("Resto del abono Código ") + código, kMedioAbonoPrevio, usuario});
+        TablaAbonoPrevioVenta::Inserto(db, {d.ElCliente, fechaPrevio, resta, QStringLiteral("Resto del abono Código ") + código,
+                                            QVariant(QMetaType(QMetaType::LongLong)), kMedioAbonoPrevio, usuario});
     t.Confirmar();
     return principal;
+}
+
+void TomoDocumentosGuardados(QVector<FilaAsignación>& filas) {
+    QList<qint64> facturas, notas;
+    for (const FilaAsignación& f : std::as_const(filas)) (f.clase != QLatin1String("D") ? facturas : notas) << f.código;
+    QSqlDatabase db = Conexión(BD::Principal);
+    const QHash<qint64, TablaVentas::FilaCobro> guardadasFacturas = TablaVentas::LeoCobro(db, facturas);
+    const QHash<qint64, TablaVentas::FilaCobro> guardadasNotas = TablaNotaDebitoVenta::LeoCobro(db, notas);
+    for (FilaAsignación& f : filas) {
+        const QHash<qint64, TablaVentas::FilaCobro>& guardadas = f.clase != QLatin1String("D") ? guardadasFacturas : guardadasNotas;
+        const auto g = guardadas.constFind(f.código);
+        if (g != guardadas.constEnd()) f.leído = *g;
+    }
 }

@@ -37,6 +37,7 @@ struct FilaAsignación {
     Dinero abonado;  // paid on it so far
     Dinero aporte;   // the share of the prior payment
     Dinero saldo;    // what it owes after the share
+    TablaVentas::FilaCobro leído;  // the document's row as the ledger read it
 };
 
 struct PropuestaAsignación {
@@ -70,8 +71,15 @@ struct DatosAsignación {
 // longer hold what the proposal rests on: the prior payment no longer
 // pending (assigned elsewhere), its amount or client changed, a document that takes a share gone,
 // annulled or paid off, or with payments other than the proposal's
-// "Abonado" (so it would owe less than its share). A document is marked paid
+// "Abonado" (so it would owe less than its share); and with
+// Comparacion::RegistroModificado naming the document and what changed when
+// its client, number, control number or date differ from `leído` (nothing
+// written). A document is marked paid
 // when its share covers its amount less its stored payments. Throws ErrorBD
 // (nothing written).
 qint64 AsignoAbonoPrevio(const DatosAsignación& datos, const QVector<FilaAsignación>& filas, std::int32_t usuario,
                          const QDate& hoy);
+// After such a refusal: the documents' rows as stored now become the
+// proposal's copies, so that the next booking writes over them knowingly.
+// Throws ErrorBD.
+void TomoDocumentosGuardados(QVector<FilaAsignación>& filas);

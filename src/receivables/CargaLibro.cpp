@@ -5,6 +5,7 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "receivables/EntradaAbonos.h"
+#include "tables/TablaMaestros.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -243,6 +244,15 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetClave(f, ColCxC::Cliente, d.value(QStringLiteral("Cliente")).toLongLong());
             libro.SetClase(f, ClaseFila::Documento);
             libro.SetNombre(f, NombreDocumento(factura, d.value(QStringLiteral("Fact"))));
+            TablaVentas::FilaCobro leído;
+            leído.código = código;
+            leído.cliente = d.value(QStringLiteral("Cliente")).toLongLong();
+            leído.número = d.value(QStringLiteral("Fact")).toString();
+            leído.control = d.value(QStringLiteral("Control")).toString();
+            leído.fecha = Día(d.value(QStringLiteral("Fecha")));
+            leído.anulada = Verdadero(d.value(QStringLiteral("Anulada")));
+            leído.cancelada = Verdadero(d.value(QStringLiteral("Cancelada")));
+            libro.SetLeído(f, leído);
             const bool cancelada = Verdadero(d.value(QStringLiteral("Cancelada")));
             libro.SetPagado(f, cancelada);
             libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
@@ -359,6 +369,15 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
     return true;
 }
 
-void FijoCondiciónCNA(std::int32_t cliente, bool activado) {
-    Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Clientes SET Inactivo = ? WHERE Código = ?"), {activado ? 1 : 0, cliente});
+void FijoCondiciónCNA(std::int32_t cliente, bool leído, bool activado) {
+    // Compared with the condition the window showed, through the master tables' compare-and-set.
+    TablaMaestros::Cambio(*TablaMaestros::Buscar(QStringLiteral("Clientes")), cliente,
+                          {{QStringLiteral("Inactivo"), leído ? 1 : 0}},
+                          {{QStringLiteral("Inactivo"), activado ? 1 : 0}});
+}
+
+std::optional<bool> CondiciónCNA(std::int32_t cliente) {
+    const auto f = TablaMaestros::Leo(*TablaMaestros::Buscar(QStringLiteral("Clientes")), cliente);
+    if (!f) return std::nullopt;
+    return Verdadero(f->value(QStringLiteral("Inactivo")));
 }

@@ -7,6 +7,7 @@
 #include <QPair>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 struct OpcionesLibro {
     std::int32_t cliente = 0;      // below 1: no client chosen
@@ -31,5 +32,9 @@ QPair<QString, QString> ReferenciaYBanco(const QString& descripción);
 // any other text is kept as it is, a Null is the empty text.
 QString NúmeroRelleno(const QVariant& valor, int dígitos);
 
-// Sets or clears the client's CNA condition (`Clientes.Inactivo`). Throws ErrorBD.
-void FijoCondiciónCNA(std::int32_t cliente, bool activado);
+// Sets or clears the client's CNA condition (`Clientes.Inactivo`) when it
+// still is `leído`, the condition the window showed; otherwise writes
+// nothing and throws ErrorBD naming the client and what changed. Throws ErrorBD.
+void FijoCondiciónCNA(std::int32_t cliente, bool leído, bool activado);
+// The client's CNA condition as stored now; nothing when the client is gone. Throws ErrorBD.
+std::optional<bool> CondiciónCNA(std::int32_t cliente);

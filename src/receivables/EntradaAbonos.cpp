@@ -2,10 +2,11 @@
 
 #include "platform/BaseDatos.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaNotaCreditoVenta.h"
+#include "tables/TablaRetencionISLRVenta.h"
 #include "platform/Numeros.h"
 #include "receivables/LibroCuentas.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 
 namespace {
@@ -235,15 +236,13 @@ AbonoEnCurso ResultadosAbono(const CamposAbono& c, const LímitesAbono& l, const
 
 QVector<QPair<std::int32_t, QString>> ConceptosISLR() {
     QVector<QPair<std::int32_t, QString>> r;
-    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM TiposConceptos ORDER BY Nombre COLLATE NOCASE, Código")))
-        r.push_back({f.value(0).toInt(), f.value(1).toString()});
+    for (const auto& [código, nombre] : TablaRetencionISLRVenta::Conceptos(Conexión(BD::Principal)))
+        r.push_back({static_cast<std::int32_t>(código), nombre});
     return r;
 }
 
 std::optional<double> PorcentajeConcepto(std::int32_t código) {
-    const auto f = Fila(Conexión(BD::Principal), QStringLiteral("SELECT Porcentaje_PJ_D FROM TiposConceptos WHERE Código = ?"), {código});
-    if (!f) return std::nullopt;
-    return f->value(0).toDouble();
+    return TablaRetencionISLRVenta::PorcentajeConcepto(Conexión(BD::Principal), código);
 }
 
 QPair<qint64, qint64> PropongoNúmerosNota() {
@@ -251,7 +250,7 @@ QPair<qint64, qint64> PropongoNúmerosNota() {
     const auto conf = TablaConfiguracion::LeoContadores(db);
     const qint64 control = conf ? conf->controlGeneral + 1 : 1;
     const qint64 brinco = conf ? conf->brincoNC : 0;
-    const qint64 última = Valor(db, QStringLiteral("SELECT max(Código) FROM NotaCréditoVenta"), {}, 0).toLongLong();
+    const qint64 última = TablaNotaCreditoVenta::ÚltimoCódigo(db);
     return {última - brinco + 1, control};
 }
 

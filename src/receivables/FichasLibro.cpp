@@ -4,34 +4,27 @@
 #include "platform/Reloj.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/ImpresionCobranza.h"
-
-#include <QSqlRecord>
+#include "tables/TablaAbonoPrevioVenta.h"
+#include "tables/TablaAbonosVenta.h"
+#include "tables/TablaVentas.h"
 
 namespace {
 
 const QString kTítuloAbonos = QStringLiteral("Ficha de Abonos...");
 
-// A part as the payment card reads it.
-const QString kParteFactura = QStringLiteral(
-    "SELECT Código, AbonoPrincipal, Fecha, Cheque, Banco, Factura, Monto FROM \"Consulta AbonosVenta\" WHERE %1");
-const QString kParteNota = QStringLiteral(
-    "SELECT a.Código, a.AbonoPrincipal, a.Fecha, a.Cheque, a.Banco, n.Número, a.Monto "
-    "FROM AbonoNotaDébitoVenta a LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota WHERE %1");
-
 QString Valor1(const QVariant& v) { return QLatin1Char(' ') + v.toString(); }
 
 // The "Monto Abono" text of a part.
-QString TextoParte(const QSqlRecord& r, bool factura) {
-    return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + NúmeroRelleno(r.value(5), 8) +
-           QStringLiteral("    ") + TextoMonto(ACentavos(r.value(6).toDouble()));
+QString TextoParte(const TablaAbonosVenta::Ficha& r, bool factura) {
+    return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + NúmeroRelleno(r.número, 8) +
+           QStringLiteral("    ") + TextoMonto(ACentavos(r.monto));
 }
 
 // Cards 1 to 3: one "Nota" row and two empty ones.
-Ficha FichaNota(const QString& título, const QString& consulta, qint64 código) {
+Ficha FichaNota(const QString& título, const std::optional<QVariant>& nota) {
     Ficha f;
     f.título = título;
-    const auto r = Fila(Conexión(BD::Principal), consulta, {código});
-    f.filas = {{QStringLiteral("Nota"), Valor1(r ? r->value(0) : QVariant())}, {QString(), QString()}, {QString(), QString()}};
+    f.filas = {{QStringLiteral("Nota"), Valor1(nota.value_or(QVariant()))}, {QString(), QString()}, {QString(), QString()}};
     return f;
 }
 
@@ -42,27 +35,24 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
     const int documento = libro.DocumentoDe(fila);
     // A part of a debit note lies in AbonoNotaDébitoVenta.
     const bool deFactura = !libro.EsAbono(fila) || documento == 0 || libro.EsFactura(documento);
+    QSqlDatabase db = Conexión(BD::Principal);
     switch (tipo) {
-    case kFichaAbonoPrevio:
+    case kFichaAbonoPrevio: {
+        const auto previo = TablaAbonoPrevioVenta::Leo(db, código);
         return FichaNota(QStringLiteral("Ficha de Abono Previo..."),
-                         QStringLiteral("SELECT Descripción FROM AbonoPrevioVenta WHERE Código = ?"), código);
+                         previo ? std::optional<QVariant>(previo->descripción) : std::nullopt);
+    }
     case kFichaFactura:
-        return FichaNota(QStringLiteral("Ficha de Facturas..."), QStringLiteral("SELECT Observación FROM Ventas WHERE Código = ?"), código);
+        return FichaNota(QStringLiteral("Ficha de Facturas..."), TablaVentas::LeoObservación(db, código));
     case kFichaAbono:
-        return FichaNota(kTítuloAbonos,
-                         deFactura ? QStringLiteral("SELECT Descrip FROM AbonosVenta WHERE Código = ?")
-                                   : QStringLiteral("SELECT Descrip FROM AbonoNotaDébitoVenta WHERE Código = ?"),
-                         código);
+        return FichaNota(kTítuloAbonos, TablaAbonosVenta::LeoDescrip(db, !deFactura, código));
     default:
         break;
     }
 
     Ficha f;
     f.título = kTítuloAbonos;
-    QSqlDatabase db = Conexión(BD::Principal);
-    const auto parte = Fila(db, (deFactura ? kParteFactura : kParteNota).arg(deFactura ? QStringLiteral("Código = ?")
-                                                                                       : QStringLiteral("a.Código = ?")),
-                            {código});
+    const auto parte = TablaAbonosVenta::LeoFicha(db, !deFactura, código);
     if (!parte) {
         f.filas = {{QStringLiteral("Fecha"), QStringLiteral(" ")},
                    {QStringLiteral("Referencia"), QStringLiteral(" ")},
@@ -70,10 +60,10 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
                    {QStringLiteral("Monto Abono"), QStringLiteral(" ")}};
         return f;
     }
-    Centavos total = ACentavos(parte->value(6).toDouble());
-    f.filas = {{QStringLiteral("Fecha"), QLatin1Char(' ') + TextoFecha(DíaDeTexto(parte->value(2).toString()))},
-               {QStringLiteral("Referencia"), Valor1(parte->value(3))},
-               {QStringLiteral("Banco/Descrip"), Valor1(parte->value(4))},
+    Centavos total = ACentavos(parte->monto);
+    f.filas = {{QStringLiteral("Fecha"), QLatin1Char(' ') + TextoFecha(DíaDeTexto(parte->fecha))},
+               {QStringLiteral("Referencia"), Valor1(parte->cheque)},
+               {QStringLiteral("Banco/Descrip"), Valor1(parte->banco)},
                {QStringLiteral("Monto Abono"), TextoParte(*parte, deFactura)}};
     // The other lines of the same payment, in either table (PartesDelPago).
     // A line booked alone has none.
@@ -81,11 +71,10 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
     for (const PartePago& p : PartesDelPago(código, !deFactura)) {
         if (p.código == código && p.deNota == !deFactura) continue;
         const bool factura = !p.deNota;
-        const auto r = Fila(db, (factura ? kParteFactura : kParteNota).arg(factura ? QStringLiteral("Código = ?") : QStringLiteral("a.Código = ?")),
-                            {p.código});
+        const auto r = TablaAbonosVenta::LeoFicha(db, p.deNota, p.código);
         if (!r) continue;
         f.filas.push_back({QStringLiteral("Monto Abono"), TextoParte(*r, factura)});
-        total += ACentavos(r->value(6).toDouble());
+        total += ACentavos(r->monto);
         ++otras;
     }
     if (otras > 0) {

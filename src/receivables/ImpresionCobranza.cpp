@@ -3,6 +3,8 @@
 #include "platform/BaseDatos.h"
 #include "platform/FormulaSeleccion.h"
 #include "platform/Reloj.h"
+#include "tables/TablaAbonoPrevioVenta.h"
+#include "tables/TablaAbonosVenta.h"
 
 #include <QSqlRecord>
 
@@ -14,42 +16,15 @@ namespace {
 
 const QString kVistaRecibo = QStringLiteral("Reporte Recibo Abono");
 
-// A line with the payment number, client and day that tell its payment.
-const QString kParteFactura = QStringLiteral(
-    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonosVenta a WHERE a.Código = ?");
-const QString kParteNota = QStringLiteral(
-    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonoNotaDébitoVenta a WHERE a.Código = ?");
-
-// The lines of both tables with the clicked line's number, client and day.
-// `IS` keeps together lines whose document, or day, is missing alike.
-const QString kPartesDelPago = QStringLiteral(
-    "WITH x AS (%1) "
-    "SELECT 0, a.Código FROM x JOIN AbonosVenta a ON a.AbonoPrincipal = x.P "
-    "LEFT JOIN Ventas v ON v.Código = a.Venta "
-    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
-    "UNION ALL "
-    "SELECT 1, a.Código FROM x JOIN AbonoNotaDébitoVenta a ON a.AbonoPrincipal = x.P "
-    "LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota LEFT JOIN Ventas v ON v.Código = n.Venta "
-    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
-    "ORDER BY 1, 2");
-const QString kPagoFactura = QStringLiteral(
-    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
-    "FROM AbonosVenta a LEFT JOIN Ventas v ON v.Código = a.Venta WHERE a.Código = ?");
-const QString kPagoNota = QStringLiteral(
-    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
-    "FROM AbonoNotaDébitoVenta a LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota "
-    "LEFT JOIN Ventas v ON v.Código = n.Venta WHERE a.Código = ?");
-
 }  // namespace
 
 QVector<PartePago> PartesDelPago(qint64 código, bool deNota) {
     QSqlDatabase db = Conexión(BD::Principal);
-    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {código});
+    const auto f = TablaAbonosVenta::LeoPago(db, deNota, código);
     if (!f) return {};
-    if (f->value(1).toLongLong() == 0) return {{deNota, código}};
+    if (f->principal == 0) return {{deNota, código}};
     QVector<PartePago> r;
-    for (const QSqlRecord& p : Filas(db, kPartesDelPago.arg(deNota ? kPagoNota : kPagoFactura), {código}))
-        r.push_back({p.value(0).toInt() != 0, p.value(1).toLongLong()});
+    for (const auto& [nota, parte] : TablaAbonosVenta::LíneasDelPago(db, deNota, código)) r.push_back({nota, parte});
     return r;
 }
 
@@ -66,11 +41,11 @@ QString ReciboAbono::Selección() const {
 
 std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota) {
     QSqlDatabase db = Conexión(BD::Principal);
-    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {código});
+    const auto f = TablaAbonosVenta::LeoPago(db, deNota, código);
     if (!f) return std::nullopt;
     ReciboAbono r;
-    r.usuario = NombreUsuario(f->value(0).toLongLong());
-    r.principal = f->value(1).toLongLong();
+    r.usuario = NombreUsuario(f->usuario);
+    r.principal = f->principal;
     r.partes = PartesDelPago(código, deNota);
     if (r.partes.isEmpty()) return std::nullopt;
     // The receipt shows what its view gives for the selection: a view that
@@ -89,21 +64,18 @@ std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota) {
 std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 código, qint64 cliente) {
     QSqlDatabase db = Conexión(BD::Principal);
     // A prior payment recorded without its name shows its client's.
-    const auto a = Fila(db, QStringLiteral("SELECT a.Código, ifnull(nullif(trim(a.Nombre), ''), c.Nombre), a.Fecha, a.Monto, a.Descripción, "
-                                           "a.Usuario FROM AbonoPrevioVenta a LEFT JOIN Clientes c ON c.Código = a.Cliente "
-                                           "WHERE a.Código = ?"),
-                        {código});
+    const auto a = TablaAbonoPrevioVenta::LeoRecibo(db, código);
     if (!a) return std::nullopt;
     ReciboAbonoPrevio r;
-    r.código = a->value(0).toInt();
-    r.nombre = a->value(1).toString();
-    r.fecha = DíaDeTexto(a->value(2).toString());
+    r.código = static_cast<std::int32_t>(a->código);
+    r.nombre = a->nombre;
+    r.fecha = DíaDeTexto(a->fecha);
     // The stored amount rounded once to the cent; one that is not an amount
     // (the ledger names it and does not list it) is not printed as another.
-    if (!Dinero::DeReal(a->value(3).toDouble(), &r.monto))
+    if (!Dinero::DeReal(a->monto, &r.monto))
         throw ErrorBD(QStringLiteral("El abono previo %1 tiene un monto guardado que no es un número válido o pasa del máximo.").arg(código));
-    r.descripción = a->value(4).toString();
-    r.usuario = NombreUsuario(a->value(5).toLongLong());
+    r.descripción = a->descripción;
+    r.usuario = NombreUsuario(a->usuario);
     if (const auto c = Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente})) {
         r.rif = c->value(0).toString();
         r.dirección = c->value(1).toString();

@@ -170,6 +170,12 @@ void LibroCuentas::SetNombre(int fila, const QString& nombre) {
     if (Válida(fila, 0)) filas_[fila].nombre = nombre;
 }
 
+void LibroCuentas::SetLeído(int fila, const TablaVentas::FilaCobro& leído) {
+    if (Válida(fila, 0)) filas_[fila].leído = leído;
+}
+
+TablaVentas::FilaCobro LibroCuentas::Leído(int fila) const { return Válida(fila, 0) ? filas_[fila].leído : TablaVentas::FilaCobro{}; }
+
 QString LibroCuentas::Nombre(int fila) const {
     if (!Válida(fila, 0)) return QString();
     if (!filas_[fila].nombre.isEmpty()) return filas_[fila].nombre;

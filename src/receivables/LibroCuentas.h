@@ -5,6 +5,7 @@
 // colour per row. The load, the selection, the postings and the assignment
 // read and change it; the window shows it in its grid.
 #include "platform/Numeros.h"
+#include "tables/TablaVentas.h"
 
 #include <QDate>
 #include <QString>
@@ -159,6 +160,10 @@ public:
     void SetNombre(int fila, const QString& nombre);
     QString Nombre(int fila) const;
     int Retenciones(int fila) const { return Válida(fila, 0) ? filas_[fila].retenciones : 0; }
+    // A document's stored row as the load read it: what a payment on it
+    // compares with the row stored at the moment of the payment.
+    void SetLeído(int fila, const TablaVentas::FilaCobro& leído);
+    TablaVentas::FilaCobro Leído(int fila) const;
 
     int Picture(int fila, int col) const;  // 0: none
     void SetPicture(int fila, int col, int imagen);
@@ -204,6 +209,7 @@ private:
         double tasa = 0;
         int retenciones = 0;
         QString nombre;
+        TablaVentas::FilaCobro leído;
         std::array<int, ColCxC::kColumnas> imágenes{};
         qint64 fondo = 0xFFFFFF;
         qint64 letra = kLetraPredeterminada;

@@ -1,9 +1,12 @@
 #include "receivables/PosteoAbonos.h"
 
 #include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "tables/TablaAbonoPrevioVenta.h"
+#include "tables/TablaAbonosVenta.h"
 #include "tables/TablaConfiguracion.h"
 #include "tables/TablaNotaCreditoVenta.h"
+#include "tables/TablaNotaDebitoVenta.h"
+#include "tables/TablaRetencionISLRVenta.h"
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
@@ -11,8 +14,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
@@ -88,43 +89,36 @@ struct Parte {
 DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos) {
     DocumentosGuardados d;
     if (códigos.isEmpty()) return d;
-    QStringList textos;
-    for (qint64 c : códigos) textos << QString::number(c);
-    const QVariantList lista{QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']')};
-    RecorroFilas(db,
-                 factura ? QStringLiteral("SELECT Código FROM Ventas WHERE Código IN (SELECT value FROM json_each(?)) "
-                                          "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0")
-                         : QStringLiteral("SELECT Código FROM NotaDébitoVenta WHERE Código IN (SELECT value FROM json_each(?)) "
-                                          "AND ifnull(Anulada, 0) = 0 AND ifnull(Cancelada, 0) = 0"),
-                 lista, [&d](const FilaSQL& q) { d.abiertos.insert(q.value(0).toLongLong()); });
+    d.filas = factura ? TablaVentas::LeoCobro(db, códigos) : TablaNotaDebitoVenta::LeoCobro(db, códigos);
+    for (const TablaVentas::FilaCobro& f : std::as_const(d.filas))
+        if (!f.anulada && !f.cancelada) d.abiertos.insert(f.código);
     // Each line rounded to the cent and added, as the ledger adds them, and
     // the retentions each line stands for, as the ledger classes them.
-    RecorroFilas(db,
-                 factura ? QStringLiteral("SELECT Venta, Monto, Cheque FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))")
-                         : QStringLiteral("SELECT Nota, Monto, Cheque FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?))"),
-                 lista, [&d](const FilaSQL& q) {
-                     const qint64 documento = q.value(0).toLongLong();
-                     d.abonado[documento] += ACentavos(q.value(1).toDouble());
-                     const int r = RetencionesDeReferencia(q.value(2).toString());
-                     if (r != 0) d.retenciones[documento] << r;
-                 });
+    for (const TablaAbonosVenta::LíneaGuardada& l : TablaAbonosVenta::LeoLíneas(db, !factura, códigos)) {
+        d.abonado[l.documento] += ACentavos(l.monto);
+        const int r = RetencionesDeReferencia(l.cheque);
+        if (r != 0) d.retenciones[l.documento] << r;
+    }
     return d;
 }
 
-qint64 NúmeroPago(QSqlDatabase db, qint64 primeraParte) {
-    const bool usado =
-        Valor(db,
-              QStringLiteral("SELECT EXISTS (SELECT 1 FROM AbonosVenta WHERE AbonoPrincipal = ?) OR "
-                             "EXISTS (SELECT 1 FROM AbonoNotaDébitoVenta WHERE AbonoPrincipal = ?)"),
-              {primeraParte, primeraParte}, 0)
-            .toLongLong() != 0;
-    if (!usado) return primeraParte;
-    return Valor(db,
-                 QStringLiteral("SELECT max(ifnull((SELECT max(AbonoPrincipal) FROM AbonosVenta), 0), "
-                                "ifnull((SELECT max(AbonoPrincipal) FROM AbonoNotaDébitoVenta), 0))"),
-                 {}, 0)
-               .toLongLong() +
-           1;
+void CompruebaDocumento(const DocumentosGuardados& d, qint64 documento, const QString& nombre, const TablaVentas::FilaCobro& leído) {
+    Comparacion::Compruebo({nombre, true}, TablaVentas::ColumnasCobro(), leído, d.filas.value(documento));
+}
+
+void TomoDocumentosGuardados(LibroCuentas& libro) {
+    QList<qint64> facturas, notas;
+    for (int f = 1; f < libro.Rows(); ++f)
+        if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << libro.Clave(f, ColCxC::Código);
+    QSqlDatabase db = Conexión(BD::Principal);
+    const QHash<qint64, TablaVentas::FilaCobro> guardadasFacturas = TablaVentas::LeoCobro(db, facturas);
+    const QHash<qint64, TablaVentas::FilaCobro> guardadasNotas = TablaNotaDebitoVenta::LeoCobro(db, notas);
+    for (int f = 1; f < libro.Rows(); ++f) {
+        if (!libro.Marcado(f)) continue;
+        const QHash<qint64, TablaVentas::FilaCobro>& guardadas = libro.EsFactura(f) ? guardadasFacturas : guardadasNotas;
+        const auto g = guardadas.constFind(libro.Clave(f, ColCxC::Código));
+        if (g != guardadas.constEnd()) libro.SetLeído(f, *g);
+    }
 }
 
 QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota) {
@@ -180,14 +174,9 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             int primera = 0;
             for (int f = 1; f < libro.Rows() && primera == 0; ++f)
                 if (libro.Marcado(f)) primera = f;
-            r.notaCrédito = Insertar(
-                db,
-                QStringLiteral("INSERT INTO NotaCréditoVenta (Usuario, Venta, Fecha, Número, Control, Observación, Monto, MontoExcento, "
-                               "PorcentTerceros, MáquinaFiscal, DescuentoFactura, MontoEnLetrasNota, Imprimir, Impresa, "
-                               "FechaComprobanteLibro, FechaComprobante) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '-', 0, 0, '2000-01-01', '2000-01-01')"),
-                {usuario, libro.Clave(primera, ColCxC::Código), díaHoy, a.ElNúmero, a.ElBanco,
-                 a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto.Real(), a.ElMontoExento.Real()});
+            r.notaCrédito = TablaNotaCreditoVenta::Inserto(
+                db, {usuario, libro.Clave(primera, ColCxC::Código), hoy, a.ElNúmero, a.ElBanco,
+                     a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto.Real(), a.ElMontoExento.Real()});
             // The note's control number is the one typed; the shared counter moves on by one.
             TablaConfiguracion::AvanzoControlGeneral(db);
         }
@@ -208,6 +197,8 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             const qint64 documento = libro.Clave(f, ColCxC::Código);
             const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
             if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento(libro.Nombre(f)));
+            // Its client, number, control number and date as the ledger showed them.
+            CompruebaDocumento(guardados, documento, libro.Nombre(f), libro.Leído(f));
             if (primeraFila) {
                 primeraFila = false;
                 // A retention is entered once per document: one of its kind
@@ -220,17 +211,13 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 if (clase != 0 && RetencionesDe(guardados, documento, clase) > RetencionesVistas(libro, f, clase))
                     throw CuentaCambiada(MensajeCuentaCambiada::Retención(libro.Nombre(f), clase));
                 if (tipo == kAbonoRetenciónIVA && factura)
-                    Ejecutar(db,
-                             QStringLiteral("UPDATE Ventas SET IVARetenido = 1, PorcRetIVA = ?, FechaComprobante = ?, "
-                                            "FechaComprobanteLibro = ?, Comprobante = ? WHERE Código = ?"),
-                             {a.ElPorcRetIVA, TextoDía(a.LaFechaRegistro), TextoDía(a.LaFechaDocumento), a.ElNúmero.mid(4), documento});
+                    TablaVentas::RegistroRetenciónIVA(db, documento, a.ElPorcRetIVA, a.LaFechaRegistro, a.LaFechaDocumento,
+                                                      a.ElNúmero.mid(4));
                 if (tipo == kAbonoRetenciónISLR && factura)
-                    Ejecutar(db,
-                             QStringLiteral("INSERT INTO RetenciónISLRVenta (Concepto, TipoDocumento, Fecha, Factura, Porcentaje, "
-                                            "BaseImponible, Sustraendo, TOTAL, Moneda, Número) VALUES (?, 1, ?, ?, ?, ?, ?, ?, 2, ?)"),
-                             {a.ElConceptoISLR, TextoDía(a.LaFechaDocumento), documento, DeCentavos(ACentavos(std::abs(a.ElPorcRetISLR))),
-                              DeCentavos(std::llabs(a.LaBaseISLR.Cent())), DeCentavos(std::llabs(a.ElSustraendo.Cent())),
-                              DeCentavos(std::llabs(a.ElMontoISLR.Cent())), a.ElCompISLR});
+                    TablaRetencionISLRVenta::Inserto(db, {a.ElConceptoISLR, a.LaFechaDocumento, documento,
+                                                          ACentavos(std::abs(a.ElPorcRetISLR)), std::llabs(a.LaBaseISLR.Cent()),
+                                                          std::llabs(a.ElSustraendo.Cent()), std::llabs(a.ElMontoISLR.Cent()),
+                                                          a.ElCompISLR});
             }
             const Centavos abonado = guardados.abonado.value(documento, 0);
             const Centavos pendiente = libro.Monto(f, ColCxC::Debe) - abonado;
@@ -248,35 +235,19 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             p.banco = notaCrédito ? QStringLiteral("Descuento") : a.ElBanco;
             const QVariant externo = notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong));
             const QVariant descrip = TextoONulo(a.Nota);
-            if (factura)
-                p.código = Insertar(db,
-                                    QStringLiteral("INSERT INTO AbonosVenta (Venta, EquivalenteDollar, Fecha, Monto, Cheque, Banco, "
-                                                   "CódigoExterno, TipoMecanismo, AbonoPrincipal, Usuario, MontoDollar, Descrip) "
-                                                   "VALUES (?, 0, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                                    {documento, díaHoy, DeCentavos(p.monto), p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario,
-                                     descrip});
-            else
-                p.código = Insertar(db,
-                                    QStringLiteral("INSERT INTO AbonoNotaDébitoVenta (Nota, Fecha, Monto, Cheque, Banco, CódigoExterno, "
-                                                   "TipoMecanismo, AbonoPrincipal, Usuario, MontoDollar, Descrip) "
-                                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?)"),
-                                    {documento, díaHoy, DeCentavos(p.monto), p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario,
-                                     descrip});
+            p.código = TablaAbonosVenta::Inserto(
+                db, {!factura, documento, hoy, p.monto, p.cheque, p.banco, externo, a.ElMedio, r.principal, usuario, descrip});
             if (r.principal == 0) {
                 // The first part takes the payment number, which the next parts carry.
-                r.principal = NúmeroPago(db, p.código);
-                Ejecutar(db,
-                         factura ? QStringLiteral("UPDATE AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?")
-                                 : QStringLiteral("UPDATE AbonoNotaDébitoVenta SET AbonoPrincipal = ? WHERE Código = ?"),
-                         {r.principal, p.código});
+                r.principal = TablaAbonosVenta::NúmeroPago(db, p.código);
+                TablaAbonosVenta::FijoPrincipal(db, !factura, p.código, r.principal);
             }
             // A document paid off by this part is marked paid in the same transaction.
             if (libro.Monto(f, ColCxC::Debe) <= abonado + p.monto) {
                 if (factura)
                     TablaVentas::MarcoCancelada(db, documento, hoy);
                 else
-                    Ejecutar(db, QStringLiteral("UPDATE NotaDébitoVenta SET Cancelada = 1, FechaCancelación = ? WHERE Código = ?"),
-                             {díaHoy, documento});
+                    TablaNotaDebitoVenta::MarcoCancelada(db, documento, hoy);
             }
             partes.push_back(p);
         }
@@ -284,12 +255,9 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         if (resto > 1) {
             sobrante = resto;
             descripciónSobrante = DescripciónSobrante(tipo, r.principal, a.ElNúmero, a.ElBanco, a.Nota);
-            r.abonoPrevio = Insertar(db,
-                                     QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, Descripción, CódigoExterno, "
-                                                    "TipoMecanismo, Concepto, Usuario, MontoDollar) "
-                                                    "VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, ?, ?, 0, ?, 0)"),
-                                     {cliente, cliente, díaHoy, DeCentavos(sobrante), descripciónSobrante,
-                                      notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
+            r.abonoPrevio = TablaAbonoPrevioVenta::Inserto(
+                db, {cliente, díaHoy, sobrante, descripciónSobrante,
+                     notaCrédito ? QVariant(r.notaCrédito) : QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
         }
         t.Confirmar();
     }
@@ -366,12 +334,10 @@ qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_
         QSqlDatabase db = Conexión(BD::Principal);
         // The description names the new code, so the row and its description are written together.
         Transacción t(db);
-        código = Insertar(db,
-                          QStringLiteral("INSERT INTO AbonoPrevioVenta (Cliente, Nombre, Abono, Fecha, Monto, TipoMecanismo, Concepto, Usuario, "
-                                         "MontoDollar) VALUES (?, (SELECT Nombre FROM Clientes WHERE Código = ?), 0, ?, ?, ?, 0, ?, 0)"),
-                          {cliente, cliente, TextoDía(hoy), DeCentavos(monto), a.ElMedio, usuario});
+        código = TablaAbonoPrevioVenta::Inserto(db, {cliente, TextoDía(hoy), monto, QVariant(QMetaType(QMetaType::QString)),
+                                                     QVariant(QMetaType(QMetaType::LongLong)), a.ElMedio, usuario});
         descripción = DescripciónAbonoPrevio(código, a.ElNúmero, a.ElBanco, a.Nota);
-        Ejecutar(db, QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {descripción, código});
+        TablaAbonoPrevioVenta::FijoDescripción(db, código, descripción);
         t.Confirmar();
     }
     AgregoFilaAbonoPrevio(libro, código, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, NombreMedio(a.ElMedio),

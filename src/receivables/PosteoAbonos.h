@@ -5,6 +5,7 @@
 // transaction on the main file and then changes the ledger in place.
 #include "receivables/AbonoEnCurso.h"
 #include "receivables/LibroCuentas.h"
+#include "tables/TablaVentas.h"
 
 #include <QDate>
 #include <QHash>
@@ -38,8 +39,10 @@ inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono n
 // Each selected document is read again inside the transaction: one gone,
 // annulled or already paid off is refused naming it (CuentaCambiada, nothing
 // written), and so is a retention whose kind was booked on the document
-// since the ledger was read; what it still owes is its amount less the
-// payment lines stored now.
+// since the ledger was read; one whose client, number, control number or
+// date differ from those the ledger read is refused naming it and what
+// changed (Comparacion::RegistroModificado, nothing written); what it still
+// owes is its amount less the payment lines stored now.
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy);
@@ -51,23 +54,26 @@ qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& abono, std::in
                          const QDate& hoy);
 
 // Documents of one kind (invoices, or debit notes with `factura` false) as
-// stored now, read inside the caller's transaction in one statement each:
-// those still open (present, not annulled, not paid off) and the payment
-// lines stored against each, each line rounded to the cent and added.
+// stored now, read inside the caller's transaction in one keyed statement
+// each: their rows, those still open (present, not annulled, not paid off)
+// and the payment lines stored against each, each line rounded to the cent
+// and added.
 struct DocumentosGuardados {
+    QHash<qint64, TablaVentas::FilaCobro> filas;
     QSet<qint64> abiertos;
     QHash<qint64, Centavos> abonado;
     // The retentions (RetenciónParte bits) of each stored line that stands for one.
     QHash<qint64, QVector<int>> retenciones;
 };
 DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos);
-
-// The number of a new payment (`AbonoPrincipal`), one series for the lines
-// of invoices (`AbonosVenta`) and of debit notes (`AbonoNotaDébitoVenta`):
-// the `Código` of its first part when no part of either table carries that
-// number yet, else one above the highest payment number of both. Called
-// inside the transaction that writes the payment, after its first part.
-qint64 NúmeroPago(QSqlDatabase db, qint64 primeraParte);
+// Refuses (Comparacion::RegistroModificado naming the document as `nombre`)
+// a document of `d` whose client, number, control number or date differ
+// from `leído`, the row as the ledger read it.
+void CompruebaDocumento(const DocumentosGuardados& d, qint64 documento, const QString& nombre, const TablaVentas::FilaCobro& leído);
+// After such a refusal: the selected documents' rows as stored now become
+// the ledger's copies, so that the next posting writes over them knowingly.
+// Throws ErrorBD.
+void TomoDocumentosGuardados(LibroCuentas& libro);
 
 // The descriptions these bookings store.
 QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota);

@@ -27,6 +27,7 @@
 #include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
+#include "tables/Comparacion.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -267,7 +268,8 @@ void frmCuentasPorCobrar::Cliente_Click() {
     if (b.Codigo <= 0) {
         Option2->setChecked(true);
     } else {
-        (b.CampoAdic01 == QLatin1String("CNA") ? Option1 : Option2)->setChecked(true);
+        CNALeído = b.CampoAdic01 == QLatin1String("CNA");
+        (CNALeído ? Option1 : Option2)->setChecked(true);
         ClienteActual = b.Codigo;
         Cliente->setText(b.Nombre);
         // A long name shows from its start, and whole in the tooltip.
@@ -292,9 +294,21 @@ void frmCuentasPorCobrar::Check2_Click() {
 void frmCuentasPorCobrar::OpciónCNA_Click() {
     if (isEnabled() && ClienteActual > 0) {
         try {
-            FijoCondiciónCNA(ClienteActual, Option1->isChecked());
+            FijoCondiciónCNA(ClienteActual, CNALeído, Option1->isChecked());
+            CNALeído = Option1->isChecked();
         } catch (const std::exception& e) {
             MsgBox(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13) + Descripción(e));
+            // The condition as stored now becomes the window's, and the options show it.
+            try {
+                if (const std::optional<bool> ahora = CondiciónCNA(ClienteActual)) {
+                    CNALeído = *ahora;
+                    setEnabled(false);
+                    (CNALeído ? Option1 : Option2)->setChecked(true);
+                    setEnabled(true);
+                }
+            } catch (const std::exception&) {
+                // The message above already told the clerk; the options stay as they are.
+            }
         }
     }
     PintoOpcionesCNA();
@@ -522,6 +536,17 @@ bool frmCuentasPorCobrar::GuardoAbono() {
         // Refused: the account changed elsewhere; the ledger shows it as it is now.
         MsgBox(e.Descripción());
         LlenoCuentas();
+    } catch (const Comparacion::RegistroModificado& e) {
+        // A selected document changed elsewhere: the dialog keeps what was
+        // typed and the ledger its selection, holding the documents as
+        // stored now, so that Aceptar again books it knowingly.
+        MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+        try {
+            TomoDocumentosGuardados(Libro);
+        } catch (const std::exception& f) {
+            MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(f));
+        }
+        hecho = false;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
         hecho = false;

@@ -46,6 +46,8 @@ public:
 
     // ---- Window variables.
     std::int32_t ClienteActual = 0;
+    // The client's CNA condition as the window read it at the pick, or last wrote it.
+    bool CNALeído = false;
     // The ledger the grid shows (its working data).
     LibroCuentas Libro;
     // The payment in progress (AbonoEnCurso) of the "+" button.

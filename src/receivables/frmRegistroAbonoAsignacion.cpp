@@ -7,6 +7,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
+#include "tables/Comparacion.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -58,6 +59,16 @@ void frmRegistroAbonoAsignación::Aceptar_Click() {
         MsgBox(e.Descripción());
         Cambiada = true;
         reject();
+        return;
+    } catch (const Comparacion::RegistroModificado& e) {
+        // A document changed elsewhere: the proposal stays, holding the
+        // documents as stored now, so that Aceptar again books it knowingly.
+        MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+        try {
+            TomoDocumentosGuardados(filas_);
+        } catch (const ErrorBD& f) {
+            MsgBox(QStringLiteral("Ocurrió un error asignando el abono previo. Por favor verifique.") + QChar(13) + f.Descripción());
+        }
         return;
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("Ocurrió un error asignando el abono previo. Por favor verifique.") + QChar(13) + e.Descripción());

@@ -1,9 +1,11 @@
 #pragma once
 // The prior payments (`AbonoPrevioVenta`, main file): the typed row the
-// assignment re-reads inside its transaction. Runs on the caller's
-// connection (the table is named in `main`), inside its transaction.
+// assignment re-reads inside its transaction, and the writes of the
+// postings and the assignment. Each runs on the caller's connection (the
+// table is named in `main`), inside its transaction.
 #include "platform/Numeros.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
@@ -22,5 +24,36 @@ struct AbonoPrevio {
 };
 // Nothing when there is no such prior payment.
 std::optional<AbonoPrevio> Leo(QSqlDatabase db, qint64 código);
+
+// A new pending prior payment of a client, under the client's stored name.
+struct Nuevo {
+    qint64 cliente = 0;
+    QVariant fecha;          // the date as stored (a rest keeps its prior payment's)
+    Centavos monto = 0;
+    QVariant descripción;    // null: none yet
+    QVariant externo;        // CódigoExterno; null: none
+    int medio = 0;           // TipoMecanismo
+    qint64 usuario = 0;
+};
+// Returns its Código.
+qint64 Inserto(QSqlDatabase db, const Nuevo& n);
+// The description of a prior payment written before its code was known.
+void FijoDescripción(QSqlDatabase db, qint64 código, const QString& descripción);
+// Marks a pending prior payment assigned to payment `principal` on `día`.
+// Returns the rows changed: 0 when it is no longer pending.
+int MarcoAsignado(QSqlDatabase db, qint64 código, qint64 principal, const QDate& día);
+
+// A prior payment as its receipt prints it: its name (its client's when it
+// was recorded without one), date text, amount and description as stored,
+// and who recorded it. Nothing when there is no such prior payment.
+struct Recibo {
+    qint64 código = 0;
+    QString nombre;
+    QString fecha;
+    double monto = 0;
+    QString descripción;
+    qint64 usuario = 0;
+};
+std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaAbonoPrevioVenta

@@ -119,3 +119,12 @@ void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const Uso
 }
 
 }  // namespace TablaMaestros
+
+// ---- One row of a master as stored now.
+namespace TablaMaestros {
+
+std::optional<QSqlRecord> Leo(const Maestro& m, qint64 código) {
+    return Fila(ConexiónConjunta(), QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
+}
+
+}  // namespace TablaMaestros

@@ -42,3 +42,14 @@ using UsoMaestro = std::function<QString(QSqlDatabase db, qint64 código)>;
 void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const UsoMaestro& uso);
 
 }  // namespace TablaMaestros
+
+// ---- One row of a master as stored now: what a window takes as its copy
+// after a refusal of its change.
+#include <QSqlRecord>
+
+namespace TablaMaestros {
+
+// The whole row `código`; nothing when there is no such row.
+std::optional<QSqlRecord> Leo(const Maestro& m, qint64 código);
+
+}  // namespace TablaMaestros

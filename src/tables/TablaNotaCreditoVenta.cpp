@@ -9,3 +9,23 @@ bool NúmeroUsado(QSqlDatabase db, const QString& número) {
 }
 
 }  // namespace TablaNotaCreditoVenta
+
+// ---- A credit note for a discount, written by the receivables posting.
+#include "platform/Reloj.h"
+
+namespace TablaNotaCreditoVenta {
+
+qint64 Inserto(QSqlDatabase db, const Nueva& n) {
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO main.\"NotaCréditoVenta\" (Usuario, Venta, Fecha, Número, Control, \"Observación\", Monto, "
+                                   "MontoExcento, PorcentTerceros, \"MáquinaFiscal\", DescuentoFactura, MontoEnLetrasNota, Imprimir, Impresa, "
+                                   "FechaComprobanteLibro, FechaComprobante) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '-', 0, 0, '2000-01-01', '2000-01-01')"),
+                    {n.usuario, n.venta, TextoDía(n.fecha), n.número, n.control, n.observación, n.monto, n.montoExento});
+}
+
+qint64 ÚltimoCódigo(QSqlDatabase db) {
+    return Valor(db, QStringLiteral("SELECT max(Código) FROM main.\"NotaCréditoVenta\""), {}, 0).toLongLong();
+}
+
+}  // namespace TablaNotaCreditoVenta

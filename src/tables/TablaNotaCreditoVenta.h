@@ -11,3 +11,25 @@ namespace TablaNotaCreditoVenta {
 bool NúmeroUsado(QSqlDatabase db, const QString& número);
 
 }  // namespace TablaNotaCreditoVenta
+
+// ---- A credit note for a discount, written by the receivables posting.
+#include <QDate>
+
+namespace TablaNotaCreditoVenta {
+
+struct Nueva {
+    qint64 usuario = 0;
+    qint64 venta = 0;        // the first selected document
+    QDate fecha;
+    QString número;
+    QString control;
+    QString observación;
+    double monto = 0;        // the discount's base, as typed
+    double montoExento = 0;  // MontoExcento
+};
+// Returns its Código.
+qint64 Inserto(QSqlDatabase db, const Nueva& n);
+// The highest code of a credit note; 0 when there is none.
+qint64 ÚltimoCódigo(QSqlDatabase db);
+
+}  // namespace TablaNotaCreditoVenta

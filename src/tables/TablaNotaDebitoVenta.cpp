@@ -21,3 +21,44 @@ qint64 ÚltimoCódigo(QSqlDatabase db) {
 }
 
 }  // namespace TablaNotaDebitoVenta
+
+// ---- A debit note as the receivables ledger shows it, and its payment.
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+#include "platform/Reloj.h"
+
+#include <QStringList>
+
+namespace TablaNotaDebitoVenta {
+
+QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos) {
+    QHash<qint64, TablaVentas::FilaCobro> r;
+    if (códigos.isEmpty()) return r;
+    QStringList textos;
+    for (qint64 c : códigos) textos << QString::number(c);
+    RecorroFilas(db,
+                 QStringLiteral("SELECT n.Código, v.Cliente, n.Número, n.Control, n.Fecha, n.Anulada, n.Cancelada "
+                                "FROM main.\"NotaDébitoVenta\" n LEFT JOIN main.Ventas v ON v.Código = n.Venta "
+                                "WHERE n.Código IN (SELECT value FROM json_each(?))"),
+                 {QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']')}, [&r](const FilaSQL& q) {
+                     TablaVentas::FilaCobro f;
+                     f.código = q.value(0).toLongLong();
+                     f.cliente = q.value(1).toLongLong();
+                     f.número = q.value(2).toString();
+                     f.control = q.value(3).toString();
+                     f.fecha = DíaDeTexto(q.value(4).toString());
+                     f.anulada = !q.value(5).isNull() && q.value(5).toLongLong() != 0;
+                     f.cancelada = !q.value(6).isNull() && q.value(6).toLongLong() != 0;
+                     r.insert(f.código, f);
+                 });
+    return r;
+}
+
+void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"NotaDébitoVenta\" SET Cancelada = 1, \"FechaCancelación\" = ? WHERE Código = ?"),
+             {TextoDía(día), código});
+}
+
+}  // namespace TablaNotaDebitoVenta

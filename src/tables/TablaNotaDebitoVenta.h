@@ -31,3 +31,17 @@ qint64 Inserto(QSqlDatabase db, const NotaNueva& n);
 qint64 ÚltimoCódigo(QSqlDatabase db);
 
 }  // namespace TablaNotaDebitoVenta
+
+// ---- A debit note as the receivables ledger shows it, and its payment.
+#include "tables/TablaVentas.h"
+
+namespace TablaNotaDebitoVenta {
+
+// The listed notes as stored now, by code (one keyed statement), each as
+// the ledger shows it: its number, control number, date, state and the
+// client of the invoice it affects. A note that is not there has no entry.
+QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos);
+// A note paid off on `día`.
+void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día);
+
+}  // namespace TablaNotaDebitoVenta

@@ -218,3 +218,65 @@ qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c) {
 }
 
 }  // namespace TablaVentas
+
+// ---- A document as the receivables ledger shows it.
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+
+#include <QStringList>
+
+namespace TablaVentas {
+
+namespace {
+
+QString TextoFechaCobro(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("vacía"); }
+
+}  // namespace
+
+const QVector<Comparacion::Columna<FilaCobro>>& ColumnasCobro() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<FilaCobro>> c{
+        De(QStringLiteral("su cliente"), &FilaCobro::cliente), De(QStringLiteral("su número"), &FilaCobro::número),
+        De(QStringLiteral("su número de control"), &FilaCobro::control),
+        De(QStringLiteral("su fecha"), &FilaCobro::fecha, TextoFechaCobro)};
+    return c;
+}
+
+QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos) {
+    QHash<qint64, FilaCobro> r;
+    if (códigos.isEmpty()) return r;
+    QStringList textos;
+    for (qint64 c : códigos) textos << QString::number(c);
+    RecorroFilas(db,
+                 QStringLiteral("SELECT Código, Cliente, Factura, Control, Fecha, Anulada, Cancelada FROM main.Ventas "
+                                "WHERE Código IN (SELECT value FROM json_each(?))"),
+                 {QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']')}, [&r](const FilaSQL& q) {
+                     FilaCobro f;
+                     f.código = q.value(0).toLongLong();
+                     f.cliente = q.value(1).toLongLong();
+                     f.número = q.value(2).toString();
+                     f.control = q.value(3).toString();
+                     f.fecha = DíaDeTexto(q.value(4).toString());
+                     f.anulada = Sí(q.value(5));
+                     f.cancelada = Sí(q.value(6));
+                     r.insert(f.código, f);
+                 });
+    return r;
+}
+
+void RegistroRetenciónIVA(QSqlDatabase db, qint64 código, int porcentaje, const QDate& fechaComprobante, const QDate& fechaLibro,
+                          const QString& comprobante) {
+    Ejecutar(db,
+             QStringLiteral("UPDATE main.Ventas SET IVARetenido = 1, PorcRetIVA = ?, FechaComprobante = ?, FechaComprobanteLibro = ?, "
+                            "Comprobante = ? WHERE Código = ?"),
+             {porcentaje, TextoDía(fechaComprobante), TextoDía(fechaLibro), comprobante, código});
+}
+
+std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT \"Observación\" FROM main.Ventas WHERE Código = ?"), {código});
+    if (!f) return std::nullopt;
+    return f->value(0);
+}
+
+}  // namespace TablaVentas

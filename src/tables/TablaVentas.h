@@ -132,3 +132,39 @@ struct Copia {
 qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c);
 
 }  // namespace TablaVentas
+
+// ---- A document as the receivables ledger shows it, and the writes of the
+// payments on it. A debit note gives the same row (its number, control,
+// date, state and the client of the invoice it affects: TablaNotaDebitoVenta).
+#include "tables/Comparacion.h"
+
+#include <QHash>
+#include <QList>
+
+namespace TablaVentas {
+
+struct FilaCobro {
+    qint64 código = 0;
+    qint64 cliente = 0;
+    QString número;    // Factura (a debit note's Número), as stored
+    QString control;
+    QDate fecha;       // invalid when the stored text is no date
+    bool anulada = false;
+    bool cancelada = false;
+};
+// The columns the ledger shows of a document that a payment depends on,
+// beside its state (the posting refuses an annulled or paid-off document
+// with its own message): client, number, control number and date.
+const QVector<Comparacion::Columna<FilaCobro>>& ColumnasCobro();
+// The listed invoices as stored now, by code (one keyed statement); an
+// invoice that is not there has no entry.
+QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos);
+
+// The IVA retention of an invoice: its rate, the voucher's dates and number.
+void RegistroRetenciónIVA(QSqlDatabase db, qint64 código, int porcentaje, const QDate& fechaComprobante, const QDate& fechaLibro,
+                          const QString& comprobante);
+
+// An invoice's remark (`Observación`); nothing when there is no such invoice.
+std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaVentas

@@ -23,6 +23,7 @@
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -613,6 +614,63 @@ private slots:
         QVERIFY(otra->Tapa->isHidden());
     }
 
+    // The invoice's date changed by another station after the ledger read
+    // it: the payment is refused naming it, the dialog keeps the typing and
+    // the ledger its selection; "Aceptar" again books the payment knowingly.
+    // The CNA condition changed elsewhere: the click is refused naming the
+    // client, the options show it as stored, and the next click writes.
+    void escrituraSobreRegistroCambiado() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
+        Abro(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1").arg(f)});
+        int intentos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->Activar();
+            Cobro(*r);
+            ++intentos;
+            [&] {
+                QVERIFY(!r->Listo);
+                QCOMPARE(msg->mensajes,
+                         QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su fecha (ahora "
+                                                    "04/03/2024). No se guardó nada.") +
+                                     QChar(13) + Comparacion::kOfrezco});
+                QCOMPARE(r->Texto(1), QStringLiteral("4471"));
+                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+            }();
+            msg->Limpiar();
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            ++intentos;
+            return r->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(intentos, 2);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Cheque FROM AbonosVenta WHERE Venta = ?"), {f}).toString(), QStringLiteral("4471"));
+        QVERIFY(w->isEnabled());
+
+        // The CNA condition, set by another station meanwhile.
+        QVERIFY(w->Option2->isChecked());
+        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Clientes SET Inactivo = 1 WHERE Código = %1").arg(c)});
+        msg->Limpiar();
+        w->Option1->click();
+        QCOMPARE(msg->mensajes.size(), 1);
+        QVERIFY2(msg->mensajes[0].startsWith(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13)),
+                 qPrintable(msg->mensajes[0]));
+        QVERIFY(msg->mensajes[0].contains(QStringLiteral("fue modificado desde otra estación: cambió Inactivo.")));
+        QVERIFY(w->Option1->isChecked());
+        QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoCNAActivado);
+        QVERIFY(Inactivo(c));
+        msg->Limpiar();
+        w->Option2->click();
+        QVERIFY(msg->mensajes.isEmpty());
+        QVERIFY(!Inactivo(c));
+    }
+
     // The same with a part paid by the first window: the second books only
     // what the invoice still owes, keeps the rest as a pending prior payment
     // and says so naming the invoice; its ledger reloads.
@@ -650,6 +708,43 @@ private slots:
     // One prior payment assigned from two ledger windows: booked once; the
     // second dialog tells why, closes, and its ledger no longer lists the
     // prior payment as pending.
+    // The invoice's number changed by another station after the ledger
+    // read it: the assignment is refused naming it, the dialog stays with
+    // its proposal, and "Aceptar" again books it knowingly.
+    void asignacionSobreFacturaCambiada() {
+        const int c = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
+        const int previo = AgregarAbonoPrevio(c, 300, QDate(2024, 3, 2));
+        Abro(c);
+        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Factura = 124 WHERE Código = %1").arg(f)});
+        int intentos = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            if (!a) return int(QDialog::Rejected);
+            msg->Responder({vbYes});
+            a->Aceptar_Click();
+            ++intentos;
+            [&] {
+                QVERIFY(!a->Listo);
+                QVERIFY(!a->Cambiada);
+                QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su "
+                                                                   "número. No se guardó nada.") +
+                                                    QChar(13) + Comparacion::kOfrezco});
+                QCOMPARE(a->Grid1->Rows(), 2);
+                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+            }();
+            msg->Limpiar();
+            msg->Responder({vbYes});
+            a->Aceptar_Click();
+            ++intentos;
+            return a->result();
+        };
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        QCOMPARE(intentos, 2);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ?"), {f}).toDouble(), 300.0);
+        QCOMPARE(FilaDe(*w, kFilaAbonoPrevio, previo), -1);
+    }
     void asignacionDosVentanas() {
         const int c = AgregarCliente();
         AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});

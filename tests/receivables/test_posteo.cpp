@@ -3,12 +3,14 @@
 // ledger changed in place, and the complete rollback on failure.
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
+#include "receivables/Asignacion.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/CuentaCambiada.h"
 #include "receivables/PosteoAbonos.h"
 #include "receivables/SeleccionLibro.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 
 #include <QSqlRecord>
 #include <QTest>
@@ -687,6 +689,128 @@ private slots:
             QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {facturas[i]}).toBool());
         }
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta")).toDouble(), 40.0);
+    }
+
+    // Each write of the receivables on a record the ledger showed, with that
+    // record changed by another station between the ledger's read and the
+    // write: refused naming the record and what changed, the file row for
+    // row as it was; once the record as stored now is taken, the same write
+    // books it. %1 in the change is the document's code (the client's for
+    // the CNA condition).
+    void escriturasComparadas_data() {
+        QTest::addColumn<QString>("escritura");
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("escrito");  // one row once the write is made (%1 as in the change)
+        QTest::newRow("abono de una factura") << "pago factura" << "UPDATE Ventas SET Fecha = '2024-03-02' WHERE Código = %1"
+                                              << "La factura 000077 fue modificada desde otra estación: cambió su fecha (ahora 02/03/2024). "
+                                                 "No se guardó nada."
+                                              << "SELECT count(*) FROM AbonosVenta WHERE Venta = %1 AND Cheque = 'CR: 2024030001'";
+        QTest::newRow("abono de una nota de débito") << "pago nota" << "UPDATE NotaDébitoVenta SET Número = '46' WHERE Código = %1"
+                                                     << "La nota de débito 000045 fue modificada desde otra estación: cambió su número. "
+                                                        "No se guardó nada."
+                                                     << "SELECT count(*) FROM AbonoNotaDébitoVenta WHERE Nota = %1";
+        QTest::newRow("retención de IVA") << "retención IVA" << "UPDATE Ventas SET Control = 901 WHERE Código = %1"
+                                          << "La factura 000077 fue modificada desde otra estación: cambió su número de control. "
+                                             "No se guardó nada."
+                                          << "SELECT count(*) FROM Ventas WHERE Código = %1 AND IVARetenido = 1 AND Comprobante = '2024030001'";
+        QTest::newRow("retención de ISLR") << "retención ISLR"
+                                           << "UPDATE Ventas SET Cliente = (SELECT max(Código) FROM Clientes) WHERE Código = %1"
+                                           << "La factura 000077 fue modificada desde otra estación: cambió su cliente. No se guardó nada."
+                                           << "SELECT count(*) FROM RetenciónISLRVenta WHERE Factura = %1 AND Número = '333'";
+        QTest::newRow("nota de crédito") << "nota de crédito" << "UPDATE Ventas SET Factura = 78 WHERE Código = %1"
+                                         << "La factura 000077 fue modificada desde otra estación: cambió su número. No se guardó nada."
+                                         << "SELECT count(*) FROM NotaCréditoVenta WHERE Venta = %1 AND Número = '15'";
+        QTest::newRow("asignación de un abono previo") << "asignación" << "UPDATE Ventas SET Fecha = '2024-02-28' WHERE Código = %1"
+                                                       << "La factura 000077 fue modificada desde otra estación: cambió su fecha (ahora "
+                                                          "28/02/2024). No se guardó nada."
+                                                       << "SELECT count(*) FROM AbonosVenta WHERE Venta = %1 AND TipoMecanismo = 10";
+        QTest::newRow("condición CNA") << "CNA" << "UPDATE Clientes SET Inactivo = 1 WHERE Código = %1"
+                                       << "El cliente %1 fue modificado desde otra estación: cambió Inactivo."
+                                       << "SELECT count(*) FROM Clientes WHERE Código = %1 AND Inactivo = 0";
+    }
+    void escriturasComparadas() {
+        QFETCH(QString, escritura);
+        QFETCH(QString, cambio);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, escrito);
+        const int c = AgregarCliente();
+        AgregarCliente();  // the client a changed invoice may move to
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .líneas = {{.kilos = 100, .precio = 1}}});
+        const int n = AgregarNotaDébito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 2), .número = QStringLiteral("45")});
+        AgregarAbonoPrevio(c, 30, QDate(2024, 3, 3));
+        LibroCuentas l = Cargo(c);
+        const bool deNota = escritura == QStringLiteral("pago nota");
+        AlternoMarca(l, FilaDoc(l, deNota ? n : f, deNota ? "D" : "F"));
+        int filaPrevio = 0;
+        for (int r = 1; r < l.Rows(); ++r)
+            if (l.EsAbonoPrevio(r)) filaPrevio = r;
+        PropuestaAsignación propuesta = MontoAsignación(l, filaPrevio);
+
+        AbonoEnCurso a = Pago(10, QStringLiteral("CR: 2024030001"), QStringLiteral("B"), kMedioRetención);
+        a.ElTipo = escritura == QStringLiteral("retención IVA")    ? kAbonoRetenciónIVA
+                   : escritura == QStringLiteral("retención ISLR") ? kAbonoRetenciónISLR
+                   : escritura == QStringLiteral("nota de crédito") ? kAbonoNotaCrédito
+                                                                   : kAbonoPago;
+        a.ElPorcRetIVA = 75;
+        a.ElConceptoISLR = 4;
+        a.ElPorcRetISLR = 1;
+        a.LaBaseISLR = D(100);
+        a.ElMontoISLR = D(10);
+        a.ElCompISLR = QStringLiteral("333");
+        if (a.ElTipo == kAbonoNotaCrédito) {
+            a.ElNúmero = QStringLiteral("15");
+            a.ElBanco = QStringLiteral("51");
+            a.ElMedio = kMedioNotaCrédito;
+            a.ElPorcImpuesto = ResumoSelección(l).tasa;
+        }
+        bool cnaLeído = false;
+        const qint64 previo = l.Clave(filaPrevio, ColCxC::Código);
+        // The write as the window calls it, with its copy of the record.
+        auto escribo = [&] {
+            if (escritura == QStringLiteral("CNA"))
+                FijoCondiciónCNA(c, cnaLeído, !cnaLeído);
+            else if (escritura == QStringLiteral("asignación"))
+                AsignoAbonoPrevio({c, static_cast<std::int32_t>(previo), Dinero::EnCentavos(propuesta.resta),
+                                   l.TextMatrix(filaPrevio, ColCxC::Descripción), Dinero::EnCentavos(l.Monto(filaPrevio, ColCxC::Haber))},
+                                  propuesta.filas, kUsuario, kHoy);
+            else
+                GuardoAbono(l, a, a.ElTipo, c, kUsuario, kHoy);
+        };
+
+        const int registro = escritura == QStringLiteral("CNA") ? c : deNota ? n : f;
+        OtraEstación(RutaDe(BD::Principal), {cambio.arg(registro)});
+        const QStringList tablas{QStringLiteral("Ventas"),           QStringLiteral("NotaDébitoVenta"),    QStringLiteral("NotaCréditoVenta"),
+                                 QStringLiteral("AbonosVenta"),      QStringLiteral("AbonoNotaDébitoVenta"), QStringLiteral("AbonoPrevioVenta"),
+                                 QStringLiteral("RetenciónISLRVenta"), QStringLiteral("Clientes"),         QStringLiteral("Configuración")};
+        const QStringList antes = FotoPrincipal(tablas);
+        const QStringList libroAntes = Textos(l);
+        try {
+            escribo();
+            QFAIL("the write over a record changed elsewhere was made");
+        } catch (const ErrorBD& e) {
+            const QString nombrado = escritura == QStringLiteral("CNA") ? mensaje.arg(c) : mensaje;
+            QVERIFY2(e.Descripción().contains(nombrado), qPrintable(e.Descripción()));
+        }
+        QCOMPARE(FotoPrincipal(tablas), antes);
+        QCOMPARE(Textos(l), libroAntes);
+
+        // The record as stored now taken as the copy: the same write books it.
+        if (escritura == QStringLiteral("CNA"))
+            cnaLeído = *CondiciónCNA(c);
+        else if (escritura == QStringLiteral("asignación"))
+            TomoDocumentosGuardados(propuesta.filas);
+        else
+            TomoDocumentosGuardados(l);
+        escribo();
+        QVERIFY(FotoPrincipal(tablas) != antes);
+        QCOMPARE(Valor(P(), escrito.arg(registro)).toInt(), 1);
+        if (escritura != QStringLiteral("CNA"))
+            QCOMPARE(Valor(P(), deNota ? QStringLiteral("SELECT count(*) FROM AbonoNotaDébitoVenta WHERE Nota = ?")
+                                       : QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Venta = ?"),
+                           {deNota ? n : f})
+                         .toInt(),
+                     1);
     }
 
 private:

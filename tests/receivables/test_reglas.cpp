@@ -11,6 +11,7 @@
 #include "receivables/LibroCuentas.h"
 #include "receivables/SeleccionLibro.h"
 #include "support/Apoyo.h"
+#include "tables/TablaNotaDebitoVenta.h"
 #include "support/Semillas.h"
 
 #include <QSqlQuery>
@@ -36,6 +37,11 @@ QVector<FilaAsignación> ConValores(QVector<FilaAsignación> filas) {
         f.abonado = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Abonado]));
         f.aporte = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Aporte]));
         f.saldo = Dinero::EnCentavos(CentavosDe(f.celdas[ColAsig::Saldo]));
+        // The document's row as a ledger read just now would hold it.
+        const QList<qint64> código{f.código};
+        f.leído = (f.clase == QLatin1String("D") ? TablaNotaDebitoVenta::LeoCobro(Conexión(BD::Principal), código)
+                                                 : TablaVentas::LeoCobro(Conexión(BD::Principal), código))
+                      .value(f.código);
     }
     return filas;
 }

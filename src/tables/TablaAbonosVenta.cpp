@@ -1,0 +1,135 @@
+#include "tables/TablaAbonosVenta.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include "platform/Reloj.h"
+
+#include <QStringList>
+
+namespace TablaAbonosVenta {
+
+namespace {
+
+// A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
+QVariant ListaCódigos(const QList<qint64>& códigos) {
+    QStringList textos;
+    for (qint64 c : códigos) textos << QString::number(c);
+    return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+
+// A line with the payment number, client and day that tell its payment.
+const QString kParteFactura = QStringLiteral(
+    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonosVenta a WHERE a.Código = ?");
+const QString kParteNota = QStringLiteral(
+    "SELECT a.Usuario, a.AbonoPrincipal FROM AbonoNotaDébitoVenta a WHERE a.Código = ?");
+
+// The lines of both tables with the clicked line's number, client and day.
+// `IS` keeps together lines whose document, or day, is missing alike.
+const QString kPartesDelPago = QStringLiteral(
+    "WITH x AS (%1) "
+    "SELECT 0, a.Código FROM x JOIN AbonosVenta a ON a.AbonoPrincipal = x.P "
+    "LEFT JOIN Ventas v ON v.Código = a.Venta "
+    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
+    "UNION ALL "
+    "SELECT 1, a.Código FROM x JOIN AbonoNotaDébitoVenta a ON a.AbonoPrincipal = x.P "
+    "LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota LEFT JOIN Ventas v ON v.Código = n.Venta "
+    "WHERE v.Cliente IS x.C AND substr(a.Fecha, 1, 10) IS x.D "
+    "ORDER BY 1, 2");
+const QString kPagoFactura = QStringLiteral(
+    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
+    "FROM AbonosVenta a LEFT JOIN Ventas v ON v.Código = a.Venta WHERE a.Código = ?");
+const QString kPagoNota = QStringLiteral(
+    "SELECT a.AbonoPrincipal AS P, v.Cliente AS C, substr(a.Fecha, 1, 10) AS D "
+    "FROM AbonoNotaDébitoVenta a LEFT JOIN NotaDébitoVenta n ON n.Código = a.Nota "
+    "LEFT JOIN Ventas v ON v.Código = n.Venta WHERE a.Código = ?");
+
+}  // namespace
+
+qint64 Inserto(QSqlDatabase db, const Nueva& n) {
+    const QVariantList valores{n.documento, TextoDía(n.fecha), DeCentavos(n.monto), n.cheque, n.banco, n.externo,
+                               n.medio,     n.principal,       n.usuario,           n.descrip};
+    if (n.deNota)
+        return Insertar(db,
+                        QStringLiteral("INSERT INTO main.\"AbonoNotaDébitoVenta\" (Nota, Fecha, Monto, Cheque, Banco, \"CódigoExterno\", "
+                                       "TipoMecanismo, AbonoPrincipal, Usuario, Descrip, MontoDollar) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
+                        valores);
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO main.AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, \"CódigoExterno\", TipoMecanismo, "
+                                   "AbonoPrincipal, Usuario, Descrip, MontoDollar, EquivalenteDollar) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0)"),
+                    valores);
+}
+
+void FijoPrincipal(QSqlDatabase db, bool deNota, qint64 código, qint64 principal) {
+    Ejecutar(db,
+             deNota ? QStringLiteral("UPDATE main.\"AbonoNotaDébitoVenta\" SET AbonoPrincipal = ? WHERE Código = ?")
+                    : QStringLiteral("UPDATE main.AbonosVenta SET AbonoPrincipal = ? WHERE Código = ?"),
+             {principal, código});
+}
+
+qint64 NúmeroPago(QSqlDatabase db, qint64 primeraLínea) {
+    const bool usado =
+        Valor(db,
+              QStringLiteral("SELECT EXISTS (SELECT 1 FROM main.AbonosVenta WHERE AbonoPrincipal = ?) OR "
+                             "EXISTS (SELECT 1 FROM main.\"AbonoNotaDébitoVenta\" WHERE AbonoPrincipal = ?)"),
+              {primeraLínea, primeraLínea}, 0)
+            .toLongLong() != 0;
+    if (!usado) return primeraLínea;
+    return Valor(db,
+                 QStringLiteral("SELECT max(ifnull((SELECT max(AbonoPrincipal) FROM main.AbonosVenta), 0), "
+                                "ifnull((SELECT max(AbonoPrincipal) FROM main.\"AbonoNotaDébitoVenta\"), 0))"),
+                 {}, 0)
+               .toLongLong() +
+           1;
+}
+
+QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qint64>& documentos) {
+    QVector<LíneaGuardada> r;
+    if (documentos.isEmpty()) return r;
+    RecorroFilas(db,
+                 deNota ? QStringLiteral("SELECT Nota, Monto, Cheque FROM main.\"AbonoNotaDébitoVenta\" "
+                                         "WHERE Nota IN (SELECT value FROM json_each(?))")
+                        : QStringLiteral("SELECT Venta, Monto, Cheque FROM main.AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))"),
+                 {ListaCódigos(documentos)},
+                 [&r](const FilaSQL& q) { r.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toString()}); });
+    return r;
+}
+
+std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código) {
+    const auto f = Fila(db,
+                        deNota ? QStringLiteral("SELECT a.Fecha, a.Cheque, a.Banco, n.Número, a.Monto FROM main.\"AbonoNotaDébitoVenta\" a "
+                                                "LEFT JOIN main.\"NotaDébitoVenta\" n ON n.Código = a.Nota WHERE a.Código = ?")
+                               : QStringLiteral("SELECT Fecha, Cheque, Banco, Factura, Monto FROM main.\"Consulta AbonosVenta\" WHERE Código = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    return Ficha{f->value(0).toString(), f->value(1), f->value(2), f->value(3), f->value(4).toDouble()};
+}
+
+std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código) {
+    const auto f = Fila(db,
+                        deNota ? QStringLiteral("SELECT Descrip FROM main.\"AbonoNotaDébitoVenta\" WHERE Código = ?")
+                               : QStringLiteral("SELECT Descrip FROM main.AbonosVenta WHERE Código = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    return f->value(0);
+}
+
+std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 código) {
+    const auto f = Fila(db, deNota ? kParteNota : kParteFactura, {código});
+    if (!f) return std::nullopt;
+    return Pago{f->value(0).toLongLong(), f->value(1).toLongLong()};
+}
+
+QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64 código) {
+    QVector<QPair<bool, qint64>> r;
+    for (const QSqlRecord& p : Filas(db, kPartesDelPago.arg(deNota ? kPagoNota : kPagoFactura), {código}))
+        r.push_back({p.value(0).toInt() != 0, p.value(1).toLongLong()});
+    return r;
+}
+
+}  // namespace TablaAbonosVenta

@@ -1,0 +1,82 @@
+#pragma once
+// The payment lines (main file): those of invoices (`AbonosVenta`) and those
+// of debit notes (`AbonoNotaDébitoVenta`). Both tables have one shape and
+// share one series of payment numbers (`AbonoPrincipal`), so one file holds
+// their statements. Each runs on the caller's connection (the tables are
+// named in `main`), inside the caller's transaction.
+#include "platform/Numeros.h"
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+#include <optional>
+
+namespace TablaAbonosVenta {
+
+// A new payment line: of an invoice, or with `deNota` of a debit note.
+struct Nueva {
+    bool deNota = false;
+    qint64 documento = 0;   // Venta, or Nota
+    QDate fecha;
+    Centavos monto = 0;
+    QString cheque;
+    QString banco;
+    QVariant externo;       // CódigoExterno; null: none
+    int medio = 0;          // TipoMecanismo
+    qint64 principal = 0;   // AbonoPrincipal
+    qint64 usuario = 0;
+    QVariant descrip;       // Descrip; null: none
+};
+// Returns its Código.
+qint64 Inserto(QSqlDatabase db, const Nueva& n);
+// The payment number of a line written before its number was known.
+void FijoPrincipal(QSqlDatabase db, bool deNota, qint64 código, qint64 principal);
+
+// The number of a new payment: the `Código` of its first line when no line
+// of either table carries that number yet, else one above the highest
+// payment number of both. Called inside the transaction that writes the
+// payment, after its first line.
+qint64 NúmeroPago(QSqlDatabase db, qint64 primeraLínea);
+
+// A stored line of a listed document, as the balance re-check reads it.
+struct LíneaGuardada {
+    qint64 documento = 0;
+    double monto = 0;  // as stored
+    QString cheque;
+};
+// The lines of the listed invoices (or, with `deNota`, debit notes), one
+// keyed statement for the whole list.
+QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qint64>& documentos);
+
+// A line as its card shows it: its date, reference, bank, the number of its
+// document and its amount, as stored.
+struct Ficha {
+    QString fecha;
+    QVariant cheque;
+    QVariant banco;
+    QVariant número;  // the invoice's Factura, or the note's Número
+    double monto = 0;
+};
+// Nothing when there is no such line.
+std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código);
+// The line's remark (`Descrip`); nothing when there is no such line.
+std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código);
+
+// Who booked a line and its payment number (0 when empty: booked alone);
+// nothing when there is no such line.
+struct Pago {
+    qint64 usuario = 0;
+    qint64 principal = 0;
+};
+std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 código);
+// The lines of the payment the line belongs to, invoice lines first, each
+// kind by code, as (of a debit note, code): the lines of either table that
+// share its payment number, its client (the one of the document paid) and
+// its day.
+QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64 código);
+
+}  // namespace TablaAbonosVenta
