@@ -258,29 +258,41 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
         c[ColProd::Sacos] = número(kCantidad);
         c[ColProd::Orden] = f.value(kOrden).toString();
         c[20] = cero;
+        if (x.código != 0)
+            x.leída = TablaProduccion::DeValores(x.código, f.value(kMáquina).toLongLong(), f.value(kProducto).toLongLong(),
+                                                 f.value(kEntrada).toLongLong(), f.value(kOperador).toLongLong(),
+                                                 f.value(kLugar).toLongLong(), f.value(kFecha), f.value(kInicial), f.value(kFinal),
+                                                 f.value(kCantidad).toLongLong(), kilos, f.value(kOrden));
         r.push_back(std::move(x));
     };
     for (const QString& sql : {sinRegistro, registros}) RecorroFilas(db, sql, {d, h}, fila);
     return r;
 }
 
-void EliminoProducción(qint64 código) {
+void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
     QSqlDatabase db = ConexiónConjunta();
+    // The record as stored, compared with the register's copy when there is one.
+    auto compruebo = [&] {
+        if (!leída) return;
+        if (leída->código != código) throw ErrorBD(kSinProducción);
+        TablaProduccion::Compruebo(db, kEsquemaMódulo, *leída, TablaProduccion::ColumnasRegistro());
+    };
     // With the main file in WAL the entry's deletion is committed first: a
     // note, committed before (module file alone), lets the start-up check
     // delete a record whose entry a crash already took.
     if (!EscrituraConjuntaAtómica(db)) {
         Transacción t(db);
         CompruebaEscrituraConjunta(db);
-        const auto p = Fila(db, QStringLiteral("SELECT Entrada FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código});
+        compruebo();
+        const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
         if (!p) throw ErrorBD(kSinProducción);
-        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->value(0).toLongLong());
+        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->entrada);
         t.Confirmar();
     }
     Transacción t(db);
     CompruebaEscrituraConjunta(db);
-    if (Ejecutar(db, QStringLiteral("DELETE FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código}) != 1)
-        throw ErrorBD(kSinProducción);
+    compruebo();
+    if (TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) throw ErrorBD(kSinProducción);
     Ejecutar(db, QStringLiteral("DELETE FROM main.Entrada WHERE \"CódigoSincronización\" = ?"), {código});
     BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código);
     t.Confirmar();

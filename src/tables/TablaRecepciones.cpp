@@ -94,3 +94,151 @@ Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepc
 }
 
 }  // namespace TablaRecepciones
+
+// ---- The reception register's row and its compare-and-set writes.
+namespace TablaRecepciones {
+
+namespace {
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+qint64 GramosDe(double kilos) {
+    qint64 g = 0;
+    return AUnidades(kilos, 3, &g, Mitad::APar) ? g : 0;
+}
+QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(g) / 1000.0); }
+
+using Comparacion::De;
+using Col = Comparacion::Columna<FilaRecepción>;
+
+QVector<Col> Identidad() {
+    return {De(QStringLiteral("su número"), &FilaRecepción::número), De(QStringLiteral("su anulación"), &FilaRecepción::anulado)};
+}
+QVector<Col> Entrada() {
+    return {De(QStringLiteral("su pesada de entrada"), &FilaRecepción::fechaInicial),
+            De(QStringLiteral("su pesada de entrada"), &FilaRecepción::gramosIniciales, TextoPeso)};
+}
+QVector<Col> Salida() {
+    return {De(QStringLiteral("su pesada de salida"), &FilaRecepción::fechaFinal),
+            De(QStringLiteral("su pesada de salida"), &FilaRecepción::gramosFinales),
+            De(QStringLiteral("su ticket"), &FilaRecepción::ticket)};
+}
+QVector<Col> Datos() {
+    return {De(QStringLiteral("su proveedor"), &FilaRecepción::proveedor), De(QStringLiteral("su chofer"), &FilaRecepción::chofer),
+            De(QStringLiteral("su vehículo"), &FilaRecepción::vehículo), De(QStringLiteral("su producto"), &FilaRecepción::producto)};
+}
+
+}  // namespace
+
+Comparacion::Registro FilaRecepción::Registro() const { return {QStringLiteral("La recepción %1").arg(número), true}; }
+
+FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
+                        qint64 chofer, qint64 vehículo, qint64 lugar, qint64 pesoExt, const QVariant& guía, double pesoInicial,
+                        double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
+                        qint64 unidades, bool anulado) {
+    FilaRecepción f;
+    f.código = código;
+    f.número = número;
+    f.fecha = Texto(fecha);
+    f.tipo = tipo;
+    f.proveedor = proveedor;
+    f.producto = producto;
+    f.chofer = chofer;
+    f.vehículo = vehículo;
+    f.lugar = lugar;
+    f.pesoExt = pesoExt;
+    f.guía = guía.isNull() ? QString() : guía.toString();
+    f.gramosIniciales = GramosDe(pesoInicial);
+    f.pesoInicial = pesoInicial;
+    f.gramosFinales = GramosDe(pesoFinal);
+    f.fechaInicial = Texto(fechaInicial);
+    f.fechaFinal = Texto(fechaFinal);
+    f.ticket = ticket;
+    f.unidades = unidades;
+    f.anulado = anulado;
+    return f;
+}
+
+std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, qint64 código) {
+    const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+    if (!r) return std::nullopt;
+    auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
+    auto n = [&](const char* campo) { return v(campo).toLongLong(); };
+    return DeValores(código, n("Número"), v("Fecha"), n("Tipo"), n("Proveedor"), n("Producto"), n("Chofer"), n("Vehículo"),
+                     n("Lugar"), n("PesoExt"), v("GuiaTraslado"), v("PesoInicial").toDouble(), v("PesoFinal").toDouble(),
+                     v("FechaInicial"), v("FechaFinal"), n("TicketRomana"), n("Unidades"), n("Anulado") != 0);
+}
+
+const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura e) {
+    static const QVector<QVector<Col>> listas = [] {
+        auto de = [](std::initializer_list<QVector<Col>> partes) {
+            QVector<Col> r;
+            for (const QVector<Col>& p : partes) r << p;
+            return r;
+        };
+        const QVector<Col> proveedor{De(QStringLiteral("su proveedor"), &FilaRecepción::proveedor)};
+        const QVector<Col> chofer{De(QStringLiteral("su chofer"), &FilaRecepción::chofer)};
+        const QVector<Col> vehículo{De(QStringLiteral("su vehículo"), &FilaRecepción::vehículo)};
+        const QVector<Col> lugar{De(QStringLiteral("su lugar"), &FilaRecepción::lugar)};
+        const QVector<Col> producto{De(QStringLiteral("su producto"), &FilaRecepción::producto)};
+        const QVector<Col> pesoExt{De(QStringLiteral("su peso externo"), &FilaRecepción::pesoExt)};
+        const QVector<Col> guía{De(QStringLiteral("su guía"), &FilaRecepción::guía)};
+        const QVector<Col> resto{De(QStringLiteral("su fecha"), &FilaRecepción::fecha), De(QStringLiteral("su tipo"), &FilaRecepción::tipo),
+                                 De(QStringLiteral("sus unidades"), &FilaRecepción::unidades)};
+        const QVector<Col> todo = de({Identidad(), Datos(), lugar, pesoExt, guía, Entrada(), Salida(), resto});
+        return QVector<QVector<Col>>{
+            de({Identidad(), proveedor, Entrada()}),             // Proveedor
+            de({Identidad(), chofer, Entrada()}),                // Chofer
+            de({Identidad(), vehículo, Entrada()}),              // Vehículo
+            de({Identidad(), lugar, Salida()}),                  // Lugar
+            de({Identidad(), producto, Entrada()}),              // Material
+            de({Identidad(), pesoExt, Salida()}),                // PesoExterno
+            de({Identidad(), guía, Salida()}),                   // Guía
+            de({Identidad(), Datos(), Entrada()}),               // PesoEntrada
+            de({Identidad(), Datos(), Entrada(), Salida()}),     // PesoSalida
+            todo,                                                // Eliminación
+            todo,                                                // Anulación
+        };
+    }();
+    return listas[static_cast<int>(e)];
+}
+
+qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 número, const QString& día, qint64 tipo, qint64 usuario) {
+    return Insertar(db, QStringLiteral(
+        "INSERT INTO %1 (\"Número\", Fecha, Proveedor, Producto, Entrada, PesoInicial, PesoFinal, TicketRomana, "
+        "Anulado, Chofer, \"Vehículo\", Tipo, Unidades, Lugar, PesoExt, Usuario) "
+        "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, 0, 0, ?)").arg(Tabla(esquema, "Recepciones")),
+        {número, día, tipo, usuario});
+}
+
+void Fijo(QSqlDatabase db, const QString& esquema, qint64 código, Campo campo, const QVariant& valor) {
+    // Per Campo, in its order: the column written.
+    static constexpr const char16_t* kColumnas[] = {u"Proveedor", u"Chofer", u"\"Vehículo\"", u"Lugar",
+                                                    u"Producto",  u"PesoExt", u"GuiaTraslado"};
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"Código\" = ?")
+                     .arg(Tabla(esquema, "Recepciones"), QString::fromUtf16(kColumnas[static_cast<int>(campo)])),
+             {valor, código});
+}
+
+int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos) {
+    return Ejecutar(db, QStringLiteral(
+        "UPDATE %1 SET FechaInicial = ?, PesoInicial = ? "
+        "WHERE \"Código\" = ? AND Anulado = 0 AND ifnull(FechaInicial, '') = ''").arg(Tabla(esquema, "Recepciones")),
+        {momento, kilos, código});
+}
+
+void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos, qint64 ticket) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET FechaFinal = ?, PesoFinal = ?, TicketRomana = ? WHERE \"Código\" = ?")
+                     .arg(Tabla(esquema, "Recepciones")),
+             {momento, kilos, ticket, código});
+}
+
+void Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(Tabla(esquema, "RecepcionesDetalle")), {código});
+}
+
+void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = 1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+}
+
+}  // namespace TablaRecepciones

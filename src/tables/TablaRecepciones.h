@@ -4,6 +4,8 @@
 // compare-and-set write of the items. Each runs on the caller's connection,
 // inside the caller's transaction; `esquema` names the module file on that
 // connection ("main" on its own connection, kEsquemaMódulo on the joint one).
+#include "tables/Comparacion.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -52,5 +54,68 @@ QString MensajeEliminada(const Recepción& leída);
 // reception and what changed. Returns the row as written.
 Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepción& leída, const QVector<Ítem>& nuevos,
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto);
+
+}  // namespace TablaRecepciones
+
+// ---- The reception register's row and its compare-and-set writes.
+namespace TablaRecepciones {
+
+// The stored row of a reception as the register lists it: codes as numbers,
+// weights in grams, the weighing moments and the date as stored (empty: not
+// weighed).
+struct FilaRecepción {
+    qint64 código = 0;
+    qint64 número = 0;
+    QString fecha;
+    qint64 tipo = 0;
+    qint64 proveedor = 0;
+    qint64 producto = 0;
+    qint64 chofer = 0;
+    qint64 vehículo = 0;
+    qint64 lugar = 0;
+    qint64 pesoExt = 0;
+    QString guía;                 // GuiaTraslado (NULL reads as empty)
+    qint64 gramosIniciales = 0;   // PesoInicial
+    qint64 gramosFinales = 0;     // PesoFinal
+    double pesoInicial = 0;       // PesoInicial as stored, for the ticket (compared in grams)
+    QString fechaInicial;         // FechaInicial, trimmed
+    QString fechaFinal;           // FechaFinal, trimmed
+    qint64 ticket = 0;            // TicketRomana
+    qint64 unidades = 0;
+    bool anulado = false;
+    bool PesadaEntrada() const { return !fechaInicial.isEmpty(); }
+    bool PesadaSalida() const { return !fechaFinal.isEmpty(); }
+    // "La recepción 194", as refusals name it.
+    Comparacion::Registro Registro() const;
+};
+// The row from its stored values (NULL texts read as empty).
+FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
+                        qint64 chofer, qint64 vehículo, qint64 lugar, qint64 pesoExt, const QVariant& guía, double pesoInicial,
+                        double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
+                        qint64 unidades, bool anulado);
+// The whole row; nothing when there is no such reception.
+std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, qint64 código);
+
+// What each write of the register shows or depends on: a picked code, the
+// product of a bulk reception, the in-cell editor, the weighings, and the
+// deletion and annulment (every column the row shows). (Names without
+// accents: moc reads this header.)
+enum class Escritura { Proveedor, Chofer, Vehiculo, Lugar, Material, PesoExterno, GuiaTraslado, PesoEntrada, PesoSalida, Borrado, Anulado };
+const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura e);
+
+// A new empty reception; returns its Código.
+qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 número, const QString& día, qint64 tipo, qint64 usuario);
+// One data column of the reception set to `valor`.
+enum class Campo { Proveedor, Chofer, Vehiculo, Lugar, Producto, PesoExt, GuiaTraslado };
+void Fijo(QSqlDatabase db, const QString& esquema, qint64 código, Campo campo, const QVariant& valor);
+// The entry weighing, only on a reception not annulled and not weighed in;
+// the rows changed (0 or 1).
+int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos);
+// The exit weighing with its ticket.
+void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos, qint64 ticket);
+// The reception and its items deleted.
+void Borro(QSqlDatabase db, const QString& esquema, qint64 código);
+// The reception annulled.
+void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código);
 
 }  // namespace TablaRecepciones

@@ -1,0 +1,84 @@
+#include "tables/TablaProduccion.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/Numeros.h"
+
+#include <QSqlRecord>
+
+namespace TablaProduccion {
+
+namespace {
+
+QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".\"Producción\""); }
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(g) / 1000.0); }
+
+using Comparacion::De;
+using Col = Comparacion::Columna<Fila>;
+
+}  // namespace
+
+Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El registro de producción %1").arg(código), false}; }
+
+Fila DeValores(qint64 código, qint64 máquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
+               const QVariant& fecha, const QVariant& inicial, const QVariant& final, qint64 sacos, double kilos,
+               const QVariant& orden) {
+    Fila f;
+    f.código = código;
+    f.máquina = máquina;
+    f.producto = producto;
+    f.entrada = entrada;
+    f.operador = operador;
+    f.lugar = lugar;
+    f.fecha = Texto(fecha);
+    f.inicial = Texto(inicial);
+    f.final = Texto(final);
+    f.sacos = sacos;
+    if (!AUnidades(kilos, 3, &f.gramos, Mitad::APar)) f.gramos = 0;
+    f.orden = Texto(orden);
+    return f;
+}
+
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
+    const auto r = ::Fila(db, QStringLiteral("SELECT \"Máquina\", Producto, Entrada, Operador, Lugar, Fecha, MomentoInicial, MomentoFinal, "
+                                             "Cantidad, CantidadDecimal, Orden FROM %1 WHERE \"Código\" = ?")
+                                  .arg(Tabla(esquema)),
+                          {código});
+    if (!r) return std::nullopt;
+    auto n = [&](int i) { return r->value(i).toLongLong(); };
+    return DeValores(código, n(0), n(1), n(2), n(3), n(4), r->value(5), r->value(6), r->value(7), n(8), r->value(9).toDouble(),
+                     r->value(10));
+}
+
+const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
+    static const QVector<Col> c{
+        De(QStringLiteral("su máquina"), &Fila::máquina),
+        De(QStringLiteral("su producto"), &Fila::producto),
+        De(QStringLiteral("su entrada de inventario"), &Fila::entrada),
+        De(QStringLiteral("su operador"), &Fila::operador),
+        De(QStringLiteral("su lugar"), &Fila::lugar),
+        De(QStringLiteral("su fecha"), &Fila::fecha),
+        De(QStringLiteral("su hora"), &Fila::inicial),
+        De(QStringLiteral("su hora"), &Fila::final),
+        De(QStringLiteral("sus sacos"), &Fila::sacos),
+        De(QStringLiteral("su peso"), &Fila::gramos, TextoPeso),
+        De(QStringLiteral("su orden"), &Fila::orden),
+    };
+    return c;
+}
+
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
+    const auto actual = Leo(db, esquema, leída.código);
+    if (!actual) Comparacion::RefusoEliminado(leída.Registro());
+    Comparacion::Compruebo(leída.Registro(), columnas, leída, *actual);
+    return *actual;
+}
+
+int Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
+    return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema)), {código});
+}
+
+}  // namespace TablaProduccion
