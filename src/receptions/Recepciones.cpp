@@ -43,17 +43,6 @@ void Confirmo(Transacción& t, QSqlDatabase db, const QString& esquema, FilaLeí
     if (escrita) *leída = *escrita;
 }
 
-qint64 LeoContador(QSqlDatabase db, const QString& esquema, const QString& campo) {
-    const auto fila = Fila(db, QStringLiteral("SELECT \"%1\" FROM %2\"ConfiguraciónMódulo\" LIMIT 1").arg(campo, esquema));
-    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración del módulo."));
-    return fila->value(0).toLongLong();
-}
-
-void FijoContador(QSqlDatabase db, const QString& esquema, const QString& campo, qint64 valor) {
-    Ejecutar(db, QStringLiteral("UPDATE %2\"ConfiguraciónMódulo\" SET \"%1\" = ?").arg(campo, esquema), {valor});
-}
-
-
 }  // namespace
 
 QString MensajeRecepcion::PreguntaAnular(const QString& romana) {
@@ -95,44 +84,15 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
     QSqlDatabase db = ConexiónConjunta();
     // The ticket number is shown only when the period has tickets at all and
     // the reception's ticket is one of them.
-    const bool hayTickets = Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)"),
-                                  {d, h}, 0)
-                                .toBool();
+    const bool hayTickets = TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h);
     // Columns by position (read below by these numbers), no record per row.
-    enum { kCódigo, kNúmero, kProveedor, kProducto, kEntrada, kTicket, kPesoInicial, kPesoFinal, kChofer, kVehículo, kFecha,
-           kLugar, kPesoExt, kGuía, kFechaInicial, kFechaFinal, kUnidades, kAnulado,
-           kxProveedor, kxProducto, kxChofer, kxPlacas, kxLugar, kxTicket, kTipo };
-    // Names joined by their keys; the ticket's number only when the ticket is
-    // dated inside the period.
-    QString sql = QStringLiteral(
-        "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
-        "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
-        "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo "
-        "FROM modulo.Recepciones r "
-        "LEFT JOIN main.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
-        "LEFT JOIN main.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
-        "LEFT JOIN modulo.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
-        "LEFT JOIN modulo.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
-        "LEFT JOIN modulo.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
-        "LEFT JOIN modulo.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana "
-        "AND tk.Fecha >= ? AND tk.Fecha < ? "
-        "WHERE ");
-    QVariantList valores{d, h};
-    if (funcion == 4) {
-        sql += QStringLiteral("r.TicketRomana > 0");
-    } else {
-        sql += QStringLiteral("r.Tipo = ? AND r.Anulado = 0");
-        valores << funcion;
-    }
-    sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
-    valores << d << h;
-
+    using namespace TablaRecepciones::ColumnaRegistro;
     QVector<FilaRegistro> r;
     const QString cero = QStringLiteral("0");
     TextosRepetidos<qint64> números;
     TextosRepetidos<double> pesos;
     QString últimoDía, últimaFecha;
-    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) {
+    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, d, h, [&](const FilaSQL& f) {
         FilaRegistro x;
         x.celdas = QStringList(ColRecep::kColumnas);
         QStringList& c = x.celdas;
@@ -256,21 +216,21 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
     // Per field, in the order of CampoRecepción: the table it points into, how
     // the message names it, the column written and what the write compares.
     struct Destino {
-        const char16_t* tabla;
+        TablaRecepciones::Referido tabla;
         const char16_t* qué;
         TablaRecepciones::Campo columna;
         TablaRecepciones::Escritura escritura;
     };
     using TablaRecepciones::Campo;
     using TablaRecepciones::Escritura;
+    using TablaRecepciones::Referido;
     static constexpr Destino kDestinos[] = {
-        {u"main.Proveedores", u"El proveedor", Campo::Proveedor, Escritura::Proveedor},
-        {u"modulo.Choferes", u"El chofer", Campo::Chofer, Escritura::Chofer},
-        {u"modulo.\"Vehículos\"", u"El vehículo", Campo::Vehiculo, Escritura::Vehiculo},
-        {u"modulo.Lugares", u"El lugar", Campo::Lugar, Escritura::Lugar},
+        {Referido::Proveedor, u"El proveedor", Campo::Proveedor, Escritura::Proveedor},
+        {Referido::Chofer, u"El chofer", Campo::Chofer, Escritura::Chofer},
+        {Referido::Vehiculo, u"El vehículo", Campo::Vehiculo, Escritura::Vehiculo},
+        {Referido::Lugar, u"El lugar", Campo::Lugar, Escritura::Lugar},
     };
     const Destino& destino = kDestinos[static_cast<int>(campo)];
-    const QString tabla = QString::fromUtf16(destino.tabla);
     const QString qué = QString::fromUtf16(destino.qué);
     const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, destino.escritura);
     // The place stays editable after the exit weighing while none is set, or with the right to change it.
@@ -279,7 +239,7 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
                                : !r.PesadaEntrada();
     if (!permitido) throw ErrorBD(MensajeRecepcion::Cambiada);
     // The picked row still exists (another workstation may have deleted it).
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(tabla), {código}, 0).toLongLong() == 0)
+    if (!TablaRecepciones::Existe(db, destino.tabla, código))
         throw ErrorBD(QStringLiteral("%1 seleccionado no existe. Por favor verifique.").arg(qué));
     TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, destino.columna, código);
     Confirmo(t, db, kEsquemaMódulo, leída);
@@ -290,7 +250,7 @@ void CambioMaterial(qint64 recepción, qint64 producto, FilaLeída* leída) {
     Transacción t(db);
     const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::Material);
     if (r.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada);
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM main.Productos WHERE \"Código\" = ?"), {producto}, 0).toLongLong() == 0)
+    if (!TablaRecepciones::Existe(db, TablaRecepciones::Referido::Producto, producto))
         throw ErrorBD(QStringLiteral("El producto seleccionado no existe. Por favor verifique."));
     TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, TablaRecepciones::Campo::Producto, producto);
     TablaTicketRomana::CambioProductoDeRecepción(db, kEsquemaMódulo, recepción, producto);
@@ -321,29 +281,23 @@ void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída) {
     Confirmo(t, db, kEsquemaPrincipal, leída);
 }
 
-ÍtemRecepción ÍtemDeFila(const QSqlRecord& f) {
+ÍtemRecepción ÍtemDe(const TablaRecepciones::ÍtemNombrado& f) {
     ÍtemRecepción i;
-    i.código = f.value(0).toLongLong();
-    i.producto = f.value(1).toLongLong();
-    i.sacos = f.value(2).toLongLong();
-    i.kilos = f.value(3).toDouble();
-    i.hallado = !f.value(4).isNull();
-    i.codProd = f.value(5).toString();
-    i.nombre = f.value(6).toString();
+    i.código = f.código;
+    i.producto = f.producto;
+    i.sacos = f.sacos;
+    i.kilos = f.kilos;
+    i.hallado = f.hallado;
+    i.codProd = f.codProd;
+    i.nombre = f.nombre;
     return i;
 }
 
 QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
-    QSqlDatabase db = ConexiónConjunta();
-    const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
-        "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\" AS xHallado, p.COD_PROD, p.Nombre, "
-        "p.\"TamañoLote\" FROM modulo.RecepcionesDetalle d LEFT JOIN main.Productos p ON p.\"Código\" = d.Producto "
-        "WHERE d.\"Recepción\" = ? ORDER BY d.\"Código\""),
-        {recepción});
     QVector<ÍtemRecepción> r;
-    for (const QSqlRecord& f : filas) {
-        ÍtemRecepción i = ÍtemDeFila(f);
-        i.tamañoLote = f.value(7).isNull() ? QString() : NúmeroPlano(f.value(7).toDouble());
+    for (const TablaRecepciones::ÍtemNombrado& f : TablaRecepciones::LeoÍtemsNombrados(ConexiónConjunta(), recepción, false)) {
+        ÍtemRecepción i = ÍtemDe(f);
+        i.tamañoLote = f.tamañoLote.isNull() ? QString() : NúmeroPlano(f.tamañoLote.toDouble());
         r.push_back(i);
     }
     return r;
@@ -408,12 +362,12 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
 Eliminación EliminoRecepción(qint64 recepción, const FilaLeída* leída) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    const qint64 contador = LeoContador(db, QString(), QStringLiteral("NúmeroRecepción"));
+    const qint64 contador = TablaRecepciones::LeoContador(db, kEsquemaPrincipal);
     const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::Borrado);
     if (r.número != contador) return Eliminación::NoEsÚltima;
     if (r.PesadaSalida() || r.ticket > 0 || TablaTicketRomana::CuentoVigentesDeRecepción(db, kEsquemaPrincipal, recepción) > 0)
         throw ErrorBD(QStringLiteral("La recepción ya fue pesada a la salida y tiene ticket de romana. No podrá eliminarse."));
-    FijoContador(db, QString(), QStringLiteral("NúmeroRecepción"), contador - 1);
+    TablaRecepciones::FijoContador(db, kEsquemaPrincipal, contador - 1);
     TablaRecepciones::Borro(db, kEsquemaPrincipal, recepción);
     TablaTicketRomana::MarcoAnuladosDeRecepción(db, kEsquemaPrincipal, recepción);
     t.Confirmar();

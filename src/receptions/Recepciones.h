@@ -15,7 +15,6 @@
 #include <QVector>
 #include <cstdint>
 
-class QSqlRecord;
 
 // The 34 columns of the register's grid.
 namespace ColRecep {
@@ -142,9 +141,8 @@ struct ÍtemRecepción {
     QString nombre;
     QString tamañoLote;
 };
-// An item from a detail row whose first seven columns are the detail's key,
-// product, sacks, kilos, the product's key (null: not found), COD_PROD and name.
-ÍtemRecepción ÍtemDeFila(const QSqlRecord& f);
+// An item as the reception's table reads it (without the lot size).
+ÍtemRecepción ÍtemDe(const TablaRecepciones::ÍtemNombrado& f);
 QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción);
 
 // ---- Weighings.

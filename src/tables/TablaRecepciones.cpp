@@ -241,4 +241,105 @@ void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = 1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
 }
 
+QVector<ÍtemNombrado> LeoÍtemsNombrados(QSqlDatabase db, qint64 código, bool conSacosPorPosición) {
+    const QString sql = QStringLiteral(
+        "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\", p.COD_PROD, p.Nombre, p.\"TamañoLote\" "
+        "FROM %1 d LEFT JOIN %2 p ON p.\"Código\" = d.Producto WHERE ")
+                            .arg(Tabla(kEsquemaMódulo, "RecepcionesDetalle"), Tabla(kEsquemaPrincipal, "Productos")) +
+                        (conSacosPorPosición ? QStringLiteral("d.Cantidad > 0 AND d.\"Recepción\" = ? ORDER BY d.\"Posición\", d.\"Código\"")
+                                             : QStringLiteral("d.\"Recepción\" = ? ORDER BY d.\"Código\""));
+    QVector<ÍtemNombrado> r;
+    for (const QSqlRecord& f : Filas(db, sql, {código})) {
+        ÍtemNombrado i;
+        i.código = f.value(0).toLongLong();
+        i.producto = f.value(1).toLongLong();
+        i.sacos = f.value(2).toLongLong();
+        i.kilos = f.value(3).toDouble();
+        i.hallado = !f.value(4).isNull();
+        i.codProd = f.value(5).toString();
+        i.nombre = f.value(6).toString();
+        i.tamañoLote = f.value(7);
+        r.push_back(i);
+    }
+    return r;
+}
+
+std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código) {
+    const QString m = IdentificadorSQL(kEsquemaMódulo);
+    const auto c = ::Fila(db, QStringLiteral(
+        "SELECT r.\"Número\", r.Fecha, r.Proveedor, pv.Nombre, r.Chofer, ch.Nombre, r.\"Vehículo\", ve.Placas, r.PesoInicial "
+        "FROM %1.Recepciones r "
+        "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
+        "LEFT JOIN %1.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
+        "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
+        "WHERE r.\"Código\" = ?").arg(m, IdentificadorSQL(kEsquemaPrincipal)),
+        {código});
+    if (!c) return std::nullopt;
+    Nombrada n;
+    n.número = c->value(0).toLongLong();
+    n.fecha = c->value(1).toString();
+    n.proveedor = c->value(2).toLongLong();
+    n.nombreProveedor = c->value(3).toString();
+    n.chofer = c->value(4).toLongLong();
+    n.nombreChofer = c->value(5).toString();
+    n.vehículo = c->value(6).toLongLong();
+    n.placas = c->value(7).toString();
+    n.pesoInicial = c->value(8).toDouble();
+    return n;
+}
+
+void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+                     const std::function<void(const FilaSQL&)>& cada) {
+    const QString m = IdentificadorSQL(kEsquemaMódulo), p = IdentificadorSQL(kEsquemaPrincipal);
+    // Names joined by their keys; the ticket's number only when the ticket is
+    // dated inside the period. The columns in the order of ColumnaRegistro.
+    QString sql = QStringLiteral(
+        "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
+        "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
+        "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo "
+        "FROM %1.Recepciones r "
+        "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
+        "LEFT JOIN %2.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
+        "LEFT JOIN %1.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
+        "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
+        "LEFT JOIN %1.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
+        "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana "
+        "AND tk.Fecha >= ? AND tk.Fecha < ? "
+        "WHERE ").arg(m, p);
+    QVariantList valores{desde, hasta};
+    if (tipo == 0) {
+        sql += QStringLiteral("r.TicketRomana > 0");
+    } else {
+        sql += QStringLiteral("r.Tipo = ? AND r.Anulado = 0");
+        valores << tipo;
+    }
+    sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
+    valores << desde << hasta;
+    RecorroFilas(db, sql, valores, cada);
+}
+
+qint64 LeoContador(QSqlDatabase db, const QString& esquema) {
+    const auto fila = ::Fila(db, QStringLiteral("SELECT \"NúmeroRecepción\" FROM %1 LIMIT 1").arg(Tabla(esquema, "\"ConfiguraciónMódulo\"")));
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración del módulo."));
+    return fila->value(0).toLongLong();
+}
+
+void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET \"NúmeroRecepción\" = ?").arg(Tabla(esquema, "\"ConfiguraciónMódulo\"")), {valor});
+}
+
+bool Existe(QSqlDatabase db, Referido referido, qint64 código) {
+    // Per Referido, in its order: the table, in the file that holds it.
+    static constexpr struct {
+        bool principal;
+        const char16_t* tabla;
+    } kTablas[] = {{true, u"Proveedores"}, {false, u"Choferes"}, {false, u"\"Vehículos\""}, {false, u"Lugares"}, {true, u"Productos"}};
+    const auto& t = kTablas[static_cast<int>(referido)];
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1.%2 WHERE \"Código\" = ?")
+                         .arg(IdentificadorSQL(t.principal ? kEsquemaPrincipal : kEsquemaMódulo), QString::fromUtf16(t.tabla)),
+                 {código}, 0)
+               .toLongLong() != 0;
+}
+
 }  // namespace TablaRecepciones
+

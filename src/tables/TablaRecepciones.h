@@ -4,6 +4,7 @@
 // compare-and-set write of the items. Each runs on the caller's connection,
 // inside the caller's transaction; `esquema` names the module file on that
 // connection ("main" on its own connection, kEsquemaMódulo on the joint one).
+#include "platform/RecorridoFilas.h"
 #include "tables/Comparacion.h"
 
 #include <QSqlDatabase>
@@ -118,4 +119,64 @@ void Borro(QSqlDatabase db, const QString& esquema, qint64 código);
 // The reception annulled.
 void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código);
 
+// ---- Reads with the names of what the reception points to (joint
+// connection: the products and suppliers are in the main file).
+
+// A sack item with its product's code and name when the product exists.
+struct ÍtemNombrado {
+    qint64 código = 0;
+    qint64 producto = 0;
+    qint64 sacos = 0;
+    double kilos = 0;
+    bool hallado = false;      // the product exists
+    QString codProd;
+    QString nombre;
+    QVariant tamañoLote;       // the product's lot size (NULL when not found)
+};
+// The items of the reception in the order read (by Código); with
+// `conSacosPorPosición` only those with sacks, by Posición then Código.
+QVector<ÍtemNombrado> LeoÍtemsNombrados(QSqlDatabase db, qint64 código, bool conSacosPorPosición);
+
+// The reception's number, date, codes with their names (empty when the row
+// named is gone) and stored entry weight.
+struct Nombrada {
+    qint64 número = 0;
+    QString fecha;
+    qint64 proveedor = 0;
+    QString nombreProveedor;
+    qint64 chofer = 0;
+    QString nombreChofer;
+    qint64 vehículo = 0;
+    QString placas;
+    double pesoInicial = 0;
+};
+std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código);
+
+// ---- The register's list.
+
+// The columns of the list's rows, by position.
+namespace ColumnaRegistro {
+inline constexpr int kCódigo = 0, kNúmero = 1, kProveedor = 2, kProducto = 3, kEntrada = 4, kTicket = 5, kPesoInicial = 6,
+                     kPesoFinal = 7, kChofer = 8, kVehículo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuía = 13,
+                     kFechaInicial = 14, kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19,
+                     kxChofer = 20, kxPlacas = 21, kxLugar = 22, kxTicket = 23, kTipo = 24;
+}
+// The receptions dated from `desde` to before `hasta` (days as stored) of
+// the type `tipo`, not annulled, or with `tipo` 0 every one with a ticket,
+// newest first, handed to `cada` with the names of what they point to and
+// the number of their ticket when the ticket is dated inside the period
+// (joint connection).
+void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+                     const std::function<void(const FilaSQL&)>& cada);
+
+// The reception counter (ConfiguraciónMódulo.NúmeroRecepción) read and set;
+// ErrorBD when the module settings have no row.
+qint64 LeoContador(QSqlDatabase db, const QString& esquema);
+void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor);
+
+// Whether the code names a row of the table a reception points to (joint connection).
+enum class Referido { Proveedor, Chofer, Vehiculo, Lugar, Producto };
+bool Existe(QSqlDatabase db, Referido referido, qint64 código);
+
 }  // namespace TablaRecepciones
+

@@ -136,4 +136,11 @@ QVector<Clave> DeRecepción(QSqlDatabase db, const QString& esquema, qint64 rece
     return r;
 }
 
+bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, const QString& hasta) {
+    return Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.TicketRomana WHERE Fecha >= ? AND Fecha < ?)").arg(IdentificadorSQL(esquema)),
+                 {desde, hasta}, 0)
+        .toBool();
+}
+
 }  // namespace TablaTicketRomana
+

@@ -82,4 +82,8 @@ struct Clave {
 };
 QVector<Clave> DeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción);
 
+// Whether any ticket is dated from `desde` to before `hasta` (days as stored).
+bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, const QString& hasta);
+
 }  // namespace TablaTicketRomana
+
