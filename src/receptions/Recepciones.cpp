@@ -4,6 +4,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/RecorridoFilas.h"
 #include "tables/Numeracion.h"
+#include "tables/TablaEntrada.h"
 #include "tables/TablaTicketRomana.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
@@ -389,9 +390,7 @@ Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída) {
     // and number; production entries (which keep an operator's Código in the
     // same field) carry their production record's key and are never touched.
     for (const TablaTicketRomana::Clave& tk : TablaTicketRomana::DeRecepción(db, kEsquemaMódulo, recepción))
-        Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET Cantidad = 0, CantidadDecimal = 0, CampoTextoAux03 = 'Anulado' "
-                                    "WHERE RegistroAux01 = ? AND \"Observación\" = ? AND ifnull(\"CódigoSincronización\", 0) = 0"),
-                 {tk.código, NúmeroTicket(tk.número)});
+        TablaEntrada::AnuloDeTicket(db, kEsquemaPrincipal, tk.código, NúmeroTicket(tk.número));
     Confirmo(t, db, kEsquemaMódulo, leída);
     return Anulación::Hecha;
 }

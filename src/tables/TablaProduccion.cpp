@@ -4,6 +4,7 @@
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace TablaProduccion {
@@ -81,4 +82,42 @@ int Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
     return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema)), {código});
 }
 
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
+    return Insertar(db, QStringLiteral(
+        "INSERT INTO %1 (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
+        "\"Máquina\", Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)").arg(Tabla(esquema)),
+        {n.usuario, n.día, n.entrada, n.inicial, n.final, n.operador, n.lugar, n.máquina, n.producto, n.sacos, n.kilos});
+}
+
+void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada) {
+    RecorroFilas(db,
+                 QStringLiteral("SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
+                                "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM %1 p "
+                                "LEFT JOIN %2.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
+                                "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC")
+                     .arg(Tabla(kEsquemaMódulo), IdentificadorSQL(kEsquemaPrincipal)),
+                 {desde, hasta}, cada);
+}
+
+namespace {
+// Per Referido, in its order: the table in the module file.
+QString TablaReferida(Referido r) {
+    static constexpr const char16_t* kTablas[] = {u"Operador", u"Lugares", u"\"Máquinas\""};
+    return IdentificadorSQL(kEsquemaMódulo) + QLatin1Char('.') + QString::fromUtf16(kTablas[static_cast<int>(r)]);
+}
+}  // namespace
+
+bool Existe(QSqlDatabase db, Referido referido, qint64 código) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(TablaReferida(referido)), {código}, 0)
+               .toLongLong() != 0;
+}
+
+QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido) {
+    QHash<qint64, QString> n;
+    RecorroFilas(db, QStringLiteral("SELECT \"Código\", Nombre FROM %1").arg(TablaReferida(referido)), {},
+                 [&](const FilaSQL& q) { n.insert(q.value(0).toLongLong(), q.value(1).toString()); });
+    return n;
+}
+
 }  // namespace TablaProduccion
+

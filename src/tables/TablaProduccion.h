@@ -4,7 +4,10 @@
 // on the caller's connection, inside the caller's transaction; `esquema`
 // names the module file on that connection ("main" on its own connection,
 // kEsquemaMódulo on the joint one).
+#include "platform/RecorridoFilas.h"
 #include "tables/Comparacion.h"
+
+#include <QHash>
 
 #include <QSqlDatabase>
 #include <QString>
@@ -48,4 +51,37 @@ Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, cons
 // Deletes the record; the rows deleted (0 or 1).
 int Borro(QSqlDatabase db, const QString& esquema, qint64 código);
 
+// A new record of a production line; returns its Código.
+struct Nuevo {
+    qint64 usuario = 0;
+    QString día;
+    qint64 entrada = 0;
+    QString inicial;
+    QString final;
+    qint64 operador = 0;
+    qint64 lugar = 0;
+    qint64 máquina = 0;
+    qint64 producto = 0;
+    qint64 sacos = 0;
+    double kilos = 0;
+};
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
+
+// The columns of the production register's list, by position.
+namespace ColumnaRegistro {
+inline constexpr int kCódigo = 0, kMáquina = 1, kProducto = 2, kEntrada = 3, kOperador = 4, kLugar = 5, kFecha = 6,
+                     kInicial = 7, kFinal = 8, kCantidad = 9, kKilos = 10, kOrden = 11, kxProducto = 12;
+}
+// The records dated from `desde` to before `hasta` (days as stored), newest
+// first, with their product's name (joint connection).
+void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada);
+
+// What a production line names in the module file: operators, places, machines.
+enum class Referido { Operador, Lugar, Maquina };
+// Whether the code names a row (joint connection).
+bool Existe(QSqlDatabase db, Referido referido, qint64 código);
+// Every row's name by its code (joint connection).
+QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido);
+
 }  // namespace TablaProduccion
+
