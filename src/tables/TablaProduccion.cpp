@@ -15,7 +15,7 @@ QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStri
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
-QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(g) / 1000.0); }
+QString TextoPeso(const double& kilos) { return FormatoCantidad(kilos); }
 
 using Comparacion::De;
 using Col = Comparacion::Columna<Fila>;
@@ -38,7 +38,7 @@ Fila DeValores(qint64 código, qint64 máquina, qint64 producto, qint64 entrada,
     f.inicial = Texto(inicial);
     f.final = Texto(final);
     f.sacos = sacos;
-    if (!AUnidades(kilos, 3, &f.gramos, Mitad::APar)) f.gramos = 0;
+    f.kilos = kilos;
     f.orden = Texto(orden);
     return f;
 }
@@ -65,7 +65,7 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
         De(QStringLiteral("su hora"), &Fila::inicial),
         De(QStringLiteral("su hora"), &Fila::final),
         De(QStringLiteral("sus sacos"), &Fila::sacos),
-        De(QStringLiteral("su peso"), &Fila::gramos, TextoPeso),
+        De(QStringLiteral("su peso"), &Fila::kilos, TextoPeso),
         De(QStringLiteral("su orden"), &Fila::orden),
     };
     return c;

@@ -15,8 +15,8 @@
 
 namespace TablaProduccion {
 
-// A production record: codes as numbers, kilograms in grams, the date and
-// the moments as stored.
+// A production record: codes as numbers, the kilograms, the date and the
+// moments as stored (a stored value read twice compares equal).
 struct Fila {
     qint64 código = 0;
     qint64 máquina = 0;
@@ -28,7 +28,7 @@ struct Fila {
     QString inicial;      // MomentoInicial
     QString final;        // MomentoFinal
     qint64 sacos = 0;     // Cantidad
-    qint64 gramos = 0;    // CantidadDecimal
+    double kilos = 0;     // CantidadDecimal
     QString orden;
     // "El registro de producción 12", as refusals name it.
     Comparacion::Registro Registro() const;

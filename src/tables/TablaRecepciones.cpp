@@ -101,11 +101,7 @@ namespace TablaRecepciones {
 namespace {
 
 QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
-qint64 GramosDe(double kilos) {
-    qint64 g = 0;
-    return AUnidades(kilos, 3, &g, Mitad::APar) ? g : 0;
-}
-QString TextoPeso(const qint64& g) { return FormatoCantidad(static_cast<double>(g) / 1000.0); }
+QString TextoPeso(const double& kilos) { return FormatoCantidad(kilos); }
 
 using Comparacion::De;
 using Col = Comparacion::Columna<FilaRecepción>;
@@ -115,11 +111,11 @@ QVector<Col> Identidad() {
 }
 QVector<Col> Entrada() {
     return {De(QStringLiteral("su pesada de entrada"), &FilaRecepción::fechaInicial),
-            De(QStringLiteral("su pesada de entrada"), &FilaRecepción::gramosIniciales, TextoPeso)};
+            De(QStringLiteral("su pesada de entrada"), &FilaRecepción::pesoInicial, TextoPeso)};
 }
 QVector<Col> Salida() {
     return {De(QStringLiteral("su pesada de salida"), &FilaRecepción::fechaFinal),
-            De(QStringLiteral("su pesada de salida"), &FilaRecepción::gramosFinales),
+            De(QStringLiteral("su pesada de salida"), &FilaRecepción::pesoFinal),
             De(QStringLiteral("su ticket"), &FilaRecepción::ticket)};
 }
 QVector<Col> Datos() {
@@ -147,9 +143,8 @@ FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, 
     f.lugar = lugar;
     f.pesoExt = pesoExt;
     f.guía = guía.isNull() ? QString() : guía.toString();
-    f.gramosIniciales = GramosDe(pesoInicial);
     f.pesoInicial = pesoInicial;
-    f.gramosFinales = GramosDe(pesoFinal);
+    f.pesoFinal = pesoFinal;
     f.fechaInicial = Texto(fechaInicial);
     f.fechaFinal = Texto(fechaFinal);
     f.ticket = ticket;

@@ -62,8 +62,8 @@ Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepc
 namespace TablaRecepciones {
 
 // The stored row of a reception as the register lists it: codes as numbers,
-// weights in grams, the weighing moments and the date as stored (empty: not
-// weighed).
+// the weights, the weighing moments and the date as stored (empty: not
+// weighed); a stored value read twice compares equal.
 struct FilaRecepción {
     qint64 código = 0;
     qint64 número = 0;
@@ -76,9 +76,8 @@ struct FilaRecepción {
     qint64 lugar = 0;
     qint64 pesoExt = 0;
     QString guía;                 // GuiaTraslado (NULL reads as empty)
-    qint64 gramosIniciales = 0;   // PesoInicial
-    qint64 gramosFinales = 0;     // PesoFinal
-    double pesoInicial = 0;       // PesoInicial as stored, for the ticket (compared in grams)
+    double pesoInicial = 0;       // PesoInicial, kilograms as stored
+    double pesoFinal = 0;         // PesoFinal
     QString fechaInicial;         // FechaInicial, trimmed
     QString fechaFinal;           // FechaFinal, trimmed
     qint64 ticket = 0;            // TicketRomana
