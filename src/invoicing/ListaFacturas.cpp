@@ -55,7 +55,7 @@ QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
     return r;
 }
 
-TablaVentas::FilaControl FilaLeída(const RegistroFactura& r) {
+TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
     TablaVentas::FilaControl f;
     f.código = r.código;
     f.fecha = r.fecha;

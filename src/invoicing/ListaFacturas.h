@@ -35,7 +35,7 @@ struct RegistroFactura {
 };
 // The row as the list read it, for the writes that compare it with the
 // stored row (the list holds live rows only).
-TablaVentas::FilaControl FilaLeída(const RegistroFactura& r);
+TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r);
 
 // The rows of the period, not annulled, newest date first and, within a
 // date, the highest number first (the rows of a split document side by

@@ -245,7 +245,7 @@ void frmImprimirFactura::ImprimoDocumento(bool local) {
             a.modeloReporte = ModeloReporte;
             a.delayPosterior = DelayPosterior;
             a.interna = ImpresiónInterna;
-            ImprimoFacturaGeneral(*anillo_, e->código, a, FilaLeída(*e));
+            ImprimoFacturaGeneral(*anillo_, e->código, a, FilaControlListada(*e));
         }
     } catch (const Comparacion::RegistroModificado& x) {
         MsgBox(kFallaImpresiónFactura + QChar(13) + x.Descripción());
@@ -283,7 +283,7 @@ void frmImprimirFactura::Command8_Click() {
     const RegistroFactura* e = Elegido();
     if (RecordCount() < 1 || !e) return;
     // The invoice as the list read it: the change compares it with the stored row.
-    const TablaVentas::FilaControl leída = FilaLeída(*e);
+    const TablaVentas::FilaControl leída = FilaControlListada(*e);
     frmFacturandoPedido dialogo(this);
     dialogo.T0->setText(NúmeroPlano(e->control));
     dialogo.Label1->hide();
@@ -326,7 +326,7 @@ void frmImprimirFactura::CreoNotaDébito() {
     n.propuesta = dialogo.Propuesta;
     for (const RegistroFactura& r : registros_)
         if (r.código == n.venta) {
-            n.factura = FilaLeída(r);
+            n.factura = FilaControlListada(r);
             break;
         }
     qint64 código = 0;

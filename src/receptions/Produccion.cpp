@@ -7,6 +7,7 @@
 #include "core/Sesion.h"
 #include "platform/Reloj.h"
 #include "receptions/Recepciones.h"
+#include "tables/TablaEntrada.h"
 #include "weighing/Pesaje.h"
 
 #include "platform/Numeros.h"
@@ -68,17 +69,15 @@ void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LíneaL
     }
 }
 
-// A code picked in the editor still names a row of its table.
-void RevisoCódigo(QSqlDatabase db, const QString& tabla, qint64 código, const QString& qué) {
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(tabla), {código}, 0).toLongLong() == 0)
-        throw ErrorBD(qué + QStringLiteral(" no existe. Por favor verifique."));
-}
-
 // The editor's picks and the lines' products, as stored now.
 void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const QVector<LíneaLeída>& líneas) {
-    RevisoCódigo(db, QStringLiteral("modulo.Operador"), d.operador, QStringLiteral("El operador seleccionado"));
-    RevisoCódigo(db, QStringLiteral("modulo.Lugares"), d.lugar, QStringLiteral("El lugar seleccionado"));
-    RevisoCódigo(db, QStringLiteral("modulo.\"Máquinas\""), d.máquina, QStringLiteral("La máquina seleccionada"));
+    using TablaProduccion::Referido;
+    const std::pair<Referido, qint64> picks[] = {{Referido::Operador, d.operador}, {Referido::Lugar, d.lugar}, {Referido::Maquina, d.máquina}};
+    static const QString kQué[] = {QStringLiteral("El operador seleccionado"), QStringLiteral("El lugar seleccionado"),
+                                   QStringLiteral("La máquina seleccionada")};
+    for (const auto& [referido, código] : picks)
+        if (!TablaProduccion::Existe(db, referido, código))
+            throw ErrorBD(kQué[static_cast<int>(referido)] + QStringLiteral(" no existe. Por favor verifique."));
     RevisoProductos(db, QStringLiteral("main."), líneas, false);
     // Sack kilograms computed from a lot size another station changed meanwhile are refused.
     RevisoLotesActuales(db, QStringLiteral("main."), d.filas);
@@ -87,16 +86,9 @@ void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const
 const QString kSinProducción =
     QStringLiteral("El registro de producción ya no existe. Por favor actualice la lista.");
 
-// The production stock entries whose record is missing: with the main file
-// in WAL a crash can keep a production's entries and lose its records, and
-// the start-up check writes them again from the entries. Until then the
-// list shows such an entry, named, and a save refuses to book it again.
-// A condition on `main.Entrada e`; the unary plus keeps the planner on the
-// date index.
-const QString kEntradaAMedias = QStringLiteral(
-    "+e.\"CódigoSincronización\" > 0 AND ifnull(e.\"FechaProducción\", '') <> '' "
-    "AND NOT EXISTS (SELECT 1 FROM modulo.\"Producción\" p WHERE p.\"Código\" = e.\"CódigoSincronización\" "
-    "AND p.Entrada = e.\"Código\") ");
+// The productions whose stock entries are there without their records (a
+// crash kept the entries and lost the records: the start-up check writes
+// them) show this where the record's number goes.
 const QString kAMedias = QStringLiteral("a medias");
 
 }  // namespace
@@ -146,34 +138,38 @@ int EscriboProducción(const DatosProducción& d) {
     const QString hoy = TextoDía(Hoy());
     // A row of today's that is already in the stock as a production left half
     // way (its entry without its record) is not booked again.
+    auto entrada = [&](const LíneaLeída& l) {
+        return TablaEntrada::DeProducción{l.producto, hoy, l.sacos, Kilos(l.gramos), d.operador, d.lugar, d.máquina,
+                                          Sesión.UsuarioActual, {}};
+    };
     for (const LíneaLeída& l : líneas) {
-        const auto e = Fila(db, QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias +
-                                    QStringLiteral("AND e.Fecha = ? AND e.Producto = ? AND e.Cantidad = ? AND e.CantidadDecimal = ? "
-                                                   "AND e.RegistroAux01 = ? AND e.RegistroAux02 = ? AND e.RegistroAux03 = ? "
-                                                   "ORDER BY e.\"Código\" LIMIT 1"),
-                            {hoy, l.producto, l.sacos, Kilos(l.gramos), d.operador, d.lugar, d.máquina});
-        if (e)
+        if (const auto e = TablaEntrada::AMedias(db, entrada(l)))
             throw RechazoFila(QStringLiteral("La producción de la fila %1 ya está en la entrada de inventario %2, que quedó a medias "
                                              "sin su registro de producción; se completará la próxima vez que se inicie el "
                                              "programa. No se registró otra vez.")
                                   .arg(l.fila)
-                                  .arg(e->value(0).toLongLong()),
+                                  .arg(*e),
                               l.fila, CeldaFila::Producto);
     }
     int n = 0;
     for (const LíneaLeída& l : líneas) {
-        const qint64 entrada = Insertar(db, QStringLiteral(
-            "INSERT INTO main.Entrada (Producto, Fecha, Cantidad, CantidadDecimal, \"Almacén\", RegistroAux01, RegistroAux02, "
-            "RegistroAux03, Usuario, \"FechaProducción\") VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-            {l.producto, hoy, l.sacos, Kilos(l.gramos), d.operador, d.lugar, d.máquina, Sesión.UsuarioActual, TextoMomento(Ahora())});
-        const QString inicio = TextoMomento(Ahora());
-        const QString final = TextoMomento(Ahora());
-        const qint64 producción = Insertar(db, QStringLiteral(
-            "INSERT INTO modulo.\"Producción\" (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
-            "\"Máquina\", Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {Sesión.UsuarioActual, hoy, entrada, inicio, final, d.operador, d.lugar, d.máquina, l.producto, l.sacos, Kilos(l.gramos)});
-        Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET \"CódigoSincronización\" = ? WHERE \"Código\" = ?"),
-                 {producción, entrada});
+        TablaEntrada::DeProducción e = entrada(l);
+        e.momento = TextoMomento(Ahora());
+        const qint64 código = TablaEntrada::InsertoDeProducción(db, kEsquemaPrincipal, e);
+        TablaProduccion::Nuevo p;
+        p.usuario = Sesión.UsuarioActual;
+        p.día = hoy;
+        p.entrada = código;
+        p.inicial = TextoMomento(Ahora());
+        p.final = TextoMomento(Ahora());
+        p.operador = d.operador;
+        p.lugar = d.lugar;
+        p.máquina = d.máquina;
+        p.producto = l.producto;
+        p.sacos = l.sacos;
+        p.kilos = Kilos(l.gramos);
+        const qint64 producción = TablaProduccion::Inserto(db, kEsquemaMódulo, p);
+        TablaEntrada::EnlazoProducción(db, kEsquemaPrincipal, código, producción);
         ++n;
     }
     t.Confirmar();
@@ -185,20 +181,14 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     const QString d = TextoDía(desde), h = TextoDía(hasta.addDays(1));
     // Names by code of the few machines, operators and places, read once;
     // the product's name is joined.
-    auto nombres = [&](const QString& sql, const QVariantList& valores) {
-        QHash<qint64, QString> n;
-        RecorroFilas(db, sql, valores, [&](const FilaSQL& q) { n.insert(q.value(0).toLongLong(), q.value(1).toString()); });
-        return n;
-    };
-    const auto máquinas = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.\"Máquinas\""), {});
-    const auto operadores = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.Operador"), {});
-    const auto lugares = nombres(QStringLiteral("SELECT \"Código\", Nombre FROM modulo.Lugares"), {});
+    const auto máquinas = TablaProduccion::Nombres(db, TablaProduccion::Referido::Maquina);
+    const auto operadores = TablaProduccion::Nombres(db, TablaProduccion::Referido::Operador);
+    const auto lugares = TablaProduccion::Nombres(db, TablaProduccion::Referido::Lugar);
     auto nombre = [](const QHash<qint64, QString>& lista, qint64 código) {
         return código > 0 ? lista.value(código) : QString();
     };
     // Columns by position (read below by these numbers), no record per row.
-    enum { kCódigo, kMáquina, kProducto, kEntrada, kOperador, kLugar, kFecha, kInicial, kFinal, kCantidad, kKilos, kOrden,
-           kxProducto };
+    using namespace TablaProduccion::ColumnaRegistro;
     QVector<FilaProducción> r;
     const QString cero = QStringLiteral("0");
     TextosRepetidos<qint64> números;
@@ -210,16 +200,6 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
     // First the productions left half way (their entries without records),
     // named "a medias" where the record's number goes, without the delete
     // mark: the start-up check writes their records. Then the records.
-    const QString sinRegistro = QStringLiteral(
-        "SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, e.\"FechaProducción\", "
-        "e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre FROM main.Entrada e "
-        "LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
-                                kEntradaAMedias + QStringLiteral("AND e.Fecha >= ? AND e.Fecha < ? ORDER BY e.\"Código\" DESC");
-    const QString registros = QStringLiteral(
-        "SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
-        "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM modulo.\"Producción\" p "
-        "LEFT JOIN main.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
-        "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC");
     auto fila = [&](const FilaSQL& f) {
         FilaProducción x;
         x.código = f.value(kCódigo).toLongLong();
@@ -258,30 +238,43 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
         c[ColProd::Sacos] = número(kCantidad);
         c[ColProd::Orden] = f.value(kOrden).toString();
         c[20] = cero;
+        if (x.código != 0)
+            x.leída = TablaProduccion::DeValores(x.código, f.value(kMáquina).toLongLong(), f.value(kProducto).toLongLong(),
+                                                 f.value(kEntrada).toLongLong(), f.value(kOperador).toLongLong(),
+                                                 f.value(kLugar).toLongLong(), f.value(kFecha), f.value(kInicial), f.value(kFinal),
+                                                 f.value(kCantidad).toLongLong(), kilos, f.value(kOrden));
         r.push_back(std::move(x));
     };
-    for (const QString& sql : {sinRegistro, registros}) RecorroFilas(db, sql, {d, h}, fila);
+    TablaEntrada::RecorroAMedias(db, d, h, fila);
+    TablaProduccion::RecorroRegistro(db, d, h, fila);
     return r;
 }
 
-void EliminoProducción(qint64 código) {
+void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
     QSqlDatabase db = ConexiónConjunta();
+    // The record as stored, compared with the register's copy when there is one.
+    auto compruebo = [&] {
+        if (!leída) return;
+        if (leída->código != código) throw ErrorBD(kSinProducción);
+        TablaProduccion::Compruebo(db, kEsquemaMódulo, *leída, TablaProduccion::ColumnasRegistro());
+    };
     // With the main file in WAL the entry's deletion is committed first: a
     // note, committed before (module file alone), lets the start-up check
     // delete a record whose entry a crash already took.
     if (!EscrituraConjuntaAtómica(db)) {
         Transacción t(db);
         CompruebaEscrituraConjunta(db);
-        const auto p = Fila(db, QStringLiteral("SELECT Entrada FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código});
+        compruebo();
+        const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
         if (!p) throw ErrorBD(kSinProducción);
-        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->value(0).toLongLong());
+        AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->entrada);
         t.Confirmar();
     }
     Transacción t(db);
     CompruebaEscrituraConjunta(db);
-    if (Ejecutar(db, QStringLiteral("DELETE FROM modulo.\"Producción\" WHERE \"Código\" = ?"), {código}) != 1)
-        throw ErrorBD(kSinProducción);
-    Ejecutar(db, QStringLiteral("DELETE FROM main.Entrada WHERE \"CódigoSincronización\" = ?"), {código});
+    compruebo();
+    if (TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) throw ErrorBD(kSinProducción);
+    TablaEntrada::BorroDeProducción(db, kEsquemaPrincipal, código);
     BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código);
     t.Confirmar();
 }

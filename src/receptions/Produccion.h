@@ -3,6 +3,7 @@
 // modes, and the production register's list and deletion, without widgets.
 // Each change runs in one transaction and either all of it is stored or
 // nothing; a failure throws ErrorBD after the rollback.
+#include "tables/TablaProduccion.h"
 #include "tables/TablaRecepciones.h"
 #include "orders/Pedidos.h"
 
@@ -83,6 +84,7 @@ struct FilaProducción {
     qint64 código = 0;    // the production record's Código
     QStringList celdas;   // the 22 texts
     bool eliminar = false;  // delete mark in column 21
+    TablaProduccion::Fila leída;  // the record as listed (código 0: none)
 };
 // The production records of the period (both ends included), newest first,
 // after the productions of the period whose stock entries are there without
@@ -94,4 +96,8 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
 // both files. Fails when the record no longer exists. With the main file in
 // WAL, where the entry's deletion is committed first, a note committed
 // before lets the start-up check delete a record whose entry a crash took.
-void EliminoProducción(qint64 código);
+// With `leída`, the record as the register listed it: the stored record is
+// re-read and the deletion refused (Comparacion::RegistroModificado, naming
+// the record and what changed, nothing written) when any column the
+// register shows changed.
+void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída = nullptr);

@@ -4,6 +4,8 @@
 #include "platform/BaseDatos.h"
 #include "platform/RecorridoFilas.h"
 #include "tables/Numeracion.h"
+#include "tables/TablaEntrada.h"
+#include "tables/TablaTicketRomana.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"
@@ -20,30 +22,27 @@ namespace {
 const QString kFormatoDía = QStringLiteral("dd/MM/yyyy");
 
 bool Vacío(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
-bool Sí(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toLongLong() != 0; }
-qint64 Entero(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toLongLong(); }
-bool CampoVacío(const QSqlRecord& r, const char* campo) { return Vacío(r.value(QString::fromUtf8(campo))); }
 
-// The reception row read inside the caller's transaction; gone or annulled
-// receptions are refused.
-QSqlRecord LeoVigente(QSqlDatabase db, const QString& esquema, qint64 recepción) {
-    const auto fila = Fila(db, QStringLiteral("SELECT * FROM %1Recepciones WHERE \"Código\" = ?").arg(esquema), {recepción});
-    if (!fila || Sí(*fila, "Anulado")) throw ErrorBD(MensajeRecepcion::Cambiada);
-    return *fila;
+// The reception as stored, read inside the caller's transaction and compared
+// with the register's copy on what the write shows or depends on; without a
+// copy the stored row stands for it. Gone or annulled receptions are refused.
+FilaLeída Comparo(QSqlDatabase db, const QString& esquema, qint64 recepción, const FilaLeída* leída,
+                  TablaRecepciones::Escritura escritura) {
+    if (leída && leída->código != recepción) throw ErrorBD(MensajeRecepcion::Cambiada);
+    const auto r = TablaRecepciones::LeoFila(db, esquema, recepción);
+    if (!r && leída) Comparacion::RefusoEliminado(leída->Registro());
+    if (!r || r->anulado) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (leída) Comparacion::Compruebo(leída->Registro(), TablaRecepciones::Columnas(escritura), *leída, *r);
+    return *r;
 }
 
-qint64 LeoContador(QSqlDatabase db, const QString& esquema, const QString& campo) {
-    const auto fila = Fila(db, QStringLiteral("SELECT \"%1\" FROM %2\"ConfiguraciónMódulo\" LIMIT 1").arg(campo, esquema));
-    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración del módulo."));
-    return fila->value(0).toLongLong();
+// Commits; the register's copy becomes the row as written.
+void Confirmo(Transacción& t, QSqlDatabase db, const QString& esquema, FilaLeída* leída) {
+    std::optional<FilaLeída> escrita;
+    if (leída) escrita = TablaRecepciones::LeoFila(db, esquema, leída->código);
+    t.Confirmar();
+    if (escrita) *leída = *escrita;
 }
-
-void FijoContador(QSqlDatabase db, const QString& esquema, const QString& campo, qint64 valor) {
-    Ejecutar(db, QStringLiteral("UPDATE %2\"ConfiguraciónMódulo\" SET \"%1\" = ?").arg(campo, esquema), {valor});
-}
-
-bool PesadaEntrada(const QSqlRecord& r) { return !CampoVacío(r, "FechaInicial"); }
-bool PesadaSalida(const QSqlRecord& r) { return !CampoVacío(r, "FechaFinal"); }
 
 }  // namespace
 
@@ -86,44 +85,15 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
     QSqlDatabase db = ConexiónConjunta();
     // The ticket number is shown only when the period has tickets at all and
     // the reception's ticket is one of them.
-    const bool hayTickets = Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM modulo.TicketRomana WHERE Fecha >= ? AND Fecha < ?)"),
-                                  {d, h}, 0)
-                                .toBool();
+    const bool hayTickets = TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h);
     // Columns by position (read below by these numbers), no record per row.
-    enum { kCódigo, kNúmero, kProveedor, kProducto, kEntrada, kTicket, kPesoInicial, kPesoFinal, kChofer, kVehículo, kFecha,
-           kLugar, kPesoExt, kGuía, kFechaInicial, kFechaFinal, kUnidades, kAnulado,
-           kxProveedor, kxProducto, kxChofer, kxPlacas, kxLugar, kxTicket };
-    // Names joined by their keys; the ticket's number only when the ticket is
-    // dated inside the period.
-    QString sql = QStringLiteral(
-        "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
-        "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
-        "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\" "
-        "FROM modulo.Recepciones r "
-        "LEFT JOIN main.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
-        "LEFT JOIN main.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
-        "LEFT JOIN modulo.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
-        "LEFT JOIN modulo.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
-        "LEFT JOIN modulo.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
-        "LEFT JOIN modulo.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana "
-        "AND tk.Fecha >= ? AND tk.Fecha < ? "
-        "WHERE ");
-    QVariantList valores{d, h};
-    if (funcion == 4) {
-        sql += QStringLiteral("r.TicketRomana > 0");
-    } else {
-        sql += QStringLiteral("r.Tipo = ? AND r.Anulado = 0");
-        valores << funcion;
-    }
-    sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
-    valores << d << h;
-
+    using namespace TablaRecepciones::ColumnaRegistro;
     QVector<FilaRegistro> r;
     const QString cero = QStringLiteral("0");
     TextosRepetidos<qint64> números;
     TextosRepetidos<double> pesos;
     QString últimoDía, últimaFecha;
-    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) {
+    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, d, h, [&](const FilaSQL& f) {
         FilaRegistro x;
         x.celdas = QStringList(ColRecep::kColumnas);
         QStringList& c = x.celdas;
@@ -195,6 +165,10 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         }
         c[ColRecep::Unidades] = número(kUnidades);
         c[ColRecep::Estado] = entero(kAnulado) != 0 ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
+        x.leída = TablaRecepciones::DeValores(x.código, entero(kNúmero), f.value(kFecha), entero(kTipo), entero(kProveedor),
+                                              entero(kProducto), entero(kChofer), entero(kVehículo), lugar, entero(kPesoExt), guía,
+                                              pesoInicial, pesoFinal, f.value(kFechaInicial), f.value(kFechaFinal), entero(kTicket),
+                                              entero(kUnidades), entero(kAnulado) != 0);
         r.push_back(std::move(x));
     });
     return r;
@@ -216,11 +190,8 @@ RecepciónCreada CreoRecepción(int tipo) {
     RecepciónCreada r;
     r.número = Numeracion::TomoNúmeroLibre(
         db, {QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("NúmeroRecepción"), QStringLiteral("Recepciones"), QStringLiteral("Número"), {}});
-    r.código = Insertar(db, QStringLiteral(
-        "INSERT INTO Recepciones (\"Número\", Fecha, Proveedor, Producto, Entrada, PesoInicial, PesoFinal, TicketRomana, "
-        "Anulado, Chofer, \"Vehículo\", Tipo, Unidades, Lugar, PesoExt, Usuario) "
-        "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, 0, 0, ?)"),
-        {r.número, TextoDía(Hoy()), tipo, Sesión.UsuarioActual});
+    r.código = TablaRecepciones::InsertoNueva(db, kEsquemaPrincipal, r.número, TextoDía(Hoy()), tipo, Sesión.UsuarioActual);
+    r.leída = *TablaRecepciones::LeoFila(db, kEsquemaPrincipal, r.código);
     t.Confirmar();
     return r;
 }
@@ -239,100 +210,95 @@ QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy) {
 
 // ---------------------------------------------------------------- data entry
 
-void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código) {
+void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código, FilaLeída* leída) {
     // Both files: the picked supplier is in the main one.
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    const QSqlRecord r = LeoVigente(db, QStringLiteral("modulo."), recepción);
-    // Per field, in the order of CampoRecepción: the column, the table it points
-    // into and how the message names it.
+    // Per field, in the order of CampoRecepción: the table it points into, how
+    // the message names it, the column written and what the write compares.
     struct Destino {
-        const char16_t* columna;
-        const char16_t* tabla;
+        TablaRecepciones::Referido tabla;
         const char16_t* qué;
+        TablaRecepciones::Campo columna;
+        TablaRecepciones::Escritura escritura;
     };
+    using TablaRecepciones::Campo;
+    using TablaRecepciones::Escritura;
+    using TablaRecepciones::Referido;
     static constexpr Destino kDestinos[] = {
-        {u"Proveedor", u"main.Proveedores", u"El proveedor"},
-        {u"Chofer", u"modulo.Choferes", u"El chofer"},
-        {u"Vehículo", u"modulo.\"Vehículos\"", u"El vehículo"},
-        {u"Lugar", u"modulo.Lugares", u"El lugar"},
+        {Referido::Proveedor, u"El proveedor", Campo::Proveedor, Escritura::Proveedor},
+        {Referido::Chofer, u"El chofer", Campo::Chofer, Escritura::Chofer},
+        {Referido::Vehiculo, u"El vehículo", Campo::Vehiculo, Escritura::Vehiculo},
+        {Referido::Lugar, u"El lugar", Campo::Lugar, Escritura::Lugar},
     };
     const Destino& destino = kDestinos[static_cast<int>(campo)];
-    const QString columna = QString::fromUtf16(destino.columna);
-    const QString tabla = QString::fromUtf16(destino.tabla);
     const QString qué = QString::fromUtf16(destino.qué);
+    const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, destino.escritura);
     // The place stays editable after the exit weighing while none is set, or with the right to change it.
     const bool permitido = campo == CampoRecepción::Lugar
-                               ? !PesadaSalida(r) || Entero(r, "Lugar") <= 0 || Sesión.PuedeModificarUbicación
-                               : !PesadaEntrada(r);
+                               ? !r.PesadaSalida() || r.lugar <= 0 || Sesión.PuedeModificarUbicación
+                               : !r.PesadaEntrada();
     if (!permitido) throw ErrorBD(MensajeRecepcion::Cambiada);
     // The picked row still exists (another workstation may have deleted it).
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(tabla), {código}, 0).toLongLong() == 0)
+    if (!TablaRecepciones::Existe(db, destino.tabla, código))
         throw ErrorBD(QStringLiteral("%1 seleccionado no existe. Por favor verifique.").arg(qué));
-    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET \"%1\" = ? WHERE \"Código\" = ?").arg(columna), {código, recepción});
-    t.Confirmar();
+    TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, destino.columna, código);
+    Confirmo(t, db, kEsquemaMódulo, leída);
 }
 
-void CambioMaterial(qint64 recepción, qint64 producto) {
+void CambioMaterial(qint64 recepción, qint64 producto, FilaLeída* leída) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    const QSqlRecord r = LeoVigente(db, QStringLiteral("modulo."), recepción);
-    if (PesadaEntrada(r) && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada);
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM main.Productos WHERE \"Código\" = ?"), {producto}, 0).toLongLong() == 0)
+    const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::Material);
+    if (r.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (!TablaRecepciones::Existe(db, TablaRecepciones::Referido::Producto, producto))
         throw ErrorBD(QStringLiteral("El producto seleccionado no existe. Por favor verifique."));
-    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Producto = ? WHERE \"Código\" = ?"), {producto, recepción});
-    Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Producto = ? WHERE \"Recepción\" = ?"), {producto, recepción});
-    t.Confirmar();
+    TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, TablaRecepciones::Campo::Producto, producto);
+    TablaTicketRomana::CambioProductoDeRecepción(db, kEsquemaMódulo, recepción, producto);
+    Confirmo(t, db, kEsquemaMódulo, leída);
 }
 
 ReglaCaja CajaPesoExterno() { return ReglaCaja{QStringLiteral("P. Ext"), 0, kGramosRomanaMáximos / 1000, false, true}; }
 
-void FijoPesoExterno(qint64 recepción, qint64 peso) {
+void FijoPesoExterno(qint64 recepción, qint64 peso, FilaLeída* leída) {
     const ReglaCaja regla = CajaPesoExterno();
     if (peso < 0 || peso > regla.máximo)
         throw ErrorBD(QStringLiteral("\"P. Ext\" no puede ser mayor que %1.").arg(FormatoUnidades(regla.máximo, 0)));
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción tr(db);
-    const QSqlRecord r = LeoVigente(db, QString(), recepción);
-    if (PesadaSalida(r) && Entero(r, "PesoExt") != 0 && !Sesión.PuedeModificarUbicación)
-        throw ErrorBD(MensajeRecepcion::Cambiada);
-    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET PesoExt = ? WHERE \"Código\" = ?"), {peso, recepción});
-    tr.Confirmar();
+    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoExterno);
+    if (r.PesadaSalida() && r.pesoExt != 0 && !Sesión.PuedeModificarUbicación) throw ErrorBD(MensajeRecepcion::Cambiada);
+    TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::PesoExt, peso);
+    Confirmo(tr, db, kEsquemaPrincipal, leída);
 }
 
-void FijoGuía(qint64 recepción, const QString& texto) {
+void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    const QSqlRecord r = LeoVigente(db, QString(), recepción);
-    if (PesadaSalida(r) && !CampoVacío(r, "GuiaTraslado") && !Sesión.PuedeModificarUbicación)
+    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::GuiaTraslado);
+    if (r.PesadaSalida() && !r.guía.trimmed().isEmpty() && !Sesión.PuedeModificarUbicación)
         throw ErrorBD(MensajeRecepcion::Cambiada);
-    Ejecutar(db, QStringLiteral("UPDATE Recepciones SET GuiaTraslado = ? WHERE \"Código\" = ?"), {texto, recepción});
-    t.Confirmar();
+    TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::GuiaTraslado, texto);
+    Confirmo(t, db, kEsquemaPrincipal, leída);
 }
 
-ÍtemRecepción ÍtemDeFila(const QSqlRecord& f) {
+ÍtemRecepción ÍtemDe(const TablaRecepciones::ÍtemNombrado& f) {
     ÍtemRecepción i;
-    i.código = f.value(0).toLongLong();
-    i.producto = f.value(1).toLongLong();
-    i.sacos = f.value(2).toLongLong();
-    i.kilos = f.value(3).toDouble();
-    i.hallado = !f.value(4).isNull();
-    i.codProd = f.value(5).toString();
-    i.nombre = f.value(6).toString();
+    i.código = f.código;
+    i.producto = f.producto;
+    i.sacos = f.sacos;
+    i.kilos = f.kilos;
+    i.hallado = f.hallado;
+    i.codProd = f.codProd;
+    i.nombre = f.nombre;
     return i;
 }
 
 QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
-    QSqlDatabase db = ConexiónConjunta();
-    const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
-        "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\" AS xHallado, p.COD_PROD, p.Nombre, "
-        "p.\"TamañoLote\" FROM modulo.RecepcionesDetalle d LEFT JOIN main.Productos p ON p.\"Código\" = d.Producto "
-        "WHERE d.\"Recepción\" = ? ORDER BY d.\"Código\""),
-        {recepción});
     QVector<ÍtemRecepción> r;
-    for (const QSqlRecord& f : filas) {
-        ÍtemRecepción i = ÍtemDeFila(f);
-        i.tamañoLote = f.value(7).isNull() ? QString() : NúmeroPlano(f.value(7).toDouble());
+    for (const TablaRecepciones::ÍtemNombrado& f : TablaRecepciones::LeoÍtemsNombrados(ConexiónConjunta(), recepción, false)) {
+        ÍtemRecepción i = ÍtemDe(f);
+        i.tamañoLote = f.tamañoLote.isNull() ? QString() : NúmeroPlano(f.tamañoLote.toDouble());
         r.push_back(i);
     }
     return r;
@@ -340,108 +306,110 @@ QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción) {
 
 // ---------------------------------------------------------------- weighings
 
-void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento) {
+void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento, FilaLeída* leída) {
     RevisoPesoRomana(peso, QStringLiteral("de entrada"));
     QSqlDatabase db = Conexión(BD::Módulo);
-    const int n = Ejecutar(db, QStringLiteral(
-        "UPDATE Recepciones SET FechaInicial = ?, PesoInicial = ? "
-        "WHERE \"Código\" = ? AND Anulado = 0 AND ifnull(FechaInicial, '') = ''"),
-        {TextoMomento(momento), peso, recepción});
-    if (n != 1) throw ErrorBD(MensajeRecepcion::Cambiada);
+    Transacción t(db);
+    Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoEntrada);
+    if (TablaRecepciones::AnotoEntrada(db, kEsquemaPrincipal, recepción, TextoMomento(momento), peso) != 1)
+        throw ErrorBD(MensajeRecepcion::Cambiada);
+    Confirmo(t, db, kEsquemaPrincipal, leída);
 }
 
 double KilosNetos(double entrada, double salida) { return KilosEntre(entrada, salida); }
 
-SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento) {
+SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento, FilaLeída* leída) {
     RevisoPesoRomana(pesoSalida, QStringLiteral("de salida"));
-    const QString mod = QStringLiteral("modulo.");
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    const QSqlRecord r = LeoVigente(db, mod, recepción);
-    const qint64 tipo = Entero(r, "Tipo");
-    if ((tipo != 1 && tipo != 2) || !PesadaEntrada(r) || PesadaSalida(r) || Entero(r, "TicketRomana") > 0)
+    // The ticket takes the supplier, driver, vehicle, product and entry the
+    // register shows: they are compared with the stored ones first.
+    const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::PesoSalida);
+    if ((r.tipo != 1 && r.tipo != 2) || !r.PesadaEntrada() || r.PesadaSalida() || r.ticket > 0)
         throw ErrorBD(MensajeRecepcion::Cambiada);
-    const double pesoInicial = r.value(QStringLiteral("PesoInicial")).toDouble();
+    const double pesoInicial = r.pesoInicial;
     // The stored entry weight too: one written before the scale's range was checked is not booked.
     RevisoPesoRomana(pesoInicial, QStringLiteral("de entrada"));
     // The ticket's entry: the exit's date with the entry's time of day.
-    const QDateTime llegada = MomentoDeTexto(r.value(QStringLiteral("FechaInicial")).toString());
-    const QDateTime horaEntrada(momento.date(), llegada.time());
-    const QString día = TextoDía(momento.date());
+    const QDateTime llegada = MomentoDeTexto(r.fechaInicial);
 
     SalidaRecepción s;
-    s.número = Numeracion::TomoNúmeroLibre(db, {mod + QStringLiteral("ConfiguraciónMódulo"), QStringLiteral("NúmeroTicketRomana"),
-                                                mod + QStringLiteral("TicketRomana"), QStringLiteral("Número"), QStringLiteral("Local = 0")});
-    s.ticket = Insertar(db, QStringLiteral(
-        "INSERT INTO modulo.TicketRomana (\"Número\", Fecha, Proveedor, Chofer, Vehiculo, Producto, PesoInicial, PesoFinal, "
-        "HoraEntrada, HoraSalida, Usuario, \"Recepción\", \"RecepciónDetalle\", Pedido, PedidoDetalle) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0)"),
-        {s.número, día, Entero(r, "Proveedor"), Entero(r, "Chofer"), Entero(r, "Vehículo"), Entero(r, "Producto"),
-         pesoInicial, pesoSalida, TextoMomento(horaEntrada), TextoMomento(momento), Sesión.UsuarioActual, recepción});
-    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET FechaFinal = ?, PesoFinal = ?, TicketRomana = ? "
-                                "WHERE \"Código\" = ?"),
-             {TextoMomento(momento), pesoSalida, s.ticket, recepción});
+    s.número = Numeracion::TomoNúmeroLibre(db, TablaTicketRomana::Serie(kEsquemaMódulo, false));
+    TablaTicketRomana::Ticket tk;
+    tk.número = s.número;
+    tk.fecha = momento.date();
+    tk.proveedor = r.proveedor;
+    tk.chofer = r.chofer;
+    tk.vehículo = r.vehículo;
+    tk.producto = r.producto;
+    tk.gramosIniciales = TablaTicketRomana::Gramos(pesoInicial);
+    tk.gramosFinales = TablaTicketRomana::Gramos(pesoSalida);
+    tk.entrada = QDateTime(momento.date(), llegada.time());
+    tk.salida = momento;
+    tk.usuario = Sesión.UsuarioActual;
+    tk.recepción = recepción;
+    s.ticket = TablaTicketRomana::InsertoDeRecepción(db, kEsquemaMódulo, tk);
+    TablaRecepciones::AnotoSalida(db, kEsquemaMódulo, recepción, TextoMomento(momento), pesoSalida, s.ticket);
     s.neto = KilosNetos(pesoInicial, pesoSalida);
     // The stock entry, from the ticket; the module file's writes first when the
     // files do not commit together.
     EscriboEntradasTickets(t, {s.ticket});
-    t.Confirmar();
+    Confirmo(t, db, kEsquemaMódulo, leída);
     return s;
 }
 
 // ---------------------------------------------------------------- deletion and annulment
 
-Eliminación EliminoRecepción(qint64 recepción) {
+Eliminación EliminoRecepción(qint64 recepción, const FilaLeída* leída) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    const qint64 contador = LeoContador(db, QString(), QStringLiteral("NúmeroRecepción"));
-    const QSqlRecord r = LeoVigente(db, QString(), recepción);
-    if (Entero(r, "Número") != contador) return Eliminación::NoEsÚltima;
-    if (PesadaSalida(r) || Entero(r, "TicketRomana") > 0 ||
-        Valor(db, QStringLiteral("SELECT count(*) FROM TicketRomana WHERE \"Recepción\" = ? AND Anulado = 0"), {recepción}, 0)
-                .toLongLong() > 0)
+    const qint64 contador = TablaRecepciones::LeoContador(db, kEsquemaPrincipal);
+    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::Borrado);
+    if (r.número != contador) return Eliminación::NoEsÚltima;
+    if (r.PesadaSalida() || r.ticket > 0 || TablaTicketRomana::CuentoVigentesDeRecepción(db, kEsquemaPrincipal, recepción) > 0)
         throw ErrorBD(QStringLiteral("La recepción ya fue pesada a la salida y tiene ticket de romana. No podrá eliminarse."));
-    FijoContador(db, QString(), QStringLiteral("NúmeroRecepción"), contador - 1);
-    Ejecutar(db, QStringLiteral("DELETE FROM Recepciones WHERE \"Código\" = ?"), {recepción});
-    Ejecutar(db, QStringLiteral("DELETE FROM RecepcionesDetalle WHERE \"Recepción\" = ?"), {recepción});
-    Ejecutar(db, QStringLiteral("UPDATE TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?"), {recepción});
+    TablaRecepciones::FijoContador(db, kEsquemaPrincipal, contador - 1);
+    TablaRecepciones::Borro(db, kEsquemaPrincipal, recepción);
+    TablaTicketRomana::MarcoAnuladosDeRecepción(db, kEsquemaPrincipal, recepción);
     t.Confirmar();
     return Eliminación::Hecha;
 }
 
-Anulación AnuloRecepción(qint64 recepción) {
+Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     // With the main file in WAL the zeroed entries are committed first; the
     // start-up check completes an annulment that a crash cut short.
     CompruebaEscrituraConjunta(db);
-    const auto r = Fila(db, QStringLiteral("SELECT Anulado FROM modulo.Recepciones WHERE \"Código\" = ?"), {recepción});
-    if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
-    if (r->value(0).toLongLong() != 0) return Anulación::YaAnulada;
-    Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Anulado = 1 WHERE \"Código\" = ?"), {recepción});
-    Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?"), {recepción});
+    const auto ahora = TablaRecepciones::LeoFila(db, kEsquemaMódulo, recepción);
+    if (ahora && ahora->anulado) return Anulación::YaAnulada;
+    Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::Anulado);
+    TablaRecepciones::MarcoAnulada(db, kEsquemaMódulo, recepción);
+    TablaTicketRomana::MarcoAnuladosDeRecepción(db, kEsquemaMódulo, recepción);
     // The stock entry of each ticket: the one that names the ticket's Código
     // and number; production entries (which keep an operator's Código in the
     // same field) carry their production record's key and are never touched.
-    const QVector<QSqlRecord> tickets =
-        Filas(db, QStringLiteral("SELECT \"Código\", \"Número\" FROM modulo.TicketRomana WHERE \"Recepción\" = ?"), {recepción});
-    for (const QSqlRecord& tk : tickets)
-        Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET Cantidad = 0, CantidadDecimal = 0, CampoTextoAux03 = 'Anulado' "
-                                    "WHERE RegistroAux01 = ? AND \"Observación\" = ? AND ifnull(\"CódigoSincronización\", 0) = 0"),
-                 {tk.value(0), NúmeroTicket(tk.value(1).toLongLong())});
-    t.Confirmar();
+    for (const TablaTicketRomana::Clave& tk : TablaTicketRomana::DeRecepción(db, kEsquemaMódulo, recepción))
+        TablaEntrada::AnuloDeTicket(db, kEsquemaPrincipal, tk.código, NúmeroTicket(tk.número));
+    Confirmo(t, db, kEsquemaMódulo, leída);
     return Anulación::Hecha;
 }
 
 EstadoRecepción LeoEstadoRecepción(qint64 recepción) {
     EstadoRecepción e;
-    const auto r = Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM Recepciones WHERE \"Código\" = ?"), {recepción});
+    const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
     if (!r) return e;
     e.existe = true;
-    e.anulada = Sí(*r, "Anulado");
-    e.tipo = static_cast<int>(Entero(*r, "Tipo"));
-    e.pesadaEntrada = PesadaEntrada(*r);
-    e.pesadaSalida = PesadaSalida(*r);
-    e.pesoInicial = r->value(QStringLiteral("PesoInicial")).toDouble();
+    e.anulada = r->anulado;
+    e.tipo = static_cast<int>(r->tipo);
+    e.pesadaEntrada = r->PesadaEntrada();
+    e.pesadaSalida = r->PesadaSalida();
+    e.pesoInicial = r->pesoInicial;
     return e;
+}
+
+FilaLeída LeoFilaRecepción(qint64 recepción) {
+    const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
+    if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
+    return *r;
 }

@@ -6,6 +6,7 @@
 // inside its transaction and refuses one that no longer is in the state the
 // register showed (ErrorBD, nothing written); a failure rolls everything back.
 #include "platform/Numeros.h"
+#include "tables/TablaRecepciones.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -14,7 +15,6 @@
 #include <QVector>
 #include <cstdint>
 
-class QSqlRecord;
 
 // The 34 columns of the register's grid.
 namespace ColRecep {
@@ -81,6 +81,7 @@ struct FilaRegistro {
     QStringList celdas;        // the 34 texts
     bool reimprimir = false;   // reprint picture in column 29
     qint64 código = 0;         // Recepciones.Código, the key every operation takes
+    TablaRecepciones::FilaRecepción leída;  // the row as listed: what the register's writes compare with
 };
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest
@@ -94,6 +95,7 @@ bool FilaIncompleta(const QStringList& celdas);
 struct RecepciónCreada {
     qint64 código = 0;
     qint64 número = 0;
+    TablaRecepciones::FilaRecepción leída;  // the new row as written
 };
 // The next reception number and its empty row, in one transaction. The
 // register's modes 1 to 3 are the reception types; any other fails.
@@ -104,21 +106,28 @@ QStringList CeldasNuevaRecepción(const RecepciónCreada& r, const QDate& hoy);
 // ---- Data entry. Each refuses (ErrorBD) a reception that is gone, annulled,
 // or whose state no longer allows the change, and a picked code (supplier,
 // driver, vehicle, place, product) that no longer exists.
+// Every write of the register takes, in `leída`, the row as the register
+// shows it: the write re-reads the row inside its transaction and refuses
+// (Comparacion::RegistroModificado, naming the reception and what changed,
+// nothing written) when something the write shows or depends on changed;
+// when it writes, `leída` becomes the row as written. Without it (nullptr)
+// the row as stored stands for it.
+using FilaLeída = TablaRecepciones::FilaRecepción;
 enum class CampoRecepción { Proveedor, Chofer, Vehículo, Lugar };
 // Supplier, driver and vehicle only before the entry weighing; the place
 // until the exit weighing, while it is empty, or with PuedeModificarUbicación.
-void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código);
+void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 código, FilaLeída* leída = nullptr);
 // The material of a bulk reception, and of its tickets, in one transaction:
 // before the entry weighing, or with PuedeCambiarMaterialRecep.
-void CambioMaterial(qint64 recepción, qint64 producto);
+void CambioMaterial(qint64 recepción, qint64 producto, FilaLeída* leída = nullptr);
 // The "P. Ext" box: whole kilograms as another scale gives them, at most
 // seven digits, no sign.
 ReglaCaja CajaPesoExterno();
 // The external weight in whole kilograms (0: none; refused outside the box's
 // range) and the transport guide: until the exit weighing, while unset, or
 // with PuedeModificarUbicación.
-void FijoPesoExterno(qint64 recepción, qint64 kilos);
-void FijoGuía(qint64 recepción, const QString& texto);
+void FijoPesoExterno(qint64 recepción, qint64 kilos, FilaLeída* leída = nullptr);
+void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída = nullptr);
 
 // The sack items of a reception, in the order read, with their product's
 // code and name when the product exists.
@@ -132,15 +141,14 @@ struct ÍtemRecepción {
     QString nombre;
     QString tamañoLote;
 };
-// An item from a detail row whose first seven columns are the detail's key,
-// product, sacks, kilos, the product's key (null: not found), COD_PROD and name.
-ÍtemRecepción ÍtemDeFila(const QSqlRecord& f);
+// An item as the reception's table reads it (without the lot size).
+ÍtemRecepción ÍtemDe(const TablaRecepciones::ÍtemNombrado& f);
 QVector<ÍtemRecepción> LeoÍtemsRecepción(qint64 recepción);
 
 // ---- Weighings.
 // The entry weight and moment. Refused when the reception is gone, annulled
 // or already weighed in, and when the weight is not one the scale gives.
-void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento);
+void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento, FilaLeída* leída = nullptr);
 
 struct SalidaRecepción {
     qint64 ticket = 0;   // the ticket's Código
@@ -152,7 +160,7 @@ struct SalidaRecepción {
 // transaction over both files. Refused when the reception is gone, annulled,
 // of sacks, not weighed in or already weighed out, and when the exit or the
 // stored entry weight is not one the scale gives.
-SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento);
+SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const QDateTime& momento, FilaLeída* leída = nullptr);
 // The stock kilograms of a weighing: the whole difference, halves to even.
 double KilosNetos(double entrada, double salida);
 
@@ -162,13 +170,13 @@ enum class Eliminación { Hecha, NoEsÚltima };
 // the reception counter back. NoEsÚltima when a newer reception was created.
 // Refused when the reception is gone, annulled or already weighed out (its
 // ticket and stock entry would stay behind).
-Eliminación EliminoRecepción(qint64 recepción);
+Eliminación EliminoRecepción(qint64 recepción, const FilaLeída* leída = nullptr);
 
 enum class Anulación { Hecha, YaAnulada };
 // Marks the reception and its tickets annulled and zeroes the stock entries
 // of its tickets (the reception entries, never production entries), in one
 // transaction over both files.
-Anulación AnuloRecepción(qint64 recepción);
+Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída = nullptr);
 
 // ---- The state of one reception, for openers that act on it.
 struct EstadoRecepción {
@@ -180,3 +188,6 @@ struct EstadoRecepción {
     double pesoInicial = 0;
 };
 EstadoRecepción LeoEstadoRecepción(qint64 recepción);
+// The reception's row as stored now, for the register's copy; refused
+// (ErrorBD) when it is gone.
+FilaLeída LeoFilaRecepción(qint64 recepción);

@@ -111,7 +111,7 @@ void frmRegProducción::MontoEncabezado() {
 void frmRegProducción::MontoProducción() {
     OcultoCasilla();
     Grid1->SetRows(1);
-    códigos_ = QVector<qint64>(1, 0);
+    leídas_ = QVector<TablaProduccion::Fila>(1);
     QVector<FilaProducción> filas;
     try {
         filas = ListoProducción(FF->Value(), FFF->Value());
@@ -123,12 +123,12 @@ void frmRegProducción::MontoProducción() {
     // The rows are made at once (one insertion into the view, not one per
     // row); the last one ends current, as when they were appended one by one.
     Grid1->SetRows(filas.size() + 1);
-    códigos_ = QVector<qint64>(filas.size() + 1, 0);
+    leídas_ = QVector<TablaProduccion::Fila>(filas.size() + 1);
     const int columnas = Grid1->Cols();
     for (int i = 0; i < filas.size(); ++i) {
         const FilaProducción& f = filas[i];
         const int r = i + 1;
-        códigos_[r] = f.código;
+        leídas_[r] = f.leída;
         for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
@@ -179,14 +179,19 @@ void frmRegProducción::Grid1_Click() {
             PintoFila(fila, kColorBlanco);
         } else {
             try {
-                EliminoProducción(fila < códigos_.size() ? códigos_[fila] : 0);
+                const TablaProduccion::Fila leída = fila < leídas_.size() ? leídas_[fila] : TablaProduccion::Fila{};
+                EliminoProducción(leída.código, leída.código != 0 ? &leída : nullptr);
                 if (Grid1->Rows() == 2) {
                     Grid1->SetRows(1);
-                    códigos_.resize(1);
+                    leídas_.resize(1);
                 } else {
                     Grid1->RemoveItem(fila);
-                    if (fila < códigos_.size()) códigos_.remove(fila);
+                    if (fila < leídas_.size()) leídas_.remove(fila);
                 }
+            } catch (const Comparacion::RegistroModificado& e) {
+                // Nothing deleted: the list shows the records as stored now.
+                MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+                MontoProducción();
             } catch (const ErrorBD& e) {
                 MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
                 PintoFila(fila, kColorBlanco);

@@ -9,6 +9,7 @@
 #include "core/AnilloReportes.h"
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
+#include "tables/TablaProduccion.h"
 
 #include <QVector>
 #include <cstdint>
@@ -53,5 +54,6 @@ protected:
 
 private:
     AnilloReportes anillo_;
-    QVector<qint64> códigos_;  // by grid row: the production record's Código
+    // By grid row: the production record as listed (código 0: none), what its deletion compares with.
+    QVector<TablaProduccion::Fila> leídas_;
 };

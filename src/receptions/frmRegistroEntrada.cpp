@@ -178,7 +178,7 @@ void frmRegistroEntrada::PrimeraActivación() {
 
 void frmRegistroEntrada::MontoEncabezado() {
     Grid1->SetRows(1);
-    claves_.clear();
+    leídas_.clear();
     Grid1->SetCols(ColRecep::kColumnas);
     for (int c = 0; c < ColRecep::kColumnas; ++c)
         if (kColumnas[c].título) Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
@@ -241,7 +241,7 @@ void frmRegistroEntrada::ImagenCelda(int fila, int col, int imagen) { Grid1->Set
 void frmRegistroEntrada::MontoRecepciones() {
     OcultoCasilla();
     Grid1->SetRows(1);
-    claves_.clear();
+    leídas_.clear();
     QVector<FilaRegistro> filas;
     try {
         filas = ListoRecepciones(Funcion, FF->Value(), FFF->Value());
@@ -261,7 +261,7 @@ void frmRegistroEntrada::MontoRecepciones() {
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.reimprimir) ImagenCelda(r, ColRecep::Reimprimir, 1);
-        claves_ << f.código;
+        leídas_ << f.leída;
     }
     if (!filas.isEmpty()) Grid1->SetRow(filas.size());
     // Only the newest reception can be deleted, while it is incomplete.
@@ -271,6 +271,22 @@ void frmRegistroEntrada::MontoRecepciones() {
         ImagenCelda(1, ColRecep::Eliminar, 2);
     }
     Grid1->SetRedraw(true);
+}
+
+void frmRegistroEntrada::ReleoFila(int fila) {
+    TablaRecepciones::FilaRecepción* l = Leída(fila);
+    if (!l) return;
+    try {
+        *l = LeoFilaRecepción(l->código);
+    } catch (const ErrorBD&) {
+        // Gone meanwhile: the next write of the row names it.
+    }
+}
+
+int frmRegistroEntrada::FilaDe(qint64 recepción) const {
+    for (int i = 0; i < leídas_.size(); ++i)
+        if (leídas_[i].código == recepción) return i + 1;
+    return 0;
 }
 
 void frmRegistroEntrada::PintoFila(int fila, qint64 color) {
@@ -298,7 +314,7 @@ void frmRegistroEntrada::Command1_Click() {
     if (Grid1->Rows() > 1 && ImageList1.Índice(Grid1->CellPicture(1, ColRecep::Eliminar)) == 2)
         ImagenCelda(1, ColRecep::Eliminar, 3);
     Grid1->AgregoFila(CeldasNuevaRecepción(r, Hoy()), 1);
-    claves_.prepend(r.código);
+    leídas_.prepend(r.leída);
     Grid1->SetRowHeight(1, kAltoFila);
     Grid1->SetRow(1);
     Grid1->SetCol(ColRecep::Eliminar);
@@ -382,7 +398,12 @@ void frmRegistroEntrada::Busco(int fila, int columna) {
     MostrarModal(d);
     if (d.Codigo < 1) return;
     try {
-        FijoCampoRecepción(Clave(fila), b->dato, d.Codigo);
+        FijoCampoRecepción(Clave(fila), b->dato, d.Codigo, Leída(fila));
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Nothing written: the list shows the receptions as stored now.
+        MsgBox(Falla(e.Descripción()));
+        MontoRecepciones();
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(Falla(e.Descripción()));
         return;
@@ -409,7 +430,11 @@ void frmRegistroEntrada::ProductoMateria(int fila) {
     MostrarModal(d);
     if (d.Codigo <= 0) return;
     try {
-        CambioMaterial(Clave(fila), d.Codigo);
+        CambioMaterial(Clave(fila), d.Codigo, Leída(fila));
+    } catch (const Comparacion::RegistroModificado& e) {
+        MsgBox(Falla(e.Descripción()));
+        MontoRecepciones();
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(Falla(e.Descripción()));
         return;
@@ -471,6 +496,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         ed.Grid1->SetCol(0);
         MostrarModal(ed);
         if (!ed.Listo) return;
+        ReleoFila(fila);
         Grid1->SetTextMatrix(fila, ColRecep::Unidades, QString::number(ed.NuevaCantidad));
         if (ed.CantidadItems > 1) {
             Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, MensajeRecepcion::VariosItems);
@@ -535,14 +561,28 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
                     }
                     kilos = l.valor;
                 }
-                FijoPesoExterno(recepción, kilos);
+                FijoPesoExterno(recepción, kilos, Leída(fila));
                 texto = QString::number(kilos);
             } else if (col == ColRecep::Guía) {
-                FijoGuía(recepción, texto);
+                FijoGuía(recepción, texto, Leída(fila));
             } else {
                 OcultoCasilla();
                 return;
             }
+        } catch (const Comparacion::RegistroModificado& e) {
+            // Nothing written: the list shows the receptions as stored now and
+            // the box opens again on the same cell with what was typed, so
+            // that Enter writes it over the stored row knowingly.
+            OcultoCasilla();
+            MsgBox(Falla(e.Descripción()));
+            MontoRecepciones();
+            if (const int nueva = FilaDe(recepción); nueva > 0) {
+                Grid1->SetRow(nueva);
+                Grid1->SetCol(col);
+                AbroCasilla();
+                Casilla->setText(texto);
+            }
+            return;
         } catch (const ErrorBD& e) {
             OcultoCasilla();
             MsgBox(Falla(e.Descripción()));
@@ -597,13 +637,17 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
         if (Grid1->TextMatrix(fila, c).isEmpty()) return;
     PintoFila(fila, kColorPesando);
     const double peso = TomoPeso(this, Grid1, fila, 4, QStringLiteral("Entrada de "));
+    bool releo = false;
     if (peso > 0) {
         const QDateTime momento = Ahora();
         try {
-            GuardoPesoEntrada(Clave(fila), peso, momento);
+            GuardoPesoEntrada(Clave(fila), peso, momento, Leída(fila));
             Grid1->SetTextMatrix(fila, ColRecep::Llegada, HoraMinutos(momento));
             Grid1->SetTextMatrix(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
             Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(peso));
+        } catch (const Comparacion::RegistroModificado& e) {
+            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+            releo = true;
         } catch (const ErrorBD& e) {
             MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }
@@ -611,6 +655,8 @@ void frmRegistroEntrada::PesoEntrada(int fila) {
     PintoFila(fila, kColorBlanco);
     ImagenCelda(fila, ColRecep::Reimprimir, 3);
     ImagenCelda(fila, ColRecep::Eliminar, 3);
+    // Refused by another station's change: the list shows the receptions as stored now.
+    if (releo) MontoRecepciones();
 }
 
 void frmRegistroEntrada::PesoSalida(int fila) {
@@ -625,11 +671,11 @@ void frmRegistroEntrada::PesoSalida(int fila) {
         return;
     }
     const double peso = TomoPeso(this, Grid1, fila, 5, QStringLiteral("Salida de "));
+    bool releo = false;
     if (peso > 0) {
         const QDateTime momento = Ahora();
         try {
-            const SalidaRecepción s =
-                CompletoRecepción(Clave(fila), peso, momento);
+            const SalidaRecepción s = CompletoRecepción(Clave(fila), peso, momento, Leída(fila));
             Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(s.número));
             Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(s.ticket));
             Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
@@ -638,12 +684,17 @@ void frmRegistroEntrada::PesoSalida(int fila) {
             Grid1->SetTextMatrix(fila, ColRecep::Peso,
                                  NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - peso));
             ImagenCelda(fila, ColRecep::Reimprimir, 1);
+        } catch (const Comparacion::RegistroModificado& e) {
+            // Nothing written: the ticket would carry what another station changed.
+            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+            releo = true;
         } catch (const ErrorBD& e) {
             // Rolled back in both files: the row shows no ticket.
             MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }
     }
     PintoFila(fila, kColorBlanco);
+    if (releo) MontoRecepciones();
 }
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
@@ -654,6 +705,7 @@ void frmRegistroEntrada::PesoSalidaSacos(int fila) {
         return;
     }
     if (!r.pesada) return;
+    ReleoFila(fila);
     if (r.tickets >= 2) {
         Grid1->SetTextMatrix(fila, ColRecep::Romana, MensajeRecepcion::Varios);
         Grid1->SetTextMatrix(fila, ColRecep::Ticket, QStringLiteral("0"));
@@ -725,7 +777,12 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
     }
     Eliminación e;
     try {
-        e = EliminoRecepción(Clave(fila));
+        e = EliminoRecepción(Clave(fila), Leída(fila));
+    } catch (const Comparacion::RegistroModificado& x) {
+        // Nothing deleted: the list shows the receptions as stored now.
+        MsgBox(MensajePesaje::FallaOperación(x.Descripción()));
+        MontoRecepciones();
+        return;
     } catch (const ErrorBD& x) {
         MsgBox(MensajePesaje::FallaOperación(x.Descripción()));
         PintoFila(fila, kColorBlanco);
@@ -740,7 +797,7 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
         Grid1->SetRows(1);
     else
         Grid1->RemoveItem(1);
-    if (!claves_.isEmpty()) claves_.removeFirst();
+    if (!leídas_.isEmpty()) leídas_.removeFirst();
     if (Grid1->Rows() > 1 && FilaIncompleta(Celdas(1))) ImagenCelda(1, ColRecep::Eliminar, 2);
 }
 
@@ -753,7 +810,12 @@ void frmRegistroEntrada::AnuloRecepcion(int fila) {
     if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(Grid1->TextMatrix(fila, ColRecep::Romana))) != vbYes) return;
     Anulación a;
     try {
-        a = AnuloRecepción(Clave(fila));
+        a = AnuloRecepción(Clave(fila), Leída(fila));
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Nothing annulled: the list shows the receptions as stored now.
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        MontoRecepciones();
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return;

@@ -13,6 +13,7 @@
 #include "core/AnilloReportes.h"
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
+#include "tables/TablaRecepciones.h"
 
 #include <QStringList>
 #include <QVector>
@@ -90,9 +91,16 @@ private:
     void ImagenCelda(int fila, int col, int imagen);
 
     // The reception key of a data row, kept beside the grid (0 outside it).
-    qint64 Clave(int fila) const { return fila >= 1 && fila <= claves_.size() ? claves_[fila - 1] : 0; }
+    qint64 Clave(int fila) const { return fila >= 1 && fila <= leídas_.size() ? leídas_[fila - 1].código : 0; }
+    // The reception of a data row as the list shows it, what its writes
+    // compare with (nullptr outside the grid).
+    TablaRecepciones::FilaRecepción* Leída(int fila) { return fila >= 1 && fila <= leídas_.size() ? &leídas_[fila - 1] : nullptr; }
+    // The row of the list's copy as stored now, after a write of another window.
+    void ReleoFila(int fila);
+    // The grid row of a reception (0 when it is not listed).
+    int FilaDe(qint64 recepción) const;
 
     bool primeraActivación_ = true;
     AnilloReportes anillo_;
-    QVector<qint64> claves_;  // Recepciones.Código of rows 1, 2, ...
+    QVector<TablaRecepciones::FilaRecepción> leídas_;  // the receptions of rows 1, 2, ... as listed
 };

@@ -95,6 +95,249 @@ Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepc
 
 }  // namespace TablaRecepciones
 
+// ---- The reception register's row and its compare-and-set writes.
+namespace TablaRecepciones {
+
+namespace {
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString().trimmed(); }
+QString TextoPeso(const double& kilos) { return FormatoCantidad(kilos); }
+
+using Comparacion::De;
+using Col = Comparacion::Columna<FilaRecepción>;
+
+QVector<Col> Identidad() {
+    return {De(QStringLiteral("su número"), &FilaRecepción::número), De(QStringLiteral("su anulación"), &FilaRecepción::anulado)};
+}
+QVector<Col> Entrada() {
+    return {De(QStringLiteral("su pesada de entrada"), &FilaRecepción::fechaInicial),
+            De(QStringLiteral("su pesada de entrada"), &FilaRecepción::pesoInicial, TextoPeso)};
+}
+QVector<Col> Salida() {
+    return {De(QStringLiteral("su pesada de salida"), &FilaRecepción::fechaFinal),
+            De(QStringLiteral("su pesada de salida"), &FilaRecepción::pesoFinal),
+            De(QStringLiteral("su ticket"), &FilaRecepción::ticket)};
+}
+QVector<Col> Datos() {
+    return {De(QStringLiteral("su proveedor"), &FilaRecepción::proveedor), De(QStringLiteral("su chofer"), &FilaRecepción::chofer),
+            De(QStringLiteral("su vehículo"), &FilaRecepción::vehículo), De(QStringLiteral("su producto"), &FilaRecepción::producto)};
+}
+
+}  // namespace
+
+Comparacion::Registro FilaRecepción::Registro() const { return {QStringLiteral("La recepción %1").arg(número), true}; }
+
+FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
+                        qint64 chofer, qint64 vehículo, qint64 lugar, qint64 pesoExt, const QVariant& guía, double pesoInicial,
+                        double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
+                        qint64 unidades, bool anulado) {
+    FilaRecepción f;
+    f.código = código;
+    f.número = número;
+    f.fecha = Texto(fecha);
+    f.tipo = tipo;
+    f.proveedor = proveedor;
+    f.producto = producto;
+    f.chofer = chofer;
+    f.vehículo = vehículo;
+    f.lugar = lugar;
+    f.pesoExt = pesoExt;
+    f.guía = guía.isNull() ? QString() : guía.toString();
+    f.pesoInicial = pesoInicial;
+    f.pesoFinal = pesoFinal;
+    f.fechaInicial = Texto(fechaInicial);
+    f.fechaFinal = Texto(fechaFinal);
+    f.ticket = ticket;
+    f.unidades = unidades;
+    f.anulado = anulado;
+    return f;
+}
+
+std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, qint64 código) {
+    const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+    if (!r) return std::nullopt;
+    auto v = [&](const char* campo) { return r->value(QString::fromUtf8(campo)); };
+    auto n = [&](const char* campo) { return v(campo).toLongLong(); };
+    return DeValores(código, n("Número"), v("Fecha"), n("Tipo"), n("Proveedor"), n("Producto"), n("Chofer"), n("Vehículo"),
+                     n("Lugar"), n("PesoExt"), v("GuiaTraslado"), v("PesoInicial").toDouble(), v("PesoFinal").toDouble(),
+                     v("FechaInicial"), v("FechaFinal"), n("TicketRomana"), n("Unidades"), n("Anulado") != 0);
+}
+
+const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura e) {
+    static const QVector<QVector<Col>> listas = [] {
+        auto de = [](std::initializer_list<QVector<Col>> partes) {
+            QVector<Col> r;
+            for (const QVector<Col>& p : partes) r << p;
+            return r;
+        };
+        const QVector<Col> proveedor{De(QStringLiteral("su proveedor"), &FilaRecepción::proveedor)};
+        const QVector<Col> chofer{De(QStringLiteral("su chofer"), &FilaRecepción::chofer)};
+        const QVector<Col> vehículo{De(QStringLiteral("su vehículo"), &FilaRecepción::vehículo)};
+        const QVector<Col> lugar{De(QStringLiteral("su lugar"), &FilaRecepción::lugar)};
+        const QVector<Col> producto{De(QStringLiteral("su producto"), &FilaRecepción::producto)};
+        const QVector<Col> pesoExt{De(QStringLiteral("su peso externo"), &FilaRecepción::pesoExt)};
+        const QVector<Col> guía{De(QStringLiteral("su guía"), &FilaRecepción::guía)};
+        const QVector<Col> resto{De(QStringLiteral("su fecha"), &FilaRecepción::fecha), De(QStringLiteral("su tipo"), &FilaRecepción::tipo),
+                                 De(QStringLiteral("sus unidades"), &FilaRecepción::unidades)};
+        const QVector<Col> todo = de({Identidad(), Datos(), lugar, pesoExt, guía, Entrada(), Salida(), resto});
+        return QVector<QVector<Col>>{
+            de({Identidad(), proveedor, Entrada()}),             // Proveedor
+            de({Identidad(), chofer, Entrada()}),                // Chofer
+            de({Identidad(), vehículo, Entrada()}),              // Vehículo
+            de({Identidad(), lugar, Salida()}),                  // Lugar
+            de({Identidad(), producto, Entrada()}),              // Material
+            de({Identidad(), pesoExt, Salida()}),                // PesoExterno
+            de({Identidad(), guía, Salida()}),                   // Guía
+            de({Identidad(), Datos(), Entrada()}),               // PesoEntrada
+            de({Identidad(), Datos(), Entrada(), Salida()}),     // PesoSalida
+            todo,                                                // Eliminación
+            todo,                                                // Anulación
+        };
+    }();
+    return listas[static_cast<int>(e)];
+}
+
+qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 número, const QString& día, qint64 tipo, qint64 usuario) {
+    return Insertar(db, QStringLiteral(
+        "INSERT INTO %1 (\"Número\", Fecha, Proveedor, Producto, Entrada, PesoInicial, PesoFinal, TicketRomana, "
+        "Anulado, Chofer, \"Vehículo\", Tipo, Unidades, Lugar, PesoExt, Usuario) "
+        "VALUES (?, ?, 0, 0, 0, 0, 0, 0, 0, 0, 0, ?, 0, 0, 0, ?)").arg(Tabla(esquema, "Recepciones")),
+        {número, día, tipo, usuario});
+}
+
+void Fijo(QSqlDatabase db, const QString& esquema, qint64 código, Campo campo, const QVariant& valor) {
+    // Per Campo, in its order: the column written.
+    static constexpr const char16_t* kColumnas[] = {u"Proveedor", u"Chofer", u"\"Vehículo\"", u"Lugar",
+                                                    u"Producto",  u"PesoExt", u"GuiaTraslado"};
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE \"Código\" = ?")
+                     .arg(Tabla(esquema, "Recepciones"), QString::fromUtf16(kColumnas[static_cast<int>(campo)])),
+             {valor, código});
+}
+
+int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos) {
+    return Ejecutar(db, QStringLiteral(
+        "UPDATE %1 SET FechaInicial = ?, PesoInicial = ? "
+        "WHERE \"Código\" = ? AND Anulado = 0 AND ifnull(FechaInicial, '') = ''").arg(Tabla(esquema, "Recepciones")),
+        {momento, kilos, código});
+}
+
+void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos, qint64 ticket) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET FechaFinal = ?, PesoFinal = ?, TicketRomana = ? WHERE \"Código\" = ?")
+                     .arg(Tabla(esquema, "Recepciones")),
+             {momento, kilos, ticket, código});
+}
+
+void Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(Tabla(esquema, "RecepcionesDetalle")), {código});
+}
+
+void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = 1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
+}
+
+QVector<ÍtemNombrado> LeoÍtemsNombrados(QSqlDatabase db, qint64 código, bool conSacosPorPosición) {
+    const QString sql = QStringLiteral(
+        "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\", p.COD_PROD, p.Nombre, p.\"TamañoLote\" "
+        "FROM %1 d LEFT JOIN %2 p ON p.\"Código\" = d.Producto WHERE ")
+                            .arg(Tabla(kEsquemaMódulo, "RecepcionesDetalle"), Tabla(kEsquemaPrincipal, "Productos")) +
+                        (conSacosPorPosición ? QStringLiteral("d.Cantidad > 0 AND d.\"Recepción\" = ? ORDER BY d.\"Posición\", d.\"Código\"")
+                                             : QStringLiteral("d.\"Recepción\" = ? ORDER BY d.\"Código\""));
+    QVector<ÍtemNombrado> r;
+    for (const QSqlRecord& f : Filas(db, sql, {código})) {
+        ÍtemNombrado i;
+        i.código = f.value(0).toLongLong();
+        i.producto = f.value(1).toLongLong();
+        i.sacos = f.value(2).toLongLong();
+        i.kilos = f.value(3).toDouble();
+        i.hallado = !f.value(4).isNull();
+        i.codProd = f.value(5).toString();
+        i.nombre = f.value(6).toString();
+        i.tamañoLote = f.value(7);
+        r.push_back(i);
+    }
+    return r;
+}
+
+std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código) {
+    const QString m = IdentificadorSQL(kEsquemaMódulo);
+    const auto c = ::Fila(db, QStringLiteral(
+        "SELECT r.\"Número\", r.Fecha, r.Proveedor, pv.Nombre, r.Chofer, ch.Nombre, r.\"Vehículo\", ve.Placas, r.PesoInicial "
+        "FROM %1.Recepciones r "
+        "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
+        "LEFT JOIN %1.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
+        "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
+        "WHERE r.\"Código\" = ?").arg(m, IdentificadorSQL(kEsquemaPrincipal)),
+        {código});
+    if (!c) return std::nullopt;
+    Nombrada n;
+    n.número = c->value(0).toLongLong();
+    n.fecha = c->value(1).toString();
+    n.proveedor = c->value(2).toLongLong();
+    n.nombreProveedor = c->value(3).toString();
+    n.chofer = c->value(4).toLongLong();
+    n.nombreChofer = c->value(5).toString();
+    n.vehículo = c->value(6).toLongLong();
+    n.placas = c->value(7).toString();
+    n.pesoInicial = c->value(8).toDouble();
+    return n;
+}
+
+void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+                     const std::function<void(const FilaSQL&)>& cada) {
+    const QString m = IdentificadorSQL(kEsquemaMódulo), p = IdentificadorSQL(kEsquemaPrincipal);
+    // Names joined by their keys; the ticket's number only when the ticket is
+    // dated inside the period. The columns in the order of ColumnaRegistro.
+    QString sql = QStringLiteral(
+        "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
+        "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
+        "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo "
+        "FROM %1.Recepciones r "
+        "LEFT JOIN %2.Proveedores pv ON r.Proveedor > 0 AND pv.\"Código\" = r.Proveedor "
+        "LEFT JOIN %2.Productos pr ON r.Producto > 0 AND pr.\"Código\" = r.Producto "
+        "LEFT JOIN %1.Choferes ch ON r.Chofer > 0 AND ch.\"Código\" = r.Chofer "
+        "LEFT JOIN %1.\"Vehículos\" ve ON r.\"Vehículo\" > 0 AND ve.\"Código\" = r.\"Vehículo\" "
+        "LEFT JOIN %1.Lugares lu ON r.Lugar > 0 AND lu.\"Código\" = r.Lugar "
+        "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana "
+        "AND tk.Fecha >= ? AND tk.Fecha < ? "
+        "WHERE ").arg(m, p);
+    QVariantList valores{desde, hasta};
+    if (tipo == 0) {
+        sql += QStringLiteral("r.TicketRomana > 0");
+    } else {
+        sql += QStringLiteral("r.Tipo = ? AND r.Anulado = 0");
+        valores << tipo;
+    }
+    sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
+    valores << desde << hasta;
+    RecorroFilas(db, sql, valores, cada);
+}
+
+qint64 LeoContador(QSqlDatabase db, const QString& esquema) {
+    const auto fila = ::Fila(db, QStringLiteral("SELECT \"NúmeroRecepción\" FROM %1 LIMIT 1").arg(Tabla(esquema, "\"ConfiguraciónMódulo\"")));
+    if (!fila) throw ErrorBD(QStringLiteral("No se encontró la configuración del módulo."));
+    return fila->value(0).toLongLong();
+}
+
+void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET \"NúmeroRecepción\" = ?").arg(Tabla(esquema, "\"ConfiguraciónMódulo\"")), {valor});
+}
+
+bool Existe(QSqlDatabase db, Referido referido, qint64 código) {
+    // Per Referido, in its order: the table, in the file that holds it.
+    static constexpr struct {
+        bool principal;
+        const char16_t* tabla;
+    } kTablas[] = {{true, u"Proveedores"}, {false, u"Choferes"}, {false, u"\"Vehículos\""}, {false, u"Lugares"}, {true, u"Productos"}};
+    const auto& t = kTablas[static_cast<int>(referido)];
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1.%2 WHERE \"Código\" = ?")
+                         .arg(IdentificadorSQL(t.principal ? kEsquemaPrincipal : kEsquemaMódulo), QString::fromUtf16(t.tabla)),
+                 {código}, 0)
+               .toLongLong() != 0;
+}
+
+}  // namespace TablaRecepciones
+
 // ---- The sacks exit weighing of a reception.
 #include "platform/Reloj.h"
 

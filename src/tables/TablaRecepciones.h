@@ -4,6 +4,9 @@
 // compare-and-set write of the items. Each runs on the caller's connection,
 // inside the caller's transaction; `esquema` names the module file on that
 // connection ("main" on its own connection, kEsquemaMódulo on the joint one).
+#include "platform/RecorridoFilas.h"
+#include "tables/Comparacion.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -52,6 +55,127 @@ QString MensajeEliminada(const Recepción& leída);
 // reception and what changed. Returns the row as written.
 Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepción& leída, const QVector<Ítem>& nuevos,
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto);
+
+}  // namespace TablaRecepciones
+
+// ---- The reception register's row and its compare-and-set writes.
+namespace TablaRecepciones {
+
+// The stored row of a reception as the register lists it: codes as numbers,
+// the weights, the weighing moments and the date as stored (empty: not
+// weighed); a stored value read twice compares equal.
+struct FilaRecepción {
+    qint64 código = 0;
+    qint64 número = 0;
+    QString fecha;
+    qint64 tipo = 0;
+    qint64 proveedor = 0;
+    qint64 producto = 0;
+    qint64 chofer = 0;
+    qint64 vehículo = 0;
+    qint64 lugar = 0;
+    qint64 pesoExt = 0;
+    QString guía;                 // GuiaTraslado (NULL reads as empty)
+    double pesoInicial = 0;       // PesoInicial, kilograms as stored
+    double pesoFinal = 0;         // PesoFinal
+    QString fechaInicial;         // FechaInicial, trimmed
+    QString fechaFinal;           // FechaFinal, trimmed
+    qint64 ticket = 0;            // TicketRomana
+    qint64 unidades = 0;
+    bool anulado = false;
+    bool PesadaEntrada() const { return !fechaInicial.isEmpty(); }
+    bool PesadaSalida() const { return !fechaFinal.isEmpty(); }
+    // "La recepción 194", as refusals name it.
+    Comparacion::Registro Registro() const;
+};
+// The row from its stored values (NULL texts read as empty).
+FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, qint64 tipo, qint64 proveedor, qint64 producto,
+                        qint64 chofer, qint64 vehículo, qint64 lugar, qint64 pesoExt, const QVariant& guía, double pesoInicial,
+                        double pesoFinal, const QVariant& fechaInicial, const QVariant& fechaFinal, qint64 ticket,
+                        qint64 unidades, bool anulado);
+// The whole row; nothing when there is no such reception.
+std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, qint64 código);
+
+// What each write of the register shows or depends on: a picked code, the
+// product of a bulk reception, the in-cell editor, the weighings, and the
+// deletion and annulment (every column the row shows). (Names without
+// accents: moc reads this header.)
+enum class Escritura { Proveedor, Chofer, Vehiculo, Lugar, Material, PesoExterno, GuiaTraslado, PesoEntrada, PesoSalida, Borrado, Anulado };
+const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura e);
+
+// A new empty reception; returns its Código.
+qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 número, const QString& día, qint64 tipo, qint64 usuario);
+// One data column of the reception set to `valor`.
+enum class Campo { Proveedor, Chofer, Vehiculo, Lugar, Producto, PesoExt, GuiaTraslado };
+void Fijo(QSqlDatabase db, const QString& esquema, qint64 código, Campo campo, const QVariant& valor);
+// The entry weighing, only on a reception not annulled and not weighed in;
+// the rows changed (0 or 1).
+int AnotoEntrada(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos);
+// The exit weighing with its ticket.
+void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, const QString& momento, double kilos, qint64 ticket);
+// The reception and its items deleted.
+void Borro(QSqlDatabase db, const QString& esquema, qint64 código);
+// The reception annulled.
+void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código);
+
+// ---- Reads with the names of what the reception points to (joint
+// connection: the products and suppliers are in the main file).
+
+// A sack item with its product's code and name when the product exists.
+struct ÍtemNombrado {
+    qint64 código = 0;
+    qint64 producto = 0;
+    qint64 sacos = 0;
+    double kilos = 0;
+    bool hallado = false;      // the product exists
+    QString codProd;
+    QString nombre;
+    QVariant tamañoLote;       // the product's lot size (NULL when not found)
+};
+// The items of the reception in the order read (by Código); with
+// `conSacosPorPosición` only those with sacks, by Posición then Código.
+QVector<ÍtemNombrado> LeoÍtemsNombrados(QSqlDatabase db, qint64 código, bool conSacosPorPosición);
+
+// The reception's number, date, codes with their names (empty when the row
+// named is gone) and stored entry weight.
+struct Nombrada {
+    qint64 número = 0;
+    QString fecha;
+    qint64 proveedor = 0;
+    QString nombreProveedor;
+    qint64 chofer = 0;
+    QString nombreChofer;
+    qint64 vehículo = 0;
+    QString placas;
+    double pesoInicial = 0;
+};
+std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código);
+
+// ---- The register's list.
+
+// The columns of the list's rows, by position.
+namespace ColumnaRegistro {
+inline constexpr int kCódigo = 0, kNúmero = 1, kProveedor = 2, kProducto = 3, kEntrada = 4, kTicket = 5, kPesoInicial = 6,
+                     kPesoFinal = 7, kChofer = 8, kVehículo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuía = 13,
+                     kFechaInicial = 14, kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19,
+                     kxChofer = 20, kxPlacas = 21, kxLugar = 22, kxTicket = 23, kTipo = 24;
+}
+// The receptions dated from `desde` to before `hasta` (days as stored) of
+// the type `tipo`, not annulled, or with `tipo` 0 every one with a ticket,
+// newest first, handed to `cada` with the names of what they point to and
+// the number of their ticket when the ticket is dated inside the period
+// (joint connection).
+void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+                     const std::function<void(const FilaSQL&)>& cada);
+
+// The reception counter (ConfiguraciónMódulo.NúmeroRecepción) read and set;
+// ErrorBD when the module settings have no row.
+qint64 LeoContador(QSqlDatabase db, const QString& esquema);
+void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor);
+
+// Whether the code names a row of the table a reception points to (joint connection).
+enum class Referido { Proveedor, Chofer, Vehiculo, Lugar, Producto };
+bool Existe(QSqlDatabase db, Referido referido, qint64 código);
 
 }  // namespace TablaRecepciones
 

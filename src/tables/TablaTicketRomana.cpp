@@ -96,6 +96,54 @@ void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedid
 
 }  // namespace TablaTicketRomana
 
+// ---- The tickets of the receptions.
+namespace TablaTicketRomana {
+
+qint64 InsertoDeRecepción(QSqlDatabase db, const QString& esquema, const Ticket& t) {
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO %1 (\"Número\", Fecha, Proveedor, Chofer, Vehiculo, Producto, PesoInicial, PesoFinal, "
+                                   "HoraEntrada, HoraSalida, Usuario, \"Recepción\", \"RecepciónDetalle\", Pedido, PedidoDetalle) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                        .arg(IdentificadorSQL(esquema) + QStringLiteral(".TicketRomana")),
+                    {t.número, t.fecha.isValid() ? QVariant(TextoDía(t.fecha)) : QVariant(), t.proveedor, t.chofer, t.vehículo,
+                     t.producto, Kilos(t.gramosIniciales), Kilos(t.gramosFinales), TextoMomento(t.entrada), TextoMomento(t.salida),
+                     t.usuario, t.recepción, t.recepciónDetalle, t.pedido, t.pedidoDetalle});
+}
+
+void CambioProductoDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción, qint64 producto) {
+    Ejecutar(db, QStringLiteral("UPDATE %1.TicketRomana SET Producto = ? WHERE \"Recepción\" = ?").arg(IdentificadorSQL(esquema)),
+             {producto, recepción});
+}
+
+qint64 CuentoVigentesDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1.TicketRomana WHERE \"Recepción\" = ? AND Anulado = 0")
+                         .arg(IdentificadorSQL(esquema)),
+                 {recepción}, 0)
+        .toLongLong();
+}
+
+void MarcoAnuladosDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+    Ejecutar(db, QStringLiteral("UPDATE %1.TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?").arg(IdentificadorSQL(esquema)),
+             {recepción});
+}
+
+QVector<Clave> DeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {
+    QVector<Clave> r;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT \"Código\", \"Número\" FROM %1.TicketRomana WHERE \"Recepción\" = ?")
+                                             .arg(IdentificadorSQL(esquema)),
+                                     {recepción}))
+        r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()});
+    return r;
+}
+
+bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, const QString& hasta) {
+    return Valor(db, QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1.TicketRomana WHERE Fecha >= ? AND Fecha < ?)").arg(IdentificadorSQL(esquema)),
+                 {desde, hasta}, 0)
+        .toBool();
+}
+
+}  // namespace TablaTicketRomana
+
 #include "platform/RecorridoFilas.h"
 
 #include <QSqlQuery>

@@ -61,6 +61,32 @@ void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedid
 
 }  // namespace TablaTicketRomana
 
+// ---- The tickets of the receptions.
+#include <QVector>
+
+namespace TablaTicketRomana {
+
+// The ticket of a reception's exit weighing: every field of `t` but Cliente,
+// Operador, Local and Anulado, which keep the table's defaults. Returns its Código.
+qint64 InsertoDeRecepción(QSqlDatabase db, const QString& esquema, const Ticket& t);
+// The reception's tickets take the product.
+void CambioProductoDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción, qint64 producto);
+// The reception's tickets not annulled.
+qint64 CuentoVigentesDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción);
+// The reception's tickets annulled.
+void MarcoAnuladosDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción);
+// The Código and Número of each ticket of the reception.
+struct Clave {
+    qint64 código = 0;
+    qint64 número = 0;
+};
+QVector<Clave> DeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción);
+
+// Whether any ticket is dated from `desde` to before `hasta` (days as stored).
+bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, const QString& hasta);
+
+}  // namespace TablaTicketRomana
+
 #include <QVector>
 
 namespace TablaTicketRomana {

@@ -377,6 +377,84 @@ private slots:
         QVERIFY(r.w.Grid1->isEnabled());
     }
 
+    // Another station changes the reception between the list and the
+    // clerk's write: the write refuses naming the reception and what
+    // changed, the list shows the reception as stored now (the box opens
+    // again with what was typed), and the same keys again write over it.
+    void cambiadaEnOtraEstacion_data() {
+        QTest::addColumn<int>("columna");   // the cell the clerk works on
+        QTest::addColumn<QString>("otra");  // the other station's change ("%1": another supplier, "%2": another vehicle)
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("guía") << int(ColRecep::Guía) << "GuiaTraslado = 'G-1'" << "cambió su guía";
+        QTest::newRow("proveedor") << int(ColRecep::NombreProveedor) << "Proveedor = %1" << "cambió su proveedor";
+        QTest::newRow("pesada de salida") << int(ColRecep::Salida) << "Vehículo = %2" << "cambió su vehículo";
+    }
+    void cambiadaEnOtraEstacion() {
+        QFETCH(int, columna);
+        QFETCH(QString, otra);
+        QFETCH(QString, cambio);
+        Maestros m;
+        const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("LLANO VERDE")});
+        const int elegido = AgregarProveedor({.nombre = QStringLiteral("EL ELEGIDO")});
+        const int otroVehículo = AgregarVehículo({.placas = QStringLiteral("XY987ZW")});
+        const bool salida = columna == ColRecep::Salida;
+        const int rec = Completa(1, m, salida ? 20000 : 0);
+        Registro r(1);
+        Guion g;
+        // What saves: Enter in the box (typed before), a pick, or an exit weighing.
+        auto actúo = [&] {
+            if (columna == ColRecep::Guía) {
+                QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+            } else {
+                g.picks = {elegido};
+                g.pesos = {QStringLiteral("5000")};
+                r.Clic(1, columna);
+            }
+        };
+        if (columna == ColRecep::Guía) {
+            r.Clic(1, columna);
+            QTest::keyClicks(r.w.Casilla, QStringLiteral("G-9"));
+        }
+        otra.replace(QStringLiteral("%1"), QString::number(otroProveedor)).replace(QStringLiteral("%2"), QString::number(otroVehículo));
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
+        actúo();
+        const QString descripción = QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
+                                        .arg(CampoRec(rec, "Número").toInt())
+                                        .arg(cambio);
+        QCOMPARE(msg->mensajes, QStringList{salida ? MensajePesaje::FallaOperación(descripción)
+                                                   : MensajeRecepcion::FallaGuardado + QChar(13) + descripción});
+        QVERIFY(r.w.Grid1->isEnabled());
+        // Nothing written; the row as stored now.
+        QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), columna == ColRecep::Guía ? QStringLiteral("G-1") : QString());
+        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), columna == ColRecep::NombreProveedor ? otroProveedor : m.proveedor);
+        QVERIFY(CampoRec(rec, "FechaFinal").isNull());
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        if (columna == ColRecep::Guía) {
+            QCOMPARE(r.Celda(1, ColRecep::Guía), QStringLiteral("G-1"));
+            QVERIFY(r.w.Casilla->isVisible());
+            QCOMPARE(r.w.Casilla->text(), QStringLiteral("G-9"));
+        } else if (salida) {
+            QCOMPARE(r.Celda(1, ColRecep::Placas), QStringLiteral("XY987ZW"));
+            QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
+        } else {
+            QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("LLANO VERDE"));
+        }
+        // Again: it writes over the other station's change.
+        msg->Limpiar();
+        actúo();
+        QVERIFY(msg->mensajes.isEmpty());
+        if (columna == ColRecep::Guía) {
+            QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G-9"));
+            QCOMPARE(r.Celda(1, ColRecep::Guía), QStringLiteral("G-9"));
+        } else if (salida) {
+            QCOMPARE(Num(M(), QStringLiteral("SELECT Vehiculo FROM TicketRomana")), otroVehículo);
+            QCOMPARE(r.Celda(1, ColRecep::Salida), QStringLiteral("10:00"));
+        } else {
+            QCOMPARE(CampoRec(rec, "Proveedor").toInt(), elegido);
+            QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("EL ELEGIDO"));
+        }
+    }
+
     void casilla() {
         const int rec = AgregarRecepción({.tipo = 1});
         Registro r(1);

@@ -16,6 +16,7 @@
 #include "support/Apoyo.h"
 #include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
+#include "weighing/Pesaje.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -289,6 +290,33 @@ private slots:
         QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
         QCOMPARE(r.w.Grid1->Rows(), 2);
         QVERIFY(r.w.Grid1->isEnabled());
+    }
+
+    // Changed by another station since the list: the deletion refuses
+    // naming the record and what changed, the list shows the record as
+    // stored now, and the delete mark again deletes it.
+    void eliminacionDeCambiada() {
+        const int prod = AgregarProducto();
+        EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                           .filas = {Línea(prod, 2, 80'000)}});
+        Registro r;
+        const qint64 código = r.Celda(1, ColProd::Código).toLongLong();
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Producción SET Cantidad = 9 WHERE Código = %1").arg(código)});
+        msg->Responder({vbYes});
+        r.Clic(1, ColProd::Eliminar);
+        QCOMPARE(msg->mensajes, QStringList{MensajePesaje::FallaOperación(
+                                    QStringLiteral("El registro de producción %1 fue modificado desde otra estación: cambiaron sus "
+                                                   "sacos. No se guardó nada.")
+                                        .arg(código))});
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        QCOMPARE(r.Celda(1, ColProd::Sacos), QStringLiteral("9"));
+        QVERIFY(r.w.Grid1->isEnabled());
+        msg->Responder({vbYes});
+        r.Clic(1, ColProd::Eliminar);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
+        QCOMPARE(r.w.Grid1->Rows(), 1);
     }
 };
 

@@ -97,10 +97,12 @@ void OtraEstación(const QString& ruta, const QStringList& sentencias) {
     QSqlDatabase::removeDatabase(nombre);
 }
 
-QStringList FotoPrincipal(const QStringList& tablas) {
+QStringList FotoPrincipal(const QStringList& tablas) { return Foto(BD::Principal, tablas); }
+
+QStringList Foto(BD bd, const QStringList& tablas) {
     QStringList t;
     for (const QString& tabla : tablas)
-        for (const QSqlRecord& r : Filas(Conexión(BD::Principal), QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(tabla))) {
+        for (const QSqlRecord& r : Filas(Conexión(bd), QStringLiteral("SELECT * FROM \"%1\" ORDER BY 1").arg(tabla))) {
             QStringList v;
             for (int i = 0; i < r.count(); ++i) v << r.value(i).toString();
             t << v.join(QLatin1Char('|'));

@@ -87,6 +87,9 @@ void OtraEstación(const QString& ruta, const QStringList& sentencias);
 // Every row of the tables of the main file, each as its values joined by
 // "|", table after table, in key order: what a refused write must leave as it was.
 QStringList FotoPrincipal(const QStringList& tablas);
+// The same of either file.
+enum class BD;
+QStringList Foto(BD bd, const QStringList& tablas);
 
 // Another station as a process of its own: the sqlite3 shell on a file, fed
 // statements while it lives, so that a lock it takes is held until it is

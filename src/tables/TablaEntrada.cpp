@@ -1,0 +1,63 @@
+#include "tables/TablaEntrada.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
+
+namespace TablaEntrada {
+
+namespace {
+
+QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".Entrada"); }
+
+// The production entries whose record is missing: a condition on
+// `main.Entrada e`; the unary plus keeps the planner on the date index.
+const QString kEntradaAMedias = QStringLiteral(
+    "+e.\"CódigoSincronización\" > 0 AND ifnull(e.\"FechaProducción\", '') <> '' "
+    "AND NOT EXISTS (SELECT 1 FROM modulo.\"Producción\" p WHERE p.\"Código\" = e.\"CódigoSincronización\" "
+    "AND p.Entrada = e.\"Código\") ");
+
+}  // namespace
+
+void AnuloDeTicket(QSqlDatabase db, const QString& esquema, qint64 ticket, const QString& númeroTicket) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET Cantidad = 0, CantidadDecimal = 0, CampoTextoAux03 = 'Anulado' "
+                                "WHERE RegistroAux01 = ? AND \"Observación\" = ? AND ifnull(\"CódigoSincronización\", 0) = 0")
+                     .arg(Tabla(esquema)),
+             {ticket, númeroTicket});
+}
+
+qint64 InsertoDeProducción(QSqlDatabase db, const QString& esquema, const DeProducción& e) {
+    return Insertar(db, QStringLiteral(
+        "INSERT INTO %1 (Producto, Fecha, Cantidad, CantidadDecimal, \"Almacén\", RegistroAux01, RegistroAux02, "
+        "RegistroAux03, Usuario, \"FechaProducción\") VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, ?)").arg(Tabla(esquema)),
+        {e.producto, e.día, e.sacos, e.kilos, e.operador, e.lugar, e.máquina, e.usuario, e.momento});
+}
+
+void EnlazoProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET \"CódigoSincronización\" = ? WHERE \"Código\" = ?").arg(Tabla(esquema)),
+             {producción, entrada});
+}
+
+void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 producción) {
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"CódigoSincronización\" = ?").arg(Tabla(esquema)), {producción});
+}
+
+std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e) {
+    const auto f = Fila(db, QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias +
+                                QStringLiteral("AND e.Fecha = ? AND e.Producto = ? AND e.Cantidad = ? AND e.CantidadDecimal = ? "
+                                               "AND e.RegistroAux01 = ? AND e.RegistroAux02 = ? AND e.RegistroAux03 = ? "
+                                               "ORDER BY e.\"Código\" LIMIT 1"),
+                        {e.día, e.producto, e.sacos, e.kilos, e.operador, e.lugar, e.máquina});
+    if (!f) return std::nullopt;
+    return f->value(0).toLongLong();
+}
+
+void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada) {
+    RecorroFilas(db,
+                 QStringLiteral("SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, "
+                                "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre "
+                                "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
+                     kEntradaAMedias + QStringLiteral("AND e.Fecha >= ? AND e.Fecha < ? ORDER BY e.\"Código\" DESC"),
+                 {desde, hasta}, cada);
+}
+
+}  // namespace TablaEntrada

@@ -1,0 +1,52 @@
+#pragma once
+// The stock entries (`Entrada`, main file) that the receptions and the
+// production write: a reception ticket's entry zeroed by its annulment, a
+// production line's entry, its link to its production record and its
+// deletion. Each runs on the caller's connection, inside the caller's
+// transaction; `esquema` names the main file on that connection ("main").
+// The reads of entries left half way join the production records of the
+// module file: they run on the joint connection.
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <functional>
+#include <optional>
+
+namespace TablaEntrada {
+
+// The stock entry of a reception ticket (the one that names the ticket's
+// Código and its number "00000042") zeroed and marked "Anulado"; production
+// entries, which keep an operator's Código in the same field, carry their
+// production record's key and are never touched.
+void AnuloDeTicket(QSqlDatabase db, const QString& esquema, qint64 ticket, const QString& númeroTicket);
+
+// A production line's entry: the day, product, sacks and kilograms, the
+// operator, place and machine, who and when. Returns its Código.
+struct DeProducción {
+    qint64 producto = 0;
+    QString día;
+    qint64 sacos = 0;
+    double kilos = 0;
+    qint64 operador = 0;
+    qint64 lugar = 0;
+    qint64 máquina = 0;
+    qint64 usuario = 0;
+    QString momento;  // FechaProducción
+};
+qint64 InsertoDeProducción(QSqlDatabase db, const QString& esquema, const DeProducción& e);
+// The entry points at its production record.
+void EnlazoProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción);
+// The entry of the production record deleted.
+void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 producción);
+
+// The first entry of a production left half way (the entry there without
+// its record: a crash kept the entries and lost the records) that books the
+// same line on the same day; nothing when there is none.
+std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e);
+// The entries left half way dated from `desde` to before `hasta`, newest
+// first, handed to `cada` in the columns of the production register's list
+// (TablaProduccion::ColumnaRegistro), with 0 as the record and "-" as the order.
+void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada);
+
+}  // namespace TablaEntrada

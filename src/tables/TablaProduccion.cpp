@@ -1,0 +1,123 @@
+#include "tables/TablaProduccion.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/Numeros.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace TablaProduccion {
+
+namespace {
+
+QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".\"Producción\""); }
+
+QString Texto(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+
+QString TextoPeso(const double& kilos) { return FormatoCantidad(kilos); }
+
+using Comparacion::De;
+using Col = Comparacion::Columna<Fila>;
+
+}  // namespace
+
+Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El registro de producción %1").arg(código), false}; }
+
+Fila DeValores(qint64 código, qint64 máquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
+               const QVariant& fecha, const QVariant& inicial, const QVariant& final, qint64 sacos, double kilos,
+               const QVariant& orden) {
+    Fila f;
+    f.código = código;
+    f.máquina = máquina;
+    f.producto = producto;
+    f.entrada = entrada;
+    f.operador = operador;
+    f.lugar = lugar;
+    f.fecha = Texto(fecha);
+    f.inicial = Texto(inicial);
+    f.final = Texto(final);
+    f.sacos = sacos;
+    f.kilos = kilos;
+    f.orden = Texto(orden);
+    return f;
+}
+
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
+    const auto r = ::Fila(db, QStringLiteral("SELECT \"Máquina\", Producto, Entrada, Operador, Lugar, Fecha, MomentoInicial, MomentoFinal, "
+                                             "Cantidad, CantidadDecimal, Orden FROM %1 WHERE \"Código\" = ?")
+                                  .arg(Tabla(esquema)),
+                          {código});
+    if (!r) return std::nullopt;
+    auto n = [&](int i) { return r->value(i).toLongLong(); };
+    return DeValores(código, n(0), n(1), n(2), n(3), n(4), r->value(5), r->value(6), r->value(7), n(8), r->value(9).toDouble(),
+                     r->value(10));
+}
+
+const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
+    static const QVector<Col> c{
+        De(QStringLiteral("su máquina"), &Fila::máquina),
+        De(QStringLiteral("su producto"), &Fila::producto),
+        De(QStringLiteral("su entrada de inventario"), &Fila::entrada),
+        De(QStringLiteral("su operador"), &Fila::operador),
+        De(QStringLiteral("su lugar"), &Fila::lugar),
+        De(QStringLiteral("su fecha"), &Fila::fecha),
+        De(QStringLiteral("su hora"), &Fila::inicial),
+        De(QStringLiteral("su hora"), &Fila::final),
+        De(QStringLiteral("sus sacos"), &Fila::sacos),
+        De(QStringLiteral("su peso"), &Fila::kilos, TextoPeso),
+        De(QStringLiteral("su orden"), &Fila::orden),
+    };
+    return c;
+}
+
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
+    const auto actual = Leo(db, esquema, leída.código);
+    if (!actual) Comparacion::RefusoEliminado(leída.Registro());
+    Comparacion::Compruebo(leída.Registro(), columnas, leída, *actual);
+    return *actual;
+}
+
+int Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
+    return Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ?").arg(Tabla(esquema)), {código});
+}
+
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
+    return Insertar(db, QStringLiteral(
+        "INSERT INTO %1 (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
+        "\"Máquina\", Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)").arg(Tabla(esquema)),
+        {n.usuario, n.día, n.entrada, n.inicial, n.final, n.operador, n.lugar, n.máquina, n.producto, n.sacos, n.kilos});
+}
+
+void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada) {
+    RecorroFilas(db,
+                 QStringLiteral("SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
+                                "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM %1 p "
+                                "LEFT JOIN %2.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
+                                "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC")
+                     .arg(Tabla(kEsquemaMódulo), IdentificadorSQL(kEsquemaPrincipal)),
+                 {desde, hasta}, cada);
+}
+
+namespace {
+// Per Referido, in its order: the table in the module file.
+QString TablaReferida(Referido r) {
+    static constexpr const char16_t* kTablas[] = {u"Operador", u"Lugares", u"\"Máquinas\""};
+    return IdentificadorSQL(kEsquemaMódulo) + QLatin1Char('.') + QString::fromUtf16(kTablas[static_cast<int>(r)]);
+}
+}  // namespace
+
+bool Existe(QSqlDatabase db, Referido referido, qint64 código) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(TablaReferida(referido)), {código}, 0)
+               .toLongLong() != 0;
+}
+
+QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido) {
+    QHash<qint64, QString> n;
+    RecorroFilas(db, QStringLiteral("SELECT \"Código\", Nombre FROM %1").arg(TablaReferida(referido)), {},
+                 [&](const FilaSQL& q) { n.insert(q.value(0).toLongLong(), q.value(1).toString()); });
+    return n;
+}
+
+}  // namespace TablaProduccion
+

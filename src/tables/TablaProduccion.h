@@ -1,0 +1,87 @@
+#pragma once
+// The production records (`Producción`, module file): the typed row a
+// register keeps as it listed it and the compare-and-set deletion. Each runs
+// on the caller's connection, inside the caller's transaction; `esquema`
+// names the module file on that connection ("main" on its own connection,
+// kEsquemaMódulo on the joint one).
+#include "platform/RecorridoFilas.h"
+#include "tables/Comparacion.h"
+
+#include <QHash>
+
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+namespace TablaProduccion {
+
+// A production record: codes as numbers, the kilograms, the date and the
+// moments as stored (a stored value read twice compares equal).
+struct Fila {
+    qint64 código = 0;
+    qint64 máquina = 0;
+    qint64 producto = 0;
+    qint64 entrada = 0;   // the stock entry's Código
+    qint64 operador = 0;
+    qint64 lugar = 0;
+    QString fecha;
+    QString inicial;      // MomentoInicial
+    QString final;        // MomentoFinal
+    qint64 sacos = 0;     // Cantidad
+    double kilos = 0;     // CantidadDecimal
+    QString orden;
+    // "El registro de producción 12", as refusals name it.
+    Comparacion::Registro Registro() const;
+};
+// The row from its stored values (NULL texts read as empty).
+Fila DeValores(qint64 código, qint64 máquina, qint64 producto, qint64 entrada, qint64 operador, qint64 lugar,
+               const QVariant& fecha, const QVariant& inicial, const QVariant& final, qint64 sacos, double kilos,
+               const QVariant& orden);
+// The whole row; nothing when there is no such record.
+std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
+
+// Every column the production register shows.
+const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro();
+
+// Re-reads the record inside the caller's transaction and refuses
+// (Comparacion::RegistroModificado, nothing written) when it is gone or
+// differs from `leída` on `columnas`; returns the row as stored now.
+Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas);
+
+// Deletes the record; the rows deleted (0 or 1).
+int Borro(QSqlDatabase db, const QString& esquema, qint64 código);
+
+// A new record of a production line; returns its Código.
+struct Nuevo {
+    qint64 usuario = 0;
+    QString día;
+    qint64 entrada = 0;
+    QString inicial;
+    QString final;
+    qint64 operador = 0;
+    qint64 lugar = 0;
+    qint64 máquina = 0;
+    qint64 producto = 0;
+    qint64 sacos = 0;
+    double kilos = 0;
+};
+qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n);
+
+// The columns of the production register's list, by position.
+namespace ColumnaRegistro {
+inline constexpr int kCódigo = 0, kMáquina = 1, kProducto = 2, kEntrada = 3, kOperador = 4, kLugar = 5, kFecha = 6,
+                     kInicial = 7, kFinal = 8, kCantidad = 9, kKilos = 10, kOrden = 11, kxProducto = 12;
+}
+// The records dated from `desde` to before `hasta` (days as stored), newest
+// first, with their product's name (joint connection).
+void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada);
+
+// What a production line names in the module file: operators, places, machines.
+enum class Referido { Operador, Lugar, Maquina };
+// Whether the code names a row (joint connection).
+bool Existe(QSqlDatabase db, Referido referido, qint64 código);
+// Every row's name by its code (joint connection).
+QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido);
+
+}  // namespace TablaProduccion
+
