@@ -7,6 +7,7 @@
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
+#include "tables/Comparacion.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -72,7 +73,8 @@ void frmCambiarTasaDollar::PrimeraActivación() { MontoTasa(); }
 
 void frmCambiarTasaDollar::MontoTasa() {
     try {
-        if (const auto tasa = LeoTasa()) T[0]->setText(FormatoMonto(*tasa));
+        mostrada_ = LeoTasaGuardada();
+        if (!mostrada_.nula) T[0]->setText(FormatoMonto(mostrada_.real));
     } catch (const ErrorBD& e) {
         MuestroFalla(e);
     }
@@ -93,7 +95,18 @@ void frmCambiarTasaDollar::Aceptar_Click() {
         return;
     }
     try {
-        CambioTasa(*tasa, Sesión.UsuarioActual);
+        CambioTasa(*tasa, Sesión.UsuarioActual, mostrada_);
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Nothing stored: the box keeps what was typed, and the rate as
+        // stored now becomes the one a new Aceptar replaces.
+        MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción() +
+               QChar(13) + Comparacion::kOfrezco);
+        try {
+            mostrada_ = LeoTasaGuardada();
+        } catch (const ErrorBD& f) {
+            MuestroFalla(f);
+        }
+        return;
     } catch (const ErrorBD& e) {
         MuestroFalla(e);
         return;

@@ -50,4 +50,5 @@ private:
     // holds it.
     std::int32_t usuarioLeído_ = 0;
     ValoresPermisos leídos_{};
+    qint64 nivelLeído_ = 0;
 };

@@ -4,6 +4,7 @@
 #include "core/Procedimientos.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"
+#include "tables/TablaMaestros.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -104,13 +105,25 @@ ResultadoCopia PruebaCopiaCliente(qint64 proveedor, QString* rechazo) {
     return r.isEmpty() ? ResultadoCopia::Copiado : ResultadoCopia::Rechazado;
 }
 
-ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const VentasCliente& ventas, QString* rechazo) {
+const QStringList& CamposCopiaProveedor() { return CamposOrigen(); }
+
+QVariantMap LeoProveedorCopia(qint64 proveedor) {
+    QVariantMap r;
+    if (const auto fila = FilaProveedor(Conexión(BD::Principal), proveedor))
+        for (int i = 0; i < CamposOrigen().size(); ++i) r.insert(CamposOrigen()[i], fila->value(i));
+    return r;
+}
+
+ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const QVariantMap& mostrado, const VentasCliente& ventas,
+                              QString* rechazo) {
     QSqlDatabase db = Conexión(BD::Principal);
     const bool clientes = destino == DestinoCopia::Clientes;
     const QString tabla = clientes ? QStringLiteral("Clientes") : QStringLiteral("ProveedoresServicios");
     Transacción t(db);
     const auto fila = FilaProveedor(db, proveedor);
     if (!fila) return ResultadoCopia::SinOrigen;
+    // What is copied is what the window showed of the supplier.
+    TablaMaestros::Compruebo(db, *TablaMaestros::Buscar(QStringLiteral("Proveedores")), proveedor, mostrado);
     if (NombreEnDestino(db, tabla, fila->value(0))) return ResultadoCopia::YaExiste;
     QStringList destinos, marcas;
     QVariantList valores;

@@ -119,3 +119,28 @@ void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const Uso
 }
 
 }  // namespace TablaMaestros
+
+// ---- Writes that depend on a master row the window showed.
+namespace TablaMaestros {
+
+void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) { Comparo(db, m, código, leída); }
+
+bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QString& valor) {
+    const QStringList c = CamposDe(db, m, {{campo, valor}});
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(Tabla(m), IdentificadorSQL(c.front())),
+                 {valor}, 0)
+               .toInt() > 0;
+}
+
+qint64 Inserto(QSqlDatabase db, const Maestro& m, const QVariantMap& valores) {
+    const QStringList campos = CamposDe(db, m, valores);
+    QStringList nombres, marcas;
+    for (const QString& c : campos) {
+        nombres << IdentificadorSQL(c);
+        marcas << QStringLiteral("?");
+    }
+    return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(m), nombres.join(u", "), marcas.join(u", ")),
+                    valores.values());
+}
+
+}  // namespace TablaMaestros

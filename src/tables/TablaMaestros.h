@@ -42,3 +42,22 @@ using UsoMaestro = std::function<QString(QSqlDatabase db, qint64 código)>;
 void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const UsoMaestro& uso);
 
 }  // namespace TablaMaestros
+
+// ---- Writes that depend on a master row the window showed, run in the
+// caller's transaction (users and master data).
+namespace TablaMaestros {
+
+// Refuses, as Cambio does (ErrorBD naming the row and the fields that
+// changed, or the row gone), when the row `código` no longer holds `leída`;
+// on the caller's connection, inside its transaction: the master's own file
+// (its table read as "main") or the joint connection.
+void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída);
+
+// The quick additions (a driver, a vehicle from the pick dialogs), each in
+// the caller's transaction on the joint connection.
+// Whether a row of the master holds `valor` in the field `campo` (letter case ignored).
+bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QString& valor);
+// A new row with the fields given; returns its Código.
+qint64 Inserto(QSqlDatabase db, const Maestro& m, const QVariantMap& valores);
+
+}  // namespace TablaMaestros

@@ -1,0 +1,103 @@
+#include "tables/TablaUsuarios.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace TablaUsuarios {
+
+namespace {
+
+// Whether the user has a row.
+bool TieneFila(QSqlDatabase db, qint64 usuario) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM Usuarios WHERE Usuario = ?"), {usuario}, 0).toInt() > 0;
+}
+
+bool Sí(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+
+}  // namespace
+
+Comparacion::Registro Registro(const QString& usuario) {
+    return {QStringLiteral("La fila de permisos del usuario ") + usuario, true};
+}
+
+const QVector<Comparacion::Columna<Fila>>& ColumnasCopia() {
+    static const QVector<Comparacion::Columna<Fila>> c{
+        Comparacion::De(QStringLiteral("su nivel"), &Fila::nivel),
+        Comparacion::De(QStringLiteral("sus permisos"), &Fila::derechos),
+    };
+    return c;
+}
+
+std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos) {
+    // The level and the fields by name, read by position: no record of the
+    // whole row. Each is qualified by the table, so a missing one is an
+    // error (a bare quoted name that names no column would read as its own text).
+    QStringList c{QStringLiteral("Usuarios.Nivel")};
+    for (const QString& campo : campos) c << QStringLiteral("Usuarios.") + IdentificadorSQL(campo);
+    const QString sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM Usuarios WHERE Usuario = ? LIMIT 1");
+    Fila f;
+    bool hay = false;
+    try {
+        RecorroFilas(db, sql, {usuario}, [&](const FilaSQL& q) {
+            if (hay) return;
+            hay = true;
+            f.nivel = q.value(0).toLongLong();
+            f.derechos.resize(campos.size());
+            for (int i = 0; i < campos.size(); ++i) f.derechos[i] = !q.isNull(i + 1) && q.value(i + 1).toInt() != 0;
+        });
+    } catch (const ErrorBD&) {
+        // A file without one of the fields: read the whole row, which names the missing one.
+        hay = false;
+    }
+    if (hay) return f;
+    const auto fila = ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+    if (!fila) return std::nullopt;
+    f = Fila{};
+    f.nivel = fila->value(QStringLiteral("Nivel")).toLongLong();
+    f.derechos.resize(campos.size());
+    for (int i = 0; i < campos.size(); ++i) {
+        const int columna = fila->indexOf(campos[i]);
+        if (columna < 0) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(campos[i]));
+        f.derechos[i] = Sí(fila->value(columna));
+    }
+    return f;
+}
+
+qint64 Creo(QSqlDatabase db, qint64 usuario) {
+    return Insertar(db, QStringLiteral("INSERT INTO Usuarios (Usuario, Nivel) VALUES (?, 0)"), {usuario});
+}
+
+void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios) {
+    if (cambios.isEmpty()) return;
+    QStringList asignaciones;
+    QVariantList datos;
+    for (const auto& c : cambios) {
+        asignaciones << IdentificadorSQL(c.first) + QStringLiteral(" = ?");
+        datos << (c.second ? 1 : 0);
+    }
+    datos << usuario;
+    Ejecutar(db, QStringLiteral("UPDATE Usuarios SET %1 WHERE Usuario = ?").arg(asignaciones.join(QStringLiteral(", "))), datos);
+}
+
+void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
+           const Comparacion::Registro& registro) {
+    const auto actual = Leo(db, origen, campos);
+    if (!actual) Comparacion::RefusoEliminado(registro);
+    Comparacion::Compruebo(registro, ColumnasCopia(), leída, *actual);
+    QStringList citados{IdentificadorSQL(QStringLiteral("Nivel"))};
+    for (const QString& c : campos) citados << IdentificadorSQL(c);
+    const QString lista = citados.join(QStringLiteral(", "));
+    if (TieneFila(db, destino)) {
+        Ejecutar(db, QStringLiteral("UPDATE Usuarios SET (%1) = (SELECT %1 FROM Usuarios WHERE Usuario = ?) WHERE Usuario = ?").arg(lista),
+                 {origen, destino});
+    } else {
+        Ejecutar(db, QStringLiteral("INSERT INTO Usuarios (Usuario, %1) SELECT ?, %1 FROM Usuarios WHERE Usuario = ?").arg(lista),
+                 {destino, origen});
+    }
+}
+
+}  // namespace TablaUsuarios

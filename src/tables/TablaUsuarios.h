@@ -1,0 +1,51 @@
+#pragma once
+// The rights rows of the module file's `Usuarios` (one per user of the main
+// file's directory, keyed by `Usuario`): their read, their creation, the
+// rights editor's save and the copy of one user's rights onto another's.
+// Each runs on the caller's connection (the module file's own), inside the
+// caller's transaction when it has one. The rights fields are named by the
+// caller, in its order (a file brought to revision 8 by the revision keeps
+// its last ten in another order than a file created at revision 8).
+#include "tables/Comparacion.h"
+
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace TablaUsuarios {
+
+// A rights row as stored: its level and the rights fields asked for, in
+// their order (a field without a value reads False).
+struct Fila {
+    qint64 nivel = 0;
+    QVector<bool> derechos;
+};
+// "La fila de permisos del usuario ANA", as refusals name it.
+Comparacion::Registro Registro(const QString& usuario);
+
+// The columns a copy of the rights depends on: the level and the rights
+// copied ("su nivel", "sus permisos").
+const QVector<Comparacion::Columna<Fila>>& ColumnasCopia();
+
+// The user's row, read in one statement; nothing when there is none.
+// Throws ErrorBD naming a field the file lacks.
+std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
+
+// A new row for the user: level 0, every right False. Returns its Código.
+qint64 Creo(QSqlDatabase db, qint64 usuario);
+
+// Sets the fields given on the user's row (nothing when none is given).
+void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios);
+
+// Copies the level and the fields `campos` of the origin's row onto the
+// destination's, creating the destination's row when it has none. The
+// origin is re-read first: when it is gone or differs from `leída` (the row
+// as the window showed it) on ColumnasCopia, nothing is written and
+// Comparacion::RegistroModificado is thrown naming `registro`.
+void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
+           const Comparacion::Registro& registro);
+
+}  // namespace TablaUsuarios
