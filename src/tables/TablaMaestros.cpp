@@ -125,7 +125,7 @@ namespace TablaMaestros {
 
 void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) { Comparo(db, m, código, leída); }
 
-bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QString& valor) {
+bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QVariant& valor) {
     const QStringList c = CamposDe(db, m, {{campo, valor}});
     return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(Tabla(m), IdentificadorSQL(c.front())),
                  {valor}, 0)
@@ -141,6 +141,35 @@ qint64 Inserto(QSqlDatabase db, const Maestro& m, const QVariantMap& valores) {
     }
     return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(m), nombres.join(u", "), marcas.join(u", ")),
                     valores.values());
+}
+
+const Maestro& ProveedoresServicios() {
+    static const Maestro m{BD::Principal, QStringLiteral("ProveedoresServicios"), QStringLiteral("El proveedor de servicios"),
+                           QStringLiteral("Nombre")};
+    return m;
+}
+
+std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 código, const QStringList& campos) {
+    const QStringList columnas = Columnas(db, m.tabla, Esquema(m));
+    QStringList citados;
+    for (const QString& c : campos) {
+        if (!columnas.contains(c)) CamposDe(db, m, {{c, {}}});  // names the field the table lacks
+        citados << IdentificadorSQL(c);
+    }
+    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(citados.join(u", "), Tabla(m)), {código});
+    if (!f) return std::nullopt;
+    QVariantList r;
+    for (int i = 0; i < campos.size(); ++i) r << f->value(i);
+    return r;
+}
+
+bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 zona) {
+    return Valor(db,
+                 QStringLiteral("SELECT EXISTS (SELECT 1 FROM main.Formas_Pago WHERE Código = ?) "
+                                "AND EXISTS (SELECT 1 FROM main.Vendedor WHERE Código = ? AND Inhabilitado = 0) "
+                                "AND EXISTS (SELECT 1 FROM main.Zonas WHERE Código = ?)"),
+                 {formaPago, vendedor, zona}, 0)
+               .toInt() != 0;
 }
 
 }  // namespace TablaMaestros

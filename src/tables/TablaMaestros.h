@@ -9,6 +9,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -56,8 +57,17 @@ void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariant
 // The quick additions (a driver, a vehicle from the pick dialogs), each in
 // the caller's transaction on the joint connection.
 // Whether a row of the master holds `valor` in the field `campo` (letter case ignored).
-bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QString& valor);
+bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QVariant& valor);
 // A new row with the fields given; returns its Código.
 qint64 Inserto(QSqlDatabase db, const Maestro& m, const QVariantMap& valores);
+
+// The copies of a supplier and the tests of a new client, on the main
+// file's connection or the joint one, in the caller's transaction.
+// The service suppliers, where a supplier is copied (no master window edits them).
+const Maestro& ProveedoresServicios();
+// The fields `campos` of the row `código`, in that order; nothing when it is gone.
+std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 código, const QStringList& campos);
+// Whether the payment form, the enabled seller and the zone a new client gets are all stored.
+bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 zona);
 
 }  // namespace TablaMaestros
