@@ -36,9 +36,15 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
     // The level and the fields by name, read by position: no record of the
     // whole row. Each is qualified by the table, so a missing one is an
     // error (a bare quoted name that names no column would read as its own text).
-    QStringList c{QStringLiteral("Usuarios.Nivel")};
-    for (const QString& campo : campos) c << QStringLiteral("Usuarios.") + IdentificadorSQL(campo);
-    const QString sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM Usuarios WHERE Usuario = ? LIMIT 1");
+    // The statement is made once for the fields asked last (the editor asks the same ones each time).
+    thread_local QStringList camposSQL;
+    thread_local QString sql;
+    if (sql.isEmpty() || camposSQL != campos) {
+        QStringList c{QStringLiteral("Usuarios.Nivel")};
+        for (const QString& campo : campos) c << QStringLiteral("Usuarios.") + IdentificadorSQL(campo);
+        sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM Usuarios WHERE Usuario = ? LIMIT 1");
+        camposSQL = campos;
+    }
     Fila f;
     bool hay = false;
     try {
@@ -54,7 +60,7 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
         hay = false;
     }
     if (hay) return f;
-    const auto fila = ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+    const auto fila = LeoRegistro(db, usuario);
     if (!fila) return std::nullopt;
     f = Fila{};
     f.nivel = fila->value(QStringLiteral("Nivel")).toLongLong();
@@ -67,8 +73,20 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
     return f;
 }
 
-qint64 Creo(QSqlDatabase db, qint64 usuario) {
-    return Insertar(db, QStringLiteral("INSERT INTO Usuarios (Usuario, Nivel) VALUES (?, 0)"), {usuario});
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario) {
+    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+}
+
+qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos) {
+    QStringList citados{QStringLiteral("Usuario"), QStringLiteral("Nivel")};
+    QStringList marcas{QStringLiteral("?"), QStringLiteral("?")};
+    QVariantList valores{usuario, 0};
+    for (const QString& c : concedidos) {
+        citados << IdentificadorSQL(c);
+        marcas << QStringLiteral("?");
+        valores << 1;
+    }
+    return Insertar(db, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(citados.join(u", "), marcas.join(u", ")), valores);
 }
 
 void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios) {
@@ -99,5 +117,35 @@ void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& ca
                  {destino, origen});
     }
 }
+
+namespace Directorio {
+
+QVector<Cuenta> Cuentas(QSqlDatabase db) {
+    QVector<Cuenta> r;
+    RecorroFilas(db, QStringLiteral("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código"), {},
+                 [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toString()}); });
+    return r;
+}
+
+std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const QString& clave) {
+    // Both texts are bound values; the comparison ignores letter case for every letter.
+    const auto f = ::Fila(db,
+                          QStringLiteral("SELECT Código, NegarAgregar, NegarModificar, NegarEliminar FROM Usuarios "
+                                         "WHERE Nombre = ? COLLATE NOCASE AND Pasword = ? COLLATE NOCASE ORDER BY Código LIMIT 1"),
+                          {nombre, clave});
+    if (!f) return std::nullopt;
+    Verificada v;
+    v.código = f->value(0).toLongLong();
+    v.negarAgregar = f->value(1).toInt() != 0;
+    v.negarModificar = f->value(2).toInt() != 0;
+    v.negarEliminar = f->value(3).toInt() != 0;
+    return v;
+}
+
+std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código) {
+    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {código});
+}
+
+}  // namespace Directorio
 
 }  // namespace TablaUsuarios

@@ -10,6 +10,7 @@
 
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -34,8 +35,12 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasCopia();
 // Throws ErrorBD naming a field the file lacks.
 std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
 
-// A new row for the user: level 0, every right False. Returns its Código.
-qint64 Creo(QSqlDatabase db, qint64 usuario);
+// The user's whole rights row; nothing when there is none.
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario);
+
+// A new row for the user: level 0, the rights `concedidos` True and every
+// other False. Returns its Código.
+qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos = {});
 
 // Sets the fields given on the user's row (nothing when none is given).
 void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios);
@@ -47,5 +52,31 @@ void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>
 // Comparacion::RegistroModificado is thrown naming `registro`.
 void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
            const Comparacion::Registro& registro);
+
+// The user directory of the main file (`Usuarios` of the main file, keyed
+// by `Código`), on the main file's own connection.
+namespace Directorio {
+
+struct Cuenta {
+    qint64 código = 0;
+    QString nombre;
+};
+// Every account, by name (letter case ignored), then code.
+QVector<Cuenta> Cuentas(QSqlDatabase db);
+
+// The account whose name and password match (letter case ignored), the
+// lowest code first, with its three record-editing rights.
+struct Verificada {
+    qint64 código = 0;
+    bool negarAgregar = true;
+    bool negarModificar = true;
+    bool negarEliminar = true;
+};
+std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const QString& clave);
+
+// The account's whole row; nothing when there is none.
+std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código);
+
+}  // namespace Directorio
 
 }  // namespace TablaUsuarios
