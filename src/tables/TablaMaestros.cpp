@@ -172,4 +172,39 @@ bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 
                .toInt() != 0;
 }
 
+Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patrón) {
+    QString columnas = QStringLiteral("*");
+    switch (vista) {
+    case Vista::Ninguna: break;
+    case Vista::Persona: columnas = QStringLiteral("*, ifnull(Nombre, '') || '(' || ifnull(Cédula, '') || ')' AS Vista1"); break;
+    case Vista::Vehículo:
+    case Vista::VehículoFiltrado:
+        columnas = QStringLiteral("*, ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || '") +
+                   (vista == Vista::Vehículo ? QStringLiteral(" ") : QStringLiteral("  ")) + QStringLiteral("' || ifnull(Modelo, '') AS Vista1");
+        break;
+    }
+    Fuente f;
+    f.sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + IdentificadorSQL(tabla);
+    if (patrón) {
+        // "(f1 LIKE ? ESCAPE '\') OR (f2 LIKE ? ...)" with one bound pattern per field.
+        QStringList partes;
+        for (const QString& c : campos) {
+            partes << QStringLiteral("(") + IdentificadorSQL(c) + QStringLiteral(" LIKE ? ESCAPE '\\')");
+            f.valores << *patrón;
+        }
+        f.sql += QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" OR "));
+    }
+    f.sql += vista == Vista::Vehículo || vista == Vista::VehículoFiltrado ? QStringLiteral(" ORDER BY Placas COLLATE NOCASE, Código")
+                                                                          : QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+    return f;
+}
+
+bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 código) {
+    return Fila(db,
+                QStringLiteral("SELECT 1 FROM ") + (esquema.isEmpty() ? QString() : IdentificadorSQL(esquema) + QLatin1Char('.')) +
+                    IdentificadorSQL(tabla) + QStringLiteral(" WHERE ") + IdentificadorSQL(campo) + QStringLiteral(" = ? LIMIT 1"),
+                {código})
+        .has_value();
+}
+
 }  // namespace TablaMaestros

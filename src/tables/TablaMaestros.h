@@ -70,4 +70,23 @@ std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 
 // Whether the payment form, the enabled seller and the zone a new client gets are all stored.
 bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 zona);
 
+// The record sources of the master windows' lists: the SQL text and its
+// bound values, run on the connection of the table's file.
+struct Fuente {
+    QString sql;
+    QVariantList valores;
+};
+// What a list shows beside the row's fields: nothing, a driver's or
+// operator's "NAME(ID)", or a vehicle's plates, kind, make and model (with
+// one or two blanks before the model) as Vista1.
+enum class Vista { Ninguna, Persona, Vehículo, VehículoFiltrado };
+// Every row of the table (a program constant), or those whose fields
+// `campos` hold `patrón` (a LIKE pattern with "\" as escape), by name
+// (vehicles by plates), then code; letter case ignored.
+Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patrón);
+
+// Whether a row of the table (in `esquema` when it is not empty) holds
+// `código` in the field `campo`: a record that uses a master row.
+bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 código);
+
 }  // namespace TablaMaestros
