@@ -50,11 +50,11 @@ OrigenDatos OrigenGenérico(const QString& tabla, const QString& texto) {
 }
 
 OrigenDatos OrigenVehículosInicial() {
-    return Origen(Vista::Vehículo, QStringLiteral("Vehículos"), {}, QString());
+    return Origen(Vista::Placas, QStringLiteral("Vehículos"), {}, QString());
 }
 
 OrigenDatos OrigenVehículos(const QString& texto) {
-    return Origen(Vista::VehículoFiltrado, QStringLiteral("Vehículos"),
+    return Origen(Vista::PlacasFiltrado, QStringLiteral("Vehículos"),
                   {QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modelo")}, texto);
 }
 

@@ -2,6 +2,8 @@
 // The rules of the supplier record: the uniqueness tests before a new
 // supplier is saved, the purchase test before a supplier is deleted, and the
 // copy of a stored supplier into the service suppliers or into the clients.
+#include "tables/TablaMaestros.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -24,13 +26,8 @@ inline const QString kPreguntaEsCliente = QStringLiteral(
     "¿Está seguro de querer crear un duplicado de este proveedor en los registros de clientes?");
 
 // The picks of the client data a supplier copied into the clients asks for
-// (main file), as program constants.
-namespace BusquedaCopiaCliente {
-inline const QString QweryFormaPago = QStringLiteral("Select Código, Nombre From Formas_Pago Where Código>0");
-inline const QString QweryVendedor = QStringLiteral("Select Código, Nombre From Vendedor Where Inhabilitado = 0 and Código>0");
-inline const QString QweryZona = QStringLiteral("Select Código, Nombre From Zonas Where Código>0");
-inline const QString Orden = QStringLiteral(" Order by Nombre;");
-}  // namespace BusquedaCopiaCliente
+// (main file).
+namespace BusquedaCopiaCliente = TablaMaestros::BusquedaCopiaCliente;
 
 struct ProveedorNuevo {
     QString nombre;

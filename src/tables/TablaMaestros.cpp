@@ -177,10 +177,10 @@ Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const
     switch (vista) {
     case Vista::Ninguna: break;
     case Vista::Persona: columnas = QStringLiteral("*, ifnull(Nombre, '') || '(' || ifnull(Cédula, '') || ')' AS Vista1"); break;
-    case Vista::Vehículo:
-    case Vista::VehículoFiltrado:
+    case Vista::Placas:
+    case Vista::PlacasFiltrado:
         columnas = QStringLiteral("*, ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || '") +
-                   (vista == Vista::Vehículo ? QStringLiteral(" ") : QStringLiteral("  ")) + QStringLiteral("' || ifnull(Modelo, '') AS Vista1");
+                   (vista == Vista::Placas ? QStringLiteral(" ") : QStringLiteral("  ")) + QStringLiteral("' || ifnull(Modelo, '') AS Vista1");
         break;
     }
     Fuente f;
@@ -194,7 +194,7 @@ Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const
         }
         f.sql += QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" OR "));
     }
-    f.sql += vista == Vista::Vehículo || vista == Vista::VehículoFiltrado ? QStringLiteral(" ORDER BY Placas COLLATE NOCASE, Código")
+    f.sql += vista == Vista::Placas || vista == Vista::PlacasFiltrado ? QStringLiteral(" ORDER BY Placas COLLATE NOCASE, Código")
                                                                           : QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
     return f;
 }

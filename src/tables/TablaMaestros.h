@@ -79,7 +79,7 @@ struct Fuente {
 // What a list shows beside the row's fields: nothing, a driver's or
 // operator's "NAME(ID)", or a vehicle's plates, kind, make and model (with
 // one or two blanks before the model) as Vista1.
-enum class Vista { Ninguna, Persona, Vehículo, VehículoFiltrado };
+enum class Vista { Ninguna, Persona, Placas, PlacasFiltrado };
 // Every row of the table (a program constant), or those whose fields
 // `campos` hold `patrón` (a LIKE pattern with "\" as escape), by name
 // (vehicles by plates), then code; letter case ignored.
@@ -88,5 +88,24 @@ Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const
 // Whether a row of the table (in `esquema` when it is not empty) holds
 // `código` in the field `campo`: a record that uses a master row.
 bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 código);
+
+// The record sources of the client window's lookup lists (main file), by name.
+namespace FuentesCliente {
+inline const QString FormasPago = QStringLiteral("SELECT * FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código");
+// Sellers that are not disabled.
+inline const QString Vendedores =
+    QStringLiteral("SELECT * FROM Vendedor WHERE Inhabilitado = 0 ORDER BY Nombre COLLATE NOCASE, Código");
+inline const QString Zonas = QStringLiteral("SELECT * FROM Zonas ORDER BY Nombre COLLATE NOCASE, Código");
+inline const QString Grupos = QStringLiteral("SELECT * FROM GruposClientes ORDER BY Nombre COLLATE NOCASE, Código");
+}  // namespace FuentesCliente
+
+// The picks of the client data a supplier copied into the clients asks for
+// (main file): the pick dialog's query and its order.
+namespace BusquedaCopiaCliente {
+inline const QString QweryFormaPago = QStringLiteral("Select Código, Nombre From Formas_Pago Where Código>0");
+inline const QString QweryVendedor = QStringLiteral("Select Código, Nombre From Vendedor Where Inhabilitado = 0 and Código>0");
+inline const QString QweryZona = QStringLiteral("Select Código, Nombre From Zonas Where Código>0");
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaCopiaCliente
 
 }  // namespace TablaMaestros
