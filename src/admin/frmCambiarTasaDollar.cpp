@@ -18,9 +18,10 @@
 
 namespace {
 
-void MuestroFalla(const ErrorBD& e) {
-    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción());
+void MuestroFalla(const QString& descripción) {
+    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + descripción);
 }
+void MuestroFalla(const ErrorBD& e) { MuestroFalla(e.Descripción()); }
 
 // The rate box keeps what is typed or pasted as it is: a key dropped on the
 // way ("1e5" read as 15, "12a" as 12) would store another number than the
@@ -99,8 +100,7 @@ void frmCambiarTasaDollar::Aceptar_Click() {
     } catch (const Comparacion::RegistroModificado& e) {
         // Nothing stored: the box keeps what was typed, and the rate as
         // stored now becomes the one a new Aceptar replaces.
-        MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción() +
-               QChar(13) + Comparacion::kOfrezco);
+        MuestroFalla(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
         try {
             mostrada_ = LeoTasaGuardada();
         } catch (const ErrorBD& f) {

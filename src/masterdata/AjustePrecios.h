@@ -66,13 +66,13 @@ enum { Código = 0, CodProd = 1, Nombre = 2, CostoDólar = 4, PrecioDólar = 6, 
 // The VAT rate of a product: 0.08 with the reduced-VAT mark, else 0.16.
 double IVADe(const ProductoAjuste& p);
 
-// The values of one grid row as it shows them, kept beside its texts: the
-// amounts at two decimals in cents (the gain in hundredths of a percent).
-// On the imported grid `costo` is the dollar cost and `precio` the dollar price.
 // What a row's product held when the grid read it (or last wrote it): the
 // fields its figures come from. A write compares them with the product as
 // it is then.
 using LeídoAjuste = TablaProductos::Precios;
+// The values of one grid row as it shows them, kept beside its texts: the
+// amounts at two decimals in cents (the gain in hundredths of a percent).
+// On the imported grid `costo` is the dollar cost and `precio` the dollar price.
 struct FilaAjuste {
     qint64 código = 0;
     QString nombre;

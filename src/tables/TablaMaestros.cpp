@@ -120,7 +120,7 @@ void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const Uso
 
 }  // namespace TablaMaestros
 
-// ---- Writes that depend on a master row the window showed.
+// ---- The statements of the users' and master-data rules.
 namespace TablaMaestros {
 
 void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) { Comparo(db, m, código, leída); }

@@ -9,7 +9,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -44,8 +43,12 @@ void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const Uso
 
 }  // namespace TablaMaestros
 
-// ---- Writes that depend on a master row the window showed, run in the
-// caller's transaction (users and master data).
+// ---- The statements of the users' and master-data rules (quick additions,
+// supplier copies, client tests), each run on the caller's connection in
+// its transaction, and the record sources of the master windows' lists.
+#include <QStringList>
+#include <QVariantList>
+
 namespace TablaMaestros {
 
 // Refuses, as Cambio does (ErrorBD naming the row and the fields that
