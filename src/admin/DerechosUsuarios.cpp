@@ -8,13 +8,12 @@
 
 namespace {
 
-// The user's row: its level and the 63 fields; nothing when there is none.
+// The user's row: its 63 fields; nothing when there is none.
 // Throws ErrorBD, naming a field the file lacks.
 std::optional<PermisosLeídos> LeoFila(QSqlDatabase db, std::int32_t usuario) {
     const auto f = TablaUsuarios::Leo(db, usuario, CamposPermisos());
     if (!f) return std::nullopt;
     PermisosLeídos r;
-    r.nivel = f->nivel;
     for (int i = 0; i < kCasillasPermisos; ++i) r.valores[i] = f->derechos[i];
     return r;
 }
@@ -49,7 +48,6 @@ void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeí
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
     TablaUsuarios::Fila leída;
-    leída.nivel = leídos.nivel;
     leída.derechos = QVector<bool>(leídos.valores.begin(), leídos.valores.end());
     TablaUsuarios::Copio(db, origen, destino, CamposPermisos(), leída, TablaUsuarios::Registro(nombreOrigen));
     t.Confirmar();

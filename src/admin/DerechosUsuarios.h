@@ -14,7 +14,6 @@ using ValoresPermisos = std::array<bool, kCasillasPermisos>;
 
 struct PermisosLeídos {
     bool creada = false;        // there was no row: one was created now
-    qint64 nivel = 0;           // `Nivel`, which a copy carries along
     ValoresPermisos valores{};  // a field without a value reads False
 };
 

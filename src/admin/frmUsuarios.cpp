@@ -232,7 +232,6 @@ void frmUsuarios::MontoPermisos(std::int32_t usuario) {
     }
     usuarioLeído_ = usuario;
     leídos_ = p.valores;
-    nivelLeído_ = p.nivel;
     if (p.creada) {
         MsgBox(QStringLiteral("Disculpe. No se encontraron registros del usuario."));
         return;
@@ -292,10 +291,7 @@ void frmUsuarios::Command3_Click() {
     const std::int32_t códigoOrigen = CódigoDe(origen);
     // The origin's rights as the boxes show them: the copy refuses when another station changed them since.
     PermisosLeídos mostrados;
-    if (usuarioLeído_ == códigoOrigen) {
-        mostrados.nivel = nivelLeído_;
-        mostrados.valores = leídos_;
-    }
+    if (usuarioLeído_ == códigoOrigen) mostrados.valores = leídos_;
     try {
         CopioPermisos(códigoOrigen, CódigoDe(destino), mostrados, origen->text());
     } catch (const Comparacion::RegistroModificado& e) {

@@ -50,5 +50,4 @@ private:
     // holds it.
     std::int32_t usuarioLeído_ = 0;
     ValoresPermisos leídos_{};
-    qint64 nivelLeído_ = 0;
 };

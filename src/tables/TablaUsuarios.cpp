@@ -26,21 +26,19 @@ Comparacion::Registro Registro(const QString& usuario) {
 
 const QVector<Comparacion::Columna<Fila>>& ColumnasCopia() {
     static const QVector<Comparacion::Columna<Fila>> c{
-        Comparacion::De(QStringLiteral("su nivel"), &Fila::nivel),
         Comparacion::De(QStringLiteral("sus permisos"), &Fila::derechos),
     };
     return c;
 }
 
 std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos) {
-    // The level and the fields by name, read by position: no record of the
-    // whole row. Each is qualified by the table, so a missing one is an
+    // The fields by name, read by position: no record of the whole row. Each is qualified by the table, so a missing one is an
     // error (a bare quoted name that names no column would read as its own text).
     // The statement is made once for the fields asked last (the editor asks the same ones each time).
     thread_local QStringList camposSQL;
     thread_local QString sql;
     if (sql.isEmpty() || camposSQL != campos) {
-        QStringList c{QStringLiteral("Usuarios.Nivel")};
+        QStringList c;
         for (const QString& campo : campos) c << QStringLiteral("Usuarios.") + IdentificadorSQL(campo);
         sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM Usuarios WHERE Usuario = ? LIMIT 1");
         camposSQL = campos;
@@ -51,9 +49,8 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
         RecorroFilas(db, sql, {usuario}, [&](const FilaSQL& q) {
             if (hay) return;
             hay = true;
-            f.nivel = q.value(0).toLongLong();
             f.derechos.resize(campos.size());
-            for (int i = 0; i < campos.size(); ++i) f.derechos[i] = !q.isNull(i + 1) && q.value(i + 1).toInt() != 0;
+            for (int i = 0; i < campos.size(); ++i) f.derechos[i] = !q.isNull(i) && q.value(i).toInt() != 0;
         });
     } catch (const ErrorBD&) {
         // A file without one of the fields: read the whole row, which names the missing one.
@@ -63,7 +60,6 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
     const auto fila = LeoRegistro(db, usuario);
     if (!fila) return std::nullopt;
     f = Fila{};
-    f.nivel = fila->value(QStringLiteral("Nivel")).toLongLong();
     f.derechos.resize(campos.size());
     for (int i = 0; i < campos.size(); ++i) {
         const int columna = fila->indexOf(campos[i]);

@@ -18,17 +18,17 @@
 
 namespace TablaUsuarios {
 
-// A rights row as stored: its level and the rights fields asked for, in
-// their order (a field without a value reads False).
+// A rights row as stored: the rights fields asked for, in their order (a
+// field without a value reads False).
 struct Fila {
-    qint64 nivel = 0;
     QVector<bool> derechos;
 };
 // "La fila de permisos del usuario ANA", as refusals name it.
 Comparacion::Registro Registro(const QString& usuario);
 
-// The columns a copy of the rights depends on: the level and the rights
-// copied ("su nivel", "sus permisos").
+// The columns a copy of the rights compares: the rights the editor showed
+// ("sus permisos"). `Nivel`, which no window shows and nothing reads, is
+// copied as stored.
 const QVector<Comparacion::Columna<Fila>>& ColumnasCopia();
 
 // The user's row, read in one statement; nothing when there is none.

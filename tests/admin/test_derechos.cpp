@@ -224,10 +224,10 @@ private slots:
         QCOMPARE(FilaPermisos(d).value("mnuSeg").toInt(), 1);
     }
 
-    // Another station changes the origin's row between the read the window
-    // showed and the copy: the copy refuses naming the origin and leaves
-    // both rows as they were; a change the copy does not depend on (the
-    // destination's row) does not stop it.
+    // Another station changes the origin's rights between the read the
+    // window showed and the copy: the copy refuses naming the origin and
+    // leaves both rows as they were; a change to what the editor does not
+    // show (the destination's row, the origin's level) does not stop it.
     void copiaComparada_data() {
         QTest::addColumn<QString>("otra");       // %1: the origin, %2: the destination
         QTest::addColumn<QString>("rechazo");    // empty: the copy is written
@@ -235,8 +235,7 @@ private slots:
         QTest::newRow("sin cambios") << "" << "";
         QTest::newRow("un permiso") << "UPDATE Usuarios SET mnuArchCli = 1 WHERE Usuario = %1"
                                     << fila + " fue modificada desde otra estación: cambiaron sus permisos. No se guardó nada.";
-        QTest::newRow("el nivel") << "UPDATE Usuarios SET Nivel = 7 WHERE Usuario = %1"
-                                  << fila + " fue modificada desde otra estación: cambió su nivel. No se guardó nada.";
+        QTest::newRow("el nivel") << "UPDATE Usuarios SET Nivel = 7 WHERE Usuario = %1" << "";
         QTest::newRow("fila eliminada") << "DELETE FROM Usuarios WHERE Usuario = %1"
                                         << fila + " ya no existe: fue eliminada desde otra estación. No se guardó nada.";
         QTest::newRow("el destino") << "UPDATE Usuarios SET mnuSeg = 0 WHERE Usuario = %2" << "";
@@ -264,7 +263,7 @@ private slots:
         }
         CopioPermisos(o, d, leídos, QStringLiteral("ORIGEN"));
         const QVariantMap después = FilaPermisos(d);
-        QCOMPARE(después.value("Nivel").toInt(), 3);
+        QCOMPARE(después.value("Nivel"), FilaPermisos(o).value("Nivel"));
         for (const QString& campo : CamposPermisos())
             QVERIFY2(después.value(campo).toInt() == (campo == "mnuArch" || campo == "PuedeCobrar" ? 1 : 0), qPrintable(campo));
     }
