@@ -3,6 +3,8 @@
 // writes and copies them. Every field is addressed by its name
 // (CamposPermisos()): a file brought to revision 8 by the revision keeps its
 // last ten rights in another order than a file created at revision 8.
+#include <QString>
+
 #include <array>
 #include <cstdint>
 
@@ -33,6 +35,8 @@ GuardadoPermisos GuardoPermisos(std::int32_t usuario, const ValoresPermisos& le�
 
 // Copies `Nivel` and the 63 fields of the origin's row onto the
 // destination's, creating the destination's row when it has none, in one
-// transaction. False when the origin has no row: nothing is copied.
-// Throws ErrorBD.
-bool CopioPermisos(std::int32_t origen, std::int32_t destino);
+// transaction, when the origin's row still holds what the window read and
+// showed (`leídos`, the origin named `nombreOrigen`). When it is gone or
+// another station changed it, nothing is copied and
+// Comparacion::RegistroModificado (an ErrorBD) names it. Throws ErrorBD.
+void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeídos& leídos, const QString& nombreOrigen);

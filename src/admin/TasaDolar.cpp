@@ -4,6 +4,7 @@
 #include "platform/BaseDatos.h"
 #include "core/ReparacionArranque.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaHistoricoTasasUSD.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
@@ -19,10 +20,15 @@ constexpr std::int32_t kAcciónCambiaTasa = 3;
 
 }  // namespace
 
-std::optional<double> LeoTasa() {
+TablaConfiguracion::Tasa LeoTasaGuardada() {
     const auto t = TablaConfiguracion::LeoTasa(Conexión(BD::Principal));
-    if (!t || t->nula) return std::nullopt;
-    return t->real;
+    return t ? *t : TablaConfiguracion::Tasa{};
+}
+
+std::optional<double> LeoTasa() {
+    const TablaConfiguracion::Tasa t = LeoTasaGuardada();
+    if (t.nula) return std::nullopt;
+    return t.real;
 }
 
 std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje) {
@@ -52,26 +58,24 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje) {
     return DeCentavos(centavos);
 }
 
-qint64 CambioTasa(double tasa, std::int32_t usuario) {
+qint64 CambioTasa(double tasa, std::int32_t usuario, const TablaConfiguracion::Tasa& mostrada) {
     QSqlDatabase db = ConexiónConjunta();
     const QString sinConfiguración = QStringLiteral("La tabla Configuración no tiene registro. Por favor verifique.");
-    const QString momento = TextoMomento(Ahora());
-    const QString historial = QStringLiteral("INSERT INTO modulo.HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (?, ?, ?)");
+    const QDateTime momento = Ahora();
     // Rounded once to the cent, as the field keeps it; the rate box gives cents already.
     Dinero nueva;
     if (!Dinero::DeReal(tasa, &nueva)) throw ErrorBD(QStringLiteral("La tasa no es un monto válido. Por favor verifique."));
     qint64 código = 0;
     // A change leaves no note of an earlier change behind: notes of a rate
     // left half way go with the history row of the newer one, which stands.
-    auto Superadas = [&db] {
-        if (ExisteTabla(db, kTablaEscriturasEnCurso, kEsquemaMódulo))
-            Ejecutar(db, QStringLiteral("DELETE FROM modulo.EscriturasEnCurso WHERE Clase = ?"), {int(EscrituraEnCurso::Tasa)});
-    };
+    auto Superadas = [&db] { TablaHistoricoTasasUSD::BorroNotas(db, int(EscrituraEnCurso::Tasa)); };
     if (EscrituraConjuntaAtómica(db)) {
         Transacción t(db);
+        // The rate replaced is the one the window showed, or nothing is written.
+        if (!TablaHistoricoTasasUSD::ComprueboTasa(db, mostrada)) throw ErrorBD(sinConfiguración);
         if (TablaConfiguracion::GuardoTasa(db, nueva) < 1) throw ErrorBD(sinConfiguración);
         Superadas();
-        código = Insertar(db, historial, {usuario, nueva.Real(), momento});
+        código = TablaHistoricoTasasUSD::Inserto(db, usuario, nueva, momento);
         t.Confirmar();
     } else {
         // With a file in WAL SQLite commits the two files one after the
@@ -86,10 +90,11 @@ qint64 CambioTasa(double tasa, std::int32_t usuario) {
         // dropped last, once the rate is stored.
         {
             Transacción t(db);
-            const auto anterior = TablaConfiguracion::LeoTasa(db);
+            // The rate replaced is the one the window showed, or nothing is written.
+            const auto anterior = TablaHistoricoTasasUSD::ComprueboTasa(db, mostrada);
             if (!anterior) throw ErrorBD(sinConfiguración);
             Superadas();
-            código = Insertar(db, historial, {usuario, nueva.Real(), momento});
+            código = TablaHistoricoTasasUSD::Inserto(db, usuario, nueva, momento);
             AnotoEscrituraEnCurso(db, EscrituraEnCurso::Tasa, código, nueva.Cent(),
                                   anterior->centavos ? QVariant(qint64(*anterior->centavos)) : QVariant());
             t.Confirmar();

@@ -2,6 +2,8 @@
 // The company's US-dollar rate (`Configuración.TasaMonedaEspecial`, main
 // file), its history (`HistoricoTasasUSD`, module file) and the audit of
 // each change (action 3, "Cambia Tasa USD").
+#include "tables/TablaConfiguracion.h"
+
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,9 @@
 // The stored rate; nullopt when the settings row or its value is missing.
 // Throws ErrorBD.
 std::optional<double> LeoTasa();
+// The stored rate as the window shows it and a change compares it (no
+// value when the settings row is missing). Throws ErrorBD.
+TablaConfiguracion::Tasa LeoTasaGuardada();
 
 // The rate a typed text stands for: a number in the plant's format read by
 // the box reader ("1.234,5", "36,125"), rounded to two decimals half away
@@ -26,5 +31,8 @@ std::optional<double> TasaDeTexto(const QString& texto, QString* mensaje = nullp
 // each in a commit of its own (the start-up check completes a rate left
 // behind, ReparacionTasa.h). Every change drops the notes of earlier
 // changes left half way, so that none of them is completed over it.
+// The rate replaced must be the one the window showed (`mostrada`, as
+// LeoTasaGuardada read it): when another station changed it since, nothing
+// is stored and Comparacion::RegistroModificado (an ErrorBD) says so.
 // Throws ErrorBD (nothing is stored when the settings row is missing).
-qint64 CambioTasa(double tasa, std::int32_t usuario);
+qint64 CambioTasa(double tasa, std::int32_t usuario, const TablaConfiguracion::Tasa& mostrada);

@@ -7,6 +7,7 @@
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
+#include "tables/Comparacion.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,9 +18,10 @@
 
 namespace {
 
-void MuestroFalla(const ErrorBD& e) {
-    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción());
+void MuestroFalla(const QString& descripción) {
+    MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + descripción);
 }
+void MuestroFalla(const ErrorBD& e) { MuestroFalla(e.Descripción()); }
 
 // The rate box keeps what is typed or pasted as it is: a key dropped on the
 // way ("1e5" read as 15, "12a" as 12) would store another number than the
@@ -72,7 +74,8 @@ void frmCambiarTasaDollar::PrimeraActivación() { MontoTasa(); }
 
 void frmCambiarTasaDollar::MontoTasa() {
     try {
-        if (const auto tasa = LeoTasa()) T[0]->setText(FormatoMonto(*tasa));
+        mostrada_ = LeoTasaGuardada();
+        if (!mostrada_.nula) T[0]->setText(FormatoMonto(mostrada_.real));
     } catch (const ErrorBD& e) {
         MuestroFalla(e);
     }
@@ -93,7 +96,17 @@ void frmCambiarTasaDollar::Aceptar_Click() {
         return;
     }
     try {
-        CambioTasa(*tasa, Sesión.UsuarioActual);
+        CambioTasa(*tasa, Sesión.UsuarioActual, mostrada_);
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Nothing stored: the box keeps what was typed, and the rate as
+        // stored now becomes the one a new Aceptar replaces.
+        MuestroFalla(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+        try {
+            mostrada_ = LeoTasaGuardada();
+        } catch (const ErrorBD& f) {
+            MuestroFalla(f);
+        }
+        return;
     } catch (const ErrorBD& e) {
         MuestroFalla(e);
         return;

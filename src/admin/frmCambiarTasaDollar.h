@@ -2,6 +2,7 @@
 // The dialog "Cambiar Tasa de Dollar": shows the stored US-dollar rate and
 // stores a new one with its history row and audit record.
 #include "platform/Ventana.h"
+#include "tables/TablaConfiguracion.h"
 
 #include <array>
 
@@ -25,4 +26,8 @@ protected:
 
 private:
     void MontoTasa();
+
+    // The stored rate as the window read it: a change refuses when another
+    // station changed it since.
+    TablaConfiguracion::Tasa mostrada_;
 };

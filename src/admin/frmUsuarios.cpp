@@ -6,6 +6,7 @@
 #include "core/Fondo.h"
 #include "platform/Imagenes.h"
 #include "platform/Mensajes.h"
+#include "tables/Comparacion.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -287,8 +288,17 @@ void frmUsuarios::Command3_Click() {
     if (MsgBoxSiNo(QStringLiteral("¿Está seguro de querer copiar los permisos de ") + origen->text() +
                    QStringLiteral(" al usuario ") + destino->text() + QStringLiteral(" ?")) != vbYes)
         return;
+    const std::int32_t códigoOrigen = CódigoDe(origen);
+    // The origin's rights as the boxes show them: the copy refuses when another station changed them since.
+    PermisosLeídos mostrados;
+    if (usuarioLeído_ == códigoOrigen) mostrados.valores = leídos_;
     try {
-        CopioPermisos(CódigoDe(origen), CódigoDe(destino));
+        CopioPermisos(códigoOrigen, CódigoDe(destino), mostrados, origen->text());
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Nothing copied: the boxes show the origin's rights as stored now.
+        MuestroFalla(e);
+        MontoPermisos(códigoOrigen);
+        return;
     } catch (const ErrorBD& e) {
         MuestroFalla(e);
         return;

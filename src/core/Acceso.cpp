@@ -4,9 +4,8 @@
 #include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
-#include "platform/RecorridoFilas.h"
+#include "tables/TablaUsuarios.h"
 
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace {
@@ -85,23 +84,19 @@ void RetiroDerechos() {
 
 QVector<UsuarioLista> MontoUsuarios() {
     QVector<UsuarioLista> r;
-    RecorroFilas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código"), {},
-                 [&r](const FilaSQL& f) { r.push_back({f.value(1).toString(), f.value(0).toInt()}); });
+    for (const auto& c : TablaUsuarios::Directorio::Cuentas(Conexión(BD::Principal)))
+        r.push_back({c.nombre, static_cast<std::int32_t>(c.código)});
     return r;
 }
 
 std::optional<UsuarioVerificado> VerificoClave(const QString& nombre, const QString& clave) {
-    // Both texts are bound values; the comparison ignores letter case for every letter.
-    auto f = Fila(Conexión(BD::Principal),
-                  QStringLiteral("SELECT Código, NegarAgregar, NegarModificar, NegarEliminar FROM Usuarios "
-                                 "WHERE Nombre = ? COLLATE NOCASE AND Pasword = ? COLLATE NOCASE ORDER BY Código LIMIT 1"),
-                  {nombre, clave});
-    if (!f) return std::nullopt;
+    const auto v = TablaUsuarios::Directorio::Verifico(Conexión(BD::Principal), nombre, clave);
+    if (!v) return std::nullopt;
     UsuarioVerificado u;
-    u.código = f->value(0).toInt();
-    u.negarAgregar = f->value(1).toInt() != 0;
-    u.negarModificar = f->value(2).toInt() != 0;
-    u.negarEliminar = f->value(3).toInt() != 0;
+    u.código = static_cast<std::int32_t>(v->código);
+    u.negarAgregar = v->negarAgregar;
+    u.negarModificar = v->negarModificar;
+    u.negarEliminar = v->negarEliminar;
     return u;
 }
 
@@ -114,7 +109,7 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
     QString campoEnCurso;
     try {
         // The directory row.
-        auto directorio = Fila(Conexión(BD::Principal), QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {usuario});
+        auto directorio = TablaUsuarios::Directorio::Leo(Conexión(BD::Principal), usuario);
         if (!directorio) {
             r.fin = FinPermisos::SinDirectorio;
             return r;
@@ -132,25 +127,12 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
             return r;
         }
 
-        auto permisos = Fila(módulo, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+        auto permisos = TablaUsuarios::LeoRegistro(módulo, usuario);
         if (!permisos) {
             // First login: the row, with the thirty rights of the first account when it is that user.
-            QStringList campos{QStringLiteral("Usuario"), QStringLiteral("Nivel")};
-            QVariantList valores{usuario, 0};
-            if (directorio->value(QStringLiteral("Código")).toInt() == kCódigoPrimeraCuenta &&
-                directorio->value(QStringLiteral("Nombre")).toString() == kNombrePrimeraCuenta) {
-                for (const QString& d : DerechosPrimeraCuenta()) {
-                    campos << d;
-                    valores << 1;
-                }
-            }
-            QStringList citados, marcas;
-            for (const QString& c : campos) {
-                citados << Nombre(c);
-                marcas << QStringLiteral("?");
-            }
-            Insertar(módulo, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(citados.join(u", "), marcas.join(u", ")),
-                     valores);
+            const bool primeraCuenta = directorio->value(QStringLiteral("Código")).toInt() == kCódigoPrimeraCuenta &&
+                                       directorio->value(QStringLiteral("Nombre")).toString() == kNombrePrimeraCuenta;
+            TablaUsuarios::Creo(módulo, usuario, primeraCuenta ? DerechosPrimeraCuenta() : QStringList());
             RegistroAuditoria(Sesión.UsuarioActual, 1, 0);
             r.fin = FinPermisos::PrimerIngreso;
             return r;

@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "tables/TablaMaestros.h"
 
 namespace {
 
@@ -26,15 +27,19 @@ ResultadoAlta AgregoChofer(const QString& nombreEscrito, const QString& cédulaE
         r.mensaje = kFaltanCampos;
         return r;
     }
-    QSqlDatabase db = Conexión(BD::Módulo);
+    const TablaMaestros::Maestro choferes = *TablaMaestros::Buscar(QStringLiteral("Choferes"));
+    QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM Choferes WHERE Cédula = ? COLLATE NOCASE"), {cédula}, 0).toInt() > 0) {
+    if (TablaMaestros::Existe(db, choferes, QStringLiteral("Cédula"), cédula)) {
         r.mensaje = kChoferRegistrado;
         return r;
     }
     const QString nombreMayúsculas = nombre.toUpper();
-    const qint64 código = Insertar(db, QStringLiteral("INSERT INTO Choferes (Nombre, Cédula, Teléfono, Email) VALUES (?, ?, ?, ?)"),
-                                   {nombreMayúsculas, cédula, teléfono, email.toUpper()});
+    const qint64 código = TablaMaestros::Inserto(db, choferes,
+                                                 {{QStringLiteral("Nombre"), nombreMayúsculas},
+                                                  {QStringLiteral("Cédula"), cédula},
+                                                  {QStringLiteral("Teléfono"), teléfono},
+                                                  {QStringLiteral("Email"), email.toUpper()}});
     t.Confirmar();
     r.código = std::int32_t(código);
     r.texto = nombreMayúsculas + QStringLiteral(" (") + cédula.toUpper() + QStringLiteral(")");
@@ -57,17 +62,23 @@ ResultadoAlta AgregoVehículo(const VehículoNuevo& escrito) {
         r.mensaje = kFaltanCampos;
         return r;
     }
-    QSqlDatabase db = Conexión(BD::Módulo);
+    const TablaMaestros::Maestro vehículos = *TablaMaestros::Buscar(QStringLiteral("Vehículos"));
+    QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    if (Valor(db, QStringLiteral("SELECT count(*) FROM Vehículos WHERE Placas = ? COLLATE NOCASE"), {d.placas}, 0).toInt() > 0) {
+    if (TablaMaestros::Existe(db, vehículos, QStringLiteral("Placas"), d.placas)) {
         r.mensaje = kVehículoRegistrado;
         return r;
     }
     const QString placas = d.placas.toUpper(), tipo = d.tipo.toUpper(), marca = d.marca.toUpper(),
                   modelo = d.modelo.toUpper();
-    const qint64 código = Insertar(db, QStringLiteral("INSERT INTO Vehículos (Placas, Tipo, Marca, Modelo, Año, Color, Capacidad) "
-                                                      "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                                   {placas, tipo, marca, modelo, año, d.color, capacidad});
+    const qint64 código = TablaMaestros::Inserto(db, vehículos,
+                                                 {{QStringLiteral("Placas"), placas},
+                                                  {QStringLiteral("Tipo"), tipo},
+                                                  {QStringLiteral("Marca"), marca},
+                                                  {QStringLiteral("Modelo"), modelo},
+                                                  {QStringLiteral("Año"), año},
+                                                  {QStringLiteral("Color"), d.color},
+                                                  {QStringLiteral("Capacidad"), capacidad}});
     t.Confirmar();
     r.código = std::int32_t(código);
     r.texto = placas + QLatin1Char(' ') + tipo + QLatin1Char(' ') + marca + QLatin1Char(' ') + modelo +

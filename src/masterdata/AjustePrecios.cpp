@@ -2,13 +2,10 @@
 
 #include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
-#include "platform/RecorridoFilas.h"
 #include "tables/TablaConfiguracion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 #include <optional>
 
@@ -86,58 +83,13 @@ FiltroImportado FiltroDe(bool pestañaNacional, bool noMostrarImportados, bool s
     return noMostrarImportados ? FiltroImportado::Nacionales : FiltroImportado::Todos;
 }
 
-namespace {
-
-// An amount field as read: rounded once to the cent; Null, or what is no
-// amount, is 0.
-Dinero Monto(const QVariant& v) {
-    Dinero d;
-    if (!v.isNull() && Dinero::DeReal(v.toDouble(), &d)) return d;
-    return {};
-}
-
-// The products of the search's condition (bound values in `valores`), by name.
-QVector<ProductoAjuste> LeoProductos(QSqlDatabase db, const QString& condición, const QVariantList& valores, int nivel) {
-    const QString sql = QStringLiteral("SELECT Código, COD_PROD, Nombre, Importado, ExcentoImpuesto, Marca01, CostoPrevisto, Costo2, ") +
-                        Nombre(CampoPrecioNivel(nivel)) + QStringLiteral(", ") + Nombre(CampoDólarNivel(nivel)) +
-                        QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ") + condición +
-                        QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
-    QVector<ProductoAjuste> r;
-    RecorroFilas(db, sql, valores, [&r](const FilaSQL& f) {
-        ProductoAjuste p;
-        p.código = f.value(0).toString();
-        p.codProd = f.value(1).toString();
-        p.nombre = f.value(2).toString();
-        p.importado = f.value(3).toInt() != 0;
-        p.exento = f.value(4).toInt() != 0;
-        p.marca01 = f.value(5).toInt() != 0;
-        p.costo = Monto(f.value(6));
-        p.costo2 = Monto(f.value(7));
-        p.precio = Monto(f.value(8));
-        p.dólar = Monto(f.value(9));
-        p.lote = f.value(10).toDouble();
-        r << p;
-    });
-    return r;
-}
-
-}  // namespace
-
 ListaAjuste BuscoProductos(const QString& texto, FiltroImportado filtro, int nivel) {
     QSqlDatabase db = Conexión(BD::Principal);
     ListaAjuste r;
     r.tasa = TasaAjuste();
-    QString condición;
-    if (filtro == FiltroImportado::Nacionales) condición += QStringLiteral("Importado = 0 AND ");
-    if (filtro == FiltroImportado::Importados) condición += QStringLiteral("Importado <> 0 AND ");
-    // Cadena is never Null: with no text every row holds it, and no pattern is matched.
-    QVariantList valores;
-    if (!texto.isEmpty()) {
-        condición += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
-        valores << PatrónContiene(texto);
-    }
-    condición += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0");
-    r.productos = LeoProductos(db, condición, valores, nivel);
+    const std::optional<bool> importado =
+        filtro == FiltroImportado::Todos ? std::nullopt : std::optional<bool>(filtro == FiltroImportado::Importados);
+    r.productos = TablaProductos::Busco(db, texto, importado, CampoPrecioNivel(nivel), CampoDólarNivel(nivel));
     return r;
 }
 
@@ -147,9 +99,7 @@ double TasaAjuste() {
 }
 
 std::optional<ProductoAjuste> LeoProductoAjuste(qint64 código, int nivel) {
-    const QVector<ProductoAjuste> p = LeoProductos(Conexión(BD::Principal), QStringLiteral("Código = ?"), {código}, nivel);
-    if (p.isEmpty()) return std::nullopt;
-    return p.first();
+    return TablaProductos::Leo(Conexión(BD::Principal), código, CampoPrecioNivel(nivel), CampoDólarNivel(nivel));
 }
 
 double IVADe(const ProductoAjuste& p) { return p.marca01 ? 0.08 : 0.16; }
@@ -408,24 +358,8 @@ QString ProductoCambiado(const QString& nombre) {
 bool GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos) {
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    const auto ahora = Fila(db, QStringLiteral("SELECT CostoPrevisto, Costo3, ") + Nombre(CampoPrecioNivel(nivel)) + QStringLiteral(", ") +
-                                    Nombre(CampoDólarNivel(nivel)) +
-                                    QStringLiteral(", ExcentoImpuesto, Marca01 FROM Productos WHERE Código = ?"),
-                            {fila.código});
-    if (!ahora) throw ErrorBD(QStringLiteral("El producto ya no existe en la base de datos. Por favor verifique."));
-    const LeídoAjuste& l = fila.leído;
-    if (Monto(ahora->value(0)) != l.costo || Monto(ahora->value(1)) != l.costo2 || Monto(ahora->value(2)) != l.precio ||
-        Monto(ahora->value(3)) != l.dólar || (ahora->value(4).toInt() != 0) != l.exento || (ahora->value(5).toInt() != 0) != l.marca01)
+    if (!TablaProductos::GuardoPrecios(db, fila.código, CampoPrecioNivel(nivel), CampoDólarNivel(nivel), fila.leído, campos, Ahora()))
         return false;
-    QStringList asignaciones{QStringLiteral("ModificadoEl = ?")};
-    QVariantList valores{TextoMomento(Ahora())};
-    for (const auto& c : campos) {
-        asignaciones << Nombre(c.first) + QStringLiteral(" = ?");
-        valores << c.second.Real();
-    }
-    valores << fila.código;
-    Ejecutar(db, QStringLiteral("UPDATE Productos SET ") + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Código = ?"),
-             valores);
     t.Confirmar();
     return true;
 }

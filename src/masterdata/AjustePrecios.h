@@ -6,6 +6,7 @@
 // Amounts on screen are in the plant's format ("1.234,50"). Every field name
 // written comes from the tables below; values are bound.
 #include "platform/Numeros.h"
+#include "tables/TablaProductos.h"
 
 #include <QPair>
 #include <QString>
@@ -36,19 +37,7 @@ FiltroImportado FiltroDe(bool pestañaNacional, bool noMostrarImportados, bool s
 
 // One product of the list, with the two prices of the chosen level, each
 // amount rounded once to the cent as it is read (Null is 0).
-struct ProductoAjuste {
-    QString código;
-    QString codProd;
-    QString nombre;
-    bool importado = false;
-    bool exento = false;
-    bool marca01 = false;  // reduced VAT
-    Dinero costo;          // CostoPrevisto
-    Dinero costo2;         // cost in dollars
-    Dinero precio;         // P
-    Dinero dólar;          // D
-    double lote = 0;       // TamañoLote
-};
+using ProductoAjuste = TablaProductos::Ajuste;
 struct ListaAjuste {
     double tasa = 0;  // local currency per dollar, read once per search (Null is 0)
     QVector<ProductoAjuste> productos;
@@ -77,20 +66,13 @@ enum { Código = 0, CodProd = 1, Nombre = 2, CostoDólar = 4, PrecioDólar = 6, 
 // The VAT rate of a product: 0.08 with the reduced-VAT mark, else 0.16.
 double IVADe(const ProductoAjuste& p);
 
-// The values of one grid row as it shows them, kept beside its texts: the
-// amounts at two decimals in cents (the gain in hundredths of a percent).
-// On the imported grid `costo` is the dollar cost and `precio` the dollar price.
 // What a row's product held when the grid read it (or last wrote it): the
 // fields its figures come from. A write compares them with the product as
 // it is then.
-struct LeídoAjuste {
-    Dinero costo;      // CostoPrevisto
-    Dinero costo2;     // Costo3, the cost in dollars
-    Dinero precio;     // P of the level
-    Dinero dólar;      // D of the level
-    bool exento = false;
-    bool marca01 = false;
-};
+using LeídoAjuste = TablaProductos::Precios;
+// The values of one grid row as it shows them, kept beside its texts: the
+// amounts at two decimals in cents (the gain in hundredths of a percent).
+// On the imported grid `costo` is the dollar cost and `precio` the dollar price.
 struct FilaAjuste {
     qint64 código = 0;
     QString nombre;

@@ -2,38 +2,22 @@
 
 #include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
+#include "tables/TablaMaestros.h"
 
 namespace {
 
-// Lists sort as the user reads them: letter case ignored.
-const QString kPorNombre = QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+using TablaMaestros::Vista;
 
-// "(f1 LIKE ? ESCAPE '\') OR (f2 LIKE ? ...)" with one bound pattern per field.
-QString Condición(const QStringList& campos, const QString& texto, QVariantList& valores) {
-    QStringList partes;
-    const QString patrón = PatrónContiene(texto);
-    for (const QString& c : campos) {
-        partes << QStringLiteral("(") + Nombre(c) + QStringLiteral(" LIKE ? ESCAPE '\\')");
-        valores << patrón;
-    }
-    return partes.join(QStringLiteral(" OR "));
-}
-
-// The source "SELECT <columnas> FROM <tabla> [WHERE ...] <orden>".
-OrigenDatos Origen(const QString& columnas, const QString& tabla, const QStringList& campos, const QString& texto,
-                   const QString& orden) {
-    OrigenDatos o;
-    o.sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + Nombre(tabla);
-    if (EsTextoBúsqueda(texto)) o.sql += QStringLiteral(" WHERE ") + Condición(campos, texto, o.valores);
-    o.sql += orden;
-    return o;
+// The list of the table: every row, or those whose fields hold the search text.
+OrigenDatos Origen(Vista vista, const QString& tabla, const QStringList& campos, const QString& texto) {
+    const TablaMaestros::Fuente f =
+        TablaMaestros::Lista(tabla, vista, campos, EsTextoBúsqueda(texto) ? std::optional<QString>(PatrónContiene(texto)) : std::nullopt);
+    return {f.sql, f.valores};
 }
 
 void ComprueboTabla(const QStringList& tablas, const QString& tabla) {
     if (!tablas.contains(tabla)) throw ErrorBD(QStringLiteral("La tabla \"%1\" no se edita en esta ventana.").arg(tabla));
 }
-
-const QString kVistaChofer = QStringLiteral("*, ifnull(Nombre, '') || '(' || ifnull(Cédula, '') || ')' AS Vista1");
 
 }  // namespace
 
@@ -57,56 +41,43 @@ const QStringList& TablasGenérico() {
 
 OrigenDatos OrigenChoferes(const QString& tabla, const QString& texto) {
     ComprueboTabla(TablasChoferes(), tabla);
-    return Origen(kVistaChofer, tabla, {QStringLiteral("Nombre"), QStringLiteral("Cédula")}, texto, kPorNombre);
+    return Origen(Vista::Persona, tabla, {QStringLiteral("Nombre"), QStringLiteral("Cédula")}, texto);
 }
 
 OrigenDatos OrigenGenérico(const QString& tabla, const QString& texto) {
     ComprueboTabla(TablasGenérico(), tabla);
-    return Origen(QStringLiteral("*"), tabla, {QStringLiteral("Nombre")}, texto, kPorNombre);
+    return Origen(Vista::Ninguna, tabla, {QStringLiteral("Nombre")}, texto);
 }
-
-namespace {
-const QString kPorPlacas = QStringLiteral(" ORDER BY Placas COLLATE NOCASE, Código");
-QString VistaVehículo(const QString& entreMarcaYModelo) {
-    return QStringLiteral("*, ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || '") +
-           entreMarcaYModelo + QStringLiteral("' || ifnull(Modelo, '') AS Vista1");
-}
-}  // namespace
 
 OrigenDatos OrigenVehículosInicial() {
-    return Origen(VistaVehículo(QStringLiteral(" ")), QStringLiteral("Vehículos"), {}, QString(), kPorPlacas);
+    return Origen(Vista::Placas, QStringLiteral("Vehículos"), {}, QString());
 }
 
 OrigenDatos OrigenVehículos(const QString& texto) {
-    return Origen(VistaVehículo(QStringLiteral("  ")), QStringLiteral("Vehículos"),
-                  {QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modelo")}, texto,
-                  kPorPlacas);
+    return Origen(Vista::PlacasFiltrado, QStringLiteral("Vehículos"),
+                  {QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"), QStringLiteral("Modelo")}, texto);
 }
 
 OrigenDatos OrigenClientes(const QString& texto) {
-    return Origen(QStringLiteral("*"), QStringLiteral("Clientes"),
+    return Origen(Vista::Ninguna, QStringLiteral("Clientes"),
                   {QStringLiteral("Nombre"), QStringLiteral("COD_CLI"), QStringLiteral("RIF"), QStringLiteral("Nit"),
                    QStringLiteral("Dirección")},
-                  texto, kPorNombre);
+                  texto);
 }
 
 OrigenDatos OrigenProveedores(const QString& texto) {
-    return Origen(QStringLiteral("*"), QStringLiteral("Proveedores"),
+    return Origen(Vista::Ninguna, QStringLiteral("Proveedores"),
                   {QStringLiteral("Nombre"), QStringLiteral("COD_PROV"), QStringLiteral("RIF"), QStringLiteral("Nit"),
                    QStringLiteral("Dirección")},
-                  texto, kPorNombre);
+                  texto);
 }
 
 QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código, QSqlDatabase db) {
     const bool conjunta = db.isValid();
     for (const UsoRegistro& u : usos)
-        if (Fila(conjunta ? db : Conexión(u.archivo),
-                 QStringLiteral("SELECT 1 FROM ") +
-                     (conjunta ? Nombre(u.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo) + QLatin1Char('.') : QString()) +
-                     Nombre(QString::fromUtf8(u.tabla)) + QStringLiteral(" WHERE ") +
-                     Nombre(QString::fromUtf8(u.campo)) + QStringLiteral(" = ? LIMIT 1"),
-                 {código})
-                .has_value())
+        if (TablaMaestros::Usado(conjunta ? db : Conexión(u.archivo),
+                                 conjunta ? (u.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo) : QString(),
+                                 QString::fromUtf8(u.tabla), QString::fromUtf8(u.campo), código))
             return u.mensaje;
     return {};
 }

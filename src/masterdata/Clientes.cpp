@@ -3,19 +3,13 @@
 #include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
 #include "masterdata/Catalogos.h"
+#include "tables/TablaMaestros.h"
 
 namespace {
 
-bool Existe(QSqlDatabase db, const QString& sql, const QVariantList& valores) {
-    return Fila(db, sql, valores).has_value();
-}
-
 // Whether another client has that value in the field (letter case ignored).
 bool Repetido(QSqlDatabase db, const char* campo, const QString& valor) {
-    return Existe(db,
-                  QStringLiteral("SELECT 1 FROM Clientes WHERE ") + Nombre(QString::fromUtf8(campo)) +
-                      QStringLiteral(" = ? COLLATE NOCASE LIMIT 1"),
-                  {valor});
+    return TablaMaestros::Existe(db, *TablaMaestros::Buscar(QStringLiteral("Clientes")), QString::fromUtf8(campo), valor);
 }
 
 }  // namespace
@@ -37,7 +31,6 @@ bool Dado(const QString& valor) { return !valor.isEmpty() && valor != QLatin1Str
 
 QString DuplicadoCliente(const ClienteNuevo& c) {
     QSqlDatabase db = Conexión(BD::Principal);
-    if (!Existe(db, QStringLiteral("SELECT 1 FROM Clientes LIMIT 1"), {})) return {};
     const QString nombre = BlancosSimples(c.nombre), rif = BlancosSimples(c.rif);
     if (!c.natural && Repetido(db, "Nombre", nombre)) return kClienteNombreRepetido;
     if (Dado(rif) && Repetido(db, "RIF", rif)) return kClienteRifRepetido;

@@ -2,6 +2,8 @@
 // The rules of the client record: its price levels and contributor types,
 // the duplicate tests before a new client is saved and the reference test
 // before a client is deleted. They read the main database as it is now.
+#include "tables/TablaMaestros.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -56,11 +58,4 @@ inline const QString kSinVendedores = QStringLiteral("No se han encontrado vende
 inline const QString kSinZonas = QStringLiteral("No se han encontrado zonas definidas, por favor verifique.");
 
 // The record sources of the client window's lookup lists (main file), by name.
-namespace FuentesCliente {
-inline const QString FormasPago = QStringLiteral("SELECT * FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código");
-// Sellers that are not disabled.
-inline const QString Vendedores =
-    QStringLiteral("SELECT * FROM Vendedor WHERE Inhabilitado = 0 ORDER BY Nombre COLLATE NOCASE, Código");
-inline const QString Zonas = QStringLiteral("SELECT * FROM Zonas ORDER BY Nombre COLLATE NOCASE, Código");
-inline const QString Grupos = QStringLiteral("SELECT * FROM GruposClientes ORDER BY Nombre COLLATE NOCASE, Código");
-}  // namespace FuentesCliente
+namespace FuentesCliente = TablaMaestros::FuentesCliente;

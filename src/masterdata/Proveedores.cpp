@@ -4,19 +4,18 @@
 #include "core/Procedimientos.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"
+#include "tables/TablaMaestros.h"
 
-#include <QSqlRecord>
 #include <QStringList>
 #include <optional>
 
 namespace {
 
+TablaMaestros::Maestro Proveedores() { return *TablaMaestros::Buscar(QStringLiteral("Proveedores")); }
+
+// Whether another supplier has that value in the field (letter case ignored).
 bool Repetido(QSqlDatabase db, const char* campo, const QString& valor) {
-    return Fila(db,
-                QStringLiteral("SELECT 1 FROM Proveedores WHERE ") + Nombre(QString::fromUtf8(campo)) +
-                    QStringLiteral(" = ? COLLATE NOCASE LIMIT 1"),
-                {valor})
-        .has_value();
+    return TablaMaestros::Existe(db, Proveedores(), QString::fromUtf8(campo), valor);
 }
 
 // The fields copied, as the supplier names them and as the target does.
@@ -40,7 +39,6 @@ QStringList CamposDestino(DestinoCopia destino) {
 
 QString DuplicadoProveedor(const ProveedorNuevo& p) {
     QSqlDatabase db = Conexión(BD::Principal);
-    if (!Fila(db, QStringLiteral("SELECT 1 FROM Proveedores LIMIT 1")).has_value()) return {};
     const QString nombre = BlancosSimples(p.nombre), rif = BlancosSimples(p.rif);
     if (Repetido(db, "Nombre", nombre)) return kProveedorNombreRepetido;
     if (Dado(rif) && Repetido(db, "RIF", rif)) return kProveedorRifRepetido;
@@ -61,35 +59,27 @@ namespace {
 // The rules of a new client for the supplier's row (in the order of
 // CamposOrigen()); empty when it passes. With `ventas`, its payment form,
 // enabled seller and zone must be stored.
-QString ReglasClienteNuevo(QSqlDatabase db, const QSqlRecord& fila, const VentasCliente* ventas) {
+QString ReglasClienteNuevo(QSqlDatabase db, const QVariantList& fila, const VentasCliente* ventas) {
     const QString duplicado = DuplicadoCliente({fila.value(0).toString(), fila.value(1).toString(), fila.value(2).toString(),
                                                 fila.value(8).toString(), fila.value(10).toInt() != 0});
     if (!duplicado.isEmpty()) return duplicado;
     if (!ventas) return {};
-    const struct {
-        const char* consulta;
-        std::int32_t código;
-    } buscadas[] = {
-        {"SELECT 1 FROM Formas_Pago WHERE Código = ?", ventas->formaPago},
-        {"SELECT 1 FROM Vendedor WHERE Código = ? AND Inhabilitado = 0", ventas->vendedor},
-        {"SELECT 1 FROM Zonas WHERE Código = ?", ventas->zona},
-    };
-    for (const auto& b : buscadas)
-        if (b.código <= 0 || !Fila(db, QString::fromUtf8(b.consulta), {b.código}).has_value()) return kClienteIncompleto;
+    if (ventas->formaPago <= 0 || ventas->vendedor <= 0 || ventas->zona <= 0 ||
+        !TablaMaestros::VentasGuardadas(db, ventas->formaPago, ventas->vendedor, ventas->zona))
+        return kClienteIncompleto;
     return {};
 }
 
-std::optional<QSqlRecord> FilaProveedor(QSqlDatabase db, qint64 proveedor) {
-    QStringList origen;
-    for (const QString& c : CamposOrigen()) origen << Nombre(c);
-    return Fila(db, QStringLiteral("SELECT ") + origen.join(QStringLiteral(", ")) + QStringLiteral(" FROM Proveedores WHERE Código = ?"),
-                {proveedor});
+std::optional<QVariantList> FilaProveedor(QSqlDatabase db, qint64 proveedor) {
+    return TablaMaestros::LeoCampos(db, Proveedores(), proveedor, CamposOrigen());
 }
 
-bool NombreEnDestino(QSqlDatabase db, const QString& tabla, const QVariant& nombre) {
-    return Fila(db, QStringLiteral("SELECT 1 FROM ") + Nombre(tabla) + QStringLiteral(" WHERE Nombre = ? COLLATE NOCASE LIMIT 1"),
-                {nombre})
-        .has_value();
+TablaMaestros::Maestro Destino(DestinoCopia destino) {
+    return destino == DestinoCopia::Clientes ? *TablaMaestros::Buscar(QStringLiteral("Clientes")) : TablaMaestros::ProveedoresServicios();
+}
+
+bool NombreEnDestino(QSqlDatabase db, DestinoCopia destino, const QVariant& nombre) {
+    return TablaMaestros::Existe(db, Destino(destino), QStringLiteral("Nombre"), nombre);
 }
 
 }  // namespace
@@ -98,42 +88,45 @@ ResultadoCopia PruebaCopiaCliente(qint64 proveedor, QString* rechazo) {
     QSqlDatabase db = Conexión(BD::Principal);
     const auto fila = FilaProveedor(db, proveedor);
     if (!fila) return ResultadoCopia::SinOrigen;
-    if (NombreEnDestino(db, QStringLiteral("Clientes"), fila->value(0))) return ResultadoCopia::YaExiste;
+    if (NombreEnDestino(db, DestinoCopia::Clientes, fila->value(0))) return ResultadoCopia::YaExiste;
     const QString r = ReglasClienteNuevo(db, *fila, nullptr);
     if (rechazo) *rechazo = r;
     return r.isEmpty() ? ResultadoCopia::Copiado : ResultadoCopia::Rechazado;
 }
 
-ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const VentasCliente& ventas, QString* rechazo) {
+const QStringList& CamposCopiaProveedor() { return CamposOrigen(); }
+
+QVariantMap LeoProveedorCopia(qint64 proveedor) {
+    QVariantMap r;
+    if (const auto fila = FilaProveedor(Conexión(BD::Principal), proveedor))
+        for (int i = 0; i < CamposOrigen().size(); ++i) r.insert(CamposOrigen()[i], fila->value(i));
+    return r;
+}
+
+ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const QVariantMap& mostrado, const VentasCliente& ventas,
+                              QString* rechazo) {
     QSqlDatabase db = Conexión(BD::Principal);
     const bool clientes = destino == DestinoCopia::Clientes;
-    const QString tabla = clientes ? QStringLiteral("Clientes") : QStringLiteral("ProveedoresServicios");
     Transacción t(db);
     const auto fila = FilaProveedor(db, proveedor);
     if (!fila) return ResultadoCopia::SinOrigen;
-    if (NombreEnDestino(db, tabla, fila->value(0))) return ResultadoCopia::YaExiste;
-    QStringList destinos, marcas;
-    QVariantList valores;
+    // What is copied is what the window showed of the supplier.
+    TablaMaestros::Compruebo(db, Proveedores(), proveedor, mostrado);
+    if (NombreEnDestino(db, destino, fila->value(0))) return ResultadoCopia::YaExiste;
+    QVariantMap valores;
     const QStringList campos = CamposDestino(destino);
-    for (int i = 0; i < campos.size(); ++i) {
-        destinos << Nombre(campos[i]);
-        marcas << QStringLiteral("?");
-        valores << fila->value(i);
-    }
+    for (int i = 0; i < campos.size(); ++i) valores.insert(campos[i], fila->value(i));
     if (clientes) {
         const QString r = ReglasClienteNuevo(db, *fila, &ventas);
         if (!r.isEmpty()) {
             if (rechazo) *rechazo = r;
             return ResultadoCopia::Rechazado;
         }
-        destinos << QStringLiteral("TipoPago") << QStringLiteral("Vendedor") << QStringLiteral("Zona");
-        marcas << QStringLiteral("?") << QStringLiteral("?") << QStringLiteral("?");
-        valores << ventas.formaPago << ventas.vendedor << ventas.zona;
+        valores.insert(QStringLiteral("TipoPago"), ventas.formaPago);
+        valores.insert(QStringLiteral("Vendedor"), ventas.vendedor);
+        valores.insert(QStringLiteral("Zona"), ventas.zona);
     }
-    Insertar(db,
-             QStringLiteral("INSERT INTO ") + Nombre(tabla) + QStringLiteral(" (") + destinos.join(QStringLiteral(", ")) +
-                 QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-             valores);
+    TablaMaestros::Inserto(db, Destino(destino), valores);
     t.Confirmar();
     return ResultadoCopia::Copiado;
 }

@@ -2,8 +2,12 @@
 // The rules of the supplier record: the uniqueness tests before a new
 // supplier is saved, the purchase test before a supplier is deleted, and the
 // copy of a stored supplier into the service suppliers or into the clients.
+#include "tables/TablaMaestros.h"
+
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 #include <cstdint>
 
 inline const QString kProveedorNombreRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese nombre. Por favor verifique.");
@@ -22,13 +26,8 @@ inline const QString kPreguntaEsCliente = QStringLiteral(
     "¿Está seguro de querer crear un duplicado de este proveedor en los registros de clientes?");
 
 // The picks of the client data a supplier copied into the clients asks for
-// (main file), as program constants.
-namespace BusquedaCopiaCliente {
-inline const QString QweryFormaPago = QStringLiteral("Select Código, Nombre From Formas_Pago Where Código>0");
-inline const QString QweryVendedor = QStringLiteral("Select Código, Nombre From Vendedor Where Inhabilitado = 0 and Código>0");
-inline const QString QweryZona = QStringLiteral("Select Código, Nombre From Zonas Where Código>0");
-inline const QString Orden = QStringLiteral(" Order by Nombre;");
-}  // namespace BusquedaCopiaCliente
+// (main file).
+namespace BusquedaCopiaCliente = TablaMaestros::BusquedaCopiaCliente;
 
 struct ProveedorNuevo {
     QString nombre;
@@ -62,16 +61,24 @@ struct VentasCliente {
     std::int32_t vendedor = 0;
     std::int32_t zona = 0;
 };
-// Copies the stored supplier (its name, tax ids, phone, address, flag,
-// e-mail, contact, code, contributor type, person kind and residence) into
+// The supplier's fields a copy takes (name, tax ids, phone, address, flag,
+// e-mail, contact, code, contributor type, person kind and residence).
+const QStringList& CamposCopiaProveedor();
+// Those fields of the stored supplier, by name; empty when it is not stored.
+QVariantMap LeoProveedorCopia(qint64 proveedor);
+
+// Copies the stored supplier (the fields CamposCopiaProveedor names) into
 // the target, unless a row of the same name (letter case ignored) is there.
+// The supplier must still hold `mostrado`, those fields as the window showed
+// them: when another station changed one, nothing is written and ErrorBD
+// names the supplier and the fields that changed.
 // Into the clients the new client is first checked as the client window
 // checks a new one, as the files are now: a RIF, NIT or code another client
 // has, or a payment form, enabled seller or zone that is not stored, is
 // refused (Rechazado, the client window's message in *rechazo), and the
 // client gets the payment form, seller and zone given. The tests and the
 // write are one transaction.
-ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const VentasCliente& ventas = {},
+ResultadoCopia CopioProveedor(qint64 proveedor, DestinoCopia destino, const QVariantMap& mostrado, const VentasCliente& ventas = {},
                               QString* rechazo = nullptr);
 // The same tests for a copy into the clients before the clerk is asked for
 // anything: YaExiste, SinOrigen, Rechazado with the message, or Copiado when

@@ -243,8 +243,14 @@ void frmProveedores::Copio(const QString& pregunta, int destino) {
     if (Edición.Editando() && Edición.Agregando) return;
     if (!Pregunta(pregunta)) return;
     Intento([&] {
-        CopioProveedor(Data1->Fields(QStringLiteral("Código")).toLongLong(), static_cast<DestinoCopia>(destino));
+        CopioProveedor(Data1->Fields(QStringLiteral("Código")).toLongLong(), static_cast<DestinoCopia>(destino), Mostrado());
     });
+}
+
+QVariantMap frmProveedores::Mostrado() const {
+    QVariantMap r;
+    for (const QString& c : CamposCopiaProveedor()) r.insert(c, Data1->Fields(c));
+    return r;
 }
 
 std::int32_t frmProveedores::Elijo(const QString& título, const QString& consulta) {
@@ -291,6 +297,7 @@ void frmProveedores::Command2_Click() {
     ventas.zona = Elijo(QStringLiteral("Buscando Zona..."), BusquedaCopiaCliente::QweryZona);
     if (ventas.zona <= 0) return;
     Intento([&] {
-        if (CopioProveedor(proveedor, DestinoCopia::Clientes, ventas, &rechazo) == ResultadoCopia::Rechazado) MsgBox(rechazo);
+        if (CopioProveedor(proveedor, DestinoCopia::Clientes, Mostrado(), ventas, &rechazo) == ResultadoCopia::Rechazado)
+            MsgBox(rechazo);
     });
 }

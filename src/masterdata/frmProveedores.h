@@ -6,6 +6,8 @@
 // clients ("es Cliente"). One window for the run.
 #include "masterdata/VentanaCatalogo.h"
 
+#include <QVariantMap>
+
 class CajaBuscar;
 class QComboBox;
 class QRadioButton;
@@ -50,6 +52,8 @@ private:
     void Copio(const QString& pregunta, int destino);
     // A code picked in the pick dialog over `consulta`; below 1 when none was.
     std::int32_t Elijo(const QString& título, const QString& consulta);
+    // The supplier's fields a copy takes, as the window read and shows them.
+    QVariantMap Mostrado() const;
 
     QString tabla_;
 };

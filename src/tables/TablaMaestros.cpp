@@ -120,6 +120,95 @@ void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const Uso
 
 }  // namespace TablaMaestros
 
+// ---- The statements of the users' and master-data rules.
+namespace TablaMaestros {
+
+void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) { Comparo(db, m, código, leída); }
+
+bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QVariant& valor) {
+    const QStringList c = CamposDe(db, m, {{campo, valor}});
+    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ? COLLATE NOCASE").arg(Tabla(m), IdentificadorSQL(c.front())),
+                 {valor}, 0)
+               .toInt() > 0;
+}
+
+qint64 Inserto(QSqlDatabase db, const Maestro& m, const QVariantMap& valores) {
+    const QStringList campos = CamposDe(db, m, valores);
+    QStringList nombres, marcas;
+    for (const QString& c : campos) {
+        nombres << IdentificadorSQL(c);
+        marcas << QStringLiteral("?");
+    }
+    return Insertar(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(Tabla(m), nombres.join(u", "), marcas.join(u", ")),
+                    valores.values());
+}
+
+const Maestro& ProveedoresServicios() {
+    static const Maestro m{BD::Principal, QStringLiteral("ProveedoresServicios"), QStringLiteral("El proveedor de servicios"),
+                           QStringLiteral("Nombre")};
+    return m;
+}
+
+std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 código, const QStringList& campos) {
+    const QStringList columnas = Columnas(db, m.tabla, Esquema(m));
+    QStringList citados;
+    for (const QString& c : campos) {
+        if (!columnas.contains(c)) CamposDe(db, m, {{c, {}}});  // names the field the table lacks
+        citados << IdentificadorSQL(c);
+    }
+    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(citados.join(u", "), Tabla(m)), {código});
+    if (!f) return std::nullopt;
+    QVariantList r;
+    for (int i = 0; i < campos.size(); ++i) r << f->value(i);
+    return r;
+}
+
+bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 zona) {
+    return Valor(db,
+                 QStringLiteral("SELECT EXISTS (SELECT 1 FROM main.Formas_Pago WHERE Código = ?) "
+                                "AND EXISTS (SELECT 1 FROM main.Vendedor WHERE Código = ? AND Inhabilitado = 0) "
+                                "AND EXISTS (SELECT 1 FROM main.Zonas WHERE Código = ?)"),
+                 {formaPago, vendedor, zona}, 0)
+               .toInt() != 0;
+}
+
+Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patrón) {
+    QString columnas = QStringLiteral("*");
+    switch (vista) {
+    case Vista::Ninguna: break;
+    case Vista::Persona: columnas = QStringLiteral("*, ifnull(Nombre, '') || '(' || ifnull(Cédula, '') || ')' AS Vista1"); break;
+    case Vista::Placas:
+    case Vista::PlacasFiltrado:
+        columnas = QStringLiteral("*, ifnull(Placas, '') || ' ' || ifnull(Tipo, '') || ' ' || ifnull(Marca, '') || '") +
+                   (vista == Vista::Placas ? QStringLiteral(" ") : QStringLiteral("  ")) + QStringLiteral("' || ifnull(Modelo, '') AS Vista1");
+        break;
+    }
+    Fuente f;
+    f.sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + IdentificadorSQL(tabla);
+    if (patrón) {
+        // "(f1 LIKE ? ESCAPE '\') OR (f2 LIKE ? ...)" with one bound pattern per field.
+        QStringList partes;
+        for (const QString& c : campos) {
+            partes << QStringLiteral("(") + IdentificadorSQL(c) + QStringLiteral(" LIKE ? ESCAPE '\\')");
+            f.valores << *patrón;
+        }
+        f.sql += QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" OR "));
+    }
+    f.sql += vista == Vista::Placas || vista == Vista::PlacasFiltrado ? QStringLiteral(" ORDER BY Placas COLLATE NOCASE, Código")
+                                                                          : QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+    return f;
+}
+
+bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 código) {
+    return Fila(db,
+                QStringLiteral("SELECT 1 FROM ") + (esquema.isEmpty() ? QString() : IdentificadorSQL(esquema) + QLatin1Char('.')) +
+                    IdentificadorSQL(tabla) + QStringLiteral(" WHERE ") + IdentificadorSQL(campo) + QStringLiteral(" = ? LIMIT 1"),
+                {código})
+        .has_value();
+}
+
+}  // namespace TablaMaestros
+
 // ---- One row of a master as stored now.
 namespace TablaMaestros {
 

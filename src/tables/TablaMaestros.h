@@ -43,6 +43,76 @@ void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const Uso
 
 }  // namespace TablaMaestros
 
+// ---- The statements of the users' and master-data rules (quick additions,
+// supplier copies, client tests), each run on the caller's connection in
+// its transaction, and the record sources of the master windows' lists.
+#include <QStringList>
+#include <QVariantList>
+
+namespace TablaMaestros {
+
+// Refuses, as Cambio does (ErrorBD naming the row and the fields that
+// changed, or the row gone), when the row `código` no longer holds `leída`;
+// on the caller's connection, inside its transaction: the master's own file
+// (its table read as "main") or the joint connection.
+void Compruebo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída);
+
+// The quick additions (a driver, a vehicle from the pick dialogs), each in
+// the caller's transaction on the joint connection.
+// Whether a row of the master holds `valor` in the field `campo` (letter case ignored).
+bool Existe(QSqlDatabase db, const Maestro& m, const QString& campo, const QVariant& valor);
+// A new row with the fields given; returns its Código.
+qint64 Inserto(QSqlDatabase db, const Maestro& m, const QVariantMap& valores);
+
+// The copies of a supplier and the tests of a new client, on the main
+// file's connection or the joint one, in the caller's transaction.
+// The service suppliers, where a supplier is copied (no master window edits them).
+const Maestro& ProveedoresServicios();
+// The fields `campos` of the row `código`, in that order; nothing when it is gone.
+std::optional<QVariantList> LeoCampos(QSqlDatabase db, const Maestro& m, qint64 código, const QStringList& campos);
+// Whether the payment form, the enabled seller and the zone a new client gets are all stored.
+bool VentasGuardadas(QSqlDatabase db, qint64 formaPago, qint64 vendedor, qint64 zona);
+
+// The record sources of the master windows' lists: the SQL text and its
+// bound values, run on the connection of the table's file.
+struct Fuente {
+    QString sql;
+    QVariantList valores;
+};
+// What a list shows beside the row's fields: nothing, a driver's or
+// operator's "NAME(ID)", or a vehicle's plates, kind, make and model (with
+// one or two blanks before the model) as Vista1.
+enum class Vista { Ninguna, Persona, Placas, PlacasFiltrado };
+// Every row of the table (a program constant), or those whose fields
+// `campos` hold `patrón` (a LIKE pattern with "\" as escape), by name
+// (vehicles by plates), then code; letter case ignored.
+Fuente Lista(const QString& tabla, Vista vista, const QStringList& campos, const std::optional<QString>& patrón);
+
+// Whether a row of the table (in `esquema` when it is not empty) holds
+// `código` in the field `campo`: a record that uses a master row.
+bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const QString& campo, qint64 código);
+
+// The record sources of the client window's lookup lists (main file), by name.
+namespace FuentesCliente {
+inline const QString FormasPago = QStringLiteral("SELECT * FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código");
+// Sellers that are not disabled.
+inline const QString Vendedores =
+    QStringLiteral("SELECT * FROM Vendedor WHERE Inhabilitado = 0 ORDER BY Nombre COLLATE NOCASE, Código");
+inline const QString Zonas = QStringLiteral("SELECT * FROM Zonas ORDER BY Nombre COLLATE NOCASE, Código");
+inline const QString Grupos = QStringLiteral("SELECT * FROM GruposClientes ORDER BY Nombre COLLATE NOCASE, Código");
+}  // namespace FuentesCliente
+
+// The picks of the client data a supplier copied into the clients asks for
+// (main file): the pick dialog's query and its order.
+namespace BusquedaCopiaCliente {
+inline const QString QweryFormaPago = QStringLiteral("Select Código, Nombre From Formas_Pago Where Código>0");
+inline const QString QweryVendedor = QStringLiteral("Select Código, Nombre From Vendedor Where Inhabilitado = 0 and Código>0");
+inline const QString QweryZona = QStringLiteral("Select Código, Nombre From Zonas Where Código>0");
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaCopiaCliente
+
+}  // namespace TablaMaestros
+
 // ---- One row of a master as stored now: what a window takes as its copy
 // after a refusal of its change.
 #include <QSqlRecord>

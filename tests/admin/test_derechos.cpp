@@ -10,9 +10,12 @@
 #include "core/Procedimientos.h"
 #include "core/Registro.h"
 #include "core/Revision.h"
+#include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "support/Apoyo.h"
+#include "support/MensajesDurante.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 
 #include <QCheckBox>
 #include <QListWidget>
@@ -199,7 +202,7 @@ private slots:
             d = AgregarUsuario({.nombre = QStringLiteral("DESTINO"), .conPermisos = false});
         }
         const QVariantMap antes = FilaPermisos(d);
-        QVERIFY(CopioPermisos(o, d));
+        CopioPermisos(o, d, LeoPermisos(o), QStringLiteral("ORIGEN"));
         QCOMPARE(CuentaFilas(d), 1);
         const QVariantMap después = FilaPermisos(d);
         QCOMPARE(después.value("Usuario").toInt(), d);
@@ -216,9 +219,53 @@ private slots:
         CarpetaPrueba c;
         const int o = AgregarUsuario({.conPermisos = false});
         const int d = AgregarUsuario({.derechos = {"mnuSeg"}});
-        QVERIFY(!CopioPermisos(o, d));
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, CopioPermisos(o, d, PermisosLeídos{}, QStringLiteral("ORIGEN")));
         QCOMPARE(CuentaFilas(o), 0);
         QCOMPARE(FilaPermisos(d).value("mnuSeg").toInt(), 1);
+    }
+
+    // Another station changes the origin's rights between the read the
+    // window showed and the copy: the copy refuses naming the origin and
+    // leaves both rows as they were; a change to what the editor does not
+    // show (the destination's row, the origin's level) does not stop it.
+    void copiaComparada_data() {
+        QTest::addColumn<QString>("otra");       // %1: the origin, %2: the destination
+        QTest::addColumn<QString>("rechazo");    // empty: the copy is written
+        const QString fila = QStringLiteral("La fila de permisos del usuario ORIGEN");
+        QTest::newRow("sin cambios") << "" << "";
+        QTest::newRow("un permiso") << "UPDATE Usuarios SET mnuArchCli = 1 WHERE Usuario = %1"
+                                    << fila + " fue modificada desde otra estación: cambiaron sus permisos. No se guardó nada.";
+        QTest::newRow("el nivel") << "UPDATE Usuarios SET Nivel = 7 WHERE Usuario = %1" << "";
+        QTest::newRow("fila eliminada") << "DELETE FROM Usuarios WHERE Usuario = %1"
+                                        << fila + " ya no existe: fue eliminada desde otra estación. No se guardó nada.";
+        QTest::newRow("el destino") << "UPDATE Usuarios SET mnuSeg = 0 WHERE Usuario = %2" << "";
+    }
+    void copiaComparada() {
+        QFETCH(QString, otra);
+        QFETCH(QString, rechazo);
+        CarpetaPrueba c;
+        const int o = AgregarUsuario({.nombre = QStringLiteral("ORIGEN")});
+        Marco(o, {"mnuArch", "PuedeCobrar"}, 3);
+        const int d = AgregarUsuario({.nombre = QStringLiteral("DESTINO"), .derechos = {"mnuSeg"}});
+        const PermisosLeídos leídos = LeoPermisos(o);
+        if (!otra.isEmpty()) OtraEstación(Sesión.RutaBDMódulo, {otra.arg(o).arg(d)});
+        const QVariantMap origenAntes = FilaPermisos(o), destinoAntes = FilaPermisos(d);
+        if (!rechazo.isEmpty()) {
+            try {
+                CopioPermisos(o, d, leídos, QStringLiteral("ORIGEN"));
+                QFAIL("la copia no se rechazó");
+            } catch (const Comparacion::RegistroModificado& e) {
+                QCOMPARE(e.Descripción(), rechazo);
+            }
+            QCOMPARE(FilaPermisos(o), origenAntes);
+            QCOMPARE(FilaPermisos(d), destinoAntes);
+            return;
+        }
+        CopioPermisos(o, d, leídos, QStringLiteral("ORIGEN"));
+        const QVariantMap después = FilaPermisos(d);
+        QCOMPARE(después.value("Nivel"), FilaPermisos(o).value("Nivel"));
+        for (const QString& campo : CamposPermisos())
+            QVERIFY2(después.value(campo).toInt() == (campo == "mnuArch" || campo == "PuedeCobrar" ? 1 : 0), qPrintable(campo));
     }
 
     // ---- The window.
@@ -459,6 +506,42 @@ private slots:
         QCOMPARE(CuentaFilas(ana), 1);
         QCOMPARE(FilaPermisos(pepe).value("Inhabilitado").toInt(), 0);
         QCOMPARE(FilaPermisos(pepe).value("mnuArchCli").toInt(), 0);
+    }
+
+    // Another station changes the origin's rights while the copy's question
+    // is open: nothing is copied, the refusal names the origin, the boxes
+    // show its rights as stored now, and the copy asked again writes them.
+    void copiaRefusadaEnLaVentana() {
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int ana = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuSeg"}});
+        const int luis = AgregarUsuario({.nombre = QStringLiteral("LUIS"), .derechos = {"mnuArch"}});
+        MensajesDurante m;
+        frmUsuarios f;
+        f.Activar();
+        f.List2->setCurrentItem(f.List2->findItems(QStringLiteral("ANA"), Qt::MatchExactly).first());
+        f.List3->setCurrentItem(f.List3->findItems(QStringLiteral("LUIS"), Qt::MatchExactly).first());
+        m.Limpiar();
+        m.durante = [ana] {
+            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Usuarios SET mnuArchCli = 1 WHERE Usuario = %1").arg(ana)});
+        };
+        m.Responder({vbYes});
+        const QVariantMap antes = FilaPermisos(luis);
+        f.Command3->click();
+        QCOMPARE(m.mensajes.size(), 1);
+        QVERIFY2(m.mensajes.first().contains(
+                     QStringLiteral("La fila de permisos del usuario ANA fue modificada desde otra estación: cambiaron sus permisos.")),
+                 qPrintable(m.mensajes.first()));
+        QCOMPARE(FilaPermisos(luis), antes);
+        QVERIFY(f.Check[CamposPermisos().indexOf(QStringLiteral("mnuArchCli"))]->isChecked());
+        // Asked again: the rights as stored now are copied.
+        m.Limpiar();
+        m.Responder({vbYes});
+        f.Command3->click();
+        QCOMPARE(m.mensajes, QStringList{kListo});
+        QCOMPARE(FilaPermisos(luis).value("mnuArchCli").toInt(), 1);
+        QCOMPARE(FilaPermisos(luis).value("mnuSeg").toInt(), 1);
+        QCOMPARE(FilaPermisos(luis).value("mnuArch").toInt(), 0);
     }
 
     // Closing in the edit state keeps nothing; a row gone before the save is not written.

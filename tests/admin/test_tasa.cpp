@@ -8,6 +8,7 @@
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
 #include "support/Tecleo.h"
+#include "tables/Comparacion.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -96,9 +97,9 @@ private slots:
     void cambioTasa() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const qint64 uno = CambioTasa(36.13, 7);
+        const qint64 uno = CambioTasa(36.13, 7, LeoTasaGuardada());
         reloj.Avanzar(60);
-        const qint64 dos = CambioTasa(36.13, 8);
+        const qint64 dos = CambioTasa(36.13, 8, LeoTasaGuardada());
         QCOMPARE(TasaGuardada(), 36.13);
         const auto h = Historial();
         QCOMPARE(h.size(), 2);
@@ -130,10 +131,58 @@ private slots:
             Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Configuración"));
         else
             InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("HistoricoTasasUSD"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CambioTasa(40, 1));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CambioTasa(40, 1, LeoTasaGuardada()));
         if (falla != QLatin1String("configuración")) QCOMPARE(TasaGuardada(), 30.0);
         QVERIFY(Historial().isEmpty());
         QVERIFY(Auditoría().isEmpty());
+    }
+
+    // Another station changes the stored rate between the window's read and
+    // the change: nothing is stored (rate, history, audit, notes), the
+    // refusal says what the rate is now; unchanged, the change is stored.
+    // With either file in WAL too, where the change commits file by file.
+    void cambioComparado_data() {
+        QTest::addColumn<QString>("wal");
+        QTest::addColumn<bool>("cambia");
+        for (const char* wal : {"ninguno", "principal", "módulo"}) {
+            QTest::addRow("%s en WAL, sin cambio", wal) << QString::fromUtf8(wal) << false;
+            QTest::addRow("%s en WAL, cambiada", wal) << QString::fromUtf8(wal) << true;
+        }
+    }
+    void cambioComparado() {
+        QFETCH(QString, wal);
+        QFETCH(bool, cambia);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        if (wal != QLatin1String("ninguno")) {
+            CerrarConexiones();
+            OtraEstación(wal == QLatin1String("principal") ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
+                         {QStringLiteral("PRAGMA journal_mode=WAL")});
+        }
+        QCOMPARE(EscrituraConjuntaAtómica(ConexiónConjunta()), wal == QLatin1String("ninguno"));
+        const TablaConfiguracion::Tasa mostrada = LeoTasaGuardada();
+        if (!cambia) {
+            const qint64 h = CambioTasa(36.13, 7, mostrada);
+            QCOMPARE(TasaGuardada(), 36.13);
+            QCOMPARE(Historial().size(), 1);
+            QCOMPARE(Auditoría().size(), 1);
+            QCOMPARE(Auditoría()[0].value(3).toLongLong(), h);
+            return;
+        }
+        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
+        try {
+            CambioTasa(36.13, 7, mostrada);
+            QFAIL("el cambio no se rechazó");
+        } catch (const Comparacion::RegistroModificado& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("La tasa de cambio USD fue modificada desde otra estación: "
+                                                     "cambió su valor (ahora 31,50). No se guardó nada."));
+        }
+        QCOMPARE(TasaGuardada(), 31.5);
+        QVERIFY(Historial().isEmpty());
+        QVERIFY(Auditoría().isEmpty());
+        if (ExisteTabla(Conexión(BD::Módulo), QStringLiteral("EscriturasEnCurso")))
+            QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")).toInt(), 0);
     }
 
     // What the clerk types or pastes is what is stored, or nothing is and a
@@ -224,6 +273,35 @@ private slots:
         QCOMPARE(Historial()[0].value(1).toInt(), 5);
         QCOMPARE(Auditoría().size(), 1);
         QCOMPARE(Auditoría()[0].value(3).toLongLong(), Historial()[0].value(0).toLongLong());
+    }
+
+    // The rate changed by another station while the dialog shows it: the
+    // refusal is shown with the offer, the text typed stays, and Aceptar
+    // again stores it over the rate as it is now.
+    void cambiadaEnLaVentana() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Diálogo d;
+        QCOMPARE(d.f.T[0]->text(), QStringLiteral("30,00"));
+        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
+        d.f.T[0]->setText(QStringLiteral("40"));
+        d.f.Aceptar->click();
+        QCOMPARE(d.m.mensajes.size(), 1);
+        QVERIFY2(d.m.mensajes[0].contains(QStringLiteral("La tasa de cambio USD fue modificada desde otra estación: "
+                                                        "cambió su valor (ahora 31,50).")),
+                 qPrintable(d.m.mensajes[0]));
+        QVERIFY(d.m.mensajes[0].endsWith(Comparacion::kOfrezco));
+        QVERIFY(!d.aceptado);
+        QCOMPARE(d.f.T[0]->text(), QStringLiteral("40"));
+        QCOMPARE(TasaGuardada(), 31.5);
+        QVERIFY(Historial().isEmpty());
+        d.m.Limpiar();
+        d.f.Aceptar->click();
+        QCOMPARE(d.m.mensajes, QStringList{"Tasa de Venta establecida con éxito."});
+        QVERIFY(d.aceptado);
+        QCOMPARE(TasaGuardada(), 40.0);
+        QCOMPARE(Historial().size(), 1);
     }
 
     // A failure is shown, and the dialog stays open with its text.

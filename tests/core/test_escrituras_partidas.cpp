@@ -740,12 +740,12 @@ private slots:
         QFETCH(bool, móduloWal);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        CambioTasa(30, 1);
+        CambioTasa(30, 1, LeoTasaGuardada());
         reloj.Avanzar(60);
         auto guardada = [] { return Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(); };
         auto historial = [] { return Filas(Mod(), QStringLiteral("SELECT Tasa, Usuario FROM HistoricoTasasUSD ORDER BY Código")); };
         const Escenario e{
-            .escritura = [] { CambioTasa(36.13, 7); },
+            .escritura = [] { CambioTasa(36.13, 7, LeoTasaGuardada()); },
             .partida = [&] { return guardada() != historial().last().value(0).toDouble(); },
             .reintento = [] {},
             .compruebo = [&] {
@@ -894,7 +894,7 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        CambioTasa(30, 1);
+        CambioTasa(30, 1, LeoTasaGuardada());
         const int prod = AgregarProducto({.categoría = 1});
         const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .chofer = AgregarChofer(),
                                           .vehículo = AgregarVehículo(), .pesoInicial = 20000});
@@ -1094,7 +1094,7 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
-        CambioTasa(5, 1);
+        CambioTasa(5, 1, LeoTasaGuardada());
         CerrarConexiones();
         const QString copia = Sesión.RutaBDPrincipal + QStringLiteral(".anterior");
         QVERIFY(QFile::copy(Sesión.RutaBDPrincipal, copia));
@@ -1105,7 +1105,7 @@ private slots:
         if (wal) PongoWal(Sesión.RutaBDPrincipal);
         QCOMPARE(EscrituraConjuntaAtómica(ConexiónConjunta()), !wal);
         if (estación) {
-            CambioTasa(4.18, 9);
+            CambioTasa(4.18, 9, LeoTasaGuardada());
         } else {
             Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (9, 4.18, '2024-03-12 14:35:30')"));
             Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 4.18"));

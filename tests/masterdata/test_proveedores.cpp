@@ -9,6 +9,7 @@
 #include "platform/ControlDatos.h"
 #include "support/Apoyo.h"
 #include "support/BuscadorGuionado.h"
+#include "support/MensajesDurante.h"
 #include "support/Semillas.h"
 
 #include <QComboBox>
@@ -105,8 +106,8 @@ private slots:
                                              "Indicador = 1, TipoContribuyente = 3, JurídicoNatural = 1, "
                                              "DomiciliadoResidente = 1 WHERE Código = ?"),
                  {p});
-        QCOMPARE(CopioProveedor(p, DestinoCopia::ProveedoresServicios), ResultadoCopia::Copiado);
-        QCOMPARE(CopioProveedor(p, DestinoCopia::ProveedoresServicios), ResultadoCopia::YaExiste);
+        QCOMPARE(CopioProveedor(p, DestinoCopia::ProveedoresServicios, LeoProveedorCopia(p)), ResultadoCopia::Copiado);
+        QCOMPARE(CopioProveedor(p, DestinoCopia::ProveedoresServicios, LeoProveedorCopia(p)), ResultadoCopia::YaExiste);
         QCOMPARE(Cuenta("ProveedoresServicios"), 1);
         const auto s = Fila(Principal(), QStringLiteral("SELECT Nombre, RIF, Nit, Teléfono, Dirección, Indicador, Email, Contacto, "
                                                         "COD_PROV, TipoContribuyente, JurídicoNatural, DomiciliadoResidente "
@@ -117,7 +118,7 @@ private slots:
         QVERIFY(s->value(7).isNull());
         // Into the clients: the code becomes COD_CLI, with the payment form,
         // seller and zone given; a client of the same name stops it.
-        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, {1, 1, 1}), ResultadoCopia::Copiado);
+        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, LeoProveedorCopia(p), {1, 1, 1}), ResultadoCopia::Copiado);
         const auto c = Fila(Principal(), QStringLiteral("SELECT COD_CLI, TipoPago, Vendedor, PrecioPorDefecto, Zona FROM Clientes "
                                                         "WHERE Nombre = 'GRANOS DEL SUR'"));
         QVERIFY(c);
@@ -128,9 +129,81 @@ private slots:
         QCOMPARE(c->value(4).toInt(), 1);
         const int q = NuevoProveedor(QStringLiteral("ya cliente"), QString(), QStringLiteral("-"), QStringLiteral("-"));
         AgregarCliente({.nombre = QStringLiteral("YA CLIENTE"), .rif = QStringLiteral("OTRO RIF")});
-        QCOMPARE(CopioProveedor(q, DestinoCopia::Clientes, {1, 1, 1}), ResultadoCopia::YaExiste);
-        QCOMPARE(CopioProveedor(9999, DestinoCopia::Clientes, {1, 1, 1}), ResultadoCopia::SinOrigen);
+        QCOMPARE(CopioProveedor(q, DestinoCopia::Clientes, LeoProveedorCopia(q), {1, 1, 1}), ResultadoCopia::YaExiste);
+        QCOMPARE(CopioProveedor(9999, DestinoCopia::Clientes, LeoProveedorCopia(9999), {1, 1, 1}), ResultadoCopia::SinOrigen);
         QCOMPARE(Cuenta("Clientes"), 2);
+    }
+
+    // Another station changes the supplier between the read the window
+    // showed and the copy: the copy refuses naming the supplier and what
+    // changed, and no table changes; a supplier gone copies nothing.
+    void copiaComparada_data() {
+        QTest::addColumn<int>("destino");
+        QTest::addColumn<QString>("otra");      // %1: the supplier
+        QTest::addColumn<QString>("rechazo");   // empty: no refusal
+        QTest::addColumn<int>("resultado");
+        const int servicios = int(DestinoCopia::ProveedoresServicios), clientes = int(DestinoCopia::Clientes);
+        const int copiado = int(ResultadoCopia::Copiado), sinOrigen = int(ResultadoCopia::SinOrigen);
+        const QString cambió = QStringLiteral("El proveedor %1 (GRANOS) fue modificado desde otra estación: cambió ");
+        QTest::newRow("servicios, sin cambio") << servicios << "" << "" << copiado;
+        QTest::newRow("servicios, teléfono") << servicios << "UPDATE Proveedores SET Teléfono = 'OTRO' WHERE Código = %1"
+                                             << cambió + "Teléfono" << 0;
+        QTest::newRow("servicios, eliminado") << servicios << "DELETE FROM Proveedores WHERE Código = %1" << "" << sinOrigen;
+        QTest::newRow("clientes, sin cambio") << clientes << "" << "" << copiado;
+        QTest::newRow("clientes, rif y nombre") << clientes
+                                                << "UPDATE Proveedores SET RIF = 'J-77', Nombre = 'GRANOS' WHERE Código = %1"
+                                                << cambió + "RIF" << 0;
+    }
+    void copiaComparada() {
+        QFETCH(int, destino);
+        QFETCH(QString, otra);
+        QFETCH(QString, rechazo);
+        QFETCH(int, resultado);
+        CarpetaPrueba carpeta;
+        const int p = NuevoProveedor(QStringLiteral("GRANOS"), QStringLiteral("J-5"), QStringLiteral("-"), QStringLiteral("G1"));
+        const QVariantMap mostrado = LeoProveedorCopia(p);
+        if (!otra.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {otra.arg(p)});
+        const QStringList tablas{"Proveedores", "ProveedoresServicios", "Clientes"};
+        const QStringList antes = FotoPrincipal(tablas);
+        if (!rechazo.isEmpty()) {
+            try {
+                CopioProveedor(p, DestinoCopia(destino), mostrado, {1, 1, 1});
+                QFAIL("la copia no se rechazó");
+            } catch (const ErrorBD& e) {
+                QVERIFY2(e.Descripción().startsWith(rechazo.arg(p)), qPrintable(e.Descripción()));
+            }
+            QCOMPARE(FotoPrincipal(tablas), antes);
+            return;
+        }
+        QCOMPARE(int(CopioProveedor(p, DestinoCopia(destino), mostrado, {1, 1, 1})), resultado);
+        const char* tabla = destino == int(DestinoCopia::Clientes) ? "Clientes" : "ProveedoresServicios";
+        QCOMPARE(Cuenta(tabla), resultado == int(ResultadoCopia::Copiado) ? 1 : 0);
+    }
+
+    // The window: a change by another station while the copy's question is
+    // open is refused with its message, and the copy asked again writes.
+    void copiaComparadaEnLaVentana() {
+        CarpetaPrueba carpeta;
+        MensajesDurante mensajes;
+        const int p = NuevoProveedor(QStringLiteral("GRANOS"), QStringLiteral("J-5"), QStringLiteral("-"), QStringLiteral("G1"));
+        auto w = Abro();
+        mensajes.durante = [p] {
+            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Proveedores SET Teléfono = 'OTRO' WHERE Código = %1").arg(p)});
+        };
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY2(mensajes.mensajes[0].contains(
+                     QStringLiteral("El proveedor %1 (GRANOS) fue modificado desde otra estación: cambió Teléfono").arg(p)),
+                 qPrintable(mensajes.mensajes[0]));
+        QCOMPARE(Cuenta("ProveedoresServicios"), 0);
+        // The list read again shows the supplier as stored now; the copy then writes it.
+        Filtro(*w, QStringLiteral("GRANOS"));
+        mensajes.Limpiar();
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->Command1, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT Teléfono FROM ProveedoresServicios")).toString(), QStringLiteral("OTRO"));
     }
 
     // A failed copy leaves no row behind.
@@ -138,7 +211,7 @@ private slots:
         CarpetaPrueba carpeta;
         const int p = AgregarProveedor();
         InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Clientes"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, CopioProveedor(p, DestinoCopia::Clientes, {1, 1, 1}));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, CopioProveedor(p, DestinoCopia::Clientes, LeoProveedorCopia(p), {1, 1, 1}));
         QCOMPARE(Cuenta("Clientes"), 0);
     }
 
@@ -252,10 +325,10 @@ private slots:
         QString rechazo;
         QCOMPARE(PruebaCopiaCliente(p, &rechazo), ResultadoCopia::Copiado);
         Ejecutar(Principal(), QStringLiteral("UPDATE Vendedor SET Inhabilitado = 1 WHERE Código = ?"), {v});
-        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, {1, v, 1}, &rechazo), ResultadoCopia::Rechazado);
+        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, LeoProveedorCopia(p), {1, v, 1}, &rechazo), ResultadoCopia::Rechazado);
         QCOMPARE(rechazo, kClienteIncompleto);
         AgregarCliente({.nombre = QStringLiteral("OTRO"), .rif = QStringLiteral("J-9")});
-        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, {1, 1, 1}, &rechazo), ResultadoCopia::Rechazado);
+        QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, LeoProveedorCopia(p), {1, 1, 1}, &rechazo), ResultadoCopia::Rechazado);
         QCOMPARE(rechazo, kClienteRifRepetido);
         QCOMPARE(Cuenta("Clientes"), 1);
     }

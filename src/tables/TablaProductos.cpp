@@ -1,0 +1,94 @@
+#include "tables/TablaProductos.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/RecorridoFilas.h"
+#include "platform/Reloj.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+namespace TablaProductos {
+
+namespace {
+
+// An amount field as read: rounded once to the cent; Null, or what is no
+// amount, is 0.
+Dinero Monto(const QVariant& v) {
+    Dinero d;
+    if (!v.isNull() && Dinero::DeReal(v.toDouble(), &d)) return d;
+    return {};
+}
+
+// The products of the condition (bound values in `valores`), by name.
+QVector<Ajuste> LeoLista(QSqlDatabase db, const QString& condición, const QVariantList& valores, const QString& campoPrecio,
+                         const QString& campoDólar) {
+    const QString sql = QStringLiteral("SELECT Código, COD_PROD, Nombre, Importado, ExcentoImpuesto, Marca01, CostoPrevisto, Costo2, ") +
+                        IdentificadorSQL(campoPrecio) + QStringLiteral(", ") + IdentificadorSQL(campoDólar) +
+                        QStringLiteral(", TamañoLote FROM \"Consulta Productos\" WHERE ") + condición +
+                        QStringLiteral(" ORDER BY Nombre COLLATE NOCASE, Código");
+    QVector<Ajuste> r;
+    RecorroFilas(db, sql, valores, [&r](const FilaSQL& f) {
+        Ajuste p;
+        p.código = f.value(0).toString();
+        p.codProd = f.value(1).toString();
+        p.nombre = f.value(2).toString();
+        p.importado = f.value(3).toInt() != 0;
+        p.exento = f.value(4).toInt() != 0;
+        p.marca01 = f.value(5).toInt() != 0;
+        p.costo = Monto(f.value(6));
+        p.costo2 = Monto(f.value(7));
+        p.precio = Monto(f.value(8));
+        p.dólar = Monto(f.value(9));
+        p.lote = f.value(10).toDouble();
+        r << p;
+    });
+    return r;
+}
+
+}  // namespace
+
+QVector<Ajuste> Busco(QSqlDatabase db, const QString& texto, std::optional<bool> importado, const QString& campoPrecio,
+                      const QString& campoDólar) {
+    QString condición;
+    if (importado) condición += *importado ? QStringLiteral("Importado <> 0 AND ") : QStringLiteral("Importado = 0 AND ");
+    // Cadena is never Null: with no text every row holds it, and no pattern is matched.
+    QVariantList valores;
+    if (!texto.isEmpty()) {
+        condición += QStringLiteral("(Cadena LIKE ? ESCAPE '\\') AND ");
+        valores << PatrónContiene(texto);
+    }
+    condición += QStringLiteral("(Inhabilitado = 0) AND TamañoLote > 0");
+    return LeoLista(db, condición, valores, campoPrecio, campoDólar);
+}
+
+std::optional<Ajuste> Leo(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar) {
+    const QVector<Ajuste> p = LeoLista(db, QStringLiteral("Código = ?"), {código}, campoPrecio, campoDólar);
+    if (p.isEmpty()) return std::nullopt;
+    return p.first();
+}
+
+bool GuardoPrecios(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar, const Precios& leídos,
+                   const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento) {
+    const auto ahora = Fila(db, QStringLiteral("SELECT CostoPrevisto, Costo3, ") + IdentificadorSQL(campoPrecio) + QStringLiteral(", ") +
+                                    IdentificadorSQL(campoDólar) +
+                                    QStringLiteral(", ExcentoImpuesto, Marca01 FROM Productos WHERE Código = ?"),
+                            {código});
+    if (!ahora) throw ErrorBD(QStringLiteral("El producto ya no existe en la base de datos. Por favor verifique."));
+    const Precios actuales{Monto(ahora->value(0)), Monto(ahora->value(1)), Monto(ahora->value(2)), Monto(ahora->value(3)),
+                           ahora->value(4).toInt() != 0, ahora->value(5).toInt() != 0};
+    if (!(actuales == leídos)) return false;
+    QStringList asignaciones{QStringLiteral("ModificadoEl = ?")};
+    QVariantList valores{TextoMomento(momento)};
+    for (const auto& c : campos) {
+        asignaciones << IdentificadorSQL(c.first) + QStringLiteral(" = ?");
+        valores << c.second.Real();
+    }
+    valores << código;
+    Ejecutar(db, QStringLiteral("UPDATE Productos SET ") + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Código = ?"),
+             valores);
+    return true;
+}
+
+}  // namespace TablaProductos

@@ -1,0 +1,63 @@
+#pragma once
+// The products of the main file (`Productos`, listed through the saved query
+// "Consulta Productos") as the price adjuster reads and writes them: a
+// product with the two prices of one price level, and the compare-and-set
+// write of its prices. Each runs on the caller's connection to the main
+// file, inside the caller's transaction when it has one. The price fields
+// are named by the caller (program constants).
+#include "platform/Numeros.h"
+
+#include <QDateTime>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace TablaProductos {
+
+// A product as the adjuster lists it, each amount rounded once to the cent
+// as it is read (NULL, or what is no amount, is 0).
+struct Ajuste {
+    QString código;
+    QString codProd;
+    QString nombre;
+    bool importado = false;
+    bool exento = false;
+    bool marca01 = false;  // reduced VAT
+    Dinero costo;          // CostoPrevisto
+    Dinero costo2;         // cost in dollars (Costo3, which the list reads as Costo2)
+    Dinero precio;         // the level's local price
+    Dinero dólar;          // the level's dollar price
+    double lote = 0;       // TamañoLote
+};
+
+// Which products a search lists: the enabled ones with a lot size above
+// zero whose `Cadena` holds `texto` (taken literally, letter case ignored;
+// every one when it is empty), of the import flag given (nothing: both),
+// by name.
+QVector<Ajuste> Busco(QSqlDatabase db, const QString& texto, std::optional<bool> importado, const QString& campoPrecio,
+                      const QString& campoDólar);
+// One product as it is stored now (enabled or not); nothing when it is gone.
+std::optional<Ajuste> Leo(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar);
+
+// What a price write depends on: the fields the row's figures come from.
+struct Precios {
+    Dinero costo;      // CostoPrevisto
+    Dinero costo2;     // Costo3, the cost in dollars
+    Dinero precio;     // the level's local price
+    Dinero dólar;      // the level's dollar price
+    bool exento = false;
+    bool marca01 = false;
+    bool operator==(const Precios&) const = default;
+};
+
+// Writes `campos` (fields of `Productos` and their amounts) and the moment
+// of the change on the product, after reading it again: when it no longer
+// holds `leídos` (the level's prices named by campoPrecio and campoDólar),
+// nothing is written and false is returned. Throws ErrorBD when the
+// product is gone.
+bool GuardoPrecios(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar, const Precios& leídos,
+                   const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento);
+
+}  // namespace TablaProductos

@@ -1,0 +1,147 @@
+#include "tables/TablaUsuarios.h"
+
+#include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace TablaUsuarios {
+
+namespace {
+
+// Whether the user has a row.
+bool TieneFila(QSqlDatabase db, qint64 usuario) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM Usuarios WHERE Usuario = ?"), {usuario}, 0).toInt() > 0;
+}
+
+bool Sí(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+
+}  // namespace
+
+Comparacion::Registro Registro(const QString& usuario) {
+    return {QStringLiteral("La fila de permisos del usuario ") + usuario, true};
+}
+
+const QVector<Comparacion::Columna<Fila>>& ColumnasCopia() {
+    static const QVector<Comparacion::Columna<Fila>> c{
+        Comparacion::De(QStringLiteral("sus permisos"), &Fila::derechos),
+    };
+    return c;
+}
+
+std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos) {
+    // The fields by name, read by position: no record of the whole row. Each is qualified by the table, so a missing one is an
+    // error (a bare quoted name that names no column would read as its own text).
+    // The statement is made once for the fields asked last (the editor asks the same ones each time).
+    thread_local QStringList camposSQL;
+    thread_local QString sql;
+    if (sql.isEmpty() || camposSQL != campos) {
+        QStringList c;
+        for (const QString& campo : campos) c << QStringLiteral("Usuarios.") + IdentificadorSQL(campo);
+        sql = QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM Usuarios WHERE Usuario = ? LIMIT 1");
+        camposSQL = campos;
+    }
+    Fila f;
+    bool hay = false;
+    try {
+        RecorroFilas(db, sql, {usuario}, [&](const FilaSQL& q) {
+            if (hay) return;
+            hay = true;
+            f.derechos.resize(campos.size());
+            for (int i = 0; i < campos.size(); ++i) f.derechos[i] = !q.isNull(i) && q.value(i).toInt() != 0;
+        });
+    } catch (const ErrorBD&) {
+        // A file without one of the fields: read the whole row, which names the missing one.
+        hay = false;
+    }
+    if (hay) return f;
+    const auto fila = LeoRegistro(db, usuario);
+    if (!fila) return std::nullopt;
+    f = Fila{};
+    f.derechos.resize(campos.size());
+    for (int i = 0; i < campos.size(); ++i) {
+        const int columna = fila->indexOf(campos[i]);
+        if (columna < 0) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla Usuarios.").arg(campos[i]));
+        f.derechos[i] = Sí(fila->value(columna));
+    }
+    return f;
+}
+
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario) {
+    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+}
+
+qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos) {
+    QStringList citados{QStringLiteral("Usuario"), QStringLiteral("Nivel")};
+    QStringList marcas{QStringLiteral("?"), QStringLiteral("?")};
+    QVariantList valores{usuario, 0};
+    for (const QString& c : concedidos) {
+        citados << IdentificadorSQL(c);
+        marcas << QStringLiteral("?");
+        valores << 1;
+    }
+    return Insertar(db, QStringLiteral("INSERT INTO Usuarios (%1) VALUES (%2)").arg(citados.join(u", "), marcas.join(u", ")), valores);
+}
+
+void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios) {
+    if (cambios.isEmpty()) return;
+    QStringList asignaciones;
+    QVariantList datos;
+    for (const auto& c : cambios) {
+        asignaciones << IdentificadorSQL(c.first) + QStringLiteral(" = ?");
+        datos << (c.second ? 1 : 0);
+    }
+    datos << usuario;
+    Ejecutar(db, QStringLiteral("UPDATE Usuarios SET %1 WHERE Usuario = ?").arg(asignaciones.join(QStringLiteral(", "))), datos);
+}
+
+void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
+           const Comparacion::Registro& registro) {
+    const auto actual = Leo(db, origen, campos);
+    if (!actual) Comparacion::RefusoEliminado(registro);
+    Comparacion::Compruebo(registro, ColumnasCopia(), leída, *actual);
+    QStringList citados{IdentificadorSQL(QStringLiteral("Nivel"))};
+    for (const QString& c : campos) citados << IdentificadorSQL(c);
+    const QString lista = citados.join(QStringLiteral(", "));
+    if (TieneFila(db, destino)) {
+        Ejecutar(db, QStringLiteral("UPDATE Usuarios SET (%1) = (SELECT %1 FROM Usuarios WHERE Usuario = ?) WHERE Usuario = ?").arg(lista),
+                 {origen, destino});
+    } else {
+        Ejecutar(db, QStringLiteral("INSERT INTO Usuarios (Usuario, %1) SELECT ?, %1 FROM Usuarios WHERE Usuario = ?").arg(lista),
+                 {destino, origen});
+    }
+}
+
+namespace Directorio {
+
+QVector<Cuenta> Cuentas(QSqlDatabase db) {
+    QVector<Cuenta> r;
+    RecorroFilas(db, QStringLiteral("SELECT Código, Nombre FROM Usuarios ORDER BY Nombre COLLATE NOCASE, Código"), {},
+                 [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toString()}); });
+    return r;
+}
+
+std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const QString& clave) {
+    // Both texts are bound values; the comparison ignores letter case for every letter.
+    const auto f = ::Fila(db,
+                          QStringLiteral("SELECT Código, NegarAgregar, NegarModificar, NegarEliminar FROM Usuarios "
+                                         "WHERE Nombre = ? COLLATE NOCASE AND Pasword = ? COLLATE NOCASE ORDER BY Código LIMIT 1"),
+                          {nombre, clave});
+    if (!f) return std::nullopt;
+    Verificada v;
+    v.código = f->value(0).toLongLong();
+    v.negarAgregar = f->value(1).toInt() != 0;
+    v.negarModificar = f->value(2).toInt() != 0;
+    v.negarEliminar = f->value(3).toInt() != 0;
+    return v;
+}
+
+std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código) {
+    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {código});
+}
+
+}  // namespace Directorio
+
+}  // namespace TablaUsuarios

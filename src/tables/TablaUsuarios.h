@@ -1,0 +1,82 @@
+#pragma once
+// The rights rows of the module file's `Usuarios` (one per user of the main
+// file's directory, keyed by `Usuario`): their read, their creation, the
+// rights editor's save and the copy of one user's rights onto another's.
+// Each runs on the caller's connection (the module file's own), inside the
+// caller's transaction when it has one. The rights fields are named by the
+// caller, in its order (a file brought to revision 8 by the revision keeps
+// its last ten in another order than a file created at revision 8).
+#include "tables/Comparacion.h"
+
+#include <QPair>
+#include <QSqlDatabase>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+#include <optional>
+
+namespace TablaUsuarios {
+
+// A rights row as stored: the rights fields asked for, in their order (a
+// field without a value reads False).
+struct Fila {
+    QVector<bool> derechos;
+};
+// "La fila de permisos del usuario ANA", as refusals name it.
+Comparacion::Registro Registro(const QString& usuario);
+
+// The columns a copy of the rights compares: the rights the editor showed
+// ("sus permisos"). `Nivel`, which no window shows and nothing reads, is
+// copied as stored.
+const QVector<Comparacion::Columna<Fila>>& ColumnasCopia();
+
+// The user's row, read in one statement; nothing when there is none.
+// Throws ErrorBD naming a field the file lacks.
+std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
+
+// The user's whole rights row; nothing when there is none.
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario);
+
+// A new row for the user: level 0, the rights `concedidos` True and every
+// other False. Returns its Código.
+qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos = {});
+
+// Sets the fields given on the user's row (nothing when none is given).
+void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios);
+
+// Copies the level and the fields `campos` of the origin's row onto the
+// destination's, creating the destination's row when it has none. The
+// origin is re-read first: when it is gone or differs from `leída` (the row
+// as the window showed it) on ColumnasCopia, nothing is written and
+// Comparacion::RegistroModificado is thrown naming `registro`.
+void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
+           const Comparacion::Registro& registro);
+
+// The user directory of the main file (`Usuarios` of the main file, keyed
+// by `Código`), on the main file's own connection.
+namespace Directorio {
+
+struct Cuenta {
+    qint64 código = 0;
+    QString nombre;
+};
+// Every account, by name (letter case ignored), then code.
+QVector<Cuenta> Cuentas(QSqlDatabase db);
+
+// The account whose name and password match (letter case ignored), the
+// lowest code first, with its three record-editing rights.
+struct Verificada {
+    qint64 código = 0;
+    bool negarAgregar = true;
+    bool negarModificar = true;
+    bool negarEliminar = true;
+};
+std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const QString& clave);
+
+// The account's whole row; nothing when there is none.
+std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código);
+
+}  // namespace Directorio
+
+}  // namespace TablaUsuarios
