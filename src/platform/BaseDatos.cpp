@@ -18,6 +18,8 @@
 #include <QUrl>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
@@ -386,8 +388,20 @@ struct TextoAscii {
     int n;
     int size() const { return n; }
     int operator[](int i) const { return kMinúsculas.t[d[i]]; }
-    // The first position from `desde` before `hasta` that holds the unit `u`, else `hasta`.
+    // The first position from `desde` before `hasta` that holds the unit `u`,
+    // else `hasta`. Eight bytes are looked at together: a letter's byte with
+    // bit 0x20 set is its lower case, any other byte folds only to itself.
     int Busco(int desde, int hasta, int u) const {
+        if (u >= 0x80) return hasta;
+        const std::uint64_t mayúsculas = u >= 'a' && u <= 'z' ? 0x2020202020202020ull : 0;
+        const std::uint64_t buscado = 0x0101010101010101ull * unsigned(u);
+        while (desde + 8 <= hasta) {
+            std::uint64_t w;
+            std::memcpy(&w, d + desde, sizeof w);
+            const std::uint64_t x = (w | mayúsculas) ^ buscado;  // a zero byte where the unit stands
+            if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break;
+            desde += 8;
+        }
         while (desde < hasta && kMinúsculas.t[d[desde]] != u) ++desde;
         return desde;
     }

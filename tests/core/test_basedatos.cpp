@@ -244,6 +244,15 @@ private slots:
             for (int k = azar(8); k > 0; --k) patrón += letrasPatrón[azar(letrasPatrón.size())];
             casos.push_back({texto, patrón});
         }
+        // Longer texts, where a "%" skips runs of letters.
+        const QByteArray letrasLargas = "aAbBcCdD -%_\\";
+        const QByteArray letrasPatrónLargo = "aAbBcCdD%%%__\\";
+        for (int i = 0; i < 1000; ++i) {
+            QByteArray texto, patrón;
+            for (int k = 8 + azar(40); k > 0; --k) texto += letrasLargas[azar(letrasLargas.size())];
+            for (int k = azar(6); k > 0; --k) patrón += letrasPatrónLargo[azar(letrasPatrónLargo.size())];
+            casos.push_back({texto, patrón});
+        }
         int coincidencias = 0;
         for (const auto& [texto, patrón] : casos)
             for (bool escape : {false, true}) {
