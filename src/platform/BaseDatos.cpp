@@ -416,12 +416,14 @@ using Unidades = QVarLengthArray<char16_t, 256>;
 
 bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
     const std::vector<char16_t>& plegados = PlegadosSinAcento();
-    salida.clear();
+    // No code point takes more units than bytes.
+    salida.resize(n);
+    char16_t* o = salida.data();
     int i = 0;
     while (i < n) {
         const unsigned char b = t[i];
         if (b < 0x80) {
-            salida.append(kMinúsculas.t[b]);
+            *o++ = kMinúsculas.t[b];
             ++i;
             continue;
         }
@@ -430,17 +432,18 @@ bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
         if (largo == 0) return false;
         i += largo;
         if (cp < 0x10000 && plegados[cp] != kPlegadoLento) {
-            if (const char16_t u = plegados[cp]; u != kSinLetra) salida.append(u);
+            if (const char16_t u = plegados[cp]; u != kSinLetra) *o++ = u;
             continue;
         }
         const char32_t f = QChar::toCaseFolded(cp);
         if (QChar::requiresSurrogates(f)) {
-            salida.append(QChar::highSurrogate(f));
-            salida.append(QChar::lowSurrogate(f));
+            *o++ = QChar::highSurrogate(f);
+            *o++ = QChar::lowSurrogate(f);
         } else if (const char16_t u = BasesSinAcento()[f]; u != kSinLetra) {
-            salida.append(u);
+            *o++ = u;
         }
     }
+    salida.resize(o - salida.data());
     return true;
 }
 
