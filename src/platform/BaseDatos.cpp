@@ -2,19 +2,24 @@
 #include "platform/RecorridoFilas.h"
 
 #include "platform/ConsultaSQLite.h"
+#include "platform/TextoUtf8.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QThread>
 #include <QUrl>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
@@ -230,12 +235,6 @@ namespace {
 const QString kPrefijo = QStringLiteral("halvenda:");
 const QString kConjunta = QStringLiteral("halvenda-conjunta:");
 
-bool EsAsciiBytes(const unsigned char* t, int n) {
-    for (int i = 0; i < n; ++i)
-        if (t[i] >= 0x80) return false;
-    return true;
-}
-
 // A searched text's letters without their accents: each Latin letter of the
 // basic plane to the first letter of its canonical decomposition (á to a,
 // ñ to n, ü to u), a combining accent to nothing (kSinLetra), every other
@@ -259,6 +258,25 @@ const std::vector<char16_t>& BasesSinAcento() {
                 x = d[0];
             }
             t[c] = x.unicode();
+        }
+        return t;
+    }();
+    return v;
+}
+
+// Each code unit of the basic plane folded (as QChar::toCaseFolded folds it)
+// and then without its accent: the two steps of a searched text's letter in
+// one look-up. kPlegadoLento marks the units whose folding is read the long way
+// (none in today's Unicode tables folds out of the basic plane).
+constexpr char16_t kPlegadoLento = 0xFFFE;
+
+const std::vector<char16_t>& PlegadosSinAcento() {
+    static const std::vector<char16_t> v = [] {
+        const std::vector<char16_t>& bases = BasesSinAcento();
+        std::vector<char16_t> t(0x10000);
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            const char32_t f = QChar::toCaseFolded(c);
+            t[c] = f < 0x10000 ? bases[f] : kPlegadoLento;
         }
         return t;
     }();
@@ -355,75 +373,101 @@ int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
                            QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
 }
 
-// An ASCII text seen as its folded form without copying it (ASCII folds to lower case).
+// ASCII in lower case, byte by byte: how an ASCII text folds.
+struct TablaMinúsculas {
+    unsigned char t[256];
+    constexpr TablaMinúsculas() : t() {
+        for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    }
+};
+constexpr TablaMinúsculas kMinúsculas;
+
+// An ASCII text seen as its folded form without copying it.
 struct TextoAscii {
     const unsigned char* d;
     int n;
     int size() const { return n; }
-    QChar operator[](int i) const {
-        const unsigned char c = d[i];
-        return QChar(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    int operator[](int i) const { return kMinúsculas.t[d[i]]; }
+    // The first position from `desde` before `hasta` that holds the unit `u`,
+    // else `hasta`. Eight bytes are looked at together: a letter's byte with
+    // bit 0x20 set is its lower case, any other byte folds only to itself.
+    int Busco(int desde, int hasta, int u) const {
+        if (u >= 0x80) return hasta;
+        const std::uint64_t mayúsculas = u >= 'a' && u <= 'z' ? 0x2020202020202020ull : 0;
+        const std::uint64_t buscado = 0x0101010101010101ull * unsigned(u);
+        while (desde + 8 <= hasta) {
+            std::uint64_t w;
+            std::memcpy(&w, d + desde, sizeof w);
+            const std::uint64_t x = (w | mayúsculas) ^ buscado;  // a zero byte where the unit stands
+            if ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) break;
+            desde += 8;
+        }
+        while (desde < hasta && kMinúsculas.t[d[desde]] != u) ++desde;
+        return desde;
     }
 };
 
 // A non-ASCII text folded into a buffer without its accents, code point by
 // code point (each code point folds as it does inside a QString), without
-// building a QString. Only
-// well-formed UTF-8 is read here; anything QString::fromUtf8 treats on its own
-// (bad or overlong sequences, surrogates, a byte-order mark) returns false and
-// goes through Plegado.
-using Unidades = QVarLengthArray<QChar, 256>;
+// building a QString. Only well-formed UTF-8 is read here; anything
+// QString::fromUtf8 treats on its own (bad or overlong sequences,
+// surrogates, a byte-order mark) returns false and goes through Plegado.
+using Unidades = QVarLengthArray<char16_t, 256>;
 
 bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
-    const std::vector<char16_t>& bases = BasesSinAcento();
-    salida.clear();
+    const std::vector<char16_t>& plegados = PlegadosSinAcento();
+    // No code point takes more units than bytes.
+    salida.resize(n);
+    char16_t* o = salida.data();
     int i = 0;
     while (i < n) {
         const unsigned char b = t[i];
-        char32_t cp;
-        int largo;
         if (b < 0x80) {
-            cp = b;
-            largo = 1;
-        } else if (b >= 0xC2 && b <= 0xDF) {
-            cp = b & 0x1F;
-            largo = 2;
-        } else if (b >= 0xE0 && b <= 0xEF) {
-            cp = b & 0x0F;
-            largo = 3;
-        } else if (b >= 0xF0 && b <= 0xF4) {
-            cp = b & 0x07;
-            largo = 4;
-        } else {
-            return false;
+            *o++ = kMinúsculas.t[b];
+            ++i;
+            continue;
         }
-        if (largo > n - i) return false;
-        for (int k = 1; k < largo; ++k) {
-            const unsigned char c = t[i + k];
-            if ((c & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if ((largo == 3 && cp < 0x800) || (largo == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF) ||
-            cp == 0xFEFF)
-            return false;
+        char32_t cp;
+        const int largo = PuntoUtf8(t + i, n - i, cp);
+        if (largo == 0) return false;
         i += largo;
+        if (cp < 0x10000 && plegados[cp] != kPlegadoLento) {
+            if (const char16_t u = plegados[cp]; u != kSinLetra) *o++ = u;
+            continue;
+        }
         const char32_t f = QChar::toCaseFolded(cp);
         if (QChar::requiresSurrogates(f)) {
-            salida.append(QChar(QChar::highSurrogate(f)));
-            salida.append(QChar(QChar::lowSurrogate(f)));
-        } else if (const char16_t b = bases[f]; b != kSinLetra) {
-            salida.append(QChar(b));
+            *o++ = QChar::highSurrogate(f);
+            *o++ = QChar::lowSurrogate(f);
+        } else if (const char16_t u = BasesSinAcento()[f]; u != kSinLetra) {
+            *o++ = u;
         }
     }
+    salida.resize(o - salida.data());
     return true;
 }
 
 // The folded buffer seen as a text.
 struct TextoUnidades {
-    const QChar* d;
+    const char16_t* d;
     int n;
     int size() const { return n; }
-    QChar operator[](int i) const { return d[i]; }
+    int operator[](int i) const { return d[i]; }
+    int Busco(int desde, int hasta, int u) const {
+        while (desde < hasta && d[desde] != u) ++desde;
+        return desde;
+    }
+};
+
+// A folded QString seen as a text.
+struct TextoPlegado {
+    const QString& s;
+    int size() const { return int(s.size()); }
+    int operator[](int i) const { return s[i].unicode(); }
+    int Busco(int desde, int hasta, int u) const {
+        while (desde < hasta && s[desde].unicode() != u) ++desde;
+        return desde;
+    }
 };
 
 // A LIKE pattern read once: each element a code unit of the folded
@@ -477,14 +521,18 @@ enum class Coincidencia { No, Sí, Detenida };
 // stays matched, since any longer run of an earlier "%" only shifts text
 // the last one can take as well. Each going back moves the position on, and
 // between two of them at most the pattern's length is compared: text x
-// pattern steps at worst. The thread's stop is asked every few thousand.
+// pattern steps at worst. The thread's stop is asked every 4096 steps.
+// Where the literal right after that "%" fails, the positions up to the
+// next unit equal to it would each fail at once too: they are skipped, still
+// counted as one step each, and the stop is asked at the same steps.
 template <class Texto>
 Coincidencia Coincide(const std::vector<int>& p, const Texto& t) {
+    constexpr unsigned kCadaPasos = 0x1000;
     const int m = int(p.size()), n = t.size();
     int ip = 0, it = 0, estrella = -1, marca = 0;
     unsigned pasos = 0;
     while (it < n) {
-        if ((++pasos & 0xFFFu) == 0 && ParadaFunciones::Pedida()) return Coincidencia::Detenida;
+        if ((++pasos & (kCadaPasos - 1)) == 0 && ParadaFunciones::Pedida()) return Coincidencia::Detenida;
         if (ip < m) {
             const int e = p[ip];
             if (e == kVarios) {
@@ -493,9 +541,18 @@ Coincidencia Coincide(const std::vector<int>& p, const Texto& t) {
                 marca = it;
                 continue;
             }
-            if (e == kUno || e == t[it].unicode()) {
+            if (e == kUno || e == t[it]) {
                 ++ip;
                 ++it;
+                continue;
+            }
+            if (ip == estrella && it == marca) {
+                // The steps before the next question, at most.
+                const int libres = int(kCadaPasos - 1 - (pasos & (kCadaPasos - 1)));
+                const int hasta = it + 1 + std::min(libres, n - it - 1);
+                const int q = t.Busco(it + 1, hasta, e);
+                pasos += unsigned(q - it - 1);
+                it = marca = q;
                 continue;
             }
         }
@@ -522,12 +579,18 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     QChar escape;
     bool conEscape = false;
     if (argc == 3) {
-        const QString e = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[2])), sqlite3_value_bytes(argv[2]));
-        if (e.size() != 1) {
-            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-            return;
+        const unsigned char* b = sqlite3_value_text(argv[2]);
+        const int bytes = sqlite3_value_bytes(argv[2]);
+        if (bytes == 1 && b[0] < 0x80) {
+            escape = QLatin1Char(char(b[0]));
+        } else {
+            const QString e = QString::fromUtf8(reinterpret_cast<const char*>(b), bytes);
+            if (e.size() != 1) {
+                sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+                return;
+            }
+            escape = e[0];
         }
-        escape = e[0];
         conEscape = true;
     }
     // The pattern is the same on every row of a statement: read it once.
@@ -549,12 +612,14 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     // texts are folded into a buffer; the rest as QString::fromUtf8 reads them.
     Coincidencia c;
     Unidades plegado;
-    if (EsAsciiBytes(crudo, bytes))
+    if (EsAscii(crudo, bytes)) {
         c = Coincide(patrón->elementos, TextoAscii{crudo, bytes});
-    else if (PlegadoDirecto(crudo, bytes, plegado))
+    } else if (PlegadoDirecto(crudo, bytes, plegado)) {
         c = Coincide(patrón->elementos, TextoUnidades{plegado.constData(), int(plegado.size())});
-    else
-        c = Coincide(patrón->elementos, Plegado(crudo, bytes));
+    } else {
+        const QString texto = Plegado(crudo, bytes);
+        c = Coincide(patrón->elementos, TextoPlegado{texto});
+    }
     if (c == Coincidencia::Detenida) sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
     else sqlite3_result_int(ctx, c == Coincidencia::Sí ? 1 : 0);
 }
@@ -783,24 +848,169 @@ QVector<QSqlRecord> Filas(QSqlDatabase db, const QString& sql, const QVariantLis
     return filas;
 }
 
-SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : db_(db), q_(std::make_unique<QSqlQuery>(db)) {
-    if (!q_->prepare(sql)) Lanzar(q_->lastError(), db_);
+namespace {
+
+// A failure as Qt's SQLite driver reports it (its texts through the
+// program's translations), thrown as Lanzar throws the driver's own.
+[[noreturn]] void LanzarComoDriver(QSqlDatabase& db, const char* qué, const QString& motor, QSqlError::ErrorType tipo,
+                                   const QString& código) {
+    Lanzar(QSqlError(QCoreApplication::translate("QSQLiteResult", qué), motor, tipo, código), db);
 }
 
-SentenciaRepetida::~SentenciaRepetida() = default;
+QString TextoMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))); }
+
+[[noreturn]] void LanzarMotor(QSqlDatabase& db, sqlite3* h, const char* qué, QSqlError::ErrorType tipo, int código) {
+    LanzarComoDriver(db, qué, TextoMotor(h), tipo, QString::number(código));
+}
+
+// A connection whose engine handle cannot be had (closed, or not SQLite):
+// the driver's own failure for it, else the program's.
+[[noreturn]] void SinManejador(QSqlDatabase& db, const QString& sql) {
+    QSqlQuery q(db);
+    if (!q.prepare(sql)) Lanzar(q.lastError(), db);
+    throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
+}
+
+// Prepares one statement on the handle from its UTF-8 text, refusing what
+// the driver refuses (a failed preparation, more than one statement).
+sqlite3_stmt* PreparoEnManejador(QSqlDatabase& db, sqlite3* h, const QString& sql, unsigned banderas) {
+    const QByteArray texto = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    const char* resto = nullptr;
+    const int rc = sqlite3_prepare_v3(h, texto.constData(), int(texto.size()) + 1, banderas, &st, &resto);
+    if (rc != SQLITE_OK) {
+        const QString motor = TextoMotor(h);
+        sqlite3_finalize(st);
+        LanzarComoDriver(db, "Unable to execute statement", motor, QSqlError::StatementError, QString::number(rc));
+    }
+    if (resto && !QString::fromUtf8(resto).trimmed().isEmpty()) {
+        const QString motor = TextoMotor(h);
+        sqlite3_finalize(st);
+        LanzarComoDriver(db, "Unable to execute multiple statements at a time", motor, QSqlError::StatementError,
+                         QString::number(SQLITE_MISUSE));
+    }
+    return st;
+}
+
+// Binds a value to mark i (from 1) exactly as Qt's SQLite driver binds it:
+// a null value (a null text, bytes or date, an invalid moment or time) as
+// NULL; bytes as a blob; Int and Bool, UInt and LongLong as integers; Double
+// as a real; a moment as its ISO text with milliseconds, a time as
+// hh:mm:ss.zzz; anything else as its text. Texts and bytes are not copied:
+// the values outlive every step of the statement that reads them.
+int LigoComoDriver(sqlite3_stmt* st, int i, const QVariant& v) {
+    bool nulo = v.isNull();
+    if (!nulo) {
+        switch (v.typeId()) {
+        case QMetaType::QString: nulo = static_cast<const QString*>(v.constData())->isNull(); break;
+        case QMetaType::QByteArray: nulo = static_cast<const QByteArray*>(v.constData())->isNull(); break;
+        case QMetaType::QDateTime: nulo = !static_cast<const QDateTime*>(v.constData())->isValid(); break;
+        case QMetaType::QDate: nulo = static_cast<const QDate*>(v.constData())->isNull(); break;
+        case QMetaType::QTime: nulo = !static_cast<const QTime*>(v.constData())->isValid(); break;
+        default: break;
+        }
+    }
+    if (nulo) return sqlite3_bind_null(st, i);
+    switch (v.typeId()) {
+    case QMetaType::QByteArray: {
+        const auto* b = static_cast<const QByteArray*>(v.constData());
+        return sqlite3_bind_blob(st, i, b->constData(), int(b->size()), SQLITE_STATIC);
+    }
+    case QMetaType::Int:
+    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt());
+    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble());
+    case QMetaType::UInt:
+    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong());
+    case QMetaType::QString: {
+        const auto* t = static_cast<const QString*>(v.constData());
+        return sqlite3_bind_text16(st, i, t->unicode(), int(t->size() * sizeof(QChar)), SQLITE_STATIC);
+    }
+    default: {
+        QString t;
+        if (v.typeId() == QMetaType::QDateTime) t = v.toDateTime().toString(Qt::ISODateWithMs);
+        else if (v.typeId() == QMetaType::QTime) t = v.toTime().toString(u"hh:mm:ss.zzz");
+        else t = v.toString();
+        return sqlite3_bind_text16(st, i, t.unicode(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT);
+    }
+    }
+}
+
+// Binds every value of a prepared statement (null: an empty one, which the
+// driver refuses at its first read), refusing a count that is not the
+// statement's as the driver does.
+void LigoValores(QSqlDatabase& db, sqlite3* h, sqlite3_stmt* st, const QVariantList& valores) {
+    if (sqlite3_bind_parameter_count(st) != valores.size())
+        LanzarComoDriver(db, "Parameter count mismatch", QString(), QSqlError::StatementError, QString());
+    if (!st) LanzarComoDriver(db, "Unable to fetch row", QCoreApplication::translate("QSQLiteResult", "No query"),
+                              QSqlError::ConnectionError, QString());
+    for (int i = 0; i < valores.size(); ++i)
+        if (const int rc = LigoComoDriver(st, i + 1, valores[i]); rc != SQLITE_OK)
+            LanzarMotor(db, h, "Unable to bind parameters", QSqlError::StatementError, rc);
+}
+
+// One step: true on a row, false at the end; a failure is thrown as the
+// driver reports it (with the code the reset gives for a plain error or a
+// constraint, as it does) and leaves the statement reset.
+bool Paso(QSqlDatabase& db, sqlite3* h, sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    QString motor;
+    if (rc == SQLITE_ERROR || rc == SQLITE_CONSTRAINT) {
+        rc = sqlite3_reset(st);
+        motor = TextoMotor(h);
+    } else {
+        motor = TextoMotor(h);
+        sqlite3_reset(st);
+    }
+    LanzarComoDriver(db, "Unable to fetch row", motor, QSqlError::ConnectionError, QString::number(rc));
+}
+
+}  // namespace
+
+SentenciaRepetida::SentenciaRepetida(QSqlDatabase db, const QString& sql) : db_(db), h_(ManejadorSQLite(db_)) {
+    if (!h_) SinManejador(db_, sql);
+    st_ = PreparoEnManejador(db_, h_, sql, SQLITE_PREPARE_PERSISTENT);
+}
+
+SentenciaRepetida::~SentenciaRepetida() { sqlite3_finalize(st_); }
 
 void SentenciaRepetida::Correr(const QVariantList& valores) {
-    for (int i = 0; i < valores.size(); ++i) q_->bindValue(i, valores[i]);
-    if (!q_->exec()) Lanzar(q_->lastError(), db_);
-    q_->finish();
+    if (st_)
+        if (const int rc = sqlite3_reset(st_); rc != SQLITE_OK)
+            LanzarMotor(db_, h_, "Unable to reset statement", QSqlError::StatementError, rc);
+    LigoValores(db_, h_, st_, valores);
+    Paso(db_, h_, st_);
+    sqlite3_reset(st_);
+}
+
+QVariant FilaSQL::value(int i) const { return i >= 0 && i < columnas_ ? ValorColumna(st_, i) : QVariant(); }
+
+bool FilaSQL::isNull(int i) const { return i < 0 || i >= columnas_ || sqlite3_column_type(st_, i) == SQLITE_NULL; }
+
+QSqlRecord FilaSQL::record() const {
+    QSqlRecord r;
+    for (int i = 0; i < columnas_; ++i) {
+        auto nombre = [](const void* t) { return QString::fromUtf16(static_cast<const char16_t*>(t)).remove(QLatin1Char('"')); };
+        const QVariant v = value(i);
+        QSqlField campo(nombre(sqlite3_column_name16(st_, i)), v.metaType(), nombre(sqlite3_column_table_name16(st_, i)));
+        campo.setValue(v);
+        r.append(campo);
+    }
+    return r;
 }
 
 void RecorroFilas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
                   const std::function<void(const FilaSQL&)>& porFila) {
-    QSqlQuery q = Sentencia(db, sql, valores);
-    while (q.next()) porFila(q);
-    if (q.lastError().isValid()) Lanzar(q.lastError(), db);
-    q.finish();
+    sqlite3* h = ManejadorSQLite(db);
+    if (!h) SinManejador(db, sql);
+    struct Final {
+        sqlite3_stmt* st;
+        ~Final() { sqlite3_finalize(st); }
+    } final{PreparoEnManejador(db, h, sql, 0)};
+    LigoValores(db, h, final.st, valores);
+    const FilaSQL fila(final.st, sqlite3_column_count(final.st));
+    while (Paso(db, h, final.st)) porFila(fila);
 }
 
 std::optional<QSqlRecord> Fila(QSqlDatabase db, const QString& sql, const QVariantList& valores) {

@@ -1,6 +1,7 @@
 #include "platform/ConsultaSQLite.h"
 
 #include "platform/Numeros.h"
+#include "platform/TextoUtf8.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -243,10 +244,6 @@ int LigoValor(sqlite3_stmt* st, int i, const QVariant& v) {
     }
 }
 
-// A cell as the Qt driver gives it: whole numbers as qlonglong, reals as
-// double, texts as QString, blobs as QByteArray, NULL as a null QString.
-// A plain ASCII text is widened from the stored bytes (the driver asks the
-// engine for a UTF-16 copy first); any other goes the driver's way.
 qint64 BytesFila(const QVector<QVariant>& valores) {
     qint64 n = 0;
     for (const QVariant& v : valores) {
@@ -257,6 +254,11 @@ qint64 BytesFila(const QVector<QVariant>& valores) {
     return n;
 }
 
+// A cell as the Qt driver gives it: whole numbers as qlonglong, reals as
+// double, texts as QString, blobs as QByteArray, NULL as a null QString.
+// A text is read from the stored UTF-8 bytes when they are well-formed (the
+// driver asks the engine for a UTF-16 copy first, which converts them the
+// same way); any other goes the driver's way.
 QVariant ValorColumna(sqlite3_stmt* st, int i) {
     switch (sqlite3_column_type(st, i)) {
     case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(st, i)));
@@ -267,9 +269,7 @@ QVariant ValorColumna(sqlite3_stmt* st, int i) {
     default: {
         const unsigned char* u = sqlite3_column_text(st, i);
         const int n = sqlite3_column_bytes(st, i);
-        bool ascii = true;
-        for (int k = 0; k < n && ascii; ++k) ascii = u[k] < 0x80;
-        if (ascii) return QVariant(QString::fromLatin1(reinterpret_cast<const char*>(u), n));
+        if (u && Utf8Llano(u, n)) return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(u), n));
         const auto* t = static_cast<const QChar*>(sqlite3_column_text16(st, i));
         return QVariant(QString(t, sqlite3_column_bytes16(st, i) / qsizetype(sizeof(QChar))));
     }

@@ -3,11 +3,13 @@
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "platform/ConsultaSQLite.h"
+#include "platform/RecorridoFilas.h"
 #include "support/Apoyo.h"
 
 #include <QFile>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
@@ -169,7 +171,10 @@ private slots:
     // chosen cases and a few thousand made ones over a small alphabet (both
     // letter cases, both wildcards, the escape), each with and without
     // ESCAPE; SQLite's own LIKE runs on a connection of its own without the
-    // program's functions. On accented texts the program's ignores the
+    // program's functions. The same text followed by a combining accent
+    // (folded into a buffer) or behind a byte-order mark (read by the UTF-8
+    // decoder) folds to the same letters: those ways give the same answers as
+    // the plain ASCII one. On accented texts the program's ignores the
     // accents, where SQLite's own does not.
     void likeComoElDeSQLite() {
         CarpetaPrueba c(false);
@@ -195,6 +200,17 @@ private slots:
             QSqlQuery& q = escape ? conEscape : sinEscape;
             // An empty text, not a Null.
             q.bindValue(0, QString::fromUtf8(texto).append(QLatin1String("")));
+            q.bindValue(1, QString::fromUtf8(patrón).append(QLatin1String("")));
+            const int r = q.exec() && q.next() ? q.value(0).toInt() : -1;
+            q.finish();
+            return r;
+        };
+        QSqlQuery bytesConEscape(db), bytesSinEscape(db);
+        QVERIFY(bytesConEscape.prepare(QStringLiteral("SELECT CAST(? AS TEXT) LIKE ? ESCAPE '\\'")));
+        QVERIFY(bytesSinEscape.prepare(QStringLiteral("SELECT CAST(? AS TEXT) LIKE ?")));
+        auto sobreBytes = [&](const QByteArray& texto, const QByteArray& patrón, bool escape) {
+            QSqlQuery& q = escape ? bytesConEscape : bytesSinEscape;
+            q.bindValue(0, texto);
             q.bindValue(1, QString::fromUtf8(patrón).append(QLatin1String("")));
             const int r = q.exec() && q.next() ? q.value(0).toInt() : -1;
             q.finish();
@@ -228,13 +244,24 @@ private slots:
             for (int k = azar(8); k > 0; --k) patrón += letrasPatrón[azar(letrasPatrón.size())];
             casos.push_back({texto, patrón});
         }
+        // Longer texts, where a "%" skips runs of letters.
+        const QByteArray letrasLargas = "aAbBcCdD -%_\\";
+        const QByteArray letrasPatrónLargo = "aAbBcCdD%%%__\\";
+        for (int i = 0; i < 1000; ++i) {
+            QByteArray texto, patrón;
+            for (int k = 8 + azar(40); k > 0; --k) texto += letrasLargas[azar(letrasLargas.size())];
+            for (int k = azar(6); k > 0; --k) patrón += letrasPatrónLargo[azar(letrasPatrónLargo.size())];
+            casos.push_back({texto, patrón});
+        }
         int coincidencias = 0;
         for (const auto& [texto, patrón] : casos)
             for (bool escape : {false, true}) {
                 const int esperado = deSQLite(texto, patrón, escape);
-                QVERIFY2(delPrograma(texto, patrón, escape) == esperado,
-                         qPrintable(QStringLiteral("'%1' LIKE '%2'%3").arg(QString::fromUtf8(texto), QString::fromUtf8(patrón),
-                                                                          escape ? QStringLiteral(" ESCAPE '\\'") : QString())));
+                const QString caso = QStringLiteral("'%1' LIKE '%2'%3").arg(QString::fromUtf8(texto), QString::fromUtf8(patrón),
+                                                                            escape ? QStringLiteral(" ESCAPE '\\'") : QString());
+                QVERIFY2(delPrograma(texto, patrón, escape) == esperado, qPrintable(caso));
+                QVERIFY2(sobreBytes(texto + "\xCC\x81", patrón, escape) == esperado, qPrintable(caso + QStringLiteral(" con acento")));
+                QVERIFY2(sobreBytes("\xEF\xBB\xBF" + texto, patrón, escape) == esperado, qPrintable(caso + QStringLiteral(" tras la marca")));
                 coincidencias += esperado == 1;
             }
         // The made cases hold matches and misses alike.
@@ -286,6 +313,17 @@ private slots:
         }
         // Asked once every 4096 steps: at most text x pattern steps.
         QVERIFY2(preguntas * 4096 <= qint64(kLargo) * patrón.size(), qPrintable(QString::number(preguntas)));
+        // The same steps, so the same questions, over the text folded into a
+        // buffer (a combining accent after it folds to nothing).
+        qint64 preguntasPlegado = 0;
+        {
+            ParadaFunciones parada([&preguntasPlegado] {
+                ++preguntasPlegado;
+                return false;
+            });
+            QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto + QChar(0x0301), patrón}).toInt(), 0);
+        }
+        QCOMPARE(preguntasPlegado, preguntas);
         // The same answer as SQLite's own on this text, and the same on the 47 characters.
         QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {QStringLiteral("GRANJA AVICOLA LA ESPERANZA DEL NORTE C.A. 2024"),
                                                                           patrón}).toInt(), 0);
@@ -539,6 +577,215 @@ private slots:
         QCOMPARE(r->value(1).toInt(), 1);
         QCOMPARE(r->value(2).toString(), QStringLiteral("2024-03-05 14:30:15"));
         QCOMPARE(r->value(3).toInt(), 0);
+    }
+
+    // The rows of RecorroFilas hold what Qt's driver gives for every kind of
+    // value SQLite stores (NULL, texts empty, accented, cut or with a
+    // byte-order mark, blobs empty or not, integers at their bounds, reals):
+    // the same type, value and nullness, column by column, and the same names.
+    void filasComoElDriver() {
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        for (const char* v : {"NULL", "''", "'  '", "'abc'", "'PEÑA ÑANDÚ Güiro'", "'\xF0\x9F\x98\x80 x'", "x'00ff10'", "x''",
+                              "9223372036854775807", "-9223372036854775808", "0", "1.5", "-0.0", "1e300", "2.0",
+                              "CAST(123 AS TEXT)", "CAST(x'4100420a' AS TEXT)", "CAST(x'efbfbf' AS TEXT)", "CAST(x'efbfbe' AS TEXT)", "CAST(x'efb790' AS TEXT)", "CAST(x'f09fbfbf' AS TEXT)", "CAST(x'efbbbf41' AS TEXT)",
+                              "CAST(x'41efbbbf' AS TEXT)", "CAST(x'c3' AS TEXT)", "CAST(x'41c3' AS TEXT)", "CAST(x'c0af' AS TEXT)",
+                              "CAST(x'eda080' AS TEXT)", "CAST(x'f4908080' AS TEXT)", "CAST(x'ff' AS TEXT)"})
+            Ejecutar(db, QStringLiteral("INSERT INTO T (x) VALUES (%1)").arg(QString::fromUtf8(v)));
+        const QString sql = QStringLiteral("SELECT x, typeof(x), T.x AS \"con \"\"comillas\"\"\" FROM T ORDER BY rowid");
+        constexpr int kColumnas = 3;
+        // Each value as read, the nullness asked of the row, and the names.
+        struct Leído {
+            QVector<QVariant> valores;
+            QVector<bool> nulos;
+            QStringList nombres;
+        };
+        auto anoto = [](auto valor, auto nulo, const QSqlRecord& registro) {
+            Leído l;
+            // One column past the last: the row has none.
+            for (int i = 0; i <= kColumnas; ++i) {
+                l.valores.push_back(valor(i));
+                l.nulos.push_back(nulo(i));
+            }
+            for (int i = 0; i < registro.count(); ++i)
+                l.nombres << registro.fieldName(i) + QLatin1Char('|') + registro.field(i).tableName();
+            return l;
+        };
+        QVector<Leído> deRecorro, delDriver;
+        RecorroFilas(db, sql, {}, [&](const FilaSQL& f) {
+            deRecorro.push_back(anoto([&f](int i) { return f.value(i); }, [&f](int i) { return f.isNull(i); }, f.record()));
+            QVERIFY(!f.value(-1).isValid());
+            QVERIFY(f.isNull(-1));
+        });
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        QVERIFY(q.exec(sql));
+        while (q.next()) delDriver.push_back(anoto([&q](int i) { return q.value(i); }, [&q](int i) { return q.isNull(i); }, q.record()));
+        QCOMPARE(deRecorro.size(), delDriver.size());
+        for (int fila = 0; fila < delDriver.size(); ++fila) {
+            const Leído &a = deRecorro[fila], &b = delDriver[fila];
+            const QByteArray dónde = QByteArray::number(fila) + ": " + b.valores[1].toString().toUtf8();
+            QVERIFY2(a.nombres == b.nombres, dónde.constData());
+            for (int i = 0; i <= kColumnas; ++i) {
+                const QVariant &x = a.valores[i], &y = b.valores[i];
+                QVERIFY2(x.isValid() == y.isValid() && x.typeId() == y.typeId() && x.isNull() == y.isNull() && x == y, dónde.constData());
+                if (y.typeId() == QMetaType::QString) {
+                    QVERIFY2(x.toString().isNull() == y.toString().isNull(), dónde.constData());
+                    QVERIFY2(x.toString() == y.toString(), dónde.constData());
+                }
+                if (y.typeId() == QMetaType::QByteArray) QVERIFY2(x.toByteArray().isNull() == y.toByteArray().isNull(), dónde.constData());
+                QVERIFY2(a.nulos[i] == b.nulos[i], dónde.constData());
+            }
+        }
+    }
+
+    // Values are bound as the driver binds them: the same storage class and
+    // value, through RecorroFilas and through a repeated statement.
+    void ligaduraComoElDriver() {
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (n INTEGER, x)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        const QVariantList valores{QVariant(), QVariant(QMetaType::fromType<QString>()), QString(), QStringLiteral(""),
+                                   QStringLiteral("abc"), QStringLiteral("PEÑA \U0001F600"), QByteArray(), QByteArray(""),
+                                   QByteArray("\0a", 2), 7, true, 4000000000u, qlonglong(-9223372036854775807LL - 1),
+                                   qulonglong(18446744073709551615ULL), 2.5, 1.25f, QDate(), QDate(2024, 2, 29), QDateTime(),
+                                   QDateTime(QDate(2024, 2, 29), QTime(13, 4, 5, 67)), QTime(), QTime(1, 2, 3, 4),
+                                   QVariant::fromValue(QChar(u'ñ')), QStringList{QStringLiteral("a")}};
+        const QString lectura = QStringLiteral("SELECT typeof(x), quote(x) FROM (SELECT ? AS x)");
+        SentenciaRepetida repetida(db, QStringLiteral("INSERT INTO T (n, x) VALUES (?, ?)"));
+        for (int i = 0; i < valores.size(); ++i) {
+            const QVariant& v = valores[i];
+            const std::optional<QSqlRecord> delDriver = Fila(db, lectura, {v});
+            QVERIFY(delDriver);
+            int filas = 0;
+            RecorroFilas(db, lectura, {v}, [&](const FilaSQL& f) {
+                ++filas;
+                QCOMPARE(f.value(0), delDriver->value(0));
+                QCOMPARE(f.value(1), delDriver->value(1));
+            });
+            QCOMPARE(filas, 1);
+            repetida.Correr({i, v});
+            Ejecutar(db, QStringLiteral("INSERT INTO T (n, x) VALUES (?, ?)"), {i + 1000, v});
+        }
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM T a JOIN T b ON b.n = a.n + 1000 "
+                                          "WHERE typeof(a.x) = typeof(b.x) AND a.x IS b.x")).toInt(),
+                 valores.size());
+    }
+
+    // A statement RecorroFilas or a repeated statement refuses, or that fails
+    // while it runs, throws what the driver's way throws: the same text and number.
+    void fallasComoElDriver_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("valores");
+        QTest::newRow("tabla que no existe") << "SELECT * FROM NoExiste" << QVariantList{};
+        QTest::newRow("sintaxis") << "SELEC 1" << QVariantList{};
+        QTest::newRow("dos sentencias") << "SELECT 1; SELECT 2" << QVariantList{};
+        QTest::newRow("falta un valor") << "SELECT ?, ?" << QVariantList{1};
+        QTest::newRow("sobra un valor") << "SELECT 1" << QVariantList{1};
+        QTest::newRow("vacía") << "  " << QVariantList{};
+        QTest::newRow("falla al leer") << "SELECT x LIKE 'a' ESCAPE 'xy' FROM T" << QVariantList{};
+        QTest::newRow("desborde") << "SELECT abs(-9223372036854775807 - 1)" << QVariantList{};
+        QTest::newRow("clave repetida") << "INSERT INTO T (k) VALUES (?)" << QVariantList{1};
+        QTest::newRow("restricción") << "INSERT INTO T (k, x) VALUES (?, NULL)" << QVariantList{2};
+    }
+    void fallasComoElDriver() {
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, valores);
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (k INTEGER UNIQUE, x NOT NULL DEFAULT 'a')"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        Ejecutar(db, QStringLiteral("INSERT INTO T (k) VALUES (1)"));
+        auto falla = [](auto&& hacer) {
+            try {
+                hacer();
+            } catch (const ErrorBD& e) {
+                return QStringLiteral("%1: %2").arg(e.Número()).arg(e.Descripción());
+            }
+            return QString();
+        };
+        const QString delDriver = falla([&] { Filas(db, sql, valores); });
+        QVERIFY(!delDriver.isEmpty());
+        QCOMPARE(falla([&] { RecorroFilas(db, sql, valores, [](const FilaSQL&) {}); }), delDriver);
+        QCOMPARE(falla([&] { SentenciaRepetida(db, sql).Correr(valores); }), delDriver);
+        QCOMPARE(falla([&] { Ejecutar(db, sql, valores); }), delDriver);
+    }
+
+    // The statement is finalized on every path, a callback that throws
+    // included; the connection's busy wait, the stop of its functions and an
+    // interruption of its handle reach the statement, each failing as the
+    // driver's way fails.
+    void recorridoTerminaYSeDetiene() {
+        CarpetaPrueba c(false);
+        const QString ruta = Sesión.RutaBDPrincipal;
+        ArchivoVariasPáginas(ruta);
+        QSqlDatabase db = Conexión(BD::Principal);
+        sqlite3* h = ManejadorSQLite(db);
+        auto abiertas = [h] {
+            int n = 0;
+            for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) ++n;
+            return n;
+        };
+        const int antes = abiertas();
+        const QString todas = QStringLiteral("SELECT Código, Texto FROM T ORDER BY Código");
+        int leídas = 0;
+        RecorroFilas(db, todas, {}, [&](const FilaSQL& f) { QCOMPARE(f.value(0).toInt(), ++leídas); });
+        QCOMPARE(leídas, 200);
+        QCOMPARE(abiertas(), antes);
+        leídas = 0;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, RecorroFilas(db, todas, {}, [&](const FilaSQL&) {
+            if (++leídas == 3) throw std::runtime_error("fin");
+        }));
+        QCOMPARE(leídas, 3);
+        QCOMPARE(abiertas(), antes);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, RecorroFilas(db, QStringLiteral("SELECT * FROM NoExiste"), {}, [](const FilaSQL&) {}));
+        QCOMPARE(abiertas(), antes);
+
+        auto falla = [](auto&& hacer) {
+            try {
+                hacer();
+            } catch (const ErrorBD& e) {
+                return QStringLiteral("%1: %2").arg(e.Número()).arg(e.Descripción());
+            }
+            return QString();
+        };
+        // The stop of the program's LIKE: interrupted at its first question.
+        const QString lento = QStringLiteral("SELECT ? LIKE ? ESCAPE '\\' FROM T");
+        const QVariantList valores{QString(20000, QLatin1Char('A')), QString(QStringLiteral("%_")).repeated(10) + QStringLiteral("9")};
+        QString detenido, detenidoDriver;
+        {
+            ParadaFunciones parada([] { return true; });
+            detenido = falla([&] { RecorroFilas(db, lento, valores, [](const FilaSQL&) {}); });
+            detenidoDriver = falla([&] { Filas(db, lento, valores); });
+        }
+        QVERIFY2(detenido.startsWith(QString::number(SQLITE_INTERRUPT) + QLatin1Char(':')), qPrintable(detenido));
+        QCOMPARE(detenido, detenidoDriver);
+        QCOMPARE(abiertas(), antes);
+        // An interruption of the handle from the callback ends the statement.
+        leídas = 0;
+        const QString interrumpido = falla([&] {
+            RecorroFilas(db, todas, {}, [&](const FilaSQL&) {
+                if (++leídas == 5) sqlite3_interrupt(h);
+            });
+        });
+        QCOMPARE(leídas, 5);
+        QVERIFY2(interrumpido.startsWith(QString::number(SQLITE_INTERRUPT) + QLatin1Char(':')), qPrintable(interrumpido));
+        QCOMPARE(abiertas(), antes);
+
+        // Another program holds the file: the wait is the connection's (cut short here).
+        sqlite3_busy_timeout(h, 50);
+        sqlite3* otro = nullptr;
+        QCOMPARE(sqlite3_open_v2(ruta.toUtf8().constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(otro, sqlite3_close);
+        QCOMPARE(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString ocupado = falla([&] { RecorroFilas(db, todas, {}, [](const FilaSQL&) {}); });
+        QCOMPARE(ocupado, falla([&] { Filas(db, todas); }));
+        QVERIFY2(ocupado.contains(QStringLiteral("usada por otro programa")), qPrintable(ocupado));
+        const QString insertar = QStringLiteral("INSERT INTO T (Texto) VALUES (?)");
+        QCOMPARE(falla([&] { SentenciaRepetida(db, insertar).Correr({QStringLiteral("y")}); }),
+                 falla([&] { Ejecutar(db, insertar, {QStringLiteral("y")}); }));
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        QCOMPARE(abiertas(), antes);
     }
 
     void consultasGuardadas() {
