@@ -163,38 +163,20 @@ std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, q
                      v("FechaInicial"), v("FechaFinal"), n("TicketRomana"), n("Unidades"), n("Anulado") != 0);
 }
 
-const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura e) {
-    static const QVector<QVector<Col>> listas = [] {
-        auto de = [](std::initializer_list<QVector<Col>> partes) {
-            QVector<Col> r;
-            for (const QVector<Col>& p : partes) r << p;
-            return r;
-        };
-        const QVector<Col> proveedor{De(QStringLiteral("su proveedor"), &FilaRecepción::proveedor)};
-        const QVector<Col> chofer{De(QStringLiteral("su chofer"), &FilaRecepción::chofer)};
-        const QVector<Col> vehículo{De(QStringLiteral("su vehículo"), &FilaRecepción::vehículo)};
-        const QVector<Col> lugar{De(QStringLiteral("su lugar"), &FilaRecepción::lugar)};
-        const QVector<Col> producto{De(QStringLiteral("su producto"), &FilaRecepción::producto)};
-        const QVector<Col> pesoExt{De(QStringLiteral("su peso externo"), &FilaRecepción::pesoExt)};
-        const QVector<Col> guía{De(QStringLiteral("su guía"), &FilaRecepción::guía)};
-        const QVector<Col> resto{De(QStringLiteral("su fecha"), &FilaRecepción::fecha), De(QStringLiteral("su tipo"), &FilaRecepción::tipo),
-                                 De(QStringLiteral("sus unidades"), &FilaRecepción::unidades)};
-        const QVector<Col> todo = de({Identidad(), Datos(), lugar, pesoExt, guía, Entrada(), Salida(), resto});
-        return QVector<QVector<Col>>{
-            de({Identidad(), proveedor, Entrada()}),             // Proveedor
-            de({Identidad(), chofer, Entrada()}),                // Chofer
-            de({Identidad(), vehículo, Entrada()}),              // Vehículo
-            de({Identidad(), lugar, Salida()}),                  // Lugar
-            de({Identidad(), producto, Entrada()}),              // Material
-            de({Identidad(), pesoExt, Salida()}),                // PesoExterno
-            de({Identidad(), guía, Salida()}),                   // Guía
-            de({Identidad(), Datos(), Entrada()}),               // PesoEntrada
-            de({Identidad(), Datos(), Entrada(), Salida()}),     // PesoSalida
-            todo,                                                // Eliminación
-            todo,                                                // Anulación
-        };
+const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura) {
+    // Every write of the register stands on the whole row the list shows:
+    // a clerk who fixes the guide or picks a driver decides by the truck,
+    // supplier and weights in front of him, so a change to any of them
+    // meanwhile refuses the write.
+    static const QVector<Col> todo = [] {
+        QVector<Col> r = Identidad();
+        r << Datos() << De(QStringLiteral("su lugar"), &FilaRecepción::lugar)
+          << De(QStringLiteral("su peso externo"), &FilaRecepción::pesoExt) << De(QStringLiteral("su guía"), &FilaRecepción::guía)
+          << Entrada() << Salida() << De(QStringLiteral("su fecha"), &FilaRecepción::fecha)
+          << De(QStringLiteral("su tipo"), &FilaRecepción::tipo) << De(QStringLiteral("sus unidades"), &FilaRecepción::unidades);
+        return r;
     }();
-    return listas[static_cast<int>(e)];
+    return todo;
 }
 
 qint64 InsertoNueva(QSqlDatabase db, const QString& esquema, qint64 número, const QString& día, qint64 tipo, qint64 usuario) {

@@ -96,10 +96,10 @@ FilaRecepción DeValores(qint64 código, qint64 número, const QVariant& fecha, 
 // The whole row; nothing when there is no such reception.
 std::optional<FilaRecepción> LeoFila(QSqlDatabase db, const QString& esquema, qint64 código);
 
-// What each write of the register shows or depends on: a picked code, the
-// product of a bulk reception, the in-cell editor, the weighings, and the
-// deletion and annulment (every column the row shows). (Names without
-// accents: moc reads this header.)
+// The writes of the register: a picked code, the product of a bulk
+// reception, the in-cell editor, the weighings, the deletion and the
+// annulment. Each compares every column the list's row shows. (Names
+// without accents: moc reads this header.)
 enum class Escritura { Proveedor, Chofer, Vehiculo, Lugar, Material, PesoExterno, GuiaTraslado, PesoEntrada, PesoSalida, Borrado, Anulado };
 const QVector<Comparacion::Columna<FilaRecepción>>& Columnas(Escritura e);
 

@@ -126,6 +126,10 @@ private slots:
         fila("material", kMaterial, QStringLiteral("Producto = Producto + 10"), QStringLiteral("cambió su producto"));
         fila("peso externo", kPesoExt, QStringLiteral("PesoExt = 12"), QStringLiteral("cambió su peso externo"));
         fila("guía", kGuía, QStringLiteral("GuiaTraslado = 'G-1'"), QStringLiteral("cambió su guía"));
+        // A cell's write stands on the whole row the list shows, not only on its own column.
+        fila("guía: vehículo y peso externo", kGuía, QStringLiteral("Vehículo = Vehículo + 10, PesoExt = 12"),
+             QStringLiteral("cambiaron su vehículo y su peso externo"));
+        fila("chofer: proveedor", kChofer, QStringLiteral("Proveedor = Proveedor + 10"), QStringLiteral("cambió su proveedor"));
         fila("pesada de entrada: chofer", kEntrada, QStringLiteral("Chofer = Chofer + 10"), QStringLiteral("cambió su chofer"));
         fila("pesada de salida: peso de entrada", kSalida, QStringLiteral("PesoInicial = 21000"),
              QStringLiteral("cambió su pesada de entrada (ahora 21.000)"));
