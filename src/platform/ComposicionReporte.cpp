@@ -1,6 +1,8 @@
 #include "platform/ComposicionReporte.h"
 #include "platform/Numeros.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QFont>
 #include <QGuiApplication>
 #include <QFontMetricsF>
@@ -1019,4 +1021,25 @@ QStringList TextosDe(const QVector<PáginaReporte>& páginas) {
         for (const TrazoReporte& t : p.trazos)
             if (t.tipo == TrazoReporte::Texto && !t.texto.isEmpty()) r << t.texto;
     return r;
+}
+
+QByteArray HuellaPáginas(int cuántas, const std::function<PáginaReporte(int)>& página) {
+    QCryptographicHash huella(QCryptographicHash::Sha256);
+    QByteArray bytes;
+    for (int i = 0; i < cuántas; ++i) {
+        const PáginaReporte pg = página(i);
+        bytes.clear();
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        s << i << static_cast<qint64>(pg.trazos.size());
+        for (const TrazoReporte& t : pg.trazos) {
+            s << static_cast<int>(t.tipo) << t.caja << t.texto << t.fuente.familia << t.fuente.tamaño << t.fuente.negrita
+              << t.fuente.cursiva << t.fuente.subrayado << static_cast<int>(t.alineación) << t.ajustar << t.borde << t.número
+              << t.grosor << t.relleno.isValid() << t.relleno.rgba() << t.imagen.size();
+            if (!t.imagen.isNull())
+                s.writeRawData(reinterpret_cast<const char*>(t.imagen.constBits()), static_cast<int>(t.imagen.sizeInBytes()));
+        }
+        huella.addData(bytes);
+    }
+    return huella.result().toHex();
 }

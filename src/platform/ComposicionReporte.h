@@ -217,3 +217,9 @@ bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>&
 
 // The texts of every page, in drawing order (for checks without a printer).
 QStringList TextosDe(const QVector<PáginaReporte>& páginas);
+
+// A digest (SHA-256, in hex) of `cuántas` pages, each made by `página`:
+// every thing drawn with its kind, box, text, font, alignment, marks, line
+// and fill, exactly, so two runs that draw the same pages give the same
+// digest and any other difference gives another (for checks).
+QByteArray HuellaPáginas(int cuántas, const std::function<PáginaReporte(int)>& página);
