@@ -17,6 +17,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -42,20 +43,42 @@ void FilasReporte::Agrego(QVariant* valores) {
 
 void FilasReporte::NuevaFila() {
     if (filas_ % kFilasBloque == 0) {
-        const size_t celdas = static_cast<size_t>(kFilasBloque) * static_cast<size_t>(nombres_.size());
+        const size_t columnas = static_cast<size_t>(nombres_.size());
         // Made zeroed: every cell Null.
-        bloques_.push_back({std::make_unique<Clase[]>(celdas), std::make_unique<qint64[]>(celdas)});
+        bloques_.push_back({std::make_unique<Clase[]>(static_cast<size_t>(kFilasBloque) * columnas),
+                            std::make_unique<DatosBloque[]>(columnas)});
     }
     if (!orden_.empty()) orden_.push_back(filas_);
     ++filas_;
 }
 
 void FilasReporte::Fijo(int columna, Clase clase, qint64 dato) {
-    const size_t lugar = static_cast<size_t>(filas_ - 1);
+    const size_t fila = static_cast<size_t>(filas_ - 1) % kFilasBloque;
     const Bloque& b = bloques_.back();
-    const size_t celda = Celda(lugar, columna);
-    b.clases[celda] = clase;
-    b.datos[celda] = dato;
+    b.clases[static_cast<size_t>(columna) * kFilasBloque + fila] = clase;
+    DatosBloque& d = b.datos[static_cast<size_t>(columna)];
+    ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
+    const bool cabe = dato >= std::numeric_limits<qint32>::min() && dato <= std::numeric_limits<qint32>::max();
+    if (!d.estrechos && !d.anchos) {
+        if (c.ancha || !cabe) d.anchos = std::make_unique<qint64[]>(kFilasBloque);
+        else d.estrechos = std::make_unique<qint32[]>(kFilasBloque);
+    } else if (d.estrechos && !cabe) {
+        // The first datum of the block that needs eight bytes: the column's
+        // data of this block widened once.
+        d.anchos = std::make_unique_for_overwrite<qint64[]>(kFilasBloque);
+        for (size_t i = 0; i < kFilasBloque; ++i) d.anchos[i] = d.estrechos[i];
+        d.estrechos.reset();
+    }
+    c.ancha = d.anchos != nullptr;
+    if (d.anchos) d.anchos[fila] = dato;
+    else d.estrechos[fila] = static_cast<qint32>(dato);
+}
+
+qint64 FilasReporte::Dato(size_t lugar, int columna) const {
+    const DatosBloque& d = bloques_[lugar / kFilasBloque].datos[static_cast<size_t>(columna)];
+    const size_t fila = lugar % kFilasBloque;
+    if (d.anchos) return d.anchos[fila];
+    return d.estrechos ? d.estrechos[fila] : 0;
 }
 
 void FilasReporte::FijoEntero(int columna, qint64 valor) { Fijo(columna, Clase::Entero, valor); }
@@ -64,20 +87,35 @@ void FilasReporte::FijoReal(int columna, double valor) { Fijo(columna, Clase::Re
 
 void FilasReporte::FijoValor(int columna, int número) { Fijo(columna, Clase::Valor, número); }
 
+namespace {
+// A held text's length goes before its bytes: one byte below 255, else 255
+// and the length in four bytes. A piece of a column's texts holds at most
+// kTrozo bytes (a longer text has a piece of its own), so a text's place is
+// its piece and its offset in kBitsTrozo bits.
+constexpr size_t kTrozo = size_t{1} << 20;
+constexpr int kBitsTrozo = 20;
+}  // namespace
+
 void FilasReporte::FijoBytes(int columna, QByteArrayView utf8) {
     ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
     const qint32 largo = static_cast<qint32>(utf8.size());
-    const size_t ocupa = sizeof largo + static_cast<size_t>(largo);
+    const size_t cabecera = largo < 255 ? 1 : 1 + sizeof largo;
+    const size_t ocupa = cabecera + static_cast<size_t>(largo);
     if (c.trozos.empty() || c.usado + ocupa > c.tamaño) {
-        c.tamaño = std::max(ocupa, std::min<size_t>(c.trozos.empty() ? 4096 : c.tamaño * 2, 1 << 20));
+        c.tamaño = std::max(ocupa, std::min<size_t>(c.trozos.empty() ? 4096 : c.tamaño * 2, kTrozo));
         c.trozos.push_back(std::make_unique_for_overwrite<char[]>(c.tamaño));
         c.usado = 0;
     }
     char* destino = c.trozos.back().get() + c.usado;
-    std::memcpy(destino, &largo, sizeof largo);
-    if (largo > 0) std::memcpy(destino + sizeof largo, utf8.data(), static_cast<size_t>(largo));
-    // The piece in the high half, the place in it in the low.
-    Fijo(columna, Clase::Bytes, static_cast<qint64>(((c.trozos.size() - 1) << 32) | c.usado));
+    if (largo < 255) {
+        destino[0] = static_cast<char>(largo);
+    } else {
+        destino[0] = static_cast<char>(255);
+        std::memcpy(destino + 1, &largo, sizeof largo);
+    }
+    if (largo > 0) std::memcpy(destino + cabecera, utf8.data(), static_cast<size_t>(largo));
+    // The piece in the high bits, the place in it in the low.
+    Fijo(columna, Clase::Bytes, static_cast<qint64>(((c.trozos.size() - 1) << kBitsTrozo) | c.usado));
     c.usado += ocupa;
 }
 
@@ -98,13 +136,12 @@ int FilasReporte::Columna(const QString& campo) const {
 FilasReporte::Clase FilasReporte::ClaseDe(int fila, int columna) const {
     if (!Dentro(fila, columna)) return Clase::Nulo;
     const size_t lugar = Lugar(fila);
-    return bloques_[lugar / kFilasBloque].clases[Celda(lugar, columna)];
+    return bloques_[lugar / kFilasBloque].clases[static_cast<size_t>(columna) * kFilasBloque + lugar % kFilasBloque];
 }
 
 qint64 FilasReporte::Entero(int fila, int columna) const {
     if (!Dentro(fila, columna)) return 0;
-    const size_t lugar = Lugar(fila);
-    return bloques_[lugar / kFilasBloque].datos[Celda(lugar, columna)];
+    return Dato(Lugar(fila), columna);
 }
 
 double FilasReporte::Real(int fila, int columna) const { return std::bit_cast<double>(Entero(fila, columna)); }
@@ -116,10 +153,11 @@ int FilasReporte::NúmeroValor(int fila, int columna) const {
 QByteArrayView FilasReporte::Bytes(int fila, int columna) const {
     if (ClaseDe(fila, columna) != Clase::Bytes) return {};
     const quint64 dato = static_cast<quint64>(Entero(fila, columna));
-    const char* origen = columnas_[static_cast<size_t>(columna)].trozos[dato >> 32].get() + (dato & 0xFFFFFFFFu);
-    qint32 largo = 0;
-    std::memcpy(&largo, origen, sizeof largo);
-    return QByteArrayView(origen + sizeof largo, largo);
+    const char* origen = columnas_[static_cast<size_t>(columna)].trozos[dato >> kBitsTrozo].get() + (dato & (kTrozo - 1));
+    qint32 largo = static_cast<unsigned char>(origen[0]);
+    if (largo < 255) return QByteArrayView(origen + 1, largo);
+    std::memcpy(&largo, origen + 1, sizeof largo);
+    return QByteArrayView(origen + 1 + sizeof largo, largo);
 }
 
 const QVariant& FilasReporte::ValorGuardado(int columna, int número) const {

@@ -105,11 +105,20 @@ public:
 
 private:
     // Rows in blocks of a fixed count, each block made once at its full
-    // size: a long run grows without copying what it already read.
+    // size: a long run grows without copying what it already read. A block
+    // holds its cells column by column: each cell's kind, and its datum in
+    // four bytes while every datum of the column in that block fits them
+    // (a text's number, the place of its bytes, most integers), else eight
+    // (a real): most cells take five bytes instead of nine, so a year's
+    // rows touch fewer pages of memory.
     static constexpr int kFilasBloque = 4096;
+    struct DatosBloque {
+        std::unique_ptr<qint32[]> estrechos;
+        std::unique_ptr<qint64[]> anchos;  // once a datum does not fit four bytes
+    };
     struct Bloque {
-        std::unique_ptr<Clase[]> clases;
-        std::unique_ptr<qint64[]> datos;  // an integer, a real's bits, a value's number or the bytes' place
+        std::unique_ptr<Clase[]> clases;  // kFilasBloque per column, column after column
+        std::unique_ptr<DatosBloque[]> datos;  // one per column, made at its first cell that is not Null
     };
     // The texts a column keeps as bytes, each after its length, in pieces
     // that double in size up to a bound and are never moved.
@@ -118,13 +127,12 @@ private:
         std::vector<std::unique_ptr<char[]>> trozos;
         size_t tamaño = 0;  // of the last piece
         size_t usado = 0;   // of the last piece
+        bool ancha = false;  // the last block needed eight bytes: the next starts so
     };
     // The place where a row read is held.
     size_t Lugar(int fila) const { return static_cast<size_t>(orden_.empty() ? fila : orden_[static_cast<size_t>(fila)]); }
-    size_t Celda(size_t lugar, int columna) const {
-        return (lugar % kFilasBloque) * static_cast<size_t>(nombres_.size()) + static_cast<size_t>(columna);
-    }
     bool Dentro(int fila, int columna) const { return fila >= 0 && fila < filas_ && columna >= 0 && columna < nombres_.size(); }
+    qint64 Dato(size_t lugar, int columna) const;
     void Fijo(int columna, Clase clase, qint64 dato);
     QStringList nombres_;
     std::vector<Bloque> bloques_;
