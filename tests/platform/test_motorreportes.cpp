@@ -775,6 +775,43 @@ private slots:
         delete control;
     }
 
+    // Every page of a long run, thing by thing, as the engine drew it when
+    // these digests were taken: rows in more than one block of the engine's
+    // storage, out of order, in groups that differ in case and accents, with
+    // Null cells, a number past 32 bits, reals and integers in one column,
+    // repeated and single texts, and names that wrap.
+    void paginasSinCambios_data() {
+        QTest::addColumn<QByteArray>("plantilla");
+        QTest::addColumn<int>("páginas");
+        QTest::addColumn<QByteArray>("huella");
+        QTest::newRow("listado") << kListado << 126 << QByteArrayLiteral("b7f51e53a6d6d412bfc4df38991c1e69cabe86d672a2df69ff2d3802c76035ba");
+        QTest::newRow("ajusta") << kAjusta << 162 << QByteArrayLiteral("6f00e495a6b76df3a47d60325e9e3f138e0b6dda3e480a5d0c29e26cd88e7255");
+    }
+    void paginasSinCambios() {
+        QFETCH(QByteArray, plantilla);
+        QFETCH(int, páginas);
+        QFETCH(QByteArray, huella);
+        Carpeta c;
+        c.Ejecuto(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999) "
+            "INSERT INTO Prueba SELECT CASE WHEN i = 1234 THEN 9000000000 ELSE (i * 7919) % 6007 END, "
+            "CASE WHEN i % 97 = 0 THEN NULL WHEN i % 13 = 0 THEN 'ALIMENTO CONCENTRADO PARA GANADO LECHERO DE ALTA PRODUCCIÓN ' || (i % 5) "
+            "ELSE 'NOMBRE Ñ ' || (i % 311) END, "
+            "CASE i % 5 WHEN 0 THEN 'peña' WHEN 1 THEN 'PEÑA' WHEN 2 THEN 'Ávila' WHEN 3 THEN NULL ELSE 'avila' END, "
+            "CASE WHEN i % 89 = 0 THEN NULL ELSE date('2024-01-01', '+' || (i % 400) || ' days') END, i % 3 = 0, "
+            "CASE WHEN i % 71 = 0 THEN NULL WHEN i % 2 = 0 THEN i * 1.25 ELSE i END FROM n"));
+        QWidget dueño;
+        auto* control = new ControlReporte(&dueño);
+        control->ReportFileName = c.Plantilla(QStringLiteral("huella.rpt"), plantilla);
+        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        const std::shared_ptr<const TrabajoReporte> trabajo = control->Trabajo();
+        QCOMPARE(trabajo->datos.filas.size(), 6005);
+        const QByteArray vista = HuellaPáginas(trabajo->Páginas(), [&trabajo](int i) { return trabajo->Página(i); });
+        QCOMPARE(trabajo->Páginas(), páginas);
+        QCOMPARE(vista, huella);
+        delete control;
+    }
+
     // The preview opens inside the screen's free area, buttons in sight, and
     // Escape closes it.
     void vistaPreviaEnPantalla() {
