@@ -228,17 +228,29 @@ bool MismoValor(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
-// Where a band is placed and which rows it shows.
+// A band to place and which rows it shows.
 struct Colocación {
-    enum Clase { Banda, Detalle, Títulos, EncabezadoPágina, PiePágina } clase;
+    enum Clase : quint8 { Banda, Detalle, Títulos, EncabezadoPágina, PiePágina } clase;
     const BandaReporte* banda = nullptr;
-    int página = 0;
-    double y = 0;
     int fila = -1;    // the row whose fields the band shows (-1: none)
     int desde = 0;    // rows summed by "suma", "promedio" and "cuenta"
     int hasta = 0;
     double alto = 0;  // a detail row's height (more than the template's when a column wraps)
 };
+
+// A band placed, as the layout keeps it for every band of a run (a year's
+// report places a hundred thousand): 32 bytes, its band by number and its
+// page known from where it stands.
+struct Puesta {
+    double y = 0;
+    double alto = 0;
+    int fila = -1;
+    int desde = 0;
+    int hasta = 0;
+    quint16 banda = 0;  // in the layout's list of bands (0: none)
+    Colocación::Clase clase = Colocación::Banda;
+};
+static_assert(sizeof(Puesta) == 32);
 
 QFont Fuente(const FuenteReporte& f) {
     QFont q(f.familia);
@@ -292,14 +304,11 @@ public:
     Compositor(const PlantillaReporte& p, const DatosReporte& d, const AvanceReporte& avance) : p_(p), d_(d), avance_(avance) {
         papel_ = p.Papel();
         límite_ = papel_.height() - p.márgenes.bottom() - (p.piePágina.existe ? p.piePágina.alto : 0);
+        bandas_.push_back(nullptr);
         Coloco();
         // The bands went in page by page: each page's are those from its
         // first to the next page's first (its footer is apart).
-        inicios_.assign(static_cast<size_t>(páginas_ + 1), static_cast<int>(colocaciones_.size()));
-        for (int i = static_cast<int>(colocaciones_.size()) - 1; i >= 0; --i)
-            inicios_[static_cast<size_t>(colocaciones_[static_cast<size_t>(i)].página)] = i;
-        for (int pg = páginas_ - 1; pg >= 0; --pg)
-            inicios_[static_cast<size_t>(pg)] = std::min(inicios_[static_cast<size_t>(pg)], inicios_[static_cast<size_t>(pg + 1)]);
+        inicios_.push_back(static_cast<int>(colocaciones_.size()));
     }
 
     int Páginas() const { return páginas_; }
@@ -309,9 +318,9 @@ public:
         if (i < 0 || i >= páginas_) return pg;
         // A page of a long list holds some hundred things drawn: room made once.
         pg.trazos.reserve(256);
-        for (int k = inicios_[static_cast<size_t>(i)]; k < inicios_[static_cast<size_t>(i + 1)]; ++k) Emito(colocaciones_[static_cast<size_t>(k)], pg);
+        for (int k = inicios_[static_cast<size_t>(i)]; k < inicios_[static_cast<size_t>(i + 1)]; ++k) Emito(colocaciones_[static_cast<size_t>(k)], i, pg);
         // The page's footer last, after every band of the page.
-        if (static_cast<size_t>(i) < pies_.size()) Emito(pies_[static_cast<size_t>(i)], pg);
+        if (static_cast<size_t>(i) < pies_.size()) Emito(pies_[static_cast<size_t>(i)], i, pg);
         return pg;
     }
 
@@ -320,10 +329,11 @@ private:
     void NuevaPágina(bool primera) {
         if (!primera) ++página_;
         páginas_ = página_ + 1;
+        inicios_.push_back(static_cast<int>(colocaciones_.size()));
         primera_.push_back(-1);
         última_.push_back(-1);
         y_ = p_.márgenes.top();
-        if (primera && p_.encabezadoReporte.existe) Agrego({Colocación::Banda, &p_.encabezadoReporte, 0, 0, 0, 0, Filas()});
+        if (primera && p_.encabezadoReporte.existe) Agrego({Colocación::Banda, &p_.encabezadoReporte, 0, 0, Filas()});
         if (p_.encabezadoPágina.existe) Agrego({Colocación::EncabezadoPágina, &p_.encabezadoPágina});
         if (p_.detalle.existe && p_.detalle.títulos) {
             Colocación c{Colocación::Títulos};
@@ -334,19 +344,35 @@ private:
 
     int Filas() const { return static_cast<int>(d_.filas.size()); }
 
-    void Agrego(Colocación c, double alto = -1) {
+    void Agrego(const Colocación& c, double alto = -1) {
         if (alto < 0) alto = c.banda ? c.banda->alto : 0;
-        c.página = página_;
-        c.y = y_;
         // What the page's header and footer show: the page's first and last row.
         if (c.clase == Colocación::Detalle) {
             if (primera_[static_cast<size_t>(página_)] < 0) primera_[static_cast<size_t>(página_)] = c.fila;
             última_[static_cast<size_t>(página_)] = c.fila;
         } else if (c.clase == Colocación::EncabezadoPágina) {
-            encabezados_.push_back(colocaciones_.size());
+            encabezados_.push_back({colocaciones_.size(), página_});
         }
-        colocaciones_.push_back(c);
+        colocaciones_.push_back(Puesto(c, y_));
         y_ += alto;
+    }
+
+    // A band placed at `y`, as kept.
+    Puesta Puesto(const Colocación& c, double y) {
+        Puesta r;
+        r.y = y;
+        r.alto = c.alto;
+        r.fila = c.fila;
+        r.desde = c.desde;
+        r.hasta = c.hasta;
+        r.clase = c.clase;
+        if (c.banda) {
+            size_t i = 1;
+            while (i < bandas_.size() && bandas_[i] != c.banda) ++i;
+            if (i == bandas_.size()) bandas_.push_back(c.banda);
+            r.banda = static_cast<quint16>(i);
+        }
+        return r;
     }
 
     // Places a band on this page when it fits (and, for `conSiguiente`, the
@@ -394,18 +420,16 @@ private:
                 int fin = i + 1;
                 while (fin < n && MismoGrupo(g, i, fin)) ++fin;
                 const BandaReporte& b = p_.grupos[g].encabezado;
-                if (b.existe) Pongo({Colocación::Banda, &b, 0, 0, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
+                if (b.existe) Pongo({Colocación::Banda, &b, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
             }
             if (p_.detalle.existe) {
                 const double alto = AltoFila(i);
-                Colocación c{Colocación::Detalle, nullptr, 0, 0, i, i, i + 1};
-                c.alto = alto;
-                Pongo(c, alto);
+                Pongo({Colocación::Detalle, nullptr, i, i, i + 1, alto}, alto);
             }
         }
         if (n > 0)
             for (int g = niveles - 1; g >= 0; --g) Pie(g, inicio[g], n);
-        if (p_.pieReporte.existe) Pongo({Colocación::Banda, &p_.pieReporte, 0, 0, n - 1, 0, n}, p_.pieReporte.alto);
+        if (p_.pieReporte.existe) Pongo({Colocación::Banda, &p_.pieReporte, n - 1, 0, n}, p_.pieReporte.alto);
         FijoBandasDePágina();
         if (avance_) avance_(FaseReporte::Composición, n, n);
     }
@@ -452,7 +476,7 @@ private:
 
     void Pie(int g, int desde, int hasta) {
         const BandaReporte& b = p_.grupos[g].pie;
-        if (b.existe) Pongo({Colocación::Banda, &b, 0, 0, hasta - 1, desde, hasta}, b.alto);
+        if (b.existe) Pongo({Colocación::Banda, &b, hasta - 1, desde, hasta}, b.alto);
     }
 
     // Page headers and footers show the rows of their own page.
@@ -467,9 +491,9 @@ private:
             }
             anterior = última[pg];
         }
-        for (const size_t k : encabezados_) {
-            Colocación& c = colocaciones_[k];
-            const size_t pg = static_cast<size_t>(c.página);
+        for (const auto& [k, página] : encabezados_) {
+            Puesta& c = colocaciones_[k];
+            const size_t pg = static_cast<size_t>(página);
             c.fila = primera[pg];
             c.desde = primera[pg] < 0 ? 0 : primera[pg];
             c.hasta = última[pg] < 0 ? 0 : última[pg] + 1;
@@ -478,10 +502,10 @@ private:
         pies_.reserve(static_cast<size_t>(páginas_));
         for (int pg = 0; pg < páginas_; ++pg) {
             const size_t i = static_cast<size_t>(pg);
-            Colocación c{Colocación::PiePágina, &p_.piePágina, pg, límite_, última[i]};
+            Colocación c{Colocación::PiePágina, &p_.piePágina, última[i]};
             c.desde = primera[i] < 0 ? 0 : primera[i];
             c.hasta = última[i] < 0 ? 0 : última[i] + 1;
-            pies_.push_back(c);
+            pies_.push_back(Puesto(c, límite_));
         }
     }
 
@@ -580,7 +604,7 @@ private:
         }
     }
 
-    void Elemento(const ElementoReporte& e, double x0, double y0, const Colocación& c, PáginaReporte& pg) const {
+    void Elemento(const ElementoReporte& e, double x0, double y0, const Puesta& c, int página, PáginaReporte& pg) const {
         if (!Visible(e.mostrarSi, e.ocultarSi, c.fila)) return;
         TrazoReporte t;
         t.caja = e.caja.translated(x0, y0);
@@ -598,7 +622,7 @@ private:
             t.imagen = e.imagen;
             break;
         case TipoElemento::Texto:
-            t.texto = Texto(e.texto, c.fila, c.página);
+            t.texto = Texto(e.texto, c.fila, página);
             t.número = TieneNúmero(e.texto, c.fila);
             break;
         case TipoElemento::Campo: {
@@ -618,7 +642,7 @@ private:
         pg.trazos << t;
     }
 
-    void Emito(const Colocación& c, PáginaReporte& pg) const {
+    void Emito(const Puesta& c, int página, PáginaReporte& pg) const {
         const double x0 = p_.márgenes.left();
         const DetalleReporte& d = p_.detalle;
         switch (c.clase) {
@@ -660,11 +684,11 @@ private:
             // What sits on the row's lower edge (its rule) moves down with a grown row.
             const double extra = alto - d.alto;
             for (const ElementoReporte& e : d.elementos)
-                Elemento(e, x0, c.y + (extra > 0 && e.caja.top() >= d.alto - 1e-6 ? extra : 0), c, pg);
+                Elemento(e, x0, c.y + (extra > 0 && e.caja.top() >= d.alto - 1e-6 ? extra : 0), c, página, pg);
             break;
         }
         default:
-            for (const ElementoReporte& e : c.banda->elementos) Elemento(e, x0, c.y, c, pg);
+            for (const ElementoReporte& e : bandas_[c.banda]->elementos) Elemento(e, x0, c.y, c, página, pg);
             break;
         }
     }
@@ -682,9 +706,10 @@ private:
     int página_ = 0;
     int páginas_ = 1;
     bool vacía_ = true;
-    std::vector<Colocación> colocaciones_;  // every band but the page footers, page by page
-    std::vector<Colocación> pies_;          // each page's footer
-    std::vector<size_t> encabezados_;       // where the page headers are in colocaciones_
+    std::vector<const BandaReporte*> bandas_;  // the bands placed, by number (0: none)
+    std::vector<Puesta> colocaciones_;      // every band but the page footers, page by page
+    std::vector<Puesta> pies_;              // each page's footer
+    std::vector<std::pair<size_t, int>> encabezados_;  // where the page headers are in colocaciones_, and their pages
     std::vector<int> primera_, última_;     // each page's first and last detail row (-1: none)
     mutable std::mutex hallados_;
     mutable QHash<QString, int> índices_;
