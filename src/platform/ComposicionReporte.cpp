@@ -252,6 +252,26 @@ struct Puesta {
 };
 static_assert(sizeof(Puesta) == 32);
 
+// The bands placed, in blocks of a fixed count each made once at its full
+// size: a run of any length grows without copying what it placed and
+// without room reserved on a guess.
+class Puestas {
+public:
+    size_t size() const { return cuántas_; }
+    void push_back(const Puesta& p) {
+        if (cuántas_ % kBloque == 0) bloques_.push_back(std::make_unique_for_overwrite<Puesta[]>(kBloque));
+        bloques_.back()[cuántas_ % kBloque] = p;
+        ++cuántas_;
+    }
+    Puesta& operator[](size_t i) { return bloques_[i / kBloque][i % kBloque]; }
+    const Puesta& operator[](size_t i) const { return bloques_[i / kBloque][i % kBloque]; }
+
+private:
+    static constexpr size_t kBloque = 4096;
+    std::vector<std::unique_ptr<Puesta[]>> bloques_;
+    size_t cuántas_ = 0;
+};
+
 QFont Fuente(const FuenteReporte& f) {
     QFont q(f.familia);
     q.setPointSizeF(f.tamaño);
@@ -397,8 +417,6 @@ private:
 
     void Coloco() {
         const int n = Filas();
-        // A band for each row and a few per group and page.
-        colocaciones_.reserve(n + n / 8 + 64);
         NuevaPágina(true);
         const int niveles = static_cast<int>(p_.grupos.size());
         QVector<int> inicio(niveles, 0);
@@ -707,7 +725,7 @@ private:
     int páginas_ = 1;
     bool vacía_ = true;
     std::vector<const BandaReporte*> bandas_;  // the bands placed, by number (0: none)
-    std::vector<Puesta> colocaciones_;      // every band but the page footers, page by page
+    Puestas colocaciones_;                  // every band but the page footers, page by page
     std::vector<Puesta> pies_;              // each page's footer
     std::vector<std::pair<size_t, int>> encabezados_;  // where the page headers are in colocaciones_, and their pages
     std::vector<int> primera_, última_;     // each page's first and last detail row (-1: none)
