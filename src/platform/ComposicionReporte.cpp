@@ -17,7 +17,6 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -47,6 +46,11 @@ void FilasReporte::NuevaFila() {
         // Made zeroed: every cell Null.
         bloques_.push_back({std::make_unique<Clase[]>(static_cast<size_t>(kFilasBloque) * columnas),
                             std::make_unique<DatosBloque[]>(columnas)});
+        for (size_t c = 0; c < columnas; ++c) {
+            columnas_[c].clases = bloques_.back().clases.get() + c * kFilasBloque;
+            columnas_[c].estrechos = nullptr;
+            columnas_[c].anchos = nullptr;
+        }
     }
     if (!orden_.empty()) orden_.push_back(filas_);
     ++filas_;
@@ -54,24 +58,34 @@ void FilasReporte::NuevaFila() {
 
 void FilasReporte::Fijo(int columna, Clase clase, qint64 dato) {
     const size_t fila = static_cast<size_t>(filas_ - 1) % kFilasBloque;
-    const Bloque& b = bloques_.back();
-    b.clases[static_cast<size_t>(columna) * kFilasBloque + fila] = clase;
-    DatosBloque& d = b.datos[static_cast<size_t>(columna)];
     ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
-    const bool cabe = dato >= std::numeric_limits<qint32>::min() && dato <= std::numeric_limits<qint32>::max();
-    if (!d.estrechos && !d.anchos) {
-        if (c.ancha || !cabe) d.anchos = std::make_unique<qint64[]>(kFilasBloque);
-        else d.estrechos = std::make_unique<qint32[]>(kFilasBloque);
-    } else if (d.estrechos && !cabe) {
-        // The first datum of the block that needs eight bytes: the column's
-        // data of this block widened once.
-        d.anchos = std::make_unique_for_overwrite<qint64[]>(kFilasBloque);
-        for (size_t i = 0; i < kFilasBloque; ++i) d.anchos[i] = d.estrechos[i];
-        d.estrechos.reset();
+    c.clases[fila] = clase;
+    if (c.estrechos && dato == static_cast<qint32>(dato)) c.estrechos[fila] = static_cast<qint32>(dato);
+    else if (c.anchos) c.anchos[fila] = dato;
+    else FijoAncho(columna, fila, dato);
+}
+
+// The first datum of a column in a block, or the first that does not fit
+// four bytes.
+void FilasReporte::FijoAncho(int columna, size_t fila, qint64 dato) {
+    ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
+    DatosBloque& d = bloques_.back().datos[static_cast<size_t>(columna)];
+    if (!d.estrechos && !c.ancha && dato == static_cast<qint32>(dato)) {
+        d.estrechos = std::make_unique<qint32[]>(kFilasBloque);
+        c.estrechos = d.estrechos.get();
+        c.estrechos[fila] = static_cast<qint32>(dato);
+        return;
     }
-    c.ancha = d.anchos != nullptr;
-    if (d.anchos) d.anchos[fila] = dato;
-    else d.estrechos[fila] = static_cast<qint32>(dato);
+    // Eight bytes: after a block of the column that needed them, or the
+    // column's data of this block widened once.
+    d.anchos = std::make_unique<qint64[]>(kFilasBloque);
+    if (d.estrechos)
+        for (size_t i = 0; i < kFilasBloque; ++i) d.anchos[i] = d.estrechos[i];
+    d.estrechos.reset();
+    c.estrechos = nullptr;
+    c.anchos = d.anchos.get();
+    c.ancha = true;
+    c.anchos[fila] = dato;
 }
 
 qint64 FilasReporte::Dato(size_t lugar, int columna) const {

@@ -128,12 +128,17 @@ private:
         size_t tamaño = 0;  // of the last piece
         size_t usado = 0;   // of the last piece
         bool ancha = false;  // the last block needed eight bytes: the next starts so
+        // The column's cells in the last block (its data once made).
+        Clase* clases = nullptr;
+        qint32* estrechos = nullptr;
+        qint64* anchos = nullptr;
     };
     // The place where a row read is held.
     size_t Lugar(int fila) const { return static_cast<size_t>(orden_.empty() ? fila : orden_[static_cast<size_t>(fila)]); }
     bool Dentro(int fila, int columna) const { return fila >= 0 && fila < filas_ && columna >= 0 && columna < nombres_.size(); }
     qint64 Dato(size_t lugar, int columna) const;
     void Fijo(int columna, Clase clase, qint64 dato);
+    void FijoAncho(int columna, size_t fila, qint64 dato);
     QStringList nombres_;
     std::vector<Bloque> bloques_;
     std::vector<ColumnaFilas> columnas_;
