@@ -132,10 +132,18 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     avanceSQL.reloj.start();
     if (avance) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
     std::vector<TextosColumna> textos(static_cast<size_t>(n));
-    std::vector<bool> comparada(static_cast<size_t>(n));
+    // The other text columns are held by value too while their texts repeat
+    // (a date, a seller down a year's rows: four bytes a row instead of the
+    // text's bytes); once the first rows show that a column's texts hardly
+    // repeat (document numbers), its later texts keep their bytes.
+    constexpr int kMuestra = 1024;
+    std::vector<bool> comparada(static_cast<size_t>(n)), porValor(static_cast<size_t>(n), true);
     for (int c = 0; c < n; ++c) comparada[static_cast<size_t>(c)] = comparadas.contains(nombres[c], Qt::CaseInsensitive);
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        if (filas.size() == kMuestra)
+            for (int c = 0; c < n; ++c)
+                if (!comparada[static_cast<size_t>(c)] && filas.Valores(c) > kMuestra / 8) porValor[static_cast<size_t>(c)] = false;
         filas.NuevaFila();
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -143,7 +151,7 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
             case SQLITE_INTEGER: filas.FijoEntero(c, sqlite3_column_int64(st, c)); break;
             case SQLITE_FLOAT: filas.FijoReal(c, sqlite3_column_double(st, c)); break;
             case SQLITE_TEXT:
-                if (comparada[static_cast<size_t>(c)])
+                if (porValor[static_cast<size_t>(c)])
                     textos[static_cast<size_t>(c)].Fijo(filas, c, sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
                 else
                     filas.FijoBytes(c, QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
