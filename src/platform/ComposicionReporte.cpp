@@ -14,6 +14,7 @@
 #include <QTextLayout>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -301,16 +302,27 @@ QFont Fuente(const FuenteReporte& f) {
 QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double ancho) {
     // Fonts need the GUI application; without one (a console tool) rows keep their height.
     if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-    // Names repeat down a report: each is measured once per font and width.
-    thread_local QHash<QString, QSizeF> medidos;
-    const QString clave = texto + QChar(0x1F) + fuente.familia + QChar(0x1F) + QString::number(fuente.tamaño) +
-                          QChar(fuente.negrita ? 'N' : '-') + QChar(fuente.cursiva ? 'C' : '-') + QString::number(ancho);
-    if (auto it = medidos.constFind(clave); it != medidos.constEnd()) return *it;
-    if (medidos.size() > 50000) medidos.clear();
-    const QFontMetricsF medidas(Fuente(fuente));
+    // Names repeat down a report: each is measured once per font and width,
+    // with the font's metrics made once for them all.
+    struct Medidor {
+        FuenteReporte fuente;
+        double ancho = 0;
+        std::unique_ptr<QFontMetricsF> medidas;
+        QHash<QString, QSizeF> medidos;
+    };
+    thread_local std::vector<Medidor> medidores;
+    auto m = std::find_if(medidores.begin(), medidores.end(), [&](const Medidor& x) { return x.ancho == ancho && x.fuente == fuente; });
+    if (m == medidores.end()) {
+        if (medidores.size() >= 64) medidores.clear();
+        medidores.push_back({fuente, ancho, std::make_unique<QFontMetricsF>(Fuente(fuente)), {}});
+        m = medidores.end() - 1;
+    }
+    if (auto it = m->medidos.constFind(texto); it != m->medidos.constEnd()) return *it;
+    if (m->medidos.size() > 50000) m->medidos.clear();
+    const QFontMetricsF& medidas = *m->medidas;
     const double puntos = medidas.fontDpi() / 25.4;
     const QRectF caja = medidas.boundingRect(QRectF(0, 0, ancho * 0.95 * puntos, 1e6), Qt::TextWordWrap, texto);
-    return *medidos.insert(clave, QSizeF(caja.width() / puntos / 0.95, caja.height() / puntos));
+    return *m->medidos.insert(texto, QSizeF(caja.width() / puntos / 0.95, caja.height() / puntos));
 }
 
 double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
