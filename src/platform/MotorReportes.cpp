@@ -17,10 +17,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <deque>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cstring>
 #include <exception>
 #include <sqlite3.h>
 
@@ -59,7 +59,7 @@ public:
     void Fijo(FilasReporte& filas, int columna, const unsigned char* t, int bytes) {
         const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
         // Sorted rows repeat a column's text row after row: the last one first.
-        if (últimaClave_ && QByteArrayView(*últimaClave_) == vista) return filas.FijoValor(columna, último_);
+        if (último_ >= 0 && última_ == vista) return filas.FijoValor(columna, último_);
         filas.FijoValor(columna, Número(filas, columna, vista));
     }
 
@@ -67,25 +67,40 @@ private:
     int Número(FilasReporte& filas, int columna, QByteArrayView vista) {
         auto it = textos_.constFind(vista);
         if (it != textos_.constEnd()) {
-            últimaClave_ = &claves_[static_cast<size_t>(it->second)];
-            último_ = it->first;
+            última_ = it.key();
+            último_ = *it;
             return último_;
         }
         const int número = filas.NuevoValor(columna, QString::fromUtf8(vista));
         if (textos_.size() < 20000) {
-            // Elements of a deque stay where they are as it grows.
-            claves_.push_back(vista.toByteArray());
-            últimaClave_ = &claves_.back();
+            última_ = Guardo(vista);
             último_ = número;
-            textos_.insert(QByteArrayView(claves_.back()), {número, static_cast<qsizetype>(claves_.size() - 1)});
+            textos_.insert(última_, número);
         }
         return número;
     }
 
-    std::deque<QByteArray> claves_;
-    // Each text's number with the place of its bytes in `claves_`.
-    QHash<QByteArrayView, std::pair<int, qsizetype>> textos_;
-    const QByteArray* últimaClave_ = nullptr;
+    // A copy of a text's bytes that stays where it is: the texts one after
+    // another in pieces of memory, not one block each.
+    QByteArrayView Guardo(QByteArrayView vista) {
+        const size_t largo = static_cast<size_t>(vista.size());
+        if (trozos_.empty() || usado_ + largo > tamaño_) {
+            tamaño_ = std::max(largo, std::min<size_t>(trozos_.empty() ? 4096 : tamaño_ * 2, 1 << 20));
+            trozos_.push_back(std::make_unique_for_overwrite<char[]>(tamaño_));
+            usado_ = 0;
+        }
+        char* destino = trozos_.back().get() + usado_;
+        if (largo > 0) std::memcpy(destino, vista.data(), largo);
+        usado_ += largo;
+        return QByteArrayView(destino, vista.size());
+    }
+
+    std::vector<std::unique_ptr<char[]>> trozos_;
+    size_t tamaño_ = 0;  // of the last piece
+    size_t usado_ = 0;   // of the last piece
+    // Each text held (its bytes in the pieces) with its number.
+    QHash<QByteArrayView, int> textos_;
+    QByteArrayView última_;
     int último_ = -1;
 };
 
