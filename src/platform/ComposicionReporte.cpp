@@ -112,6 +112,20 @@ constexpr int kBitsTrozo = 20;
 }  // namespace
 
 void FilasReporte::FijoBytes(int columna, QByteArrayView utf8) {
+    // Figures alone, up to kCifras of them: their number times 16 plus their
+    // count, which gives the text back with its leading zeros.
+    if (!utf8.isEmpty() && utf8.size() <= kCifras) {
+        qint64 número = 0;
+        bool cifras = true;
+        for (const char ch : utf8) {
+            if (ch < '0' || ch > '9') {
+                cifras = false;
+                break;
+            }
+            número = número * 10 + (ch - '0');
+        }
+        if (cifras) return Fijo(columna, Clase::Cifras, número * 16 + utf8.size());
+    }
     ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
     const qint32 largo = static_cast<qint32>(utf8.size());
     const size_t cabecera = largo < 255 ? 1 : 1 + sizeof largo;
@@ -191,6 +205,10 @@ QVariant FilasReporte::Valor(int fila, int columna) const {
     case Clase::Real: return QVariant(Real(fila, columna));
     case Clase::Valor: return ValorGuardado(columna, NúmeroValor(fila, columna));
     case Clase::Bytes: return QVariant(QString::fromUtf8(Bytes(fila, columna)));
+    case Clase::Cifras: {
+        const qint64 dato = Entero(fila, columna);
+        return QVariant(QString::number(dato / 16).rightJustified(static_cast<qsizetype>(dato % 16), u'0'));
+    }
     case Clase::Nulo: break;
     }
     if (!Dentro(fila, columna)) return {};
@@ -435,7 +453,7 @@ private:
         using C = FilasReporte::Clase;
         const FilasReporte& f = d_.filas;
         const C x = f.ClaseDe(a, columna), y = f.ClaseDe(b, columna);
-        if (x == y && (x == C::Nulo || ((x == C::Valor || x == C::Entero) && f.Entero(a, columna) == f.Entero(b, columna))))
+        if (x == y && (x == C::Nulo || ((x == C::Valor || x == C::Entero || x == C::Cifras) && f.Entero(a, columna) == f.Entero(b, columna))))
             return true;
         if (x == y && x == C::Bytes && f.Bytes(a, columna) == f.Bytes(b, columna)) return true;
         return MismoValor(f.Valor(a, columna), f.Valor(b, columna));

@@ -61,10 +61,11 @@ using AvanceReporte = std::function<bool(FaseReporte fase, int hechos, int total
 // it holds). An integer or a real is held in place; a text that repeats is
 // the number of its value among its column's values, where the reading puts
 // each distinct text once; a text that does not repeat (a document number)
-// keeps its bytes as read, made a QString only when shown.
+// keeps its bytes as read, made a QString only when shown, or, made of
+// figures alone ("00012345"), is held in place as its number and its length.
 class FilasReporte {
 public:
-    enum class Clase : quint8 { Nulo, Entero, Real, Valor, Bytes };
+    enum class Clase : quint8 { Nulo, Entero, Real, Valor, Bytes, Cifras };
 
     void FijoColumnas(const QStringList& nombres);
     const QStringList& Columnas() const { return nombres_; }
@@ -77,7 +78,7 @@ public:
     void FijoReal(int columna, double valor);
     // A value already among the column's values (its number).
     void FijoValor(int columna, int número);
-    // A text held as its UTF-8 bytes.
+    // A text held as its UTF-8 bytes (or in place when made of figures alone).
     void FijoBytes(int columna, QByteArrayView utf8);
     // Adds a value to a column's values and returns its number.
     int NuevoValor(int columna, QVariant valor);
@@ -112,6 +113,7 @@ private:
     // (a real): most cells take five bytes instead of nine, so a year's
     // rows touch fewer pages of memory.
     static constexpr int kFilasBloque = 4096;
+    static constexpr int kCifras = 15;  // the most figures a text held in place has
     struct DatosBloque {
         std::unique_ptr<qint32[]> estrechos;
         std::unique_ptr<qint64[]> anchos;  // once a datum does not fit four bytes

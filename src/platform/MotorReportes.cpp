@@ -315,8 +315,9 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
                 valor[i] = k.v;
                 break;
             }
-            case FilasReporte::Clase::Bytes: {
-                const QString t = QString::fromUtf8(filas.Bytes(r, c));
+            case FilasReporte::Clase::Bytes:
+            case FilasReporte::Clase::Cifras: {
+                const QString t = filas.Valor(r, c).toString();
                 auto it = distintos.constFind(t);
                 if (it == distintos.constEnd()) {
                     it = distintos.insert(t, static_cast<int>(textos.size()));
