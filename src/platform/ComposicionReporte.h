@@ -57,8 +57,8 @@ enum class FaseReporte { Lectura, Composición, Pintura, Escritura };
 using AvanceReporte = std::function<bool(FaseReporte fase, int hechos, int total)>;
 
 // The rows of a run: the columns it read, each cell held as its kind and
-// eight bytes (a record or a QVariant per cell costs many times the values
-// it holds). An integer or a real is held in place; a text that repeats is
+// four or eight bytes (a record or a QVariant per cell costs many times the
+// values it holds). An integer or a real is held in place; a text that repeats is
 // the number of its value among its column's values, where the reading puts
 // each distinct text once; a text that does not repeat (a document number)
 // keeps its bytes as read, made a QString only when shown, or, made of
