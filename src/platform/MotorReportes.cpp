@@ -149,16 +149,17 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     std::vector<TextosColumna> textos(static_cast<size_t>(n));
     // The other text columns are held by value too while their texts repeat
     // (a date, a seller down a year's rows: four bytes a row instead of the
-    // text's bytes); once the first rows show that a column's texts hardly
-    // repeat (document numbers), its later texts keep their bytes.
+    // text's bytes); once the rows read show that a column's texts hardly
+    // repeat (document numbers), checked every kMuestra rows, its later
+    // texts keep their bytes.
     constexpr int kMuestra = 1024;
     std::vector<bool> comparada(static_cast<size_t>(n)), porValor(static_cast<size_t>(n), true);
     for (int c = 0; c < n; ++c) comparada[static_cast<size_t>(c)] = comparadas.contains(nombres[c], Qt::CaseInsensitive);
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-        if (filas.size() == kMuestra)
+        if (filas.size() > 0 && filas.size() % kMuestra == 0)
             for (int c = 0; c < n; ++c)
-                if (!comparada[static_cast<size_t>(c)] && filas.Valores(c) > kMuestra / 8) porValor[static_cast<size_t>(c)] = false;
+                if (!comparada[static_cast<size_t>(c)] && filas.Valores(c) > filas.size() / 8) porValor[static_cast<size_t>(c)] = false;
         filas.NuevaFila();
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
