@@ -329,14 +329,21 @@ QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double 
         QHash<QString, QSizeF> medidos;
     };
     thread_local std::vector<Medidor> medidores;
+    thread_local qsizetype guardados = 0;  // texts kept, every font and width
     auto m = std::find_if(medidores.begin(), medidores.end(), [&](const Medidor& x) { return x.ancho == ancho && x.fuente == fuente; });
+    if (m != medidores.end())
+        if (auto it = m->medidos.constFind(texto); it != m->medidos.constEnd()) return *it;
+    // At most 64 fonts and widths and 50000 texts kept.
+    if (guardados >= 50000 || (m == medidores.end() && medidores.size() >= 64)) {
+        medidores.clear();
+        guardados = 0;
+        m = medidores.end();
+    }
     if (m == medidores.end()) {
-        if (medidores.size() >= 64) medidores.clear();
         medidores.push_back({fuente, ancho, std::make_unique<QFontMetricsF>(Fuente(fuente)), {}});
         m = medidores.end() - 1;
     }
-    if (auto it = m->medidos.constFind(texto); it != m->medidos.constEnd()) return *it;
-    if (m->medidos.size() > 50000) m->medidos.clear();
+    ++guardados;
     const QFontMetricsF& medidas = *m->medidas;
     const double puntos = medidas.fontDpi() / 25.4;
     const QRectF caja = medidas.boundingRect(QRectF(0, 0, ancho * 0.95 * puntos, 1e6), Qt::TextWordWrap, texto);
