@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QWidget>
 
+#include <cstdio>
+
 namespace BancoReportes {
 
 inline ElecciónReporte Elección(int número, const QDate& desde) {
@@ -36,6 +38,9 @@ inline const EntradaCatálogo& Entrada(int número) {
 // preview opened and its first page painted (as the screen shows it), or the
 // whole report written to a PDF file. Returns the rows read.
 inline long long Motor(const EntradaCatálogo& entrada, int ámbito, const QString& elegido, bool pdf) {
+    // Two runs compared by their digest print the same hour.
+    const bool huella = qEnvironmentVariableIsSet("HALVENDA_HUELLA");
+    if (huella) FijarReloj([hoy = Hoy()] { return QDateTime(hoy, QTime(12, 0)); });
     QWidget dueño;
     auto* cr = new ControlReporte(&dueño);
     cr->ReportFileName = QDir(Sesión.RutaPrograma).filePath(Plantilla(entrada));
@@ -50,6 +55,13 @@ inline long long Motor(const EntradaCatálogo& entrada, int ámbito, const QStri
         // Paints the window as the screen would show it: the first page.
         vista->grab();
         if (vista->PáginasPintadas() != 1) FallaBanco(QStringLiteral("%1: la vista previa no pintó su primera página.").arg(Plantilla(entrada)));
+    }
+    // HALVENDA_HUELLA set: the digest of every page of the run, to compare
+    // two builds of the engine over the same rows.
+    if (huella) {
+        const std::shared_ptr<const TrabajoReporte> t = cr->Trabajo();
+        std::printf("HUELLA %d %s\n", t->Páginas(), HuellaPáginas(t->Páginas(), [&t](int i) { return t->Página(i); }).constData());
+        std::fflush(stdout);
     }
     return static_cast<long long>(cr->Trabajo()->datos.filas.size());
 }

@@ -63,6 +63,29 @@ double CpuMs() {
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000.0 + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000.0;
 }
 
+// The process's page faults so far that the system served without the disk.
+long FaltasMenores() {
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return r.ru_minflt;
+}
+
+// The process's resident set now, in MB.
+double ResidenteMB() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmRSS:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return -1;
+}
+
+// Sets the process's peak resident set back to its resident set now, so
+// the peak read later is the action's own.
+void ReinicioPico() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 QString Carga() {
     QFile f(QStringLiteral("/proc/loadavg"));
     if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
@@ -317,6 +340,11 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     const bool arranque = clave == QLatin1String("arranque");
     PreparoEntorno(trabajo, QStringLiteral(HALVENDA_PLANTILLAS), false, !arranque);
     if (it->antes) it->antes();
+    // The action's own memory: its page faults, the resident set it starts
+    // from and its own peak (the set-up's peak kept for the result line).
+    const double picoAntes = PicoMB(), residenteAntes = ResidenteMB();
+    ReinicioPico();
+    const long faltasAntes = FaltasMenores();
     QElapsedTimer reloj;
     reloj.start();
     const double cpu0 = CpuMs();
@@ -327,6 +355,8 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     const long long filas = it->correr();
     CALLGRIND_DUMP_STATS_AT("accion");
     double cpu = CpuMs() - cpu0, wall = reloj.nsecsElapsed() / 1e6;
+    const long faltas = FaltasMenores() - faltasAntes;
+    const double picoAcción = PicoMB();
     // The start-up counts the process's own start (the toolkit, the fonts)
     // before the files are opened.
     if (arranque) {
@@ -336,7 +366,10 @@ int Uno(const QString& clave, const QString& trabajo, double cpuInicio, double w
     // The dialog (and its preview) go before the application does.
     g_diálogo.reset();
     for (const QString& m : MensajesMostrados()) QTextStream(stderr) << "mensaje: " << m << "\n";
-    QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << PicoMB() << ' ' << g_congelado << "\n";
+    QTextStream(stdout) << "RESULTADO " << cpu << ' ' << wall << ' ' << filas << ' ' << std::max(picoAntes, PicoMB()) << ' '
+                        << g_congelado << "\n";
+    // "MEMORIA page-faults resident-before-MB peak-of-the-action-MB"
+    QTextStream(stdout) << "MEMORIA " << faltas << ' ' << residenteAntes << ' ' << picoAcción << "\n";
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ComposicionReporte.h"
 #include "platform/Numeros.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QFont>
 #include <QGuiApplication>
 #include <QFontMetricsF>
@@ -12,6 +14,7 @@
 #include <QTextLayout>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -40,20 +43,57 @@ void FilasReporte::Agrego(QVariant* valores) {
 
 void FilasReporte::NuevaFila() {
     if (filas_ % kFilasBloque == 0) {
-        const size_t celdas = static_cast<size_t>(kFilasBloque) * static_cast<size_t>(nombres_.size());
+        const size_t columnas = static_cast<size_t>(nombres_.size());
         // Made zeroed: every cell Null.
-        bloques_.push_back({std::make_unique<Clase[]>(celdas), std::make_unique<qint64[]>(celdas)});
+        bloques_.push_back({std::make_unique<Clase[]>(static_cast<size_t>(kFilasBloque) * columnas),
+                            std::make_unique<DatosBloque[]>(columnas)});
+        for (size_t c = 0; c < columnas; ++c) {
+            columnas_[c].clases = bloques_.back().clases.get() + c * kFilasBloque;
+            columnas_[c].estrechos = nullptr;
+            columnas_[c].anchos = nullptr;
+        }
     }
     if (!orden_.empty()) orden_.push_back(filas_);
     ++filas_;
 }
 
 void FilasReporte::Fijo(int columna, Clase clase, qint64 dato) {
-    const size_t lugar = static_cast<size_t>(filas_ - 1);
-    const Bloque& b = bloques_.back();
-    const size_t celda = Celda(lugar, columna);
-    b.clases[celda] = clase;
-    b.datos[celda] = dato;
+    const size_t fila = static_cast<size_t>(filas_ - 1) % kFilasBloque;
+    ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
+    c.clases[fila] = clase;
+    if (c.estrechos && dato == static_cast<qint32>(dato)) c.estrechos[fila] = static_cast<qint32>(dato);
+    else if (c.anchos) c.anchos[fila] = dato;
+    else FijoAncho(columna, fila, dato);
+}
+
+// The first datum of a column in a block, or the first that does not fit
+// four bytes.
+void FilasReporte::FijoAncho(int columna, size_t fila, qint64 dato) {
+    ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
+    DatosBloque& d = bloques_.back().datos[static_cast<size_t>(columna)];
+    if (!d.estrechos && !c.ancha && dato == static_cast<qint32>(dato)) {
+        d.estrechos = std::make_unique<qint32[]>(kFilasBloque);
+        c.estrechos = d.estrechos.get();
+        c.estrechos[fila] = static_cast<qint32>(dato);
+        return;
+    }
+    // Eight bytes: after a block of the column that needed them, or the
+    // column's data of this block widened once.
+    d.anchos = std::make_unique<qint64[]>(kFilasBloque);
+    if (d.estrechos)
+        for (size_t i = 0; i < kFilasBloque; ++i) d.anchos[i] = d.estrechos[i];
+    d.estrechos.reset();
+    c.estrechos = nullptr;
+    c.anchos = d.anchos.get();
+    c.ancha = true;
+    c.anchos[fila] = dato;
+}
+
+qint64 FilasReporte::Dato(size_t lugar, int columna) const {
+    const DatosBloque& d = bloques_[lugar / kFilasBloque].datos[static_cast<size_t>(columna)];
+    const size_t fila = lugar % kFilasBloque;
+    if (d.anchos) return d.anchos[fila];
+    return d.estrechos ? d.estrechos[fila] : 0;
 }
 
 void FilasReporte::FijoEntero(int columna, qint64 valor) { Fijo(columna, Clase::Entero, valor); }
@@ -62,20 +102,49 @@ void FilasReporte::FijoReal(int columna, double valor) { Fijo(columna, Clase::Re
 
 void FilasReporte::FijoValor(int columna, int número) { Fijo(columna, Clase::Valor, número); }
 
+namespace {
+// A held text's length goes before its bytes: one byte below 255, else 255
+// and the length in four bytes. A piece of a column's texts holds at most
+// kTrozo bytes (a longer text has a piece of its own), so a text's place is
+// its piece and its offset in kBitsTrozo bits.
+constexpr size_t kTrozo = size_t{1} << 20;
+constexpr int kBitsTrozo = 20;
+}  // namespace
+
 void FilasReporte::FijoBytes(int columna, QByteArrayView utf8) {
+    // Figures alone, up to kCifras of them: their number times 16 plus their
+    // count, which gives the text back with its leading zeros.
+    if (!utf8.isEmpty() && utf8.size() <= kCifras) {
+        qint64 número = 0;
+        bool cifras = true;
+        for (const char ch : utf8) {
+            if (ch < '0' || ch > '9') {
+                cifras = false;
+                break;
+            }
+            número = número * 10 + (ch - '0');
+        }
+        if (cifras) return Fijo(columna, Clase::Cifras, número * 16 + utf8.size());
+    }
     ColumnaFilas& c = columnas_[static_cast<size_t>(columna)];
     const qint32 largo = static_cast<qint32>(utf8.size());
-    const size_t ocupa = sizeof largo + static_cast<size_t>(largo);
+    const size_t cabecera = largo < 255 ? 1 : 1 + sizeof largo;
+    const size_t ocupa = cabecera + static_cast<size_t>(largo);
     if (c.trozos.empty() || c.usado + ocupa > c.tamaño) {
-        c.tamaño = std::max(ocupa, std::min<size_t>(c.trozos.empty() ? 4096 : c.tamaño * 2, 1 << 20));
+        c.tamaño = std::max(ocupa, std::min<size_t>(c.trozos.empty() ? 4096 : c.tamaño * 2, kTrozo));
         c.trozos.push_back(std::make_unique_for_overwrite<char[]>(c.tamaño));
         c.usado = 0;
     }
     char* destino = c.trozos.back().get() + c.usado;
-    std::memcpy(destino, &largo, sizeof largo);
-    if (largo > 0) std::memcpy(destino + sizeof largo, utf8.data(), static_cast<size_t>(largo));
-    // The piece in the high half, the place in it in the low.
-    Fijo(columna, Clase::Bytes, static_cast<qint64>(((c.trozos.size() - 1) << 32) | c.usado));
+    if (largo < 255) {
+        destino[0] = static_cast<char>(largo);
+    } else {
+        destino[0] = static_cast<char>(255);
+        std::memcpy(destino + 1, &largo, sizeof largo);
+    }
+    if (largo > 0) std::memcpy(destino + cabecera, utf8.data(), static_cast<size_t>(largo));
+    // The piece in the high bits, the place in it in the low.
+    Fijo(columna, Clase::Bytes, static_cast<qint64>(((c.trozos.size() - 1) << kBitsTrozo) | c.usado));
     c.usado += ocupa;
 }
 
@@ -96,13 +165,12 @@ int FilasReporte::Columna(const QString& campo) const {
 FilasReporte::Clase FilasReporte::ClaseDe(int fila, int columna) const {
     if (!Dentro(fila, columna)) return Clase::Nulo;
     const size_t lugar = Lugar(fila);
-    return bloques_[lugar / kFilasBloque].clases[Celda(lugar, columna)];
+    return bloques_[lugar / kFilasBloque].clases[static_cast<size_t>(columna) * kFilasBloque + lugar % kFilasBloque];
 }
 
 qint64 FilasReporte::Entero(int fila, int columna) const {
     if (!Dentro(fila, columna)) return 0;
-    const size_t lugar = Lugar(fila);
-    return bloques_[lugar / kFilasBloque].datos[Celda(lugar, columna)];
+    return Dato(Lugar(fila), columna);
 }
 
 double FilasReporte::Real(int fila, int columna) const { return std::bit_cast<double>(Entero(fila, columna)); }
@@ -114,10 +182,11 @@ int FilasReporte::NúmeroValor(int fila, int columna) const {
 QByteArrayView FilasReporte::Bytes(int fila, int columna) const {
     if (ClaseDe(fila, columna) != Clase::Bytes) return {};
     const quint64 dato = static_cast<quint64>(Entero(fila, columna));
-    const char* origen = columnas_[static_cast<size_t>(columna)].trozos[dato >> 32].get() + (dato & 0xFFFFFFFFu);
-    qint32 largo = 0;
-    std::memcpy(&largo, origen, sizeof largo);
-    return QByteArrayView(origen + sizeof largo, largo);
+    const char* origen = columnas_[static_cast<size_t>(columna)].trozos[dato >> kBitsTrozo].get() + (dato & (kTrozo - 1));
+    qint32 largo = static_cast<unsigned char>(origen[0]);
+    if (largo < 255) return QByteArrayView(origen + 1, largo);
+    std::memcpy(&largo, origen + 1, sizeof largo);
+    return QByteArrayView(origen + 1 + sizeof largo, largo);
 }
 
 const QVariant& FilasReporte::ValorGuardado(int columna, int número) const {
@@ -136,6 +205,10 @@ QVariant FilasReporte::Valor(int fila, int columna) const {
     case Clase::Real: return QVariant(Real(fila, columna));
     case Clase::Valor: return ValorGuardado(columna, NúmeroValor(fila, columna));
     case Clase::Bytes: return QVariant(QString::fromUtf8(Bytes(fila, columna)));
+    case Clase::Cifras: {
+        const qint64 dato = Entero(fila, columna);
+        return QVariant(QString::number(dato / 16).rightJustified(static_cast<qsizetype>(dato % 16), u'0'));
+    }
     case Clase::Nulo: break;
     }
     if (!Dentro(fila, columna)) return {};
@@ -188,16 +261,48 @@ bool MismoValor(const QVariant& a, const QVariant& b) {
     return a.toString() == b.toString();
 }
 
-// Where a band is placed and which rows it shows.
+// A band to place and which rows it shows.
 struct Colocación {
-    enum Clase { Banda, Detalle, Títulos, EncabezadoPágina, PiePágina } clase;
+    enum Clase : quint8 { Banda, Detalle, Títulos, EncabezadoPágina, PiePágina } clase;
     const BandaReporte* banda = nullptr;
-    int página = 0;
-    double y = 0;
     int fila = -1;    // the row whose fields the band shows (-1: none)
     int desde = 0;    // rows summed by "suma", "promedio" and "cuenta"
     int hasta = 0;
     double alto = 0;  // a detail row's height (more than the template's when a column wraps)
+};
+
+// A band placed, as the layout keeps it for every band of a run (a year's
+// report places a hundred thousand): 32 bytes, its band by number and its
+// page known from where it stands.
+struct Puesta {
+    double y = 0;
+    double alto = 0;
+    int fila = -1;
+    int desde = 0;
+    int hasta = 0;
+    quint16 banda = 0;  // in the layout's list of bands (0: none)
+    Colocación::Clase clase = Colocación::Banda;
+};
+static_assert(sizeof(Puesta) == 32);
+
+// The bands placed, in blocks of a fixed count each made once at its full
+// size: a run of any length grows without copying what it placed and
+// without room reserved on a guess.
+class Puestas {
+public:
+    size_t size() const { return cuántas_; }
+    void push_back(const Puesta& p) {
+        if (cuántas_ % kBloque == 0) bloques_.push_back(std::make_unique_for_overwrite<Puesta[]>(kBloque));
+        bloques_.back()[cuántas_ % kBloque] = p;
+        ++cuántas_;
+    }
+    Puesta& operator[](size_t i) { return bloques_[i / kBloque][i % kBloque]; }
+    const Puesta& operator[](size_t i) const { return bloques_[i / kBloque][i % kBloque]; }
+
+private:
+    static constexpr size_t kBloque = 4096;
+    std::vector<std::unique_ptr<Puesta[]>> bloques_;
+    size_t cuántas_ = 0;
 };
 
 QFont Fuente(const FuenteReporte& f) {
@@ -215,16 +320,34 @@ QFont Fuente(const FuenteReporte& f) {
 QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double ancho) {
     // Fonts need the GUI application; without one (a console tool) rows keep their height.
     if (texto.isEmpty() || ancho <= 0 || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return {};
-    // Names repeat down a report: each is measured once per font and width.
-    thread_local QHash<QString, QSizeF> medidos;
-    const QString clave = texto + QChar(0x1F) + fuente.familia + QChar(0x1F) + QString::number(fuente.tamaño) +
-                          QChar(fuente.negrita ? 'N' : '-') + QChar(fuente.cursiva ? 'C' : '-') + QString::number(ancho);
-    if (auto it = medidos.constFind(clave); it != medidos.constEnd()) return *it;
-    if (medidos.size() > 50000) medidos.clear();
-    const QFontMetricsF medidas(Fuente(fuente));
+    // Names repeat down a report: each is measured once per font and width,
+    // with the font's metrics made once for them all.
+    struct Medidor {
+        FuenteReporte fuente;
+        double ancho = 0;
+        std::unique_ptr<QFontMetricsF> medidas;
+        QHash<QString, QSizeF> medidos;
+    };
+    thread_local std::vector<Medidor> medidores;
+    thread_local qsizetype guardados = 0;  // texts kept, every font and width
+    auto m = std::find_if(medidores.begin(), medidores.end(), [&](const Medidor& x) { return x.ancho == ancho && x.fuente == fuente; });
+    if (m != medidores.end())
+        if (auto it = m->medidos.constFind(texto); it != m->medidos.constEnd()) return *it;
+    // At most 64 fonts and widths and 50000 texts kept.
+    if (guardados >= 50000 || (m == medidores.end() && medidores.size() >= 64)) {
+        medidores.clear();
+        guardados = 0;
+        m = medidores.end();
+    }
+    if (m == medidores.end()) {
+        medidores.push_back({fuente, ancho, std::make_unique<QFontMetricsF>(Fuente(fuente)), {}});
+        m = medidores.end() - 1;
+    }
+    ++guardados;
+    const QFontMetricsF& medidas = *m->medidas;
     const double puntos = medidas.fontDpi() / 25.4;
     const QRectF caja = medidas.boundingRect(QRectF(0, 0, ancho * 0.95 * puntos, 1e6), Qt::TextWordWrap, texto);
-    return *medidos.insert(clave, QSizeF(caja.width() / puntos / 0.95, caja.height() / puntos));
+    return *m->medidos.insert(texto, QSizeF(caja.width() / puntos / 0.95, caja.height() / puntos));
 }
 
 double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
@@ -252,14 +375,11 @@ public:
     Compositor(const PlantillaReporte& p, const DatosReporte& d, const AvanceReporte& avance) : p_(p), d_(d), avance_(avance) {
         papel_ = p.Papel();
         límite_ = papel_.height() - p.márgenes.bottom() - (p.piePágina.existe ? p.piePágina.alto : 0);
+        bandas_.push_back(nullptr);
         Coloco();
         // The bands went in page by page: each page's are those from its
         // first to the next page's first (its footer is apart).
-        inicios_.assign(static_cast<size_t>(páginas_ + 1), static_cast<int>(colocaciones_.size()));
-        for (int i = static_cast<int>(colocaciones_.size()) - 1; i >= 0; --i)
-            inicios_[static_cast<size_t>(colocaciones_[static_cast<size_t>(i)].página)] = i;
-        for (int pg = páginas_ - 1; pg >= 0; --pg)
-            inicios_[static_cast<size_t>(pg)] = std::min(inicios_[static_cast<size_t>(pg)], inicios_[static_cast<size_t>(pg + 1)]);
+        inicios_.push_back(static_cast<int>(colocaciones_.size()));
     }
 
     int Páginas() const { return páginas_; }
@@ -269,9 +389,9 @@ public:
         if (i < 0 || i >= páginas_) return pg;
         // A page of a long list holds some hundred things drawn: room made once.
         pg.trazos.reserve(256);
-        for (int k = inicios_[static_cast<size_t>(i)]; k < inicios_[static_cast<size_t>(i + 1)]; ++k) Emito(colocaciones_[static_cast<size_t>(k)], pg);
+        for (int k = inicios_[static_cast<size_t>(i)]; k < inicios_[static_cast<size_t>(i + 1)]; ++k) Emito(colocaciones_[static_cast<size_t>(k)], i, pg);
         // The page's footer last, after every band of the page.
-        if (static_cast<size_t>(i) < pies_.size()) Emito(pies_[static_cast<size_t>(i)], pg);
+        if (static_cast<size_t>(i) < pies_.size()) Emito(pies_[static_cast<size_t>(i)], i, pg);
         return pg;
     }
 
@@ -280,10 +400,11 @@ private:
     void NuevaPágina(bool primera) {
         if (!primera) ++página_;
         páginas_ = página_ + 1;
+        inicios_.push_back(static_cast<int>(colocaciones_.size()));
         primera_.push_back(-1);
         última_.push_back(-1);
         y_ = p_.márgenes.top();
-        if (primera && p_.encabezadoReporte.existe) Agrego({Colocación::Banda, &p_.encabezadoReporte, 0, 0, 0, 0, Filas()});
+        if (primera && p_.encabezadoReporte.existe) Agrego({Colocación::Banda, &p_.encabezadoReporte, 0, 0, Filas()});
         if (p_.encabezadoPágina.existe) Agrego({Colocación::EncabezadoPágina, &p_.encabezadoPágina});
         if (p_.detalle.existe && p_.detalle.títulos) {
             Colocación c{Colocación::Títulos};
@@ -294,19 +415,35 @@ private:
 
     int Filas() const { return static_cast<int>(d_.filas.size()); }
 
-    void Agrego(Colocación c, double alto = -1) {
+    void Agrego(const Colocación& c, double alto = -1) {
         if (alto < 0) alto = c.banda ? c.banda->alto : 0;
-        c.página = página_;
-        c.y = y_;
         // What the page's header and footer show: the page's first and last row.
         if (c.clase == Colocación::Detalle) {
             if (primera_[static_cast<size_t>(página_)] < 0) primera_[static_cast<size_t>(página_)] = c.fila;
             última_[static_cast<size_t>(página_)] = c.fila;
         } else if (c.clase == Colocación::EncabezadoPágina) {
-            encabezados_.push_back(colocaciones_.size());
+            encabezados_.push_back({colocaciones_.size(), página_});
         }
-        colocaciones_.push_back(c);
+        colocaciones_.push_back(Puesto(c, y_));
         y_ += alto;
+    }
+
+    // A band placed at `y`, as kept.
+    Puesta Puesto(const Colocación& c, double y) {
+        Puesta r;
+        r.y = y;
+        r.alto = c.alto;
+        r.fila = c.fila;
+        r.desde = c.desde;
+        r.hasta = c.hasta;
+        r.clase = c.clase;
+        if (c.banda) {
+            size_t i = 1;
+            while (i < bandas_.size() && bandas_[i] != c.banda) ++i;
+            if (i == bandas_.size()) bandas_.push_back(c.banda);
+            r.banda = static_cast<quint16>(i);
+        }
+        return r;
     }
 
     // Places a band on this page when it fits (and, for `conSiguiente`, the
@@ -323,7 +460,7 @@ private:
         using C = FilasReporte::Clase;
         const FilasReporte& f = d_.filas;
         const C x = f.ClaseDe(a, columna), y = f.ClaseDe(b, columna);
-        if (x == y && (x == C::Nulo || ((x == C::Valor || x == C::Entero) && f.Entero(a, columna) == f.Entero(b, columna))))
+        if (x == y && (x == C::Nulo || ((x == C::Valor || x == C::Entero || x == C::Cifras) && f.Entero(a, columna) == f.Entero(b, columna))))
             return true;
         if (x == y && x == C::Bytes && f.Bytes(a, columna) == f.Bytes(b, columna)) return true;
         return MismoValor(f.Valor(a, columna), f.Valor(b, columna));
@@ -331,8 +468,6 @@ private:
 
     void Coloco() {
         const int n = Filas();
-        // A band for each row and a few per group and page.
-        colocaciones_.reserve(n + n / 8 + 64);
         NuevaPágina(true);
         const int niveles = static_cast<int>(p_.grupos.size());
         QVector<int> inicio(niveles, 0);
@@ -354,18 +489,16 @@ private:
                 int fin = i + 1;
                 while (fin < n && MismoGrupo(g, i, fin)) ++fin;
                 const BandaReporte& b = p_.grupos[g].encabezado;
-                if (b.existe) Pongo({Colocación::Banda, &b, 0, 0, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
+                if (b.existe) Pongo({Colocación::Banda, &b, i, i, fin}, b.alto, p_.detalle.existe ? p_.detalle.alto : 0);
             }
             if (p_.detalle.existe) {
                 const double alto = AltoFila(i);
-                Colocación c{Colocación::Detalle, nullptr, 0, 0, i, i, i + 1};
-                c.alto = alto;
-                Pongo(c, alto);
+                Pongo({Colocación::Detalle, nullptr, i, i, i + 1, alto}, alto);
             }
         }
         if (n > 0)
             for (int g = niveles - 1; g >= 0; --g) Pie(g, inicio[g], n);
-        if (p_.pieReporte.existe) Pongo({Colocación::Banda, &p_.pieReporte, 0, 0, n - 1, 0, n}, p_.pieReporte.alto);
+        if (p_.pieReporte.existe) Pongo({Colocación::Banda, &p_.pieReporte, n - 1, 0, n}, p_.pieReporte.alto);
         FijoBandasDePágina();
         if (avance_) avance_(FaseReporte::Composición, n, n);
     }
@@ -412,7 +545,7 @@ private:
 
     void Pie(int g, int desde, int hasta) {
         const BandaReporte& b = p_.grupos[g].pie;
-        if (b.existe) Pongo({Colocación::Banda, &b, 0, 0, hasta - 1, desde, hasta}, b.alto);
+        if (b.existe) Pongo({Colocación::Banda, &b, hasta - 1, desde, hasta}, b.alto);
     }
 
     // Page headers and footers show the rows of their own page.
@@ -427,9 +560,9 @@ private:
             }
             anterior = última[pg];
         }
-        for (const size_t k : encabezados_) {
-            Colocación& c = colocaciones_[k];
-            const size_t pg = static_cast<size_t>(c.página);
+        for (const auto& [k, página] : encabezados_) {
+            Puesta& c = colocaciones_[k];
+            const size_t pg = static_cast<size_t>(página);
             c.fila = primera[pg];
             c.desde = primera[pg] < 0 ? 0 : primera[pg];
             c.hasta = última[pg] < 0 ? 0 : última[pg] + 1;
@@ -438,10 +571,10 @@ private:
         pies_.reserve(static_cast<size_t>(páginas_));
         for (int pg = 0; pg < páginas_; ++pg) {
             const size_t i = static_cast<size_t>(pg);
-            Colocación c{Colocación::PiePágina, &p_.piePágina, pg, límite_, última[i]};
+            Colocación c{Colocación::PiePágina, &p_.piePágina, última[i]};
             c.desde = primera[i] < 0 ? 0 : primera[i];
             c.hasta = última[i] < 0 ? 0 : última[i] + 1;
-            pies_.push_back(c);
+            pies_.push_back(Puesto(c, límite_));
         }
     }
 
@@ -540,7 +673,7 @@ private:
         }
     }
 
-    void Elemento(const ElementoReporte& e, double x0, double y0, const Colocación& c, PáginaReporte& pg) const {
+    void Elemento(const ElementoReporte& e, double x0, double y0, const Puesta& c, int página, PáginaReporte& pg) const {
         if (!Visible(e.mostrarSi, e.ocultarSi, c.fila)) return;
         TrazoReporte t;
         t.caja = e.caja.translated(x0, y0);
@@ -558,7 +691,7 @@ private:
             t.imagen = e.imagen;
             break;
         case TipoElemento::Texto:
-            t.texto = Texto(e.texto, c.fila, c.página);
+            t.texto = Texto(e.texto, c.fila, página);
             t.número = TieneNúmero(e.texto, c.fila);
             break;
         case TipoElemento::Campo: {
@@ -578,7 +711,7 @@ private:
         pg.trazos << t;
     }
 
-    void Emito(const Colocación& c, PáginaReporte& pg) const {
+    void Emito(const Puesta& c, int página, PáginaReporte& pg) const {
         const double x0 = p_.márgenes.left();
         const DetalleReporte& d = p_.detalle;
         switch (c.clase) {
@@ -620,11 +753,11 @@ private:
             // What sits on the row's lower edge (its rule) moves down with a grown row.
             const double extra = alto - d.alto;
             for (const ElementoReporte& e : d.elementos)
-                Elemento(e, x0, c.y + (extra > 0 && e.caja.top() >= d.alto - 1e-6 ? extra : 0), c, pg);
+                Elemento(e, x0, c.y + (extra > 0 && e.caja.top() >= d.alto - 1e-6 ? extra : 0), c, página, pg);
             break;
         }
         default:
-            for (const ElementoReporte& e : c.banda->elementos) Elemento(e, x0, c.y, c, pg);
+            for (const ElementoReporte& e : bandas_[c.banda]->elementos) Elemento(e, x0, c.y, c, página, pg);
             break;
         }
     }
@@ -642,9 +775,10 @@ private:
     int página_ = 0;
     int páginas_ = 1;
     bool vacía_ = true;
-    std::vector<Colocación> colocaciones_;  // every band but the page footers, page by page
-    std::vector<Colocación> pies_;          // each page's footer
-    std::vector<size_t> encabezados_;       // where the page headers are in colocaciones_
+    std::vector<const BandaReporte*> bandas_;  // the bands placed, by number (0: none)
+    Puestas colocaciones_;                  // every band but the page footers, page by page
+    std::vector<Puesta> pies_;              // each page's footer
+    std::vector<std::pair<size_t, int>> encabezados_;  // where the page headers are in colocaciones_, and their pages
     std::vector<int> primera_, última_;     // each page's first and last detail row (-1: none)
     mutable std::mutex hallados_;
     mutable QHash<QString, int> índices_;
@@ -1019,4 +1153,25 @@ QStringList TextosDe(const QVector<PáginaReporte>& páginas) {
         for (const TrazoReporte& t : p.trazos)
             if (t.tipo == TrazoReporte::Texto && !t.texto.isEmpty()) r << t.texto;
     return r;
+}
+
+QByteArray HuellaPáginas(int cuántas, const std::function<PáginaReporte(int)>& página) {
+    QCryptographicHash huella(QCryptographicHash::Sha256);
+    QByteArray bytes;
+    for (int i = 0; i < cuántas; ++i) {
+        const PáginaReporte pg = página(i);
+        bytes.clear();
+        QDataStream s(&bytes, QIODevice::WriteOnly);
+        s.setFloatingPointPrecision(QDataStream::DoublePrecision);
+        s << i << static_cast<qint64>(pg.trazos.size());
+        for (const TrazoReporte& t : pg.trazos) {
+            s << static_cast<int>(t.tipo) << t.caja << t.texto << t.fuente.familia << t.fuente.tamaño << t.fuente.negrita
+              << t.fuente.cursiva << t.fuente.subrayado << static_cast<int>(t.alineación) << t.ajustar << t.borde << t.número
+              << t.grosor << t.relleno.isValid() << t.relleno.rgba() << t.imagen.size();
+            if (!t.imagen.isNull())
+                s.writeRawData(reinterpret_cast<const char*>(t.imagen.constBits()), static_cast<int>(t.imagen.sizeInBytes()));
+        }
+        huella.addData(bytes);
+    }
+    return huella.result().toHex();
 }

@@ -57,14 +57,15 @@ enum class FaseReporte { Lectura, Composición, Pintura, Escritura };
 using AvanceReporte = std::function<bool(FaseReporte fase, int hechos, int total)>;
 
 // The rows of a run: the columns it read, each cell held as its kind and
-// eight bytes (a record or a QVariant per cell costs many times the values
-// it holds). An integer or a real is held in place; a text that repeats is
+// four or eight bytes (a record or a QVariant per cell costs many times the
+// values it holds). An integer or a real is held in place; a text that repeats is
 // the number of its value among its column's values, where the reading puts
 // each distinct text once; a text that does not repeat (a document number)
-// keeps its bytes as read, made a QString only when shown.
+// keeps its bytes as read, made a QString only when shown, or, made of
+// figures alone ("00012345"), is held in place as its number and its length.
 class FilasReporte {
 public:
-    enum class Clase : quint8 { Nulo, Entero, Real, Valor, Bytes };
+    enum class Clase : quint8 { Nulo, Entero, Real, Valor, Bytes, Cifras };
 
     void FijoColumnas(const QStringList& nombres);
     const QStringList& Columnas() const { return nombres_; }
@@ -77,7 +78,7 @@ public:
     void FijoReal(int columna, double valor);
     // A value already among the column's values (its number).
     void FijoValor(int columna, int número);
-    // A text held as its UTF-8 bytes.
+    // A text held as its UTF-8 bytes (or in place when made of figures alone).
     void FijoBytes(int columna, QByteArrayView utf8);
     // Adds a value to a column's values and returns its number.
     int NuevoValor(int columna, QVariant valor);
@@ -105,11 +106,21 @@ public:
 
 private:
     // Rows in blocks of a fixed count, each block made once at its full
-    // size: a long run grows without copying what it already read.
+    // size: a long run grows without copying what it already read. A block
+    // holds its cells column by column: each cell's kind, and its datum in
+    // four bytes while every datum of the column in that block fits them
+    // (a text's number, the place of its bytes, most integers), else eight
+    // (a real): most cells take five bytes instead of nine, so a year's
+    // rows touch fewer pages of memory.
     static constexpr int kFilasBloque = 4096;
+    static constexpr int kCifras = 15;  // the most figures a text held in place has
+    struct DatosBloque {
+        std::unique_ptr<qint32[]> estrechos;
+        std::unique_ptr<qint64[]> anchos;  // once a datum does not fit four bytes
+    };
     struct Bloque {
-        std::unique_ptr<Clase[]> clases;
-        std::unique_ptr<qint64[]> datos;  // an integer, a real's bits, a value's number or the bytes' place
+        std::unique_ptr<Clase[]> clases;  // kFilasBloque per column, column after column
+        std::unique_ptr<DatosBloque[]> datos;  // one per column, made at its first cell that is not Null
     };
     // The texts a column keeps as bytes, each after its length, in pieces
     // that double in size up to a bound and are never moved.
@@ -118,14 +129,18 @@ private:
         std::vector<std::unique_ptr<char[]>> trozos;
         size_t tamaño = 0;  // of the last piece
         size_t usado = 0;   // of the last piece
+        bool ancha = false;  // the last block needed eight bytes: the next starts so
+        // The column's cells in the last block (its data once made).
+        Clase* clases = nullptr;
+        qint32* estrechos = nullptr;
+        qint64* anchos = nullptr;
     };
     // The place where a row read is held.
     size_t Lugar(int fila) const { return static_cast<size_t>(orden_.empty() ? fila : orden_[static_cast<size_t>(fila)]); }
-    size_t Celda(size_t lugar, int columna) const {
-        return (lugar % kFilasBloque) * static_cast<size_t>(nombres_.size()) + static_cast<size_t>(columna);
-    }
     bool Dentro(int fila, int columna) const { return fila >= 0 && fila < filas_ && columna >= 0 && columna < nombres_.size(); }
+    qint64 Dato(size_t lugar, int columna) const;
     void Fijo(int columna, Clase clase, qint64 dato);
+    void FijoAncho(int columna, size_t fila, qint64 dato);
     QStringList nombres_;
     std::vector<Bloque> bloques_;
     std::vector<ColumnaFilas> columnas_;
@@ -217,3 +232,9 @@ bool PintoReporte(QPagedPaintDevice& dispositivo, const QVector<PáginaReporte>&
 
 // The texts of every page, in drawing order (for checks without a printer).
 QStringList TextosDe(const QVector<PáginaReporte>& páginas);
+
+// A digest (SHA-256, in hex) of `cuántas` pages, each made by `página`:
+// every thing drawn with its kind, box, text, font, alignment, marks, line
+// and fill, exactly, so two runs that draw the same pages give the same
+// digest and any other difference gives another (for checks).
+QByteArray HuellaPáginas(int cuántas, const std::function<PáginaReporte(int)>& página);

@@ -15,10 +15,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <algorithm>
-#include <deque>
+#include <array>
+#include <bit>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <cstring>
 #include <exception>
 #include <sqlite3.h>
 
@@ -57,7 +59,7 @@ public:
     void Fijo(FilasReporte& filas, int columna, const unsigned char* t, int bytes) {
         const QByteArrayView vista(reinterpret_cast<const char*>(t), bytes);
         // Sorted rows repeat a column's text row after row: the last one first.
-        if (últimaClave_ && QByteArrayView(*últimaClave_) == vista) return filas.FijoValor(columna, último_);
+        if (último_ >= 0 && última_ == vista) return filas.FijoValor(columna, último_);
         filas.FijoValor(columna, Número(filas, columna, vista));
     }
 
@@ -65,25 +67,40 @@ private:
     int Número(FilasReporte& filas, int columna, QByteArrayView vista) {
         auto it = textos_.constFind(vista);
         if (it != textos_.constEnd()) {
-            últimaClave_ = &claves_[static_cast<size_t>(it->second)];
-            último_ = it->first;
+            última_ = it.key();
+            último_ = *it;
             return último_;
         }
         const int número = filas.NuevoValor(columna, QString::fromUtf8(vista));
         if (textos_.size() < 20000) {
-            // Elements of a deque stay where they are as it grows.
-            claves_.push_back(vista.toByteArray());
-            últimaClave_ = &claves_.back();
+            última_ = Guardo(vista);
             último_ = número;
-            textos_.insert(QByteArrayView(claves_.back()), {número, static_cast<qsizetype>(claves_.size() - 1)});
+            textos_.insert(última_, número);
         }
         return número;
     }
 
-    std::deque<QByteArray> claves_;
-    // Each text's number with the place of its bytes in `claves_`.
-    QHash<QByteArrayView, std::pair<int, qsizetype>> textos_;
-    const QByteArray* últimaClave_ = nullptr;
+    // A copy of a text's bytes that stays where it is: the texts one after
+    // another in pieces of memory, not one block each.
+    QByteArrayView Guardo(QByteArrayView vista) {
+        const size_t largo = static_cast<size_t>(vista.size());
+        if (trozos_.empty() || usado_ + largo > tamaño_) {
+            tamaño_ = std::max(largo, std::min<size_t>(trozos_.empty() ? 4096 : tamaño_ * 2, 1 << 20));
+            trozos_.push_back(std::make_unique_for_overwrite<char[]>(tamaño_));
+            usado_ = 0;
+        }
+        char* destino = trozos_.back().get() + usado_;
+        if (largo > 0) std::memcpy(destino, vista.data(), largo);
+        usado_ += largo;
+        return QByteArrayView(destino, vista.size());
+    }
+
+    std::vector<std::unique_ptr<char[]>> trozos_;
+    size_t tamaño_ = 0;  // of the last piece
+    size_t usado_ = 0;   // of the last piece
+    // Each text held (its bytes in the pieces) with its number.
+    QHash<QByteArrayView, int> textos_;
+    QByteArrayView última_;
     int último_ = -1;
 };
 
@@ -130,10 +147,19 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
     avanceSQL.reloj.start();
     if (avance) sqlite3_progress_handler(h, 10000, AvanceLectura, &avanceSQL);
     std::vector<TextosColumna> textos(static_cast<size_t>(n));
-    std::vector<bool> comparada(static_cast<size_t>(n));
+    // The other text columns are held by value too while their texts repeat
+    // (a date, a seller down a year's rows: four bytes a row instead of the
+    // text's bytes); once the rows read show that a column's texts hardly
+    // repeat (document numbers), checked every kMuestra rows, its later
+    // texts keep their bytes.
+    constexpr int kMuestra = 1024;
+    std::vector<bool> comparada(static_cast<size_t>(n)), porValor(static_cast<size_t>(n), true);
     for (int c = 0; c < n; ++c) comparada[static_cast<size_t>(c)] = comparadas.contains(nombres[c], Qt::CaseInsensitive);
     int r;
     while ((r = sqlite3_step(st)) == SQLITE_ROW) {
+        if (filas.size() > 0 && filas.size() % kMuestra == 0)
+            for (int c = 0; c < n; ++c)
+                if (!comparada[static_cast<size_t>(c)] && filas.Valores(c) > filas.size() / 8) porValor[static_cast<size_t>(c)] = false;
         filas.NuevaFila();
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(st, c)) {
@@ -141,7 +167,7 @@ void LeoFilas(QSqlDatabase& db, const QString& sql, const QVariantList& valores,
             case SQLITE_INTEGER: filas.FijoEntero(c, sqlite3_column_int64(st, c)); break;
             case SQLITE_FLOAT: filas.FijoReal(c, sqlite3_column_double(st, c)); break;
             case SQLITE_TEXT:
-                if (comparada[static_cast<size_t>(c)])
+                if (porValor[static_cast<size_t>(c)])
                     textos[static_cast<size_t>(c)].Fijo(filas, c, sqlite3_column_text(st, c), sqlite3_column_bytes(st, c));
                 else
                     filas.FijoBytes(c, QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(st, c)), sqlite3_column_bytes(st, c)));
@@ -223,71 +249,83 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         }
     };
     // Each field's key of every row, worked out once: its kind, and a number
-    // or the rank of a text; the sort then compares plain values.
+    // or the rank of a text; the sort then compares plain values. A key is
+    // its kind in one byte and its value in eight (an integer, a text's
+    // rank or a real's bits), in two arrays of a year's rows.
+    enum Tipo : quint8 { kNulo, kEntero, kReal, kTexto, kOtro };
+    // Null first, then numbers, then texts, as SQL orders kinds.
+    static constexpr std::array<int, 5> kRango = {0, 1, 1, 2, 3};
     struct Clave {
-        int clase = 0;
-        bool entero = false;
-        qlonglong i = 0;  // an integer, or a text's rank
-        double d = 0;
+        Tipo tipo = kNulo;
+        qint64 v = 0;
     };
-    std::vector<std::vector<Clave>> claves(campos.size());
+    std::vector<std::vector<Tipo>> tipos(campos.size());
+    std::vector<std::vector<qint64>> valores(campos.size());
     for (size_t f = 0; f < campos.size(); ++f) {
         const int c = filas.Columna(campos[f].campo);
         if (c < 0) return false;
-        std::vector<Clave>& clave = claves[f];
-        clave.assign(static_cast<size_t>(n), Clave{});
+        std::vector<Tipo>& tipo = tipos[f];
+        std::vector<qint64>& valor = valores[f];
+        tipo.assign(static_cast<size_t>(n), kNulo);
+        valor.assign(static_cast<size_t>(n), 0);
         // The column's values first (each distinct text of the reading is
         // one of them): their kind, and a text's place among the distinct texts.
-        const int valores = filas.Valores(c);
-        std::vector<Clave> deValor(static_cast<size_t>(valores));
+        const int cuántos = filas.Valores(c);
+        std::vector<Clave> deValor(static_cast<size_t>(cuántos));
         QHash<QString, int> distintos;
         QJsonArray textos;
-        for (int v = 0; v < valores; ++v) {
-            const QVariant& valor = filas.ValorGuardado(c, v);
+        for (int v = 0; v < cuántos; ++v) {
+            const QVariant& guardado = filas.ValorGuardado(c, v);
             Clave& k = deValor[static_cast<size_t>(v)];
-            k.clase = Clase(valor);
-            if (k.clase == 1) {
-                k.entero = valor.typeId() == QMetaType::LongLong;
-                if (k.entero) k.i = valor.toLongLong();
-                k.d = valor.toDouble();
-            } else if (k.clase == 2) {
-                const QString* t = static_cast<const QString*>(valor.constData());
+            switch (Clase(guardado)) {
+            case 0: break;
+            case 1:
+                if (guardado.typeId() == QMetaType::LongLong) k = {kEntero, guardado.toLongLong()};
+                else k = {kReal, std::bit_cast<qint64>(guardado.toDouble())};
+                break;
+            case 2: {
+                const QString* t = static_cast<const QString*>(guardado.constData());
                 auto it = distintos.constFind(*t);
                 if (it == distintos.constEnd()) {
                     it = distintos.insert(*t, static_cast<int>(textos.size()));
                     textos.append(*t);
                 }
-                k.i = *it;
+                k = {kTexto, *it};
+                break;
+            }
+            default: k.tipo = kOtro; break;
             }
         }
         for (int r = 0; r < n; ++r) {
             if (r % 16384 == 0) latido();
-            Clave& k = clave[static_cast<size_t>(r)];
+            const size_t i = static_cast<size_t>(r);
             switch (filas.ClaseDe(r, c)) {
             case FilasReporte::Clase::Nulo: break;
             case FilasReporte::Clase::Entero:
-                k.clase = 1;
-                k.entero = true;
-                k.i = filas.Entero(r, c);
-                k.d = static_cast<double>(k.i);
+                tipo[i] = kEntero;
+                valor[i] = filas.Entero(r, c);
                 break;
             case FilasReporte::Clase::Real:
-                k.clase = 1;
-                k.d = filas.Real(r, c);
+                tipo[i] = kReal;
+                valor[i] = std::bit_cast<qint64>(filas.Real(r, c));
                 break;
-            case FilasReporte::Clase::Valor:
-                k = deValor[static_cast<size_t>(filas.NúmeroValor(r, c))];
-                if (k.clase == 3) return false;
+            case FilasReporte::Clase::Valor: {
+                const Clave& k = deValor[static_cast<size_t>(filas.NúmeroValor(r, c))];
+                if (k.tipo == kOtro) return false;
+                tipo[i] = k.tipo;
+                valor[i] = k.v;
                 break;
-            case FilasReporte::Clase::Bytes: {
-                const QString t = QString::fromUtf8(filas.Bytes(r, c));
+            }
+            case FilasReporte::Clase::Bytes:
+            case FilasReporte::Clase::Cifras: {
+                const QString t = filas.Valor(r, c).toString();
                 auto it = distintos.constFind(t);
                 if (it == distintos.constEnd()) {
                     it = distintos.insert(t, static_cast<int>(textos.size()));
                     textos.append(t);
                 }
-                k.clase = 2;
-                k.i = *it;
+                tipo[i] = kTexto;
+                valor[i] = *it;
                 break;
             }
             }
@@ -308,42 +346,38 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
         }
         sqlite3_finalize(st);
         if (paso != SQLITE_DONE || i != static_cast<int>(lugar.size())) return false;
-        for (Clave& k : clave)
-            if (k.clase == 2) k.i = lugar[static_cast<size_t>(k.i)];
+        for (size_t r = 0; r < valor.size(); ++r)
+            if (tipo[r] == kTexto) valor[r] = lugar[static_cast<size_t>(valor[r])];
     }
     latido();
     // A field whose rows are all of one kind and compare as integers (a
-    // text's rank, an integer) sorts by one plain number per row.
-    std::vector<std::vector<qlonglong>> simples(campos.size());
+    // text's rank, an integer) sorts by its values alone.
     for (size_t f = 0; f < campos.size(); ++f) {
-        const std::vector<Clave>& clave = claves[f];
-        const int clase = clave.front().clase;
-        const bool simple = std::all_of(clave.begin(), clave.end(), [clase](const Clave& k) {
-            return k.clase == clase && (k.clase != 1 || k.entero);
-        });
-        if (!simple) continue;
-        simples[f].resize(clave.size());
-        for (size_t r = 0; r < clave.size(); ++r) simples[f][r] = clave[r].i;
-        claves[f] = {};
+        const std::vector<Tipo>& tipo = tipos[f];
+        const Tipo primero = tipo.front();
+        if (primero != kReal && std::all_of(tipo.begin(), tipo.end(), [primero](Tipo t) { return t == primero; })) tipos[f] = {};
     }
     std::vector<int> orden(static_cast<size_t>(n));
     for (int r = 0; r < n; ++r) orden[static_cast<size_t>(r)] = r;
     std::stable_sort(orden.begin(), orden.end(), [&](int a, int b) {
+        const size_t x = static_cast<size_t>(a), y = static_cast<size_t>(b);
         for (size_t f = 0; f < campos.size(); ++f) {
-            if (!simples[f].empty()) {
-                const qlonglong x = simples[f][static_cast<size_t>(a)], y = simples[f][static_cast<size_t>(b)];
-                if (x != y) return x < y;
+            const std::vector<qint64>& valor = valores[f];
+            const std::vector<Tipo>& tipo = tipos[f];
+            if (tipo.empty()) {
+                if (valor[x] != valor[y]) return valor[x] < valor[y];
                 continue;
             }
-            const std::vector<Clave>& clave = claves[f];
-            const Clave& x = clave[static_cast<size_t>(a)];
-            const Clave& y = clave[static_cast<size_t>(b)];
-            if (x.clase != y.clase) return x.clase < y.clase;
-            if (x.clase == 2 || (x.clase == 1 && x.entero && y.entero)) {
-                if (x.i != y.i) return x.i < y.i;
-            } else if (x.clase == 1) {
-                if (x.d < y.d) return true;
-                if (y.d < x.d) return false;
+            const Tipo tx = tipo[x], ty = tipo[y];
+            if (kRango[tx] != kRango[ty]) return kRango[tx] < kRango[ty];
+            if (tx == kTexto || (tx == kEntero && ty == kEntero)) {
+                if (valor[x] != valor[y]) return valor[x] < valor[y];
+            } else if (kRango[tx] == 1) {
+                // An integer against a real, or two reals, compare as reals.
+                const double dx = tx == kEntero ? static_cast<double>(valor[x]) : std::bit_cast<double>(valor[x]);
+                const double dy = ty == kEntero ? static_cast<double>(valor[y]) : std::bit_cast<double>(valor[y]);
+                if (dx < dy) return true;
+                if (dy < dx) return false;
             }
         }
         return false;

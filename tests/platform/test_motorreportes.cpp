@@ -775,6 +775,47 @@ private slots:
         delete control;
     }
 
+    // Every page of a long run, thing by thing, as the engine drew it when
+    // these digests were taken: rows in more than one block of the engine's
+    // storage, out of order, in groups that differ in case and accents, with
+    // Null cells, a number past 32 bits, reals and integers in one column,
+    // repeated and single texts, empty and long ones, texts of figures alone
+    // with leading zeros (short and too long to be held as a number), and
+    // names that wrap.
+    void paginasSinCambios_data() {
+        QTest::addColumn<QByteArray>("plantilla");
+        QTest::addColumn<int>("páginas");
+        QTest::addColumn<QByteArray>("huella");
+        QTest::newRow("listado") << kListado << 126 << QByteArrayLiteral("7c26920dbd015c7d6c10091a59b6ea87625f64b1f92ab57767c7d6a45b961254");
+        QTest::newRow("ajusta") << kAjusta << 177 << QByteArrayLiteral("10d40d2ecc7f3b97e9ec23bb6cf07493f0184503bba6f0ccb9ccb0dfd2bad5f0");
+    }
+    void paginasSinCambios() {
+        QFETCH(QByteArray, plantilla);
+        QFETCH(int, páginas);
+        QFETCH(QByteArray, huella);
+        Carpeta c;
+        c.Ejecuto(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 5999) "
+            "INSERT INTO Prueba SELECT CASE WHEN i = 1234 THEN 9000000000 ELSE (i * 7919) % 6007 END, "
+            "CASE WHEN i % 97 = 0 THEN NULL WHEN i % 13 = 0 THEN 'ALIMENTO CONCENTRADO PARA GANADO LECHERO DE ALTA PRODUCCIÓN ' || (i % 5) "
+            "WHEN i % 7 = 0 THEN substr('0000000000000000000000', 1, i % 23) || (i % 1000) WHEN i % 11 = 0 THEN '' "
+            "WHEN i % 101 = 0 THEN replace(hex(zeroblob(30)), '00', 'TEXTO LARGO ') || i "
+            "ELSE 'NOMBRE Ñ ' || (i % 311) END, "
+            "CASE i % 5 WHEN 0 THEN 'peña' WHEN 1 THEN 'PEÑA' WHEN 2 THEN 'Ávila' WHEN 3 THEN NULL ELSE 'avila' END, "
+            "CASE WHEN i % 89 = 0 THEN NULL ELSE date('2024-01-01', '+' || (i % 400) || ' days') END, i % 3 = 0, "
+            "CASE WHEN i % 71 = 0 THEN NULL WHEN i % 2 = 0 THEN i * 1.25 ELSE i END FROM n"));
+        QWidget dueño;
+        auto* control = new ControlReporte(&dueño);
+        control->ReportFileName = c.Plantilla(QStringLiteral("huella.rpt"), plantilla);
+        QVERIFY(control->Action(kAcciónVistaPrevia).Bien());
+        const std::shared_ptr<const TrabajoReporte> trabajo = control->Trabajo();
+        QCOMPARE(trabajo->datos.filas.size(), 6005);
+        const QByteArray vista = HuellaPáginas(trabajo->Páginas(), [&trabajo](int i) { return trabajo->Página(i); });
+        QCOMPARE(trabajo->Páginas(), páginas);
+        QCOMPARE(vista, huella);
+        delete control;
+    }
+
     // The preview opens inside the screen's free area, buttons in sight, and
     // Escape closes it.
     void vistaPreviaEnPantalla() {
