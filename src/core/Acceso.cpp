@@ -4,6 +4,7 @@
 #include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
+#include "tables/TablaConfiguracionModulo.h"
 #include "tables/TablaUsuarios.h"
 
 #include <QSqlRecord>
@@ -121,7 +122,7 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
         // The revision gate. A settings row without a level counts as below 8:
         // the revision adds the row.
         QSqlDatabase módulo = Conexión(BD::Módulo);
-        const QVariant nivel = Valor(módulo, QStringLiteral("SELECT Actualización FROM ConfiguraciónMódulo LIMIT 1"));
+        const QVariant nivel = TablaConfiguracionModulo::LeoNivel(módulo).value_or(QVariant());
         if (nivel.isNull() || nivel.toInt() < 8) {
             r.fin = FinPermisos::Revisión;
             return r;

@@ -1,6 +1,7 @@
 #include "core/AnilloReportes.h"
 
 #include "core/Sesion.h"
+#include "tables/Comparacion.h"
 #include "platform/Espera.h"
 #include "platform/Mensajes.h"
 
@@ -87,10 +88,13 @@ void AnilloReportes::Corro(ControlReporte* c, const AjustesCorrida& a) {
 }
 
 ControlReporte* AnilloReportes::VistaPreviaConIndicador(const AjustesCorrida& a, Indicador indicador, std::int64_t clave,
-                                                        int esperaAntes, int esperaDespués) {
+                                                        int esperaAntes, int esperaDespués,
+                                                        const std::function<void(QSqlDatabase)>& compruebo) {
     ControlReporte* c = NuevoControl(a);
     try {
-        ImprimoConIndicador(indicador, clave, esperaAntes, esperaDespués, [&] { Corro(c, a); });
+        ImprimoConIndicador(indicador, clave, esperaAntes, esperaDespués, [&] { Corro(c, a); }, false, compruebo);
+    } catch (const Comparacion::RegistroModificado&) {
+        throw;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(e.what()));
     }

@@ -50,8 +50,12 @@ public:
     // Flag-selected preview run: the flags of the document set instead of
     // the staging, a wait, Action 7, a wait, the flags cleared. The preview
     // keeps the rows it read while they were flagged.
+    // `compruebo` (the compare of the record the window listed) runs inside
+    // the flags' transaction; its refusal (Comparacion::RegistroModificado)
+    // goes on to the window, nothing flagged or run.
     ControlReporte* VistaPreviaConIndicador(const AjustesCorrida& ajustes, Indicador indicador, std::int64_t clave,
-                                            int esperaAntes, int esperaDespués);
+                                            int esperaAntes, int esperaDespués,
+                                            const std::function<void(QSqlDatabase)>& compruebo = {});
 
     // Direct run with retries (Action 1): wait, up to four tries, then
     // "No se pudo imprimir el documento..." once, and the final wait. A

@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/Reloj.h"
+#include "tables/TablaRegistros.h"
 
 void InicioAcciones() {
     for (QString& a : Sesión.AccionesAuditoría) a.clear();
@@ -13,7 +14,5 @@ void InicioAcciones() {
 }
 
 void RegistroAuditoria(std::int32_t usuario, std::int32_t acción, std::int32_t registro) {
-    Ejecutar(Conexión(BD::Auditoría),
-             QStringLiteral("INSERT INTO Registros (Usuario, Accion, Momento, Registro) VALUES (?, ?, ?, ?)"),
-             {usuario, acción, TextoMomento(Ahora()), registro});
+    TablaRegistros::Inserto(Conexión(BD::Auditoría), usuario, acción, TextoMomento(Ahora()), registro);
 }

@@ -1,41 +1,28 @@
 #include "core/ImpresionIndicador.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/TablaAbonosVenta.h"
+#include "tables/TablaNotaCreditoVenta.h"
+#include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
 #include "platform/Espera.h"
 
 namespace {
 
-// The statements of one family of flags: the invoices' come from their
-// table's rules, the others are this file's own.
+// The statements of one family of flags, from its table's rules.
 struct Familia {
-    std::function<void(QSqlDatabase)> limpio;        // clears every flag of the family
+    std::function<void(QSqlDatabase)> limpio;         // clears every flag of the family
     std::function<void(QSqlDatabase, qint64)> marco;  // sets the flags of one key
 };
 
-Familia Sentencias(const QString& limpio, const QString& marco) {
-    return {[limpio](QSqlDatabase db) { Ejecutar(db, limpio); },
-            [marco](QSqlDatabase db, qint64 clave) { Ejecutar(db, marco, {clave}); }};
-}
-
 Familia TextosDe(Indicador i) {
     switch (i) {
-    case Indicador::Factura:
-        return {TablaVentas::LimpioIndicadorVista, TablaVentas::MarcoIndicador};
-    case Indicador::FacturaImpresión:
-        return {TablaVentas::LimpioIndicador, TablaVentas::MarcoIndicador};
-    case Indicador::NotaDébito:
-        return Sentencias(QStringLiteral("UPDATE \"NotaDébitoVenta\" SET Indicador = 0 WHERE Indicador <> 0"),
-                          QStringLiteral("UPDATE \"NotaDébitoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"));
-    case Indicador::NotaCrédito:
-        return Sentencias(QStringLiteral("UPDATE \"NotaCréditoVenta\" SET Indicador = 0 WHERE Indicador <> 0"),
-                          QStringLiteral("UPDATE \"NotaCréditoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"));
-    case Indicador::AbonoPrincipal:
-        return Sentencias(QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 0 WHERE Indicador <> 0"),
-                          QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE AbonoPrincipal = ?"));
-    case Indicador::Abono:
-        return Sentencias(QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 0 WHERE Indicador <> 0"),
-                          QStringLiteral("UPDATE \"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE \"Código\" = ?"));
+    case Indicador::Factura: return {TablaVentas::LimpioIndicadorVista, TablaVentas::MarcoIndicador};
+    case Indicador::FacturaImpresión: return {TablaVentas::LimpioIndicador, TablaVentas::MarcoIndicador};
+    case Indicador::NotaDébito: return {TablaNotaDebitoVenta::LimpioIndicador, TablaNotaDebitoVenta::MarcoIndicador};
+    case Indicador::NotaCrédito: return {TablaNotaCreditoVenta::LimpioIndicador, TablaNotaCreditoVenta::MarcoIndicador};
+    case Indicador::AbonoPrincipal: return {TablaAbonosVenta::LimpioIndicadorVista, TablaAbonosVenta::MarcoIndicadorPrincipalVista};
+    case Indicador::Abono: return {TablaAbonosVenta::LimpioIndicadorVista, TablaAbonosVenta::MarcoIndicadorVista};
     }
     return {};
 }
@@ -43,16 +30,23 @@ Familia TextosDe(Indicador i) {
 }  // namespace
 
 void ImprimoConIndicador(Indicador indicador, std::int64_t clave, int esperaAntes, int esperaDespués,
-                         const std::function<void()>& corro, bool marcoImpresas) {
+                         const std::function<void()>& corro, bool marcoImpresas,
+                         const std::function<void(QSqlDatabase)>& compruebo) {
     const Familia t = TextosDe(indicador);
     QSqlDatabase db = Conexión(BD::Principal);
     {
         Transacción tr(db);
+        if (compruebo) compruebo(db);
         t.limpio(db);
         t.marco(db, static_cast<qint64>(clave));
         tr.Confirmar();
     }
-    const std::function<void(QSqlDatabase)> final = marcoImpresas ? TablaVentas::LimpioIndicadorMarcoImpresas : t.limpio;
+    // Only the printed document's rows are marked: a flag another station
+    // set meanwhile is cleared, never taken for printed.
+    const qint64 documento = static_cast<qint64>(clave);
+    const std::function<void(QSqlDatabase)> final =
+        marcoImpresas ? std::function<void(QSqlDatabase)>([documento](QSqlDatabase d) { TablaVentas::MarcoImpresoDocumento(d, documento); })
+                      : t.limpio;
     try {
         Espero(esperaAntes);
         if (corro) corro();

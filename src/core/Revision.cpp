@@ -4,6 +4,7 @@
 #include "core/Esquema.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
+#include "tables/TablaConfiguracionModulo.h"
 
 #include <QRegularExpression>
 #include <functional>
@@ -42,21 +43,7 @@ void AgregoCampoSiFalta(const QString& campo) {
 void FijoNivel8() {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    if (Ejecutar(db, QStringLiteral("UPDATE ConfiguraciónMódulo SET Actualización = 8")) == 0) {
-        QStringList campos = kContadores, marcas;
-        QVariantList valores;
-        for (int i = 0; i < campos.size(); ++i) {
-            marcas << QStringLiteral("?");
-            valores << 0;
-        }
-        campos << QStringLiteral("Actualización");
-        marcas << QStringLiteral("?");
-        valores << 8;
-        QStringList citados;
-        for (const QString& c : campos) citados << Nombre(c);
-        Ejecutar(db, QStringLiteral("INSERT INTO ConfiguraciónMódulo (%1) VALUES (%2)").arg(citados.join(u", "), marcas.join(u", ")),
-                 valores);
-    }
+    TablaConfiguracionModulo::FijoNivel(db, 8, kContadores);
     t.Confirmar();
 }
 

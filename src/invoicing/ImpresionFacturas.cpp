@@ -231,9 +231,11 @@ void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     QuitoRangoTicket();
 }
 
-void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota) {
+void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota, const std::optional<TablaNotaDebitoVenta::FilaImpresión>& leída) {
     AjustesCorrida a;
     a.plantilla = kPlantillaNotaDébito;
     a.fórmula = kFórmulaNotasMarcadas;
-    anillo.VistaPreviaConIndicador(a, Indicador::NotaDébito, nota, 2, 200);
+    std::function<void(QSqlDatabase)> compruebo;
+    if (leída) compruebo = [f = *leída](QSqlDatabase db) { TablaNotaDebitoVenta::ComprueboImpresión(db, f); };
+    anillo.VistaPreviaConIndicador(a, Indicador::NotaDébito, nota, 2, 200, compruebo);
 }

@@ -4,6 +4,7 @@
 // the invoice templates read the view "Reporte Factura" and are given the
 // codes of the document's rows in the invoice selection formula, while the
 // rows are also flagged (`Indicador`) for the print's duration.
+#include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
 
 #include <QString>
@@ -89,5 +90,8 @@ void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda);
 // their database steps throw ErrorBD.
 void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo);
 void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo);
-// A debit note, flag-selected (Action 7).
-void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota);
+// A debit note, flag-selected (Action 7). With `leída` (the note as a list
+// showed it) the flag is set only while the note is still so; otherwise
+// Comparacion::RegistroModificado, nothing flagged or run.
+void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota,
+                       const std::optional<TablaNotaDebitoVenta::FilaImpresión>& leída = std::nullopt);

@@ -13,6 +13,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "tables/Comparacion.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -88,6 +89,19 @@ bool frmImprimirNotaDébito::Elijo() {
     return true;
 }
 
+TablaNotaDebitoVenta::FilaImpresión frmImprimirNotaDébito::NotaListada() const {
+    auto campo = [this](const char* nombre) { return Data1->Fields(QString::fromUtf8(nombre)); };
+    TablaNotaDebitoVenta::FilaImpresión f;
+    f.código = campo("Código").toLongLong();
+    f.venta = campo("Venta").toLongLong();
+    f.fecha = DíaDeTexto(campo("Fecha").toString());
+    f.número = campo("Número").toString();
+    f.factura = campo("Factura").toLongLong();
+    f.cliente = campo("Cliente").toLongLong();
+    f.anulada = campo("Anulada").toLongLong() != 0;
+    return f;
+}
+
 void frmImprimirNotaDébito::DBList1_Click() { Elijo(); }
 
 void frmImprimirNotaDébito::DBList1_DblClick() {
@@ -101,7 +115,13 @@ void frmImprimirNotaDébito::Command1_Click() {
     }
     // The window stays usable meanwhile; it only cannot close under the print.
     ++imprimiendo_;
-    ImprimoNotaDébito(*anillo_, Data1->Fields(QStringLiteral("Código")).toLongLong());
+    try {
+        ImprimoNotaDébito(*anillo_, Data1->Fields(QStringLiteral("Código")).toLongLong(), NotaListada());
+    } catch (const Comparacion::RegistroModificado& x) {
+        MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + x.Descripción());
+        // The list shows the notes as they are now.
+        MontoNotas();
+    }
     --imprimiendo_;
 }
 

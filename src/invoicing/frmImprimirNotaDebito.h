@@ -3,6 +3,7 @@
 // not annulled, newest first; "Vista Previa" (or a double click) prints the
 // chosen one again. One window for the run, a child of the main window.
 #include "platform/Ventana.h"
+#include "tables/TablaNotaDebitoVenta.h"
 
 #include <memory>
 
@@ -43,6 +44,8 @@ protected:
 
 private:
     bool Elijo();
+    // The current note as the list shows it.
+    TablaNotaDebitoVenta::FilaImpresión NotaListada() const;
     std::unique_ptr<AnilloReportes> anillo_;
     int imprimiendo_ = 0;  // prints running (a click during a wait starts one inside another)
 };

@@ -133,3 +133,20 @@ QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64
 }
 
 }  // namespace TablaAbonosVenta
+
+// ---- The print flags of the payments, through the editable view.
+namespace TablaAbonosVenta {
+
+void LimpioIndicadorVista(QSqlDatabase db) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta AbonosVenta Edición\" SET Indicador = 0 WHERE Indicador <> 0"));
+}
+
+void MarcoIndicadorPrincipalVista(QSqlDatabase db, qint64 principal) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE AbonoPrincipal = ?"), {principal});
+}
+
+void MarcoIndicadorVista(QSqlDatabase db, qint64 código) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"Consulta AbonosVenta Edición\" SET Indicador = 1 WHERE \"Código\" = ?"), {código});
+}
+
+}  // namespace TablaAbonosVenta

@@ -80,3 +80,15 @@ std::optional<Pago> LeoPago(QSqlDatabase db, bool deNota, qint64 código);
 QVector<QPair<bool, qint64>> LíneasDelPago(QSqlDatabase db, bool deNota, qint64 código);
 
 }  // namespace TablaAbonosVenta
+
+// ---- The print flags of the payments, through [Consulta AbonosVenta
+// Edición] as the templates' view does: every flag cleared; the flags of
+// the lines of one payment over several documents (by AbonoPrincipal) or
+// of one line (by Código) set.
+namespace TablaAbonosVenta {
+
+void LimpioIndicadorVista(QSqlDatabase db);
+void MarcoIndicadorPrincipalVista(QSqlDatabase db, qint64 principal);
+void MarcoIndicadorVista(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaAbonosVenta

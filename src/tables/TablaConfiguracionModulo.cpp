@@ -71,3 +71,30 @@ bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& 
 }
 
 }  // namespace TablaConfiguracionModulo
+
+// ---- The revision level of the module file.
+namespace TablaConfiguracionModulo {
+
+std::optional<QVariant> LeoNivel(QSqlDatabase db) {
+    const auto f = Fila(db, QStringLiteral("SELECT Actualización FROM main.ConfiguraciónMódulo LIMIT 1"));
+    if (!f) return std::nullopt;
+    return f->value(0);
+}
+
+void FijoNivel(QSqlDatabase db, int nivel, const QStringList& contadores) {
+    if (Ejecutar(db, QStringLiteral("UPDATE main.ConfiguraciónMódulo SET Actualización = ?"), {nivel}) > 0) return;
+    QStringList citados, marcas;
+    QVariantList valores;
+    for (const QString& c : contadores) {
+        citados << IdentificadorSQL(c);
+        marcas << QStringLiteral("?");
+        valores << 0;
+    }
+    citados << QStringLiteral("Actualización");
+    marcas << QStringLiteral("?");
+    valores << nivel;
+    Ejecutar(db, QStringLiteral("INSERT INTO main.ConfiguraciónMódulo (%1) VALUES (%2)").arg(citados.join(u", "), marcas.join(u", ")),
+             valores);
+}
+
+}  // namespace TablaConfiguracionModulo

@@ -32,3 +32,17 @@ std::optional<Ajustes> Leo(QSqlDatabase db);
 bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres);
 
 }  // namespace TablaConfiguracionModulo
+
+// ---- The revision level of the module file (`Actualización`).
+#include <QStringList>
+
+namespace TablaConfiguracionModulo {
+
+// The level of the first row; NULL (invalid) when the row has none, nothing
+// when the table has no row.
+std::optional<QVariant> LeoNivel(QSqlDatabase db);
+// The level set on every row; when the table has no row, one row is added
+// with that level and the counters `contadores` at 0.
+void FijoNivel(QSqlDatabase db, int nivel, const QStringList& contadores);
+
+}  // namespace TablaConfiguracionModulo

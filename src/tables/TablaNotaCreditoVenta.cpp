@@ -29,3 +29,14 @@ qint64 ÚltimoCódigo(QSqlDatabase db) {
 }
 
 }  // namespace TablaNotaCreditoVenta
+
+// ---- The print flags of the credit notes.
+namespace TablaNotaCreditoVenta {
+
+void LimpioIndicador(QSqlDatabase db) { Ejecutar(db, QStringLiteral("UPDATE main.\"NotaCréditoVenta\" SET Indicador = 0 WHERE Indicador <> 0")); }
+
+void MarcoIndicador(QSqlDatabase db, qint64 código) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"NotaCréditoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"), {código});
+}
+
+}  // namespace TablaNotaCreditoVenta

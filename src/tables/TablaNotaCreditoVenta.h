@@ -33,3 +33,12 @@ qint64 Inserto(QSqlDatabase db, const Nueva& n);
 qint64 ÚltimoCódigo(QSqlDatabase db);
 
 }  // namespace TablaNotaCreditoVenta
+
+// ---- The print flags of the credit notes: every flag cleared, the flag of
+// note `código` set.
+namespace TablaNotaCreditoVenta {
+
+void LimpioIndicador(QSqlDatabase db);
+void MarcoIndicador(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaNotaCreditoVenta

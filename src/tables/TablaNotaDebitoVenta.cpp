@@ -62,3 +62,52 @@ void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día) {
 }
 
 }  // namespace TablaNotaDebitoVenta
+
+// ---- The print flags of the notes, and a note as the print list shows it.
+namespace TablaNotaDebitoVenta {
+
+std::optional<FilaImpresión> LeoImpresión(QSqlDatabase db, qint64 código) {
+    const auto q = Fila(db,
+                        QStringLiteral("SELECT n.Código, n.Venta, n.Fecha, n.Número, v.Factura, v.Cliente, n.Anulada "
+                                       "FROM main.\"NotaDébitoVenta\" n LEFT JOIN main.Ventas v ON v.Código = n.Venta WHERE n.Código = ?"),
+                        {código});
+    if (!q) return std::nullopt;
+    FilaImpresión f;
+    f.código = q->value(0).toLongLong();
+    f.venta = q->value(1).toLongLong();
+    f.fecha = DíaDeTexto(q->value(2).toString());
+    f.número = q->value(3).toString();
+    f.factura = q->value(4).toLongLong();
+    f.cliente = q->value(5).toLongLong();
+    f.anulada = !q->value(6).isNull() && q->value(6).toLongLong() != 0;
+    return f;
+}
+
+Comparacion::Registro RegistroDe(const FilaImpresión& f) { return {QStringLiteral("La nota de débito ") + f.número.trimmed(), true}; }
+
+const QVector<Comparacion::Columna<FilaImpresión>>& ColumnasImpresión() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<FilaImpresión>> c = {
+        De(QStringLiteral("su fecha"), &FilaImpresión::fecha, std::function<QString(const QDate&)>(TextoDíaLista)),
+        De(QStringLiteral("su número"), &FilaImpresión::número),
+        De(QStringLiteral("la factura que afecta"), &FilaImpresión::venta),
+        De(QStringLiteral("la factura que afecta"), &FilaImpresión::factura),
+        De(QStringLiteral("su cliente"), &FilaImpresión::cliente),
+        De(QStringLiteral("su anulación"), &FilaImpresión::anulada),
+    };
+    return c;
+}
+
+void ComprueboImpresión(QSqlDatabase db, const FilaImpresión& leída) {
+    const auto ahora = LeoImpresión(db, leída.código);
+    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(leída));
+    Comparacion::Compruebo(RegistroDe(leída), ColumnasImpresión(), leída, *ahora);
+}
+
+void LimpioIndicador(QSqlDatabase db) { Ejecutar(db, QStringLiteral("UPDATE main.\"NotaDébitoVenta\" SET Indicador = 0 WHERE Indicador <> 0")); }
+
+void MarcoIndicador(QSqlDatabase db, qint64 código) {
+    Ejecutar(db, QStringLiteral("UPDATE main.\"NotaDébitoVenta\" SET Indicador = 1 WHERE \"Código\" = ?"), {código});
+}
+
+}  // namespace TablaNotaDebitoVenta

@@ -45,3 +45,37 @@ QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint
 void MarcoCancelada(QSqlDatabase db, qint64 código, const QDate& día);
 
 }  // namespace TablaNotaDebitoVenta
+
+// ---- The print flags of the notes, and a note as the print list shows it
+// (its date, number, the invoice it affects with that invoice's client,
+// and its annulment).
+#include "tables/Comparacion.h"
+
+#include <optional>
+
+namespace TablaNotaDebitoVenta {
+
+struct FilaImpresión {
+    qint64 código = 0;
+    qint64 venta = 0;    // Ventas.Código of the invoice affected (0 when NULL)
+    QDate fecha;         // invalid when the stored text is no date
+    QString número;      // as stored
+    qint64 factura = 0;  // the affected invoice's number
+    qint64 cliente = 0;  // the affected invoice's client
+    bool anulada = false;
+};
+// Nothing when there is no such note.
+std::optional<FilaImpresión> LeoImpresión(QSqlDatabase db, qint64 código);
+// "La nota de débito 9", as refusals name it.
+Comparacion::Registro RegistroDe(const FilaImpresión& f);
+const QVector<Comparacion::Columna<FilaImpresión>>& ColumnasImpresión();
+// Re-reads the note inside the caller's transaction and refuses
+// (Comparacion::RegistroModificado, nothing written) when it is gone or
+// differs from `leída` on ColumnasImpresión.
+void ComprueboImpresión(QSqlDatabase db, const FilaImpresión& leída);
+
+// Every note's flag cleared; the flag of note `código` set.
+void LimpioIndicador(QSqlDatabase db);
+void MarcoIndicador(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaNotaDebitoVenta

@@ -3,6 +3,7 @@
 #include "core/AnilloReportes.h"
 #include "platform/BaseDatos.h"
 #include "core/ImpresionIndicador.h"
+#include "tables/Comparacion.h"
 #include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "support/Apoyo.h"
@@ -471,6 +472,36 @@ private slots:
         ImprimoConIndicador(Indicador::NotaCrédito, nc, 0, 0, [&] { durante = marcadas(QStringLiteral("\"NotaCréditoVenta\"")); });
         QCOMPARE(durante, QList<int>{nc});
         QVERIFY(marcadas(QStringLiteral("\"NotaCréditoVenta\"")).isEmpty());
+    }
+
+    // Marking printed takes only the printed document's rows, never a row
+    // another station flagged during the run; a refused compare (inside the
+    // flags' transaction) flags, runs and writes nothing.
+    void imprimoConIndicadorSoloElDocumento() {
+        CarpetaPrueba c;
+        const int f1 = AgregarFactura();
+        const int f2 = AgregarFactura();
+        const int modelo = Valor(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {f1}).toInt();
+        auto impresa = [](int f) { return Valor(Pri(), QStringLiteral("SELECT Impresa FROM Ventas WHERE Código = ?"), {f}).toInt(); };
+        ImprimoConIndicador(Indicador::FacturaImpresión, modelo, 0, 0, [&] {
+            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(f2)});
+        }, true);
+        QCOMPARE(impresa(f1), 1);
+        QCOMPARE(impresa(f2), 0);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Indicador <> 0")).toInt(), 0);
+
+        const int n1 = AgregarNotaDébito();
+        const int n2 = AgregarNotaDébito();
+        Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {n1});
+        const QStringList tablas = {QStringLiteral("NotaDébitoVenta")};
+        const QStringList antes = FotoPrincipal(tablas);
+        bool corrió = false;
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado,
+                                 ImprimoConIndicador(Indicador::NotaDébito, n2, 0, 0, [&] { corrió = true; }, false, [](QSqlDatabase) {
+                                     throw Comparacion::RegistroModificado({QStringLiteral("La nota de débito 2"), true}, {QStringLiteral("su fecha")});
+                                 }));
+        QVERIFY(!corrió);
+        QCOMPARE(FotoPrincipal(tablas), antes);
     }
 
     // The flag-selected preview keeps the rows it read while they were flagged.

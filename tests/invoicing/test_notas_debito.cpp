@@ -499,6 +499,62 @@ private slots:
         emit w.FFF->Tecla(13);
         QCOMPARE(w.Data1->RecordCount(), 2);
     }
+
+    // The print of a listed note flags it only while the note is as the
+    // list showed it; a refusal flags and runs nothing, reloads the list,
+    // and the keys still print the note as it is now.
+    void impresionDeNotaListada_data() {
+        QTest::addColumn<QString>("cambio");  // on the listed note; empty: nothing changes
+        QTest::addColumn<QString>("razón");
+        const QString modificada = QStringLiteral("La nota de débito 9 fue modificada desde otra estación: %1. No se guardó nada.");
+        QTest::newRow("sin cambios") << "" << "";
+        QTest::newRow("fecha") << "UPDATE NotaDébitoVenta SET Fecha = '2024-03-11' WHERE Código = %1"
+                               << modificada.arg(QStringLiteral("cambió su fecha (ahora 11/03/2024)"));
+        QTest::newRow("número") << "UPDATE NotaDébitoVenta SET Número = '19' WHERE Código = %1" << modificada.arg(QStringLiteral("cambió su número"));
+        QTest::newRow("factura y cliente")
+            << "UPDATE NotaDébitoVenta SET Venta = (SELECT max(Código) FROM Ventas) WHERE Código = %1"
+            << modificada.arg(QStringLiteral("cambiaron la factura que afecta y su cliente"));
+        QTest::newRow("anulada") << "UPDATE NotaDébitoVenta SET Anulada = 1 WHERE Código = %1" << modificada.arg(QStringLiteral("cambió su anulación"));
+        QTest::newRow("eliminada") << "DELETE FROM NotaDébitoVenta WHERE Código = %1"
+                                   << QStringLiteral("La nota de débito 9 ya no existe: fue eliminada desde otra estación. No se guardó nada.");
+    }
+    void impresionDeNotaListada() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, razón);
+        Entorno e;
+        const int f = AgregarFactura({.cliente = AgregarCliente(), .fecha = kHoy.addDays(-40), .factura = 123});
+        AgregarFactura({.cliente = AgregarCliente(), .fecha = kHoy.addDays(-40), .factura = 124});
+        const int n = AgregarNotaDébito({.venta = f, .fecha = kHoy, .número = QStringLiteral("9")});
+        const int otra = AgregarNotaDébito({.venta = f, .fecha = kHoy.addDays(-1), .número = QStringLiteral("8")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE NotaDébitoVenta SET Indicador = 1 WHERE Código = ?"), {otra});
+        frmImprimirNotaDébito w;
+        QCOMPARE(w.Data1->Fields(QStringLiteral("Código")).toInt(), n);
+        if (!cambio.isEmpty()) OtraEstación(Sesión.RutaBDPrincipal, {cambio.arg(n)});
+        const QStringList tablas = {QStringLiteral("NotaDébitoVenta"), QStringLiteral("Ventas")};
+        const QStringList antes = FotoPrincipal(tablas);
+        w.Command1_Click();
+        if (razón.isEmpty()) {
+            QVERIFY(e.m.mensajes.isEmpty());
+            QCOMPARE(e.g.corridas.size(), 1);
+            QCOMPARE(e.g.marcadas.last(), QList<int>{n});
+            QVERIFY(NotasMarcadas().isEmpty());
+            return;
+        }
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + razón});
+        QVERIFY(e.g.corridas.isEmpty());
+        // Nothing written: the other note keeps the flag it had.
+        QCOMPARE(FotoPrincipal(tablas), antes);
+        // The list shows the notes as they are now, and its keys still print.
+        const bool sigueListada = !cambio.startsWith(QStringLiteral("DELETE")) && !cambio.contains(QStringLiteral("Anulada"));
+        QCOMPARE(w.Data1->RecordCount(), sigueListada ? 2 : 1);
+        w.DBList1->setCurrentIndex(w.DBList1->model()->index(0, 0));
+        w.DBList1_Click();
+        w.Command1_Click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QCOMPARE(e.g.corridas.size(), 1);
+        QCOMPARE(e.g.marcadas.last(), QList<int>{sigueListada ? n : otra});
+        QVERIFY(NotasMarcadas().isEmpty());
+    }
 };
 
 QTEST_MAIN(PruebaNotasDebito)

@@ -1,0 +1,12 @@
+#include "tables/TablaRegistros.h"
+
+#include "platform/BaseDatos.h"
+
+namespace TablaRegistros {
+
+void Inserto(QSqlDatabase db, qint32 usuario, qint32 acción, const QString& momento, qint32 registro) {
+    Ejecutar(db, QStringLiteral("INSERT INTO main.Registros (Usuario, Accion, Momento, Registro) VALUES (?, ?, ?, ?)"),
+             {usuario, acción, momento, registro});
+}
+
+}  // namespace TablaRegistros
