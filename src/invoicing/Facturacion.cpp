@@ -4,7 +4,12 @@
 #include "tables/Numeracion.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaMaestros.h"
+#include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
+#include "tables/TablaProductos.h"
+#include "tables/TablaTicketRomana.h"
 #include "tables/TablaVentas.h"
 #include "tables/TablaVentasDetalles.h"
 #include "orders/ListaPedidos.h"
@@ -23,20 +28,8 @@ bool Sí(const QSqlRecord& r, const char* campo) {
 }
 
 // A product as the document's lines need it; absent when not in `Productos`.
-struct Producto {
-    QVariant precio;
-    QVariant costo;
-    bool exento = true;
-    bool marca01 = false;
-};
-
-struct LíneaPedido {
-    qint64 código = 0;
-    qint64 producto = 0;
-    qint64 cantidad = 0;
-    QVariant cantidadDecimal;
-    QVariant posición;
-};
+using Producto = TablaProductos::ParaFactura;
+using LíneaPedido = TablaPedidoClienteDetalle::LíneaFactura;
 
 struct Ticket {
     double pesoInicial = 0;
@@ -95,19 +88,9 @@ Revisión Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
 EstadoPedidoAFacturar RevisoPedidoAFacturar(const PedidoAFacturar& pedido) { return Reviso(ConexiónConjunta(), pedido).estado; }
 
 QString DocumentoConControl(QSqlDatabase db, qint64 control, qint64 excepto) {
-    const QString factura =
-        Valor(db,
-              QStringLiteral("SELECT 'la factura ' || printf('%08d', Factura) FROM Ventas WHERE Control = ? AND Local = 0 AND Anulada = 0 "
-                             "AND Código <> ? AND NOT (ModeloFactura > 0 AND ModeloFactura = "
-                             "ifnull((SELECT ModeloFactura FROM Ventas WHERE Código = ?), -1)) ORDER BY Código LIMIT 1"),
-              {control, excepto, excepto}, QString())
-            .toString();
+    const QString factura = TablaVentas::FacturaConControl(db, control, excepto);
     if (!factura.isEmpty()) return factura;
-    return Valor(db,
-                 QStringLiteral("SELECT 'la nota de débito ' || ifnull(Número, Código) FROM NotaDébitoVenta "
-                                "WHERE CAST(Control AS INTEGER) = ? AND Anulada = 0 ORDER BY Código LIMIT 1"),
-                 {control}, QString())
-        .toString();
+    return TablaNotaDebitoVenta::NotaConControl(db, control);
 }
 
 QString PreguntaControlUsado(qint64 control, const QString& documento) {
@@ -120,12 +103,9 @@ QString AvisoControlUsado(qint64 control, const QString& documento) {
 }
 
 QString DocumentoDelPedido(QSqlDatabase db, qint64 pedido, qint64 número, bool local) {
-    const auto v = Fila(db, QStringLiteral("SELECT Factura, Local FROM main.Ventas WHERE CódigoSincronización = ? AND "
-                                           "CampoTextoAdic01 = ? AND Anulada = 0 ORDER BY Código LIMIT 1"),
-                        {pedido, NúmeroDocumento(número, local)});
+    const auto v = TablaVentas::DocumentoDePedido(db, pedido, NúmeroDocumento(número, local));
     if (!v) return {};
-    return (v->value(1).toLongLong() != 0 ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) +
-           NúmeroDocumento(v->value(0).toLongLong());
+    return (v->local ? QStringLiteral("la nota de entrega ") : QStringLiteral("la factura ")) + NúmeroDocumento(v->factura);
 }
 
 bool EsNotaEntrega(const QString& númeroPedido) { return númeroPedido.startsWith(QLatin1Char('-')); }
@@ -136,9 +116,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
     Transacción t(db);
     ResultadoFacturación r;
 
-    const auto ajustes = Fila(db, QStringLiteral(
-        "SELECT NúmeroGeneralFactura, NúmeroGeneralFacturaControl, IVAdefecto, TasaMonedaEspecial, NúmeroLocalFactura, "
-        "NúmeroLocalFacturaControl FROM main.Configuración LIMIT 1"));
+    const auto ajustes = TablaConfiguracion::LeoAjustesFacturación(db);
     if (!ajustes) throw ErrorBD(QStringLiteral("No se encontró la configuración."));
 
     // The order as it is stored now, not as the list showed it.
@@ -166,48 +144,26 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
             const QString otro = DocumentoConControl(db, r.control);
             if (!otro.isEmpty()) throw ErrorBD(AvisoControlUsado(r.control, otro));
         }
-        Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ?"), {r.control});
+        TablaConfiguracion::FijoControlGeneral(db, r.control);
     }
-    const qint64 iva = ajustes->value(QStringLiteral("IVAdefecto")).toLongLong();
-    const double tasa = ajustes->value(QStringLiteral("TasaMonedaEspecial")).toDouble();
+    const qint64 iva = ajustes->iva;
+    const double tasa = ajustes->tasa;
 
     // The first ticket of each bulk line.
     QHash<qint64, Ticket> tickets;
-    for (const QSqlRecord& k : Filas(db, QStringLiteral("SELECT PedidoDetalle, PesoInicial, PesoFinal FROM modulo.TicketRomana "
-                                                        "WHERE Pedido = ? ORDER BY Código"),
-                                     {pedido.código})) {
-        const qint64 línea = k.value(0).toLongLong();
-        if (!tickets.contains(línea)) tickets.insert(línea, {k.value(1).toDouble(), k.value(2).toDouble()});
-    }
+    for (const TablaTicketRomana::TicketDePedido& k : TablaTicketRomana::LeoTicketsDePedido(db, kEsquemaMódulo, pedido.código))
+        if (!tickets.contains(k.línea)) tickets.insert(k.línea, {k.entrada, k.salida});
 
-    QVector<LíneaPedido> líneas;
-    for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT Código, Producto, Cantidad, CantidadDecimal, Posición "
-                                                        "FROM modulo.PedidoClienteDetalle WHERE Pedido = ? ORDER BY Código"),
-                                     {pedido.código}))
-        líneas.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), l.value(3), l.value(4)});
+    const QVector<LíneaPedido> líneas = TablaPedidoClienteDetalle::LeoLíneasFactura(db, kEsquemaMódulo, pedido.código);
 
     QHash<qint64, std::optional<Producto>> productos;
-    for (const LíneaPedido& l : líneas) {
-        if (productos.contains(l.producto)) continue;
-        const auto p = Fila(db, QStringLiteral("SELECT PrecioSugerido, CostoPrevisto, ExcentoImpuesto, Marca01 FROM main.Productos "
-                                               "WHERE Código = ?"),
-                            {l.producto});
-        if (!p) {
-            productos.insert(l.producto, std::nullopt);
-            continue;
-        }
-        Producto q;
-        q.precio = p->value(0);
-        q.costo = p->value(1);
-        q.exento = p->value(2).isNull() || p->value(2).toLongLong() != 0;
-        q.marca01 = !p->value(3).isNull() && p->value(3).toLongLong() != 0;
-        productos.insert(l.producto, q);
-    }
+    for (const LíneaPedido& l : líneas)
+        if (!productos.contains(l.producto)) productos.insert(l.producto, TablaProductos::LeoParaFactura(db, l.producto));
 
     // The seller of the client, else the default one.
     const QVariant cliente = orden.value(QStringLiteral("Cliente"));
     QVariant vendedor = Sesión.VendedorDefecto;
-    if (const auto c = Fila(db, QStringLiteral("SELECT Vendedor FROM main.Clientes WHERE Código = ?"), {cliente})) vendedor = c->value(0);
+    if (const auto c = TablaMaestros::VendedorDeCliente(db, cliente)) vendedor = *c;
 
     // The group mark: Marca01 of the first taxable line.
     bool marcaGrupo = false;
@@ -224,15 +180,22 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
 
     const QDateTime ahora = Ahora();
     for (int pasada = 1; pasada <= (hayOtroGrupo ? 2 : 1); ++pasada) {
-        const qint64 venta = Insertar(db, QStringLiteral(
-            "INSERT INTO main.Ventas (Cliente, Fecha, ORD_COMP, Factura, Control, CampoTextoAdic01, Vendedor, FormaPago, Cancelada, "
-            "Anulada, TotalEnLetras, Cheque, Descuento01, Descuento02, Descuento03, Desc01, Desc02, Desc03, CódigoSincronización, "
-            "Hora, FechaElaboración, TipoMoneda, NotaEntrega, Impresa, Imprimir, NúmeroZ, MáquinaFiscal, MontoEnDollar, Usuario, "
-            "Local, ModeloFactura) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ' ', '0', 0, 0, 0, 0, 0, 0, ?, ?, ?, 2, ' ', 0, 0, 0, 0, 0, ?, ?, ?)"),
-            {cliente, TextoDía(ahora.date()), fecha, r.factura, r.control, número, vendedor,
-             local ? 1 : datos.formaPago, pedido.código, ahora.time().toString(QStringLiteral("HH:mm:ss")), TextoMomento(ahora),
-             Sesión.UsuarioActual, local ? 1 : 0, pasada == 1 ? QVariant() : QVariant(r.primera)});
+        TablaVentas::FilaPedido fila;
+        fila.cliente = cliente;
+        fila.fecha = TextoDía(ahora.date());
+        fila.fechaPedido = fecha;
+        fila.factura = r.factura;
+        fila.control = r.control;
+        fila.númeroPedido = número;
+        fila.vendedor = vendedor;
+        fila.formaPago = local ? 1 : datos.formaPago;
+        fila.pedido = pedido.código;
+        fila.hora = ahora.time().toString(QStringLiteral("HH:mm:ss"));
+        fila.elaboración = TextoMomento(ahora);
+        fila.usuario = Sesión.UsuarioActual;
+        fila.local = local;
+        fila.modelo = pasada == 1 ? QVariant() : QVariant(r.primera);
+        const qint64 venta = TablaVentas::InsertoFilaPedido(db, fila);
         if (pasada == 1) {
             r.primera = venta;
             TablaVentas::AsignoModelo(db, venta, venta);
@@ -262,12 +225,12 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
             n.ordenar = l.posición;
             n.códigoSincronización = l.código;
             TablaVentasDetalles::Inserto(db, n);
-            Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET CódigoVenta = ? WHERE Código = ?"), {venta, l.código});
+            TablaPedidoClienteDetalle::AnotoVenta(db, kEsquemaMódulo, l.código, venta);
         }
 
         // The row whose taxable lines carry Marca01 takes the reduced rate.
         const bool marcaFila = pasada == 1 ? marcaGrupo : !marcaGrupo;
-        Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Alícuota = ? WHERE Código = ?"), {marcaFila ? 11 : iva, venta});
+        TablaVentas::FijoAlícuota(db, venta, marcaFila ? 11 : iva);
 
         if (pasada == 1)
             TablaPedidoCliente::MarcoFacturado(db, kEsquemaMódulo, pedido.código, venta);
@@ -286,7 +249,6 @@ qint64 PropuestaControlFactura() {
 
 QVector<FormaDePago> FormasPago() {
     QVector<FormaDePago> r;
-    for (const QSqlRecord& f : Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código")))
-        r.push_back({f.value(0).toLongLong(), f.value(1).toString()});
+    for (const auto& [código, nombre] : TablaMaestros::FormasPago(Conexión(BD::Principal))) r.push_back({código, nombre});
     return r;
 }

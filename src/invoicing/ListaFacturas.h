@@ -22,17 +22,7 @@ struct FiltroFacturas {
 };
 
 // One `Ventas` row of the print window's list ("Consulta VentasAct").
-struct RegistroFactura {
-    qint64 código = 0;
-    QDate fecha;
-    QVariant factura;
-    QVariant control;
-    QString nombreCliente;
-    QVariant pedido;          // CampoTextoAdic01, Null when none
-    qint64 cliente = 0;
-    bool plantillaAuxiliar = false;
-    bool local = false;       // a delivery note of the local series
-};
+using RegistroFactura = TablaVentas::FilaLista;
 // The row as the list read it, for the writes that compare it with the
 // stored row (the list holds live rows only).
 TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r);

@@ -74,3 +74,18 @@ qint64 LeoCopiasFactura(QSqlDatabase db, bool local) {
 }
 
 }  // namespace TablaConfiguracion
+
+// ---- Invoicing a weighed order.
+namespace TablaConfiguracion {
+
+std::optional<AjustesFacturación> LeoAjustesFacturación(QSqlDatabase db) {
+    const auto f = Fila(db, QStringLiteral("SELECT IVAdefecto, TasaMonedaEspecial FROM main.Configuración LIMIT 1"));
+    if (!f) return std::nullopt;
+    return AjustesFacturación{f->value(0).toLongLong(), f->value(1).toDouble()};
+}
+
+void FijoControlGeneral(QSqlDatabase db, qint64 número) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET NúmeroGeneralFacturaControl = ?"), {número});
+}
+
+}  // namespace TablaConfiguracion

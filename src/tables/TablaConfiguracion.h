@@ -69,3 +69,20 @@ std::optional<AjustesImpresiónFactura> LeoAjustesImpresiónFactura(QSqlDatabase
 qint64 LeoCopiasFactura(QSqlDatabase db, bool local);
 
 }  // namespace TablaConfiguracion
+
+// ---- Invoicing a weighed order, on the joint connection (the main file's
+// settings row, `main.Configuración`).
+namespace TablaConfiguracion {
+
+// The default tax rate and the special currency's rate the new rows take.
+struct AjustesFacturación {
+    qint64 iva = 0;     // IVAdefecto
+    double tasa = 0;    // TasaMonedaEspecial
+};
+// Nothing when the settings row is missing.
+std::optional<AjustesFacturación> LeoAjustesFacturación(QSqlDatabase db);
+// The general series' control counter set to the number an invoice took
+// (NúmeroGeneralFacturaControl), whatever it holds now.
+void FijoControlGeneral(QSqlDatabase db, qint64 número);
+
+}  // namespace TablaConfiguracion

@@ -217,3 +217,27 @@ std::optional<QSqlRecord> Leo(const Maestro& m, qint64 código) {
 }
 
 }  // namespace TablaMaestros
+
+// ---- What invoicing reads of the clients and payment forms.
+namespace TablaMaestros {
+
+std::optional<QVariant> VendedorDeCliente(QSqlDatabase db, const QVariant& cliente) {
+    const auto c = Fila(db, QStringLiteral("SELECT Vendedor FROM main.Clientes WHERE Código = ?"), {cliente});
+    if (!c) return std::nullopt;
+    return c->value(0);
+}
+
+qint64 ClientePorNombreRif(QSqlDatabase db, const QString& nombreRif) {
+    return Valor(db, QStringLiteral("SELECT Código FROM \"Consulta Clientes Completo\" WHERE NombreRif = ? ORDER BY Nombre LIMIT 1"),
+                 {nombreRif}, 0)
+        .toLongLong();
+}
+
+QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db) {
+    QVector<std::pair<qint64, QString>> r;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Código, Nombre FROM Formas_Pago ORDER BY Nombre COLLATE NOCASE, Código")))
+        r.push_back({f.value(0).toLongLong(), f.value(1).toString()});
+    return r;
+}
+
+}  // namespace TablaMaestros

@@ -123,3 +123,21 @@ namespace TablaMaestros {
 std::optional<QSqlRecord> Leo(const Maestro& m, qint64 código);
 
 }  // namespace TablaMaestros
+
+// ---- What invoicing reads of the clients and payment forms (main file, on
+// the caller's connection).
+#include <QVector>
+#include <utility>
+
+namespace TablaMaestros {
+
+// The seller of client `cliente` (as stored, maybe Null); nothing when
+// there is no such client.
+std::optional<QVariant> VendedorDeCliente(QSqlDatabase db, const QVariant& cliente);
+// The client whose "Consulta Clientes Completo".NombreRif is the text (the
+// first in name order); 0 when none.
+qint64 ClientePorNombreRif(QSqlDatabase db, const QString& nombreRif);
+// The payment forms (code, name) by name, letter case ignored, then code.
+QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db);
+
+}  // namespace TablaMaestros

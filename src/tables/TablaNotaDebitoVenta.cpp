@@ -111,3 +111,24 @@ void MarcoIndicador(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaNotaDebitoVenta
+
+// ---- The check of a control number another document holds, and the
+// invoicing windows' list of a period.
+namespace TablaNotaDebitoVenta {
+
+QString NotaConControl(QSqlDatabase db, qint64 control) {
+    return Valor(db,
+                 QStringLiteral("SELECT 'la nota de débito ' || ifnull(Número, Código) FROM NotaDébitoVenta "
+                                "WHERE CAST(Control AS INTEGER) = ? AND Anulada = 0 ORDER BY Código LIMIT 1"),
+                 {control}, QString())
+        .toString();
+}
+
+QString ConsultaPeríodo() {
+    return QStringLiteral(
+        "SELECT strftime('%d/%m/%Y', Fecha) || ': ' || 'Nº ' || ifnull(Número, '') || ' afectando a: ' || ifnull(Vista1, '') "
+        "AS VistaEspecial, * FROM \"Consulta NotaDébitoVenta\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
+        "ORDER BY Fecha DESC, Número DESC");
+}
+
+}  // namespace TablaNotaDebitoVenta

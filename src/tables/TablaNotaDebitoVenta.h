@@ -79,3 +79,19 @@ void LimpioIndicador(QSqlDatabase db);
 void MarcoIndicador(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaNotaDebitoVenta
+
+// ---- The check of a control number another document holds, and the
+// invoicing windows' list of a period.
+#include <QString>
+
+namespace TablaNotaDebitoVenta {
+
+// The first live note holding control number `control`, as "la nota de
+// débito 11" (its key when it has no number); empty when there is none.
+QString NotaConControl(QSqlDatabase db, qint64 control);
+
+// The live notes with Fecha >= ? and Fecha < ? bound, newest first, with
+// their list text `VistaEspecial` ("31/12/2016: Nº 11 afectando a: ...").
+QString ConsultaPeríodo();
+
+}  // namespace TablaNotaDebitoVenta

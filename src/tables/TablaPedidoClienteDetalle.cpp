@@ -121,3 +121,23 @@ QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esque
 }
 
 }  // namespace TablaPedidoClienteDetalle
+
+// ---- The lines of an order as invoicing it takes them.
+namespace TablaPedidoClienteDetalle {
+
+QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido) {
+    QVector<LíneaFactura> r;
+    for (const QSqlRecord& l : Filas(db,
+                                     QStringLiteral("SELECT Código, Producto, Cantidad, CantidadDecimal, Posición FROM %1 "
+                                                    "WHERE Pedido = ? ORDER BY Código")
+                                         .arg(Tabla(esquema)),
+                                     {pedido}))
+        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), l.value(3), l.value(4)});
+    return r;
+}
+
+void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 venta) {
+    Ejecutar(db, QStringLiteral("UPDATE %1 SET CódigoVenta = ? WHERE Código = ?").arg(Tabla(esquema)), {venta, línea});
+}
+
+}  // namespace TablaPedidoClienteDetalle

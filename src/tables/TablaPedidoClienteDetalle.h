@@ -104,3 +104,23 @@ struct LíneaApertura {
 QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esquema, qint64 pedido, bool granel);
 
 }  // namespace TablaPedidoClienteDetalle
+
+// ---- The lines of an order as invoicing it takes them, inside its
+// transaction.
+#include <QVariant>
+
+namespace TablaPedidoClienteDetalle {
+
+struct LíneaFactura {
+    qint64 código = 0;
+    qint64 producto = 0;
+    qint64 cantidad = 0;         // sacks; 0 for bulk
+    QVariant cantidadDecimal;    // as stored
+    QVariant posición;           // as stored
+};
+// The lines of the order, in code order.
+QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido);
+// The line took its place on invoice row `venta` (CódigoVenta).
+void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 venta);
+
+}  // namespace TablaPedidoClienteDetalle

@@ -92,3 +92,21 @@ bool GuardoPrecios(QSqlDatabase db, qint64 código, const QString& campoPrecio, 
 }
 
 }  // namespace TablaProductos
+
+// ---- A product as the lines of an invoiced order take it.
+namespace TablaProductos {
+
+std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 código) {
+    const auto p =
+        Fila(db, QStringLiteral("SELECT PrecioSugerido, CostoPrevisto, ExcentoImpuesto, Marca01 FROM main.Productos WHERE Código = ?"),
+             {código});
+    if (!p) return std::nullopt;
+    ParaFactura q;
+    q.precio = p->value(0);
+    q.costo = p->value(1);
+    q.exento = p->value(2).isNull() || p->value(2).toLongLong() != 0;
+    q.marca01 = !p->value(3).isNull() && p->value(3).toLongLong() != 0;
+    return q;
+}
+
+}  // namespace TablaProductos

@@ -61,3 +61,20 @@ bool GuardoPrecios(QSqlDatabase db, qint64 código, const QString& campoPrecio, 
                    const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento);
 
 }  // namespace TablaProductos
+
+// ---- A product as the lines of an invoiced order take it (main file, on
+// the caller's connection).
+#include <QVariant>
+
+namespace TablaProductos {
+
+struct ParaFactura {
+    QVariant precio;      // PrecioSugerido, as stored
+    QVariant costo;       // CostoPrevisto, as stored
+    bool exento = true;   // ExcentoImpuesto (Null: exempt)
+    bool marca01 = false; // Marca01: the reduced rate
+};
+// Nothing when there is no such product.
+std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaProductos

@@ -280,3 +280,104 @@ std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaVentas
+
+// ---- Invoicing a weighed order, the invoice print window's lists and the
+// check of a control number another document holds.
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlRecord>
+
+namespace TablaVentas {
+
+QString FacturaConControl(QSqlDatabase db, qint64 control, qint64 excepto) {
+    return Valor(db,
+                 QStringLiteral("SELECT 'la factura ' || printf('%08d', Factura) FROM Ventas WHERE Control = ? AND Local = 0 AND Anulada = 0 "
+                                "AND Código <> ? AND NOT (ModeloFactura > 0 AND ModeloFactura = "
+                                "ifnull((SELECT ModeloFactura FROM Ventas WHERE Código = ?), -1)) ORDER BY Código LIMIT 1"),
+                 {control, excepto, excepto}, QString())
+        .toString();
+}
+
+std::optional<DocumentoPedido> DocumentoDePedido(QSqlDatabase db, qint64 pedido, const QString& númeroPedido) {
+    const auto v = Fila(db, QStringLiteral("SELECT Factura, Local FROM main.Ventas WHERE CódigoSincronización = ? AND "
+                                           "CampoTextoAdic01 = ? AND Anulada = 0 ORDER BY Código LIMIT 1"),
+                        {pedido, númeroPedido});
+    if (!v) return std::nullopt;
+    return DocumentoPedido{v->value(0).toLongLong(), v->value(1).toLongLong() != 0};
+}
+
+qint64 InsertoFilaPedido(QSqlDatabase db, const FilaPedido& f) {
+    return Insertar(db, QStringLiteral(
+        "INSERT INTO main.Ventas (Cliente, Fecha, ORD_COMP, Factura, Control, CampoTextoAdic01, Vendedor, FormaPago, Cancelada, "
+        "Anulada, TotalEnLetras, Cheque, Descuento01, Descuento02, Descuento03, Desc01, Desc02, Desc03, CódigoSincronización, "
+        "Hora, FechaElaboración, TipoMoneda, NotaEntrega, Impresa, Imprimir, NúmeroZ, MáquinaFiscal, MontoEnDollar, Usuario, "
+        "Local, ModeloFactura) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, ' ', '0', 0, 0, 0, 0, 0, 0, ?, ?, ?, 2, ' ', 0, 0, 0, 0, 0, ?, ?, ?)"),
+        {f.cliente, f.fecha, f.fechaPedido, f.factura, f.control, f.númeroPedido, f.vendedor, f.formaPago, f.pedido, f.hora,
+         f.elaboración, f.usuario, f.local ? 1 : 0, f.modelo});
+}
+
+void FijoAlícuota(QSqlDatabase db, qint64 código, qint64 alícuota) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Alícuota = ? WHERE Código = ?"), {alícuota, código});
+}
+
+namespace {
+
+// The series and client conditions of a list, added to a statement's WHERE;
+// `campoCliente` as the statement names it.
+void SerieYCliente(std::optional<bool> local, qint64 cliente, const QString& campoCliente, QString& sql, QVariantList& valores) {
+    if (local == false) sql += QStringLiteral(" AND Local = 0");
+    if (local == true) sql += QStringLiteral(" AND Local <> 0");
+    if (cliente > 0) {
+        sql += QStringLiteral(" AND ") + campoCliente + QStringLiteral(" = ?");
+        valores << cliente;
+    }
+}
+
+}  // namespace
+
+QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QString& desde, const QString& hasta) {
+    QString sql = QStringLiteral(
+        "SELECT Código, Fecha, Factura, Control, NombCli, CampoTextoAdic01, Cliente, PlantillaAuxiliar, Local FROM \"Consulta VentasAct\" "
+        "WHERE Anulada = 0");
+    QVariantList valores;
+    SerieYCliente(local, cliente, QStringLiteral("Cliente"), sql, valores);
+    sql += QStringLiteral(" AND Fecha >= ? AND Fecha < ? ORDER BY Fecha DESC, Factura DESC, Código");
+    valores << desde << hasta;
+    QVector<FilaLista> r;
+    RecorroFilas(db, sql, valores, [&r](const FilaSQL& x) {
+        FilaLista g;
+        g.código = x.value(0).toLongLong();
+        g.fecha = DíaDeTexto(x.value(1).toString());
+        g.factura = x.value(2);
+        g.control = x.value(3);
+        g.nombreCliente = x.value(4).toString();
+        g.pedido = x.value(5);
+        g.cliente = x.value(6).toLongLong();
+        g.plantillaAuxiliar = Sí(x.value(7));
+        g.local = Sí(x.value(8));
+        r.push_back(std::move(g));
+    });
+    return r;
+}
+
+QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condiciónSinFecha, std::optional<bool> local,
+                                                  qint64 cliente) {
+    // The condition reads the index of the rows without a date, so the read
+    // costs what those rows cost; the client is tested on them (unary plus),
+    // not looked up through its own index.
+    QString sql = QStringLiteral("SELECT DISTINCT Factura, Control FROM Ventas WHERE Anulada = 0 AND %1").arg(condiciónSinFecha);
+    QVariantList valores;
+    SerieYCliente(local, cliente, QStringLiteral("+Cliente"), sql, valores);
+    sql += QStringLiteral(" ORDER BY Factura, Control");
+    QVector<std::pair<QString, QString>> r;
+    for (const QSqlRecord& x : Filas(db, sql, valores)) r.push_back({x.value(0).toString(), x.value(1).toString()});
+    return r;
+}
+
+QString ConsultaPeríodo() {
+    return QStringLiteral("SELECT * FROM \"Consulta Ventas\" WHERE Fecha >= ? AND Fecha < ? AND Anulada = 0 "
+                          "ORDER BY Fecha DESC, Factura DESC, Código");
+}
+
+}  // namespace TablaVentas

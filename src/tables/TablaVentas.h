@@ -168,3 +168,77 @@ void RegistroRetenciónIVA(QSqlDatabase db, qint64 código, int porcentaje, cons
 std::optional<QVariant> LeoObservación(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaVentas
+
+// ---- Invoicing a weighed order, the invoice print window's lists and the
+// check of a control number another document holds. Each on the caller's
+// connection (the main file's own or the joint one).
+#include <QString>
+#include <utility>
+
+namespace TablaVentas {
+
+// The first live invoice of the general series holding control number
+// `control`, other than the row `excepto` and the rows of its document, as
+// "la factura 00000120"; empty when there is none.
+QString FacturaConControl(QSqlDatabase db, qint64 control, qint64 excepto);
+
+// The first live document written for order `pedido` under the order's
+// number `númeroPedido` (CampoTextoAdic01), main file; nothing when none.
+struct DocumentoPedido {
+    qint64 factura = 0;
+    bool local = false;
+};
+std::optional<DocumentoPedido> DocumentoDePedido(QSqlDatabase db, qint64 pedido, const QString& númeroPedido);
+
+// A new row of an invoiced order: not paid, annulled, printed nor to print,
+// in the special currency's kind 2, with no discounts.
+struct FilaPedido {
+    QVariant cliente;
+    QString fecha;          // the day it is written, stored text
+    QString fechaPedido;    // ORD_COMP: the order's day as the lists show it
+    qint64 factura = 0;
+    qint64 control = 0;
+    QString númeroPedido;   // CampoTextoAdic01
+    QVariant vendedor;
+    QVariant formaPago;
+    qint64 pedido = 0;      // CódigoSincronización
+    QString hora;
+    QString elaboración;    // FechaElaboración
+    QVariant usuario;
+    bool local = false;
+    QVariant modelo;        // ModeloFactura: Null for the first row
+};
+// Returns its Código.
+qint64 InsertoFilaPedido(QSqlDatabase db, const FilaPedido& f);
+// The row's tax rate (Alícuota).
+void FijoAlícuota(QSqlDatabase db, qint64 código, qint64 alícuota);
+
+// One live row of the print window's list ("Consulta VentasAct").
+struct FilaLista {
+    qint64 código = 0;
+    QDate fecha;
+    QVariant factura;
+    QVariant control;
+    QString nombreCliente;
+    QVariant pedido;          // CampoTextoAdic01, Null when none
+    qint64 cliente = 0;
+    bool plantillaAuxiliar = false;
+    bool local = false;       // a delivery note of the local series
+};
+// The live rows dated in [desde, hasta) (stored days), of the series
+// `local` (every series when nothing) and of client `cliente` (every client
+// when 0), newest date first, then the highest number first, then code.
+QVector<FilaLista> LeoLista(QSqlDatabase db, std::optional<bool> local, qint64 cliente, const QString& desde, const QString& hasta);
+
+// The numbers and control numbers (as stored, distinct, by number) of the
+// live rows of the series and client given (as LeoLista) whose date holds
+// `condiciónSinFecha`, the condition over `Fecha` the rows without a date
+// keep their index under (a program constant).
+QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString& condiciónSinFecha, std::optional<bool> local,
+                                                  qint64 cliente);
+
+// The replicator's list of a period ("Consulta Ventas"): live rows with
+// Fecha >= ? and Fecha < ? bound, newest first.
+QString ConsultaPeríodo();
+
+}  // namespace TablaVentas
