@@ -110,8 +110,7 @@ void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<Fil
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto == 0) continue;
-        const auto p = Fila(db, QStringLiteral("SELECT Nombre, \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(main),
-                            {f.Producto});
+        const auto p = TablaPedidoClienteDetalle::LeoProducto(db, main, f.Producto);
         // The kilograms of a sack line were computed from the lot size the
         // row was filled with; a bulk line's kilograms were typed. A product
         // no longer listed keeps the line as it is (its name shows empty).

@@ -71,3 +71,13 @@ bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& 
 }
 
 }  // namespace TablaConfiguracionModulo
+
+// ---- The scale's serial settings.
+namespace TablaConfiguracionModulo {
+
+std::optional<QSqlRecord> LeoPuertoRomana(QSqlDatabase db) {
+    return Fila(db, QStringLiteral("SELECT Puerto, Metodo, Baudios, Paridad, BitDatos, BitParada "
+                                   "FROM \"ConfiguraciónMódulo\" ORDER BY rowid LIMIT 1"));
+}
+
+}  // namespace TablaConfiguracionModulo

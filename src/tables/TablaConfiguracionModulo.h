@@ -32,3 +32,15 @@ std::optional<Ajustes> Leo(QSqlDatabase db);
 bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres);
 
 }  // namespace TablaConfiguracionModulo
+
+// ---- The scale's serial settings of the first row, as the scale reader
+// opens its port.
+#include <QSqlRecord>
+
+namespace TablaConfiguracionModulo {
+
+// Puerto, Metodo, Baudios, Paridad, BitDatos and BitParada of the first
+// row, by name; nothing when the table has no row.
+std::optional<QSqlRecord> LeoPuertoRomana(QSqlDatabase db);
+
+}  // namespace TablaConfiguracionModulo

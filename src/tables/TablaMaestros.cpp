@@ -217,3 +217,12 @@ std::optional<QSqlRecord> Leo(const Maestro& m, qint64 código) {
 }
 
 }  // namespace TablaMaestros
+
+// ---- The client as the order windows show it.
+namespace TablaMaestros {
+
+std::optional<QSqlRecord> LeoClienteCompleto(QSqlDatabase db, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT * FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"), {código});
+}
+
+}  // namespace TablaMaestros
