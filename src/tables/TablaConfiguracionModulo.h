@@ -34,7 +34,7 @@ bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& 
 }  // namespace TablaConfiguracionModulo
 
 // ---- The scale's serial settings of the first row, as the scale reader
-// opens its port.
+// opens its port, and the order counter the order window shows.
 #include <QSqlRecord>
 
 namespace TablaConfiguracionModulo {
@@ -42,5 +42,9 @@ namespace TablaConfiguracionModulo {
 // Puerto, Metodo, Baudios, Paridad, BitDatos and BitParada of the first
 // row, by name; nothing when the table has no row.
 std::optional<QSqlRecord> LeoPuertoRomana(QSqlDatabase db);
+
+// The general series' order counter (NúmeroPedido) of the first row; 0 when
+// the table has no row or the counter is empty.
+qint64 LeoNúmeroPedido(QSqlDatabase db);
 
 }  // namespace TablaConfiguracionModulo
