@@ -3,6 +3,7 @@
 #include "core/Acceso.h"
 #include "platform/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaUsuarios.h"
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 
@@ -36,11 +37,7 @@ ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QStr
             return r;
         }
         QSqlDatabase módulo = Conexión(BD::Módulo);
-        const bool puede = Fila(módulo, QStringLiteral("SELECT Código FROM Usuarios WHERE Usuario = ? "
-                                                       "AND PuedeAutorizarDiferencia <> 0 AND Inhabilitado = 0"),
-                                {r.usuario})
-                               .has_value();
-        if (!puede) {
+        if (!TablaUsuarios::PuedeAutorizarDiferencia(módulo, r.usuario)) {
             MsgBox(kNoPuedeAutorizar);
             return r;
         }

@@ -3,6 +3,6 @@
 #include "platform/BaseDatos.h"
 
 LoteProducto LoteDeProducto(qint64 producto) {
-    return LoteProducto::DeCampo(
-        Valor(Conexión(BD::Principal), QStringLiteral("Select TamañoLote from Productos Where Código=?"), {producto}));
+    const auto p = TablaPedidoClienteDetalle::LeoProducto(Conexión(BD::Principal), QString(), producto);
+    return LoteProducto::DeCampo(p ? p->value(1) : QVariant());
 }

@@ -1,12 +1,11 @@
 #include "orders/ListaPedidos.h"
 
 #include "platform/BaseDatos.h"
-#include "platform/RecorridoFilas.h"
+#include "tables/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 
@@ -91,41 +90,19 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint
     // left out by the date bound: the later of the range start and the
     // expiry day is the query's one lower bound, since SQLite walks the date
     // index from one bound only and the range may start years back.
-    QSqlDatabase db = ConexiónConjunta();
-    QString sql = QStringLiteral(
-                      "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
-                      "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
-                      // The line totals of each listed order, by the line table's order index.
-                      // A NULL quantity adds 0, so the sacks total is NULL only for an
-                      // order without lines.
-                      "(SELECT Sum(ifnull(Cantidad, 0)) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
-                      "(SELECT Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec "
-                      "FROM %1.PedidoCliente P "
-                      "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
-                      "WHERE ")
-                      .arg(kEsquemaMódulo, kEsquemaPrincipal) +
-                  condición +
-                  QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ?");
-    QVariantList valores{TextoDía(std::max(filtro.desde, Hoy().addDays(-4))), TextoDía(filtro.hasta.addDays(1))};
-    if (!número.isEmpty()) {
-        sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
-        valores << número;
-    }
-    if (filtro.cliente >= 1) {
-        sql += QStringLiteral(" AND P.Cliente = ?");
-        valores << filtro.cliente;
-    }
-    // "+P.Local": the series is no index key here. The partial index on
-    // (Local, Número) of active orders would otherwise be walked over every
-    // active order of the series instead of the date index over the range.
-    sql += QStringLiteral(" AND +P.Local = ? ORDER BY P.\"Código\" DESC");
-    valores << (filtro.local ? 1 : 0);
+    TablaPedidoCliente::FiltroElegir elegir;
+    elegir.condición = condición;
+    elegir.desde = std::max(filtro.desde, Hoy().addDays(-4));
+    elegir.hasta = filtro.hasta;
+    elegir.número = número;
+    elegir.cliente = filtro.cliente;
+    elegir.local = filtro.local;
 
     // Rows are read by column position, with no record built per row.
     enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
            cDirección, cSacos, cKilos };
     bool hayTotales = false;
-    RecorroFilas(db, sql, valores, [&](const FilaSQL& p) {
+    TablaPedidoCliente::RecorroParaElegir(ConexiónConjunta(), elegir, [&](const FilaSQL& p) {
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();

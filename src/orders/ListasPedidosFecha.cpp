@@ -2,14 +2,13 @@
 
 #include "platform/BaseDatos.h"
 #include "core/Procedimientos.h"
-#include "platform/RecorridoFilas.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QHash>
 #include <algorithm>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -25,34 +24,19 @@ QString PatrónNúmero(QString palabra) {
 
 // Reads the orders that match the filter and the extra condition (a program
 // constant), newest first, with their client from the main file.
-QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList& valoresCondición,
-                                  const FiltroListaPedidos& f) {
-    QString sql = QStringLiteral(
-        "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, "
-        "p.NoImprimir, p.Diferencia, c.Código AS ClienteHallado, c.COD_CLI, c.Nombre, c.RIF, c.Dirección "
-        "FROM modulo.PedidoCliente p "
-        "LEFT JOIN main.\"Consulta Clientes\" c ON p.Cliente > 0 AND c.Código = p.Cliente "
-        "WHERE p.Fecha >= ? AND p.Fecha < ? AND +p.Local = ?");
-    // "+p.Local": the series is no index key here. With "Anulado = 0" the
-    // partial index on (Local, Número) of active orders would otherwise be
-    // walked over every active order of the series instead of the date index.
-    QVariantList valores{TextoDía(f.desde), TextoDía(f.hasta.addDays(1)), f.local ? 1 : 0};
-    sql += condición;
-    valores += valoresCondición;
-    if (!f.palabra.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND printf('%08d', p.Número) LIKE ? ESCAPE '\\'");
-        valores << PatrónNúmero(f.palabra);
-    }
-    if (f.cliente >= 1) {
-        sql += QStringLiteral(" AND p.Cliente = ?");
-        valores << f.cliente;
-    }
-    sql += QStringLiteral(" ORDER BY p.Código DESC");
+QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPedidos& f) {
+    TablaPedidoCliente::FiltroFechas filtro;
+    filtro.condición = condición;
+    filtro.desde = f.desde;
+    filtro.hasta = f.hasta;
+    filtro.local = f.local;
+    if (!f.palabra.trimmed().isEmpty()) filtro.patrónNúmero = PatrónNúmero(f.palabra);
+    filtro.cliente = f.cliente;
 
     QSqlDatabase db = ConexiónConjunta();
     QVector<PedidoListado> lista;
     // Rows are read by column position, with no record built per row.
-    RecorroFilas(db, sql, valores, [&](const FilaSQL& r) {
+    TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](const FilaSQL& r) {
         PedidoListado p;
         p.código = r.value(0).toLongLong();
         p.fecha = DíaDeTexto(r.value(1).toString());
@@ -78,10 +62,9 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const QVariantList&
     const qint64 menor = lista.last().código;
     struct Totales { qint64 sacos; double kilos; };
     QHash<qint64, Totales> totales;
-    RecorroFilas(db, QStringLiteral(
-                     "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
-                     "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor},
-                 [&](const FilaSQL& r) { totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()}); });
+    TablaPedidoClienteDetalle::RecorroTotales(db, menor, mayor, [&](const FilaSQL& r) {
+        totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()});
+    });
     if (totales.isEmpty()) return lista;
     for (PedidoListado& p : lista) {
         p.hayTotales = true;
@@ -132,11 +115,11 @@ QVector<PedidoListado> ListaImpresiónPedidos(int funcion, const FiltroListaPedi
     // may start years back.
     FiltroListaPedidos f = filtro;
     f.desde = std::max(filtro.desde, Hoy().addDays(-4));
-    return LeoPedidos(condición, {}, f);
+    return LeoPedidos(condición, f);
 }
 
 QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro) {
-    return LeoPedidos(QString(), {}, filtro);
+    return LeoPedidos(QString(), filtro);
 }
 
 QString EstadoPedido(bool anulado, bool facturado, bool local, bool pesado, const QDate& fecha) {

@@ -1,7 +1,9 @@
 #include "orders/OperacionesBuscarPedido.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
@@ -38,9 +40,12 @@ bool TieneTickets(qint64 pedido) {
 
 std::optional<QSqlRecord> LeoCliente(const QVariant& cliente) {
     if (cliente.isNull()) return std::nullopt;
-    return Fila(Conexión(BD::Principal),
-                QStringLiteral("SELECT * FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"),
-                {cliente.toLongLong()});
+    return TablaMaestros::LeoClienteCompleto(Conexión(BD::Principal), cliente.toLongLong());
+}
+
+// The driver or vehicle the order names, as stored now.
+std::optional<QSqlRecord> LeoMaestro(const QString& tabla, const QVariant& código) {
+    return TablaMaestros::Leo(*TablaMaestros::Buscar(tabla), código.toLongLong());
 }
 
 }  // namespace
@@ -109,14 +114,11 @@ PreparaciónAutorización PreparoAutorización(int funcion, qint64 códigoPedido
     d.insert(QStringLiteral("Leída"), QVariant::fromValue(TablaPedidoCliente::DeRegistro(*pedido)));
     if (edición) {
         d.insert(QStringLiteral("Guía"), guía);
-        QSqlDatabase m = Conexión(BD::Módulo);
-        if (const auto chofer = Fila(m, QStringLiteral("SELECT * FROM Choferes WHERE \"Código\" = ?"),
-                                     {pedido->value(QStringLiteral("Chofer")).toLongLong()})) {
+        if (const auto chofer = LeoMaestro(QStringLiteral("Choferes"), pedido->value(QStringLiteral("Chofer")))) {
             d.insert(QStringLiteral("ElChofer"), chofer->value(QStringLiteral("Código")).toString());
             d.insert(QStringLiteral("Chofer"), chofer->value(QStringLiteral("Nombre")).toString());
         }
-        if (const auto v = Fila(m, QStringLiteral("SELECT * FROM \"Vehículos\" WHERE \"Código\" = ?"),
-                                {pedido->value(QStringLiteral("Vehiculo")).toLongLong()})) {
+        if (const auto v = LeoMaestro(QStringLiteral("Vehículos"), pedido->value(QStringLiteral("Vehiculo")))) {
             d.insert(QStringLiteral("ElVehiculo"), v->value(QStringLiteral("Código")).toString());
             d.insert(QStringLiteral("Vehiculos"),
                      DescripciónVehículo(v->value(QStringLiteral("Placas")), v->value(QStringLiteral("Tipo")),
@@ -164,13 +166,7 @@ PreparaciónEdición PreparoEdición(int funcion, qint64 códigoPedido) {
     r.observación = pedido->value(QStringLiteral("Observación")).toString();
 
     // The lines with their products (main file) in one read.
-    const QString sql = QStringLiteral(
-                            "SELECT D.Producto, D.Cantidad, D.CantidadDecimal, Pr.\"Código\" AS Hallado, Pr.COD_PROD, "
-                            "Pr.Nombre, Pr.\"TamañoLote\" FROM %1.PedidoClienteDetalle D "
-                            "LEFT JOIN %2.Productos Pr ON Pr.\"Código\" = D.Producto "
-                            "WHERE D.Pedido = ? ORDER BY D.\"Código\"")
-                            .arg(kEsquemaMódulo, kEsquemaPrincipal);
-    for (const QSqlRecord& l : Filas(ConexiónConjunta(), sql, {código})) {
+    for (const QSqlRecord& l : TablaPedidoClienteDetalle::LeoLíneasConProducto(ConexiónConjunta(), código)) {
         LíneaPedidoEditado línea;
         // The stored numbers as the window keeps them: whole sacks, kilograms
         // to the thousandth.

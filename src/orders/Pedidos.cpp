@@ -6,6 +6,8 @@
 #include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "tables/TablaConfiguracionModulo.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaTicketRomana.h"
 
@@ -110,8 +112,7 @@ void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<Fil
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto == 0) continue;
-        const auto p = Fila(db, QStringLiteral("SELECT Nombre, \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(main),
-                            {f.Producto});
+        const auto p = TablaPedidoClienteDetalle::LeoProducto(db, main, f.Producto);
         // The kilograms of a sack line were computed from the lot size the
         // row was filled with; a bulk line's kilograms were typed. A product
         // no longer listed keeps the line as it is (its name shows empty).
@@ -203,9 +204,9 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicaciónRe
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
         // The seller of the client; 1 when the client is not found or has none.
-        const QVariant vendedor = Valor(db, QStringLiteral("Select Vendedor from main.Clientes Where Código=? Order By Código"),
-                                        {datos.Cliente});
-        const qint64 elVendedor = vendedor.isNull() ? 1 : vendedor.toLongLong();
+        const auto vendedor = TablaMaestros::LeoCampos(db, *TablaMaestros::Buscar(QStringLiteral("Clientes")), datos.Cliente,
+                                                       {QStringLiteral("Vendedor")});
+        const qint64 elVendedor = !vendedor || vendedor->at(0).isNull() ? 1 : vendedor->at(0).toLongLong();
 
         // The number shown (general series), unless another order took it
         // meanwhile; else the next free number of the series after its counter.
@@ -295,6 +296,5 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
 }
 
 qint64 LeoNúmeroPedido() {
-    return Valor(Conexión(BD::Módulo), QStringLiteral("Select NúmeroPedido from ConfiguraciónMódulo"), {}, 0)
-        .toLongLong();
+    return TablaConfiguracionModulo::LeoNúmeroPedido(Conexión(BD::Módulo));
 }

@@ -98,3 +98,17 @@ void FijoNivel(QSqlDatabase db, int nivel, const QStringList& contadores) {
 }
 
 }  // namespace TablaConfiguracionModulo
+
+// ---- The scale's serial settings and the order counter.
+namespace TablaConfiguracionModulo {
+
+std::optional<QSqlRecord> LeoPuertoRomana(QSqlDatabase db) {
+    return Fila(db, QStringLiteral("SELECT Puerto, Metodo, Baudios, Paridad, BitDatos, BitParada "
+                                   "FROM \"ConfiguraciónMódulo\" ORDER BY rowid LIMIT 1"));
+}
+
+qint64 LeoNúmeroPedido(QSqlDatabase db) {
+    return Valor(db, QStringLiteral("Select NúmeroPedido from ConfiguraciónMódulo"), {}, 0).toLongLong();
+}
+
+}  // namespace TablaConfiguracionModulo

@@ -46,3 +46,19 @@ std::optional<QVariant> LeoNivel(QSqlDatabase db);
 void FijoNivel(QSqlDatabase db, int nivel, const QStringList& contadores);
 
 }  // namespace TablaConfiguracionModulo
+
+// ---- The scale's serial settings of the first row, as the scale reader
+// opens its port, and the order counter the order window shows.
+#include <QSqlRecord>
+
+namespace TablaConfiguracionModulo {
+
+// Puerto, Metodo, Baudios, Paridad, BitDatos and BitParada of the first
+// row, by name; nothing when the table has no row.
+std::optional<QSqlRecord> LeoPuertoRomana(QSqlDatabase db);
+
+// The general series' order counter (NúmeroPedido) of the first row; 0 when
+// the table has no row or the counter is empty.
+qint64 LeoNúmeroPedido(QSqlDatabase db);
+
+}  // namespace TablaConfiguracionModulo

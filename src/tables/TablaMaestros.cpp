@@ -241,3 +241,12 @@ QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db) {
 }
 
 }  // namespace TablaMaestros
+
+// ---- The client as the order windows show it.
+namespace TablaMaestros {
+
+std::optional<QSqlRecord> LeoClienteCompleto(QSqlDatabase db, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT * FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"), {código});
+}
+
+}  // namespace TablaMaestros

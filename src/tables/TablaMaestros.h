@@ -141,3 +141,40 @@ qint64 ClientePorNombreRif(QSqlDatabase db, const QString& nombreRif);
 QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db);
 
 }  // namespace TablaMaestros
+
+// ---- The client as the order windows show it, and the picks of the order
+// and load-authorization windows: the pick dialog's query and its order.
+namespace TablaMaestros {
+
+// The client `código` as the saved query "Consulta Clientes Completo"
+// lists it, on the main file's connection; nothing when it is not listed.
+std::optional<QSqlRecord> LeoClienteCompleto(QSqlDatabase db, qint64 código);
+
+// The picks of the order register (main file).
+namespace BusquedaPedido {
+inline const QString QweryCliente = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0");
+inline const QString QweryOperador = QStringLiteral("Select Código, Nombre From [Operador] Where Código>0");
+inline const QString QweryMáquina = QStringLiteral("Select Código, Nombre From [Máquinas] Where Código>0");
+inline const QString QweryLugar = QStringLiteral("Select Código, Nombre From [Lugares] Where Código>0");
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaPedido
+
+// The client pick of the order lists' filter (main file).
+namespace BusquedaFiltroCliente {
+inline const QString Qwery = QStringLiteral("Select Código, NombreRif From [Consulta Clientes Completo] Where Código>0 ");
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaFiltroCliente
+
+// The driver and vehicle picks of the load authorization (module file).
+namespace BusquedaAutorizacion {
+inline const QString QweryChofer = QStringLiteral(
+    "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 "
+    "From [Choferes] Where Código>0 ");
+inline const QString OrdenChofer = QStringLiteral(" Order by Nombre;");
+inline const QString QweryVehículo = QStringLiteral(
+    "Select Código, Placas, Capacidad, ifnull(Placas, '') || '  ' || ifnull(Tipo, '') || '  ' || ifnull(Marca, '') || "
+    "'  ' || ifnull(Modelo, '') || ' Cap: ' || ifnull(Capacidad, '') as Vista1 From [Vehículos] Where Código>0 ");
+inline const QString OrdenVehículo = QStringLiteral(" Order by Placas;");
+}  // namespace BusquedaAutorizacion
+
+}  // namespace TablaMaestros

@@ -377,3 +377,65 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
 }
 
 }  // namespace TablaPedidoCliente
+
+// ---- The order lists.
+namespace TablaPedidoCliente {
+
+void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(const FilaSQL&)>& porFila) {
+    // Expired orders are left out by the caller's date bound: SQLite walks
+    // the date index from one bound only.
+    QString sql = QStringLiteral(
+                      "SELECT P.\"Código\", P.Fecha, P.\"Número\", P.Local, P.Cliente, P.NoImprimir, P.Diferencia, "
+                      "P.GuiaTraslado, C.\"Código\" AS ClienteHallado, C.COD_CLI, C.NombreRif, C.RIF, C.\"Dirección\", "
+                      // The line totals of each listed order, by the line table's order index.
+                      // A NULL quantity adds 0, so the sacks total is NULL only for an
+                      // order without lines.
+                      "(SELECT Sum(ifnull(Cantidad, 0)) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantidad, "
+                      "(SELECT Sum(CantidadDecimal) FROM %1.PedidoClienteDetalle D WHERE D.Pedido = P.\"Código\") AS TotalCantDec "
+                      "FROM %1.PedidoCliente P "
+                      "LEFT JOIN %2.\"Consulta Clientes Completo\" C ON P.Cliente > 0 AND C.\"Código\" = P.Cliente "
+                      "WHERE ")
+                      .arg(kEsquemaMódulo, kEsquemaPrincipal) +
+                  f.condición + QStringLiteral(" AND P.Fecha >= ? AND P.Fecha < ?");
+    QVariantList valores{TextoDía(f.desde), TextoDía(f.hasta.addDays(1))};
+    if (!f.número.isEmpty()) {
+        sql += QStringLiteral(" AND instr(CAST(P.\"Número\" AS TEXT), ?) > 0");
+        valores << f.número;
+    }
+    if (f.cliente >= 1) {
+        sql += QStringLiteral(" AND P.Cliente = ?");
+        valores << f.cliente;
+    }
+    // "+P.Local": the series is no index key here. The partial index on
+    // (Local, Número) of active orders would otherwise be walked over every
+    // active order of the series instead of the date index over the range.
+    sql += QStringLiteral(" AND +P.Local = ? ORDER BY P.\"Código\" DESC");
+    valores << (f.local ? 1 : 0);
+    RecorroFilas(db, sql, valores, porFila);
+}
+
+void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(const FilaSQL&)>& porFila) {
+    QString sql = QStringLiteral(
+        "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, "
+        "p.NoImprimir, p.Diferencia, c.Código AS ClienteHallado, c.COD_CLI, c.Nombre, c.RIF, c.Dirección "
+        "FROM modulo.PedidoCliente p "
+        "LEFT JOIN main.\"Consulta Clientes\" c ON p.Cliente > 0 AND c.Código = p.Cliente "
+        "WHERE p.Fecha >= ? AND p.Fecha < ? AND +p.Local = ?");
+    // "+p.Local": the series is no index key here. With "Anulado = 0" the
+    // partial index on (Local, Número) of active orders would otherwise be
+    // walked over every active order of the series instead of the date index.
+    QVariantList valores{TextoDía(f.desde), TextoDía(f.hasta.addDays(1)), f.local ? 1 : 0};
+    sql += f.condición;
+    if (f.patrónNúmero) {
+        sql += QStringLiteral(" AND printf('%08d', p.Número) LIKE ? ESCAPE '\\'");
+        valores << *f.patrónNúmero;
+    }
+    if (f.cliente >= 1) {
+        sql += QStringLiteral(" AND p.Cliente = ?");
+        valores << f.cliente;
+    }
+    sql += QStringLiteral(" ORDER BY p.Código DESC");
+    RecorroFilas(db, sql, valores, porFila);
+}
+
+}  // namespace TablaPedidoCliente

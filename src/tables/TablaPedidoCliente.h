@@ -220,3 +220,47 @@ struct Apertura {
 std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel);
 
 }  // namespace TablaPedidoCliente
+
+// ---- The order lists: the picker's and those of the printing and status
+// windows, each streamed row by row (read by column position, no record per
+// row) on the joint connection, the client joined from the main file. The
+// status conditions are the callers' program constants over the order table.
+#include "platform/RecorridoFilas.h"
+
+#include <functional>
+
+namespace TablaPedidoCliente {
+
+// What the order picker lists.
+struct FiltroElegir {
+    QString condición;  // the mode's status condition over the order table aliased P
+    QDate desde;        // the first day listed (the caller's one lower bound)
+    QDate hasta;        // the last day listed
+    QString número;     // digits the order number holds; empty: any
+    qint64 cliente = 0; // 1 or more: that client's orders only
+    bool local = false;
+};
+// The picker's orders, newest Código first. Columns: Código, Fecha, Número,
+// Local, Cliente, NoImprimir, Diferencia, GuiaTraslado, the client's Código
+// (NULL when it is not listed), COD_CLI, NombreRif, RIF, Dirección (from
+// "Consulta Clientes Completo"), the lines' sacks total (NULL without lines)
+// and kilograms total.
+void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(const FilaSQL&)>& porFila);
+
+// What the printing and status lists list.
+struct FiltroFechas {
+    QString condición;  // more conditions over the order table aliased p, each
+                        // starting with " AND"; empty: none
+    QDate desde;
+    QDate hasta;
+    bool local = false;
+    std::optional<QString> patrónNúmero;  // LIKE pattern ("\" escapes) over the eight-digit number
+    qint64 cliente = 0;  // 1 or more: that client's orders only
+};
+// The orders of the printing and status lists, newest Código first.
+// Columns: Código, Fecha, Número, Local, Cliente, Anulado, Pesado,
+// Facturado, NoImprimir, Diferencia, the client's Código (NULL when it is
+// not listed), COD_CLI, Nombre, RIF, Dirección (from "Consulta Clientes").
+void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(const FilaSQL&)>& porFila);
+
+}  // namespace TablaPedidoCliente

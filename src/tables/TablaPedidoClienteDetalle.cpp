@@ -141,3 +141,29 @@ void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 v
 }
 
 }  // namespace TablaPedidoClienteDetalle
+
+// ---- The lines as the order lists and the order window read them.
+namespace TablaPedidoClienteDetalle {
+
+void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const FilaSQL&)>& porFila) {
+    RecorroFilas(db, QStringLiteral(
+                     "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
+                     "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor},
+                 porFila);
+}
+
+QVector<QSqlRecord> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido) {
+    const QString sql = QStringLiteral(
+                            "SELECT D.Producto, D.Cantidad, D.CantidadDecimal, Pr.\"Código\" AS Hallado, Pr.COD_PROD, "
+                            "Pr.Nombre, Pr.\"TamañoLote\" FROM %1.PedidoClienteDetalle D "
+                            "LEFT JOIN %2.Productos Pr ON Pr.\"Código\" = D.Producto "
+                            "WHERE D.Pedido = ? ORDER BY D.\"Código\"")
+                            .arg(kEsquemaMódulo, kEsquemaPrincipal);
+    return Filas(db, sql, {pedido});
+}
+
+std::optional<QSqlRecord> LeoProducto(QSqlDatabase db, const QString& prefijo, qint64 producto) {
+    return Fila(db, QStringLiteral("SELECT Nombre, \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {producto});
+}
+
+}  // namespace TablaPedidoClienteDetalle

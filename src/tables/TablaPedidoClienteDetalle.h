@@ -124,3 +124,43 @@ QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema
 void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 venta);
 
 }  // namespace TablaPedidoClienteDetalle
+
+// ---- The lines as the order lists and the order window read them: the
+// lines' totals per order, an order's lines with their products, and the
+// product a line names (the main file's `Productos`) with its pick.
+#include "platform/RecorridoFilas.h"
+
+#include <QSqlRecord>
+#include <QString>
+#include <functional>
+
+namespace TablaPedidoClienteDetalle {
+
+// The lines' totals of each order whose Código lies in [menor, mayor], on
+// the joint connection, streamed by column position: Pedido,
+// SUM(Cantidad), SUM(CantidadDecimal).
+void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const FilaSQL&)>& porFila);
+
+// The order's lines by their Código, on the joint connection, each as
+// Producto, Cantidad, CantidadDecimal, the product's Código (NULL when it
+// is gone), COD_PROD, Nombre, TamañoLote.
+QVector<QSqlRecord> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido);
+
+// The product's Nombre and TamañoLote; `prefijo` is the main file's schema
+// with its dot ("main.") on a connection with more files, or empty.
+// Nothing when the product is gone.
+std::optional<QSqlRecord> LeoProducto(QSqlDatabase db, const QString& prefijo, qint64 producto);
+
+// The product picks of the order grid (main file): the enabled finished
+// products, and those of them sold in sacks; the pick dialog's query and
+// its order.
+namespace BusquedaProducto {
+inline const QString Qwery = QStringLiteral(
+    "Select Código, Nombre, COD_PROD, TamañoLote From Productos Where Categoría=2 and Inhabilitado<>true and Código>0 ");
+inline const QString QwerySacos = QStringLiteral(
+    "Select Código, Nombre, COD_PROD, TamañoLote From Productos Where Categoría=2 and Inhabilitado<>true and "
+    "TamañoLote>1 and Código>0 ");
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaProducto
+
+}  // namespace TablaPedidoClienteDetalle

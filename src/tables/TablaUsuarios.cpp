@@ -145,3 +145,15 @@ std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código) {
 }  // namespace Directorio
 
 }  // namespace TablaUsuarios
+
+// ---- The right to authorize a difference.
+namespace TablaUsuarios {
+
+bool PuedeAutorizarDiferencia(QSqlDatabase db, qint64 usuario) {
+    return ::Fila(db, QStringLiteral("SELECT Código FROM Usuarios WHERE Usuario = ? "
+                                     "AND PuedeAutorizarDiferencia <> 0 AND Inhabilitado = 0"),
+                  {usuario})
+        .has_value();
+}
+
+}  // namespace TablaUsuarios

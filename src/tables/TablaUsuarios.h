@@ -80,3 +80,19 @@ std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código);
 }  // namespace Directorio
 
 }  // namespace TablaUsuarios
+
+// ---- The right of an account to authorize an order's weight difference,
+// and the user pick of that authorization.
+namespace TablaUsuarios {
+
+// Whether the enabled account `usuario` may authorize a difference; on the
+// module file's connection.
+bool PuedeAutorizarDiferencia(QSqlDatabase db, qint64 usuario);
+
+// The user pick of the difference authorization: the pick dialog's query and its order.
+namespace BusquedaUsuario {
+inline const QString Qwery = QStringLiteral("Select Código, Nombre, Nombre as Vista1 From [Usuarios] Where Código>0 ");
+inline const QString Orden = QStringLiteral(" Order by Nombre;");
+}  // namespace BusquedaUsuario
+
+}  // namespace TablaUsuarios

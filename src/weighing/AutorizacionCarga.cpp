@@ -2,13 +2,13 @@
 
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaTicketRomana.h"
 #include "orders/CampoSiNo.h"
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
 
-#include <QSqlRecord>
 
 using CampoSiNo::Sí;
 
@@ -44,9 +44,10 @@ QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedi
         QSqlDatabase db = ConexiónConjunta();
         Transacción t(db);
 
-        const auto cliente = Fila(db, QStringLiteral("SELECT Inactivo FROM main.Clientes WHERE \"Código\" = ?"), {d.cliente});
+        const auto cliente =
+            TablaMaestros::LeoCampos(db, *TablaMaestros::Buscar(QStringLiteral("Clientes")), d.cliente, {QStringLiteral("Inactivo")});
         if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
-        if (Sí(*cliente, "Inactivo")) return MensajeAutorizacion::ClienteCNA;
+        if (Sí(cliente->at(0))) return MensajeAutorizacion::ClienteCNA;
 
         const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, d.pedido);
         if (!pedido) return MensajeAutorizacion::NoExiste;

@@ -3,6 +3,7 @@
 // window's boxes, the searches of driver and vehicle, and the write of the
 // authorization and initial weight into the order.
 #include "platform/Numeros.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
 
 #include <QDate>
@@ -23,18 +24,15 @@ QString Pregunta(const QString& pedido);
 QString Éxito(const QString& pedido);
 }  // namespace MensajeAutorizacion
 
-// The searches of the pick dialog (module file), as program constants.
+// The searches of the pick dialog (module file), as program constants; the
+// queries are kept with the master tables.
 namespace BusquedaAutorizacion {
-inline const QString QweryChofer = QStringLiteral(
-    "Select Código, Nombre, Cédula, ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')' as Vista1 "
-    "From [Choferes] Where Código>0 ");
-inline const QString OrdenChofer = QStringLiteral(" Order by Nombre;");
+inline const QString& QweryChofer = TablaMaestros::BusquedaAutorizacion::QweryChofer;
+inline const QString& OrdenChofer = TablaMaestros::BusquedaAutorizacion::OrdenChofer;
 inline const QString CampoChofer = QStringLiteral("ifnull(Nombre, '') || ' (' || ifnull(Cédula, '') || ')'");
 inline const QString TítuloChofer = QStringLiteral("Buscando Chofer...");
-inline const QString QweryVehículo = QStringLiteral(
-    "Select Código, Placas, Capacidad, ifnull(Placas, '') || '  ' || ifnull(Tipo, '') || '  ' || ifnull(Marca, '') || "
-    "'  ' || ifnull(Modelo, '') || ' Cap: ' || ifnull(Capacidad, '') as Vista1 From [Vehículos] Where Código>0 ");
-inline const QString OrdenVehículo = QStringLiteral(" Order by Placas;");
+inline const QString& QweryVehículo = TablaMaestros::BusquedaAutorizacion::QweryVehículo;
+inline const QString& OrdenVehículo = TablaMaestros::BusquedaAutorizacion::OrdenVehículo;
 inline const QString CampoVehículo = QStringLiteral(
     "ifnull(Placas, '') || '  ' || ifnull(Tipo, '') || '  ' || ifnull(Marca, '') || '  ' || ifnull(Modelo, '') || "
     "' Cap: ' || ifnull(Capacidad, '')");

@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
 #include "platform/PuertoSerie.h"
+#include "tables/TablaConfiguracionModulo.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -35,9 +36,7 @@ FallaLectura::FallaLectura(const QString& descripción)
     : std::runtime_error(descripción.toStdString()), descripción_(descripción) {}
 
 ConfiguraciónRomana CargoPuertoRomana() {
-    const auto fila = Fila(Conexión(BD::Módulo),
-                           QStringLiteral("SELECT Puerto, Metodo, Baudios, Paridad, BitDatos, BitParada "
-                                          "FROM \"ConfiguraciónMódulo\" ORDER BY rowid LIMIT 1"));
+    const auto fila = TablaConfiguracionModulo::LeoPuertoRomana(Conexión(BD::Módulo));
     if (!fila) throw ErrorBD(QStringLiteral("La configuración del módulo no tiene datos."));
     const auto texto = [&fila](const char* campo) { return fila->value(QLatin1String(campo)).toString().trimmed(); };
     ConfiguraciónRomana c;
