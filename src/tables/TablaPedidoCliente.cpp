@@ -377,3 +377,20 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
 }
 
 }  // namespace TablaPedidoCliente
+
+// ---- Reads of receivables and the scale monitor.
+
+namespace TablaPedidoCliente {
+
+qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local) {
+    return Valor(db, QStringLiteral("SELECT Código FROM PedidoCliente WHERE Número = ? AND Local = ? ORDER BY Código DESC"),
+                 {número, local ? 1 : 0}, 0)
+        .toLongLong();
+}
+
+std::optional<QSqlRecord> LeoNotaDiferencia(QSqlDatabase db, qint64 código) {
+    return ::Fila(db, QStringLiteral("SELECT ObservaciónDiferencia, UsuarioAutorizadorDiferencia FROM PedidoCliente WHERE Código = ?"),
+                {código});
+}
+
+}  // namespace TablaPedidoCliente

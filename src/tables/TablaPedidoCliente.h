@@ -220,3 +220,19 @@ struct Apertura {
 std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel);
 
 }  // namespace TablaPedidoCliente
+
+// ---- Reads of receivables and the scale monitor.
+
+namespace TablaPedidoCliente {
+
+// The code of the order numbered `número` in the local series (`local`) or
+// the general one, the latest when several; 0 when none. `db` is the module
+// file's own connection.
+qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local);
+
+// The difference note and the user who authorized it (ObservaciónDiferencia,
+// UsuarioAutorizadorDiferencia) of order `código`, on the module file's own
+// connection.
+std::optional<QSqlRecord> LeoNotaDiferencia(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaPedidoCliente

@@ -80,3 +80,13 @@ std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código);
 }  // namespace Directorio
 
 }  // namespace TablaUsuarios
+
+// ---- A user's name as receipts and record cards print it.
+#include <QVariant>
+
+namespace TablaUsuarios {
+
+// The stored name of user `código` (main file); nothing when there is no such user.
+std::optional<QVariant> LeoNombre(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaUsuarios
