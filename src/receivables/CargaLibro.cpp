@@ -5,32 +5,16 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "receivables/EntradaAbonos.h"
+#include "tables/TablaAbonoPrevioVenta.h"
+#include "tables/TablaAbonosVenta.h"
 #include "tables/TablaMaestros.h"
+#include "tables/TablaVentas.h"
 
 #include <QHash>
 #include <QSqlRecord>
 #include <cmath>
 
 namespace {
-
-// The documents of one client: invoices ("F") of the totals' rows and debit
-// notes ("D"), by date and then number over both kinds.
-QString ConsultaDocumentos(bool incluirCobradas, bool local) {
-    const QString filtroLocal = local ? QString() : QStringLiteral(" AND Local = 0");
-    const QString filtroCobradas = incluirCobradas ? QString() : QStringLiteral(" AND Cancelada = 0");
-    return QStringLiteral(
-               "SELECT * FROM (SELECT 'F' AS Tipo, Código, Local, Cliente, Cancelada, Fecha, Factura AS Fact, Control, CampoTextoAdic01, "
-               "FormaPago, Observación, Anulada, NULL AS Afectada, 0 AS MontoBase, 0 AS MontoExento, PorcentImpuesto, "
-               "ModeloFactura, %3 AS FechaVálida "
-               "FROM \"Consulta VentasAct\" WHERE Anulada = 0 AND Cliente = ?%1%2 "
-               "UNION ALL "
-               "SELECT 'D' AS Tipo, Código, 0 AS Local, Cliente, Cancelada, Fecha, Número AS Fact, Control, '' AS CampoTextoAdic01, "
-               "1 AS FormaPago, Observación, Anulada, Factura AS Afectada, Monto AS MontoBase, MontoExcento AS MontoExento, "
-               "PorcentImpuesto, 0 AS ModeloFactura, %3 AS FechaVálida "
-               "FROM \"Consulta NotaDébitoVenta\" WHERE Anulada = 0 AND Cliente = ?%1%2) "
-               "ORDER BY Fecha, CAST(Fact AS INTEGER), Código")
-        .arg(filtroLocal, filtroCobradas, valores_ajenos::EsFecha(QStringLiteral("Fecha")));
-}
 
 struct FormaPago {
     QString nombre;
@@ -86,13 +70,8 @@ QHash<qint64, QVector<QSqlRecord>> AbonosDocumentos(QSqlDatabase db, const QVect
         if (d.value(QStringLiteral("Tipo")).toString() == letra) códigos << QString::number(d.value(QStringLiteral("Código")).toLongLong());
     QHash<qint64, QVector<QSqlRecord>> r;
     if (códigos.isEmpty()) return r;
-    const QString sql =
-        (notas ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Nota, %1 "
-                                "FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?)) ORDER BY Nota, Fecha, Código")
-               : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta, %1 "
-                                "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código"))
-            .arg(valores_ajenos::EsFecha(QStringLiteral("Fecha")));
-    for (const QSqlRecord& a : Filas(db, sql, {QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')}))
+    for (const QSqlRecord& a : TablaAbonosVenta::LíneasDeDocumentos(db, notas, QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']'),
+                                                                    valores_ajenos::EsFecha))
         r[a.value(8).toLongLong()].push_back(a);
     return r;
 }
@@ -107,11 +86,7 @@ QHash<qint64, QSqlRecord> TotalesFacturas(QSqlDatabase db, const QVector<QSqlRec
         if (d.value(QStringLiteral("Tipo")).toString() == QLatin1String("F")) códigos << QString::number(d.value(QStringLiteral("Código")).toLongLong());
     QHash<qint64, QSqlRecord> r;
     if (códigos.isEmpty()) return r;
-    for (const QSqlRecord& t :
-         Filas(db,
-               QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
-                              "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
-               {QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']')})) {
+    for (const QSqlRecord& t : TablaVentas::TotalesFacturas(db, QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']'))) {
         const qint64 código = t.value(5).toLongLong();
         if (!r.contains(código)) r.insert(código, t);
     }
@@ -165,11 +140,11 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         QSqlDatabase db = Conexión(BD::Principal);
 
         QHash<qint64, FormaPago> formas;
-        for (const QSqlRecord& r : Filas(db, QStringLiteral("SELECT Código, Nombre, DuraciónDías FROM Formas_Pago ORDER BY Código")))
+        for (const QSqlRecord& r : TablaMaestros::FormasPagoPorCódigo(db))
             formas.insert(r.value(0).toLongLong(), FormaPago{r.value(1).toString(), r.value(2).toInt()});
 
         const QVector<QSqlRecord> documentos =
-            Filas(db, ConsultaDocumentos(o.incluirCobradas, o.local), {o.cliente, o.cliente});
+            TablaVentas::DocumentosDeCliente(db, o.cliente, o.incluirCobradas, o.local, valores_ajenos::EsFecha);
         const int total = int(documentos.size());
         int hechos = 0;
         const QHash<qint64, QVector<QSqlRecord>> abonosFacturas = AbonosDocumentos(db, documentos, false);
@@ -322,11 +297,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.BandaAlterna = !libro.BandaAlterna;
         }
 
-        for (const QSqlRecord& a :
-             Filas(db, QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno, %1 "
-                                      "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código")
-                           .arg(valores_ajenos::EsFecha(QStringLiteral("Fecha"))),
-                   {o.cliente})) {
+        for (const QSqlRecord& a : TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente, valores_ajenos::EsFecha)) {
             if (!MontoVálido(a.value(5))) {
                 libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.value(0).toLongLong()) + kFueraDeRangoLibro;
                 continue;

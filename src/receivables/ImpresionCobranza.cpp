@@ -5,11 +5,14 @@
 #include "platform/Reloj.h"
 #include "tables/TablaAbonoPrevioVenta.h"
 #include "tables/TablaAbonosVenta.h"
+#include "tables/TablaMaestros.h"
+#include "tables/TablaPedidoCliente.h"
+#include "tables/TablaUsuarios.h"
 
 #include <QSqlRecord>
 
 QString NombreUsuario(qint64 usuario) {
-    return Valor(Conexión(BD::Principal), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {usuario}, QString()).toString();
+    return TablaUsuarios::LeoNombre(Conexión(BD::Principal), usuario).value_or(QVariant()).toString();
 }
 
 namespace {
@@ -51,7 +54,7 @@ std::optional<ReciboAbono> ReciboDeParte(qint64 código, bool deNota) {
     // The receipt shows what its view gives for the selection: a view that
     // leaves lines out would print a short or blank receipt.
     const CondiciónSQL c = TraduzcoFórmula(r.Selección(), kVistaRecibo, Columnas(db, kVistaRecibo));
-    const int vistas = Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(kVistaRecibo, c.sql), c.valores, 0).toInt();
+    const int vistas = TablaAbonosVenta::CuentoFilasRecibo(db, kVistaRecibo, c.sql, c.valores);
     if (vistas != r.partes.size())
         throw ErrorBD(QStringLiteral("La consulta \"%1\" muestra %2 de las %3 partes del abono %4: el recibo no se imprime.")
                           .arg(kVistaRecibo)
@@ -76,7 +79,7 @@ std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 código, qint64 c
         throw ErrorBD(QStringLiteral("El abono previo %1 tiene un monto guardado que no es un número válido o pasa del máximo.").arg(código));
     r.descripción = a->descripción;
     r.usuario = NombreUsuario(a->usuario);
-    if (const auto c = Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente})) {
+    if (const auto c = TablaMaestros::LeoRifDirecciónCliente(db, cliente)) {
         r.rif = c->value(0).toString();
         r.dirección = c->value(1).toString();
     }
@@ -89,7 +92,5 @@ std::int32_t PedidoDeNúmero(const QString& textoPedido) {
     const qlonglong n = t.toLongLong(&ok);
     if (!ok || n == 0) return 0;
     // A "-" in front names the local series; the number is the same in both.
-    return Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Código FROM PedidoCliente WHERE Número = ? AND Local = ? ORDER BY Código DESC"),
-                 {qAbs(n), n < 0 ? 1 : 0}, 0)
-        .toInt();
+    return static_cast<std::int32_t>(TablaPedidoCliente::CódigoDeNúmero(Conexión(BD::Módulo), qAbs(n), n < 0));
 }

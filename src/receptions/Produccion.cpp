@@ -8,6 +8,7 @@
 #include "platform/Reloj.h"
 #include "receptions/Recepciones.h"
 #include "tables/TablaEntrada.h"
+#include "tables/TablaProductos.h"
 #include "weighing/Pesaje.h"
 
 #include "platform/Numeros.h"
@@ -60,11 +61,11 @@ QVector<LíneaLeída> LeoLíneas(const QVector<FilaPedido>& filas) {
 // sacks).
 void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LíneaLeída>& líneas, bool conSacos) {
     for (const LíneaLeída& l : líneas) {
-        const auto p = Fila(db, QStringLiteral("SELECT \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(main), {l.producto});
-        if (!p)
+        const auto tamaño = TablaProductos::LeoTamañoLote(db, main, l.producto);
+        if (!tamaño)
             throw RechazoFila(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(l.fila), l.fila,
                               CeldaFila::Producto);
-        if (l.sacos <= 0 && (conSacos || p->value(0).toDouble() > 1))
+        if (l.sacos <= 0 && (conSacos || tamaño->toDouble() > 1))
             throw RechazoFila(QStringLiteral("\"Sacos\" debe ser mayor que cero (fila %1).").arg(l.fila), l.fila, CeldaFila::Sacos);
     }
 }

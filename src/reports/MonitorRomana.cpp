@@ -5,6 +5,11 @@
 #include "orders/NumeroPlano.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "tables/TablaMaestros.h"
+#include "tables/TablaPedidoCliente.h"
+#include "tables/TablaProductos.h"
+#include "tables/TablaTicketRomana.h"
+#include "tables/TablaUsuarios.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -145,39 +150,8 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     const QString fin = TextoDía(filtro.hasta.addDays(1));
     const bool soloGeneral = !filtro.local;
 
-    // Columns by position (read below by these numbers), no record per row.
-    enum { kCódigo, kFecha, kNúmero, kProveedor, kCliente, kChofer, kVehículo, kProducto, kInicial, kFinal, kPedido,
-           kRecepción, kLocal, kAnulado,
-           kpCódigo, kpNombre, kcCódigo, kcNombre, kchCódigo, kchNombre, kveCódigo, kveMarca, kveModelo, kveColor,
-           kveCapacidad, kprCódigo, kprNombre,
-           kpeCódigo, kpeNúmero, kpeVenta, kpeSecundaria, kpeGuía, kpeDiferencia, kvCódigo, kvFactura, kvControl,
-           kvModelo,
-           kreCódigo, kreNúmero, kreGuía };
-    // Every name and document joined by its key. An order or a reception is
-    // shown only when dated inside the period (orders of the general series
-    // unless "Local" is ticked); an invoice only when dated from the period's
-    // start on.
-    const QString sql = QStringLiteral(
-        "SELECT t.\"Código\", t.Fecha, t.\"Número\", t.Proveedor, t.Cliente, t.Chofer, t.Vehiculo, t.Producto, "
-        "t.PesoInicial, t.PesoFinal, t.Pedido, t.\"Recepción\", t.Local, t.Anulado, "
-        "p.\"Código\", p.Nombre, c.\"Código\", c.Nombre, ch.\"Código\", ch.Nombre, "
-        "ve.\"Código\", ve.Marca, ve.Modelo, ve.Color, ve.Capacidad, pr.\"Código\", pr.Nombre, "
-        "pe.\"Código\", pe.\"Número\", pe.Venta, pe.VentaSecundaria, pe.GuiaTraslado, pe.Diferencia, "
-        "v.\"Código\", v.Factura, v.Control, v.ModeloFactura, "
-        "re.\"Código\", re.\"Número\", re.GuiaTraslado "
-        "FROM modulo.TicketRomana t "
-        "LEFT JOIN main.Proveedores p ON t.Proveedor > 0 AND p.\"Código\" = t.Proveedor "
-        "LEFT JOIN main.Clientes c ON t.Cliente > 0 AND c.\"Código\" = t.Cliente "
-        "LEFT JOIN modulo.Choferes ch ON t.Chofer > 0 AND ch.\"Código\" = t.Chofer "
-        "LEFT JOIN modulo.\"Vehículos\" ve ON t.Vehiculo > 0 AND ve.\"Código\" = t.Vehiculo "
-        "LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.\"Código\" = t.Producto "
-        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.\"Código\" = t.Pedido AND pe.Fecha >= ? AND pe.Fecha < ? "
-        "AND (? = 0 OR pe.Local = 0) "
-        "LEFT JOIN main.Ventas v ON pe.Venta > 0 AND v.\"Código\" = pe.Venta AND v.Fecha >= ? "
-        "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND re.Fecha >= ? "
-        "AND re.Fecha < ? "
-        "WHERE t.Fecha >= ? AND t.Fecha < ? AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC");
-    const QVariantList valores{inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0};
+    // Columns by position (the table file numbers them), no record per row.
+    using namespace TablaTicketRomana::ColumnasMonitor;
 
     const QString palabra = filtro.palabra == kBuscarMonitor ? QString() : filtro.palabra;
     const QString anuladoTexto = kSangría + QStringLiteral("ANULADO");
@@ -189,7 +163,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     QString últimoDía, últimaFecha;
     auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
     QVector<FilaMonitor> filas;
-    RecorroFilas(ConexiónConjunta(), sql, valores, [&](const FilaSQL& q) {
+    TablaTicketRomana::RecorroMonitor(ConexiónConjunta(), inicio, fin, soloGeneral, [&](const FilaSQL& q) {
         auto hay = [&q](int columna) { return !q.value(columna).isNull(); };
         auto código = [&](int columna) {
             const qint64 n = q.value(columna).toLongLong();
@@ -341,35 +315,37 @@ QString Momento(const QVariant& v, const QString& separación) {
 FichaMonitor FichaDe(int columna, int tipoParte, const QStringList& fila) {
     FichaMonitor ficha;
     ficha.título = QStringLiteral("Ficha de ") + fila.value(columna).trimmed();
-    auto registro = [](BD bd, const QString& sql, const QString& celda) -> std::optional<QSqlRecord> {
+    // The record whose code a cell shows, read by `leo`; nothing when the cell holds no code.
+    auto registro = [](const QString& celda, const std::function<std::optional<QSqlRecord>(qint64)>& leo) -> std::optional<QSqlRecord> {
         bool ok = false;
         const qint64 c = celda.trimmed().toLongLong(&ok);
         if (!ok) return std::nullopt;
-        return Fila(Conexión(bd), sql, {c});
+        return leo(c);
+    };
+    auto maestro = [&registro](const char* tabla, const QString& celda) {
+        return registro(celda, [tabla](qint64 c) { return TablaMaestros::Leo(*TablaMaestros::Buscar(T(tabla)), c); });
     };
     switch (columna) {
     case ColMonitor::Empresa: {
         const bool cliente = tipoParte == 1;
-        const auto r = registro(BD::Principal,
-                                cliente ? QStringLiteral("SELECT * FROM Clientes WHERE Código = ?") : QStringLiteral("SELECT * FROM Proveedores WHERE Código = ?"),
-                                fila.value(ColMonitor::CódigoEmpresa));
+        const auto r = maestro(cliente ? "Clientes" : "Proveedores", fila.value(ColMonitor::CódigoEmpresa));
         ficha.filas.push_back({cliente ? T("COD_CLI") : T("COD_PROV"), r ? Valor(r->value(cliente ? T("COD_CLI") : T("COD_PROV"))) : QString()});
         FilasDe(ficha, r, {{"Nombre", "Nombre"}, {"Rif", "RIF"}, {"Teléfono", "Teléfono"}, {"Dirección", "Dirección"}, {"Contacto", "Contacto"}});
         ficha.filas.push_back({T("Nota"), r ? Valor(r->value(cliente ? T("CampoAux06") : T("CampoAux03"))) : QString()});
         break;
     }
     case ColMonitor::Chofer:
-        FilasDe(ficha, registro(BD::Módulo, QStringLiteral("SELECT * FROM Choferes WHERE Código = ?"), fila.value(ColMonitor::CódigoChofer)),
+        FilasDe(ficha, maestro("Choferes", fila.value(ColMonitor::CódigoChofer)),
                 {{"Código", "Código"}, {"Nombre", "Nombre"}, {"Cédula", "Cédula"}, {"Teléfono", "Teléfono"}, {"Email", "Email"}});
         break;
     case ColMonitor::Vehículo:
-        FilasDe(ficha, registro(BD::Módulo, QStringLiteral("SELECT * FROM Vehículos WHERE Código = ?"), fila.value(ColMonitor::CódigoVehículo)),
+        FilasDe(ficha, maestro("Vehículos", fila.value(ColMonitor::CódigoVehículo)),
                 {{"Código", "Código"}, {"Placas", "Placas"}, {"Tipo", "Tipo"}, {"Marca", "Marca"}, {"Modelo", "Modelo"}, {"Año", "Año"},
                  {"Color", "Color"}, {"Capacidad", "Capacidad"}});
         break;
     case ColMonitor::Producto: {
-        const auto r = registro(BD::Principal, QStringLiteral("SELECT * FROM \"Consulta Productos\" WHERE Código = ?"),
-                                fila.value(ColMonitor::CódigoProducto));
+        const auto r = registro(fila.value(ColMonitor::CódigoProducto),
+                                [](qint64 c) { return TablaProductos::LeoFicha(Conexión(BD::Principal), c); });
         FilasDe(ficha, r,
                 {{"Código", "Código"}, {"COD_PROD", "COD_PROD"}, {"Nombre", "Nombre"}, {"Categoría", "NombreCategoría"},
                  {"Sub Categoría", "NombreSubCatrg01"}, {"Unidad", "NombreUnidad"}, {"Tamaño Lote", "TamañoLote"}});
@@ -384,8 +360,8 @@ FichaMonitor FichaDe(int columna, int tipoParte, const QStringList& fila) {
     case ColMonitor::Inicial:
     case ColMonitor::Final: {
         ficha.título = QStringLiteral("Ficha de Ticket ") + fila.value(ColMonitor::Ticket).trimmed();
-        const auto r = registro(BD::Módulo, QStringLiteral("SELECT HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ?"),
-                                fila.value(ColMonitor::Código));
+        const auto r =
+            registro(fila.value(ColMonitor::Código), [](qint64 c) { return TablaTicketRomana::LeoHoras(Conexión(BD::Módulo), c); });
         const QVariant entrada = r ? r->value(0) : QVariant();
         const QVariant salida = r ? r->value(1) : QVariant();
         ficha.filas.push_back({T("Ticket"), DeGrilla(fila.value(ColMonitor::Ticket))});
@@ -411,14 +387,13 @@ FichaMonitor FichaDe(int columna, int tipoParte, const QStringList& fila) {
     }
     case ColMonitor::Marca: {
         ficha.título = QStringLiteral("Nota de Autorización de Pedido ") + fila.value(ColMonitor::Documento).trimmed();
-        const auto r = registro(BD::Módulo, QStringLiteral("SELECT ObservaciónDiferencia, UsuarioAutorizadorDiferencia FROM PedidoCliente WHERE Código = ?"),
-                                fila.value(ColMonitor::CódigoDocumento));
+        const auto r = registro(fila.value(ColMonitor::CódigoDocumento),
+                                [](qint64 c) { return TablaPedidoCliente::LeoNotaDiferencia(Conexión(BD::Módulo), c); });
         ficha.filas.push_back({T("Diferencia"), DeGrilla(fila.value(ColMonitor::Diferencia))});
         ficha.filas.push_back({T("Nota"), r ? Valor(r->value(0)) : QString()});
         QString autoriza;
         if (r && !r->value(1).isNull())
-            if (const auto u = Fila(Conexión(BD::Principal), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {r->value(1)}))
-                autoriza = Valor(u->value(0));
+            if (const auto u = TablaUsuarios::LeoNombre(Conexión(BD::Principal), r->value(1).toLongLong())) autoriza = Valor(*u);
         ficha.filas.push_back({T("Autoriza"), autoriza});
         break;
     }

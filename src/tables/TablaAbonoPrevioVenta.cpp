@@ -51,3 +51,17 @@ std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaAbonoPrevioVenta
+
+// ---- The receivables ledger's prior payments.
+
+namespace TablaAbonoPrevioVenta {
+
+QVector<QSqlRecord> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha) {
+    return Filas(db,
+                 QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno, %1 "
+                                "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código")
+                     .arg(esFecha(QStringLiteral("Fecha"))),
+                 {cliente});
+}
+
+}  // namespace TablaAbonoPrevioVenta

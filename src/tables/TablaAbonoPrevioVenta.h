@@ -57,3 +57,18 @@ struct Recibo {
 std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaAbonoPrevioVenta
+
+// ---- The receivables ledger's prior payments.
+#include <QSqlRecord>
+#include <QVector>
+#include <functional>
+
+namespace TablaAbonoPrevioVenta {
+
+// The unassigned prior payments of client `cliente` by date and code:
+// Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno and
+// whether Fecha is a date as `esFecha` (the date rule every report shares,
+// given a column) judges it.
+QVector<QSqlRecord> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha);
+
+}  // namespace TablaAbonoPrevioVenta

@@ -150,3 +150,24 @@ void MarcoIndicadorVista(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaAbonosVenta
+
+// ---- Reads of the receivables ledger and of the payment receipt.
+
+namespace TablaAbonosVenta {
+
+int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& condición, const QVariantList& valores) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(vista, condición), valores, 0).toInt();
+}
+
+QVector<QSqlRecord> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QString& códigos,
+                                        const std::function<QString(const QString&)>& esFecha) {
+    const QString sql =
+        (notas ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Nota, %1 "
+                                "FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?)) ORDER BY Nota, Fecha, Código")
+               : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta, %1 "
+                                "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código"))
+            .arg(esFecha(QStringLiteral("Fecha")));
+    return Filas(db, sql, {códigos});
+}
+
+}  // namespace TablaAbonosVenta

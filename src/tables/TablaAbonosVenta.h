@@ -92,3 +92,25 @@ void MarcoIndicadorPrincipalVista(QSqlDatabase db, qint64 principal);
 void MarcoIndicadorVista(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaAbonosVenta
+
+// ---- Reads of the receivables ledger and of the payment receipt.
+#include <QSqlRecord>
+#include <QVariantList>
+#include <functional>
+
+namespace TablaAbonosVenta {
+
+// How many rows the receipt view `vista` gives for the condition `condición`
+// (SQL text over the view's columns, made by the selection formula's
+// translation) with its values bound.
+int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& condición, const QVariantList& valores);
+
+// The payment lines of the debit notes (`notas`) or invoices whose codes the
+// JSON array `códigos` lists, by document, each document's by date and code:
+// Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno,
+// the document's code and whether Fecha is a date as `esFecha` (the date
+// rule every report shares, given a column) judges it.
+QVector<QSqlRecord> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QString& códigos,
+                                        const std::function<QString(const QString&)>& esFecha);
+
+}  // namespace TablaAbonosVenta

@@ -250,3 +250,17 @@ std::optional<QSqlRecord> LeoClienteCompleto(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaMaestros
+
+// ---- Reads of receivables and receptions over master tables.
+
+namespace TablaMaestros {
+
+QVector<QSqlRecord> FormasPagoPorCódigo(QSqlDatabase db) {
+    return Filas(db, QStringLiteral("SELECT Código, Nombre, DuraciónDías FROM Formas_Pago ORDER BY Código"));
+}
+
+std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente) {
+    return Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente});
+}
+
+}  // namespace TablaMaestros

@@ -439,3 +439,20 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
 }
 
 }  // namespace TablaPedidoCliente
+
+// ---- Reads of receivables and the scale monitor.
+
+namespace TablaPedidoCliente {
+
+qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local) {
+    return Valor(db, QStringLiteral("SELECT Código FROM PedidoCliente WHERE Número = ? AND Local = ? ORDER BY Código DESC"),
+                 {número, local ? 1 : 0}, 0)
+        .toLongLong();
+}
+
+std::optional<QSqlRecord> LeoNotaDiferencia(QSqlDatabase db, qint64 código) {
+    return ::Fila(db, QStringLiteral("SELECT ObservaciónDiferencia, UsuarioAutorizadorDiferencia FROM PedidoCliente WHERE Código = ?"),
+                {código});
+}
+
+}  // namespace TablaPedidoCliente

@@ -264,3 +264,19 @@ struct FiltroFechas {
 void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(const FilaSQL&)>& porFila);
 
 }  // namespace TablaPedidoCliente
+
+// ---- Reads of receivables and the scale monitor.
+
+namespace TablaPedidoCliente {
+
+// The code of the order numbered `número` in the local series (`local`) or
+// the general one, the latest when several; 0 when none. `db` is the module
+// file's own connection.
+qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local);
+
+// The difference note and the user who authorized it (ObservaciónDiferencia,
+// UsuarioAutorizadorDiferencia) of order `código`, on the module file's own
+// connection.
+std::optional<QSqlRecord> LeoNotaDiferencia(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaPedidoCliente

@@ -110,3 +110,25 @@ std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaProductos
+
+// ---- The lot size a production or reception line is checked against.
+
+namespace TablaProductos {
+
+std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, qint64 código) {
+    const auto p = Fila(db, QStringLiteral("SELECT \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {código});
+    if (!p) return std::nullopt;
+    return p->value(0);
+}
+
+}  // namespace TablaProductos
+
+// ---- A product's card.
+
+namespace TablaProductos {
+
+std::optional<QSqlRecord> LeoFicha(QSqlDatabase db, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT * FROM \"Consulta Productos\" WHERE Código = ?"), {código});
+}
+
+}  // namespace TablaProductos

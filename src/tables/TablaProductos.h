@@ -78,3 +78,27 @@ struct ParaFactura {
 std::optional<ParaFactura> LeoParaFactura(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaProductos
+
+// ---- The lot size a production or reception line is checked against.
+#include <QVariant>
+
+namespace TablaProductos {
+
+// The stored "TamañoLote" of product `código`, read on `db` (inside the
+// caller's transaction) from the products of `prefijo` (a schema name with
+// its dot, or empty); nothing when there is no such product.
+std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, qint64 código);
+
+}  // namespace TablaProductos
+
+// ---- A product's card.
+#include <QSqlRecord>
+
+namespace TablaProductos {
+
+// The whole row of product `código` as the "Consulta Productos" query gives
+// it (its category, subcategory and unit named), on the main file's own
+// connection; nothing when there is no such product.
+std::optional<QSqlRecord> LeoFicha(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaProductos

@@ -191,3 +191,38 @@ QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esque
 }
 
 }  // namespace TablaTicketRomana
+
+// ---- The scale monitor's list and a ticket's card.
+
+namespace TablaTicketRomana {
+
+void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, bool soloGeneral,
+                    const std::function<void(const FilaSQL&)>& porFila) {
+    const QString sql = QStringLiteral(
+        "SELECT t.\"Código\", t.Fecha, t.\"Número\", t.Proveedor, t.Cliente, t.Chofer, t.Vehiculo, t.Producto, "
+        "t.PesoInicial, t.PesoFinal, t.Pedido, t.\"Recepción\", t.Local, t.Anulado, "
+        "p.\"Código\", p.Nombre, c.\"Código\", c.Nombre, ch.\"Código\", ch.Nombre, "
+        "ve.\"Código\", ve.Marca, ve.Modelo, ve.Color, ve.Capacidad, pr.\"Código\", pr.Nombre, "
+        "pe.\"Código\", pe.\"Número\", pe.Venta, pe.VentaSecundaria, pe.GuiaTraslado, pe.Diferencia, "
+        "v.\"Código\", v.Factura, v.Control, v.ModeloFactura, "
+        "re.\"Código\", re.\"Número\", re.GuiaTraslado "
+        "FROM modulo.TicketRomana t "
+        "LEFT JOIN main.Proveedores p ON t.Proveedor > 0 AND p.\"Código\" = t.Proveedor "
+        "LEFT JOIN main.Clientes c ON t.Cliente > 0 AND c.\"Código\" = t.Cliente "
+        "LEFT JOIN modulo.Choferes ch ON t.Chofer > 0 AND ch.\"Código\" = t.Chofer "
+        "LEFT JOIN modulo.\"Vehículos\" ve ON t.Vehiculo > 0 AND ve.\"Código\" = t.Vehiculo "
+        "LEFT JOIN main.Productos pr ON t.Producto > 0 AND pr.\"Código\" = t.Producto "
+        "LEFT JOIN modulo.PedidoCliente pe ON t.Pedido > 0 AND pe.\"Código\" = t.Pedido AND pe.Fecha >= ? AND pe.Fecha < ? "
+        "AND (? = 0 OR pe.Local = 0) "
+        "LEFT JOIN main.Ventas v ON pe.Venta > 0 AND v.\"Código\" = pe.Venta AND v.Fecha >= ? "
+        "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND re.Fecha >= ? "
+        "AND re.Fecha < ? "
+        "WHERE t.Fecha >= ? AND t.Fecha < ? AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC");
+    RecorroFilas(db, sql, {inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0}, porFila);
+}
+
+std::optional<QSqlRecord> LeoHoras(QSqlDatabase db, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ?"), {código});
+}
+
+}  // namespace TablaTicketRomana

@@ -116,3 +116,38 @@ struct TicketDePedido {
 QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
 }  // namespace TablaTicketRomana
+
+// ---- The scale monitor's list and a ticket's card.
+#include <QSqlRecord>
+#include <functional>
+
+class FilaSQL;
+
+namespace TablaTicketRomana {
+
+// The columns of the monitor's list, by position.
+namespace ColumnasMonitor {
+enum : int { kCódigo, kFecha, kNúmero, kProveedor, kCliente, kChofer, kVehículo, kProducto, kInicial, kFinal, kPedido,
+             kRecepción, kLocal, kAnulado,
+             kpCódigo, kpNombre, kcCódigo, kcNombre, kchCódigo, kchNombre, kveCódigo, kveMarca, kveModelo, kveColor,
+             kveCapacidad, kprCódigo, kprNombre,
+             kpeCódigo, kpeNúmero, kpeVenta, kpeSecundaria, kpeGuía, kpeDiferencia, kvCódigo, kvFactura, kvControl,
+             kvModelo,
+             kreCódigo, kreNúmero, kreGuía };
+}  // namespace ColumnasMonitor
+
+// Streams to `porFila` (columns as ColumnasMonitor numbers them) the weighed
+// tickets dated from `inicio` to before `fin` (days as stored), the general
+// series only with `soloGeneral`, latest first, each with every name and
+// document joined by its key. An order or a reception is joined only when
+// dated inside the period (orders of the general series only with
+// `soloGeneral`); an invoice only when dated from `inicio` on. `db` is the
+// connection with both files attached (main and modulo).
+void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, bool soloGeneral,
+                    const std::function<void(const FilaSQL&)>& porFila);
+
+// The entry and exit moments (HoraEntrada, HoraSalida) of ticket `código`, on
+// the module file's own connection.
+std::optional<QSqlRecord> LeoHoras(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaTicketRomana

@@ -157,3 +157,15 @@ bool PuedeAutorizarDiferencia(QSqlDatabase db, qint64 usuario) {
 }
 
 }  // namespace TablaUsuarios
+
+// ---- A user's name as receipts and record cards print it.
+
+namespace TablaUsuarios {
+
+std::optional<QVariant> LeoNombre(QSqlDatabase db, qint64 código) {
+    const auto u = ::Fila(db, QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {código});
+    if (!u) return std::nullopt;
+    return u->value(0);
+}
+
+}  // namespace TablaUsuarios

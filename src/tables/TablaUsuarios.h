@@ -96,3 +96,13 @@ inline const QString Orden = QStringLiteral(" Order by Nombre;");
 }  // namespace BusquedaUsuario
 
 }  // namespace TablaUsuarios
+
+// ---- A user's name as receipts and record cards print it.
+#include <QVariant>
+
+namespace TablaUsuarios {
+
+// The stored name of user `código` (main file); nothing when there is no such user.
+std::optional<QVariant> LeoNombre(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaUsuarios

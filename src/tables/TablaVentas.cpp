@@ -381,3 +381,36 @@ QString ConsultaPeríodo() {
 }
 
 }  // namespace TablaVentas
+
+// ---- The receivables ledger's documents and invoice totals.
+
+namespace TablaVentas {
+
+QVector<QSqlRecord> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
+                                        const std::function<QString(const QString&)>& esFecha) {
+    const QString filtroLocal = local ? QString() : QStringLiteral(" AND Local = 0");
+    const QString filtroCobradas = incluirCobradas ? QString() : QStringLiteral(" AND Cancelada = 0");
+    const QString sql =
+        QStringLiteral(
+            "SELECT * FROM (SELECT 'F' AS Tipo, Código, Local, Cliente, Cancelada, Fecha, Factura AS Fact, Control, CampoTextoAdic01, "
+            "FormaPago, Observación, Anulada, NULL AS Afectada, 0 AS MontoBase, 0 AS MontoExento, PorcentImpuesto, "
+            "ModeloFactura, %3 AS FechaVálida "
+            "FROM \"Consulta VentasAct\" WHERE Anulada = 0 AND Cliente = ?%1%2 "
+            "UNION ALL "
+            "SELECT 'D' AS Tipo, Código, 0 AS Local, Cliente, Cancelada, Fecha, Número AS Fact, Control, '' AS CampoTextoAdic01, "
+            "1 AS FormaPago, Observación, Anulada, Factura AS Afectada, Monto AS MontoBase, MontoExcento AS MontoExento, "
+            "PorcentImpuesto, 0 AS ModeloFactura, %3 AS FechaVálida "
+            "FROM \"Consulta NotaDébitoVenta\" WHERE Anulada = 0 AND Cliente = ?%1%2) "
+            "ORDER BY Fecha, CAST(Fact AS INTEGER), Código")
+            .arg(filtroLocal, filtroCobradas, esFecha(QStringLiteral("Fecha")));
+    return Filas(db, sql, {cliente, cliente});
+}
+
+QVector<QSqlRecord> TotalesFacturas(QSqlDatabase db, const QString& códigos) {
+    return Filas(db,
+                 QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
+                                "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
+                 {códigos});
+}
+
+}  // namespace TablaVentas

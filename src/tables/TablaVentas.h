@@ -242,3 +242,28 @@ QVector<std::pair<QString, QString>> LeoSinFecha(QSqlDatabase db, const QString&
 QString ConsultaPeríodo();
 
 }  // namespace TablaVentas
+
+// ---- The receivables ledger's documents and invoice totals.
+#include <QSqlRecord>
+#include <functional>
+
+namespace TablaVentas {
+
+// The documents of client `cliente`: invoices ("F") of the totals' rows and
+// debit notes ("D"), annulled ones left out, by date and then number over
+// both kinds; the local series only with `local`, paid ones only with
+// `incluirCobradas`. Columns: Tipo, Código, Local, Cliente, Cancelada, Fecha,
+// Fact, Control, CampoTextoAdic01, FormaPago, Observación, Anulada, Afectada,
+// MontoBase, MontoExento, PorcentImpuesto, ModeloFactura and FechaVálida
+// (whether Fecha is a date as `esFecha`, the date rule every report shares,
+// judges it).
+QVector<QSqlRecord> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
+                                        const std::function<QString(const QString&)>& esFecha);
+
+// The totals ("Consulta Ventas Productos Total Act": TotalFactura,
+// TotalAporteImpuesto, Impuesto, "Suma De PrecioTotal", PorcentImpuesto,
+// Código) of the invoices whose codes the JSON array `códigos` lists; an
+// invoice without lines has no row.
+QVector<QSqlRecord> TotalesFacturas(QSqlDatabase db, const QString& códigos);
+
+}  // namespace TablaVentas

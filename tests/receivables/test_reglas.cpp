@@ -8,6 +8,7 @@
 #include "receivables/CuentaCambiada.h"
 #include "receivables/EntradaAbonos.h"
 #include "receivables/FichasLibro.h"
+#include "receivables/ImpresionCobranza.h"
 #include "receivables/LibroCuentas.h"
 #include "receivables/SeleccionLibro.h"
 #include "support/Apoyo.h"
@@ -735,6 +736,29 @@ private slots:
         QCOMPARE(k.filas[1], (QPair<QString, QString>()));
         Ejecutar(P(), QStringLiteral("DELETE FROM Ventas"));
         QCOMPARE(ArmoFicha(kFichaFactura, l, 1).filas[0].second, QStringLiteral(" "));
+    }
+
+    // The order an order number in the ledger names: a "-" in front names the
+    // local series; text that is no number, 0 or an unknown number names none.
+    void pedidoDeNumero_data() {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("cuál");  // 0 none, 1 the general 12, 2 the local 12, 3 the general 40
+        QTest::newRow("serie general") << "12" << 1;
+        QTest::newRow("con blancos") << " 00000012 " << 1;
+        QTest::newRow("serie local") << "-12" << 2;
+        QTest::newRow("otro número") << "40" << 3;
+        QTest::newRow("número sin pedido") << "7" << 0;
+        QTest::newRow("local sin pedido") << "-40" << 0;
+        QTest::newRow("cero") << "0" << 0;
+        QTest::newRow("no es número") << "P-12" << 0;
+    }
+    void pedidoDeNumero() {
+        QFETCH(QString, texto);
+        QFETCH(int, cuál);
+        const int c = AgregarCliente();
+        const int pedidos[] = {0, AgregarPedido({.cliente = c, .número = 12}), AgregarPedido({.cliente = c, .número = 12, .local = true}),
+                               AgregarPedido({.cliente = c, .número = 40})};
+        QCOMPARE(PedidoDeNúmero(texto), pedidos[cuál]);
     }
 
 private:
