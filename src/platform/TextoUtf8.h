@@ -74,3 +74,10 @@ inline bool Utf8Llano(const unsigned char* t, int n) {
     }
     return true;
 }
+
+// The program's NOCASE order (platform/BaseDatos.cpp) over two stored UTF-8
+// texts, as SQLite calls a collation: -1, 0 or 1. The first reads the bytes
+// where it can decide from them alone; the second reads both texts through
+// QString, and is what the first falls back on and must always agree with.
+int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2);
+int CompararSinCasoCompleto(void*, int n1, const void* t1, int n2, const void* t2);
