@@ -420,9 +420,13 @@ int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
     const LetraOrden* letras = nullptr;
     int i = 0, j = 0, desempate = 0;
     for (;;) {
-        // Two ASCII characters weigh as their lower case and fold to it. A
-        // tilde after an n does not change the sign towards another ASCII
+        // Two ASCII characters weigh as their lower case and fold to it; the
+        // same ASCII bytes, eight at a time, weigh and fold alike. A tilde
+        // after an n does not change the sign towards another ASCII
         // character: ñ weighs between n and o.
+        const int iguales = IgualesAscii(a + i, b + j, std::min(n1 - i, n2 - j));
+        i += iguales;
+        j += iguales;
         while (i < n1 && j < n2 && (a[i] | b[j]) < 0x80) {
             const unsigned char x = minúsculas[a[i]], y = minúsculas[b[j]];
             if (x != y) return x < y ? -1 : 1;

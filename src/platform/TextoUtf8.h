@@ -16,6 +16,19 @@ inline bool EsAscii(const unsigned char* t, int n) {
     return true;
 }
 
+// How many bytes two texts (`n` bytes at least in each) begin with alike
+// and in plain ASCII, counted in whole runs of eight.
+inline int IgualesAscii(const unsigned char* a, const unsigned char* b, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        if (x != y || (x & 0x8080808080808080ull)) break;
+    }
+    return i;
+}
+
 // The code point of well-formed UTF-8 at `t` (`n` > 0 bytes left) into `cp`,
 // and how many bytes it takes; 0 for what QString::fromUtf8 reads its own
 // way or not as SQLite converts it: a bad, cut or overlong sequence, a
