@@ -1,5 +1,6 @@
 #pragma once
 // Reading the UTF-8 bytes SQLite stores, without a QString.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -17,14 +18,17 @@ inline bool EsAscii(const unsigned char* t, int n) {
 }
 
 // How many bytes two texts (`n` bytes at least in each) begin with alike
-// and in plain ASCII, counted in whole runs of eight.
+// and in plain ASCII, looked at eight at a time.
 inline int IgualesAscii(const unsigned char* a, const unsigned char* b, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t x, y;
         std::memcpy(&x, a + i, sizeof x);
         std::memcpy(&y, b + i, sizeof y);
-        if (x != y || (x & 0x8080808080808080ull)) break;
+        // A bit set in each byte that differs or is not ASCII.
+        const std::uint64_t otros = (x ^ y) | (x & 0x8080808080808080ull);
+        if (otros)
+            return i + (std::endian::native == std::endian::little ? std::countr_zero(otros) : std::countl_zero(otros)) / 8;
     }
     return i;
 }
