@@ -435,6 +435,15 @@ int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
         }
         if (i == n1 || j == n2) break;
         if (!letras) letras = LetrasOrden();
+        // The same two bytes of a letter below U+0250 on both sides weigh and fold alike.
+        if (const unsigned char c = a[i]; c == b[j] && c >= 0xC2 && c < 0xCA && i + 1 < n1 && j + 1 < n2) {
+            const unsigned char d = a[i + 1];
+            if (d == b[j + 1] && (d & 0xC0) == 0x80 && letras[((c & 0x1F) << 6) | (d & 0x3F)].plegada != kSinLetra) {
+                i += 2;
+                j += 2;
+                continue;
+            }
+        }
         LetraOrden la{}, lb{};
         const int ta = LetraEn(a + i, n1 - i, letras, la);
         const int tb = ta ? LetraEn(b + j, n2 - j, letras, lb) : 0;
