@@ -348,31 +348,6 @@ int CompararEspañol(const QString& a, const QString& b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
-    const auto* a = static_cast<const unsigned char*>(t1);
-    const auto* b = static_cast<const unsigned char*>(t2);
-    // Most pairs part at an ASCII character: there the order is that of the two
-    // characters in lower case, with no copy. The bytes before weigh the same
-    // on both sides (equal bytes, or ASCII letters that differ in case alone),
-    // and no ASCII character's weight depends on what follows it (ñ written
-    // as n and a combining tilde weighs between n and o, so it stands towards
-    // any other ASCII character as n does). Other pairs take the full order.
-    auto bajo = [](unsigned char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
-    const int n = std::min(n1, n2);
-    int i = 0;
-    while (i < n && bajo(a[i]) == bajo(b[i])) ++i;
-    if (i < n) {
-        const unsigned char x = bajo(a[i]), y = bajo(b[i]);
-        if (x < 0x80 && y < 0x80) return x < y ? -1 : 1;
-    } else {
-        if (n1 == n2) return 0;
-        // One text ends: the other comes after it unless what follows is not ASCII (a mark weighs nothing).
-        if ((n1 < n2 ? b[n] : a[n]) < 0x80) return n1 < n2 ? -1 : 1;
-    }
-    return CompararEspañol(QString::fromUtf8(reinterpret_cast<const char*>(a), n1),
-                           QString::fromUtf8(reinterpret_cast<const char*>(b), n2));
-}
-
 // ASCII in lower case, byte by byte: how an ASCII text folds.
 struct TablaMinúsculas {
     unsigned char t[256];
@@ -381,6 +356,114 @@ struct TablaMinúsculas {
     }
 };
 constexpr TablaMinúsculas kMinúsculas;
+
+// What one code point below U+0250 (ASCII, Latin-1 and the Latin Extended
+// letters) takes in that order, read once through the same QString folding:
+// its weight and its folded unit, or kSinLetra as the unit where it does not
+// fold to one unit of one weight (a letter whose folding takes two units,
+// as İ and ŉ, or a combining mark); there the order is read the long way.
+struct LetraOrden {
+    char32_t peso;
+    char16_t plegada;
+};
+constexpr char32_t kLetrasOrden = 0x250;
+
+const LetraOrden* LetrasOrden() {
+    static const std::vector<LetraOrden> v = [] {
+        std::vector<LetraOrden> t(kLetrasOrden, LetraOrden{0, kSinLetra});
+        for (char32_t c = 0; c < kLetrasOrden; ++c) {
+            const QString plegado = QString(QChar(char16_t(c))).toCaseFolded();
+            Pesos pesos;
+            PesosPrimarios(plegado, pesos);
+            if (plegado.size() == 1 && pesos.size() == 1) t[c] = {pesos[0], plegado[0].unicode()};
+        }
+        return t;
+    }();
+    return v.data();
+}
+
+// The code point at `t` (`n` > 0 bytes left) when LetrasOrden has it, and
+// how many bytes it takes; 0 otherwise.
+int LetraEn(const unsigned char* t, int n, const LetraOrden* letras, LetraOrden& letra) {
+    char32_t cp;
+    const int largo = PuntoUtf8(t, n, cp);
+    if (largo == 0 || cp >= kLetrasOrden || letras[cp].plegada == kSinLetra) return 0;
+    letra = letras[cp];
+    return largo;
+}
+
+// Whether what follows (`n` bytes, maybe none) cannot change the weight of
+// the code point before it: the end, or a code point that weighs on its own
+// (only a combining mark, which weighs nothing, could: n with a tilde is ñ).
+bool SiguePesa(const unsigned char* t, int n, const LetraOrden* letras) {
+    LetraOrden letra;
+    return n == 0 || t[0] < 0x80 || LetraEn(t, n, letras, letra) != 0;
+}
+
+}  // namespace
+
+int CompararSinCasoCompleto(void*, int n1, const void* t1, int n2, const void* t2) {
+    return CompararEspañol(QString::fromUtf8(static_cast<const char*>(t1), n1), QString::fromUtf8(static_cast<const char*>(t2), n2));
+}
+
+// The same order read from the stored bytes while every code point met is
+// ASCII or in LetrasOrden, one code point of each text at a time: each weighs
+// one weight, so the first pair that weighs differently decides (once what
+// follows it cannot turn an n into ñ); among equal weights the first pair of
+// different folded units is remembered, and decides when the weights are
+// equal to the end. A text that ends first comes first when the other's next
+// code point weighs. Anything else goes the long way, from the start.
+int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
+    const auto* a = static_cast<const unsigned char*>(t1);
+    const auto* b = static_cast<const unsigned char*>(t2);
+    const unsigned char* minúsculas = kMinúsculas.t;
+    const LetraOrden* letras = nullptr;
+    int i = 0, j = 0, desempate = 0;
+    for (;;) {
+        // Two ASCII characters weigh as their lower case and fold to it; the
+        // same ASCII bytes, eight at a time, weigh and fold alike. A tilde
+        // after an n does not change the sign towards another ASCII
+        // character: ñ weighs between n and o.
+        const int iguales = IgualesAscii(a + i, b + j, std::min(n1 - i, n2 - j));
+        i += iguales;
+        j += iguales;
+        while (i < n1 && j < n2 && (a[i] | b[j]) < 0x80) {
+            const unsigned char x = minúsculas[a[i]], y = minúsculas[b[j]];
+            if (x != y) return x < y ? -1 : 1;
+            ++i;
+            ++j;
+        }
+        if (i == n1 || j == n2) break;
+        if (!letras) letras = LetrasOrden();
+        // The same two bytes of a letter below U+0250 on both sides weigh and fold alike.
+        if (const unsigned char c = a[i]; c == b[j] && c >= 0xC2 && c < 0xCA && i + 1 < n1 && j + 1 < n2) {
+            const unsigned char d = a[i + 1];
+            if (d == b[j + 1] && (d & 0xC0) == 0x80 && letras[((c & 0x1F) << 6) | (d & 0x3F)].plegada != kSinLetra) {
+                i += 2;
+                j += 2;
+                continue;
+            }
+        }
+        LetraOrden la{}, lb{};
+        const int ta = LetraEn(a + i, n1 - i, letras, la);
+        const int tb = ta ? LetraEn(b + j, n2 - j, letras, lb) : 0;
+        if (ta == 0 || tb == 0) return CompararSinCasoCompleto(nullptr, n1, t1, n2, t2);
+        i += ta;
+        j += tb;
+        if (la.peso != lb.peso) {
+            if (!SiguePesa(a + i, n1 - i, letras) || !SiguePesa(b + j, n2 - j, letras))
+                return CompararSinCasoCompleto(nullptr, n1, t1, n2, t2);
+            return la.peso < lb.peso ? -1 : 1;
+        }
+        if (desempate == 0 && la.plegada != lb.plegada) desempate = la.plegada < lb.plegada ? -1 : 1;
+    }
+    if (i == n1 && j == n2) return desempate;
+    if (!letras) letras = LetrasOrden();
+    if (i == n1 ? SiguePesa(b + j, n2 - j, letras) : SiguePesa(a + i, n1 - i, letras)) return i == n1 ? -1 : 1;
+    return CompararSinCasoCompleto(nullptr, n1, t1, n2, t2);
+}
+
+namespace {
 
 // An ASCII text seen as its folded form without copying it.
 struct TextoAscii {

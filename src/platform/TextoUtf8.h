@@ -1,5 +1,6 @@
 #pragma once
 // Reading the UTF-8 bytes SQLite stores, without a QString.
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -14,6 +15,22 @@ inline bool EsAscii(const unsigned char* t, int n) {
     for (; i < n; ++i)
         if (t[i] >= 0x80) return false;
     return true;
+}
+
+// How many bytes two texts (`n` bytes at least in each) begin with alike
+// and in plain ASCII, looked at eight at a time.
+inline int IgualesAscii(const unsigned char* a, const unsigned char* b, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + i, sizeof x);
+        std::memcpy(&y, b + i, sizeof y);
+        // A bit set in each byte that differs or is not ASCII.
+        const std::uint64_t otros = (x ^ y) | (x & 0x8080808080808080ull);
+        if (otros)
+            return i + (std::endian::native == std::endian::little ? std::countr_zero(otros) : std::countl_zero(otros)) / 8;
+    }
+    return i;
 }
 
 // The code point of well-formed UTF-8 at `t` (`n` > 0 bytes left) into `cp`,
@@ -74,3 +91,10 @@ inline bool Utf8Llano(const unsigned char* t, int n) {
     }
     return true;
 }
+
+// The program's NOCASE order (platform/BaseDatos.cpp) over two stored UTF-8
+// texts, as SQLite calls a collation: -1, 0 or 1. The first reads the bytes
+// where it can decide from them alone; the second reads both texts through
+// QString, and is what the first falls back on and must always agree with.
+int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2);
+int CompararSinCasoCompleto(void*, int n1, const void* t1, int n2, const void* t2);

@@ -4,6 +4,7 @@
 #include "core/Sesion.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/RecorridoFilas.h"
+#include "platform/TextoUtf8.h"
 #include "support/Apoyo.h"
 
 #include <QFile>
@@ -13,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <memory>
+#include <random>
 #include <sqlite3.h>
 
 namespace {
@@ -408,6 +410,86 @@ private slots:
                           Caso{"zApAtA", 1}, Caso{"ZAPAT", 0}, Caso{"ZAPATAS", 0}})
             QVERIFY2(Valor(db, QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = ? COLLATE NOCASE"),
                            {QString::fromUtf8(caso.buscado)}).toInt() == caso.filas, caso.buscado);
+    }
+
+    // The order read from the stored bytes gives the sign the long way
+    // through QString gives, over chosen texts and made ones, and a list of
+    // them sorts into the same order.
+    void ordenSobreBytesComoElCompleto() {
+        QList<QByteArray> textos{
+            "", "a", "A", "b", "n", "N", "ñ", "Ñ", "n\xCC\x83", "N\xCC\x83", "nu\xCC\x83", "n\xCC\x81\xCC\x83", "o", "Á", "á", "a\xCC\x81",
+            "AVILA", "ÁVILA", "ávila", "Avila", "AVILEZ", "ÁLVAREZ", "AGRO", "PEÑA", "PENA", "Peña", "peña", "PEÑAS", "PEÑ", "NUÑEZ",
+            "NUNEZ", "ÑAME", "NUO", "agüero", "AGÜERO", "AGUIRRE", "Güiro", "ü", "Ü", "u", "ú", "10", "9", "0", "O'NEIL", "oa", "o-a",
+            "o a", "JOS", "josé", "JOSÉ", "José", "Muñoz Ana", "Muñoz beto", "MUÑOZ ANA", "ß", "ss", "SS", "ẞ", "ſ", "s", "İ", "i",
+            "ı", "ŉ", "'n", "ǅ", "ǆ", "Ǆ", "\xE2\x84\xAA", "K", "k", "Ω", "ω", "日本", "Ærø", "æ", "Ø", "ø", "Œ", "œ", "Ð", "ð",
+            "Þ", "ÿ", "Ÿ", "µ", "Μ", "\xC3", "\xC3(", "\xFF", "a\xFF", "\xEF\xBB\xBF" "a", "\xC0\x80", "\xED\xA0\x80", "\xEF\xBF\xBF",
+            "\xEF\xBF\xBD", QByteArray("a\0b", 3), QByteArray("a\0", 2), "RODRÍGUEZ PÉREZ, JUAN", "RODRIGUEZ PEREZ, JUAN",
+            "rodríguez pérez, juan", "GRANJA AVÍCOLA LA ESPERANZA C.A.", "Granja Avicola la Esperanza c.a."};
+        // Made texts: pieces drawn from groups of letters that weigh the
+        // same or nearly (case, accents, ñ, a loose tilde, letters that fold
+        // apart), so that many pairs part late or not at all. A fixed
+        // sequence, the same at every run.
+        const QList<QList<QByteArray>> grupos{
+            {"a", "A", "á", "Á", "a\xCC\x81", "à"}, {"n", "N", "ñ", "Ñ", "n\xCC\x83", "o"}, {"u", "U", "ü", "Ü", "ú", "\xC7\x96"},
+            {"s", "S", "ß", "ſ", "ss"}, {"o", "O", "ó", "Ø", "ø"}, {"k", "K", "\xE2\x84\xAA"}, {"i", "I", "ı", "İ", "í"},
+            {"e", "E", "é", "É", "ë"}, {" ", "'", "-", ".", ","}, {"0", "1", "9"}, {"z", "Z", "ž", "Ž"},
+            {"\xC3", "\xFF", "日", "Ω", "\xCC\x81"}};
+        std::mt19937 azar(60);
+        auto uno = [&azar](auto n) { return int(azar() % unsigned(n)); };
+        auto pareja = [&] {
+            QByteArray x(""), y("");  // an empty text, not a Null
+            const int largo = uno(9);
+            for (int k = 0; k < largo; ++k) {
+                // Mostly Latin letters; now and then the last group, of other code points.
+                const auto& g = grupos[uno(6) == 0 ? uno(grupos.size()) : uno(grupos.size() - 1)];
+                const QByteArray& p = g[uno(g.size())];
+                x += p;
+                y += uno(3) == 0 ? g[uno(g.size())] : p;
+            }
+            if (uno(4) == 0) y += grupos[uno(grupos.size())][0];
+            if (uno(4) == 0) y.chop(uno(3));
+            return std::pair{x, y};
+        };
+        QList<std::pair<QByteArray, QByteArray>> pares;
+        for (const QByteArray& x : textos)
+            for (const QByteArray& y : textos) pares.push_back({x, y});
+        for (int i = 0; i < 6000; ++i) pares.push_back(pareja());
+        int signos[3] = {}, empatesPlegados = 0;
+        for (const auto& [x, y] : pares) {
+            const int completo = CompararSinCasoCompleto(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+            const int rápido = CompararSinCaso(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+            if (rápido != completo)
+                QFAIL(qPrintable(QStringLiteral("%1 | %2: %3 en vez de %4")
+                                     .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
+                                     .arg(rápido)
+                                     .arg(completo)));
+            ++signos[completo + 1];
+            empatesPlegados += completo == 0 && x != y;
+        }
+        // The made pairs hold every sign, and texts equal once folded.
+        QVERIFY2(signos[0] > 1000 && signos[1] > 500 && signos[2] > 1000 && empatesPlegados > 200,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(signos[0]).arg(signos[1]).arg(signos[2]).arg(empatesPlegados)));
+
+        // A list sorted by the engine: each row comes after the one before
+        // it in the long order, or ties with it and comes later.
+        for (int i = 0; i < 400; ++i) textos.push_back(pareja().first);
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE Clientes (Código INTEGER PRIMARY KEY, Nombre TEXT)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        {
+            Transacción t(db);
+            for (int i = 0; i < textos.size(); ++i)
+                Ejecutar(db, QStringLiteral("INSERT INTO Clientes (Código, Nombre) VALUES (?, CAST(? AS TEXT))"), {i, textos[i]});
+            t.Confirmar();
+        }
+        const auto filas = Filas(db, QStringLiteral("SELECT Código FROM Clientes ORDER BY Nombre COLLATE NOCASE, Código"));
+        QCOMPARE(filas.size(), textos.size());
+        for (int k = 1; k < filas.size(); ++k) {
+            const int antes = filas[k - 1].value(0).toInt(), después = filas[k].value(0).toInt();
+            const QByteArray &x = textos[antes], &y = textos[después];
+            const int orden = CompararSinCasoCompleto(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+            if (!(orden < 0 || (orden == 0 && antes < después))) QFAIL(qPrintable(QString::fromUtf8(x.toHex(' ') + " | " + y.toHex(' '))));
+        }
     }
 
     // The files declare no collation of the program: any SQLite tool reads
