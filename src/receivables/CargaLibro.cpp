@@ -151,11 +151,22 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         const QHash<qint64, QVector<QSqlRecord>> abonosNotas = AbonosDocumentos(db, documentos, true);
         const QHash<qint64, QSqlRecord> totales = TotalesFacturas(db, documentos);
 
+        // The documents' columns by position, found once: a lookup by name
+        // walks the columns on every call, for every document of the client.
+        const QSqlRecord modelo = documentos.isEmpty() ? QSqlRecord() : documentos.first();
+        auto columna = [&modelo](const char* nombre) { return modelo.indexOf(QString::fromUtf8(nombre)); };
+        const int cAfectada = columna("Afectada"), cAnulada = columna("Anulada"),
+                  cCampoTextoAdic01 = columna("CampoTextoAdic01"), cCancelada = columna("Cancelada"),
+                  cCliente = columna("Cliente"), cControl = columna("Control"), cCódigo = columna("Código"),
+                  cFact = columna("Fact"), cFecha = columna("Fecha"), cFechaVálida = columna("FechaVálida"),
+                  cFormaPago = columna("FormaPago"), cLocal = columna("Local"), cModeloFactura = columna("ModeloFactura"),
+                  cMontoBase = columna("MontoBase"), cMontoExento = columna("MontoExento"),
+                  cObservación = columna("Observación"), cPorcentImpuesto = columna("PorcentImpuesto"), cTipo = columna("Tipo");
         for (const QSqlRecord& d : documentos) {
             ++hechos;
             if (avance) avance(hechos, total);
-            const QString tipo = d.value(QStringLiteral("Tipo")).toString();
-            const qint64 código = d.value(QStringLiteral("Código")).toLongLong();
+            const QString tipo = d.value(cTipo).toString();
+            const qint64 código = d.value(cCódigo).toLongLong();
             const bool factura = tipo == QLatin1String("F");
 
             Centavos debe = 0, base = 0, impuesto = 0, exento = 0;
@@ -169,15 +180,15 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 if (t != totales.constEnd())
                     for (int i = 0; i < 5; ++i) válido = válido && MontoVálido(t->value(i));
             } else {
-                const double m = d.value(QStringLiteral("MontoBase")).toDouble();
-                válido = MontoVálido(d.value(QStringLiteral("MontoBase"))) && MontoVálido(d.value(QStringLiteral("MontoExento"))) &&
-                         MontoVálido(d.value(QStringLiteral("PorcentImpuesto"))) &&
-                         MontoVálido(m * d.value(QStringLiteral("PorcentImpuesto")).toDouble()) &&
-                         MontoVálido(m + d.value(QStringLiteral("MontoExento")).toDouble());
+                const double m = d.value(cMontoBase).toDouble();
+                válido = MontoVálido(d.value(cMontoBase)) && MontoVálido(d.value(cMontoExento)) &&
+                         MontoVálido(d.value(cPorcentImpuesto)) &&
+                         MontoVálido(m * d.value(cPorcentImpuesto).toDouble()) &&
+                         MontoVálido(m + d.value(cMontoExento).toDouble());
             }
             for (const QSqlRecord& a : abonos) válido = válido && MontoVálido(a.value(6));
             if (!válido) {
-                libro.Avisos << NombreDocumento(factura, d.value(QStringLiteral("Fact"))) + kFueraDeRangoLibro;
+                libro.Avisos << NombreDocumento(factura, d.value(cFact)) + kFueraDeRangoLibro;
                 libro.BandaAlterna = !libro.BandaAlterna;
                 continue;
             }
@@ -194,10 +205,10 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 exento = ACentavos(t->value(3).toDouble()) - base;
                 tasa = t->value(4).toDouble();
             } else {
-                tasa = d.value(QStringLiteral("PorcentImpuesto")).toDouble();
-                const double montoBase = d.value(QStringLiteral("MontoBase")).toDouble();
+                tasa = d.value(cPorcentImpuesto).toDouble();
+                const double montoBase = d.value(cMontoBase).toDouble();
                 base = ACentavos(montoBase);
-                exento = ACentavos(d.value(QStringLiteral("MontoExento")).toDouble());
+                exento = ACentavos(d.value(cMontoExento).toDouble());
                 impuesto = 0;
                 // The note's tax in whole cents, as its print and reports total it.
                 debe = base + exento + ImpuestoDe(tasa, Dinero::EnCentavos(base)).Cent();
@@ -212,50 +223,50 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetClave(f, ColCxC::Enlace, código);
             libro.SetTasa(f, tasa);
 
-            if (Verdadero(d.value(QStringLiteral("Local")))) libro.SetLocal(f, true);
+            if (Verdadero(d.value(cLocal))) libro.SetLocal(f, true);
             libro.SetLetra(f, factura);
             libro.SetClave(f, ColCxC::Código, código);
-            libro.SetClave(f, ColCxC::Modelo, d.value(QStringLiteral("ModeloFactura")).toLongLong());
-            libro.SetClave(f, ColCxC::Cliente, d.value(QStringLiteral("Cliente")).toLongLong());
+            libro.SetClave(f, ColCxC::Modelo, d.value(cModeloFactura).toLongLong());
+            libro.SetClave(f, ColCxC::Cliente, d.value(cCliente).toLongLong());
             libro.SetClase(f, ClaseFila::Documento);
-            libro.SetNombre(f, NombreDocumento(factura, d.value(QStringLiteral("Fact"))));
+            libro.SetNombre(f, NombreDocumento(factura, d.value(cFact)));
             TablaVentas::FilaCobro leído;
             leído.código = código;
-            leído.cliente = d.value(QStringLiteral("Cliente")).toLongLong();
-            leído.número = d.value(QStringLiteral("Fact")).toString();
-            leído.control = d.value(QStringLiteral("Control")).toString();
-            leído.fecha = Día(d.value(QStringLiteral("Fecha")));
-            leído.anulada = Verdadero(d.value(QStringLiteral("Anulada")));
-            leído.cancelada = Verdadero(d.value(QStringLiteral("Cancelada")));
+            leído.cliente = d.value(cCliente).toLongLong();
+            leído.número = d.value(cFact).toString();
+            leído.control = d.value(cControl).toString();
+            leído.fecha = Día(d.value(cFecha));
+            leído.anulada = Verdadero(d.value(cAnulada));
+            leído.cancelada = Verdadero(d.value(cCancelada));
             libro.SetLeído(f, leído);
-            const bool cancelada = Verdadero(d.value(QStringLiteral("Cancelada")));
+            const bool cancelada = Verdadero(d.value(cCancelada));
             libro.SetPagado(f, cancelada);
             libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
             libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
             // A date that is none is shown as none, never as the day its text starts with.
-            const bool conFecha = FechaVálida(d.value(QStringLiteral("FechaVálida")));
-            const QDate fecha = conFecha ? Día(d.value(QStringLiteral("Fecha"))) : QDate();
+            const bool conFecha = FechaVálida(d.value(cFechaVálida));
+            const QDate fecha = conFecha ? Día(d.value(cFecha)) : QDate();
             if (!conFecha)
-                libro.Avisos << NombreDocumento(factura, d.value(QStringLiteral("Fact"))) + SinFecha(d.value(QStringLiteral("Fecha")));
+                libro.Avisos << NombreDocumento(factura, d.value(cFact)) + SinFecha(d.value(cFecha));
             libro.SetTextMatrix(f, ColCxC::Fecha, TextoFecha(fecha));
             libro.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   ") + tipo + QLatin1Char(' ') +
-                                                           NúmeroRelleno(d.value(QStringLiteral("Fact")), 6) + QLatin1Char('-') +
-                                                           NúmeroRelleno(d.value(QStringLiteral("Control")), 6));
+                                                           NúmeroRelleno(d.value(cFact), 6) + QLatin1Char('-') +
+                                                           NúmeroRelleno(d.value(cControl), 6));
             libro.SetPicture(f, ColCxC::Documento, ImagenCxC::Documento);
-            const QVariant pedido = d.value(QStringLiteral("CampoTextoAdic01"));
+            const QVariant pedido = d.value(cCampoTextoAdic01);
             if (!pedido.isNull()) {
-                libro.SetTextMatrix(f, ColCxC::Pedido, factura ? pedido.toString() : NúmeroRelleno(d.value(QStringLiteral("Afectada")), 8));
+                libro.SetTextMatrix(f, ColCxC::Pedido, factura ? pedido.toString() : NúmeroRelleno(d.value(cAfectada), 8));
                 libro.SetPicture(f, ColCxC::Pedido, ImagenCxC::Documento);
             }
 
-            const auto forma = formas.constFind(d.value(QStringLiteral("FormaPago")).toLongLong());
+            const auto forma = formas.constFind(d.value(cFormaPago).toLongLong());
             if (forma != formas.constEnd()) {
                 libro.SetTextMatrix(f, ColCxC::Vence, TextoFecha(fecha.addDays(forma->días)));
                 libro.SetTextMatrix(f, ColCxC::Medio, forma->nombre);
             }
             libro.SetTextMatrix(f, ColCxC::Referencia, QString());
             libro.SetTextMatrix(f, ColCxC::Banco, QString());
-            if (!Vacío(d.value(QStringLiteral("Observación")))) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
+            if (!Vacío(d.value(cObservación))) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
             libro.SetTextMatrix(f, ColCxC::Cod, QString::number(código));
 
             libro.PintoFila(f, ElijoColorFondo(libro.BandaAlterna));
@@ -268,7 +279,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
                 const QDate fechaAbono = FechaVálida(a.value(9)) ? Día(a.value(1)) : QDate();
                 if (!FechaVálida(a.value(9)))
                     libro.Avisos << QStringLiteral("El abono %1 de ").arg(códigoAbono) +
-                                        NombreDocumento(factura, d.value(QStringLiteral("Fact"))).toLower() + SinFecha(a.value(1));
+                                        NombreDocumento(factura, d.value(cFact)).toLower() + SinFecha(a.value(1));
                 const Centavos monto = ACentavos(a.value(6).toDouble());
                 libro.SetClave(p, ColCxC::Código, códigoAbono);
                 libro.SetClave(p, ColCxC::Cliente, o.cliente);
