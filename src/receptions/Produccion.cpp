@@ -206,44 +206,45 @@ QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta
         x.código = f.value(kCódigo).toLongLong();
         QStringList& c = x.celdas;
         c = QStringList(ColProd::kColumnas);
-        auto número = [&](int columna) {
-            const qint64 n = f.value(columna).toLongLong();
-            return números.De(n, [n] { return QString::number(n); });
-        };
-        c[ColProd::Número] = c[ColProd::Código] = QString::number(f.value(kCódigo).toLongLong());
+        // Each value is read once: the cells and the row kept for the
+        // compare-and-set share it.
+        const qint64 máquina = f.value(kMáquina).toLongLong(), producto = f.value(kProducto).toLongLong(),
+                     entrada = f.value(kEntrada).toLongLong(), operador = f.value(kOperador).toLongLong(),
+                     lugar = f.value(kLugar).toLongLong(), cantidad = f.value(kCantidad).toLongLong();
+        const QVariant fecha = f.value(kFecha), inicial = f.value(kInicial), final_ = f.value(kFinal), orden = f.value(kOrden);
+        auto número = [&](qint64 n) { return números.De(n, [n] { return QString::number(n); }); };
+        c[ColProd::Número] = c[ColProd::Código] = QString::number(x.código);
         if (x.código == 0) c[ColProd::Número] = c[ColProd::Código] = kAMedias;
-        c[ColProd::Máquina] = número(kMáquina);
-        c[ColProd::Producto] = número(kProducto);
-        c[ColProd::Entrada] = QString::number(f.value(kEntrada).toLongLong());
-        c[ColProd::Operador] = número(kOperador);
-        c[ColProd::Lugar] = número(kLugar);
+        c[ColProd::Máquina] = número(máquina);
+        c[ColProd::Producto] = número(producto);
+        c[ColProd::Entrada] = QString::number(entrada);
+        c[ColProd::Operador] = número(operador);
+        c[ColProd::Lugar] = número(lugar);
         // Rows come by day: the previous row's day text is reused.
-        const QString díaTexto = f.value(kFecha).toString();
+        const QString díaTexto = fecha.toString();
         if (díaTexto != últimoDía) {
             últimoDía = díaTexto;
             últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
         }
         c[ColProd::Fecha] = últimaFecha;
-        c[ColProd::NombreMáquina] = nombre(máquinas, f.value(kMáquina).toLongLong());
-        c[ColProd::NombreOperador] = nombre(operadores, f.value(kOperador).toLongLong());
-        c[ColProd::NombreLugar] = nombre(lugares, f.value(kLugar).toLongLong());
+        c[ColProd::NombreMáquina] = nombre(máquinas, máquina);
+        c[ColProd::NombreOperador] = nombre(operadores, operador);
+        c[ColProd::NombreLugar] = nombre(lugares, lugar);
         c[ColProd::NombreProducto] = f.value(kxProducto).toString();
-        c[ColProd::Inicio] = hora(f.value(kInicial));
-        c[ColProd::Final] = hora(f.value(kFinal));
+        c[ColProd::Inicio] = hora(inicial);
+        c[ColProd::Final] = hora(final_);
         const double kilos = f.value(kKilos).toDouble();
         if (kilos > 0) {
             const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
             for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
             x.eliminar = x.código != 0;
         }
-        c[ColProd::Sacos] = número(kCantidad);
-        c[ColProd::Orden] = f.value(kOrden).toString();
+        c[ColProd::Sacos] = número(cantidad);
+        c[ColProd::Orden] = orden.toString();
         c[20] = cero;
         if (x.código != 0)
-            x.leída = TablaProduccion::DeValores(x.código, f.value(kMáquina).toLongLong(), f.value(kProducto).toLongLong(),
-                                                 f.value(kEntrada).toLongLong(), f.value(kOperador).toLongLong(),
-                                                 f.value(kLugar).toLongLong(), f.value(kFecha), f.value(kInicial), f.value(kFinal),
-                                                 f.value(kCantidad).toLongLong(), kilos, f.value(kOrden));
+            x.leída = TablaProduccion::DeValores(x.código, máquina, producto, entrada, operador, lugar, fecha, inicial, final_,
+                                                 cantidad, kilos, orden);
         r.push_back(std::move(x));
     };
     TablaEntrada::RecorroAMedias(db, d, h, fila);

@@ -98,17 +98,21 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         x.celdas = QStringList(ColRecep::kColumnas);
         QStringList& c = x.celdas;
         auto entero = [&](int columna) { return f.value(columna).toLongLong(); };
+        // Each value is read once: the cells and the row kept for the
+        // compare-and-set share it.
+        const qint64 vNúmero = entero(kNúmero), vProveedor = entero(kProveedor), vProducto = entero(kProducto),
+                     vChofer = entero(kChofer), vVehículo = entero(kVehículo), vPesoExt = entero(kPesoExt),
+                     vUnidades = entero(kUnidades), vTicket = entero(kTicket), vLugar = entero(kLugar);
+        const bool anulado = entero(kAnulado) != 0;
+        const QVariant vFecha = f.value(kFecha), vFechaInicial = f.value(kFechaInicial), vFechaFinal = f.value(kFechaFinal);
         // Codes and counts repeat down the list: their texts are shared.
-        auto número = [&](int columna) {
-            const qint64 n = entero(columna);
-            return números.De(n, [n] { return QString::number(n); });
-        };
+        auto número = [&](qint64 n) { return números.De(n, [n] { return QString::number(n); }); };
         auto peso = [&](double kilos) { return pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); }); };
-        c[ColRecep::Número] = QString::number(entero(kNúmero));
-        c[ColRecep::Proveedor] = número(kProveedor);
-        c[ColRecep::Producto] = número(kProducto);
-        c[ColRecep::Entrada] = número(kEntrada);
-        const qint64 ticket = entero(kTicket);
+        c[ColRecep::Número] = QString::number(vNúmero);
+        c[ColRecep::Proveedor] = número(vProveedor);
+        c[ColRecep::Producto] = número(vProducto);
+        c[ColRecep::Entrada] = número(entero(kEntrada));
+        const qint64 ticket = vTicket;
         const double pesoInicial = f.value(kPesoInicial).toDouble();
         const double pesoFinal = f.value(kPesoFinal).toDouble();
         if (hayTickets) {
@@ -119,10 +123,10 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
                 c[ColRecep::Romana] = MensajeRecepcion::Varios;
             }
         }
-        c[ColRecep::Chofer] = número(kChofer);
-        c[ColRecep::Vehículo] = número(kVehículo);
+        c[ColRecep::Chofer] = número(vChofer);
+        c[ColRecep::Vehículo] = número(vVehículo);
         // Rows come by day: the previous row's day text is reused.
-        const QString díaTexto = f.value(kFecha).toString();
+        const QString díaTexto = vFecha.toString();
         if (díaTexto != últimoDía) {
             últimoDía = díaTexto;
             últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
@@ -132,43 +136,41 @@ QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QD
         c[ColRecep::NombreChofer] = f.value(kxChofer).toString();
         c[ColRecep::Placas] = f.value(kxPlacas).toString();
         c[ColRecep::NombreProducto] = f.value(kxProducto).toString();
-        if (funcion == 3 && entero(kProducto) <= 0 && entero(kUnidades) > 0)
+        if (funcion == 3 && vProducto <= 0 && vUnidades > 0)
             c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
-        const qint64 lugar = entero(kLugar);
+        const qint64 lugar = vLugar;
         if (lugar > 0) {
             c[ColRecep::NombreLugar] = f.value(kxLugar).toString();
-            c[ColRecep::Lugar] = número(kLugar);
+            c[ColRecep::Lugar] = número(vLugar);
         } else {
             c[ColRecep::Lugar] = cero;
         }
-        c[ColRecep::PesoExt] = número(kPesoExt);
+        c[ColRecep::PesoExt] = número(vPesoExt);
         const QVariant guía = f.value(kGuía);
         if (!Vacío(guía)) c[ColRecep::Guía] = guía.toString();
         x.código = entero(kCódigo);
         c[ColRecep::Código] = QString::number(x.código);
-        c[ColRecep::Ticket] = número(kTicket);
+        c[ColRecep::Ticket] = número(vTicket);
         // A weighing's time, when it has one: hours and minutes, and the whole time.
-        const auto hora = [&](int campo, int columnaMinutos, int columnaCompleta) {
-            const QVariant fecha = f.value(campo);
+        const auto hora = [&](const QVariant& fecha, int columnaMinutos, int columnaCompleta) {
             if (Vacío(fecha)) return;
             const QTime t = HoraDeTexto(fecha.toString());
             c[columnaMinutos] = HoraMinutos(t);
             c[columnaCompleta] = HoraCompleta(t);
         };
-        hora(kFechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
+        hora(vFechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
         if (pesoInicial > 0) c[ColRecep::EntraKg] = peso(pesoInicial);
-        hora(kFechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
+        hora(vFechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
         if (pesoFinal > 0) c[ColRecep::SaleKg] = peso(pesoFinal);
         if (pesoInicial > 0 && pesoFinal > 0) {
             c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
             x.reimprimir = true;
         }
-        c[ColRecep::Unidades] = número(kUnidades);
-        c[ColRecep::Estado] = entero(kAnulado) != 0 ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
-        x.leída = TablaRecepciones::DeValores(x.código, entero(kNúmero), f.value(kFecha), entero(kTipo), entero(kProveedor),
-                                              entero(kProducto), entero(kChofer), entero(kVehículo), lugar, entero(kPesoExt), guía,
-                                              pesoInicial, pesoFinal, f.value(kFechaInicial), f.value(kFechaFinal), entero(kTicket),
-                                              entero(kUnidades), entero(kAnulado) != 0);
+        c[ColRecep::Unidades] = número(vUnidades);
+        c[ColRecep::Estado] = anulado ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
+        x.leída = TablaRecepciones::DeValores(x.código, vNúmero, vFecha, entero(kTipo), vProveedor, vProducto, vChofer, vVehículo,
+                                              lugar, vPesoExt, guía, pesoInicial, pesoFinal, vFechaInicial, vFechaFinal, vTicket,
+                                              vUnidades, anulado);
         r.push_back(std::move(x));
     });
     return r;
