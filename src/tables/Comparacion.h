@@ -97,4 +97,15 @@ inline const QString kOfrezco = QStringLiteral(
 // The refusal of a write whose record another station deleted.
 [[noreturn]] void RefusoEliminado(const Registro& registro);
 
+// The whole compare-and-set read of a table file: `leer` re-reads the record
+// the window showed (nothing when it is gone, which is refused); the row as
+// stored now is compared with it and returned.
+template <class Fila, class Leer>
+Fila Releo(const Fila& leída, const QVector<Columna<Fila>>& columnas, Leer leer) {
+    const auto actual = leer();
+    if (!actual) RefusoEliminado(leída.Registro());
+    Compruebo(leída.Registro(), columnas, leída, *actual);
+    return *actual;
+}
+
 }  // namespace Comparacion

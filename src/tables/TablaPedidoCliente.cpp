@@ -148,10 +148,7 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasPesaje() {
 }
 
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
-    const auto actual = Leo(db, esquema, leída.código);
-    if (!actual) Comparacion::RefusoEliminado(leída.Registro());
-    Comparacion::Compruebo(leída.Registro(), columnas, leída, *actual);
-    return *actual;
+    return Comparacion::Releo(leída, columnas, [&] { return Leo(db, esquema, leída.código); });
 }
 
 qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {

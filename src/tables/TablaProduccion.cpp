@@ -72,10 +72,7 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasRegistro() {
 }
 
 Fila Compruebo(QSqlDatabase db, const QString& esquema, const Fila& leída, const QVector<Comparacion::Columna<Fila>>& columnas) {
-    const auto actual = Leo(db, esquema, leída.código);
-    if (!actual) Comparacion::RefusoEliminado(leída.Registro());
-    Comparacion::Compruebo(leída.Registro(), columnas, leída, *actual);
-    return *actual;
+    return Comparacion::Releo(leída, columnas, [&] { return Leo(db, esquema, leída.código); });
 }
 
 int Borro(QSqlDatabase db, const QString& esquema, qint64 código) {
