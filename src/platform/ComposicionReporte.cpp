@@ -104,9 +104,9 @@ void FilasReporte::FijoValor(int columna, int número) { Fijo(columna, Clase::Va
 
 namespace {
 // A held text's length goes before its bytes: one byte below 255, else 255
-// and the length in four bytes. A piece of a column's texts holds at most
-// kTrozo bytes (a longer text has a piece of its own), so a text's place is
-// its piece and its offset in kBitsTrozo bits.
+// and the length in four bytes. A chunk of a column's texts holds at most
+// kTrozo bytes (a longer text has a chunk of its own), so a text's place is
+// its chunk and its offset in kBitsTrozo bits.
 constexpr size_t kTrozo = size_t{1} << 20;
 constexpr int kBitsTrozo = 20;
 }  // namespace
@@ -143,7 +143,7 @@ void FilasReporte::FijoBytes(int columna, QByteArrayView utf8) {
         std::memcpy(destino + 1, &largo, sizeof largo);
     }
     if (largo > 0) std::memcpy(destino + cabecera, utf8.data(), static_cast<size_t>(largo));
-    // The piece in the high bits, the place in it in the low.
+    // The chunk in the high bits, the place in it in the low.
     Fijo(columna, Clase::Bytes, static_cast<qint64>(((c.trozos.size() - 1) << kBitsTrozo) | c.usado));
     c.usado += ocupa;
 }

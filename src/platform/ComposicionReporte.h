@@ -122,13 +122,13 @@ private:
         std::unique_ptr<Clase[]> clases;  // kFilasBloque per column, column after column
         std::unique_ptr<DatosBloque[]> datos;  // one per column, made at its first cell that is not Null
     };
-    // The texts a column keeps as bytes, each after its length, in pieces
+    // The texts a column keeps as bytes, each after its length, in chunks
     // that double in size up to a bound and are never moved.
     struct ColumnaFilas {
         QList<QVariant> valores;
         std::vector<std::unique_ptr<char[]>> trozos;
-        size_t tamaño = 0;  // of the last piece
-        size_t usado = 0;   // of the last piece
+        size_t tamaño = 0;  // of the last chunk
+        size_t usado = 0;   // of the last chunk
         bool ancha = false;  // the last block needed eight bytes: the next starts so
         // The column's cells in the last block (its data once made).
         Clase* clases = nullptr;

@@ -81,7 +81,7 @@ private:
     }
 
     // A copy of a text's bytes that stays where it is: the texts one after
-    // another in pieces of memory, not one block each.
+    // another in chunks of memory, not one block each.
     QByteArrayView Guardo(QByteArrayView vista) {
         const size_t largo = static_cast<size_t>(vista.size());
         if (trozos_.empty() || usado_ + largo > tamaño_) {
@@ -96,9 +96,9 @@ private:
     }
 
     std::vector<std::unique_ptr<char[]>> trozos_;
-    size_t tamaño_ = 0;  // of the last piece
-    size_t usado_ = 0;   // of the last piece
-    // Each text held (its bytes in the pieces) with its number.
+    size_t tamaño_ = 0;  // of the last chunk
+    size_t usado_ = 0;   // of the last chunk
+    // Each text held (its bytes in the chunks) with its number.
     QHash<QByteArrayView, int> textos_;
     QByteArrayView última_;
     int último_ = -1;
