@@ -166,7 +166,7 @@ struct Marcas {
 std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código);
 
 // The weighing control numbers of the general or the local series, given
-// once per order by the first part of its load confirmed.
+// once per order by the first of its loads confirmed (bulk or sacks).
 Numeracion::Serie SerieControlPesado(const QString& esquema, bool local);
 
 // The order invoiced by the document whose first row is `venta`.
@@ -193,7 +193,7 @@ struct Apertura {
     bool facturado = false;
     bool anulado = false;
     bool pesado = false;
-    bool pesadoParte = false;      // PesadoGranel or PesadoSacos, the part being weighed
+    bool pesadoParte = false;      // PesadoGranel or PesadoSacos, whichever this weighing sets
     qint64 cliente = 0;
     bool noImprimir = false;
     double pesoFinal = 0;          // kilograms as stored
