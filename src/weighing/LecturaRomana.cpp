@@ -153,13 +153,15 @@ TramaLeída NúmeroDeTrama(const QByteArray& trama, bool conDecimales = true, co
 
 // A frame (or a method-1 reply) as it came: its text, the text a refusal
 // shows, and the read that brought it (its closing line end or "k"). A
-// method-1 reply is pendiente while the next one has not opened, and a cut
-// one only marks where a run starts over.
+// method-1 reply is pendiente while the next one has not opened (sinG when
+// the capture ends with its closing "k": it may yet prove cut before its
+// "g"), and a cut one only marks where a run starts over.
 struct TramaCruda {
     QByteArray texto;
     QByteArray muestra;
     int lectura = 0;
     bool pendiente = false;
+    bool sinG = false;
     bool cortada = false;
     bool basura = false;  // a whole reply followed by what is neither framing nor a weight
 };
@@ -208,13 +210,25 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
     // earlier reading answered late): that reply began before the reading
     // and its closing marks are no opening.
     const qsizetype primera = bytes.indexOf('k');
-    if (primera > 0 && ColaDeRespuesta(Recorta(bytes.left(primera), EsMarco))) desde = primera + 2;
+    if (primera > 0 && ColaDeRespuesta(Recorta(bytes.left(primera), EsMarco)))
+        desde = primera + (bytes.mid(primera + 1, 1) == "k" ? 1 : 2);
     for (;;) {
         const qsizetype abre = bytes.indexOf('k', desde);
         if (abre < 0) return true;
         const qsizetype cierra = bytes.indexOf('k', abre + 1);
         if (cierra < 0) return true;
         if (cierra < abre + 2) return false;
+        // The closing "k" followed by another: the reply ended before its
+        // "g", and the second "k" opens the next one.
+        if (cierra + 1 < bytes.size() && bytes[cierra + 1] == 'k') {
+            TramaCruda cortada;
+            cortada.muestra = bytes.mid(abre, cierra - abre + 1);
+            cortada.lectura = captura.LecturaDe(cierra + 1);
+            cortada.cortada = true;
+            r.append(cortada);
+            desde = cierra + 1;
+            continue;
+        }
         const qsizetype siguiente = bytes.indexOf('k', cierra + 2);
         const qsizetype finSigue = siguiente < 0 ? bytes.size() : siguiente;
         const QByteArray sigue = cierra + 2 < finSigue ? bytes.mid(cierra + 2, finSigue - cierra - 2) : QByteArray();
@@ -237,7 +251,7 @@ bool Respuestas(const CapturaPesa& captura, QList<TramaCruda>& r) {
         }
         // A refusal shows the reply with its markers.
         r.append({bytes.mid(abre + 2, cierra - abre - 2), bytes.mid(abre, cierra - abre + 2), captura.LecturaDe(cierra),
-                  siguiente < 0});
+                  siguiente < 0, cierra + 1 == bytes.size()});
         desde = cierra + 2;
     }
 }
@@ -293,6 +307,7 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
     TramaLeída antesDelCambio;
     QByteArray cortada;
     bool últimaPendiente = false;
+    bool últimaSinG = false;
     qint64 atascoMs = 0;  // how long the program did not look at the line, at the last such start over
     for (const TramaCruda& c : tramas) {
         if (c.basura) {
@@ -323,7 +338,14 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
             const int previa = lecturas.last();
             const qint64 desdePrevia = previa > 0 ? captura.Antes(previa - 1) : 0;
             const qint64 másLarga = captura.Después(c.lectura) - desdePrevia;
-            const qint64 másCorta = (c.lectura > 0 ? captura.Antes(c.lectura - 1) : 0) - captura.Después(previa);
+            const qint64 hasta = c.lectura > 0 ? captura.Antes(c.lectura - 1) : 0;
+            qint64 másCorta = hasta - captura.Después(previa);
+            if (método == 1) {
+                // The scale owed a reply only from the first request after
+                // the one before was read; none at all: nobody asked.
+                const qint64 pedido = captura.PedidoDesde(captura.Después(previa));
+                másCorta = std::min(másCorta, pedido < 0 ? 0 : hasta - pedido);
+            }
             if (!(t == pesos.last())) {
                 corte = Corte::Cambio;
                 antesDelCambio = pesos.last();
@@ -341,6 +363,7 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
         pesos << t;
         lecturas << c.lectura;
         últimaPendiente = c.pendiente;
+        últimaSinG = c.sinG;
     }
     // A reply still pending shows in a refusal but gives no weight.
     const qsizetype n = pesos.size() - (últimaPendiente ? 1 : 0);
@@ -356,7 +379,9 @@ Veredicto Juzgo(int método, const CapturaPesa& captura) {
             return v;
         }
     }
-    if (racha == pesos.size()) {
+    // Every reply since the last cut one was cut, or the one left ends
+    // without its "g" as they did.
+    if (racha == pesos.size() || (corte == Corte::Respuesta && racha == n && últimaSinG)) {
         v.trama = Rechazo(QStringLiteral("La respuesta de la pesa llegó cortada: \"%1\". Tome el peso otra vez.")
                               .arg(Muestra(cortada)));
     } else if (corte == Corte::Cambio) {
@@ -414,7 +439,17 @@ CapturaPesa CapturaPesa::Primeras(int n) const {
         const qsizetype desde = i > 0 ? lecturas_[i - 1].fin : 0;
         c.Añado(lecturas_[i].antes, lecturas_[i].después, bytes_.mid(desde, lecturas_[i].fin - desde));
     }
+    // The requests that went out before the last of those reads ended.
+    for (qint64 p : pedidos_)
+        if (p <= c.hasta_) c.pedidos_ << p;
     return c;
+}
+
+void CapturaPesa::Pido(qint64 ms) { pedidos_ << std::max(ms, pedidos_.isEmpty() ? ms : pedidos_.last()); }
+
+qint64 CapturaPesa::PedidoDesde(qint64 ms) const {
+    const auto p = std::lower_bound(pedidos_.cbegin(), pedidos_.cend(), ms);
+    return p == pedidos_.cend() ? -1 : *p;
 }
 
 TramaLeída PesoDeCaptura(int método, const CapturaPesa& captura, bool* decidido) {
@@ -483,6 +518,9 @@ TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c,
                 puerto.Escribir(QByteArray(1, kENQ));
                 leo(ahora, 0);
                 puerto.Escribir(QByteArray(1, kDC1));
+                // Rounded up and taken after the write: a stall before it
+                // makes the request look later, never earlier.
+                inf.captura.Pido((RelojMonótonoUs() - origenUs + 999) / 1000);
                 if (v.decidido) break;
                 continue;  // the clock and the bound first
             }

@@ -74,6 +74,11 @@ public:
     qint64 MomentoDe(qsizetype posición) const;
     // The capture as it stood after its first n reads.
     CapturaPesa Primeras(int n) const;
+    // A request went out to the scale (method 1), the whole of it written by
+    // the moment ms, after the reads added so far.
+    void Pido(qint64 ms);
+    // The first request that went out at or after ms, or -1 when none did.
+    qint64 PedidoDesde(qint64 ms) const;
 
 private:
     struct Lectura {
@@ -83,6 +88,7 @@ private:
     };
     QByteArray bytes_;
     QList<Lectura> lecturas_;
+    QList<qint64> pedidos_;  // in order
     qint64 hasta_ = 0;
 };
 
@@ -98,7 +104,10 @@ constexpr int kEstableMs = 1000;
 // after such a pause, and after frames that may have come that far apart
 // because the reading itself did not look at the line meanwhile (the
 // program was held up): that pause is the program's, and the refusal, when
-// no second is left after it, says so.
+// no second is left after it, says so. A method-1 scale speaks only when
+// asked: its silence counts from the first request after its last reply,
+// and time in which no request went out (the program was held up) is the
+// program's pause, not the scale's.
 constexpr int kPausaMáximaMs = 1500;
 
 // The verdict on a capture. A frame's weight is one number: blanks, line
@@ -115,8 +124,9 @@ constexpr int kPausaMáximaMs = 1500;
 //     dropped, and the run starts over after it. The last reply counts once
 //     the next one opens (the reading repeats its request meanwhile). A
 //     whole reply followed by what is neither framing nor a weight refuses
-//     the reading at once, naming those bytes. The
-//     end of a weight (digits...) before the first "k" is a reply that began
+//     the reading at once, naming those bytes. A "k" right after the
+//     closing "k" opens the next reply: the reply lost its "g" and was cut.
+//     The end of a weight (digits...) before the first "k" is a reply that began
 //     before the reading: its marks close it.
 //  2  the frames are the texts between line ends (CR or LF): only those that
 //     began and ended inside the capture count, each arrived with its closing

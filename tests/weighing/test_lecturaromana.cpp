@@ -23,8 +23,9 @@ ConfiguraciónRomana Configuración(const QString& método) {
 // starts a read that looked at the line and ended at the moment N (ms) and
 // brought the bytes after it, the first read ending at 0; "@A~B" a read
 // that last looked at A and ended at B (a stall in between); an "@N" with
-// nothing after it is a read that brought nothing. No scale of these tests
-// sends "@".
+// nothing after it is a read that brought nothing; "^" after the moments, a
+// request (method 1) that went out at the end of that read. No scale of
+// these tests sends "@".
 CapturaPesa DeTexto(const QByteArray& texto) {
     CapturaPesa c;
     const QList<QByteArray> partes = texto.split('@');
@@ -39,8 +40,11 @@ CapturaPesa DeTexto(const QByteArray& texto) {
         const qint64 antes = número(partes[i], n);
         qint64 después = antes;
         if (n < partes[i].size() && partes[i][n] == '~') después = número(partes[i], ++n);
+        const bool pide = n < partes[i].size() && partes[i][n] == '^';
+        if (pide) ++n;
         const qsizetype datos = n < partes[i].size() && partes[i][n] == ';' ? n + 1 : n;
         c.Añado(antes, después, partes[i].mid(datos));
+        if (pide) c.Pido(después);
     }
     return c;
 }
@@ -52,15 +56,37 @@ QByteArray Crudo(const char (&texto)[N]) {
 }
 
 // Method 1's replies to a request every 100 ms from 0 to hastaMs, each in
-// its own read with an empty read a millisecond before it: respuesta(ms)
-// (nothing when empty); an empty read at finMs ends the capture.
+// its own read with an empty read a millisecond before it, after which the
+// request went out: respuesta(ms) (nothing when empty); an empty read at
+// finMs ends the capture.
 QByteArray Respuestas(int hastaMs, int finMs, const std::function<QByteArray(int)>& respuesta) {
     QByteArray r;
     for (int ms = 0; ms <= hastaMs; ms += 100) {
-        if (ms > 0) r += "@" + QByteArray::number(ms - 1) + "@" + QByteArray::number(ms) + ";";
+        if (ms > 0) r += "@" + QByteArray::number(ms - 1) + "^@" + QByteArray::number(ms) + ";";
         r += respuesta(ms);
     }
     return r + "@" + QByteArray::number(finMs);
+}
+
+// Method 1 over a settled truck, as the reading asks: a request every 100 ms
+// from 0 to finMs, each after a read, answered "kg 015230 kg" in the read 10
+// ms later; but from atascoDesdeMs to atascoHastaMs the program is held up
+// (a read 50 ms after the last request, then no read and no request), and
+// the requests from callaDesdeMs to callaHastaMs the scale leaves
+// unanswered. An empty read at límiteMs ends the capture.
+QByteArray Pedidos(int finMs, int límiteMs, int atascoDesdeMs, int atascoHastaMs, int callaDesdeMs = -1,
+                   int callaHastaMs = -1) {
+    QByteArray r;
+    for (int ms = 0; ms <= finMs; ms += 100) {
+        if (ms > atascoDesdeMs && ms < atascoHastaMs) {
+            ms = atascoHastaMs - 100;
+            r += "@" + QByteArray::number(atascoDesdeMs + 50);
+            continue;
+        }
+        r += "@" + QByteArray::number(ms) + "^@" + QByteArray::number(ms + 10);
+        if (ms < callaDesdeMs || ms >= callaHastaMs) r += ";kg 015230 kg";
+    }
+    return r + "@" + QByteArray::number(límiteMs);
 }
 
 // Method 2's frame "  15230 kg" every 50 ms from desdeMs to hastaMs, each in
@@ -179,6 +205,16 @@ private slots:
         fila("1 una cortada antes del segundo", 1,
              Respuestas(1900, 3000, [](int ms) { return ms == 1000 ? "kg 0152" : "kg 015230 kg"; }), "", corto);
         fila("1 cortada por la siguiente completa", 1, "kg 0152@100kg 015230 kg@3000", "", unSolo);
+        // A reply cut before its final "g": the next reply's "k" follows its
+        // closing "k"; cut, not followed by other bytes.
+        fila("1 respuestas cortadas antes de la g", 1, Respuestas(1500, 3000, [](int) { return "kg 015230 k"; }), "",
+             cortada);
+        fila("1 una cortada antes de la g en medio", 1,
+             Respuestas(1500, 1500, [](int ms) { return ms == 200 ? "kg 015230 k" : "kg 015230 kg"; }), "15230");
+        fila("1 una cortada antes de la g antes del segundo", 1,
+             Respuestas(1900, 3000, [](int ms) { return ms == 1000 ? "kg 015230 k" : "kg 015230 kg"; }), "", corto);
+        fila("1 empieza con el final de una cortada antes de la g", 1, "0 kkg 015230 kg@1000@1001kg 015230 kg@1100kg",
+             "15230");
         fila("1 dos respuestas distintas", 1, "\r\nkg 012345 kgkg 999 kg@1000kg 012345 kgkg 999 kg", "", variando);
         fila("1 una respuesta con dos pesos", 1, "kg 015230 kg kg 015990 kg@1000kg 015230 kg kg 015990 kg", "", variando);
         fila("1 peso viejo al ENQ", 1, "kg 011111 kgkg 015230 kg@1000kg 011111 kgkg 015230 kg", "", variando);
@@ -263,7 +299,19 @@ private slots:
         fila("1 una respuesta a la vez, 1,2 s", 1,
              "@1199@1200;kg 015230 kg@2449@2450;kg 015230 kg@3699@3700;kg 015230 kg", "15230");
         fila("1 una respuesta a la vez, 1,4 s", 1, "@1399@1400;kg 015230 kg@2849@2850;kg 015230 kg@4268", "", despacio);
-        fila("1 una respuesta a la vez, 1,5 s", 1, "@1499@1500;kg 015230 kg@3049@3050;kg 015230 kg@4268", "", pausas);
+        fila("1 una respuesta a la vez, 1,5 s", 1,
+             Respuestas(4200, 4268, [](int ms) -> QByteArray { return ms == 1500 || ms == 3100 ? "kg 015230 kg" : ""; }), "",
+             pausas);
+        // The program held up 2,5 s over a settled truck, away from any
+        // request: a method-1 scale speaks only when asked, so its silence
+        // then is the program's. The run starts over after it and the
+        // weight is read a second later; with no second left, the refusal
+        // says the reading did not look, never that the scale paused. A
+        // scale silent as long while asked all along is the one that paused.
+        fila("1 atasco de 2,5 s lejos de un pedido, un segundo más", 1, Pedidos(4100, 4300, 300, 2850), "15230");
+        fila("1 atasco de 2,5 s lejos de un pedido, sin un segundo más", 1, Pedidos(3600, 4300, 300, 2850), "", atasco);
+        fila("1 atasco de 3 s lejos de un pedido", 1, Pedidos(3800, 4300, 200, 3300), "", atasco);
+        fila("1 calla 2,5 s con pedidos", 1, Pedidos(3600, 4300, -1, -1, 400, 2900), "", pausas);
         // A whole reply with other bytes after it: named as such, at once.
         fila("1 respuesta con otros bytes detrás", 1, "kg 015230 kgx?@1000@1001kg 015230 kgx?@1100kg", "", detrás);
         fila("1 otros bytes tras la primera", 1, "kg 015230 kg ok@1000@1001kg 015230 kg@1100kg", "", detrás);
@@ -342,7 +390,7 @@ private slots:
         QFETCH(QString, motivo);
         bool decidido = false;
         const TramaLeída t = PesoDeCaptura(metodo, DeTexto(captura), &decidido);
-        QCOMPARE(t.válida, !peso.isEmpty());
+        QVERIFY2(t.válida == !peso.isEmpty(), qPrintable(t.válida ? t.Texto() : t.motivo));
         QCOMPARE(t.Texto(), peso);
         if (peso.isEmpty()) QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
         // A weight ends the reading; a refusal that more frames could turn
