@@ -43,7 +43,8 @@ namespace {
 // A file of its own beside the working copy (the rows above measure the
 // working files' size): two names of some 8 MB that begin with "α" and are
 // the same up to their last letter, with letters of two bytes and loose
-// accents along them, and a table the tool's statements write into.
+// accents along them, a third like them with its accents composed, and a
+// table the tool's statements write into.
 QString ArchivoNombresLargos() {
     static const QString ruta = [] {
         const QString r = CarpetaTrabajo() + QStringLiteral("/nombres-largos.dba");
@@ -52,8 +53,10 @@ QString ArchivoNombresLargos() {
             QSqlDatabase db = ConexiónNueva(r, QStringLiteral("banco-nombres-largos"));
             const QString cuerpo = QString::fromUtf8("α") + QString::fromUtf8("Məmmədov a\u0301 ").repeated(499000);
             Ejecutar(db, QStringLiteral("CREATE TABLE largos (n INTEGER PRIMARY KEY, t TEXT)"));
-            Ejecutar(db, QStringLiteral("INSERT INTO largos (n, t) VALUES (1, ?), (2, ?)"),
-                     {cuerpo + QLatin1Char('a'), cuerpo + QLatin1Char('b')});
+            // The third has its accents composed: against the first it is read the long way, piece by piece.
+            const QString compuesto = QString::fromUtf8("α") + QString::fromUtf8("Məmmədov á ").repeated(499000);
+            Ejecutar(db, QStringLiteral("INSERT INTO largos (n, t) VALUES (1, ?), (2, ?), (3, ?)"),
+                     {cuerpo + QLatin1Char('a'), cuerpo + QLatin1Char('b'), compuesto + QLatin1Char('b')});
             Ejecutar(db, QStringLiteral("CREATE TABLE mia (x)"));
             db.close();
         }
@@ -97,8 +100,10 @@ struct SentenciaEnCurso {
 void RegistrarOrdenLargo() {
     const char* const alfa = "SELECT 'α' < t COLLATE NOCASE FROM largos WHERE n = 1";
     const char* const iguales = "SELECT x.t < y.t COLLATE NOCASE FROM largos x, largos y WHERE x.n = 1 AND y.n = 2";
+    const char* const acentos = "SELECT x.t < y.t COLLATE NOCASE FROM largos x, largos y WHERE x.n = 1 AND y.n = 3";
     for (const auto& [nombre, sql] : {std::pair{"'α' against a name of 8 MB that begins with it", alfa},
-                                      std::pair{"two names of 8 MB the same up to their last letter", iguales}}) {
+                                      std::pair{"two names of 8 MB the same up to their last letter", iguales},
+                                      std::pair{"two names of 8 MB, one with its accents loose, the other composed", acentos}}) {
         const QString texto = QString::fromUtf8(sql);
         Par(std::string("Accent-blind order (NOCASE) of the program's connections: ") + nombre,
             Lado([texto] { return Valor(Conexión(ArchivoNombresLargos()), texto).toLongLong(); }),

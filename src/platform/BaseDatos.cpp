@@ -342,30 +342,21 @@ struct TablaMinúsculas {
 };
 constexpr TablaMinúsculas kMinúsculas;
 
-// What one code point below U+0800 (every one of one or two bytes in UTF-8)
-// takes in that order, read once through the same QString folding: its
-// weight and its folded unit, or kSinLetra as the unit where it does not
-// fold to one unit of one weight (a letter whose folding takes two units,
-// as İ and ŉ, or a combining mark); there the order is read the long way.
+// What each code point of the basic plane takes in that order, read once
+// through the same QString folding: its weight and its folded unit, or
+// kSinLetra as the unit where it does not fold to one unit of one weight
+// (a letter whose folding takes two units, as İ and ŉ, a combining mark,
+// a surrogate); there the order is read the long way.
+// Read the long way, a code point of the plane whose folding is one unit
+// gives that unit (`unidad`, else kSinLetra) and its weight, a mark's or
+// the tilde's among them (`pesoUnidad`).
 struct LetraOrden {
     char32_t peso;
     char16_t plegada;
+    char16_t unidad;
+    char32_t pesoUnidad;
 };
-constexpr char32_t kLetrasOrden = 0x800;
-
-const LetraOrden* LetrasOrden() {
-    static const std::vector<LetraOrden> v = [] {
-        std::vector<LetraOrden> t(kLetrasOrden, LetraOrden{0, kSinLetra});
-        for (char32_t c = 0; c < kLetrasOrden; ++c) {
-            const QString plegado = QString(QChar(char16_t(c))).toCaseFolded();
-            Pesos pesos;
-            PesosPrimarios(plegado, pesos);
-            if (plegado.size() == 1 && pesos.size() == 1) t[c] = {pesos[0], plegado[0].unicode()};
-        }
-        return t;
-    }();
-    return v.data();
-}
+constexpr char32_t kLetrasOrden = 0x10000;
 
 // The code point at `t` (`n` > 0 bytes left) when LetrasOrden has it, and
 // how many bytes it takes; 0 otherwise.
@@ -411,6 +402,28 @@ const char32_t* PesosUnidades() {
                     base = d[0];
                 }
                 t[u] = char32_t(base.unicode()) * 2;
+            }
+        }
+        return t;
+    }();
+    return v.data();
+}
+
+const LetraOrden* LetrasOrden() {
+    static const std::vector<LetraOrden> v = [] {
+        const char32_t* pesos = PesosUnidades();
+        std::vector<LetraOrden> t(kLetrasOrden, LetraOrden{0, kSinLetra, kSinLetra, 0});
+        for (char32_t c = 0; c < kLetrasOrden; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const QString plegado = QString(QChar(char16_t(c))).toCaseFolded();
+            if (plegado.size() != 1) continue;
+            const char16_t u = plegado[0].unicode();
+            const char32_t peso = pesos[u];
+            t[c].unidad = u;
+            t[c].pesoUnidad = peso;
+            if (peso != kPesoMarca && peso != kPesoTilde) {
+                t[c].peso = peso;
+                t[c].plegada = u;
             }
         }
         return t;
@@ -475,25 +488,51 @@ public:
         while (fin < n_ && !CorteLimpio(t_, n_, fin)) ++fin;
         trozo_ = std::min(trozo_ * 2, kTrozoMáximo);
         const int leídos = fin - pos_;
-        const QString plegado = QString::fromUtf8(reinterpret_cast<const char*>(t_ + pos_), leídos).toCaseFolded();
-        pos_ = fin;
-        const char32_t* pesos = PesosUnidades();
-        for (QChar c : plegado) {
-            const char16_t u = c.unicode();
-            if (conUnidades) unidades_.push_back(u);
-            const char32_t w = pesos[u];
-            if (w == kPesoMarca) continue;
-            if (w == kPesoTilde) {
-                // Only a weight not compared yet can be the n before it (see Firmes).
-                if (int(pesos_.size()) > ip_ && pesos_.back() == kPesoEne) pesos_.back() = kPesoEñe;
-                continue;
+        // Code point by code point from the tables while each folds to one
+        // unit of the plane; a piece with anything else (a bad byte, a
+        // letter whose folding takes two units, one past the plane) is read
+        // again whole through QString.
+        const std::size_t pesosAntes = pesos_.size(), unidadesAntes = unidades_.size();
+        const char32_t últimoAntes = pesosAntes > 0 ? pesos_.back() : 0;
+        const LetraOrden* letras = LetrasOrden();
+        bool directo = true;
+        for (int k = pos_; k < fin;) {
+            char32_t cp = t_[k];
+            int largo = 1;
+            if (cp >= 0x80) {
+                largo = PuntoUtf8(t_ + k, fin - k, cp);
+                if (largo == 0 || cp >= kLetrasOrden || letras[cp].unidad == kSinLetra) {
+                    directo = false;
+                    break;
+                }
             }
-            pesos_.push_back(w);
+            Tomo(letras[cp].unidad, letras[cp].pesoUnidad, conUnidades);
+            k += largo;
         }
+        if (!directo) {
+            pesos_.resize(pesosAntes);
+            if (pesosAntes > 0) pesos_.back() = últimoAntes;
+            unidades_.resize(unidadesAntes);
+            const char32_t* pesos = PesosUnidades();
+            const QString plegado = QString::fromUtf8(reinterpret_cast<const char*>(t_ + pos_), leídos).toCaseFolded();
+            for (QChar c : plegado) Tomo(c.unicode(), pesos[c.unicode()], conUnidades);
+        }
+        pos_ = fin;
         return leídos;
     }
 
 private:
+    // One folded unit and its weight.
+    void Tomo(char16_t u, char32_t w, bool conUnidades) {
+        if (conUnidades) unidades_.push_back(u);
+        if (w == kPesoMarca) return;
+        if (w == kPesoTilde) {
+            // Only a weight not compared yet can be the n before it (see Firmes).
+            if (int(pesos_.size()) > ip_ && pesos_.back() == kPesoEne) pesos_.back() = kPesoEñe;
+            return;
+        }
+        pesos_.push_back(w);
+    }
     static constexpr int kTrozoMáximo = 64 * 1024;
     const unsigned char* t_;
     int n_;
@@ -583,7 +622,8 @@ int CompararSinCasoPorTrozos(void* h, int n1, const void* t1, int n2, const void
 }
 
 // The same order read from the stored bytes while every code point met is
-// ASCII or in LetrasOrden, one code point of each text at a time: each weighs
+// ASCII, in LetrasOrden, or the same on both sides, one code point of each
+// text at a time: each weighs
 // one weight, so the first pair that weighs differently decides (once what
 // follows it cannot turn an n into ñ); among equal weights the first pair of
 // different folded units is remembered, and decides when the weights are
@@ -600,7 +640,16 @@ int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
     // Where the last pair taken began on each side, and the tie before it.
     int ui = 0, uj = 0, ud = 0;
     auto porTrozos = [&] { return CompararPorTrozos(static_cast<sqlite3*>(h), a, n1, ui, b, n2, uj, ud); };
+    // The thread's stop is asked as the pieces read the long way ask it.
+    int pregunta = int(kBytesEntrePreguntas);
     for (;;) {
+        if (i >= pregunta) {
+            if (ParadaFunciones::Pedida()) {
+                if (h) sqlite3_interrupt(static_cast<sqlite3*>(h));
+                return 0;
+            }
+            pregunta = i + int(kBytesEntrePreguntas);
+        }
         // Two ASCII characters weigh as their lower case and fold to it; the
         // same ASCII bytes, eight at a time, weigh and fold alike. A tilde
         // after an n does not change the sign towards another ASCII
@@ -622,15 +671,22 @@ int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
         }
         if (i == n1 || j == n2) break;
         if (!letras) letras = LetrasOrden();
-        // The same two bytes of a letter below U+0800 on both sides weigh and fold alike.
-        if (const unsigned char c = a[i]; c == b[j] && c >= 0xC2 && c < 0xE0 && i + 1 < n1 && j + 1 < n2) {
-            const unsigned char d = a[i + 1];
-            if (d == b[j + 1] && (d & 0xC0) == 0x80 && letras[((c & 0x1F) << 6) | (d & 0x3F)].plegada != kSinLetra) {
-                ui = i;
-                uj = j;
-                ud = desempate;
-                i += 2;
-                j += 2;
+        // The same well-formed code point on both sides folds to the same
+        // units and weighs the same (a loose tilde turns the same n into ñ
+        // on both): taken as it is. Only one of one weight moves the point
+        // the long way resumes from; after a mark that point stays before
+        // the weight the mark may change.
+        if (a[i] == b[j]) {
+            char32_t cp;
+            const int largo = PuntoUtf8(a + i, n1 - i, cp);
+            if (largo > 0 && j + largo <= n2 && std::memcmp(a + i, b + j, std::size_t(largo)) == 0) {
+                if (cp < kLetrasOrden && letras[cp].plegada != kSinLetra) {
+                    ui = i;
+                    uj = j;
+                    ud = desempate;
+                }
+                i += largo;
+                j += largo;
                 continue;
             }
         }

@@ -550,9 +550,10 @@ private slots:
 
     // Every code point of one or two bytes (U+0000 to U+07FF), the same on
     // both sides at the same place, composed and decomposed, behind a name
-    // with ə and before each kind of ending: the order from the bytes, and
-    // the one read piece by piece, give the sign the long way gives, both
-    // ways round (the sanitizer build checks every table read).
+    // with ə and before each kind of ending, then the rest of the basic
+    // plane: the order from the bytes, and the one read piece by piece, give
+    // the sign the long way gives, both ways round (the sanitizer build
+    // checks every table read).
     void ordenHastaU07FF() {
         auto utf8 = [](const QString& s) { return s.toUtf8(); };
         const QByteArray prefijo = utf8(QStringLiteral("Məmm"));
@@ -591,6 +592,19 @@ private slots:
             }
         }
         QVERIFY2(pares > 100000 && distintos > pares / 3, qPrintable(QStringLiteral("%1 %2").arg(pares).arg(distintos)));
+        // The rest of the basic plane, each code point the same on both sides
+        // and against the next one, before a mark and before a letter.
+        for (char32_t c = 0x800; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const QByteArray letra = utf8(QString::fromUcs4(&c, 1));
+            const char32_t siguiente = c + 1 == 0xD800 ? 0xE000 : c + 1;
+            const QByteArray otra = utf8(QString::fromUcs4(&siguiente, 1));
+            for (const auto& [x, y] : {std::pair{letra + "\xCC\x83", letra + "\xCC\x83" "a"}, std::pair{letra + "n", letra + "N\xCC\x83"},
+                                       std::pair{letra, otra}}) {
+                const QString falla = comparo(x, y);
+                if (!falla.isEmpty()) QFAIL(qPrintable(falla));
+            }
+        }
     }
 
     // Long texts read piece by piece: equal for most of their length, then
@@ -601,10 +615,11 @@ private slots:
         const QByteArray base = QByteArray("Ab\xC3\xB1" "o \xCE\xB1\xCF\x89 ").repeated(6500);  // some 71 000 bytes
         // Around where the pieces read from the start end (32, 64, 128... bytes
         // long), and the end.
-        const QList<int> lugares{1, 32, 33, 96, 97, 4064, 4065, 65504, 65505, int(base.size()) - 1};
+        const QList<int> lugares{1, 31, 32, 33, 95, 96, 4064, 4065, 65504, 65505, int(base.size()) - 1};
         const QList<QPair<QByteArray, QByteArray>> cambios{
             {"n", "n\xCC\x83"}, {"n\xCC\x83", "\xC3\xB1"}, {"a", "\xFF"}, {"\xC3", "\xC3\xA1"}, {"a", "a\xCC\x81"}, {"a", "b"},
-            {"a", "A"}, {"\xCE\xB1", "\xCE\x91"}, {"\xE6\x97\xA5", "\xE6\x97\xA6"}, {"", "\xCC\x81"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98"}};
+            {"a", "A"}, {"\xCE\xB1", "\xCE\x91"}, {"\xE6\x97\xA5", "\xE6\x97\xA6"}, {"", "\xCC\x81"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98"},
+            {"n\xCC\x83\xFF", "n\xFF"}, {"\xC5\x89\xCC\x83", "\xC5\x89"}};
         int comparaciones = 0;
         for (int lugar : lugares)
             for (const auto& [x, y] : cambios) {
@@ -632,8 +647,9 @@ private slots:
 
     // The order reads only what decides: 'α' against a text of 8 MB that
     // begins with it and goes on with other letters decides at once, asking
-    // nothing of the thread's stop; two texts equal for 2 MB ask it while
-    // they are read. Told to stop, a statement that compares them ends as
+    // nothing of the thread's stop; two texts equal for 2 MB but for their
+    // accents, composed in one and loose in the other, ask it while they are
+    // read. Told to stop, a statement that compares them ends as
     // interrupted and writes nothing; without a stop it runs to its end.
     void ordenLargoSeDetiene() {
         CarpetaPrueba c(false);
@@ -651,8 +667,9 @@ private slots:
             QCOMPARE(Valor(db, QStringLiteral("SELECT ? > ? COLLATE NOCASE"), {largo + QChar(0x0301), alfa}).toInt(), 1);
         }
         QCOMPARE(preguntas, 0);
-        const QString uno = alfa + QString::fromUtf8("ə\u0301").repeated(700000) + QStringLiteral("a");
-        const QString otro = alfa + QString::fromUtf8("Ə\u0301").repeated(700000) + QStringLiteral("b");
+        // Decomposed against composed: read the long way, as pieces.
+        const QString uno = alfa + QString::fromUtf8("e\u0301").repeated(700000) + QStringLiteral("a");
+        const QString otro = alfa + QString::fromUtf8("É").repeated(700000) + QStringLiteral("b");
         {
             ParadaFunciones parada([&preguntas] {
                 ++preguntas;
