@@ -343,13 +343,12 @@ struct TablaMinúsculas {
 constexpr TablaMinúsculas kMinúsculas;
 
 // What each code point of the basic plane takes in that order, read once
-// through the same QString folding: its weight and its folded unit, or
-// kSinLetra as the unit where it does not fold to one unit of one weight
-// (a letter whose folding takes two units, as İ and ŉ, a combining mark,
-// a surrogate); there the order is read the long way.
-// Read the long way, a code point of the plane whose folding is one unit
-// gives that unit (`unidad`, else kSinLetra) and its weight, a mark's or
-// the tilde's among them (`pesoUnidad`).
+// through the same QString folding. From the bytes: its weight (`peso`)
+// and its folded unit (`plegada`), or kSinLetra there where it does not
+// fold to one unit of one weight (a letter whose folding takes two units,
+// as İ and ŉ, a combining mark, a surrogate), which is read the long way.
+// The long way: its one folded unit (`unidad`, else kSinLetra) and that
+// unit's weight (`pesoUnidad`), a mark's or the tilde's among them.
 struct LetraOrden {
     char32_t peso;
     char16_t plegada;
