@@ -29,6 +29,7 @@ void RegistrarEscrituras();
 void RegistrarEsquema();
 void RegistrarVistaPreviaPdf();
 void RegistrarHerramienta();
+void RegistrarOrdenLargo();
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     RegistrarEsquema();
     RegistrarVistaPreviaPdf();
     RegistrarHerramienta();
+    RegistrarOrdenLargo();
     if (lista) {
         ListoOperaciones();
         return 0;

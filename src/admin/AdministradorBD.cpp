@@ -568,7 +568,8 @@ using Reloj = std::chrono::steady_clock;
 // same between their units of work (a LIKE over a long text is one
 // instruction), and the busy handler whether to wait on for a lock another
 // station holds. The time bound counts from the end of the waits the
-// statement met before it began to work (when it got the lock).
+// statement met before it began to work (when it got the lock); a wait
+// after that, for the lock its commit needs, is holding the file too.
 class Vigilancia {
 public:
     Vigilancia(sqlite3* h, ControlSentencia& control, bool conLímiteTiempo)
@@ -583,11 +584,17 @@ public:
     }
     Vigilancia(const Vigilancia&) = delete;
     Vigilancia& operator=(const Vigilancia&) = delete;
+    // Whether the statement was asked to stop or has passed its time bound
+    // (the control then says why).
+    bool Detenida() { return Progreso(this) != 0; }
 
 private:
     static int Progreso(void* p) {
         auto* v = static_cast<Vigilancia*>(p);
-        v->trabajando_ = true;
+        if (!v->trabajando_) {
+            v->trabajando_ = true;
+            v->control_.FijarFase(FaseSentencia::Trabajando);
+        }
         if (v->control_.Cancelada()) {
             v->control_.FijarMotivo(Detención::Cancelada);
             return 1;
@@ -606,6 +613,11 @@ private:
             v->control_.FijarMotivo(Detención::Cancelada);
             return 0;
         }
+        if (v->trabajando_ && v->conLímite_ && ahora - v->desde_ > std::chrono::milliseconds(v->control_.MilisegundosBloqueo())) {
+            v->control_.FijarMotivo(Detención::Tiempo);
+            return 0;
+        }
+        if (!v->trabajando_) v->control_.FijarFase(FaseSentencia::Esperando);
         if (ahora - v->esperaDesde_ >= std::chrono::milliseconds(kMilisegundosEsperaBloqueo)) return 0;
         sqlite3_sleep(10);
         // Waiting is not holding: a wait before the statement began to work
@@ -746,6 +758,21 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         c_->Vigila(nullptr);
         throw FallaVigilada(h, guardia, rc, ctl);
     }
+    // A transaction of its own, committed only when nobody stopped it (a
+    // VACUUM cannot run inside one). Whatever leaves here before the commit
+    // rolls it back, after the statement is finalized.
+    const bool enTransacción = !guardia.compacta;
+    if (enTransacción)
+        if (const int rc = SinGuardia(h, "BEGIN"); rc != SQLITE_OK) {
+            c_->Vigila(nullptr);
+            throw FallaVigilada(h, guardia, rc, ctl);
+        }
+    struct Deshago {
+        sqlite3* h;
+        ~Deshago() {
+            if (!sqlite3_get_autocommit(h)) SinGuardia(h, "ROLLBACK");
+        }
+    } deshago{h};
     c_->Vigila(&guardia);
     const QByteArray texto = sql.toUtf8();
     sqlite3_stmt* st = nullptr;
@@ -796,6 +823,12 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
     // a pragma_ table), stopped by the clerk or by a bound, is undone by the
     // engine with the statement.
     if (rc != SQLITE_DONE) throw FallaVigilada(h, guardia, rc, ctl);
+    if (!enTransacción) return;
+    // Stopped while it reached its end, or past its time bound: undone all the same.
+    if (vigilancia.Detenida()) throw FallaVigilada(h, guardia, SQLITE_INTERRUPT, ctl);
+    // The commit may wait for the readers of other stations; the clerk's
+    // stop and the time bound reach that wait too, and then it is undone.
+    if (const int r = SinGuardia(h, "COMMIT"); r != SQLITE_OK) throw FallaVigilada(h, guardia, r, ctl);
 }
 
 QString SentenciaLectura(const QString& origen) { return QStringLiteral("SELECT * FROM ") + Nombre(origen); }

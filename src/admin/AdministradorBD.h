@@ -63,14 +63,21 @@ inline constexpr int kMilisegundosBloqueo = 4000;
 inline constexpr int kMilisegundosEsperaBloqueo = 5000;
 inline constexpr qint64 kMegasCrecimiento = 128;
 
+// Where a statement of the tool is: not begun yet, waiting for a lock
+// another station holds before it began to work, or working (from then on,
+// until it ends).
+enum class FaseSentencia { Preparando, Esperando, Trabajando };
+
 // Shared by the window's thread, which asks a running statement to stop,
-// and the thread that runs it, which says why it stopped.
+// and the thread that runs it, which says where it is and why it stopped.
 class ControlSentencia {
 public:
     void Cancelar() { cancelada_.store(true); }
     bool Cancelada() const { return cancelada_.load(); }
     Detención Motivo() const { return motivo_.load(); }
     void FijarMotivo(Detención d) { motivo_.store(d); }
+    FaseSentencia Fase() const { return fase_.load(); }
+    void FijarFase(FaseSentencia f) { fase_.store(f); }
     // How long the statement may hold the file: kMilisegundosBloqueo unless
     // the caller set otherwise before it runs.
     int MilisegundosBloqueo() const { return milisegundosBloqueo_; }
@@ -79,6 +86,7 @@ public:
 private:
     std::atomic<bool> cancelada_{false};
     std::atomic<Detención> motivo_{Detención::Ninguna};
+    std::atomic<FaseSentencia> fase_{FaseSentencia::Preparando};
     int milisegundosBloqueo_ = kMilisegundosBloqueo;
 };
 
@@ -142,7 +150,10 @@ public:
 
     // Each statement can be stopped through `control` and is stopped by the
     // bounds above; a stopped statement is rolled back whole and throws
-    // ErrorBD with TextoDetención (the control tells why).
+    // ErrorBD with TextoDetención (the control tells why). Every statement
+    // but a VACUUM runs in a transaction of its own that is committed only
+    // when, at its end, nobody asked it to stop and it kept within its time
+    // bound: a stop that came while it was ending undoes it all the same.
     void Ejecuto(const QString& sql, bool editorUsuarios = false, ControlSentencia* control = nullptr);  // throws ErrorBD
     // The same with values bound to its "?" marks, in order.
     void Ejecuto(const QString& sql, const QVariantList& valores, bool editorUsuarios, ControlSentencia* control = nullptr);

@@ -63,6 +63,9 @@ public:
     const QString& Clave() const { return LaClave; }
     // Whether a statement or a read runs now.
     bool Trabajando() const { return control_ != nullptr; }
+    // Where what runs is: waiting for a lock another station holds, or
+    // working on the file (Preparando when nothing runs).
+    FaseSentencia Fase() const { return control_ ? control_->Fase() : FaseSentencia::Preparando; }
     // Stops what runs (nothing when nothing does).
     void Cancelar();
     ~frmAdministradorBaseDeDatos() override;

@@ -283,21 +283,6 @@ const std::vector<char16_t>& PlegadosSinAcento() {
     return v;
 }
 
-QString SinAcentos(const QString& texto) {
-    const std::vector<char16_t>& bases = BasesSinAcento();
-    QString r;
-    r.reserve(texto.size());
-    for (QChar c : texto)
-        if (const char16_t b = bases[c.unicode()]; b != kSinLetra) r.append(QChar(b));
-    return r;
-}
-
-// Case folding for every letter (á/Á, ñ/Ñ), not only ASCII, and the accents
-// left out: what a typed search and the searched text are compared in.
-QString Plegado(const unsigned char* texto, int bytes) {
-    return SinAcentos(QString::fromUtf8(reinterpret_cast<const char*>(texto), bytes).toCaseFolded());
-}
-
 // Spanish alphabetical order. The first key is the folded text without its
 // accents (Á sorts with A, Ü with U), where ñ is its own letter right after n;
 // texts equal there are ordered by their folded form, so two texts compare
@@ -357,30 +342,20 @@ struct TablaMinúsculas {
 };
 constexpr TablaMinúsculas kMinúsculas;
 
-// What one code point below U+0250 (ASCII, Latin-1 and the Latin Extended
-// letters) takes in that order, read once through the same QString folding:
-// its weight and its folded unit, or kSinLetra as the unit where it does not
+// What each code point of the basic plane takes in that order, read once
+// through the same QString folding. From the bytes: its weight (`peso`)
+// and its folded unit (`plegada`), or kSinLetra there where it does not
 // fold to one unit of one weight (a letter whose folding takes two units,
-// as İ and ŉ, or a combining mark); there the order is read the long way.
+// as İ and ŉ, a combining mark, a surrogate), which is read the long way.
+// The long way: its one folded unit (`unidad`, else kSinLetra) and that
+// unit's weight (`pesoUnidad`), a mark's or the tilde's among them.
 struct LetraOrden {
     char32_t peso;
     char16_t plegada;
+    char16_t unidad;
+    char32_t pesoUnidad;
 };
-constexpr char32_t kLetrasOrden = 0x250;
-
-const LetraOrden* LetrasOrden() {
-    static const std::vector<LetraOrden> v = [] {
-        std::vector<LetraOrden> t(kLetrasOrden, LetraOrden{0, kSinLetra});
-        for (char32_t c = 0; c < kLetrasOrden; ++c) {
-            const QString plegado = QString(QChar(char16_t(c))).toCaseFolded();
-            Pesos pesos;
-            PesosPrimarios(plegado, pesos);
-            if (plegado.size() == 1 && pesos.size() == 1) t[c] = {pesos[0], plegado[0].unicode()};
-        }
-        return t;
-    }();
-    return v.data();
-}
+constexpr char32_t kLetrasOrden = 0x10000;
 
 // The code point at `t` (`n` > 0 bytes left) when LetrasOrden has it, and
 // how many bytes it takes; 0 otherwise.
@@ -400,59 +375,331 @@ bool SiguePesa(const unsigned char* t, int n, const LetraOrden* letras) {
     return n == 0 || t[0] < 0x80 || LetraEn(t, n, letras, letra) != 0;
 }
 
+// The weight of each folded unit of the basic plane as PesosPrimarios gives
+// it, read once: a combining mark weighs nothing (kPesoMarca), and the
+// combining tilde turns an n just before it into ñ (kPesoTilde).
+constexpr char32_t kPesoMarca = 0xFFFFFFFF;
+constexpr char32_t kPesoTilde = 0xFFFFFFFE;
+constexpr char32_t kPesoEne = char32_t('n') * 2;
+
+const char32_t* PesosUnidades() {
+    static const std::vector<char32_t> v = [] {
+        std::vector<char32_t> t(0x10000);
+        for (char32_t u = 0; u < 0x10000; ++u) {
+            const QChar c{char16_t(u)};
+            if (u < 0x80) {
+                t[u] = u * 2;
+            } else if (u == 0x00F1) {
+                t[u] = kPesoEñe;
+            } else if (c.category() == QChar::Mark_NonSpacing) {
+                t[u] = u == 0x0303 ? kPesoTilde : kPesoMarca;
+            } else {
+                QChar base = c;
+                while (base.decompositionTag() == QChar::Canonical) {
+                    const QString d = base.decomposition();
+                    if (d.isEmpty() || d[0] == base) break;
+                    base = d[0];
+                }
+                t[u] = char32_t(base.unicode()) * 2;
+            }
+        }
+        return t;
+    }();
+    return v.data();
+}
+
+const LetraOrden* LetrasOrden() {
+    static const std::vector<LetraOrden> v = [] {
+        const char32_t* pesos = PesosUnidades();
+        std::vector<LetraOrden> t(kLetrasOrden, LetraOrden{0, kSinLetra, kSinLetra, 0});
+        for (char32_t c = 0; c < kLetrasOrden; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const QString plegado = QString(QChar(char16_t(c))).toCaseFolded();
+            if (plegado.size() != 1) continue;
+            const char16_t u = plegado[0].unicode();
+            const char32_t peso = pesos[u];
+            t[c].unidad = u;
+            t[c].pesoUnidad = peso;
+            if (peso != kPesoMarca && peso != kPesoTilde) {
+                t[c].peso = peso;
+                t[c].plegada = u;
+            }
+        }
+        return t;
+    }();
+    return v.data();
+}
+
+// Whether the text can be cut before byte p (0 < p < n) into two pieces
+// that QString::fromUtf8 reads as it reads the whole: a well-formed code
+// point (not a byte-order mark) ends at p and another begins there, so no
+// bad sequence, whose reading may take several bytes, spans the cut.
+bool CorteLimpio(const unsigned char* t, int n, int p) {
+    char32_t cp;
+    if (t[p] >= 0x80 && PuntoUtf8(t + p, n - p, cp) == 0) return false;
+    if (t[p - 1] < 0x80) return true;
+    for (int k = 2; k <= 4 && k <= p; ++k)
+        if (PuntoUtf8(t + p - k, k, cp) == k) return true;
+    return false;
+}
+
+// One text of the comparison, read a piece at a time from a clean start:
+// each piece decoded and folded as the whole text would be, its units
+// weighed with PesosUnidades. The weights not compared yet wait in pesos_
+// (the last one is not firm while an n may still take a tilde), and the
+// folded units in unidades_ while the folded forms may still break a tie.
+class LadoOrden {
+public:
+    LadoOrden(const unsigned char* t, int n, int desde) : t_(t), n_(n), pos_(desde) {}
+
+    bool Leído() const { return pos_ == n_; }
+    // The weights that nothing still to read can change.
+    int Firmes() const {
+        int k = int(pesos_.size()) - ip_;
+        if (k > 0 && pos_ < n_ && pesos_.back() == kPesoEne) --k;
+        return k;
+    }
+    const char32_t* Pesos() const { return pesos_.data() + ip_; }
+    void TomoPesos(int k) {
+        ip_ += k;
+        if (ip_ >= 4096 && ip_ * 2 >= int(pesos_.size())) {
+            pesos_.erase(pesos_.begin(), pesos_.begin() + ip_);
+            ip_ = 0;
+        }
+    }
+    int Unidades() const { return int(unidades_.size()) - iu_; }
+    const char16_t* Plegadas() const { return unidades_.data() + iu_; }
+    void TomoUnidades(int k) {
+        iu_ += k;
+        if (iu_ >= 4096 && iu_ * 2 >= int(unidades_.size())) {
+            unidades_.erase(unidades_.begin(), unidades_.begin() + iu_);
+            iu_ = 0;
+        }
+    }
+    void OlvidoUnidades() {
+        unidades_.clear();
+        iu_ = 0;
+    }
+    // Reads the next piece (the first ones small, so that a text that
+    // differs early costs little); how many bytes it took.
+    int Leo(bool conUnidades) {
+        int fin = int(std::min<qint64>(n_, qint64(pos_) + trozo_));
+        while (fin < n_ && !CorteLimpio(t_, n_, fin)) ++fin;
+        trozo_ = std::min(trozo_ * 2, kTrozoMáximo);
+        const int leídos = fin - pos_;
+        // Code point by code point from the tables while each folds to one
+        // unit of the plane; a piece with anything else (a bad byte, a
+        // letter whose folding takes two units, one past the plane) is read
+        // again whole through QString.
+        const std::size_t pesosAntes = pesos_.size(), unidadesAntes = unidades_.size();
+        const char32_t últimoAntes = pesosAntes > 0 ? pesos_.back() : 0;
+        const LetraOrden* letras = LetrasOrden();
+        bool directo = true;
+        for (int k = pos_; k < fin;) {
+            char32_t cp = t_[k];
+            int largo = 1;
+            if (cp >= 0x80) {
+                largo = PuntoUtf8(t_ + k, fin - k, cp);
+                if (largo == 0 || cp >= kLetrasOrden || letras[cp].unidad == kSinLetra) {
+                    directo = false;
+                    break;
+                }
+            }
+            Tomo(letras[cp].unidad, letras[cp].pesoUnidad, conUnidades);
+            k += largo;
+        }
+        if (!directo) {
+            pesos_.resize(pesosAntes);
+            if (pesosAntes > 0) pesos_.back() = últimoAntes;
+            unidades_.resize(unidadesAntes);
+            const char32_t* pesos = PesosUnidades();
+            const QString plegado = QString::fromUtf8(reinterpret_cast<const char*>(t_ + pos_), leídos).toCaseFolded();
+            for (QChar c : plegado) Tomo(c.unicode(), pesos[c.unicode()], conUnidades);
+        }
+        pos_ = fin;
+        return leídos;
+    }
+
+private:
+    // One folded unit and its weight.
+    void Tomo(char16_t u, char32_t w, bool conUnidades) {
+        if (conUnidades) unidades_.push_back(u);
+        if (w == kPesoMarca) return;
+        if (w == kPesoTilde) {
+            // Only a weight not compared yet can be the n before it (see Firmes).
+            if (int(pesos_.size()) > ip_ && pesos_.back() == kPesoEne) pesos_.back() = kPesoEñe;
+            return;
+        }
+        pesos_.push_back(w);
+    }
+    static constexpr int kTrozoMáximo = 64 * 1024;
+    const unsigned char* t_;
+    int n_;
+    int pos_;
+    int trozo_ = 32;
+    std::vector<char32_t> pesos_;
+    int ip_ = 0;
+    std::vector<char16_t> unidades_;
+    int iu_ = 0;
+};
+
+// The first difference of the folded units both sides hold, taking the
+// equal ones: -1, 1, or 0 while they agree.
+int DesempateUnidades(LadoOrden& x, LadoOrden& y) {
+    const int k = std::min(x.Unidades(), y.Unidades());
+    const char16_t *a = x.Plegadas(), *b = y.Plegadas();
+    for (int m = 0; m < k; ++m)
+        if (a[m] != b[m]) return a[m] < b[m] ? -1 : 1;
+    x.TomoUnidades(k);
+    y.TomoUnidades(k);
+    return 0;
+}
+
+// Between two questions to the thread's stop, at most this many bytes are read.
+constexpr qint64 kBytesEntrePreguntas = 64 * 1024;
+
+// The order of CompararEspañol over the bytes from a[i] and b[j] on, both
+// clean starts behind which the texts weigh alike, `desempate` being the
+// first difference of their folded forms so far: both texts are read
+// piece by piece, and the comparison ends at the first weight that
+// differs. A comparison that reads long asks the thread's stop between
+// pieces; told to stop, it interrupts the statement of `h` (which then
+// ends as interrupted and is rolled back) and answers 0, which nothing keeps.
+int CompararPorTrozos(sqlite3* h, const unsigned char* a, int n1, int i, const unsigned char* b, int n2, int j, int desempate) {
+    LadoOrden x(a, n1, i), y(b, n2, j);
+    qint64 leídos = 0, pregunta = kBytesEntrePreguntas;
+    auto leo = [&](LadoOrden& l) {
+        if (leídos >= pregunta) {
+            if (ParadaFunciones::Pedida()) return false;
+            pregunta = leídos + kBytesEntrePreguntas;
+        }
+        leídos += l.Leo(desempate == 0);
+        return true;
+    };
+    for (;;) {
+        while (x.Firmes() == 0 && !x.Leído())
+            if (!leo(x)) {
+                if (h) sqlite3_interrupt(h);
+                return 0;
+            }
+        while (y.Firmes() == 0 && !y.Leído())
+            if (!leo(y)) {
+                if (h) sqlite3_interrupt(h);
+                return 0;
+            }
+        const int fx = x.Firmes(), fy = y.Firmes();
+        if (fx == 0 || fy == 0) {
+            if (fx != fy) return fx == 0 ? -1 : 1;
+            break;
+        }
+        const int k = std::min(fx, fy);
+        const char32_t *px = x.Pesos(), *py = y.Pesos();
+        for (int m = 0; m < k; ++m)
+            if (px[m] != py[m]) return px[m] < py[m] ? -1 : 1;
+        x.TomoPesos(k);
+        y.TomoPesos(k);
+        if (desempate == 0 && (desempate = DesempateUnidades(x, y)) != 0) {
+            x.OlvidoUnidades();
+            y.OlvidoUnidades();
+        }
+    }
+    // The same weights to the end: the folded forms decide, the shorter first.
+    if (desempate == 0) desempate = DesempateUnidades(x, y);
+    if (desempate == 0 && x.Unidades() != y.Unidades()) desempate = x.Unidades() < y.Unidades() ? -1 : 1;
+    return desempate;
+}
+
 }  // namespace
 
 int CompararSinCasoCompleto(void*, int n1, const void* t1, int n2, const void* t2) {
     return CompararEspañol(QString::fromUtf8(static_cast<const char*>(t1), n1), QString::fromUtf8(static_cast<const char*>(t2), n2));
 }
 
+int CompararSinCasoPorTrozos(void* h, int n1, const void* t1, int n2, const void* t2) {
+    return CompararPorTrozos(static_cast<sqlite3*>(h), static_cast<const unsigned char*>(t1), n1, 0,
+                             static_cast<const unsigned char*>(t2), n2, 0, 0);
+}
+
 // The same order read from the stored bytes while every code point met is
-// ASCII or in LetrasOrden, one code point of each text at a time: each weighs
+// ASCII, in LetrasOrden, or the same on both sides, one code point of each
+// text at a time: each weighs
 // one weight, so the first pair that weighs differently decides (once what
 // follows it cannot turn an n into ñ); among equal weights the first pair of
 // different folded units is remembered, and decides when the weights are
 // equal to the end. A text that ends first comes first when the other's next
-// code point weighs. Anything else goes the long way, from the start.
-int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
+// code point weighs. Anything else is read piece by piece from the last
+// pair taken (whose weight a tilde after it may still change), with the
+// tie as it stood before that pair.
+int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
     const auto* a = static_cast<const unsigned char*>(t1);
     const auto* b = static_cast<const unsigned char*>(t2);
     const unsigned char* minúsculas = kMinúsculas.t;
     const LetraOrden* letras = nullptr;
     int i = 0, j = 0, desempate = 0;
+    // Where the last pair taken began on each side, and the tie before it.
+    int ui = 0, uj = 0, ud = 0;
+    auto porTrozos = [&] { return CompararPorTrozos(static_cast<sqlite3*>(h), a, n1, ui, b, n2, uj, ud); };
+    // The thread's stop is asked as the pieces read the long way ask it.
+    int pregunta = int(kBytesEntrePreguntas);
     for (;;) {
+        if (i >= pregunta) {
+            if (ParadaFunciones::Pedida()) {
+                if (h) sqlite3_interrupt(static_cast<sqlite3*>(h));
+                return 0;
+            }
+            pregunta = i + int(kBytesEntrePreguntas);
+        }
         // Two ASCII characters weigh as their lower case and fold to it; the
         // same ASCII bytes, eight at a time, weigh and fold alike. A tilde
         // after an n does not change the sign towards another ASCII
         // character: ñ weighs between n and o.
         const int iguales = IgualesAscii(a + i, b + j, std::min(n1 - i, n2 - j));
-        i += iguales;
-        j += iguales;
+        if (iguales > 0) {
+            i += iguales;
+            j += iguales;
+            ui = i - 1;
+            uj = j - 1;
+            ud = desempate;
+        }
         while (i < n1 && j < n2 && (a[i] | b[j]) < 0x80) {
             const unsigned char x = minúsculas[a[i]], y = minúsculas[b[j]];
             if (x != y) return x < y ? -1 : 1;
-            ++i;
-            ++j;
+            ui = i++;
+            uj = j++;
+            ud = desempate;
         }
         if (i == n1 || j == n2) break;
         if (!letras) letras = LetrasOrden();
-        // The same two bytes of a letter below U+0250 on both sides weigh and fold alike.
-        if (const unsigned char c = a[i]; c == b[j] && c >= 0xC2 && c < 0xCA && i + 1 < n1 && j + 1 < n2) {
-            const unsigned char d = a[i + 1];
-            if (d == b[j + 1] && (d & 0xC0) == 0x80 && letras[((c & 0x1F) << 6) | (d & 0x3F)].plegada != kSinLetra) {
-                i += 2;
-                j += 2;
+        // The same well-formed code point on both sides folds to the same
+        // units and weighs the same (a loose tilde turns the same n into ñ
+        // on both): taken as it is. Only one of one weight moves the point
+        // the long way resumes from; after a mark that point stays before
+        // the weight the mark may change.
+        if (a[i] == b[j]) {
+            char32_t cp;
+            const int largo = PuntoUtf8(a + i, n1 - i, cp);
+            if (largo > 0 && j + largo <= n2 && std::memcmp(a + i, b + j, std::size_t(largo)) == 0) {
+                if (cp < kLetrasOrden && letras[cp].plegada != kSinLetra) {
+                    ui = i;
+                    uj = j;
+                    ud = desempate;
+                }
+                i += largo;
+                j += largo;
                 continue;
             }
         }
         LetraOrden la{}, lb{};
         const int ta = LetraEn(a + i, n1 - i, letras, la);
         const int tb = ta ? LetraEn(b + j, n2 - j, letras, lb) : 0;
-        if (ta == 0 || tb == 0) return CompararSinCasoCompleto(nullptr, n1, t1, n2, t2);
+        if (ta == 0 || tb == 0) return porTrozos();
+        ui = i;
+        uj = j;
+        ud = desempate;
         i += ta;
         j += tb;
         if (la.peso != lb.peso) {
-            if (!SiguePesa(a + i, n1 - i, letras) || !SiguePesa(b + j, n2 - j, letras))
-                return CompararSinCasoCompleto(nullptr, n1, t1, n2, t2);
+            if (!SiguePesa(a + i, n1 - i, letras) || !SiguePesa(b + j, n2 - j, letras)) return porTrozos();
             return la.peso < lb.peso ? -1 : 1;
         }
         if (desempate == 0 && la.plegada != lb.plegada) desempate = la.plegada < lb.plegada ? -1 : 1;
@@ -460,24 +707,31 @@ int CompararSinCaso(void*, int n1, const void* t1, int n2, const void* t2) {
     if (i == n1 && j == n2) return desempate;
     if (!letras) letras = LetrasOrden();
     if (i == n1 ? SiguePesa(b + j, n2 - j, letras) : SiguePesa(a + i, n1 - i, letras)) return i == n1 ? -1 : 1;
-    return CompararSinCasoCompleto(nullptr, n1, t1, n2, t2);
+    return porTrozos();
 }
 
 namespace {
+
+// A character of a LIKE's text or pattern once folded: its code point (or
+// what SQLite read, past U+10FFFF), or a wildcard of the pattern.
+using Carácter = std::int64_t;
+constexpr Carácter kUno = -1;     // "_": any one character
+constexpr Carácter kVarios = -2;  // "%": any run, the empty one too
+constexpr Carácter kNada = -3;    // a character that folds to nothing (a combining accent)
 
 // An ASCII text seen as its folded form without copying it.
 struct TextoAscii {
     const unsigned char* d;
     int n;
     int size() const { return n; }
-    int operator[](int i) const { return kMinúsculas.t[d[i]]; }
+    Carácter operator[](int i) const { return kMinúsculas.t[d[i]]; }
     // The first position from `desde` before `hasta` that holds the unit `u`,
     // else `hasta`. Eight bytes are looked at together: a letter's byte with
     // bit 0x20 set is its lower case, any other byte folds only to itself.
-    int Busco(int desde, int hasta, int u) const {
+    int Busco(int desde, int hasta, Carácter u) const {
         if (u >= 0x80) return hasta;
         const std::uint64_t mayúsculas = u >= 'a' && u <= 'z' ? 0x2020202020202020ull : 0;
-        const std::uint64_t buscado = 0x0101010101010101ull * unsigned(u);
+        const std::uint64_t buscado = 0x0101010101010101ull * std::uint64_t(u);
         while (desde + 8 <= hasta) {
             std::uint64_t w;
             std::memcpy(&w, d + desde, sizeof w);
@@ -490,109 +744,106 @@ struct TextoAscii {
     }
 };
 
-// A non-ASCII text folded into a buffer without its accents, code point by
-// code point (each code point folds as it does inside a QString), without
-// building a QString. Only well-formed UTF-8 is read here; anything
-// QString::fromUtf8 treats on its own (bad or overlong sequences,
-// surrogates, a byte-order mark) returns false and goes through Plegado.
-using Unidades = QVarLengthArray<char16_t, 256>;
-
-bool PlegadoDirecto(const unsigned char* t, int n, Unidades& salida) {
-    const std::vector<char16_t>& plegados = PlegadosSinAcento();
-    // No code point takes more units than bytes.
-    salida.resize(n);
-    char16_t* o = salida.data();
-    int i = 0;
-    while (i < n) {
-        const unsigned char b = t[i];
-        if (b < 0x80) {
-            *o++ = kMinúsculas.t[b];
-            ++i;
-            continue;
-        }
-        char32_t cp;
-        const int largo = PuntoUtf8(t + i, n - i, cp);
-        if (largo == 0) return false;
-        i += largo;
-        if (cp < 0x10000 && plegados[cp] != kPlegadoLento) {
-            if (const char16_t u = plegados[cp]; u != kSinLetra) *o++ = u;
-            continue;
-        }
-        const char32_t f = QChar::toCaseFolded(cp);
-        if (QChar::requiresSurrogates(f)) {
-            *o++ = QChar::highSurrogate(f);
-            *o++ = QChar::lowSurrogate(f);
-        } else if (const char16_t u = BasesSinAcento()[f]; u != kSinLetra) {
-            *o++ = u;
-        }
-    }
-    salida.resize(o - salida.data());
-    return true;
+// One character as SQLite's LIKE reads it from `p` (before `fin`), moving
+// `p` past it: a lead byte takes every continuation byte after it, a lone
+// continuation byte is a character of its own, and what comes out below
+// U+0080, a surrogate, U+FFFE or U+FFFF is U+FFFD. So "_" takes what
+// SQLite's own LIKE takes for one character, on any bytes.
+char32_t CarácterSQLite(const unsigned char*& p, const unsigned char* fin) {
+    char32_t c = *p++;
+    if (c < 0xC0) return c;
+    static constexpr unsigned char kPrimero[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f,
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00};
+    c = kPrimero[c - 0xC0];
+    while (p < fin && (*p & 0xC0) == 0x80) c = (c << 6) + (0x3F & *p++);
+    if (c < 0x80 || (c & 0xFFFFF800) == 0xD800 || (c & 0xFFFFFFFE) == 0xFFFE) c = 0xFFFD;
+    return c;
 }
 
-// The folded buffer seen as a text.
-struct TextoUnidades {
-    const char16_t* d;
+// A character folded (as QChar::toCaseFolded folds a code point) and
+// without its accent; kNada for a combining accent.
+Carácter PlegadoLike(char32_t c) {
+    if (c < 0x80) return kMinúsculas.t[c];
+    if (c < 0x10000) {
+        const char16_t u = PlegadosSinAcento()[c];
+        if (u == kSinLetra) return kNada;
+        if (u != kPlegadoLento) return u;
+    }
+    if (c > 0x10FFFF) return c;
+    const char32_t f = QChar::toCaseFolded(c);
+    if (f >= 0x10000) return f;
+    const char16_t u = BasesSinAcento()[f];
+    return u == kSinLetra ? kNada : u;
+}
+
+// The bytes up to the first NUL, where SQLite's LIKE ends a text.
+int HastaNulo(const unsigned char* t, int n) {
+    const void* nulo = std::memchr(t, 0, std::size_t(n));
+    return nulo ? int(static_cast<const unsigned char*>(nulo) - t) : n;
+}
+
+// A text that is not plain ASCII, read character by character as SQLite's
+// LIKE reads it, each character folded without its accent.
+using Caracteres = std::vector<Carácter>;
+
+void PlegadoSQLite(const unsigned char* t, int n, Caracteres& salida) {
+    salida.clear();
+    salida.reserve(std::size_t(n));
+    const unsigned char* fin = t + n;
+    while (t < fin) {
+        const Carácter c = t[0] < 0x80 ? Carácter(kMinúsculas.t[*t++]) : PlegadoLike(CarácterSQLite(t, fin));
+        if (c != kNada) salida.push_back(c);
+    }
+}
+
+// The folded characters seen as a text.
+struct TextoCaracteres {
+    const Carácter* d;
     int n;
     int size() const { return n; }
-    int operator[](int i) const { return d[i]; }
-    int Busco(int desde, int hasta, int u) const {
+    Carácter operator[](int i) const { return d[i]; }
+    int Busco(int desde, int hasta, Carácter u) const {
         while (desde < hasta && d[desde] != u) ++desde;
         return desde;
     }
 };
 
-// A folded QString seen as a text.
-struct TextoPlegado {
-    const QString& s;
-    int size() const { return int(s.size()); }
-    int operator[](int i) const { return s[i].unicode(); }
-    int Busco(int desde, int hasta, int u) const {
-        while (desde < hasta && s[desde].unicode() != u) ++desde;
-        return desde;
-    }
-};
-
-// A LIKE pattern read once: each element a code unit of the folded
-// pattern to find as it is, or a wildcard. Literal runs are folded as the
-// searched text is; a character after the escape is a literal whatever it
-// is; a run of "%" is one.
-constexpr int kUno = -1;     // "_": any one character
-constexpr int kVarios = -2;  // "%": any run, the empty one too
-
+// A LIKE pattern read once: each element a folded character to find as
+// it is, or a wildcard. A character after the escape is a literal
+// whatever it is; a run of "%" is one.
 struct PatrónLike {
-    QChar escape;
+    char32_t escape = 0;
     bool conEscape = false;
     bool válido = true;  // false: the pattern ends with its escape, which SQLite matches with nothing
-    std::vector<int> elementos;
+    std::vector<Carácter> elementos;
 };
 
-PatrónLike LeoPatrón(const QString& patrón, QChar escape, bool conEscape) {
+PatrónLike LeoPatrón(const unsigned char* t, int n, char32_t escape, bool conEscape) {
     PatrónLike r;
     r.escape = escape;
     r.conEscape = conEscape;
-    QString literal;
-    auto vuelca = [&] {
-        for (QChar c : SinAcentos(literal.toCaseFolded())) r.elementos.push_back(c.unicode());
-        literal.clear();
+    const unsigned char* fin = t + n;
+    auto literal = [&r](char32_t c) {
+        if (const Carácter p = PlegadoLike(c); p != kNada) r.elementos.push_back(p);
     };
-    for (int i = 0; i < patrón.size(); ++i) {
-        const QChar c = patrón[i];
+    while (t < fin) {
+        const char32_t c = CarácterSQLite(t, fin);
         if (conEscape && c == escape) {
-            if (++i >= patrón.size()) {
+            if (t >= fin) {
                 r.válido = false;
                 return r;
             }
-            literal += patrón[i];
-        } else if (c == QLatin1Char('%') || c == QLatin1Char('_')) {
-            vuelca();
-            const int comodín = c == QLatin1Char('%') ? kVarios : kUno;
+            literal(CarácterSQLite(t, fin));
+        } else if (c == '%' || c == '_') {
+            const Carácter comodín = c == '%' ? kVarios : kUno;
             if (comodín != kVarios || r.elementos.empty() || r.elementos.back() != kVarios) r.elementos.push_back(comodín);
         } else {
-            literal += c;
+            literal(c);
         }
     }
-    vuelca();
     return r;
 }
 
@@ -609,7 +860,7 @@ enum class Coincidencia { No, Sí, Detenida };
 // next unit equal to it would each fail at once too: they are skipped, still
 // counted as one step each, and the stop is asked at the same steps.
 template <class Texto>
-Coincidencia Coincide(const std::vector<int>& p, const Texto& t) {
+Coincidencia Coincide(const std::vector<Carácter>& p, const Texto& t) {
     constexpr unsigned kCadaPasos = 0x1000;
     const int m = int(p.size()), n = t.size();
     int ip = 0, it = 0, estrella = -1, marca = 0;
@@ -617,7 +868,7 @@ Coincidencia Coincide(const std::vector<int>& p, const Texto& t) {
     while (it < n) {
         if ((++pasos & (kCadaPasos - 1)) == 0 && ParadaFunciones::Pedida()) return Coincidencia::Detenida;
         if (ip < m) {
-            const int e = p[ip];
+            const Carácter e = p[ip];
             if (e == kVarios) {
                 if (++ip == m) return Coincidencia::Sí;  // a "%" at the end takes the rest
                 estrella = ip;
@@ -659,29 +910,29 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error(ctx, "LIKE or GLOB pattern too complex", -1);
         return;
     }
-    QChar escape;
+    char32_t escape = 0;
     bool conEscape = false;
     if (argc == 3) {
-        const unsigned char* b = sqlite3_value_text(argv[2]);
-        const int bytes = sqlite3_value_bytes(argv[2]);
-        if (bytes == 1 && b[0] < 0x80) {
-            escape = QLatin1Char(char(b[0]));
-        } else {
-            const QString e = QString::fromUtf8(reinterpret_cast<const char*>(b), bytes);
-            if (e.size() != 1) {
-                sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
-                return;
-            }
-            escape = e[0];
+        // One character as SQLite counts them, up to a NUL.
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        const unsigned char* fin = e + HastaNulo(e, sqlite3_value_bytes(argv[2]));
+        int caracteres = 0;
+        for (const unsigned char* k = e; k < fin; ++caracteres)
+            if (*k++ >= 0xC0)
+                while (k < fin && (*k & 0xC0) == 0x80) ++k;
+        if (caracteres != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
         }
+        escape = CarácterSQLite(e, fin);
         conEscape = true;
     }
     // The pattern is the same on every row of a statement: read it once.
     PatrónLike leído;
     const PatrónLike* patrón = static_cast<const PatrónLike*>(sqlite3_get_auxdata(ctx, 0));
     if (!patrón || patrón->conEscape != conEscape || patrón->escape != escape) {
-        leído = LeoPatrón(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0])),
-                          escape, conEscape);
+        const unsigned char* p = sqlite3_value_text(argv[0]);
+        leído = LeoPatrón(p, HastaNulo(p, sqlite3_value_bytes(argv[0])), escape, conEscape);
         patrón = &leído;
         sqlite3_set_auxdata(ctx, 0, new PatrónLike(leído), [](void* p) { delete static_cast<PatrónLike*>(p); });
     }
@@ -690,18 +941,16 @@ void FunciónLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         return;
     }
     const unsigned char* crudo = sqlite3_value_text(argv[1]);
-    const int bytes = sqlite3_value_bytes(argv[1]);
-    // The bytes stand for the folded text when it is ASCII. Other well-formed
-    // texts are folded into a buffer; the rest as QString::fromUtf8 reads them.
+    const int bytes = HastaNulo(crudo, sqlite3_value_bytes(argv[1]));
+    // The bytes stand for the folded text when it is ASCII; any other is
+    // folded into a buffer, character by character as SQLite reads them.
     Coincidencia c;
-    Unidades plegado;
     if (EsAscii(crudo, bytes)) {
         c = Coincide(patrón->elementos, TextoAscii{crudo, bytes});
-    } else if (PlegadoDirecto(crudo, bytes, plegado)) {
-        c = Coincide(patrón->elementos, TextoUnidades{plegado.constData(), int(plegado.size())});
     } else {
-        const QString texto = Plegado(crudo, bytes);
-        c = Coincide(patrón->elementos, TextoPlegado{texto});
+        Caracteres plegado;
+        PlegadoSQLite(crudo, bytes, plegado);
+        c = Coincide(patrón->elementos, TextoCaracteres{plegado.data(), int(plegado.size())});
     }
     if (c == Coincidencia::Detenida) sqlite3_result_error_code(ctx, SQLITE_INTERRUPT);
     else sqlite3_result_int(ctx, c == Coincidencia::Sí ? 1 : 0);
@@ -790,7 +1039,8 @@ QSqlDatabase AbrirUri(const QString& nombre, const QString& ruta) {
 void PreparoConexión(QSqlDatabase& db) {
     sqlite3* h = ManejadorSQLite(db);
     if (!h) throw ErrorBD(QStringLiteral("El controlador de base de datos no es SQLite."));
-    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, CompararSinCaso, nullptr);
+    // The handle goes to the order, which interrupts its statement when the thread's stop asks.
+    sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, h, CompararSinCaso, nullptr);
     // LIKE has no side effect: a view or index may use it on a connection that trusts no schema function.
     sqlite3_create_function_v2(h, "like", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "like", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, FunciónLike, nullptr, nullptr, nullptr);

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <sqlite3.h>
 
 namespace {
@@ -132,10 +133,10 @@ private slots:
         QCOMPARE(Valor(db, QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {texto, patrón}).toInt(), coincide ? 1 : 0);
     }
 
-    // The case-blind LIKE over stored bytes that are not plain ASCII: well-formed
-    // texts are folded without a QString, anything else as the UTF-8 decoder
-    // reads it (bad bytes become one replacement character, a leading
-    // byte-order mark is dropped); both must give the same answers.
+    // The case-blind LIKE over stored bytes that are not plain ASCII, read
+    // character by character as SQLite's own LIKE reads them: a byte-order
+    // mark is a character, a four-byte character is one, a bad byte or cut
+    // sequence is one, and the text ends at a NUL.
     void likeSobreBytes_data() {
         QTest::addColumn<QByteArray>("texto");
         QTest::addColumn<QString>("patrón");
@@ -148,13 +149,16 @@ private slots:
         QTest::newRow("otra letra") << QByteArray("PE\xC3\x91" "A") << QStringLiteral("%pea%") << false;
         QTest::newRow("signo kelvin") << QByteArray("\xE2\x84\xAA" "ILO") << QStringLiteral("kilo") << true;
         QTest::newRow("acento y comodín") << QByteArray("\xC3\x89XITO") << QStringLiteral("_xito") << true;
-        QTest::newRow("marca de orden") << QByteArray("\xEF\xBB\xBF\xC3\x81VILA") << QStringLiteral("ávila") << true;
+        QTest::newRow("marca de orden") << QByteArray("\xEF\xBB\xBF\xC3\x81VILA") << QStringLiteral("_ávila") << true;
+        QTest::newRow("marca de orden, sin comodín") << QByteArray("\xEF\xBB\xBF\xC3\x81VILA") << QStringLiteral("ávila") << false;
         QTest::newRow("byte inválido") << QByteArray("PE\xFF" "A") << QStringLiteral("pe_a") << true;
         QTest::newRow("secuencia cortada") << QByteArray("PE\xC3\x91\xC3") << QStringLiteral("peñ_") << true;
         QTest::newRow("forma larga") << QByteArray("A\xC0\xAF" "B") << QStringLiteral("%/%") << false;
         QTest::newRow("suplente codificado") << QByteArray("\xED\xA0\x80" "A") << QStringLiteral("%a") << true;
-        QTest::newRow("cuatro bytes") << QByteArray("\xF0\x9F\x98\x80" "X\xC3\x91") << QStringLiteral("__xñ") << true;
-        QTest::newRow("nulo dentro") << QByteArray("\xC3\x91\x00" "B", 4) << QStringLiteral("ñ_b") << true;
+        QTest::newRow("cuatro bytes") << QByteArray("\xF0\x9F\x98\x80" "X\xC3\x91") << QStringLiteral("_xñ") << true;
+        QTest::newRow("cuatro bytes no son dos") << QByteArray("\xF0\x9F\x98\x80" "X\xC3\x91") << QStringLiteral("__xñ") << false;
+        QTest::newRow("nulo dentro") << QByteArray("\xC3\x91\x00" "B", 4) << QStringLiteral("ñ_b") << false;
+        QTest::newRow("nulo acaba el texto") << QByteArray("\xC3\x91\x00" "B", 4) << QStringLiteral("ñ") << true;
         QTest::newRow("no contiene") << QByteArray("\xC3\x91" "ANDU") << QStringLiteral("%rodr%") << false;
     }
     void likeSobreBytes() {
@@ -174,10 +178,11 @@ private slots:
     // letter cases, both wildcards, the escape), each with and without
     // ESCAPE; SQLite's own LIKE runs on a connection of its own without the
     // program's functions. The same text followed by a combining accent
-    // (folded into a buffer) or behind a byte-order mark (read by the UTF-8
-    // decoder) folds to the same letters: those ways give the same answers as
-    // the plain ASCII one. On accented texts the program's ignores the
-    // accents, where SQLite's own does not.
+    // (folded into a buffer) folds to the same letters and gives the same
+    // answer as the plain ASCII one; behind a byte-order mark it gives
+    // SQLite's answer. On texts of four-byte characters, NULs and bad UTF-8
+    // it counts characters as SQLite's own does. On accented texts the
+    // program's ignores the accents, where SQLite's own does not.
     void likeComoElDeSQLite() {
         CarpetaPrueba c(false);
         ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
@@ -216,6 +221,16 @@ private slots:
             q.bindValue(1, QString::fromUtf8(patrón).append(QLatin1String("")));
             const int r = q.exec() && q.next() ? q.value(0).toInt() : -1;
             q.finish();
+            return r;
+        };
+        // Text and pattern both as stored bytes, past any decoding of the driver.
+        QSqlQuery crudos(db);
+        QVERIFY(crudos.prepare(QStringLiteral("SELECT CAST(? AS TEXT) LIKE CAST(? AS TEXT)")));
+        auto sobreBytesCrudos = [&](const QByteArray& texto, const QByteArray& patrón) {
+            crudos.bindValue(0, texto.isNull() ? QByteArray("") : texto);
+            crudos.bindValue(1, patrón.isNull() ? QByteArray("") : patrón);
+            const int r = crudos.exec() && crudos.next() ? crudos.value(0).toInt() : -1;
+            crudos.finish();
             return r;
         };
         QVector<QPair<QByteArray, QByteArray>> casos{
@@ -263,7 +278,8 @@ private slots:
                                                                             escape ? QStringLiteral(" ESCAPE '\\'") : QString());
                 QVERIFY2(delPrograma(texto, patrón, escape) == esperado, qPrintable(caso));
                 QVERIFY2(sobreBytes(texto + "\xCC\x81", patrón, escape) == esperado, qPrintable(caso + QStringLiteral(" con acento")));
-                QVERIFY2(sobreBytes("\xEF\xBB\xBF" + texto, patrón, escape) == esperado, qPrintable(caso + QStringLiteral(" tras la marca")));
+                QVERIFY2(sobreBytes("\xEF\xBB\xBF" + texto, patrón, escape) == deSQLite("\xEF\xBB\xBF" + texto, patrón, escape),
+                         qPrintable(caso + QStringLiteral(" tras la marca")));
                 coincidencias += esperado == 1;
             }
         // The made cases hold matches and misses alike.
@@ -283,6 +299,40 @@ private slots:
             QVERIFY2(delPrograma(a.texto, a.patrón, true) == a.programa, a.texto);
             QVERIFY2(deSQLite(a.texto, a.patrón, true) == a.sqlite, a.texto);
         }
+
+        // Four-byte characters, NULs and bad UTF-8: chosen cases, then made
+        // ones from pieces that fold to themselves (so that only the reading
+        // of the characters can differ), each text and pattern as bytes.
+        const QVector<QPair<QByteArray, QByteArray>> raros{
+            {"a\xF0\x9F\x98\x80" "b", "a_b"}, {"\xF0\x9F\x98\x80", "__"}, {"\xF0\x9F\x98\x80", "_"},
+            {"\xF0\x9F\x98\x80\xF0\x9D\x84\x9E", "%\xF0\x9D\x84\x9E"}, {"x\xF0\x9F\x98\x80", "x\xF0\x9F\x98_"},
+            {QByteArray("ab\0cd", 5), "ab"}, {QByteArray("ab\0cd", 5), "ab%"}, {QByteArray("ab\0cd", 5), "ab_cd"},
+            {"abcd", QByteArray("ab\0x", 4)}, {QByteArray("\0", 1), ""}, {QByteArray("\0", 1), "_"},
+            {"a\x80" "b", "a_b"}, {"a\x80\x80" "b", "a__b"}, {"a\xC3" "b", "a_b"}, {"a\xE2\x82" "b", "a_b"},
+            {"a\xE2\x82" "b", "a__b"}, {"\xF0\x9F\x98\x80\x80", "_"}, {"\xF0\x9F\x98\x80\x80", "__"},
+            {"\xF8\x88\x80\x80\x80", "_"}, {"\xC0\xAF", "/"}, {"\xC0\xAF", "_"}, {"\xED\xA0\x80", "_"},
+            {"\xED\xA0\x80", "\xEF\xBF\xBD"}, {"\xFF\xFE", "__"}, {"\xEF\xBF\xBE", "\xEF\xBF\xBD"},
+            {"\xBF", "\xC2\xBF"}, {"x\xFFy", "x%y"}, {"\xEF\xBB\xBF" "abc", "abc"}, {"\xEF\xBB\xBF" "abc", "_abc"},
+        };
+        QVector<QPair<QByteArray, QByteArray>> hechos = raros;
+        const QList<QByteArray> piezas{"a", "b", "\xF0\x9F\x98\x80", "\xF0\x9F\x98", "\x80", "\xBF", "\xFF", "\xE0",
+                                       "\xED\xA0\x80", "\xC0\xAF", "\xF8\x88\x80\x80\x80", "\xE6\x97\xA5",
+                                       QByteArray("\0", 1)};
+        const QList<QByteArray> comodines{"%", "_"};
+        for (int i = 0; i < 3000; ++i) {
+            QByteArray texto, patrón;
+            for (int k = azar(7); k > 0; --k) texto += piezas[azar(piezas.size())];
+            for (int k = azar(6); k > 0; --k) patrón += azar(3) == 0 ? comodines[azar(2)] : piezas[azar(piezas.size())];
+            hechos.push_back({texto, patrón});
+        }
+        int rarosQueCoinciden = 0;
+        for (const auto& [texto, patrón] : hechos) {
+            const int esperado = deSQLite(texto, patrón, false);
+            QVERIFY2(sobreBytesCrudos(texto, patrón) == esperado,
+                     qPrintable(QString::fromUtf8(texto.toHex(' ') + " LIKE " + patrón.toHex(' '))));
+            rarosQueCoinciden += esperado == 1;
+        }
+        QVERIFY2(rarosQueCoinciden > 300 && rarosQueCoinciden < hechos.size() - 300, qPrintable(QString::number(rarosQueCoinciden)));
     }
 
     // LIKE does work bounded by the text's length times the pattern's: the
@@ -458,6 +508,12 @@ private slots:
         for (const auto& [x, y] : pares) {
             const int completo = CompararSinCasoCompleto(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
             const int rápido = CompararSinCaso(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+            const int porTrozos = CompararSinCasoPorTrozos(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
+            if (porTrozos != completo)
+                QFAIL(qPrintable(QStringLiteral("por trozos %1 | %2: %3 en vez de %4")
+                                     .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
+                                     .arg(porTrozos)
+                                     .arg(completo)));
             if (rápido != completo)
                 QFAIL(qPrintable(QStringLiteral("%1 | %2: %3 en vez de %4")
                                      .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
@@ -490,6 +546,152 @@ private slots:
             const int orden = CompararSinCasoCompleto(nullptr, int(x.size()), x.constData(), int(y.size()), y.constData());
             if (!(orden < 0 || (orden == 0 && antes < después))) QFAIL(qPrintable(QString::fromUtf8(x.toHex(' ') + " | " + y.toHex(' '))));
         }
+    }
+
+    // Every code point of one or two bytes (U+0000 to U+07FF), the same on
+    // both sides at the same place, composed and decomposed, behind a name
+    // with ə and before each kind of ending, then the rest of the basic
+    // plane: the order from the bytes, and the one read piece by piece, give
+    // the sign the long way gives, both ways round (the sanitizer build
+    // checks every table read).
+    void ordenHastaU07FF() {
+        auto utf8 = [](const QString& s) { return s.toUtf8(); };
+        const QByteArray prefijo = utf8(QStringLiteral("Məmm"));
+        const QList<QByteArray> finales{"", "a", "B", "n", "\xCC\x83", "\xCC\x81" "a", "\xC9\x99", "\xCE\xB1", "\xE6\x97\xA5", "\xFF"};
+        int pares = 0, distintos = 0;
+        auto comparo = [&](const QByteArray& x, const QByteArray& y) {
+            for (const auto& [p, q] : {std::pair{x, y}, std::pair{y, x}}) {
+                const int completo = CompararSinCasoCompleto(nullptr, int(p.size()), p.constData(), int(q.size()), q.constData());
+                const int rápido = CompararSinCaso(nullptr, int(p.size()), p.constData(), int(q.size()), q.constData());
+                const int porTrozos = CompararSinCasoPorTrozos(nullptr, int(p.size()), p.constData(), int(q.size()), q.constData());
+                if (rápido != completo || porTrozos != completo)
+                    return QStringLiteral("%1 | %2: %3 y %4 en vez de %5")
+                        .arg(QString::fromUtf8(p.toHex(' ')), QString::fromUtf8(q.toHex(' ')))
+                        .arg(rápido)
+                        .arg(porTrozos)
+                        .arg(completo);
+                ++pares;
+                distintos += completo != 0;
+            }
+            return QString();
+        };
+        for (char32_t c = 0; c < 0x800; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const QString letra = QString::fromUcs4(&c, 1);
+            const QByteArray compuesta = utf8(letra);
+            const QByteArray descompuesta = utf8(letra.normalized(QString::NormalizationForm_D));
+            const char32_t siguiente = c + 1;
+            const QByteArray otra = utf8(QString::fromUcs4(&siguiente, 1));
+            for (const QByteArray& f : finales) {
+                for (const auto& [x, y] : {std::pair{compuesta + f, compuesta + f}, std::pair{compuesta + f, compuesta + "z"},
+                                           std::pair{compuesta + f, descompuesta + f}, std::pair{compuesta + f, otra + f},
+                                           std::pair{compuesta, compuesta + f}}) {
+                    const QString falla = comparo(prefijo + x, prefijo + y);
+                    if (!falla.isEmpty()) QFAIL(qPrintable(falla));
+                }
+            }
+        }
+        QVERIFY2(pares > 100000 && distintos > pares / 3, qPrintable(QStringLiteral("%1 %2").arg(pares).arg(distintos)));
+        // The rest of the basic plane, each code point the same on both sides
+        // and against the next one, before a mark and before a letter.
+        for (char32_t c = 0x800; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) continue;
+            const QByteArray letra = utf8(QString::fromUcs4(&c, 1));
+            const char32_t siguiente = c + 1 == 0xD800 ? 0xE000 : c + 1;
+            const QByteArray otra = utf8(QString::fromUcs4(&siguiente, 1));
+            for (const auto& [x, y] : {std::pair{letra + "\xCC\x83", letra + "\xCC\x83" "a"}, std::pair{letra + "n", letra + "N\xCC\x83"},
+                                       std::pair{letra, otra}}) {
+                const QString falla = comparo(x, y);
+                if (!falla.isEmpty()) QFAIL(qPrintable(falla));
+            }
+        }
+    }
+
+    // Long texts read piece by piece: equal for most of their length, then
+    // apart at chosen places (an n and its loose tilde, a bad byte, a mark,
+    // a letter, case alone) around the places where pieces may end, or equal
+    // to the end. Each sign is the one the long way gives.
+    void ordenDeTextosLargos() {
+        const QByteArray base = QByteArray("Ab\xC3\xB1" "o \xCE\xB1\xCF\x89 ").repeated(6500);  // some 71 000 bytes
+        // Around where the pieces read from the start end (32, 64, 128... bytes
+        // long), and the end.
+        const QList<int> lugares{1, 31, 32, 33, 95, 96, 4064, 4065, 65504, 65505, int(base.size()) - 1};
+        const QList<QPair<QByteArray, QByteArray>> cambios{
+            {"n", "n\xCC\x83"}, {"n\xCC\x83", "\xC3\xB1"}, {"a", "\xFF"}, {"\xC3", "\xC3\xA1"}, {"a", "a\xCC\x81"}, {"a", "b"},
+            {"a", "A"}, {"\xCE\xB1", "\xCE\x91"}, {"\xE6\x97\xA5", "\xE6\x97\xA6"}, {"", "\xCC\x81"}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98"},
+            {"n\xCC\x83\xFF", "n\xFF"}, {"\xC5\x89\xCC\x83", "\xC5\x89"}};
+        int comparaciones = 0;
+        for (int lugar : lugares)
+            for (const auto& [x, y] : cambios) {
+                const QByteArray a = base.left(lugar) + x + base.mid(lugar), b = base.left(lugar) + y + base.mid(lugar);
+                const int completo = CompararSinCasoCompleto(nullptr, int(a.size()), a.constData(), int(b.size()), b.constData());
+                // Each pair, the other way round, a text with itself and with
+                // itself and one letter more.
+                const QByteArray az = a + "z";
+                for (const auto& [p, q, signo] : {std::tuple{&a, &b, completo}, std::tuple{&b, &a, -completo}, std::tuple{&a, &a, 0},
+                                                   std::tuple{&a, &az, -1}}) {
+                    const int rápido = CompararSinCaso(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
+                    const int porTrozos = CompararSinCasoPorTrozos(nullptr, int(p->size()), p->constData(), int(q->size()), q->constData());
+                    QVERIFY2(rápido == signo && porTrozos == signo,
+                             qPrintable(QStringLiteral("en %1, %2 por %3: %4 y %5 en vez de %6")
+                                            .arg(lugar)
+                                            .arg(QString::fromUtf8(x.toHex(' ')), QString::fromUtf8(y.toHex(' ')))
+                                            .arg(rápido)
+                                            .arg(porTrozos)
+                                            .arg(signo)));
+                    ++comparaciones;
+                }
+            }
+        QCOMPARE(comparaciones, lugares.size() * cambios.size() * 4);
+    }
+
+    // The order reads only what decides: 'α' against a text of 8 MB that
+    // begins with it and goes on with other letters decides at once, asking
+    // nothing of the thread's stop; two texts equal for 2 MB but for their
+    // accents, composed in one and loose in the other, ask it while they are
+    // read. Told to stop, a statement that compares them ends as
+    // interrupted and writes nothing; without a stop it runs to its end.
+    void ordenLargoSeDetiene() {
+        CarpetaPrueba c(false);
+        ArchivoSimple(Sesión.RutaBDPrincipal, QStringLiteral("CREATE TABLE T (x)"));
+        QSqlDatabase db = Conexión(BD::Principal);
+        const QString alfa = QString::fromUtf8("α");
+        const QString largo = alfa + QString::fromUtf8("日本").repeated(1400000);  // 8,4 MB in UTF-8
+        int preguntas = 0;
+        {
+            ParadaFunciones parada([&preguntas] {
+                ++preguntas;
+                return false;
+            });
+            QCOMPARE(Valor(db, QStringLiteral("SELECT ? < ? COLLATE NOCASE"), {alfa, largo}).toInt(), 1);
+            QCOMPARE(Valor(db, QStringLiteral("SELECT ? > ? COLLATE NOCASE"), {largo + QChar(0x0301), alfa}).toInt(), 1);
+        }
+        QCOMPARE(preguntas, 0);
+        // Decomposed against composed: read the long way, as pieces.
+        const QString uno = alfa + QString::fromUtf8("e\u0301").repeated(700000) + QStringLiteral("a");
+        const QString otro = alfa + QString::fromUtf8("É").repeated(700000) + QStringLiteral("b");
+        {
+            ParadaFunciones parada([&preguntas] {
+                ++preguntas;
+                return false;
+            });
+            QCOMPARE(Valor(db, QStringLiteral("SELECT ? < ? COLLATE NOCASE"), {uno, otro}).toInt(), 1);
+        }
+        QVERIFY2(preguntas >= 10, qPrintable(QString::number(preguntas)));
+        preguntas = 0;
+        {
+            ParadaFunciones parada([&preguntas] { return ++preguntas >= 3; });
+            try {
+                Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? < ? COLLATE NOCASE"), {uno, otro});
+                QFAIL("the comparison was not stopped");
+            } catch (const ErrorBD& e) {
+                QCOMPARE(e.Número() & 0xFF, SQLITE_INTERRUPT);
+            }
+        }
+        QCOMPARE(preguntas, 3);
+        QCOMPARE(Valor(db, QStringLiteral("SELECT count(*) FROM T")).toInt(), 0);
+        Ejecutar(db, QStringLiteral("INSERT INTO T SELECT ? < ? COLLATE NOCASE"), {uno, otro});
+        QCOMPARE(Valor(db, QStringLiteral("SELECT x FROM T")).toInt(), 1);
     }
 
     // The files declare no collation of the program: any SQLite tool reads
