@@ -667,9 +667,13 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
     try {
         if (const auto d = DatosReciboAbonoPrevio(Libro.Clave(fila, ColCxC::Código), ClienteActual)) {
             Espero(50);
+            const QString corrida = NuevaCorrida();
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
-                                     Libro.TextMatrix(fila, ColCxC::Medio));
-            anillo_.Recibo(Ajustes(kEtiquetaAbonoPrevio), d->usuario, 200);
+                                     Libro.TextMatrix(fila, ColCxC::Medio), corrida);
+            AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
+            a.fórmula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondiciónCorrida();
+            a.parámetros = ParámetrosCorrida(corrida);
+            anillo_.Recibo(a, d->usuario, 200);
         }
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
@@ -686,9 +690,12 @@ void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
         a.título = QStringLiteral("Comprobante de Pedido ") + número;
         a.controlesVentana = false;
         ControlReporte* c = anillo_.NuevoControl(a);
-        if (!PreparoImpresionPedido(pedido)) return;
+        const QString corrida = NuevaCorrida();
+        if (!PreparoImpresionPedido(pedido, corrida)) return;
         c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=") + TextoNúmero(static_cast<qint64>(pedido)) +
-                              QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido + QLatin1Char('\'');
+                              QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido + QLatin1Char('\'') +
+                              CondiciónCorrida();
+        c->ParámetrosSelección = ParámetrosCorrida(corrida);
         const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
         if (!r.Bien())
             MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +

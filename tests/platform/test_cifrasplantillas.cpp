@@ -365,6 +365,64 @@ QStringList TextosCortados(const QVector<PáginaReporte>& páginas) {
     return r;
 }
 
+// Where a text of a composed page is inked, in mm, as the engine paints it:
+// a one-line text at most its box's width (a figure shrinks, any other text
+// is cut with "…", which TextosCortados reports), centred in its box's
+// height; a wrapped text as its lines take it at the font the layout chose,
+// from its box's top (or centred), one line cut to the box when a word of
+// it does not fit even so.
+QRectF TintaTrazo(const TrazoReporte& t) {
+    static QImage lienzo = [] {
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kPuntosPorMm * 1000));
+        i.setDotsPerMeterY(qRound(kPuntosPorMm * 1000));
+        return i;
+    }();
+    QFont q(t.fuente.familia);
+    q.setPointSizeF(t.fuente.tamaño);
+    q.setBold(t.fuente.negrita);
+    q.setItalic(t.fuente.cursiva);
+    const QFontMetricsF m(q, &lienzo);
+    const QRectF caja = t.borde ? t.caja.adjusted(0.8, 0, -0.8, 0) : t.caja;
+    double ancho = m.horizontalAdvance(t.texto) / kPuntosPorMm, alto = m.height() / kPuntosPorMm;
+    bool arriba = false;
+    if (t.ajustar) {
+        bool cabe = true;
+        for (const QString& palabra : t.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cabe = cabe && m.horizontalAdvance(palabra) / kPuntosPorMm <= caja.width() + 0.05;
+        if (cabe) {
+            const QRectF r = m.boundingRect(QRectF(0, 0, caja.width() * kPuntosPorMm, 1e6), Qt::TextWordWrap, t.texto);
+            ancho = r.width() / kPuntosPorMm;
+            alto = r.height() / kPuntosPorMm;
+            arriba = !(t.alineación & (Qt::AlignVCenter | Qt::AlignBottom));
+        }
+    }
+    ancho = std::min(ancho, caja.width());
+    double x = caja.left();
+    if (t.alineación & Qt::AlignRight) x = caja.right() - ancho;
+    else if (t.alineación & Qt::AlignHCenter) x = caja.center().x() - ancho / 2;
+    const double y = arriba ? caja.top() : (t.alineación & Qt::AlignBottom ? caja.bottom() - alto : caja.center().y() - alto / 2);
+    return QRectF(x, y, ancho, alto);
+}
+
+// The texts of composed pages that run into each other: two texts of a page
+// whose inked places overlap (by more than a fifth of a millimetre each way).
+QStringList TextosQueSePisan(const QVector<PáginaReporte>& páginas) {
+    QStringList r;
+    for (int n = 0; n < páginas.size(); ++n) {
+        QVector<QPair<QRectF, const TrazoReporte*>> tintas;
+        for (const TrazoReporte& t : páginas[n].trazos)
+            if (t.tipo == TrazoReporte::Texto && !t.texto.trimmed().isEmpty()) tintas.append({TintaTrazo(t), &t});
+        for (int i = 0; i < tintas.size(); ++i)
+            for (int j = i + 1; j < tintas.size(); ++j) {
+                const QRectF común = tintas[i].first.intersected(tintas[j].first);
+                if (común.width() > 0.2 && común.height() > 0.2)
+                    r << QStringLiteral("página %1: \"%2\" pisa a \"%3\"").arg(n + 1).arg(tintas[i].second->texto, tintas[j].second->texto);
+            }
+    }
+    return r;
+}
+
 // The names a plant seeded at its longest values gives each party, as the
 // report dialog picks them.
 struct PlantaLarga {
@@ -502,6 +560,8 @@ private slots:
         }
         // The client's name twice (heading and product line aside), the address and the seller.
         QVERIFY2(vistos >= 3, qPrintable(QString::number(vistos)));
+        const QStringList pisados = TextosQueSePisan(páginas);
+        QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
         const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
         if (!carpeta.isEmpty()) {
             QPdfWriter pdf(carpeta + QStringLiteral("/factura-direccion-larga.pdf"));
@@ -579,6 +639,7 @@ private slots:
                     faltas << QStringLiteral("\"%1\" no cabe en %2 x %3 mm").arg(t.texto).arg(t.caja.width(), 0, 'f', 1).arg(t.caja.height(), 0, 'f', 1);
             }
         QCOMPARE(vistos.size(), 2 * abonos.size());
+        faltas += TextosQueSePisan(páginas);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
         // With HALVENDA_MUESTRAS set the page is written there (cxc-referencias-largas.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty()) {
@@ -634,6 +695,8 @@ private slots:
         }
         const QStringList cortados = TextosCortados(páginas);
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+        const QStringList pisados = TextosQueSePisan(páginas);
+        QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
     }
 
     // A text of figures kept as text (a reference) is a figure to the
