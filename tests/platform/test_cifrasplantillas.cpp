@@ -365,12 +365,12 @@ QStringList TextosCortados(const QVector<PáginaReporte>& páginas) {
     return r;
 }
 
-// Where a text of a composed page is inked, in mm, as the engine paints it:
-// a one-line text at most its box's width (a figure shrinks, any other text
-// is cut with "…", which TextosCortados reports), centred in its box's
-// height; a wrapped text as its lines take it at the font the layout chose,
-// from its box's top (or centred), one line cut to the box when a word of
-// it does not fit even so.
+// Where a text of a composed page is inked, in mm: a one-line text at most
+// its box's width (a figure shrinks, any other text is cut with "…", which
+// TextosCortados reports), centred in its box's height; a wrapped text as
+// its lines take it at the font the layout chose, from its box's top (or
+// centred), and on one line at its whole width when a word of it is wider
+// than its box at that font.
 QRectF TintaTrazo(const TrazoReporte& t) {
     static QImage lienzo = [] {
         QImage i(8, 8, QImage::Format_RGB32);
@@ -385,7 +385,7 @@ QRectF TintaTrazo(const TrazoReporte& t) {
     const QFontMetricsF m(q, &lienzo);
     const QRectF caja = t.borde ? t.caja.adjusted(0.8, 0, -0.8, 0) : t.caja;
     double ancho = m.horizontalAdvance(t.texto) / kPuntosPorMm, alto = m.height() / kPuntosPorMm;
-    bool arriba = false;
+    bool arriba = false, entero = false;
     if (t.ajustar) {
         bool cabe = true;
         for (const QString& palabra : t.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
@@ -396,8 +396,9 @@ QRectF TintaTrazo(const TrazoReporte& t) {
             alto = r.height() / kPuntosPorMm;
             arriba = !(t.alineación & (Qt::AlignVCenter | Qt::AlignBottom));
         }
+        entero = !cabe;
     }
-    ancho = std::min(ancho, caja.width());
+    if (!entero) ancho = std::min(ancho, caja.width());
     double x = caja.left();
     if (t.alineación & Qt::AlignRight) x = caja.right() - ancho;
     else if (t.alineación & Qt::AlignHCenter) x = caja.center().x() - ancho / 2;
