@@ -711,7 +711,11 @@ void frmCuentasPorCobrar::ImprimoNotaCrédito(qint64 código) {
         return;
     }
     setEnabled(false);
-    anillo_.VistaPreviaConIndicador(Ajustes(kPlantillaNotaCrédito, kSelecciónNotaCrédito), Indicador::NotaCrédito, código, 200, 200);
+    // Flagged while it prints; the note shown is this one, by its key, whatever
+    // another station's print does to the flags meanwhile.
+    AjustesCorrida a = Ajustes(kPlantillaNotaCrédito, kSelecciónNotaCrédito);
+    a.parámetros = {{QStringLiteral("Código"), código}};
+    anillo_.VistaPreviaConIndicador(a, Indicador::NotaCrédito, código, 200, 200);
     setEnabled(true);
 }
 
@@ -722,6 +726,7 @@ void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
     }
     setEnabled(false);
     AjustesCorrida a = Ajustes(kPlantillaNotaDébito, kSelecciónNotaDébito);
+    a.parámetros = {{QStringLiteral("Código"), código}};
     a.controlesVentana = false;
     anillo_.VistaPreviaConIndicador(a, Indicador::NotaDébito, código, 100, 200);
     setEnabled(true);
