@@ -117,6 +117,8 @@ QString HoraDeStaging();
 // The series condition of a selection: " AND <campo> = 0" for the general
 // series (2), " AND <campo> <> 0" for the local one (3), nothing otherwise.
 QString CondiciónSerie(int ámbito, const QString& campo = QStringLiteral("Local"));
-// A number field formatted "00000000": a number (also one held as text) with
-// at least eight digits and its sign; any other text as it is.
+// A number field formatted "00000000": a whole number (also one held as
+// text, or as a whole real) from its own digits, at least eight and every
+// one of a longer number, with its sign; a fraction, an infinity or any
+// other text as it is stored, never cast.
 QString OchoDígitos(const QVariant& valor);
