@@ -698,6 +698,9 @@ private slots:
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
         const QStringList pisados = TextosQueSePisan(páginas);
         QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
+        // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
+        if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
+            QVERIFY(anillo.Último()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(numero)).Bien());
     }
 
     // A text of figures kept as text (a reference) is a figure to the
