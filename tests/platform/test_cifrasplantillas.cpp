@@ -13,6 +13,8 @@
 // stored values are at their longest (what each staging then writes),
 // prints every text of every page whole.
 #include "core/AnilloReportes.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Sesion.h"
 #include "platform/BaseDatos.h"
 #include "platform/ComposicionReporte.h"
 #include "platform/MotorReportes.h"
@@ -432,6 +434,8 @@ struct PlantaLarga {
     QString chofer = QStringLiteral("JOSE GREGORIO DE LA SANTISIMA TRINIDAD HERNANDEZ CISNEROS");
     QString placas = QStringLiteral("A52BC7K");
     QString proveedor = QStringLiteral("MOLINOS Y SILOS AGROINDUSTRIALES DEL CENTRO OCCIDENTE, C.A.");
+    // The documents' keys.
+    int pedido = 0, factura = 0, nota = 0, ticketDespacho = 0, ticketRecepción = 0;
 };
 
 // A plant whose every stored value is at its longest: the parties' names, a
@@ -453,14 +457,16 @@ PlantaLarga SiembroPlantaLarga() {
     const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 99'999'999, .control = 99'999'999,
                                   .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"),
                                   .líneas = {{.producto = prod, .kilos = 9'999'999, .precio = 9'999}}});
-    AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
-                   .número = 99'999'999});
+    s.pedido = o;
+    s.factura = f;
+    s.ticketDespacho = AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999,
+                                      .fecha = QDate(2024, 3, 5), .número = 99'999'999});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
                    .número = 99'999'998});
     AgregarAbono({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .cheque = QStringLiteral("89085379571234567890"),
                   .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
-    AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
-                       .control = QStringLiteral("99999999")});
+    s.nota = AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
+                                 .control = QStringLiteral("99999999")});
     // A prior payment with an eight-digit code (the receivables detail
     // prints "Previo" and the code, and the document word in the column
     // beside).
@@ -470,8 +476,8 @@ PlantaLarga SiembroPlantaLarga() {
     const int maíz = AgregarProducto({.nombre = kNombre, .categoría = 1});
     const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
                                     .número = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
-    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo,
-                   .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
+    s.ticketRecepción = AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo,
+                                       .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
     return s;
 }
 
@@ -701,6 +707,76 @@ private slots:
         // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
             QVERIFY(anillo.Último()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(numero)).Bien());
+    }
+
+    // Every printed document over the same plant, staged and selected as
+    // its window does: no text of it is cut, and no two run into each other.
+    void cadaDocumentoEntero_data() {
+        QTest::addColumn<QString>("plantilla");
+        for (const char* p : {"repmodpedidospedido.rpt", "repmodpedidosautorizacioncarga.rpt", "repmodticketromanaconsolidado.rpt",
+                              "repmodticketromana.rpt", "reprecabonoprevio.rpt", "repfactu.rpt", "repfactu2.rpt", "repfactu3.rpt",
+                              "repfactuaux.rpt", "repfactu2visor.rpt", "repfactTIKET.rpt", "repfactTIKETaux.rpt", "repnotadeb.rpt",
+                              "repnotadebvisor.rpt"})
+            QTest::newRow(p) << QString::fromUtf8(p);
+    }
+    void cadaDocumentoEntero() {
+        QFETCH(QString, plantilla);
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const PlantaLarga s = SiembroPlantaLarga();
+        MensajesGuionados m;
+        ReportesGrabados grabados;
+        const QString corrida = NuevaCorrida();
+        ControlReporte control;
+        control.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
+        auto documento = [&](int código, const QString& etiqueta) {
+            control.SelectionFormula =
+                QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(código).arg(etiqueta) + CondiciónCorrida();
+            control.ParámetrosSelección = ParámetrosCorrida(corrida);
+        };
+        QVector<QVector<PáginaReporte>> corridas;
+        auto corro = [&] {
+            QVERIFY2(control.Action(kAcciónVistaPrevia).Bien(), qPrintable(grabados.Última().resultado.descripción));
+            QVERIFY(grabados.Última().filas > 0);
+            corridas << control.Trabajo()->TodasLasPáginas();
+        };
+        if (plantilla == kEtiquetaPedido || plantilla == kEtiquetaAutorizaciónCarga) {
+            QVERIFY(PreparoImpresionPedido(s.pedido, corrida));
+            documento(s.pedido, kEtiquetaPedido);
+            corro();
+        } else if (plantilla == kEtiquetaConsolidado) {
+            PreparoTicketConsolidado(s.pedido, corrida);
+            documento(s.pedido, kEtiquetaConsolidado);
+            corro();
+        } else if (plantilla == kEtiquetaTicketRomana) {
+            for (const int ticket : {s.ticketDespacho, s.ticketRecepción}) {
+                QVERIFY(PreparoTicketRomana(ticket, corrida));
+                documento(ticket, kEtiquetaTicketRomana);
+                corro();
+            }
+        } else if (plantilla == kEtiquetaAbonoPrevio) {
+            PreparoReciboAbonoPrevio(99'999'999, kNombre, QDate(2024, 3, 7), Dinero::EnCentavos(9'999'999'999'999), kDirección, 0,
+                                     QStringLiteral("J-99999999-9"), kDirección, QStringLiteral("ABONO PREVIO / TRANSFERENCIA"), corrida);
+            control.SelectionFormula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='%1'").arg(kEtiquetaAbonoPrevio) + CondiciónCorrida();
+            control.ParámetrosSelección = ParámetrosCorrida(corrida);
+            control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
+            corro();
+        } else if (plantilla.startsWith(QLatin1String("repnotadeb"))) {
+            control.SelectionFormula = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
+            control.ParámetrosSelección = {{QStringLiteral("Código"), s.nota}};
+            corro();
+        } else {
+            control.SelectionFormula = QStringLiteral("{Reporte Factura.Código}={?Código}");
+            control.ParámetrosSelección = {{QStringLiteral("Código"), s.factura}};
+            corro();
+        }
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QVERIFY(!corridas.isEmpty());
+        for (const QVector<PáginaReporte>& páginas : corridas) {
+            const QStringList faltas = TextosCortados(páginas) + TextosQueSePisan(páginas);
+            QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        }
     }
 
     // A text of figures kept as text (a reference) is a figure to the
