@@ -149,16 +149,17 @@ std::optional<QString> NombreUsuario(const QVariant& usuario) {
 
 bool Verdadero(const QVariant& v) { return v.toLongLong() != 0; }
 
-// The order document rows of one order under a tag; the consolidated ticket
-// adds the first weighing's time and the weighing user of each line.
 // Removes the rows of `etiqueta` that the run `corrida` replaces.
 void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
     const RemplazoCorrida r = FilasRemplazadas(etiqueta, corrida);
     Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + r.condición, r.valores);
 }
 
+// The key a staging writes under: the caller's, or a new one.
 QString ClaveCorrida(const QString& corrida) { return corrida.isEmpty() ? NuevaCorrida() : corrida; }
 
+// The order document rows of one order under a tag; the consolidated ticket
+// adds the first weighing's time and the weighing user of each line.
 bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidado, const QString& laCorrida) {
     QSqlDatabase db = Conexión(BD::Módulo);
     const QString corrida = ClaveCorrida(laCorrida);

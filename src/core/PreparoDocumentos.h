@@ -1,8 +1,10 @@
 #pragma once
 // Staging of single documents for their report templates: the rows a
 // template reads are written into UsosMúltiples, tagged with the template's
-// file name, in one transaction. Each routine first removes every row of its
-// tag, so a template never shows two documents of the same report.
+// file name and the run's key (`corrida`, a new one when empty), in one
+// transaction. Each routine first removes the rows of its tag that its
+// earlier runs left (FilasRemplazadas), so a template selected by the run's
+// key never shows another document, nor another station's.
 #include "platform/Numeros.h"
 
 #include <QDate>
@@ -56,7 +58,6 @@ void PreparoTicketConsolidado(std::int32_t pedido, const QString& corrida = {});
 // One scale ticket under "repmodticketromana.rpt". False, after "Por favor
 // chequee si el ticket fué anulado. No podrá imprimirse.", when the ticket is
 // annulled or missing.
-// Each routine stages under the run key `corrida` (a new one when empty).
 bool PreparoTicketRomana(std::int32_t ticket, const QString& corrida = {});
 
 // The receipt of a prior payment: one row in the main file's UsosMúltiples,
