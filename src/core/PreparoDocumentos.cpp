@@ -6,9 +6,49 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
+#include <QAtomicInteger>
+#include <QRandomGenerator>
 #include <QSqlRecord>
 #include <QVector>
 #include <cmath>
+
+namespace {
+// This program instance, in every key it makes: twelve hex digits.
+const QString& Instancia() {
+    static const QString instancia = QString::number(QRandomGenerator::system()->generate64() & 0xFFFFFFFFFFFFull, 16)
+                                         .rightJustified(12, QLatin1Char('0'));
+    return instancia;
+}
+const QString kFormatoMomento = QStringLiteral("yyyyMMddHHmmss");
+}  // namespace
+
+QString NuevaCorrida() {
+    static QAtomicInteger<qint64> cuenta;
+    // "20261214133500-0123456789ab-17": the moment first, so that the keys
+    // of a day ago sort below a moment's text; the instance at 16 to 27.
+    return Ahora().toString(kFormatoMomento) + QLatin1Char('-') + Instancia() + QLatin1Char('-') +
+           QString::number(cuenta.fetchAndAddRelaxed(1) + 1);
+}
+
+QString CondiciónCorrida() { return QStringLiteral(" and {UsosMúltiples.") + kColumnaCorrida + QStringLiteral("}={?Corrida}"); }
+
+QVariantMap ParámetrosCorrida(const QString& corrida) { return {{QStringLiteral("Corrida"), corrida}}; }
+
+RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida) {
+    // The instance of the run's key (NuevaCorrida's form); a key of another
+    // form replaces the rows of its own key.
+    const QString instancia = corrida.size() > 28 && corrida.at(14) == QLatin1Char('-') ? corrida.mid(15, 12) : QString();
+    const QString c = kColumnaCorrida;
+    RemplazoCorrida r;
+    r.condición = QStringLiteral("EncabezadoTexto11 = ? AND (%1 IS NULL OR %1 = ? OR %1 < ?").arg(c);
+    r.valores = {etiqueta, corrida, Ahora().addDays(-1).toString(kFormatoMomento)};
+    if (!instancia.isEmpty()) {
+        r.condición += QStringLiteral(" OR substr(%1, 16, 12) = ?").arg(c);
+        r.valores << instancia;
+    }
+    r.condición += QLatin1Char(')');
+    return r;
+}
 
 namespace {
 
@@ -109,14 +149,24 @@ std::optional<QString> NombreUsuario(const QVariant& usuario) {
 
 bool Verdadero(const QVariant& v) { return v.toLongLong() != 0; }
 
+// Removes the rows of `etiqueta` that the run `corrida` replaces.
+void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
+    const RemplazoCorrida r = FilasRemplazadas(etiqueta, corrida);
+    Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + r.condición, r.valores);
+}
+
+// The key a staging writes under: the caller's, or a new one.
+QString ClaveCorrida(const QString& corrida) { return corrida.isEmpty() ? NuevaCorrida() : corrida; }
+
 // The order document rows of one order under a tag; the consolidated ticket
 // adds the first weighing's time and the weighing user of each line.
-bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidado) {
+bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidado, const QString& laCorrida) {
     QSqlDatabase db = Conexión(BD::Módulo);
+    const QString corrida = ClaveCorrida(laCorrida);
     bool hay = false;
     {
         Transacción t(db);
-        Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {etiqueta});
+        BorroRemplazadas(db, etiqueta, corrida);
         // Lines in the order of their Código.
         const QVector<QSqlRecord> líneas = Filas(db, QStringLiteral(
             "SELECT p.Código, p.Número, p.Local, p.Cliente, p.Fecha, p.Autorizado, p.FechaAutorización, p.FechaCargar, "
@@ -194,6 +244,7 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
                 }
                 f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
                 f.Fijo(QStringLiteral("EncabezadoTexto11"), etiqueta);
+                f.Fijo(kColumnaCorrida, corrida);
                 f.Inserto(db);
             }
         }
@@ -217,16 +268,19 @@ QString HoraDelDía(const QVariant& momento) {
     return h.isValid() ? h.toString(QStringLiteral("HH:mm:ss")) : QString(QLatin1String(""));
 }
 
-bool PreparoImpresionPedido(std::int32_t pedido) { return PreparoPedido(pedido, kEtiquetaPedido, false); }
+bool PreparoImpresionPedido(std::int32_t pedido, const QString& corrida) {
+    return PreparoPedido(pedido, kEtiquetaPedido, false, corrida);
+}
 
-void PreparoTicketConsolidado(std::int32_t pedido) { PreparoPedido(pedido, kEtiquetaConsolidado, true); }
+void PreparoTicketConsolidado(std::int32_t pedido, const QString& corrida) { PreparoPedido(pedido, kEtiquetaConsolidado, true, corrida); }
 
-bool PreparoTicketRomana(std::int32_t ticket) {
+bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
     QSqlDatabase db = Conexión(BD::Módulo);
+    const QString corrida = ClaveCorrida(laCorrida);
     bool hay = false;
     {
         Transacción t(db);
-        Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE EncabezadoTexto11 = ?"), {kEtiquetaTicketRomana});
+        BorroRemplazadas(db, kEtiquetaTicketRomana, corrida);
         const auto tk = Fila(db, QStringLiteral("SELECT * FROM TicketRomana WHERE Código = ? AND Anulado = 0"), {ticket});
         hay = tk.has_value();
         if (hay) {
@@ -287,6 +341,7 @@ bool PreparoTicketRomana(std::int32_t ticket) {
             if (const auto nombre = NombreUsuario(tk->value(QStringLiteral("Usuario")))) f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
             f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
             f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaTicketRomana);
+            f.Fijo(kColumnaCorrida, corrida);
             f.Inserto(db);
         }
         t.Confirmar();
@@ -297,12 +352,12 @@ bool PreparoTicketRomana(std::int32_t ticket) {
 
 void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const QDate& fecha, Dinero monto,
                               const QString& observación, std::int32_t registro, const QString& texto02,
-                              const QString& texto03, const QString& texto04) {
+                              const QString& texto03, const QString& texto04, const QString& laCorrida) {
     auto texto = [](const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; };
     QSqlDatabase db = Conexión(BD::Principal);
+    const QString corrida = ClaveCorrida(laCorrida);
     Transacción t(db);
-    // The receipt's row is alone in the table: every other row goes, whatever its tag.
-    Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples"));
+    BorroRemplazadas(db, kEtiquetaAbonoPrevio, corrida);
     const QString hoy = TextoDía(Hoy());
     FilaPreparada f;
     f.Fijo(QStringLiteral("Fecha"), fecha.isValid() ? QVariant(TextoDía(fecha)) : QVariant(QString(QLatin1String(""))));
@@ -317,6 +372,7 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
     f.Fijo(QStringLiteral("Registro"), registro);
     f.Fijo(QStringLiteral("Doble01"), monto.Real());
     f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaAbonoPrevio);
+    f.Fijo(kColumnaCorrida, corrida);
     f.Inserto(db);
     t.Confirmar();
 }

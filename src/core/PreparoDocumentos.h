@@ -1,12 +1,16 @@
 #pragma once
 // Staging of single documents for their report templates: the rows a
 // template reads are written into UsosMúltiples, tagged with the template's
-// file name, in one transaction. Each routine first removes every row of its
-// tag, so a template never shows two documents of the same report.
+// file name and the run's key (`corrida`, a new one when empty), in one
+// transaction. Each routine first removes the rows of its tag that its
+// earlier runs left (FilasRemplazadas), so a template selected by the run's
+// key never shows another document, nor another station's.
 #include "platform/Numeros.h"
 
 #include <QDate>
 #include <QString>
+#include <QVariantList>
+#include <QVariantMap>
 #include <cstdint>
 
 // Tags (the template file names) of the staged rows.
@@ -16,27 +20,53 @@ inline const QString kEtiquetaConsolidado = QStringLiteral("repmodticketromanaco
 inline const QString kEtiquetaTicketRomana = QStringLiteral("repmodticketromana.rpt");
 inline const QString kEtiquetaAbonoPrevio = QStringLiteral("reprecabonoprevio.rpt");
 
+// Each staging run owns its rows: they carry the run's key in
+// kColumnaCorrida (a column that no template prints and no row fills), and
+// the template selects them by its tag and that key (CondiciónCorrida, the
+// key bound as {?Corrida}). A run replaces only the rows of its tag that
+// its own program instance staged before, those staged a day ago or more
+// and those without a key, so two stations (or two windows of one) printing
+// the same report or document at once each print their own rows.
+inline const QString kColumnaCorrida = QStringLiteral("CampoTexto09");
+// A new run key: the moment, this program instance and a count.
+QString NuevaCorrida();
+// What a selection formula over UsosMúltiples adds to keep one run's rows:
+// " and {UsosMúltiples.CampoTexto09}={?Corrida}".
+QString CondiciónCorrida();
+// The formula's values for a run: {?Corrida} = `corrida`.
+QVariantMap ParámetrosCorrida(const QString& corrida);
+// The rows of a tag a run of key `corrida` replaces, as a condition on the
+// staging table's own columns ("EncabezadoTexto11 = ? AND ...") with its
+// values in order.
+struct RemplazoCorrida {
+    QString condición;
+    QVariantList valores;
+};
+RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida);
+
 // Order sheet and load authorization: one row per order line under
 // "repmodpedidospedido.rpt". False, after the message "Por favor chequee si
 // el Pedido fué Anulado. No podrá imprimirse.", when the order is annulled,
 // missing or has no lines. Throws ErrorBD (nothing is changed then).
-bool PreparoImpresionPedido(std::int32_t pedido);
+bool PreparoImpresionPedido(std::int32_t pedido, const QString& corrida = {});
 
 // Consolidated weighing ticket: the order rows above under
 // "repmodticketromanaconsolidado.rpt", with the first weighing's time and the
 // user who weighed each line. Same message when the order cannot be printed.
-void PreparoTicketConsolidado(std::int32_t pedido);
+void PreparoTicketConsolidado(std::int32_t pedido, const QString& corrida = {});
 
 // One scale ticket under "repmodticketromana.rpt". False, after "Por favor
 // chequee si el ticket fué anulado. No podrá imprimirse.", when the ticket is
 // annulled or missing.
-bool PreparoTicketRomana(std::int32_t ticket);
+bool PreparoTicketRomana(std::int32_t ticket, const QString& corrida = {});
 
-// The receipt of a prior payment: the main file's UsosMúltiples is emptied and
-// holds this one row. A missing text is staged as the empty text.
+// The receipt of a prior payment: one row in the main file's UsosMúltiples,
+// under its tag and run key; the rows of other tags (which other programs
+// may have staged there) are left alone. A missing text is staged as the
+// empty text.
 void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const QDate& fecha, Dinero monto,
                               const QString& observación, std::int32_t registro, const QString& texto02,
-                              const QString& texto03, const QString& texto04);
+                              const QString& texto03, const QString& texto04, const QString& corrida = {});
 
 // The time of day of a stored moment ("2024-03-05 14:07:09" -> "14:07:09");
 // the empty text when there is none. The staged times use this form.

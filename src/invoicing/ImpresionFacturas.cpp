@@ -23,17 +23,14 @@ bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
 QSqlDatabase Principal() { return Conexión(BD::Principal); }
 
-// Clears every invoice flag (on the table, or through the view) and flags
-// the rows of one document, together; with `leída`, only while that row is
-// still as the window listed it.
-void MarcoDocumento(bool porVista, qint64 modelo, const std::optional<TablaVentas::FilaControl>& leída = std::nullopt) {
+// Flags the rows of one document for its print; with `leída`, only while
+// that row is still as the window listed it. The flags of other documents
+// are another station's print and stay as they are: the templates select
+// the document by its rows' codes.
+void MarcoDocumento(qint64 modelo, const std::optional<TablaVentas::FilaControl>& leída = std::nullopt) {
     QSqlDatabase db = Principal();
     Transacción t(db);
     if (leída) TablaVentas::ComprueboLista(db, *leída);
-    if (porVista)
-        TablaVentas::LimpioIndicadorVista(db);
-    else
-        TablaVentas::LimpioIndicador(db);
     TablaVentas::MarcoIndicador(db, modelo);
     t.Confirmar();
 }
@@ -145,7 +142,7 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     ControlReporte* c = anillo.NuevoControl(a);
     // Without a model no template is named: the runs fail and say so.
     if (a.plantilla.isEmpty()) c->ReportFileName.clear();
-    MarcoDocumento(false, d.modelo, leída);
+    MarcoDocumento(d.modelo, leída);
 
     bool impresa = ajustes.interna;
     if (!ajustes.interna) {
@@ -158,12 +155,13 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     if (!espera && ajustes.interna)
         throw ErrorBD(QStringLiteral("El tiempo de espera \"%1\" no es un número.").arg(ajustes.delayPosterior));
     if (espera) Espero(*espera);
-    // Only the document that was printed (or is printed elsewhere) is marked so.
+    // Only the document that was printed (or is printed elsewhere) is marked
+    // so, whatever became of its flags meanwhile.
     try {
         if (impresa)
             TablaVentas::MarcoImpresoDocumento(Principal(), d.modelo);
         else
-            TablaVentas::LimpioIndicador(Principal());
+            TablaVentas::LimpioIndicadorDocumento(Principal(), d.modelo);
     } catch (const std::exception&) {
         // The next flagged print clears the flags first.
     }
@@ -219,8 +217,7 @@ void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     if (filas.isEmpty()) throw ErrorBD(QStringLiteral("No se encontró la factura."));
     const qint64 primera = filas.first();
     const qint64 última = filas.last();
-    // The flags stay set after the ticket: the next flagged print clears them.
-    MarcoDocumento(true, modelo);
+    MarcoDocumento(modelo);
     FijoRangoTicket(primera, última);
     c->WindowControls = false;
     c->SelectionFormula = FórmulaFactura(primera, última);
@@ -229,12 +226,19 @@ void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     CorroConReintentos(c);
     Espero(200);
     QuitoRangoTicket();
+    try {
+        TablaVentas::LimpioIndicadorDocumento(Principal(), modelo);
+    } catch (const std::exception&) {
+        // A flag left set selects nothing: every print selects by code.
+    }
 }
 
 void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota, const std::optional<TablaNotaDebitoVenta::FilaImpresión>& leída) {
     AjustesCorrida a;
     a.plantilla = kPlantillaNotaDébito;
-    a.fórmula = kFórmulaNotasMarcadas;
+    // The note is selected by its key: another station's flagged note is not shown.
+    a.fórmula = kFórmulaNotaElegida;
+    a.parámetros = {{QStringLiteral("Código"), nota}};
     std::function<void(QSqlDatabase)> compruebo;
     if (leída) compruebo = [f = *leída](QSqlDatabase db) { TablaNotaDebitoVenta::ComprueboImpresión(db, f); };
     anillo.VistaPreviaConIndicador(a, Indicador::NotaDébito, nota, 2, 200, compruebo);

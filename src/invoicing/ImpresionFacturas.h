@@ -33,9 +33,10 @@ inline const QString kFallaImpresiónFactura =
 // "({Reporte Factura.Código}= A or {Reporte Factura.Código}= B)", the codes
 // as plain number text with their leading blank.
 QString FórmulaFactura(qint64 a, qint64 b);
-// The formulas of the flag-selected templates.
-inline const QString kFórmulaFacturasMarcadas = QStringLiteral("{Reporte Factura.Indicador}=true");
+// The formula of the flag-selected debit notes.
 inline const QString kFórmulaNotasMarcadas = QStringLiteral("{Consulta NotaDébitoVenta.Indicador}=true");
+// A debit note by its key, bound as {?Código}.
+inline const QString kFórmulaNotaElegida = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
 
 // The invoice template model from `VerCantidad` and `VerCantidadDecimal`:
 // 1 (True, False), 2 (False, True), 3 (True, True), else 0.
@@ -90,7 +91,7 @@ void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda);
 // their database steps throw ErrorBD.
 void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo);
 void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo);
-// A debit note, flag-selected (Action 7). With `leída` (the note as a list
+// A debit note, flagged and selected by its key (Action 7). With `leída` (the note as a list
 // showed it) the flag is set only while the note is still so; otherwise
 // Comparacion::RegistroModificado, nothing flagged or run.
 void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota,

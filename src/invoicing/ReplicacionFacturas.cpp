@@ -65,15 +65,6 @@ ResultadoReplicaciónFactura Replico(qint64 código, bool intercambio, qint64 fa
     return r;
 }
 
-void MarcoSolo(qint64 código, const TablaVentas::FilaControl* leída) {
-    QSqlDatabase db = Conexión(BD::Principal);
-    Transacción t(db);
-    if (leída) TablaVentas::ComprueboLista(db, *leída);
-    TablaVentas::LimpioIndicadorVista(db);
-    TablaVentas::MarcoIndicadorFilaVista(db, código, true);
-    t.Confirmar();
-}
-
 }  // namespace
 
 ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qint64 facturaListada) {
@@ -84,8 +75,9 @@ ResultadoReplicaciónFactura ReplicoFactura(const TablaVentas::FilaControl& leí
     return Replico(leída.código, intercambio, leída.factura, &leída);
 }
 
-void MarcoSoloFactura(qint64 código) { MarcoSolo(código, nullptr); }
-
-void MarcoSoloFactura(const TablaVentas::FilaControl& leída) { MarcoSolo(leída.código, &leída); }
-
-void DesmarcoFactura(qint64 código) { TablaVentas::MarcoIndicadorFilaVista(Conexión(BD::Principal), código, false); }
+void ComprueboFacturaListada(const TablaVentas::FilaControl& leída) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    Transacción t(db);
+    TablaVentas::ComprueboLista(db, leída);
+    t.Confirmar();
+}

@@ -32,11 +32,10 @@ ResultadoReplicaciónFactura ReplicoFactura(qint64 código, bool intercambio, qi
 // date, client or series the list showed.
 ResultadoReplicaciónFactura ReplicoFactura(const TablaVentas::FilaControl& leída, bool intercambio);
 
-// The print flag of the replicator's preview: the row alone flagged (every
-// other flag cleared, in one transaction), and its flag cleared after the
-// run. Throw ErrorBD.
-void MarcoSoloFactura(qint64 código);
-// The same for the row as the replicator's list read it: refused
-// (Comparacion::RegistroModificado, no flag changed) when it is no longer so.
-void MarcoSoloFactura(const TablaVentas::FilaControl& leída);
-void DesmarcoFactura(qint64 código);
+// The replicator's preview selects the chosen row by its key, bound as
+// {?Código}: no print flag is written, so a preview at another station
+// neither changes nor shows it.
+inline const QString kFórmulaFacturaElegida = QStringLiteral("{Reporte Factura.Código}={?Código}");
+// Before the preview: the row as the replicator's list read it, refused
+// (Comparacion::RegistroModificado) when it is no longer so. Throws ErrorBD.
+void ComprueboFacturaListada(const TablaVentas::FilaControl& leída);

@@ -138,7 +138,7 @@ void frmReplicadorFactura::Command1_Click() {
     const TablaVentas::FilaControl leída = FilaElegida();
     const qint64 código = leída.código;
     try {
-        MarcoSoloFactura(leída);
+        ComprueboFacturaListada(leída);
     } catch (const Comparacion::RegistroModificado& e) {
         // The list takes the row as it is stored now.
         MsgBox(e.Descripción());
@@ -150,14 +150,9 @@ void frmReplicadorFactura::Command1_Click() {
     }
     const QString plantilla = PlantillaModelo(ModeloReporte);
     Cr->ReportFileName = plantilla.isEmpty() ? QString() : Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
-    Cr->SelectionFormula = kFórmulaFacturasMarcadas;
-    Espero(200);
+    Cr->SelectionFormula = kFórmulaFacturaElegida;
+    Cr->ParámetrosSelección = {{QStringLiteral("Código"), código}};
     const ResultadoReporte r = Cr->Action(kAcciónVistaPrevia);
-    try {
-        DesmarcoFactura(código);
-    } catch (const ErrorBD&) {
-        // The next flagged print clears it first.
-    }
     if (!r.Bien())
         MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
                Cr->ReportFileName);

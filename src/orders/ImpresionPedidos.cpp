@@ -13,14 +13,18 @@ void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaAutorizaciónCarga;
     a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(código);
-    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaPedido);
-    anillo.VistaPrevia(a, [código] { PreparoImpresionPedido(código); });
+    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaPedido) + CondiciónCorrida();
+    const QString corrida = NuevaCorrida();
+    a.parámetros = ParámetrosCorrida(corrida);
+    anillo.VistaPrevia(a, [código, corrida] { PreparoImpresionPedido(código, corrida); });
 }
 
 void ImprimoConsolidadoPedido(AnilloReportes& anillo, std::int32_t código, const QString& número) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaConsolidado;
     a.título = QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido ") + número;
-    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaConsolidado);
-    anillo.VistaPrevia(a, [código] { PreparoTicketConsolidado(código); });
+    a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaConsolidado) + CondiciónCorrida();
+    const QString corrida = NuevaCorrida();
+    a.parámetros = ParámetrosCorrida(corrida);
+    anillo.VistaPrevia(a, [código, corrida] { PreparoTicketConsolidado(código, corrida); });
 }

@@ -82,9 +82,11 @@ void frmImprimirPedido::ImprimoPedido() {
     AjustesCorrida a;
     a.plantilla = kEtiquetaPedido;
     a.título = QStringLiteral("Impresión de Pedido ") + Grid1->TextMatrix(fila, ColImprimir::Número);
-    a.fórmula = FórmulaDocumento(código, kEtiquetaPedido);
+    a.fórmula = FórmulaDocumento(código, kEtiquetaPedido) + CondiciónCorrida();
+    const QString corrida = NuevaCorrida();
+    a.parámetros = ParámetrosCorrida(corrida);
     const std::int32_t pedido = código.toInt();
-    Anillo().VistaPrevia(a, [pedido] { PreparoImpresionPedido(pedido); });
+    Anillo().VistaPrevia(a, [pedido, corrida] { PreparoImpresionPedido(pedido, corrida); });
 }
 
 void frmImprimirPedido::ImprimoAutorización(std::int32_t Código) { ImprimoAutorizaciónCarga(Anillo(), Código); }

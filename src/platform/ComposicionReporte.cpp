@@ -350,14 +350,26 @@ QSizeF MedidaAjustada(const QString& texto, const FuenteReporte& fuente, double 
     return *m->medidos.insert(texto, QSizeF(caja.width() / puntos / 0.95, caja.height() / puntos));
 }
 
-double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
-    return MedidaAjustada(texto, fuente, ancho).height();
-}
-
 }  // namespace
 
-double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja) {
+double TamañoAncho(const QString& texto, const FuenteReporte& fuente, double ancho) {
+    const double medido = MedidaAjustada(texto, fuente, ancho).width();
+    if (medido <= ancho + 1e-6) return fuente.tamaño;
+    // A word wider than the box: the size in proportion first, then down in
+    // quarter points until each word fits (widths do not grow quite in
+    // proportion to the size).
     FuenteReporte f = fuente;
+    f.tamaño = std::max(kLetraMínimaCifras, std::floor(fuente.tamaño * ancho / medido * 4) / 4);
+    while (f.tamaño > kLetraMínimaCifras && MedidaAjustada(texto, f, ancho).width() > ancho + 1e-6)
+        f.tamaño = std::max(kLetraMínimaCifras, f.tamaño - 0.25);
+    return f.tamaño;
+}
+
+double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja) {
+    // Each word on a line of the box first, below the floor if need be (as a
+    // figure shrinks); then the lines within the box's height, down to the floor.
+    FuenteReporte f = fuente;
+    f.tamaño = TamañoAncho(texto, fuente, caja.width());
     for (;;) {
         const QSizeF medida = MedidaAjustada(texto, f, caja.width());
         if (f.tamaño <= kLetraMínimaAjuste || (medida.height() <= caja.height() + 1e-6 && medida.width() <= caja.width() + 1e-6))
@@ -365,6 +377,16 @@ double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const 
         f.tamaño = std::max(kLetraMínimaAjuste, f.tamaño - 0.25);
     }
 }
+
+namespace {
+// A wrapped column's text: the height it needs at the size at which each of
+// its words fits the column.
+double AltoAjustado(const QString& texto, const FuenteReporte& fuente, double ancho) {
+    FuenteReporte f = fuente;
+    f.tamaño = TamañoAncho(texto, fuente, ancho);
+    return MedidaAjustada(texto, f, ancho).height();
+}
+}  // namespace
 
 namespace {
 
@@ -747,6 +769,10 @@ private:
                 if (col.ajustar) {
                     t.ajustar = true;
                     t.alineación |= Qt::AlignVCenter;
+                    // A word wider than the column (a long reference) shrinks
+                    // until it fits, as a figure does, instead of running
+                    // over the next column.
+                    if (!t.texto.isEmpty()) t.fuente.tamaño = TamañoAncho(t.texto, t.fuente, t.caja.width());
                 }
                 pg.trazos << t;
             }
@@ -1085,7 +1111,18 @@ void PintorReporte::Pinto(const PáginaReporte& página) {
             // A wrapped text sits at the top of its box unless it asks for another place.
             const int vertical = static_cast<int>(t.alineación & Qt::AlignVertical_Mask);
             if (t.ajustar) {
-                // Nothing of a wrapped text is hidden, even past its box at the smallest font.
+                // The layout gave the text a size at which each word fits its
+                // box's width; a word that still does not (at the smallest
+                // size) is cut with "…" on one line rather than run over the
+                // next column.
+                bool cabe = true;
+                for (const QStringView palabra : QStringView(t.texto).split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    cabe = cabe && fuentes.Ancho(palabra.toString()) <= dentro.width() + 0.5;
+                if (!cabe) {
+                    fuentes.Línea(dentro, banderas | Qt::AlignVCenter | Qt::TextDontClip, fuentes.Cortado(t.texto, dentro.width()));
+                    break;
+                }
+                // The lines below the box (a band's box at the smallest font) still print.
                 banderas |= (vertical ? vertical : int(Qt::AlignTop)) | Qt::TextWordWrap | Qt::TextDontClip;
                 fuentes.Texto(dentro, banderas, t.texto);
                 break;

@@ -22,12 +22,19 @@ class QTextLayout;
 class QRawFont;
 
 // The smallest font, in points, that a wrapped text of a band ("ajustar")
-// goes down to when its box cannot hold it at the template's font.
+// goes down to when its box cannot hold its lines at the template's font.
 constexpr double kLetraMínimaAjuste = 6.5;
+// The smallest font a wrapped text goes down to when a word of it (a long
+// reference) is wider than its box: below it the text is cut with "…".
+constexpr double kLetraMínimaCifras = 2;
+// The font size at which each word of a text wrapped at a width (mm) fits
+// that width: the font's own, or smaller down to kLetraMínimaCifras.
+double TamañoAncho(const QString& texto, const FuenteReporte& fuente, double ancho);
 // The font size at which a text wrapped at a box's width (mm) fits the box:
 // the font's own, or smaller in quarter points down to kLetraMínimaAjuste
-// (returned when even that does not fit). A band's boxes do not grow, so a
-// long name, address or description wraps and, if need be, shrinks.
+// (returned when even that does not fit); below it only as far as
+// TamañoAncho goes for a word wider than the box. A band's boxes do not
+// grow, so a long name, address or description wraps and, if need be, shrinks.
 double TamañoAjustado(const QString& texto, const FuenteReporte& fuente, const QSizeF& caja);
 
 // One thing drawn on a page; positions in mm from the paper's top left corner.

@@ -18,9 +18,9 @@ inline const QString kPlantillaReciboAbono = QStringLiteral("repreciboabonvent.r
 inline const QString kPlantillaNotaCrédito = QStringLiteral("repnotacred2.rpt");
 inline const QString kPlantillaNotaDébito = QStringLiteral("repnotadebvisor.rpt");
 
-// The selections of the flag prints: the templates show the flagged rows.
-inline const QString kSelecciónNotaCrédito = QStringLiteral("{Reporte Nota Crédito.Indicador}=true");
-inline const QString kSelecciónNotaDébito = QStringLiteral("{Consulta NotaDébitoVenta.Indicador}=true");
+// The selections of the notes' prints: the note by its key, bound as {?Código}.
+inline const QString kSelecciónNotaCrédito = QStringLiteral("{Reporte Nota Crédito.Código}={?Código}");
+inline const QString kSelecciónNotaDébito = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
 }  // namespace PlantillaCobranza
 
 // The `Nombre` of a user of the main file's directory; empty when missing.

@@ -667,9 +667,13 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
     try {
         if (const auto d = DatosReciboAbonoPrevio(Libro.Clave(fila, ColCxC::Código), ClienteActual)) {
             Espero(50);
+            const QString corrida = NuevaCorrida();
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
-                                     Libro.TextMatrix(fila, ColCxC::Medio));
-            anillo_.Recibo(Ajustes(kEtiquetaAbonoPrevio), d->usuario, 200);
+                                     Libro.TextMatrix(fila, ColCxC::Medio), corrida);
+            AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
+            a.fórmula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondiciónCorrida();
+            a.parámetros = ParámetrosCorrida(corrida);
+            anillo_.Recibo(a, d->usuario, 200);
         }
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
@@ -686,9 +690,12 @@ void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
         a.título = QStringLiteral("Comprobante de Pedido ") + número;
         a.controlesVentana = false;
         ControlReporte* c = anillo_.NuevoControl(a);
-        if (!PreparoImpresionPedido(pedido)) return;
+        const QString corrida = NuevaCorrida();
+        if (!PreparoImpresionPedido(pedido, corrida)) return;
         c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}=") + TextoNúmero(static_cast<qint64>(pedido)) +
-                              QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido + QLatin1Char('\'');
+                              QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaPedido + QLatin1Char('\'') +
+                              CondiciónCorrida();
+        c->ParámetrosSelección = ParámetrosCorrida(corrida);
         const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
         if (!r.Bien())
             MsgBox(QStringLiteral("No se pudo mostrar el reporte. Por favor verifique.") + QChar(13) + r.descripción + QChar(13) +
@@ -704,7 +711,11 @@ void frmCuentasPorCobrar::ImprimoNotaCrédito(qint64 código) {
         return;
     }
     setEnabled(false);
-    anillo_.VistaPreviaConIndicador(Ajustes(kPlantillaNotaCrédito, kSelecciónNotaCrédito), Indicador::NotaCrédito, código, 200, 200);
+    // Flagged while it prints; the note shown is this one, by its key, whatever
+    // another station's print does to the flags meanwhile.
+    AjustesCorrida a = Ajustes(kPlantillaNotaCrédito, kSelecciónNotaCrédito);
+    a.parámetros = {{QStringLiteral("Código"), código}};
+    anillo_.VistaPreviaConIndicador(a, Indicador::NotaCrédito, código, 200, 200);
     setEnabled(true);
 }
 
@@ -715,6 +726,7 @@ void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
     }
     setEnabled(false);
     AjustesCorrida a = Ajustes(kPlantillaNotaDébito, kSelecciónNotaDébito);
+    a.parámetros = {{QStringLiteral("Código"), código}};
     a.controlesVentana = false;
     anillo_.VistaPreviaConIndicador(a, Indicador::NotaDébito, código, 100, 200);
     setEnabled(true);

@@ -741,15 +741,17 @@ void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
     a.título = QStringLiteral("Impresión de Ticket de Romana ") + Grid1->TextMatrix(Grid1->Row(), ColRecep::Romana);
     ControlReporte* c = anillo_.NuevoControl(a);
     bool preparado = false;
+    const QString corrida = NuevaCorrida();
     try {
-        preparado = PreparoTicketRomana(Ticket);
+        preparado = PreparoTicketRomana(Ticket, corrida);
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + e.Descripción());
         return;
     }
     if (!preparado) return;  // the staging told the user
     c->SelectionFormula = QStringLiteral("{UsosMúltiples.Código}={?Código} and {UsosMúltiples.EncabezadoTexto11}='") +
-                          kEtiquetaTicketRomana + QLatin1Char('\'');
+                          kEtiquetaTicketRomana + QLatin1Char('\'') + CondiciónCorrida();
+    c->ParámetrosSelección = ParámetrosCorrida(corrida);
     c->ParámetrosSelección.insert(QStringLiteral("Código"), Ticket);
     const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
     if (!r.Bien())

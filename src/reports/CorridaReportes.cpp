@@ -1,6 +1,7 @@
 #include "reports/CorridaReportes.h"
 
 #include "platform/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "tables/TablaConfiguracion.h"
 #include "platform/Mensajes.h"
@@ -11,7 +12,64 @@
 #include "reports/PreparoPeriodo.h"
 #include "reports/ValoresVentas.h"
 
+#include "platform/ConsultaSQLite.h"
+
+#include <sqlite3.h>
+
 namespace {
+
+// A read transaction on the main file: what its statements read is one
+// state of the file, and (outside WAL) no other station commits a write
+// while it lasts. Inside a transaction already open it adds nothing.
+class LecturaÚnica {
+public:
+    explicit LecturaÚnica(QSqlDatabase db) : db_(db) {
+        sqlite3* h = ManejadorSQLite(db_);
+        if (h && !sqlite3_get_autocommit(h)) return;
+        Ejecutar(db_, QStringLiteral("BEGIN DEFERRED"));
+        abierta_ = true;
+    }
+    ~LecturaÚnica() {
+        if (!abierta_) return;
+        for (const char* fin : {"COMMIT", "ROLLBACK"}) {
+            try {
+                Ejecutar(db_, QString::fromLatin1(fin));
+                return;
+            } catch (const ErrorBD&) {
+                // Nothing was written here: the read ends all the same.
+            }
+        }
+    }
+    LecturaÚnica(const LecturaÚnica&) = delete;
+    LecturaÚnica& operator=(const LecturaÚnica&) = delete;
+
+private:
+    QSqlDatabase db_;
+    bool abierta_ = false;
+};
+
+// The run of a report whose saved query reads the stored period (28, 30):
+// its rows are read in one read transaction that first finds the period
+// this run stored, so a period another station stored meanwhile is never
+// the one printed; when it is found changed, it is stored again and the
+// reading tried again, and the last try holds the file's write lock
+// from the period to the last row read.
+ResultadoReporte CorroConPeríodo(ControlReporte& control, const QDate& desde, const QDate& hasta) {
+    QSqlDatabase db = Conexión(BD::Principal);
+    constexpr int kIntentos = 3;
+    for (int intento = 1; intento < kIntentos; ++intento) {
+        {
+            LecturaÚnica lectura(db);
+            if (TablaConfiguracion::EsPeríodo(db, desde, hasta)) return control.Action(kAcciónVistaPrevia);
+        }
+        GuardoPeríodoReporte(desde, hasta);
+    }
+    Transacción t(db);
+    TablaConfiguracion::FijoPeríodo(db, desde, hasta);
+    const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
+    t.Confirmar();
+    return r;
+}
 
 QString TextoFechaDiálogo(const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); }
 
@@ -45,23 +103,38 @@ void GuardoPeríodoReporte(const QDate& desde, const QDate& hasta) {
     TablaConfiguracion::FijoPeríodo(Conexión(BD::Principal), desde, hasta);
 }
 
-void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance) {
+bool ReporteConStaging(const EntradaCatálogo& entrada) {
+    switch (entrada.clase) {
+    case ClaseReporte::Pedidos:
+    case ClaseReporte::Despacho:
+    case ClaseReporte::Recepciones:
+    case ClaseReporte::CxCResumen:
+    case ClaseReporte::CxCDetalle: return true;
+    default: return false;
+    }
+}
+
+void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance,
+                    const QString& corrida) {
     const QString reporte = Plantilla(entrada);
     switch (entrada.clase) {
     case ClaseReporte::Pedidos:
-        PreparoPedidosPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance);
+        PreparoPedidosPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance, corrida);
         break;
     case ClaseReporte::Despacho:
-        PreparoDespachoPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance);
+        PreparoDespachoPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance, corrida);
         break;
     case ClaseReporte::Recepciones:
-        PreparoRecepcionesPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance);
+        PreparoRecepcionesPeriodo(e.desde, e.hasta, e.pendientes, reporte, entrada.tipo, entrada.conChoferVehículo, ámbito, avance,
+                                  corrida);
         break;
     case ClaseReporte::CxCResumen:
-        PreparoCxCResumen(reporte, e.opción == kTodas, ámbito, avance);
+        PreparoCxCResumen(reporte, e.opción == kTodas, ámbito, avance, corrida);
         break;
     case ClaseReporte::CxCDetalle:
-        PreparoCxCDetalle(reporte, e.opción == kTodas, ámbito, entrada.aLaFecha, e.hasta, avance);
+        // The one-client detail stages that client's documents alone.
+        PreparoCxCDetalle(reporte, e.opción == kTodas, ámbito, entrada.aLaFecha, e.hasta, avance,
+                          entrada.requisito == RequisitoReporte::Cliente ? e.parte : QString(), corrida);
         break;
     case ClaseReporte::Período:
         GuardoPeríodoReporte(e.desde, e.hasta);
@@ -100,6 +173,13 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
     control->ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + Plantilla(*entrada);
     control->WindowTitle = TítuloReporte(*entrada, elegido);
     control->SelectionFormula = FórmulaReporte(*entrada, ámbito, elegido);
+    // A staged report reads its own run's rows alone, whatever other runs
+    // of it (at this station or another) staged meanwhile.
+    const QString corrida = ReporteConStaging(*entrada) ? NuevaCorrida() : QString();
+    if (!corrida.isEmpty()) {
+        control->SelectionFormula += CondiciónCorrida();
+        control->ParámetrosSelección = ParámetrosCorrida(corrida);
+    }
     if (avanceCorrida) {
         // The bar shows at once, before the staging's first statement.
         avanceCorrida(FaseCorrida::Preparación, 0, 0);
@@ -113,7 +193,7 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
         };
     }
     try {
-        PreparoReporte(*entrada, e, ámbito, avance);
+        PreparoReporte(*entrada, e, ámbito, avance, corrida);
     } catch (const std::exception& ex) {
         // The rows and the period of the run before stay: the report does not run.
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + QString::fromUtf8(ex.what()));
@@ -131,7 +211,13 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
             // The run below reports what is wrong with the template.
         }
     }
-    const ResultadoReporte r = control->Action(kAcciónVistaPrevia);
+    if (avanceCorrida) avanceCorrida(FaseCorrida::Lectura, 0, 0);
+    ResultadoReporte r;
+    try {
+        r = entrada->clase == ClaseReporte::Período ? CorroConPeríodo(*control, e.desde, e.hasta) : control->Action(kAcciónVistaPrevia);
+    } catch (const ErrorBD& ex) {
+        r = {FallaReporte::kErrorDatos, ex.Descripción()};
+    }
     // The control outlives this run (its preview stays open): it tells no one after it.
     control->Avance = {};
     if (!r.Bien())

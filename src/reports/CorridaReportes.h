@@ -49,9 +49,14 @@ using AvanceCorrida = std::function<void(FaseCorrida fase, int hechos, int total
 FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const AvanceCorrida& avance = {});
 
 // Prepares the rows or the stored period of a report (the staging call of
-// its catalogue row). `avance`, when given, is told of the rows written.
-// Throws ErrorBD.
-void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance = {});
+// its catalogue row), the rows under the run key `corrida` (a new one when
+// empty). `avance`, when given, is told of the rows written. Throws ErrorBD.
+void PreparoReporte(const EntradaCatálogo& entrada, const ElecciónReporte& e, int ámbito, const AvanceStaging& avance = {},
+                    const QString& corrida = {});
+
+// Whether a report's template reads rows a staging writes (and selects them
+// by the run's key).
+bool ReporteConStaging(const EntradaCatálogo& entrada);
 
 // The period a report covers (what its heading prints): the dialog's dates
 // (the staged reports, and 28 and 30, which store them for their saved

@@ -1,6 +1,7 @@
 #include "reports/Preparacion.h"
 
 #include "platform/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
 #include "core/Procedimientos.h"
 #include "platform/RecorridoFilas.h"
 #include "platform/Numeros.h"
@@ -11,6 +12,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -51,25 +53,26 @@ QString TablaCalificada(const QString& tabla) {
 }  // namespace
 
 void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas,
-                      const AvanceStaging& avance) {
+                      const AvanceStaging& avance, const QString& laCorrida) {
     const QString t = TablaCalificada(tabla);
+    const QString corrida = laCorrida.isEmpty() ? NuevaCorrida() : laCorrida;
     const int total = static_cast<int>(filas.size());
     if (avance) avance(0, total);
     int hechos = 0;
-    BorroStaging(db, tabla, etiqueta, RepitoPosición(avance, [] { return 0; }, total));
+    BorroStaging(db, tabla, etiqueta, corrida, RepitoPosición(avance, [] { return 0; }, total));
     std::map<QString, std::unique_ptr<SentenciaRepetida>> sentencias;
     for (const FilaUsos& f : filas) {
         QStringList nombres, marcas;
         QVariantList valores;
         for (const auto& [columna, valor] : f.Columnas()) {
-            if (columna == QStringLiteral("EncabezadoTexto11")) continue;
+            if (columna == QStringLiteral("EncabezadoTexto11") || columna == kColumnaCorrida) continue;
             nombres << Nombre(columna);
             marcas << QStringLiteral("?");
             valores << valor;
         }
-        nombres << QStringLiteral("EncabezadoTexto11");
-        marcas << QStringLiteral("?");
-        valores << etiqueta;
+        nombres << QStringLiteral("EncabezadoTexto11") << kColumnaCorrida;
+        marcas << QStringLiteral("?") << QStringLiteral("?");
+        valores << etiqueta << corrida;
         // Rows that set the same columns share one prepared INSERT.
         const QString sql =
             QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t, nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")));
@@ -119,15 +122,50 @@ QString CondiciónSerie(int ámbito, const QString& campo) {
     return {};
 }
 
+namespace {
+// Digits with at least eight places: "12" -> "00000012"; the zeros in front
+// of a longer number are dropped, so "000000000012" -> "00000012".
+QString OchoCifras(QStringView cifras) {
+    qsizetype primera = 0;
+    while (primera < cifras.size() - 1 && cifras[primera] == QLatin1Char('0')) ++primera;
+    return cifras.mid(primera).toString().rightJustified(8, QLatin1Char('0'));
+}
+}  // namespace
+
 QString OchoDígitos(const QVariant& valor) {
     if (!valor.isValid() || valor.isNull()) return {};
-    bool ok = false;
-    const QString texto = valor.toString().trimmed();
-    const double n = texto.toDouble(&ok);
-    if (!ok) return valor.toString();
-    const double entero = std::nearbyint(n);
-    const QString dígitos = QString::number(static_cast<qint64>(std::fabs(entero))).rightJustified(8, QLatin1Char('0'));
-    return entero < 0 ? QLatin1Char('-') + dígitos : dígitos;
+    switch (valor.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong: {
+        const QString t = valor.toString();
+        return t.startsWith(QLatin1Char('-')) ? QLatin1Char('-') + OchoCifras(QStringView(t).mid(1)) : OchoCifras(t);
+    }
+    case QMetaType::Double: {
+        // A whole number stored as a real: its own digits (a double below
+        // 2^63 whose value is whole has exactly those). Anything else (a
+        // fraction, an infinity) is shown as it is stored.
+        const double n = valor.toDouble();
+        if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 9.2e18) return OchoDígitos(QVariant(static_cast<qint64>(n)));
+        return QString::number(n, 'g', 17);
+    }
+    default: break;
+    }
+    // A text: a whole number written with digits alone (and a sign) keeps
+    // every digit, however many; any other text is shown as it is.
+    const QString texto = valor.toString();
+    QStringView t = QStringView(texto).trimmed();
+    bool negativo = false;
+    if (!t.isEmpty() && (t.front() == QLatin1Char('-') || t.front() == QLatin1Char('+'))) {
+        negativo = t.front() == QLatin1Char('-');
+        t = t.mid(1);
+    }
+    if (t.isEmpty() || !std::all_of(t.begin(), t.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+        return texto;
+    const QString cifras = OchoCifras(t);
+    const bool cero = std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c == QLatin1Char('0'); });
+    return negativo && !cero ? QLatin1Char('-') + cifras : cifras;
 }
 
 // ------------------------------------------------------------------ SQL functions
@@ -201,8 +239,15 @@ void FunciónNúmeroDocumento(sqlite3_context* ctx, int argc, sqlite3_value** ar
         sqlite3_result_text(ctx, q, static_cast<int>(fin - q), SQLITE_TRANSIENT);
         return;
     }
-    const bool local = argc > 1 && VarianteDe(argv[1]).toLongLong() != 0;
-    ResultadoTexto(ctx, NúmeroDocumento(VarianteDe(argv[0]).toLongLong(), local));
+    // A real or a text: its own digits (OchoDígitos), never cast to an
+    // integer; a text that is no whole number is written as it is.
+    const bool local = argc > 1 && VarianteDe(argv[1]).toDouble() != 0;
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return ResultadoTexto(ctx, NúmeroDocumento(0, local));
+    QString t = OchoDígitos(VarianteDe(argv[0]));
+    const QStringView cifras = t.startsWith(QLatin1Char('-')) ? QStringView(t).mid(1) : QStringView(t);
+    const bool número = !cifras.isEmpty() && std::all_of(cifras.begin(), cifras.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+    if (número) t = local ? QLatin1Char('-') + cifras.toString() : cifras.toString();
+    ResultadoTexto(ctx, t.isNull() ? QVariant() : QVariant(t));
 }
 
 }  // namespace
@@ -251,7 +296,7 @@ void AvanceFilas::Fin() {
     if (estado_->avance) estado_->avance(estado_->total, estado_->total);
 }
 
-void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& latido,
+void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila) {
     const int punto = tabla.indexOf(QLatin1Char('.'));
     const QString pragma = QStringLiteral("PRAGMA %1.secure_delete").arg(Nombre(punto < 0 ? QStringLiteral("main") : tabla.left(punto)));
@@ -269,11 +314,12 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
     } vuelta{db, pragma, Valor(db, pragma).toInt()};
     Ejecutar(db, pragma + QStringLiteral(" = 0"));
     AvanceSQLite a(db, latido);
+    const RemplazoCorrida r = FilasRemplazadas(etiqueta, corrida);
     if (hastaFila)
-        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ? AND rowid <= ?").arg(TablaCalificada(tabla)),
-                 {etiqueta, *hastaFila});
+        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2 AND rowid <= ?").arg(TablaCalificada(tabla), r.condición),
+                 r.valores + QVariantList{*hastaFila});
     else
-        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE EncabezadoTexto11 = ?").arg(TablaCalificada(tabla)), {etiqueta});
+        Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE %2").arg(TablaCalificada(tabla), r.condición), r.valores);
 }
 
 AvanceStaging RepitoPosición(const AvanceStaging& avance, std::function<int()> hechos, int total) {

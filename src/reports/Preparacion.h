@@ -35,12 +35,14 @@ private:
 // statement works between two batches the last position is told again.
 using AvanceStaging = std::function<void(int hechos, int total)>;
 
-// Deletes every row tagged `etiqueta` in `tabla` ("UsosMúltiples", or
-// "modulo.UsosMúltiples" on the joint connection) and writes `filas`, each
-// with the tag. The caller holds the transaction. `avance`, when given, is
-// told of the rows written (see AvanceStaging).
+// Deletes the rows tagged `etiqueta` in `tabla` ("UsosMúltiples", or
+// "modulo.UsosMúltiples" on the joint connection) that the run `corrida`
+// replaces (FilasRemplazadas, core/PreparoDocumentos.h) and writes `filas`,
+// each with the tag and the run's key (a new key when `corrida` is empty).
+// The caller holds the transaction. `avance`, when given, is told of the
+// rows written (see AvanceStaging).
 void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QVector<FilaUsos>& filas,
-                      const AvanceStaging& avance = {});
+                      const AvanceStaging& avance = {}, const QString& corrida = {});
 
 // Registers on a connection the SQL functions the stagings' statements use,
 // so a staging can build its rows in one INSERT ... SELECT with the same
@@ -88,13 +90,14 @@ private:
     std::unique_ptr<Estado> estado_;
 };
 
-// Deletes the rows a report left in a staging table (`tabla`, e.g.
-// "modulo.UsosMúltiples") under its label; with `hastaFila`, only those
-// whose rowid is not above it. The rows are copies of records kept
+// Deletes the rows of a report's label in a staging table (`tabla`, e.g.
+// "modulo.UsosMúltiples") that the run `corrida` replaces (its own earlier
+// runs', FilasRemplazadas); with `hastaFila`, only those whose rowid is not
+// above it. The rows are copies of records kept
 // elsewhere, so SQLite does not overwrite them with zeros as it does for
 // deleted records (half the time of a year's rows). `latido` is called
 // (0, 0) every tenth of a second while they go (AvanceSQLite).
-void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const AvanceStaging& latido,
+void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta, const QString& corrida, const AvanceStaging& latido,
                   std::optional<qlonglong> hastaFila = std::nullopt);
 
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
@@ -114,6 +117,8 @@ QString HoraDeStaging();
 // The series condition of a selection: " AND <campo> = 0" for the general
 // series (2), " AND <campo> <> 0" for the local one (3), nothing otherwise.
 QString CondiciónSerie(int ámbito, const QString& campo = QStringLiteral("Local"));
-// A number field formatted "00000000": a number (also one held as text) with
-// at least eight digits and its sign; any other text as it is.
+// A number field formatted "00000000": a whole number (also one held as
+// text, or as a whole real) from its own digits, at least eight and every
+// one of a longer number, with its sign; a fraction, an infinity or any
+// other text as it is stored, never cast.
 QString OchoDígitos(const QVariant& valor);

@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/RecorridoFilas.h"
+#include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "core/ValoresAjenos.h"
 #include "platform/Mensajes.h"
@@ -97,29 +98,31 @@ int Cuántas(QSqlDatabase db) { return Valor(db, QStringLiteral("SELECT count(*)
 void SoltarTemporal(QSqlDatabase db) {
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_saldos"));
     Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_filas"));
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_clientes"));
 }
 
 // Replaces the tag's rows with the built ones, in `Registro` order, telling
 // progress per batch.
 void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, const QString& final, const QString& hora,
-                const AvanceStaging& avance) {
+                const AvanceStaging& avance, const QString& laCorrida) {
+    const QString corrida = laCorrida.isEmpty() ? NuevaCorrida() : laCorrida;
     const int total = Cuántas(db);
     if (avance) avance(0, total);
-    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, RepitoPosición(avance, [] { return 0; }, total));
+    BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, RepitoPosición(avance, [] { return 0; }, total));
     {
     SentenciaRepetida copia(
         db, QStringLiteral("INSERT INTO modulo.\"UsosMúltiples\" (Registro, Código, Fecha, Inicio, Final, Cuenta, Lógico, "
                            "CampoTexto01, CampoTexto02, CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, "
                            "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
-                           "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, EncabezadoTexto10, EncabezadoTexto11) "
+                           "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, EncabezadoTexto10, EncabezadoTexto11, %1) "
                            "SELECT Registro, Código, Fecha, ?, ?, Cuenta, Lógico, "
                            "CampoTexto01, CampoTexto02, CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, "
                            "CampoTextoEsp01, CampoTextoEsp02, CampoTextoEsp03, "
-                           "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, ?, ? "
-                           "FROM temp.hv_cxc_filas WHERE Registro > ? AND Registro <= ? ORDER BY Registro"));
+                           "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, ?, ?, ? "
+                           "FROM temp.hv_cxc_filas WHERE Registro > ? AND Registro <= ? ORDER BY Registro").arg(kColumnaCorrida));
     for (int hechos = 0; hechos < total;) {
         const int hasta = std::min(total, hechos + kLote);
-        copia.Correr({inicio, final, hora, reporte, hechos, hasta});
+        copia.Correr({inicio, final, hora, reporte, corrida, hechos, hasta});
         hechos = hasta;
         if (avance && hechos < total) avance(hechos, total);
     }
@@ -148,6 +151,22 @@ QString PagosAjenos(const char* tabla, const char* enlace, const QString& códig
              EsFecha(QStringLiteral("p.Fecha")));
 }
 
+// With one client chosen: the condition that keeps the documents of the
+// clients of that name (temp.hv_cxc_clientes, ClientesDelNombre).
+QString DelCliente(bool unCliente, const QString& campo) {
+    return unCliente ? QStringLiteral(" AND %1 IN (SELECT Código FROM temp.hv_cxc_clientes)").arg(campo) : QString();
+}
+
+// The clients whose name the rows would show as `nombre` (CampoTexto01): the
+// chosen client's report stages their documents alone.
+void ClientesDelNombre(QSqlDatabase db, const QString& nombre) {
+    Ejecutar(db, QStringLiteral("DROP TABLE IF EXISTS temp.hv_cxc_clientes"));
+    Ejecutar(db, QStringLiteral("CREATE TEMP TABLE hv_cxc_clientes (Código INTEGER PRIMARY KEY)"));
+    Ejecutar(db, QStringLiteral("INSERT OR IGNORE INTO temp.hv_cxc_clientes (Código) "
+                                "SELECT Código FROM main.Clientes WHERE hv_cxc_texto(Nombre) = ?"),
+             {nombre});
+}
+
 // The documents of the receivables period with an amount owed (the rows of
 // "Reporte Cuentas por Cobrar por Período" with TotalFactura and Total
 // above 0), found through the paid mark: only invoices not marked paid are
@@ -163,7 +182,7 @@ QString PagosAjenos(const char* tabla, const char* enlace, const QString& códig
 // cannot be known; so are those whose date is not one, which no period holds.
 // Values: the day after the period, its first day and that day after,
 // twice.
-QString DocumentosPeríodo(bool todas, int ámbito) {
+QString DocumentosPeríodo(bool todas, int ámbito, bool unCliente) {
     return QStringLiteral(
                "SELECT * FROM (SELECT *, Código AS ElCódigo, Fecha AS LaFecha, Nota AS LaNota FROM ("
                "SELECT d.*, CASE WHEN d.TotalFactura IS NOT NULL AND NOT d.PagosAjenos "
@@ -181,7 +200,7 @@ QString DocumentosPeríodo(bool todas, int ámbito) {
                "LEFT JOIN main.Clientes c ON c.Código = a.Cliente "
                "LEFT JOIN main.Vendedor e ON e.Código = a.Vendedor "
                "WHERE (a.Cancelada IS NOT 1 OR a.FechaCancelación IS NULL) AND a.Anulada = 0 "
-               "  AND ((a.Fecha >= ? AND a.Fecha < ?) OR NOT %5) LIMIT -1 OFFSET 0) "
+               "  AND ((a.Fecha >= ? AND a.Fecha < ?) OR NOT %5)%8 LIMIT -1 OFFSET 0) "
                "UNION ALL "
                "SELECT * FROM (SELECT n.Código, n.Fecha, n.Número, 'ND', n.Local, n.Cliente, n.NombreCliente, n.NombreVendedor, "
                "       n.Factura, n.Control, NULL, n.TotalNota, "
@@ -189,11 +208,12 @@ QString DocumentosPeríodo(bool todas, int ámbito) {
                "       %6 "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
                "WHERE n.Anulada = 0 AND (n.Cancelada IS NOT 1 OR n.FechaCancelación IS NULL) "
-               "  AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7) LIMIT -1 OFFSET 0)) d)) "
+               "  AND ((n.Fecha >= ? AND n.Fecha < ?) OR NOT %7)%9 LIMIT -1 OFFSET 0)) d)) "
                "WHERE (Ajeno OR (TotalFactura > 0 AND Total > 0))%1%2")
         .arg(SoloGeneral(todas, ámbito, QStringLiteral("Local")), CondiciónSerie(ámbito), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
-             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")));
+             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
+             DelCliente(unCliente, QStringLiteral("a.Cliente")), DelCliente(unCliente, QStringLiteral("n.Cliente")));
 }
 
 QVariantList ValoresPeríodo(const QDate& final) {
@@ -204,7 +224,7 @@ QVariantList ValoresPeríodo(const QDate& final) {
 // The documents open at a date: dated on or before it, not annulled, not
 // paid off before it; those whose date is not one too, and `Ajeno` as in
 // the period. Values: the day after the date and the date, twice.
-QString DocumentosALaFecha(bool todas, int ámbito) {
+QString DocumentosALaFecha(bool todas, int ámbito, bool unCliente) {
     return QStringLiteral(
                "SELECT d.*, (d.Ajeno0 OR d.PagosAjenos OR NOT %4) AS Ajeno FROM ("
                "SELECT a.Código AS ElCódigo, '' AS LaNota, a.Fecha AS LaFecha, 0 AS Total, 'V' AS Tipo, 0 AS TotalAbonado, "
@@ -214,19 +234,20 @@ QString DocumentosALaFecha(bool todas, int ámbito) {
                "%5 AS PagosAjenos "
                "FROM main.\"Consulta VentasAct\" a "
                "LEFT JOIN main.\"Consulta Ventas Productos Total Act\" t ON a.Código = t.Código "
-               "WHERE (a.Fecha < ? OR NOT %6) AND a.Anulada = 0%1 AND (a.FechaCancelación IS NULL OR a.FechaCancelación >= ?)%2 "
+               "WHERE (a.Fecha < ? OR NOT %6) AND a.Anulada = 0%1 AND (a.FechaCancelación IS NULL OR a.FechaCancelación >= ?)%2%9 "
                "UNION ALL "
                "SELECT n.Código, n.Número, n.Fecha, 0, 'ND', 0, "
                // The note's total by the money rule: its tax rounded to the cent.
                "n.TotalNota, "
                "n.Cliente, n.Factura, n.Fecha, n.NombreCliente, n.Control, n.NombreVendedor, 0, '', n.TotalNota IS NULL, %7 "
                "FROM main.\"Consulta NotaDébitoVenta\" n "
-               "WHERE (n.Fecha < ? OR NOT %8) AND n.Anulada = 0 AND (n.FechaCancelación IS NULL OR n.FechaCancelación >= ?)%3) d")
+               "WHERE (n.Fecha < ? OR NOT %8) AND n.Anulada = 0 AND (n.FechaCancelación IS NULL OR n.FechaCancelación >= ?)%3%10) d")
         .arg(SoloGeneral(todas, ámbito, QStringLiteral("a.Local")), CondiciónSerie(ámbito, QStringLiteral("a.Local")),
              // Debit notes count as general series.
              CondiciónSerie(ámbito, QStringLiteral("0")), EsFecha(QStringLiteral("d.Fecha")),
              PagosAjenos("AbonosVenta", "Venta", QStringLiteral("a.Código")), EsFecha(QStringLiteral("a.Fecha")),
-             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")));
+             PagosAjenos("AbonoNotaDébitoVenta", "Nota", QStringLiteral("n.Código")), EsFecha(QStringLiteral("n.Fecha")),
+             DelCliente(unCliente, QStringLiteral("a.Cliente")), DelCliente(unCliente, QStringLiteral("n.Cliente")));
 }
 
 // An amount as the staged row holds it: Null when it cannot be known.
@@ -254,7 +275,7 @@ const QString kPedido = QStringLiteral("(CASE WHEN %1 IS NULL THEN ' ' ELSE hv_c
 
 }  // namespace
 
-void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance) {
+void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance, const QString& corrida) {
     QSqlDatabase db = ConexiónConjunta();
     RegistroFunciones(db);
     Transacción t(db);
@@ -273,7 +294,7 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
                             "%2, %4, CASE WHEN NOT PagosAjenos THEN hv_cxc_doble(TotalAbonado) END, %5, %4, "
                             "CASE WHEN Ajeno THEN CASE Tipo WHEN 'ND' THEN 'D' ELSE 'F' END END, CASE WHEN Ajeno THEN Código END "
                             "FROM (%3) ORDER BY 1")
-                 .arg(kSí.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")), DocumentosPeríodo(todas, ámbito),
+                 .arg(kSí.arg(QStringLiteral("Local")), kPedido.arg(QStringLiteral("CampoTextoAdic01")), DocumentosPeríodo(todas, ámbito, false),
                       kDobleSabido.arg(QStringLiteral("TotalFactura")), kDobleSabido.arg(QStringLiteral("Total"))),
              valores);
     if (ámbito != 3)
@@ -289,15 +310,17 @@ void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const Av
                  {Cuántas(db), int(Sesión.ÚltimoCódigo)});
     construcción.reset();
     NombroAjenos(db);
-    CopioFilas(db, reporte, TextoDía(kInicioCuentas), TextoDía(hoy), hora, avance);
+    CopioFilas(db, reporte, TextoDía(kInicioCuentas), TextoDía(hoy), hora, avance, corrida);
     t.Confirmar();
 }
 
 void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta,
-                       const AvanceStaging& avance) {
+                       const AvanceStaging& avance, const QString& cliente, const QString& corrida) {
     QSqlDatabase db = ConexiónConjunta();
     RegistroFunciones(db);
     Transacción t(db);
+    const bool unCliente = !cliente.isEmpty();
+    if (unCliente) ClientesDelNombre(db, cliente);
     GuardoPeríodo(db, aLaFecha ? hasta : Hoy());
     const QString díaHasta = TextoDía(hasta);
     const QString díaSiguiente = TextoDía(hasta.addDays(1));
@@ -325,7 +348,7 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
         "FROM (%1) d "
         "LEFT JOIN main.AbonosVenta pv ON d.Tipo <> 'ND' AND pv.Venta = d.ElCódigo%2 "
         "LEFT JOIN main.AbonoNotaDébitoVenta pn ON d.Tipo = 'ND' AND pn.Nota = d.ElCódigo%3")
-        .arg(aLaFecha ? DocumentosALaFecha(todas, ámbito) : DocumentosPeríodo(todas, ámbito), fechaPago(QStringLiteral("pv")),
+        .arg(aLaFecha ? DocumentosALaFecha(todas, ámbito, unCliente) : DocumentosPeríodo(todas, ámbito, unCliente), fechaPago(QStringLiteral("pv")),
              fechaPago(QStringLiteral("pn")), Monto(QStringLiteral("pv.Monto")), EsFecha(QStringLiteral("pv.Fecha")),
              Monto(QStringLiteral("pn.Monto")), EsFecha(QStringLiteral("pn.Fecha")));
     Ejecutar(db,
@@ -364,11 +387,15 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
     // those still unassigned then.
     if (ámbito != 3) {
         const QString montoVálido = Monto(QStringLiteral("a.Monto")), fechaVálida = EsFecha(QStringLiteral("a.Fecha"));
-        const QString condición = aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
-                                                 .arg(fechaVálida)
-                                           : QStringLiteral("a.Abono = 0");
+        // At a date: received up to it and not assigned by then. One assigned
+        // on the date itself is not pending: the payments booked from it are
+        // dated that day and already lower the documents' balances.
+        const QString condición = (aLaFecha ? QStringLiteral("(a.Fecha < ? OR NOT %1) AND (a.FechaAsignación IS NULL OR a.FechaAsignación >= ?)")
+                                                  .arg(fechaVálida)
+                                            : QStringLiteral("a.Abono = 0")) +
+                                  DelCliente(unCliente, QStringLiteral("a.Cliente"));
         QVariantList v{kDocumentoAbonoPrevio, Cuántas(db)};
-        if (aLaFecha) v << díaSiguiente << díaHasta;
+        if (aLaFecha) v << díaSiguiente << díaSiguiente;
         Ejecutar(db,
                  QStringLiteral("INSERT INTO temp.hv_cxc_filas (Registro, Código, Fecha, Cuenta, Lógico, CampoTexto01, CampoTexto02, "
                                 "CampoTexto03, CampoTexto04, CampoTexto05, CampoTexto06, Doble01, Doble02, Doble03, Doble04, Doble07, "
@@ -410,6 +437,6 @@ void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLa
 
     construcción.reset();
     NombroAjenos(db);
-    CopioFilas(db, reporte, TextoDía(kInicioCuentas), díaHasta, hora, avance);
+    CopioFilas(db, reporte, TextoDía(kInicioCuentas), díaHasta, hora, avance, corrida);
     t.Confirmar();
 }

@@ -3,7 +3,9 @@
 // file's UsosMúltiples. Both routines first store the receivables period in
 // the main file's `Configuración` (1 January 2000 to today, or to the chosen
 // date of the balance at a date), which the saved queries read, and then
-// replace every row of their tag. The period and the rows are written in one
+// stage their rows under their tag and the run key `corrida` (a new one when
+// empty), replacing the rows their earlier runs left (FilasRemplazadas,
+// core/PreparoDocumentos.h). The period and the rows are written in one
 // transaction over both files: a run that fails changes neither.
 //
 // Series: `ámbito` 2 the general series, 3 the local series, 1 both; unless
@@ -16,15 +18,17 @@
 
 // The summary: every document with an amount owed, in client order, then
 // every pending prior payment (not with `ámbito` 3) as a negative amount.
-void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance = {});
+void PreparoCxCResumen(const QString& reporte, bool todas, int ámbito, const AvanceStaging& avance = {},
+                       const QString& corrida = {});
 
 // The detail: one row per payment of each open document (one when it has
 // none) with the client's running balance, then one row per prior payment
 // with the client's balance after it. `aLaFecha`: the documents open at
 // `hasta` with the payments received up to it; otherwise the documents open
-// today with every payment.
+// today with every payment. `cliente`, when not empty, keeps the rows of the
+// clients of that name (the one-client detail): the others are not staged.
 void PreparoCxCDetalle(const QString& reporte, bool todas, int ámbito, bool aLaFecha, const QDate& hasta,
-                       const AvanceStaging& avance = {});
+                       const AvanceStaging& avance = {}, const QString& cliente = {}, const QString& corrida = {});
 
 // The first day of the receivables period.
 inline const QDate kInicioCuentas(2000, 1, 1);

@@ -1,6 +1,7 @@
 #include "reports/PreparoPeriodo.h"
 
 #include "platform/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -30,8 +31,10 @@ struct Inserción {
         expresiones << expresión;
     }
     void Columna(const char* columna, const char* expresión) { Columna(columna, QString::fromUtf8(expresión)); }
-    void Valor(const char* columna, const QVariant& valor) {
-        Columna(columna, QStringLiteral("?"));
+    void Valor(const char* columna, const QVariant& valor) { Valor(QString::fromUtf8(columna), valor); }
+    void Valor(const QString& columna, const QVariant& valor) {
+        columnas << columna;
+        expresiones << QStringLiteral("?");
         valores << valor;
     }
 };
@@ -120,7 +123,8 @@ QString CondiciónPedidos(int tipo) {
 // `valoresConteo`) counts the rows first, for the progress.
 void Escribo(const QString& reporte, const QString& prefijo, const QVariantList& valoresPrefijo, Inserción& i,
              const QString& resto, const QVariantList& valoresResto, const QString& conteo, const QVariantList& valoresConteo,
-             const AvanceStaging& avance) {
+             const AvanceStaging& avance, const QString& laCorrida) {
+    const QString corrida = laCorrida.isEmpty() ? NuevaCorrida() : laCorrida;
     QSqlDatabase db = ConexiónConjunta();
     FuncionesStaging(db);
     Transacción t(db);
@@ -139,15 +143,16 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
     // again where it stands every tenth of a second, so the window keeps
     // painting.
     const AvanceStaging latido = RepitoPosición(avance, [&a] { return a.Hechos(); }, total);
-    if (antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, latido);
+    if (antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido);
     i.Valor("EncabezadoTexto11", reporte);
+    i.Valor(kColumnaCorrida, corrida);
     const QString sql = QStringLiteral("%1INSERT INTO modulo.UsosMúltiples (%2) SELECT %3%4")
                             .arg(prefijo, i.columnas.join(QStringLiteral(", ")), i.expresiones.join(QStringLiteral(", ")), resto);
     {
         AvanceSQLite s(db, latido);
         Ejecutar(db, sql, valoresPrefijo + i.valores + valoresResto);
     }
-    if (!antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, latido, anteriores);
+    if (!antes) BorroStaging(db, QStringLiteral("modulo.UsosMúltiples"), reporte, corrida, latido, anteriores);
     a.Fin();
     t.Confirmar();
 }
@@ -155,7 +160,7 @@ void Escribo(const QString& reporte, const QString& prefijo, const QVariantList&
 }  // namespace
 
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                           int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
+                           int conChoferVehículo, int ámbito, const AvanceStaging& avance, const QString& corrida) {
     // "+p.Local": the series must not choose the orders' (Local, Número)
     // index, which walks every order of the series; the period's dates
     // select far fewer.
@@ -184,11 +189,11 @@ void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendient
             QStringLiteral(" FROM o CROSS JOIN modulo.PedidoClienteDetalle d ON d.Código = o.Línea"
                            " CROSS JOIN modulo.PedidoCliente p ON p.Código = o.Pedido") +
                 JoinsLínea(conCV),
-            {}, QStringLiteral("SELECT count(*)") + líneas + dónde, período, avance);
+            {}, QStringLiteral("SELECT count(*)") + líneas + dónde, período, avance, corrida);
 }
 
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int,
-                            int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
+                            int conChoferVehículo, int ámbito, const AvanceStaging& avance, const QString& corrida) {
     // `Tipo` 1 and 2 act alike: the lines of the weighed orders of the period.
     // `Cuenta` is the ticket's ordinal among all the tickets of the period,
     // those whose line is not listed too.
@@ -228,11 +233,11 @@ void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool, const 
     // of the staging.
     Escribo(reporte, tickets, período, i,
             QStringLiteral(" FROM tk") + líneas + JoinsLínea(conCV) + factura + dónde,
-            período + período, conteo, período, avance);
+            período + período, conteo, período, avance, corrida);
 }
 
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, const QString& reporte, int tipo,
-                               int conChoferVehículo, int ámbito, const AvanceStaging& avance) {
+                               int conChoferVehículo, int ámbito, const AvanceStaging& avance, const QString& corrida) {
     const QVariantList período = {TextoDía(desde), TextoDía(hasta.addDays(1))};
     const QString recepciones = QStringLiteral(" FROM modulo.Recepciones r LEFT JOIN modulo.RecepcionesDetalle d ON d.Recepción = r.Código");
     const QString dónde = QStringLiteral(" WHERE r.PesoFinal > 0 AND r.Tipo = 1 AND r.Anulado = 0 AND r.Fecha >= ? AND r.Fecha < ?");
@@ -278,5 +283,5 @@ void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool, con
     }
     if (conCV) ChoferVehículo(i);
     Escribo(reporte, prefijo, valoresPrefijo, i, recepciones + joins + dónde + QStringLiteral(" ORDER BY +r.Número, r.Código, d.Código"),
-            período, QStringLiteral("SELECT count(*)") + recepciones + dónde, período, avance);
+            período, QStringLiteral("SELECT count(*)") + recepciones + dónde, período, avance, corrida);
 }

@@ -5,8 +5,10 @@
 // the template's file name, with clients or suppliers, sellers, products,
 // weights, document numbers, drivers and vehicles already turned into texts.
 //
-// Each routine replaces every row of its tag (`reporte`) in one transaction:
-// a run that fails leaves the rows of the run before it as they were.
+// Each routine stages its rows under its tag (`reporte`) and the run key
+// `corrida` (a new one when empty), replacing the rows of that tag its
+// earlier runs left (FilasRemplazadas, core/PreparoDocumentos.h), in one
+// transaction: a run that fails leaves the rows before it as they were.
 // Dates: both ends of the period are included. `ámbito`: 2 the general
 // series, 3 the local series, any other value both. `avance`, when given, is
 // told of the rows written. Throws ErrorBD.
@@ -19,17 +21,17 @@
 // not annulled, 1 and 2 weighed orders, 3 weighed and invoiced orders;
 // `pendientes` keeps only the orders not yet weighed.
 void PreparoPedidosPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                           int conChoferVehículo, int ámbito, const AvanceStaging& avance = {});
+                           int conChoferVehículo, int ámbito, const AvanceStaging& avance = {}, const QString& corrida = {});
 
 // One row per dispatch ticket of the period (not annulled) whose order line
 // belongs to a weighed order dated in the period; `Cuenta` is the ticket's
 // ordinal among the tickets of the period. `pendientes` is not used.
 void PreparoDespachoPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                            int conChoferVehículo, int ámbito, const AvanceStaging& avance = {});
+                            int conChoferVehículo, int ámbito, const AvanceStaging& avance = {}, const QString& corrida = {});
 
 // One row per raw-material reception of the period (not annulled, with an
 // exit weight), or per item line of such a reception; with `tipo` 1 each row
 // carries its reception ticket, taken from the tickets of the period in the
 // chosen series. `pendientes` is not used.
 void PreparoRecepcionesPeriodo(const QDate& desde, const QDate& hasta, bool pendientes, const QString& reporte, int tipo,
-                               int conChoferVehículo, int ámbito, const AvanceStaging& avance = {});
+                               int conChoferVehículo, int ámbito, const AvanceStaging& avance = {}, const QString& corrida = {});

@@ -275,8 +275,10 @@ void frmMonitorRomana::ImprimoTicket(std::int32_t ticket) {
     a.plantilla = kEtiquetaTicketRomana;
     a.título = QStringLiteral("Impresión de Ticket de Romana ") + Grid1->TextMatrix(Grid1->Row(), ColMonitor::Ticket).trimmed();
     ControlReporte* c = anillo_.NuevoControl(a);
-    const bool listo = PreparoTicketRomana(ticket);
-    c->SelectionFormula = Fórmula(ticket, kEtiquetaTicketRomana);
+    const QString corrida = NuevaCorrida();
+    const bool listo = PreparoTicketRomana(ticket, corrida);
+    c->SelectionFormula = Fórmula(ticket, kEtiquetaTicketRomana) + CondiciónCorrida();
+    c->ParámetrosSelección = ParámetrosCorrida(corrida);
     if (!listo) return;
     const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
     if (!r.Bien())
@@ -288,8 +290,10 @@ void frmMonitorRomana::ImprimoPedido(std::int32_t pedido, const QString& número
     a.plantilla = kEtiquetaPedido;
     a.título = QStringLiteral("Impresión de Pedido ") + número;
     ControlReporte* c = anillo_.NuevoControl(a);
-    const bool listo = PreparoImpresionPedido(pedido);
-    c->SelectionFormula = Fórmula(pedido, kEtiquetaPedido);
+    const QString corrida = NuevaCorrida();
+    const bool listo = PreparoImpresionPedido(pedido, corrida);
+    c->SelectionFormula = Fórmula(pedido, kEtiquetaPedido) + CondiciónCorrida();
+    c->ParámetrosSelección = ParámetrosCorrida(corrida);
     if (!listo) return;
     const ResultadoReporte r = c->Action(kAcciónVistaPrevia);
     if (!r.Bien())

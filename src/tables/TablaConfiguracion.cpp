@@ -35,6 +35,12 @@ void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
     Ejecutar(db, QStringLiteral("UPDATE main.Configuración SET Inicio = ?, Final = ?"), {TextoDía(desde), TextoDía(hasta)});
 }
 
+bool EsPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta) {
+    return Valor(db, QStringLiteral("SELECT count(*) FROM main.Configuración WHERE Inicio = ? AND Final = ?"),
+                 {TextoDía(desde), TextoDía(hasta)})
+               .toInt() > 0;
+}
+
 }  // namespace TablaConfiguracion
 
 namespace TablaConfiguracion {

@@ -35,7 +35,8 @@ void AvanzoControlGeneral(QSqlDatabase db);
 
 // The period the report templates read (Inicio, Final).
 void FijoPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
-
+// Whether the stored period is the one given.
+bool EsPeríodo(QSqlDatabase db, const QDate& desde, const QDate& hasta);
 }  // namespace TablaConfiguracion
 
 namespace TablaConfiguracion {

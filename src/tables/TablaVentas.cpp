@@ -169,10 +169,11 @@ void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca) {
 }
 
 void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo) {
-    Transacción t(db);
-    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Impresa = 1 WHERE ModeloFactura = ? AND Indicador <> 0"), {modelo});
-    LimpioIndicador(db);
-    t.Confirmar();
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Impresa = 1, Indicador = 0 WHERE ModeloFactura = ?"), {modelo});
+}
+
+void LimpioIndicadorDocumento(QSqlDatabase db, qint64 modelo) {
+    Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Indicador = 0 WHERE ModeloFactura = ? AND Indicador <> 0"), {modelo});
 }
 
 }  // namespace TablaVentas

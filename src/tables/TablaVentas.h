@@ -102,10 +102,12 @@ FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída);
 void FijoNúmeros(QSqlDatabase db, qint64 código, const QVariant& factura, const QVariant& control, bool anulada);
 // The print flag of one row, through [Consulta Ventas Edición].
 void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca);
-// After the print of document `modelo`: its flagged rows marked printed and
-// every flag cleared (flags another station set meanwhile are cleared, never
-// taken for printed).
+// After the print of document `modelo`: its rows marked printed and their
+// flags cleared, also when another station cleared them meanwhile; the
+// flags of other documents (another station's print) are left as they are.
 void MarcoImpresoDocumento(QSqlDatabase db, qint64 modelo);
+// The flags of document `modelo` alone cleared.
+void LimpioIndicadorDocumento(QSqlDatabase db, qint64 modelo);
 
 }  // namespace TablaVentas
 

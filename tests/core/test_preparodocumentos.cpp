@@ -236,6 +236,42 @@ private slots:
         QCOMPARE(m.mensajes.size(), 1);
     }
 
+    // Each run owns its rows: another station's staging of the same kind of
+    // document stays while this station stages two documents one after
+    // the other (the second replacing the first), and each run's rows are
+    // told by its key.
+    void cadaCorridaSusFilas() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        MensajesGuionados m;
+        const int suyo = AgregarPedido();
+        const int primero = AgregarPedido();
+        const int segundo = AgregarPedido();
+        const int ticket = AgregarTicket();
+        const QString otra = QStringLiteral("20240305100000-00000000f00d-1");
+        const auto pedido = [](int código, const QString& corrida) { PreparoImpresionPedido(código, corrida); };
+        const auto consolidado = [](int código, const QString& corrida) { PreparoTicketConsolidado(código, corrida); };
+        const auto romana = [ticket](int, const QString& corrida) { PreparoTicketRomana(ticket, corrida); };
+        for (const auto& [etiqueta, preparo] : {std::pair<QString, std::function<void(int, const QString&)>>{kEtiquetaPedido, pedido},
+                                                {kEtiquetaConsolidado, consolidado},
+                                                {kEtiquetaTicketRomana, romana}}) {
+            preparo(suyo, otra);
+            const QString antes = NuevaCorrida(), después = NuevaCorrida();
+            QVERIFY(antes != después);
+            preparo(primero, antes);
+            preparo(segundo, después);
+            const auto deCorrida = [&](const QString& corrida) {
+                return Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 = ?"),
+                             {etiqueta, corrida}).toInt();
+            };
+            QCOMPARE(deCorrida(otra), 1);
+            QCOMPARE(deCorrida(antes), 0);
+            QCOMPARE(deCorrida(después), 1);
+            QCOMPARE(Contar(Mod(), etiqueta), 2);
+        }
+        QVERIFY(m.mensajes.isEmpty());
+    }
+
     // One transaction: a failure leaves the rows of the last staging as they were.
     void fallaDentroDeLaTransaccion() {
         CarpetaPrueba c;
@@ -390,16 +426,31 @@ private slots:
         QCOMPARE(m.mensajes.size(), 2);
     }
 
+    // The receipt's row under its tag and its run's key: a receipt row left
+    // without a key goes, the rows of other tags (another program's) and
+    // another station's receipt stay; the next receipt of this station
+    // replaces its first.
     void reciboAbonoPrevio() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         for (const char* etiqueta : {"otro.rpt", "reprecabonoprevio.rpt"})
             Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, ?)"), {QString::fromUtf8(etiqueta)});
+        const QString otraEstación = QStringLiteral("20240305100000-00000000f00d-3");
+        Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Cuenta, EncabezadoTexto11, CampoTexto09) VALUES (7, ?, ?)"),
+                 {kEtiquetaAbonoPrevio, otraEstación});
         Ejecutar(Mod(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
+        const QString corrida = NuevaCorrida();
         PreparoReciboAbonoPrevio(41, QStringLiteral("GRANJA O'LEARY"), QDate(2024, 3, 1), Dinero::EnCentavos(1500'75), QStringLiteral("TRANSFERENCIA 123"), 0,
-                                 QStringLiteral("J-9"), QStringLiteral("CALLE 1"), QStringLiteral("ABONO/TRANSFERENCIA"));
-        auto f = Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples"));
+                                 QStringLiteral("J-9"), QStringLiteral("CALLE 1"), QStringLiteral("ABONO/TRANSFERENCIA"), corrida);
+        const auto nuestras = [] {
+            return Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 <> ?"),
+                         {kEtiquetaAbonoPrevio, QStringLiteral("20240305100000-00000000f00d-3")});
+        };
+        auto f = nuestras();
         QCOMPARE(f.size(), 1);
+        QCOMPARE(Texto(f[0], "CampoTexto09"), corrida);
+        QCOMPARE(Contar(Pri(), QStringLiteral("otro.rpt")), 1);
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Cuenta FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otraEstación}).toInt(), 7);
         QCOMPARE(Contar(Mod()), 1);
         const QSqlRecord& r = f[0];
         Columnas(r, {{"Fecha", QStringLiteral("2024-03-01")},
@@ -418,7 +469,7 @@ private slots:
         QVERIFY(Nulo(r, "EncabezadoTexto10"));
         // A second receipt with missing texts: alone, with empty texts, nothing of the first.
         PreparoReciboAbonoPrevio(42, QString(), QDate(2024, 3, 2), Dinero::EnCentavos(10'00), QString(), 0, QString(), QString(), QString());
-        f = Filas(Pri(), QStringLiteral("SELECT * FROM UsosMúltiples"));
+        f = nuestras();
         QCOMPARE(f.size(), 1);
         QCOMPARE(f[0].value("Cuenta").toInt(), 42);
         for (const char* n : {"CampoTexto01", "CampoTexto02", "CampoTexto03", "CampoTexto04", "Observación"}) {
@@ -488,7 +539,8 @@ private slots:
         }, true);
         QCOMPARE(impresa(f1), 1);
         QCOMPARE(impresa(f2), 0);
-        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Indicador <> 0")).toInt(), 0);
+        // The other station's flag stays for its own print.
+        QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Código FROM Ventas WHERE Indicador <> 0")).toInt(), f2);
 
         const int n1 = AgregarNotaDébito();
         const int n2 = AgregarNotaDébito();

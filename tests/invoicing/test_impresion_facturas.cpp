@@ -342,8 +342,9 @@ private slots:
         QCOMPARE(k.fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(a).arg(b));
         QCOMPARE(k.resultado.número, 0);
         QCOMPARE(k.filas, 2);
-        QCOMPARE(e.g.marcadas.last(), (QList<int>{a, b}));
-        QVERIFY(Marcadas().isEmpty());
+        // The flag another station left on its invoice stays as it was.
+        QCOMPARE(e.g.marcadas.last(), (QList<int>{a, b, otra}));
+        QCOMPARE(Marcadas(), QList<int>{otra});
         QCOMPARE(DeVenta(a, "Impresa").toInt(), 1);
         QCOMPARE(DeVenta(b, "Impresa").toInt(), 1);
         QCOMPARE(DeVenta(otra, "Impresa").toInt(), 0);
@@ -625,8 +626,9 @@ private slots:
         QCOMPARE(t.fórmula, FórmulaFactura(n1, n2));
         QCOMPARE(e.g.rangos.last(), (QPair<qint64, qint64>{n1, n2}));
         QCOMPARE(Rango(), (QPair<qint64, qint64>{0, 0}));
-        // The ticket leaves its flags; the next flagged print clears them first.
-        QCOMPARE(Marcadas(), (QList<int>{n1, n2}));
+        // The ticket's flags are set while it prints and cleared after it.
+        QCOMPARE(e.g.marcadas.last(), (QList<int>{n1, n2}));
+        QVERIFY(Marcadas().isEmpty());
         QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), sola}}));
         QCOMPARE(e.g.marcadas.last(), QList<int>{sola});
         QCOMPARE(ControlesReporte(&monitor).size(), 4);
@@ -836,17 +838,26 @@ private slots:
     // write refuses naming the invoice, leaves the files as the other
     // station left them, the window shows the row as stored now and its key
     // writes at the second press; unchanged, the first press writes.
-    // Another station flags an invoice of its own while this one prints:
-    // only the document printed here is marked printed.
+    // Another station prints while this one does: it flags an invoice of
+    // its own (only the document printed here is marked printed, and the
+    // other station's flag stays for its print), or it clears every flag,
+    // ours included, as a print of its own starts (the document printed
+    // here is still marked printed).
+    void marcaImpresoSoloLoImpreso_data() {
+        QTest::addColumn<QString>("otraEstacion");
+        QTest::addColumn<bool>("quedaMarcada");
+        QTest::newRow("marca la suya") << "UPDATE Ventas SET Indicador = 1 WHERE Código = %1" << true;
+        QTest::newRow("borra todas las marcas") << "UPDATE Ventas SET Indicador = 0 WHERE Indicador <> 0" << false;
+    }
     void marcaImpresoSoloLoImpreso() {
+        QFETCH(QString, otraEstacion);
+        QFETCH(bool, quedaMarcada);
         Entorno e;
         FijoConfig("VerCantidad", 1);
         FijoConfig("VerCantidadDecimal", 0);
         const auto [a, b] = Dividida(AgregarCliente(), kHoy, 40);
         const int otra = AgregarFactura({.fecha = kHoy, .factura = 41});
-        e.g.durante = [otra] {
-            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(otra)});
-        };
+        e.g.durante = [otra, otraEstacion] { OtraEstación(Sesión.RutaBDPrincipal, {otraEstacion.arg(otra)}); };
         frmImprimirFactura w;
         w.Activar();
         QVERIFY(Elijo(w, a));
@@ -855,7 +866,7 @@ private slots:
         QCOMPARE(DeVenta(a, "Impresa").toInt(), 1);
         QCOMPARE(DeVenta(b, "Impresa").toInt(), 1);
         QCOMPARE(DeVenta(otra, "Impresa").toInt(), 0);
-        QVERIFY(Marcadas().isEmpty());
+        QCOMPARE(Marcadas(), quedaMarcada ? QList<int>{otra} : QList<int>{});
     }
 
     void escriturasSobreFacturaListada_data() {
@@ -902,7 +913,11 @@ private slots:
         } else if (escritura == QLatin1String("vista previa")) {
             replicador.Activar();
             escribo = [&] { replicador.Command1_Click(); };
-            escrito = [&] { return !e.g.marcadas.isEmpty() && e.g.marcadas.last() == QList<int>{v}; };
+            // The preview ran, over the listed invoice alone.
+            escrito = [&] {
+                return !e.g.corridas.isEmpty() && e.g.Última().filas == 1 &&
+                       e.g.Última().registros.value(0).value(QStringLiteral("Código")).toInt() == v;
+            };
         } else if (escritura == QLatin1String("imprimir")) {
             impresión.Activar();
             QVERIFY(Elijo(impresión, v));

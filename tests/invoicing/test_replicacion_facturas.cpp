@@ -302,8 +302,9 @@ private slots:
         Q_UNUSED(ayer);
     }
 
-    // The preview flags the chosen row alone (not the other row of its
-    // document, not any row flagged before), with the model's template.
+    // The preview shows the chosen row alone, selected by its key (not the
+    // other row of its document, not a row another station flagged), with
+    // the model's template, and changes no print flag.
     void vistaPrevia_data() {
         QTest::addColumn<bool>("verCantidad");
         QTest::addColumn<bool>("verDecimal");
@@ -331,17 +332,46 @@ private slots:
         const CorridaReporte& k = e.g.Última();
         QCOMPARE(k.acción, 7);
         QCOMPARE(k.archivo, plantilla);
-        QVERIFY(Marcadas().isEmpty());
+        QCOMPARE(Marcadas(), QList<int>{previa});
         if (plantilla.isEmpty()) {
             // No template is named: the run fails and says so.
             QVERIFY(k.resultado.número != 0);
             QCOMPARE(e.m.mensajes.size(), 1);
         } else {
-            QCOMPARE(e.g.marcadas.last(), QList<int>{a});
+            QCOMPARE(e.g.marcadas.last(), QList<int>{previa});
             QCOMPARE(k.resultado.número, 0);
             QCOMPARE(k.filas, 1);
+            QCOMPARE(k.registros[0].value(QStringLiteral("Código")).toInt(), a);
         }
-        Q_UNUSED(previa);
+    }
+
+    // Two replicators at once, each at its own invoice, while a third
+    // station's invoice is flagged for its print: each preview shows its own
+    // invoice, and the other station's flag stays.
+    void dosVistasPreviasALaVez() {
+        Entorno e;
+        FijoConfig("VerCantidad", 1);
+        FijoConfig("VerCantidadDecimal", 0);
+        const int a = AgregarFactura({.fecha = kHoy, .factura = 438});
+        const int b = AgregarFactura({.fecha = kHoy, .factura = 439});
+        const int otra = AgregarFactura({.fecha = kHoy, .factura = 440});
+        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Indicador = 1 WHERE Código = %1").arg(otra)});
+        frmReplicadorFactura primera, segunda;
+        primera.Activar();
+        segunda.Activar();
+        QVERIFY(primera.Data1->FindFirst(QStringLiteral("Código"), a));
+        QVERIFY(segunda.Data1->FindFirst(QStringLiteral("Código"), b));
+        primera.Command1_Click();
+        segunda.Command1_Click();
+        QCOMPARE(e.g.corridas.size(), 2);
+        for (const auto& [corrida, factura] : {std::pair{0, a}, std::pair{1, b}}) {
+            const CorridaReporte& k = e.g.corridas[corrida];
+            QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+            QCOMPARE(k.filas, 1);
+            QCOMPARE(k.registros[0].value(QStringLiteral("Código")).toInt(), factura);
+        }
+        QCOMPARE(Marcadas(), QList<int>{otra});
+        QVERIFY2(e.m.mensajes.isEmpty(), qPrintable(e.m.mensajes.join(QLatin1Char('|'))));
     }
 
     void ventanaDeRevision() {

@@ -3,6 +3,7 @@
 // and the menu entries that open them.
 #include "platform/BaseDatos.h"
 #include "core/Registro.h"
+#include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "orders/AnulacionPedidos.h"
@@ -49,8 +50,10 @@ QList<int> Listados(VentanaListaPedidos& w) {
     return r;
 }
 
+// The formula of a staged document: its code, its tag and its run's key.
 QString Fórmula(const QString& código, const char* etiqueta) {
-    return QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(código, QString::fromUtf8(etiqueta));
+    return QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(código, QString::fromUtf8(etiqueta)) +
+           CondiciónCorrida();
 }
 
 // Answers the authorization window: records its caption and, when given a
@@ -151,6 +154,7 @@ private slots:
         QCOMPARE(c.archivo, QStringLiteral("repmodpedidospedido.rpt"));
         QCOMPARE(c.título, QStringLiteral("Impresión de Pedido 00000012"));
         QCOMPARE(c.fórmula, Fórmula(QString::number(activo), "repmodpedidospedido.rpt"));
+        QVERIFY(!c.parámetros.value(QStringLiteral("Corrida")).toString().isEmpty());
         QCOMPARE(c.acción, 7);
         QCOMPARE(c.filas, 2);
         QCOMPARE(w.Anillo().ContadorCr, 1);

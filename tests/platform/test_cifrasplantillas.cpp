@@ -13,6 +13,8 @@
 // stored values are at their longest (what each staging then writes),
 // prints every text of every page whole.
 #include "core/AnilloReportes.h"
+#include "core/PreparoDocumentos.h"
+#include "core/Sesion.h"
 #include "platform/BaseDatos.h"
 #include "platform/ComposicionReporte.h"
 #include "platform/MotorReportes.h"
@@ -365,6 +367,65 @@ QStringList TextosCortados(const QVector<PáginaReporte>& páginas) {
     return r;
 }
 
+// Where a text of a composed page is inked, in mm: a one-line text at most
+// its box's width (a figure shrinks, any other text is cut with "…", which
+// TextosCortados reports), centred in its box's height; a wrapped text as
+// its lines take it at the font the layout chose, from its box's top (or
+// centred), and on one line at its whole width when a word of it is wider
+// than its box at that font.
+QRectF TintaTrazo(const TrazoReporte& t) {
+    static QImage lienzo = [] {
+        QImage i(8, 8, QImage::Format_RGB32);
+        i.setDotsPerMeterX(qRound(kPuntosPorMm * 1000));
+        i.setDotsPerMeterY(qRound(kPuntosPorMm * 1000));
+        return i;
+    }();
+    QFont q(t.fuente.familia);
+    q.setPointSizeF(t.fuente.tamaño);
+    q.setBold(t.fuente.negrita);
+    q.setItalic(t.fuente.cursiva);
+    const QFontMetricsF m(q, &lienzo);
+    const QRectF caja = t.borde ? t.caja.adjusted(0.8, 0, -0.8, 0) : t.caja;
+    double ancho = m.horizontalAdvance(t.texto) / kPuntosPorMm, alto = m.height() / kPuntosPorMm;
+    bool arriba = false, entero = false;
+    if (t.ajustar) {
+        bool cabe = true;
+        for (const QString& palabra : t.texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            cabe = cabe && m.horizontalAdvance(palabra) / kPuntosPorMm <= caja.width() + 0.05;
+        if (cabe) {
+            const QRectF r = m.boundingRect(QRectF(0, 0, caja.width() * kPuntosPorMm, 1e6), Qt::TextWordWrap, t.texto);
+            ancho = r.width() / kPuntosPorMm;
+            alto = r.height() / kPuntosPorMm;
+            arriba = !(t.alineación & (Qt::AlignVCenter | Qt::AlignBottom));
+        }
+        entero = !cabe;
+    }
+    if (!entero) ancho = std::min(ancho, caja.width());
+    double x = caja.left();
+    if (t.alineación & Qt::AlignRight) x = caja.right() - ancho;
+    else if (t.alineación & Qt::AlignHCenter) x = caja.center().x() - ancho / 2;
+    const double y = arriba ? caja.top() : (t.alineación & Qt::AlignBottom ? caja.bottom() - alto : caja.center().y() - alto / 2);
+    return QRectF(x, y, ancho, alto);
+}
+
+// The texts of composed pages that run into each other: two texts of a page
+// whose inked places overlap (by more than a fifth of a millimetre each way).
+QStringList TextosQueSePisan(const QVector<PáginaReporte>& páginas) {
+    QStringList r;
+    for (int n = 0; n < páginas.size(); ++n) {
+        QVector<QPair<QRectF, const TrazoReporte*>> tintas;
+        for (const TrazoReporte& t : páginas[n].trazos)
+            if (t.tipo == TrazoReporte::Texto && !t.texto.trimmed().isEmpty()) tintas.append({TintaTrazo(t), &t});
+        for (int i = 0; i < tintas.size(); ++i)
+            for (int j = i + 1; j < tintas.size(); ++j) {
+                const QRectF común = tintas[i].first.intersected(tintas[j].first);
+                if (común.width() > 0.2 && común.height() > 0.2)
+                    r << QStringLiteral("página %1: \"%2\" pisa a \"%3\"").arg(n + 1).arg(tintas[i].second->texto, tintas[j].second->texto);
+            }
+    }
+    return r;
+}
+
 // The names a plant seeded at its longest values gives each party, as the
 // report dialog picks them.
 struct PlantaLarga {
@@ -373,6 +434,8 @@ struct PlantaLarga {
     QString chofer = QStringLiteral("JOSE GREGORIO DE LA SANTISIMA TRINIDAD HERNANDEZ CISNEROS");
     QString placas = QStringLiteral("A52BC7K");
     QString proveedor = QStringLiteral("MOLINOS Y SILOS AGROINDUSTRIALES DEL CENTRO OCCIDENTE, C.A.");
+    // The documents' keys.
+    int pedido = 0, factura = 0, nota = 0, ticketDespacho = 0, ticketRecepción = 0;
 };
 
 // A plant whose every stored value is at its longest: the parties' names, a
@@ -394,14 +457,16 @@ PlantaLarga SiembroPlantaLarga() {
     const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 99'999'999, .control = 99'999'999,
                                   .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"),
                                   .líneas = {{.producto = prod, .kilos = 9'999'999, .precio = 9'999}}});
-    AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
-                   .número = 99'999'999});
+    s.pedido = o;
+    s.factura = f;
+    s.ticketDespacho = AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999,
+                                      .fecha = QDate(2024, 3, 5), .número = 99'999'999});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
                    .número = 99'999'998});
     AgregarAbono({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .cheque = QStringLiteral("89085379571234567890"),
                   .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
-    AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
-                       .control = QStringLiteral("99999999")});
+    s.nota = AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
+                                 .control = QStringLiteral("99999999")});
     // A prior payment with an eight-digit code (the receivables detail
     // prints "Previo" and the code, and the document word in the column
     // beside).
@@ -411,8 +476,8 @@ PlantaLarga SiembroPlantaLarga() {
     const int maíz = AgregarProducto({.nombre = kNombre, .categoría = 1});
     const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
                                     .número = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
-    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo,
-                   .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
+    s.ticketRecepción = AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo,
+                                       .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
     return s;
 }
 
@@ -502,6 +567,8 @@ private slots:
         }
         // The client's name twice (heading and product line aside), the address and the seller.
         QVERIFY2(vistos >= 3, qPrintable(QString::number(vistos)));
+        const QStringList pisados = TextosQueSePisan(páginas);
+        QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
         const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS");
         if (!carpeta.isEmpty()) {
             QPdfWriter pdf(carpeta + QStringLiteral("/factura-direccion-larga.pdf"));
@@ -579,6 +646,7 @@ private slots:
                     faltas << QStringLiteral("\"%1\" no cabe en %2 x %3 mm").arg(t.texto).arg(t.caja.width(), 0, 'f', 1).arg(t.caja.height(), 0, 'f', 1);
             }
         QCOMPARE(vistos.size(), 2 * abonos.size());
+        faltas += TextosQueSePisan(páginas);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
         // With HALVENDA_MUESTRAS set the page is written there (cxc-referencias-largas.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty()) {
@@ -634,6 +702,81 @@ private slots:
         }
         const QStringList cortados = TextosCortados(páginas);
         QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QLatin1Char('\n'))));
+        const QStringList pisados = TextosQueSePisan(páginas);
+        QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
+        // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
+        if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
+            QVERIFY(anillo.Último()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(numero)).Bien());
+    }
+
+    // Every printed document over the same plant, staged and selected as
+    // its window does: no text of it is cut, and no two run into each other.
+    void cadaDocumentoEntero_data() {
+        QTest::addColumn<QString>("plantilla");
+        for (const char* p : {"repmodpedidospedido.rpt", "repmodpedidosautorizacioncarga.rpt", "repmodticketromanaconsolidado.rpt",
+                              "repmodticketromana.rpt", "reprecabonoprevio.rpt", "repfactu.rpt", "repfactu2.rpt", "repfactu3.rpt",
+                              "repfactuaux.rpt", "repfactu2visor.rpt", "repfactTIKET.rpt", "repfactTIKETaux.rpt", "repnotadeb.rpt",
+                              "repnotadebvisor.rpt"})
+            QTest::newRow(p) << QString::fromUtf8(p);
+    }
+    void cadaDocumentoEntero() {
+        QFETCH(QString, plantilla);
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const PlantaLarga s = SiembroPlantaLarga();
+        MensajesGuionados m;
+        ReportesGrabados grabados;
+        const QString corrida = NuevaCorrida();
+        ControlReporte control;
+        control.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + plantilla;
+        auto documento = [&](int código, const QString& etiqueta) {
+            control.SelectionFormula =
+                QStringLiteral("{UsosMúltiples.Código}=%1 and {UsosMúltiples.EncabezadoTexto11}='%2'").arg(código).arg(etiqueta) + CondiciónCorrida();
+            control.ParámetrosSelección = ParámetrosCorrida(corrida);
+        };
+        QVector<QVector<PáginaReporte>> corridas;
+        auto corro = [&] {
+            QVERIFY2(control.Action(kAcciónVistaPrevia).Bien(), qPrintable(grabados.Última().resultado.descripción));
+            QVERIFY(grabados.Última().filas > 0);
+            corridas << control.Trabajo()->TodasLasPáginas();
+        };
+        if (plantilla == kEtiquetaPedido || plantilla == kEtiquetaAutorizaciónCarga) {
+            QVERIFY(PreparoImpresionPedido(s.pedido, corrida));
+            documento(s.pedido, kEtiquetaPedido);
+            corro();
+        } else if (plantilla == kEtiquetaConsolidado) {
+            PreparoTicketConsolidado(s.pedido, corrida);
+            documento(s.pedido, kEtiquetaConsolidado);
+            corro();
+        } else if (plantilla == kEtiquetaTicketRomana) {
+            for (const int ticket : {s.ticketDespacho, s.ticketRecepción}) {
+                QVERIFY(PreparoTicketRomana(ticket, corrida));
+                documento(ticket, kEtiquetaTicketRomana);
+                corro();
+            }
+        } else if (plantilla == kEtiquetaAbonoPrevio) {
+            PreparoReciboAbonoPrevio(99'999'999, kNombre, QDate(2024, 3, 7), Dinero::EnCentavos(9'999'999'999'999), kDirección, 0,
+                                     QStringLiteral("J-99999999-9"), kDirección, QStringLiteral("ABONO PREVIO / TRANSFERENCIA"), corrida);
+            control.SelectionFormula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='%1'").arg(kEtiquetaAbonoPrevio) + CondiciónCorrida();
+            control.ParámetrosSelección = ParámetrosCorrida(corrida);
+            control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
+            corro();
+        } else if (plantilla.startsWith(QLatin1String("repnotadeb"))) {
+            control.SelectionFormula = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
+            control.ParámetrosSelección = {{QStringLiteral("Código"), s.nota}};
+            corro();
+        } else {
+            control.SelectionFormula = QStringLiteral("{Reporte Factura.Código}={?Código}");
+            control.ParámetrosSelección = {{QStringLiteral("Código"), s.factura}};
+            corro();
+        }
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QVERIFY(!corridas.isEmpty());
+        for (const QVector<PáginaReporte>& páginas : corridas) {
+            const QStringList faltas = TextosCortados(páginas) + TextosQueSePisan(páginas);
+            QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        }
     }
 
     // A text of figures kept as text (a reference) is a figure to the

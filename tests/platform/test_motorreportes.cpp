@@ -787,7 +787,8 @@ private slots:
         QTest::addColumn<int>("páginas");
         QTest::addColumn<QByteArray>("huella");
         QTest::newRow("listado") << kListado << 126 << QByteArrayLiteral("7c26920dbd015c7d6c10091a59b6ea87625f64b1f92ab57767c7d6a45b961254");
-        QTest::newRow("ajusta") << kAjusta << 177 << QByteArrayLiteral("10d40d2ecc7f3b97e9ec23bb6cf07493f0184503bba6f0ccb9ccb0dfd2bad5f0");
+        // Its texts of figures wider than the wrapped column take a smaller font.
+        QTest::newRow("ajusta") << kAjusta << 177 << QByteArrayLiteral("965869a07936338deec9139212fda9c412aa581a3d2fe646e3dbe98509fc76ea");
     }
     void paginasSinCambios() {
         QFETCH(QByteArray, plantilla);

@@ -1,6 +1,7 @@
 // The report catalogue and the run of each report number: refusals, series,
 // stored period, and every template run over staged fixture rows.
 #include "platform/BaseDatos.h"
+#include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
 #include "platform/HojaCalculo.h"
 #include "reports/CatalogoReportes.h"
@@ -164,7 +165,8 @@ private slots:
         QCOMPARE(k.archivo, Plantilla(*entrada));
         QCOMPARE(k.acción, 7);
         QCOMPARE(k.título, TítuloReporte(*entrada, e.vendedor.isEmpty() ? e.parte : e.vendedor));
-        QCOMPARE(k.fórmula, FórmulaReporte(*entrada, 2, e.vendedor.isEmpty() ? e.parte : e.vendedor));
+        QCOMPARE(k.fórmula, FórmulaReporte(*entrada, 2, e.vendedor.isEmpty() ? e.parte : e.vendedor) +
+                                (ReporteConStaging(*entrada) ? CondiciónCorrida() : QString()));
         QVERIFY2(k.filas > 0, qPrintable(k.archivo));
         QVERIFY2(k.textos.join(QLatin1Char(' ')).contains(visible), qPrintable(k.textos.join(QLatin1Char(' '))));
         QCOMPARE(anillo.ContadorCr, 1);

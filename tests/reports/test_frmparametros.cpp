@@ -137,7 +137,8 @@ private slots:
         QCOMPARE(r.corridas.size(), 2);
         QCOMPARE(r.Última().título, QStringLiteral("PESO NETO POR CLIENTE (Vendedor: ANA)"));
         QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='repmodpedidospesonetocliente.rpt' and "
-                                                     "{UsosMúltiples.Lógico}=true and {UsosMúltiples.EncabezadoTexto09}='ANA'"));
+                                                     "{UsosMúltiples.Lógico}=true and {UsosMúltiples.EncabezadoTexto09}='ANA' and "
+                                                     "{UsosMúltiples.CampoTexto09}={?Corrida}"));
         QCOMPARE(ControlesReporte(d.get()).size(), 3);
         d->close();
         QCOMPARE(ControlesReporte(d.get()).size(), 0);

@@ -441,7 +441,8 @@ private slots:
         QCOMPARE(r.corridas.size(), 1);
         QCOMPARE(r.Última().título, QStringLiteral("Impresión de Ticket de Romana 00000007"));
         QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodticketromana.rpt'")
-                                         .arg(d.ticketDespacho));
+                                             .arg(d.ticketDespacho) +
+                                         CondiciónCorrida());
         QCOMPARE(r.Última().filas, 1);
         clic(fila9, ColMonitor::Ticket);
         QCOMPARE(mensajes.mensajes, QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
@@ -450,7 +451,8 @@ private slots:
         clic(fila7, ColMonitor::Documento);
         QCOMPARE(r.Última().título, QStringLiteral("Impresión de Pedido 00000012"));
         QCOMPARE(r.Última().fórmula, QStringLiteral("{UsosMúltiples.Código}= %1 and {UsosMúltiples.EncabezadoTexto11}='repmodpedidospedido.rpt'")
-                                         .arg(d.pedido));
+                                             .arg(d.pedido) +
+                                         CondiciónCorrida());
         clic(fila8, ColMonitor::Documento);  // a reception prints nothing
         clic(fila8, ColMonitor::Marca);
         QCOMPARE(m->Anillo().ContadorCr, 3);

@@ -308,7 +308,8 @@ private slots:
     }
 
     // At a date: payments after it left out, a document paid off on the date
-    // itself still listed, a prior payment assigned on the date listed.
+    // itself still listed, a prior payment assigned after the date listed;
+    // one assigned on the date is not (its payments, dated that day, are).
     void detalleALaFecha() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -325,7 +326,9 @@ private slots:
         Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Cancelada = 1, FechaCancelación = '2024-02-14' WHERE Código = ?"), {pagada});
         Factura(cli, 7, QDate(2024, 2, 16));  // after the date
         const int previo = AgregarAbonoPrevio(cli, 12, QDate(2024, 2, 5), 99);
-        Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET FechaAsignación = '2024-02-15' WHERE Código = ?"), {previo});
+        Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET FechaAsignación = '2024-02-16' WHERE Código = ?"), {previo});
+        const int elDía = AgregarAbonoPrevio(cli, 20, QDate(2024, 2, 5), 97);
+        Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET FechaAsignación = '2024-02-15' WHERE Código = ?"), {elDía});
         AgregarAbonoPrevio(cli, 3, QDate(2024, 2, 5), 98);  // assigned the same day: before the date
         PreparoCxCDetalle(kDetalle, false, 2, true, hasta);
         QCOMPARE(Período(), qMakePair(QStringLiteral("2000-01-01"), QStringLiteral("2024-02-15")));
@@ -342,6 +345,184 @@ private slots:
         QCOMPARE(Texto(f[1], "Final"), QStringLiteral("2024-02-15"));
         QCOMPARE(Texto(f[2], "CampoTexto06"), QStringLiteral("ZZ"));
         QCOMPARE(Doble(f[2], "Doble06"), 58.0);
+    }
+
+    // The balance at a date printed through report 31 on the days around
+    // the assignment of prior payments (the assignment books a payment of
+    // that day on each document and marks the prior payment assigned that
+    // day): each client's last balance equals the one worked out here by
+    // SQL of its own from the stored documents, payments and prior
+    // payments, so a prior payment lowers a balance once.
+    void saldoALaFechaConPreviosAsignados() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int uno = AgregarCliente({.nombre = QStringLiteral("GRANJA UNO")});
+        const int dos = AgregarCliente({.nombre = QStringLiteral("GRANJA DOS")});
+        const int a = Factura(uno, 100, QDate(2024, 1, 5));
+        const int b = Factura(dos, 80, QDate(2024, 1, 6));
+        Factura(dos, 30, QDate(2024, 1, 7));
+        // Prior payments received on the 10th; the first two assigned on the 20th.
+        const QDate asignación(2024, 1, 20);
+        for (const auto& [cliente, venta, monto] : {std::tuple{uno, a, 60.0}, std::tuple{dos, b, 80.0}}) {
+            const int previo = AgregarAbonoPrevio(cliente, monto, QDate(2024, 1, 10));
+            const int pago = AgregarAbono({.venta = venta, .monto = monto, .fecha = asignación, .tipoMecanismo = 10});
+            Ejecutar(Pri(), QStringLiteral("UPDATE AbonoPrevioVenta SET Abono = ?, FechaAsignación = ? WHERE Código = ?"),
+                     {pago, TextoDía(asignación), previo});
+        }
+        AgregarAbonoPrevio(dos, 5, QDate(2024, 1, 10));  // still pending
+        for (const QDate hasta : {asignación.addDays(-1), asignación, asignación.addDays(1)}) {
+            // Each client's balance at the date, by SQL of its own.
+            const QString día = TextoDía(hasta);
+            QHash<int, Centavos> esperado;
+            for (const QSqlRecord& f : Filas(Pri(), QStringLiteral(
+                     "SELECT c.Código, "
+                     " (SELECT ifnull(sum(round(t.TotalFactura * 100)), 0) FROM Ventas v JOIN \"Consulta Ventas Productos Total Act\" t "
+                     "  ON t.Código = v.Código WHERE v.Cliente = c.Código AND v.Fecha <= ?) "
+                     "- (SELECT ifnull(sum(round(g.Monto * 100)), 0) FROM AbonosVenta g JOIN Ventas v ON v.Código = g.Venta "
+                     "  WHERE v.Cliente = c.Código AND g.Fecha <= ?) "
+                     "- (SELECT ifnull(sum(round(p.Monto * 100)), 0) FROM AbonoPrevioVenta p WHERE p.Cliente = c.Código "
+                     "  AND p.Fecha <= ? AND (p.FechaAsignación IS NULL OR p.FechaAsignación > ?)) "
+                     "FROM Clientes c"), {día, día, día, día}))
+                esperado.insert(f.value(0).toInt(), f.value(1).toLongLong());
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QObject ventana;
+            AnilloReportes anillo(&ventana);
+            ElecciónReporte e;
+            e.número = 31;
+            e.desde = kInicioCuentas;
+            e.hasta = hasta;
+            QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            // The last row of each client carries its balance.
+            QHash<int, Centavos> impreso;
+            for (const QSqlRecord& f : r.Última().registros) {
+                const bool previo = f.value(QStringLiteral("CampoTexto06")).toString() == QLatin1String("ZZ");
+                const QVariant saldo = !previo && !f.value(QStringLiteral("Doble05")).isNull() ? f.value(QStringLiteral("Doble05"))
+                                                                                                : f.value(QStringLiteral("Doble06"));
+                impreso.insert(f.value(QStringLiteral("Cuenta")).toInt(), ACentavos(saldo.toDouble()));
+            }
+            const QString fecha = hasta.toString(Qt::ISODate);
+            QCOMPARE(impreso.value(uno, -1), esperado.value(uno));
+            QCOMPARE(impreso.value(dos, -1), esperado.value(dos));
+            QVERIFY2(esperado.value(uno) == 4000 && esperado.value(dos) == 2500, qPrintable(fecha));
+        }
+    }
+
+    // One client's detail (report 29) stages that client's documents and
+    // prior payments alone, the same rows (balances included) as the
+    // whole detail (26) holds for that client.
+    void detalleDeUnCliente() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int elegido = AgregarCliente({.nombre = QStringLiteral("GRANJA ELEGIDA")});
+        const int otro = AgregarCliente({.nombre = QStringLiteral("OTRA GRANJA")});
+        const int a = Factura(elegido, 100, QDate(2024, 1, 5));
+        AgregarAbono({.venta = a, .monto = 30, .fecha = QDate(2024, 1, 8)});
+        Factura(otro, 70, QDate(2024, 1, 4));
+        Factura(elegido, 20, QDate(2024, 1, 9));
+        AgregarNotaDébito({.venta = a, .monto = 5, .fecha = QDate(2024, 1, 10)});
+        AgregarAbonoPrevio(elegido, 12, QDate(2024, 1, 11));
+        AgregarAbonoPrevio(otro, 9, QDate(2024, 1, 11));
+        auto corro = [](int número, const QString& parte) {
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QObject ventana;
+            AnilloReportes anillo(&ventana);
+            ElecciónReporte e;
+            e.número = número;
+            e.desde = kInicioCuentas;
+            e.hasta = kAhora.date();
+            e.parte = parte;
+            const FinCorrida fin = CorroReporte(e, anillo);
+            QStringList filas;
+            for (const QSqlRecord& f : r.Última().registros) {
+                if (f.value(QStringLiteral("Cuenta")).toInt() == 0) continue;
+                QStringList v;
+                for (const char* campo : {"Cuenta", "Código", "CampoTexto01", "CampoTexto03", "CampoTexto06", "Doble01", "Doble04",
+                                          "Doble05", "Doble06", "Doble07"})
+                    v << f.value(QString::fromUtf8(campo)).toString();
+                filas << v.join(QLatin1Char('|'));
+            }
+            return std::tuple{fin, m.mensajes, filas};
+        };
+        const auto [fin, mensajes, filas] = corro(29, QStringLiteral("GRANJA ELEGIDA"));
+        QCOMPARE(fin, FinCorrida::Reporte);
+        QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(filas.size(), 4);  // a with its payment, the second invoice, the note, the prior payment
+        // Only the chosen client's rows were staged.
+        const int staged = Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Cuenta <> ?"),
+                                 {kDetalle, elegido}).toInt();
+        QCOMPARE(staged, 0);
+        const auto [fin26, mensajes26, todas] = corro(26, QString());
+        QCOMPARE(fin26, FinCorrida::Reporte);
+        QStringList delElegido;
+        for (const QString& f : todas)
+            if (f.startsWith(QString::number(elegido) + QLatin1Char('|'))) delElegido << f;
+        QCOMPARE(delElegido.size(), filas.size());
+        // The prior payment's code column counts rows: compare the rest.
+        auto sinCódigo = [](QStringList l) {
+            for (QString& f : l) {
+                QStringList v = f.split(QLatin1Char('|'));
+                if (v[4] == QLatin1String("ZZ")) v[1].clear();
+                f = v.join(QLatin1Char('|'));
+            }
+            return l;
+        };
+        QCOMPARE(sinCódigo(filas), sinCódigo(delElegido));
+    }
+
+    // A document number printed on reports 25, 26, 29 and 31 as the file
+    // stores it, from its own digits: eight to seventeen digits, 2^53+1
+    // (which a double turns into its neighbour), an order number of twenty
+    // digits kept as text, and texts that are no number ("inf" among them),
+    // never cast.
+    void númerosComoGuardados_data() {
+        QTest::addColumn<QVariant>("factura");
+        QTest::addColumn<QString>("pedido");
+        QTest::addColumn<QString>("facturaImpresa");
+        QTest::addColumn<QString>("pedidoImpreso");
+        QTest::newRow("8 cifras") << QVariant(qint64(12345678)) << "87654321" << "12345678" << "87654321";
+        QTest::newRow("15 cifras") << QVariant(qint64(123456789012345)) << "1" << "123456789012345" << "00000001";
+        QTest::newRow("16 cifras") << QVariant(qint64(1234567890123456)) << "2" << "1234567890123456" << "00000002";
+        QTest::newRow("17 cifras") << QVariant(qint64(12345678901234567)) << "12345678901234567" << "12345678901234567"
+                                   << "12345678901234567";
+        QTest::newRow("2^53+1") << QVariant(qint64(9007199254740993)) << "9007199254740993" << "9007199254740993"
+                                << "9007199254740993";
+        QTest::newRow("pedido de 20 cifras") << QVariant(qint64(7)) << "12345678901234567890" << "00000007" << "12345678901234567890";
+        QTest::newRow("texto") << QVariant(QStringLiteral("F-12/B")) << "OC-15/B" << "F-12/B" << "OC-15/B";
+        QTest::newRow("inf") << QVariant(QStringLiteral("inf")) << "inf" << "inf" << "inf";
+    }
+    void númerosComoGuardados() {
+        QFETCH(QVariant, factura);
+        QFETCH(QString, pedido);
+        QFETCH(QString, facturaImpresa);
+        QFETCH(QString, pedidoImpreso);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const QString nombre = QStringLiteral("GRANJA");
+        const int cli = AgregarCliente({.nombre = nombre});
+        const int f = Factura(cli, 10, QDate(2024, 1, 1));
+        Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET Factura = ?, CampoTextoAdic01 = ? WHERE Código = ?"), {factura, pedido, f});
+        for (const int número : {25, 26, 29, 31}) {
+            MensajesGuionados m;
+            ReportesGrabados r;
+            QObject ventana;
+            AnilloReportes anillo(&ventana);
+            ElecciónReporte e;
+            e.número = número;
+            e.desde = kInicioCuentas;
+            e.hasta = kAhora.date();
+            e.parte = nombre;
+            QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            const QStringList& textos = r.Última().textos;
+            QVERIFY2(textos.contains(facturaImpresa), qPrintable(QString::number(número) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
+            QVERIFY2(textos.contains(pedidoImpreso), qPrintable(QString::number(número) + QLatin1Char(' ') + textos.join(QLatin1Char('|'))));
+        }
     }
 
     // The number columns of a document as the report prints them: eight
@@ -367,7 +548,7 @@ private slots:
         QTest::newRow("order with blanks") << QVariant(1) << QVariant(QStringLiteral(" 12 ")) << QStringLiteral("G")
                                            << QVariant(QStringLiteral("00000001")) << QVariant(QStringLiteral("00000012")) << QVariant(QStringLiteral("G"));
         QTest::newRow("order decimal") << QVariant(1) << QVariant(QStringLiteral("12.6")) << QStringLiteral("G")
-                                       << QVariant(QStringLiteral("00000001")) << QVariant(QStringLiteral("00000013")) << QVariant(QStringLiteral("G"));
+                                       << QVariant(QStringLiteral("00000001")) << QVariant(QStringLiteral("12.6")) << QVariant(QStringLiteral("G"));
         QTest::newRow("order empty") << QVariant(1) << QVariant(QString(QLatin1String(""))) << QString(QLatin1String(""))
                                      << QVariant(QStringLiteral("00000001")) << QVariant(QString(QLatin1String(""))) << nulo;
         QTest::newRow("no order, no number") << nulo << nulo << QStringLiteral("G") << nulo << QVariant(QStringLiteral(" "))

@@ -1,10 +1,15 @@
 // Staging of the period reports: order lines, dispatch tickets and
 // raw-material receptions of a period, with their lookups turned into texts.
 #include "platform/BaseDatos.h"
+#include "core/AnilloReportes.h"
+#include "core/PreparoDocumentos.h"
 #include "core/Sesion.h"
+#include "platform/Reloj.h"
+#include "reports/CorridaReportes.h"
 #include "reports/Preparacion.h"
 #include "reports/PreparoPeriodo.h"
 #include "support/Apoyo.h"
+#include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
 #include <QTest>
@@ -233,7 +238,8 @@ private slots:
     }
 
     // Document numbers: eight digits without sign, the local series marked
-    // with "-"; an empty number counts as 0. The dispatch weights read a
+    // with "-", longer numbers with every digit; an empty number counts as
+    // 0; a text or a fraction that is no whole number as it is stored. The dispatch weights read a
     // missing weight as 0.
     void numerosYPesos_data() {
         QTest::addColumn<QVariant>("numero");
@@ -248,10 +254,12 @@ private slots:
         QTest::newRow("nulo") << QVariant() << true << QVariant(300.0) << QVariant() << "-00000000" << -300.0;
         QTest::newRow("negativo") << QVariant(-45) << false << QVariant() << QVariant() << "00000045" << 0.0;
         QTest::newRow("nueve cifras") << QVariant(123456789) << false << QVariant(0.0) << QVariant(0.0) << "123456789" << 0.0;
-        QTest::newRow("texto") << QVariant(QStringLiteral("x7")) << false << QVariant(1.0) << QVariant(2.0) << "00000000" << 1.0;
+        QTest::newRow("texto") << QVariant(QStringLiteral("x7")) << false << QVariant(1.0) << QVariant(2.0) << "x7" << 1.0;
         QTest::newRow("mayor local") << QVariant(Q_INT64_C(9223372036854775807)) << true << QVariant(1.0) << QVariant(2.0)
                                      << "-9223372036854775807" << 1.0;
-        QTest::newRow("decimal") << QVariant(12.6) << false << QVariant(1.0) << QVariant(2.0) << "00000013" << 1.0;
+        QTest::newRow("decimal") << QVariant(12.6) << false << QVariant(1.0) << QVariant(2.0) << "12.6" << 1.0;
+        QTest::newRow("17 cifras") << QVariant(Q_INT64_C(12345678901234567)) << false << QVariant(1.0) << QVariant(2.0)
+                                   << "12345678901234567" << 1.0;
     }
     void numerosYPesos() {
         QFETCH(QVariant, numero);
@@ -363,6 +371,100 @@ private slots:
             QCOMPARE(Doble(f[0], "Doble02") + Doble(f[1], "Doble02"), 300.0);
             QCOMPARE(Preparadas(QStringLiteral("otro.rpt")).size(), 1);
         }
+    }
+
+    // Two runs of one report at once, each over its own period: another
+    // station (another instance of the program) stages its period between
+    // this run's staging and its template's reading, and then reads its
+    // own. Each prints its own period's rows alone, headed with its period.
+    void dosCorridasALaVez() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .líneas = {Granel(0, 100), Granel(0, 200)}});
+        AgregarPedido({.fecha = QDate(2024, 3, 5)});
+        AgregarPedido({.fecha = QDate(2024, 3, 8), .líneas = {Granel(0, 300), Granel(0, 400)}});
+        const EntradaCatálogo& entrada = *EntradaReporte(1);
+        ElecciónReporte aquí;
+        aquí.número = 1;
+        aquí.desde = kDesde;
+        aquí.hasta = kHasta;
+        ElecciónReporte allá = aquí;
+        allá.desde = QDate(2024, 3, 8);
+        allá.hasta = QDate(2024, 3, 9);
+        const int ámbito = ÁmbitoDe(aquí.opción, Sesión.PuedeImprimirLocales);
+        // A run key of another program instance.
+        const QString otra = QStringLiteral("20240310140509-00000000f00d-1");
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        bool hecha = false;
+        const auto avance = [&](FaseCorrida fase, int, int) {
+            if (fase != FaseCorrida::Lectura || hecha) return;
+            hecha = true;
+            PreparoReporte(entrada, allá, ámbito, {}, otra);
+        };
+        QCOMPARE(CorroReporte(aquí, anillo, avance), FinCorrida::Reporte);
+        QVERIFY(hecha);
+        ControlReporte suya;
+        suya.ReportFileName = Sesión.RutaPrograma + QLatin1Char('/') + Plantilla(entrada);
+        suya.SelectionFormula = FórmulaReporte(entrada, ámbito, {}) + CondiciónCorrida();
+        suya.ParámetrosSelección = ParámetrosCorrida(otra);
+        suya.Fórmulas = {{QStringLiteral("Desde"), allá.desde.toString(QStringLiteral("dd/MM/yyyy"))},
+                         {QStringLiteral("Hasta"), allá.hasta.toString(QStringLiteral("dd/MM/yyyy"))}};
+        QVERIFY(suya.Action(kAcciónVistaPrevia).Bien());
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        QCOMPARE(r.corridas.size(), 2);
+        for (const auto& [k, e, filas] : {std::tuple{0, aquí, 3}, std::tuple{1, allá, 2}}) {
+            const CorridaReporte& corrida = r.corridas[k];
+            QVERIFY2(corrida.resultado.Bien(), qPrintable(corrida.resultado.descripción));
+            QCOMPARE(corrida.filas, filas);
+            for (const QSqlRecord& f : corrida.registros) {
+                QCOMPARE(Texto(f, "Inicio"), TextoDía(e.desde));
+                QCOMPARE(Texto(f, "Final"), TextoDía(e.hasta));
+            }
+            QVERIFY(corrida.textos.join(QLatin1Char(' ')).contains(e.desde.toString(QStringLiteral("dd/MM/yyyy"))));
+        }
+        // The next run of this instance replaces its own earlier rows, not the other station's.
+        Pedidos();
+        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otra}).toInt(), 2);
+    }
+
+    // A report that reads the stored period (the payments of a period)
+    // while another station stores its own period between this run's and
+    // its reading: the run prints its own period's payments alone.
+    void periodoGuardadoPropio() {
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        const int f = AgregarFactura({.fecha = QDate(2024, 3, 1)});
+        AgregarAbono({.venta = f, .monto = 10, .fecha = QDate(2024, 3, 2)});
+        AgregarAbono({.venta = f, .monto = 20, .fecha = QDate(2024, 3, 3)});
+        AgregarAbono({.venta = f, .monto = 40, .fecha = QDate(2024, 3, 8)});
+        ElecciónReporte e;
+        e.número = 30;
+        e.desde = kDesde;
+        e.hasta = kHasta;
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        bool hecha = false;
+        const auto avance = [&](FaseCorrida fase, int, int) {
+            if (fase != FaseCorrida::Lectura || hecha) return;
+            hecha = true;
+            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET Inicio = '2024-03-08', Final = '2024-03-09'")});
+        };
+        QCOMPARE(CorroReporte(e, anillo, avance), FinCorrida::Reporte);
+        QVERIFY(hecha);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+        const CorridaReporte& k = r.Última();
+        QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
+        QCOMPARE(k.filas, 2);
+        double suma = 0;
+        for (const QSqlRecord& fila : k.registros) suma += fila.value(QStringLiteral("Monto")).toDouble();
+        QCOMPARE(suma, 30.0);
     }
 
     // Dispatch: one row per ticket of the period whose line belongs to a
