@@ -264,3 +264,32 @@ std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 client
 }
 
 }  // namespace TablaMaestros
+
+// ---- The master records a save points at.
+
+namespace TablaMaestros {
+
+namespace {
+
+struct DatosApuntado {
+    const char16_t* tabla;
+    const char16_t* nombre;
+};
+// Per Apuntado, in its order: its master table and how a refusal names it.
+constexpr DatosApuntado kApuntados[] = {{u"Clientes", u"El cliente seleccionado"},
+                                        {u"Vendedor", u"El vendedor del cliente"},
+                                        {u"Choferes", u"El chofer seleccionado"},
+                                        {u"Vehículos", u"El vehículo seleccionado"}};
+
+}  // namespace
+
+bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código) {
+    const Maestro m = *Buscar(QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].tabla));
+    return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código}).has_value();
+}
+
+QString NoExiste(Apuntado apuntado) {
+    return QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].nombre) + QStringLiteral(" no existe. Por favor verifique.");
+}
+
+}  // namespace TablaMaestros

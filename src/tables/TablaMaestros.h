@@ -236,3 +236,21 @@ QVector<QSqlRecord> FormasPagoPorCódigo(QSqlDatabase db);
 std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente);
 
 }  // namespace TablaMaestros
+
+// ---- The master records a save points at (an order's client and seller, a
+// load authorization's driver and vehicle), looked up again inside the
+// save's transaction on the joint connection: another station may have
+// deleted one after the window read it. (The enum is declared outside the
+// namespace: moc stops on an accented enumerator inside one.)
+enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehículo };
+
+namespace TablaMaestros {
+
+using Apuntado = MaestroApuntado;
+// Whether the row `código` of that master is stored.
+bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código);
+// The refusal that names it when it is gone: "El chofer seleccionado no
+// existe. Por favor verifique."
+QString NoExiste(Apuntado apuntado);
+
+}  // namespace TablaMaestros

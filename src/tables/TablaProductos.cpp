@@ -121,6 +121,10 @@ std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, 
     return p->value(0);
 }
 
+bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT 1 FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {código}).has_value();
+}
+
 }  // namespace TablaProductos
 
 // ---- A product's card.

@@ -88,6 +88,9 @@ namespace TablaProductos {
 // caller's transaction) from the products of `prefijo` (a schema name with
 // its dot, or empty); nothing when there is no such product.
 std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, qint64 código);
+// Whether product `código` is stored, read the same way (an order's lines
+// are checked with it inside the order's transaction).
+bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código);
 
 }  // namespace TablaProductos
 
