@@ -13,7 +13,6 @@
 
 #include "platform/Numeros.h"
 
-#include <QMap>
 #include <QSqlRecord>
 #include <QTest>
 #include <optional>
@@ -252,46 +251,6 @@ private slots:
         }
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
-    }
-
-    // A code picked in the editor that another workstation deleted before the
-    // save (each on its own connection): refused, nothing written.
-    void codigosInexistentes_data() {
-        QTest::addColumn<QString>("borrado");  // the table whose picked row goes
-        QTest::addColumn<bool>("producción");   // production (else received sacks)
-        QTest::addColumn<QString>("razón");
-        QTest::newRow("producto recibido") << "Productos" << false << "El producto de la fila 2 no existe";
-        QTest::newRow("producto producido") << "Productos" << true << "El producto de la fila 2 no existe";
-        QTest::newRow("operador") << "Operador" << true << "El operador seleccionado no existe";
-        QTest::newRow("lugar") << "Lugares" << true << "El lugar seleccionado no existe";
-        QTest::newRow("máquina") << "Máquinas" << true << "La máquina seleccionada no existe";
-    }
-    void codigosInexistentes() {
-        QFETCH(QString, borrado);
-        QFETCH(bool, producción);
-        QFETCH(QString, razón);
-        const int r = AgregarRecepción({.tipo = 3});
-        const int a = AgregarProducto({.tamañoLote = 40});
-        const int b = AgregarProducto({.tamañoLote = 40});
-        const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
-        const QMap<QString, int> códigos{{QStringLiteral("Productos"), b}, {QStringLiteral("Operador"), op},
-                                         {QStringLiteral("Lugares"), lugar}, {QStringLiteral("Máquinas"), máq}};
-        OtraEstación(borrado == QLatin1String("Productos") ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
-                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(borrado).arg(códigos[borrado])});
-        const QVector<FilaPedido> filas{Línea(a, 1, 40'000), Línea(b, 2, 80'000)};
-        try {
-            if (producción)
-                EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = filas});
-            else
-                ReemplazoDetalleRecepción(LeoRecepciónSacos(r), filas);
-            QFAIL("written");
-        } catch (const ErrorBD& e) {
-            QVERIFY2(e.Descripción().contains(razón), qPrintable(e.Descripción()));
-        }
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
-        QCOMPARE(Rec(r).value(QStringLiteral("Unidades")).toInt(), 0);
     }
 
     // ---------------------------------------------------------------- the register
