@@ -73,9 +73,11 @@ std::optional<Maestro> Buscar(const QString& tabla) {
 
 QString Esquema(const Maestro& m) { return m.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo; }
 
-qint64 Alta(const Maestro& m, const QVariantMap& valores) {
+qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisiónAlta& revisión) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
+    if (revisión)
+        if (const QString r = revisión(db); !r.isEmpty()) throw AltaRechazada(r);
     const QStringList campos = CamposDe(db, m, valores);
     QStringList nombres, marcas;
     for (const QString& c : campos) {

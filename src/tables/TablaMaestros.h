@@ -26,8 +26,17 @@ std::optional<Maestro> Buscar(const QString& tabla);
 // The schema of the master's file on the joint connection.
 QString Esquema(const Maestro& m);
 
-// A new row with the fields given; returns its Código.
-qint64 Alta(const Maestro& m, const QVariantMap& valores);
+// A new row with the fields given; returns its Código. `revisión`, when
+// given, tests the row first, inside the insert's transaction (begun
+// immediate: a second station adding at the same moment waits for this one
+// and then sees its row); its refusal is thrown as AltaRechazada and nothing
+// is written.
+using RevisiónAlta = std::function<QString(QSqlDatabase db)>;
+qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisiónAlta& revisión = {});
+class AltaRechazada : public ErrorBD {
+public:
+    using ErrorBD::ErrorBD;
+};
 
 // Writes `cambios` on the row `código` when every field of `leída` (the
 // fields the window showed, as it read them, and those it writes) still
