@@ -336,6 +336,39 @@ private slots:
         for (const FilaProducción& f : ListoProducción(kHoy, kHoy)) QVERIFY(f.eliminar);
     }
 
+    // A production split by a crash (its entries kept, its records lost)
+    // whose record code the next production takes again: deleting that
+    // production takes its own entry only, and the start-up check then
+    // completes the split's entry, once.
+    void aMediasCuyoRegistroSeReusa() {
+        const int prod = AgregarProducto();
+        const DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                                .filas = {Línea(prod, 10, 400'000)}};
+        const qint64 secuencia = Num(M(), QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Producción'"));
+        EscriboProducción(d);
+        const qint64 partida = Num(P(), QStringLiteral("SELECT Código FROM Entrada"));
+        const qint64 código = Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada"));
+        // The crash: the main file committed, the module file's part rolled
+        // back, its record and the record counter with it.
+        Ejecutar(M(), QStringLiteral("DELETE FROM Producción"));
+        Ejecutar(M(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'Producción'"), {secuencia});
+        // Another station's production takes the same record code.
+        EscriboProducción({.operador = d.operador, .lugar = d.lugar, .máquina = d.máquina, .filas = {Línea(prod, 3, 120'000)}});
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Código FROM Producción")), código);
+        EliminoProducción(código);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT Código FROM Entrada")), partida);
+        QCOMPARE(ListoProducción(kHoy, kHoy).front().celdas[ColProd::Número], QStringLiteral("a medias"));
+        QCOMPARE(RevisoEscriturasPartidas().reparadas.size(), 1);
+        QVERIFY(RevisoEscriturasPartidas().reparadas.isEmpty());
+        const auto r = Filas(M(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal FROM Producción"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].value(1).toLongLong(), partida);
+        QCOMPARE(r[0].value(2).toLongLong(), 10);
+        QCOMPARE(r[0].value(3).toDouble(), 400.0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada")), r[0].value(0).toLongLong());
+    }
+
     // The record and its stock entry go together; a failure keeps both.
     void eliminoProduccion() {
         const int prod = AgregarProducto();
