@@ -7,8 +7,6 @@
 #include "tables/TablaConfiguracionModulo.h"
 #include "tables/TablaUsuarios.h"
 
-#include <QSqlRecord>
-
 namespace {
 
 CampoDerecho Menú(const char* nombre) { return {QString::fromUtf8(nombre), true, nullptr}; }
@@ -21,12 +19,11 @@ constexpr std::int32_t kCódigoPrimeraCuenta = 1;
 const QString kNombrePrimeraCuenta = QStringLiteral("Supervisa");
 
 // A yes/no field of a row; a missing field or one without a value stops the set-up.
-bool LeoSíNo(const QSqlRecord& fila, const QString& campo, const QString& tabla) {
-    const int i = fila.indexOf(campo);
-    if (i < 0) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla %2.").arg(campo, tabla));
-    const QVariant v = fila.value(i);
-    if (v.isNull()) throw ErrorBD(QStringLiteral("El campo %1 de la tabla %2 no tiene valor.").arg(campo, tabla));
-    return v.toInt() != 0;
+bool LeoSíNo(TablaUsuarios::SíNo v, const QString& campo, const QString& tabla) {
+    using TablaUsuarios::SíNo;
+    if (v == SíNo::Falta) throw ErrorBD(QStringLiteral("No se encontró el campo %1 en la tabla %2.").arg(campo, tabla));
+    if (v == SíNo::SinValor) throw ErrorBD(QStringLiteral("El campo %1 de la tabla %2 no tiene valor.").arg(campo, tabla));
+    return v == SíNo::Sí;
 }
 
 }  // namespace
@@ -115,9 +112,9 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
             r.fin = FinPermisos::SinDirectorio;
             return r;
         }
-        Sesión.NegarAgregar = LeoSíNo(*directorio, QStringLiteral("NegarAgregar"), kDirectorio);
-        Sesión.NegarModificar = LeoSíNo(*directorio, QStringLiteral("NegarModificar"), kDirectorio);
-        Sesión.NegarEliminar = LeoSíNo(*directorio, QStringLiteral("NegarEliminar"), kDirectorio);
+        Sesión.NegarAgregar = LeoSíNo(directorio->negarAgregar, QStringLiteral("NegarAgregar"), kDirectorio);
+        Sesión.NegarModificar = LeoSíNo(directorio->negarModificar, QStringLiteral("NegarModificar"), kDirectorio);
+        Sesión.NegarEliminar = LeoSíNo(directorio->negarEliminar, QStringLiteral("NegarEliminar"), kDirectorio);
 
         // The revision gate. A settings row without a level counts as below 8:
         // the revision adds the row.
@@ -128,25 +125,28 @@ ResultadoPermisos CargoPermisos(std::int32_t usuario, const std::function<void(c
             return r;
         }
 
-        auto permisos = TablaUsuarios::LeoRegistro(módulo, usuario);
+        // "Inhabilitado", then the rights in the order of TablaDerechos().
+        QStringList campos{QStringLiteral("Inhabilitado")};
+        for (const CampoDerecho& c : TablaDerechos()) campos << c.campo;
+        const auto permisos = TablaUsuarios::LeoSíNo(módulo, usuario, campos);
         if (!permisos) {
             // First login: the row, with the thirty rights of the first account when it is that user.
-            const bool primeraCuenta = directorio->value(QStringLiteral("Código")).toInt() == kCódigoPrimeraCuenta &&
-                                       directorio->value(QStringLiteral("Nombre")).toString() == kNombrePrimeraCuenta;
+            const bool primeraCuenta = directorio->código == kCódigoPrimeraCuenta && directorio->nombre == kNombrePrimeraCuenta;
             TablaUsuarios::Creo(módulo, usuario, primeraCuenta ? DerechosPrimeraCuenta() : QStringList());
             RegistroAuditoria(Sesión.UsuarioActual, 1, 0);
             r.fin = FinPermisos::PrimerIngreso;
             return r;
         }
 
-        if (LeoSíNo(*permisos, QStringLiteral("Inhabilitado"), kPermisos)) {
+        if (LeoSíNo(permisos->at(0), QStringLiteral("Inhabilitado"), kPermisos)) {
             r.fin = FinPermisos::Inhabilitado;
             return r;
         }
 
-        for (const CampoDerecho& c : TablaDerechos()) {
+        for (int i = 0; i < TablaDerechos().size(); ++i) {
+            const CampoDerecho& c = TablaDerechos()[i];
             campoEnCurso = c.campo;
-            const bool valor = LeoSíNo(*permisos, c.campo, kPermisos);
+            const bool valor = LeoSíNo(permisos->at(i + 1), c.campo, kPermisos);
             if (c.esMenú) {
                 if (habilitar) habilitar(c.campo, valor);
             } else if (c.miembro) {

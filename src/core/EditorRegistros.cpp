@@ -26,7 +26,9 @@ void Botones(ContratoEdición& v, bool navegando) {
     v.Cancel->setEnabled(!navegando);
 }
 
-void MuestroFalla(const ErrorDatos& e) { MsgBox(kFallaEdición + QChar(13) + e.Descripción()); }
+void MuestroFalla(const ErrorDatos& e) {
+    MsgBox(e.Número() == kErrRepetido ? e.Descripción() : kFallaEdición + QChar(13) + e.Descripción());
+}
 
 std::int32_t CódigoActual(const ControlDatos& d) {
     if (d.RecordCount() < 1 || !d.HayActual()) return 0;

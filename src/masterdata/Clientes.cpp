@@ -29,8 +29,9 @@ const QStringList& TiposContribuyente() {
 
 bool Dado(const QString& valor) { return !valor.isEmpty() && valor != QLatin1String("-"); }
 
-QString DuplicadoCliente(const ClienteNuevo& c) {
-    QSqlDatabase db = Conexión(BD::Principal);
+QString DuplicadoCliente(const ClienteNuevo& c) { return DuplicadoCliente(Conexión(BD::Principal), c); }
+
+QString DuplicadoCliente(QSqlDatabase db, const ClienteNuevo& c) {
     const QString nombre = BlancosSimples(c.nombre), rif = BlancosSimples(c.rif);
     if (!c.natural && Repetido(db, "Nombre", nombre)) return kClienteNombreRepetido;
     if (Dado(rif) && Repetido(db, "RIF", rif)) return kClienteRifRepetido;

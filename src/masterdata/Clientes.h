@@ -43,8 +43,11 @@ struct ClienteNuevo {
 };
 // The message of the first test another client fails (name for a legal
 // person, RIF, NIT, COD_CLI, letter case ignored; name and RIF compared as
-// BlancosSimples leaves them); empty when none does.
+// BlancosSimples leaves them); empty when none does. Without `db`, on the
+// main file's connection; the insert tests again on its own, inside its
+// transaction.
 QString DuplicadoCliente(const ClienteNuevo& c);
+QString DuplicadoCliente(QSqlDatabase db, const ClienteNuevo& c);
 
 // The message of the first record that names the client, read as the files
 // are now: sales, quotations, delivery notes and prior payments of the main

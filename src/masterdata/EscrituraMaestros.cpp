@@ -14,7 +14,7 @@ class Reglas : public ReglasTablaDatos {
 public:
     QVariant Alta(const QString& tabla, const QVariantMap& valores) override {
         QVariant r;
-        Corro([&] { r = TablaMaestros::Alta(Maestro(tabla), valores); });
+        Corro([&] { r = TablaMaestros::Alta(Maestro(tabla), valores, Revisión(tabla, valores)); });
         return r;
     }
     void Cambio(const QString& tabla, const QVariant& clave, const QVariantMap& leída, const QVariantMap& cambios) override {
@@ -31,6 +31,22 @@ public:
     }
 
 private:
+    // A new client or supplier is tested again for a repeated name, RIF,
+    // NIT or code inside the insert's transaction: the window's test ran
+    // before it, and another station may have added the same one since.
+    static TablaMaestros::RevisiónAlta Revisión(const QString& tabla, const QVariantMap& v) {
+        auto texto = [&v](const char* campo) { return v.value(QString::fromUtf8(campo)).toString(); };
+        if (tabla == QLatin1String("Clientes")) {
+            const ClienteNuevo c{texto("Nombre"), texto("RIF"), texto("Nit"), texto("COD_CLI"),
+                                 v.value(QStringLiteral("JurídicoNatural")).toInt() != 0};
+            return [c](QSqlDatabase db) { return DuplicadoCliente(db, c); };
+        }
+        if (tabla == QLatin1String("Proveedores")) {
+            const ProveedorNuevo p{texto("Nombre"), texto("RIF"), texto("Nit"), texto("COD_PROV")};
+            return [p](QSqlDatabase db) { return DuplicadoProveedor(db, p); };
+        }
+        return {};
+    }
     static TablaMaestros::Maestro Maestro(const QString& tabla) {
         const auto m = TablaMaestros::Buscar(tabla);
         if (!m) throw ErrorBD(QStringLiteral("La tabla \"%1\" no se edita en esta ventana.").arg(tabla));
@@ -40,6 +56,8 @@ private:
     static void Corro(const std::function<void()>& f) {
         try {
             f();
+        } catch (const TablaMaestros::AltaRechazada& e) {
+            throw ErrorDatos(kErrRepetido, e.Descripción());
         } catch (const ErrorBD& e) {
             throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
         }

@@ -37,8 +37,9 @@ QStringList CamposDestino(DestinoCopia destino) {
 
 }  // namespace
 
-QString DuplicadoProveedor(const ProveedorNuevo& p) {
-    QSqlDatabase db = Conexión(BD::Principal);
+QString DuplicadoProveedor(const ProveedorNuevo& p) { return DuplicadoProveedor(Conexión(BD::Principal), p); }
+
+QString DuplicadoProveedor(QSqlDatabase db, const ProveedorNuevo& p) {
     const QString nombre = BlancosSimples(p.nombre), rif = BlancosSimples(p.rif);
     if (Repetido(db, "Nombre", nombre)) return kProveedorNombreRepetido;
     if (Dado(rif) && Repetido(db, "RIF", rif)) return kProveedorRifRepetido;

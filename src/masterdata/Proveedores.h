@@ -38,8 +38,10 @@ struct ProveedorNuevo {
 // The message of the first test another supplier fails (name, RIF, NIT,
 // COD_PROV, letter case ignored; name and RIF compared as BlancosSimples
 // leaves them; "-" and empty tax ids and codes are not tested); empty when
-// none does.
+// none does. Without `db`, on the main file's connection; the insert tests
+// again on its own, inside its transaction.
 QString DuplicadoProveedor(const ProveedorNuevo& p);
+QString DuplicadoProveedor(QSqlDatabase db, const ProveedorNuevo& p);
 
 // The message of the first record that names the supplier, read as the
 // files are now: purchases of the main file, receptions and scale tickets of

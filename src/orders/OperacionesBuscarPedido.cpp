@@ -18,6 +18,9 @@ using CampoSiNo::Sí;
 
 namespace {
 
+using CampoSiNo::Sí;
+bool Sí(const QSqlRecord& r, const char* campo) { return Sí(r.value(QString::fromUtf8(campo))); }
+
 std::optional<QSqlRecord> LeoPedido(qint64 código) {
     if (código <= 0) return std::nullopt;
     return TablaPedidoCliente::LeoPedido(Conexión(BD::Módulo), kEsquemaPrincipal, código);

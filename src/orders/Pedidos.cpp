@@ -9,6 +9,7 @@
 #include "tables/TablaConfiguracionModulo.h"
 #include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoClienteDetalle.h"
+#include "tables/TablaProductos.h"
 #include "tables/TablaTicketRomana.h"
 
 #include <QSqlRecord>
@@ -164,6 +165,18 @@ void EscriboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, cons
     TablaPedidoCliente::CuentoLíneas(db, esquema, pedido);
 }
 
+// The records the order points at, as stored now, inside the save's
+// transaction (another station may have deleted one after the window read
+// it): the client when one was picked, and each line's product.
+void RevisoApuntados(QSqlDatabase db, qint64 cliente, const QVector<FilaPedido>& filas) {
+    using TablaMaestros::Apuntado;
+    if (cliente != 0 && !TablaMaestros::Existe(db, Apuntado::Cliente, cliente)) throw ErrorBD(TablaMaestros::NoExiste(Apuntado::Cliente));
+    for (int i = 0; i < filas.size(); ++i)
+        if (filas[i].Producto != 0 && !TablaProductos::Existe(db, QStringLiteral("main."), filas[i].Producto))
+            throw RechazoFila(QStringLiteral("El producto de la fila %1 no existe. Por favor verifique.").arg(i + 1), i + 1,
+                              CeldaFila::Producto);
+}
+
 void MuestroFalla(const ErrorBD& e, UbicaciónRechazo* dónde) {
     if (const auto* r = dynamic_cast<const RechazoFila*>(&e); r && dónde) *dónde = {r->Fila(), r->Celda()};
     MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
@@ -201,12 +214,17 @@ bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado, UbicaciónRe
         const QVector<FilaPedido> líneas = Líneas(datos.Filas);
         QSqlDatabase db = ConexiónConjunta();
         Transacción t(db);
+        RevisoApuntados(db, datos.Cliente, datos.Filas);
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
-        // The seller of the client; 1 when the client is not found or has none.
+        // The seller of the client; 1 when no client was picked or it has
+        // none. A seller the client names is there too.
         const auto vendedor = TablaMaestros::LeoCampos(db, *TablaMaestros::Buscar(QStringLiteral("Clientes")), datos.Cliente,
                                                        {QStringLiteral("Vendedor")});
         const qint64 elVendedor = !vendedor || vendedor->at(0).isNull() ? 1 : vendedor->at(0).toLongLong();
+        if (vendedor && !vendedor->at(0).isNull() && elVendedor > 0 &&
+            !TablaMaestros::Existe(db, TablaMaestros::Apuntado::Vendedor, elVendedor))
+            throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Vendedor));
 
         // The number shown (general series), unless another order took it
         // meanwhile; else the next free number of the series after its counter.
@@ -277,6 +295,7 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
             for (const FilaPedido& f : datos.Leído.Líneas) leídas.push_back({0, f.Producto, f.Sacos, f.Gramos});
             TablaPedidoClienteDetalle::ComprueboLíneas(db, kEsquemaMódulo, pedido, leídas, leída.Registro());
         }
+        RevisoApuntados(db, datos.Cliente, datos.Filas);
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
         TablaPedidoClienteDetalle::BorroLíneas(db, kEsquemaMódulo, pedido);

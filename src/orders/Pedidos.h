@@ -126,7 +126,8 @@ struct UbicaciónRechazo {
 // Creates the order, its lines and the counter step of its series in one
 // transaction. A general-series number already taken meanwhile is replaced
 // by the next free one after the counter; a sack line whose product's lot
-// size changed since it was picked is refused. On failure rolls back, shows
+// size changed since it was picked is refused, and so is a client picked,
+// its seller or a line's product that another station deleted. On failure rolls back, shows
 // the failure message with the error's description, fills `dónde` when the
 // refusal names a row, and returns false.
 bool CreoPedido(const ContenidoPedido& datos, PedidoCreado* creado = nullptr, UbicaciónRechazo* dónde = nullptr);
@@ -141,8 +142,9 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
 // Refused, inside the transaction, when the order is gone, weighed,
 // invoiced or annulled, or has a scale ticket, when what the window showed
 // (number, series, client, date, observation, lines) is no longer as in
-// datos.Leído (another station changed it: the refusal names what), and
-// when a sack line's lot size changed. On failure rolls back, shows
+// datos.Leído (another station changed it: the refusal names what), when
+// the client picked or a line's product was deleted, and when a sack line's
+// lot size changed. On failure rolls back, shows
 // the failure message with the error's description and returns false.
 // When another station changed the order, the message ends with
 // Comparacion::kOfrezco and `actual` (when given) gets the order as stored

@@ -275,8 +275,9 @@ void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
     Transacción t(db);
     CompruebaEscrituraConjunta(db);
     compruebo();
-    if (TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) throw ErrorBD(kSinProducción);
-    TablaEntrada::BorroDeProducción(db, kEsquemaPrincipal, código);
+    const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
+    if (!p || TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) throw ErrorBD(kSinProducción);
+    TablaEntrada::BorroDeProducción(db, kEsquemaPrincipal, p->entrada, código);
     BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código);
     t.Confirmar();
 }

@@ -344,26 +344,27 @@ FichaMonitor FichaDe(int columna, int tipoParte, const QStringList& fila) {
                  {"Color", "Color"}, {"Capacidad", "Capacidad"}});
         break;
     case ColMonitor::Producto: {
-        const auto r = registro(fila.value(ColMonitor::CódigoProducto),
-                                [](qint64 c) { return TablaProductos::LeoFicha(Conexión(BD::Principal), c); });
-        FilasDe(ficha, r,
-                {{"Código", "Código"}, {"COD_PROD", "COD_PROD"}, {"Nombre", "Nombre"}, {"Categoría", "NombreCategoría"},
-                 {"Sub Categoría", "NombreSubCatrg01"}, {"Unidad", "NombreUnidad"}, {"Tamaño Lote", "TamañoLote"}});
+        bool ok = false;
+        const qint64 código = fila.value(ColMonitor::CódigoProducto).trimmed().toLongLong(&ok);
+        const auto r = ok ? TablaProductos::LeoFicha(Conexión(BD::Principal), código) : std::nullopt;
+        using F = TablaProductos::Ficha;
+        for (const auto& [etiqueta, campo] : {std::pair{"Código", &F::código}, std::pair{"COD_PROD", &F::codProd}, std::pair{"Nombre", &F::nombre},
+                                              std::pair{"Categoría", &F::categoría}, std::pair{"Sub Categoría", &F::subcategoría},
+                                              std::pair{"Unidad", &F::unidad}, std::pair{"Tamaño Lote", &F::tamañoLote}})
+            ficha.filas.push_back({T(etiqueta), r ? Valor((*r).*campo) : QString()});
         ficha.filas.push_back(
-            {T("Tipo"), r ? (r->value(T("TamañoLote")).toDouble() > 1 ? QStringLiteral(" Saco") : QStringLiteral(" Granel")) : QString()});
-        if (r) {
-            const QVariant foto = r->value(T("Foto1"));
-            if (!foto.isNull() && !foto.toString().isEmpty()) ficha.foto = foto.toString();
-        }
+            {T("Tipo"), r ? (r->tamañoLote.toDouble() > 1 ? QStringLiteral(" Saco") : QStringLiteral(" Granel")) : QString()});
+        if (r && !r->foto.isNull() && !r->foto.toString().isEmpty()) ficha.foto = r->foto.toString();
         break;
     }
     case ColMonitor::Inicial:
     case ColMonitor::Final: {
         ficha.título = QStringLiteral("Ficha de Ticket ") + fila.value(ColMonitor::Ticket).trimmed();
-        const auto r =
-            registro(fila.value(ColMonitor::Código), [](qint64 c) { return TablaTicketRomana::LeoHoras(Conexión(BD::Módulo), c); });
-        const QVariant entrada = r ? r->value(0) : QVariant();
-        const QVariant salida = r ? r->value(1) : QVariant();
+        bool ok = false;
+        const qint64 código = fila.value(ColMonitor::Código).trimmed().toLongLong(&ok);
+        const auto r = ok ? TablaTicketRomana::LeoHoras(Conexión(BD::Módulo), código) : std::nullopt;
+        const QVariant entrada = r && !r->entrada.isNull() ? QVariant(r->entrada) : QVariant();
+        const QVariant salida = r && !r->salida.isNull() ? QVariant(r->salida) : QVariant();
         ficha.filas.push_back({T("Ticket"), DeGrilla(fila.value(ColMonitor::Ticket))});
         ficha.filas.push_back({T("Fecha Entrada"), Momento(entrada, QStringLiteral(" "))});
         ficha.filas.push_back({T("Fecha Salida"), Momento(salida, QStringLiteral("  "))});

@@ -84,16 +84,6 @@ void EscriboFilasUsos(QSqlDatabase db, const QString& tabla, const QString& etiq
     if (avance) avance(total, total);
 }
 
-QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla) {
-    QHash<qint64, QSqlRecord> r;
-    // Read in code order; the first row of a code is the one kept.
-    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT * FROM %1 ORDER BY Código").arg(Nombre(tabla)))) {
-        const qint64 c = f.value(QStringLiteral("Código")).toLongLong();
-        if (!r.contains(c)) r.insert(c, f);
-    }
-    return r;
-}
-
 QVariant TextoDeValor(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {

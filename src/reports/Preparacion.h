@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QPair>
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -103,9 +102,6 @@ void BorroStaging(QSqlDatabase db, const QString& tabla, const QString& etiqueta
 // A heartbeat for a long statement (see AvanceSQLite): each call tells
 // `avance` again where the staging stands, (hechos(), total).
 AvanceStaging RepitoPosición(const AvanceStaging& avance, std::function<int()> hechos, int total);
-
-// A whole table read once, by `Código` (a program constant names it).
-QHash<qint64, QSqlRecord> TablaPorCódigo(QSqlDatabase db, const QString& tabla);
 
 // A source value as a text column receives it: the empty text and Null stay
 // empty (Null), a number in its plain form, anything else as its text.

@@ -102,9 +102,12 @@ void FijoNivel(QSqlDatabase db, int nivel, const QStringList& contadores) {
 // ---- The scale's serial settings and the order counter.
 namespace TablaConfiguracionModulo {
 
-std::optional<QSqlRecord> LeoPuertoRomana(QSqlDatabase db) {
-    return Fila(db, QStringLiteral("SELECT Puerto, Metodo, Baudios, Paridad, BitDatos, BitParada "
-                                   "FROM \"ConfiguraciónMódulo\" ORDER BY rowid LIMIT 1"));
+std::optional<PuertoRomana> LeoPuertoRomana(QSqlDatabase db) {
+    const auto f = Fila(db, QStringLiteral("SELECT Puerto, Metodo, Baudios, Paridad, BitDatos, BitParada "
+                                           "FROM \"ConfiguraciónMódulo\" ORDER BY rowid LIMIT 1"));
+    if (!f) return std::nullopt;
+    auto texto = [&f](int i) { return f->value(i).toString().trimmed(); };
+    return PuertoRomana{texto(0), texto(1), texto(2), texto(3), texto(4), texto(5)};
 }
 
 qint64 LeoNúmeroPedido(QSqlDatabase db) {

@@ -49,13 +49,20 @@ void FijoNivel(QSqlDatabase db, int nivel, const QStringList& contadores);
 
 // ---- The scale's serial settings of the first row, as the scale reader
 // opens its port, and the order counter the order window shows.
-#include <QSqlRecord>
-
 namespace TablaConfiguracionModulo {
 
 // Puerto, Metodo, Baudios, Paridad, BitDatos and BitParada of the first
-// row, by name; nothing when the table has no row.
-std::optional<QSqlRecord> LeoPuertoRomana(QSqlDatabase db);
+// row, each as its text with the blanks at its ends taken off; nothing when
+// the table has no row.
+struct PuertoRomana {
+    QString puerto;
+    QString método;
+    QString baudios;
+    QString paridad;
+    QString bitDatos;
+    QString bitParada;
+};
+std::optional<PuertoRomana> LeoPuertoRomana(QSqlDatabase db);
 
 // The general series' order counter (NúmeroPedido) of the first row; 0 when
 // the table has no row or the counter is empty.

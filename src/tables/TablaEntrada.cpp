@@ -37,8 +37,9 @@ void EnlazoProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, 
              {producción, entrada});
 }
 
-void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 producción) {
-    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"CódigoSincronización\" = ?").arg(Tabla(esquema)), {producción});
+void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción) {
+    Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Código\" = ? AND \"CódigoSincronización\" = ?").arg(Tabla(esquema)),
+             {entrada, producción});
 }
 
 std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e) {

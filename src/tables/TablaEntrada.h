@@ -37,8 +37,11 @@ struct DeProducción {
 qint64 InsertoDeProducción(QSqlDatabase db, const QString& esquema, const DeProducción& e);
 // The entry points at its production record.
 void EnlazoProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción);
-// The entry of the production record deleted.
-void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 producción);
+// The entry of the production record deleted, found by both keys: its own
+// Código (the record's Entrada) and the record's Código it points at. A
+// record's Código can be taken again by a later production after a crash
+// lost the record, so an entry left half way may point at the same code.
+void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 entrada, qint64 producción);
 
 // The first entry of a production left half way (the entry there without
 // its record: a crash kept the entries and lost the records) that books the

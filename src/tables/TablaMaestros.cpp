@@ -73,9 +73,11 @@ std::optional<Maestro> Buscar(const QString& tabla) {
 
 QString Esquema(const Maestro& m) { return m.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo; }
 
-qint64 Alta(const Maestro& m, const QVariantMap& valores) {
+qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisiónAlta& revisión) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
+    if (revisión)
+        if (const QString r = revisión(db); !r.isEmpty()) throw AltaRechazada(r);
     const QStringList campos = CamposDe(db, m, valores);
     QStringList nombres, marcas;
     for (const QString& c : campos) {
@@ -261,6 +263,35 @@ QVector<QSqlRecord> FormasPagoPorCódigo(QSqlDatabase db) {
 
 std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente) {
     return Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente});
+}
+
+}  // namespace TablaMaestros
+
+// ---- The master records a save points at.
+
+namespace TablaMaestros {
+
+namespace {
+
+struct DatosApuntado {
+    const char16_t* tabla;
+    const char16_t* nombre;
+};
+// Per Apuntado, in its order: its master table and how a refusal names it.
+constexpr DatosApuntado kApuntados[] = {{u"Clientes", u"El cliente seleccionado"},
+                                        {u"Vendedor", u"El vendedor del cliente"},
+                                        {u"Choferes", u"El chofer seleccionado"},
+                                        {u"Vehículos", u"El vehículo seleccionado"}};
+
+}  // namespace
+
+bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código) {
+    const Maestro m = *Buscar(QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].tabla));
+    return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código}).has_value();
+}
+
+QString NoExiste(Apuntado apuntado) {
+    return QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].nombre) + QStringLiteral(" no existe. Por favor verifique.");
 }
 
 }  // namespace TablaMaestros

@@ -26,8 +26,17 @@ std::optional<Maestro> Buscar(const QString& tabla);
 // The schema of the master's file on the joint connection.
 QString Esquema(const Maestro& m);
 
-// A new row with the fields given; returns its Código.
-qint64 Alta(const Maestro& m, const QVariantMap& valores);
+// A new row with the fields given; returns its Código. `revisión`, when
+// given, tests the row first, inside the insert's transaction (begun
+// immediate: a second station adding at the same moment waits for this one
+// and then sees its row); its refusal is thrown as AltaRechazada and nothing
+// is written.
+using RevisiónAlta = std::function<QString(QSqlDatabase db)>;
+qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisiónAlta& revisión = {});
+class AltaRechazada : public ErrorBD {
+public:
+    using ErrorBD::ErrorBD;
+};
 
 // Writes `cambios` on the row `código` when every field of `leída` (the
 // fields the window showed, as it read them, and those it writes) still
@@ -234,5 +243,23 @@ QVector<QSqlRecord> FormasPagoPorCódigo(QSqlDatabase db);
 
 // The RIF and address of client `cliente` (main file), in that order.
 std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente);
+
+}  // namespace TablaMaestros
+
+// ---- The master records a save points at (an order's client and seller, a
+// load authorization's driver and vehicle), looked up again inside the
+// save's transaction on the joint connection: another station may have
+// deleted one after the window read it. (The enum is declared outside the
+// namespace: moc stops on an accented enumerator inside one.)
+enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehículo };
+
+namespace TablaMaestros {
+
+using Apuntado = MaestroApuntado;
+// Whether the row `código` of that master is stored.
+bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código);
+// The refusal that names it when it is gone: "El chofer seleccionado no
+// existe. Por favor verifique."
+QString NoExiste(Apuntado apuntado);
 
 }  // namespace TablaMaestros

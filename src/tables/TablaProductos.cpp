@@ -121,14 +121,22 @@ std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, 
     return p->value(0);
 }
 
+bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código) {
+    return Fila(db, QStringLiteral("SELECT 1 FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {código}).has_value();
+}
+
 }  // namespace TablaProductos
 
 // ---- A product's card.
 
 namespace TablaProductos {
 
-std::optional<QSqlRecord> LeoFicha(QSqlDatabase db, qint64 código) {
-    return Fila(db, QStringLiteral("SELECT * FROM \"Consulta Productos\" WHERE Código = ?"), {código});
+std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT Código, COD_PROD, Nombre, NombreCategoría, NombreSubCatrg01, NombreUnidad, "
+                                           "TamañoLote, Foto1 FROM \"Consulta Productos\" WHERE Código = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    return Ficha{f->value(0), f->value(1), f->value(2), f->value(3), f->value(4), f->value(5), f->value(6), f->value(7)};
 }
 
 }  // namespace TablaProductos

@@ -88,17 +88,29 @@ namespace TablaProductos {
 // caller's transaction) from the products of `prefijo` (a schema name with
 // its dot, or empty); nothing when there is no such product.
 std::optional<QVariant> LeoTamañoLote(QSqlDatabase db, const QString& prefijo, qint64 código);
+// Whether product `código` is stored, read the same way (an order's lines
+// are checked with it inside the order's transaction).
+bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código);
 
 }  // namespace TablaProductos
 
 // ---- A product's card.
-#include <QSqlRecord>
-
 namespace TablaProductos {
 
-// The whole row of product `código` as the "Consulta Productos" query gives
-// it (its category, subcategory and unit named), on the main file's own
-// connection; nothing when there is no such product.
-std::optional<QSqlRecord> LeoFicha(QSqlDatabase db, qint64 código);
+// Product `código` as its card shows it, from the "Consulta Productos"
+// query (its category, subcategory and unit named), each value as stored
+// (the card prints a number its own way), on the main file's own connection;
+// nothing when there is no such product.
+struct Ficha {
+    QVariant código;
+    QVariant codProd;
+    QVariant nombre;
+    QVariant categoría;
+    QVariant subcategoría;
+    QVariant unidad;
+    QVariant tamañoLote;
+    QVariant foto;
+};
+std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaProductos

@@ -221,8 +221,10 @@ void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, 
     RecorroFilas(db, sql, {inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0}, porFila);
 }
 
-std::optional<QSqlRecord> LeoHoras(QSqlDatabase db, qint64 código) {
-    return Fila(db, QStringLiteral("SELECT HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ?"), {código});
+std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ?"), {código});
+    if (!f) return std::nullopt;
+    return Horas{f->value(0).toString(), f->value(1).toString()};
 }
 
 }  // namespace TablaTicketRomana

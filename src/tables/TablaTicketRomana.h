@@ -118,7 +118,6 @@ QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esque
 }  // namespace TablaTicketRomana
 
 // ---- The scale monitor's list and a ticket's card.
-#include <QSqlRecord>
 #include <functional>
 
 class FilaSQL;
@@ -146,8 +145,12 @@ enum : int { kCódigo, kFecha, kNúmero, kProveedor, kCliente, kChofer, kVehícu
 void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, bool soloGeneral,
                     const std::function<void(const FilaSQL&)>& porFila);
 
-// The entry and exit moments (HoraEntrada, HoraSalida) of ticket `código`, on
-// the module file's own connection.
-std::optional<QSqlRecord> LeoHoras(QSqlDatabase db, qint64 código);
+// The entry and exit moments (HoraEntrada, HoraSalida) of ticket `código`, as
+// stored (a null text for NULL), on the module file's own connection.
+struct Horas {
+    QString entrada;
+    QString salida;
+};
+std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaTicketRomana

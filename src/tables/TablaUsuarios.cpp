@@ -18,6 +18,18 @@ bool TieneFila(QSqlDatabase db, qint64 usuario) {
 
 bool Sí(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
 
+// The user's whole rights row; nothing when there is none.
+std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario) {
+    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+}
+
+SíNo CampoSíNo(const QSqlRecord& fila, const QString& campo) {
+    const int i = fila.indexOf(campo);
+    if (i < 0) return SíNo::Falta;
+    if (fila.isNull(i)) return SíNo::SinValor;
+    return fila.value(i).toInt() != 0 ? SíNo::Sí : SíNo::No;
+}
+
 }  // namespace
 
 Comparacion::Registro Registro(const QString& usuario) {
@@ -69,8 +81,12 @@ std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& camp
     return f;
 }
 
-std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario) {
-    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Usuario = ?"), {usuario});
+std::optional<QVector<SíNo>> LeoSíNo(QSqlDatabase db, qint64 usuario, const QStringList& campos) {
+    const auto fila = LeoRegistro(db, usuario);
+    if (!fila) return std::nullopt;
+    QVector<SíNo> r;
+    for (const QString& c : campos) r << CampoSíNo(*fila, c);
+    return r;
 }
 
 qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos) {
@@ -138,8 +154,12 @@ std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const
     return v;
 }
 
-std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código) {
-    return ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {código});
+std::optional<FichaCuenta> Leo(QSqlDatabase db, qint64 código) {
+    const auto f = ::Fila(db, QStringLiteral("SELECT * FROM Usuarios WHERE Código = ?"), {código});
+    if (!f) return std::nullopt;
+    return FichaCuenta{f->value(QStringLiteral("Código")).toLongLong(), f->value(QStringLiteral("Nombre")).toString(),
+                    CampoSíNo(*f, QStringLiteral("NegarAgregar")), CampoSíNo(*f, QStringLiteral("NegarModificar")),
+                    CampoSíNo(*f, QStringLiteral("NegarEliminar"))};
 }
 
 }  // namespace Directorio

@@ -10,7 +10,6 @@
 
 #include <QPair>
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -35,8 +34,12 @@ const QVector<Comparacion::Columna<Fila>>& ColumnasCopia();
 // Throws ErrorBD naming a field the file lacks.
 std::optional<Fila> Leo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
 
-// The user's whole rights row; nothing when there is none.
-std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario);
+// A yes/no field as a row holds it: missing from the file, without a
+// value, or its value.
+enum class SíNo { Falta, SinValor, No, Sí };
+// The fields `campos` of the user's rights row, in that order; nothing when
+// there is no row.
+std::optional<QVector<SíNo>> LeoSíNo(QSqlDatabase db, qint64 usuario, const QStringList& campos);
 
 // A new row for the user: level 0, the rights `concedidos` True and every
 // other False. Returns its Código.
@@ -74,8 +77,16 @@ struct Verificada {
 };
 std::optional<Verificada> Verifico(QSqlDatabase db, const QString& nombre, const QString& clave);
 
-// The account's whole row; nothing when there is none.
-std::optional<QSqlRecord> Leo(QSqlDatabase db, qint64 código);
+// An account as the login reads it: its name and three record-editing rights.
+struct FichaCuenta {
+    qint64 código = 0;
+    QString nombre;
+    SíNo negarAgregar = SíNo::Falta;
+    SíNo negarModificar = SíNo::Falta;
+    SíNo negarEliminar = SíNo::Falta;
+};
+// The account; nothing when there is none.
+std::optional<FichaCuenta> Leo(QSqlDatabase db, qint64 código);
 
 }  // namespace Directorio
 

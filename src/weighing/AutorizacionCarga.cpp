@@ -9,6 +9,7 @@
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
 
+#include <utility>
 
 using CampoSiNo::Sí;
 
@@ -48,6 +49,12 @@ QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedi
             TablaMaestros::LeoCampos(db, *TablaMaestros::Buscar(QStringLiteral("Clientes")), d.cliente, {QStringLiteral("Inactivo")});
         if (!cliente) return MensajeAutorizacion::ClienteNoHallado;
         if (Sí(cliente->at(0))) return MensajeAutorizacion::ClienteCNA;
+
+        // The driver and vehicle picked, as stored now: another station may
+        // have deleted one after the window listed it.
+        using TablaMaestros::Apuntado;
+        for (const auto& [apuntado, código] : {std::pair{Apuntado::Chofer, d.chofer}, std::pair{Apuntado::Vehículo, d.vehiculo}})
+            if (código > 0 && !TablaMaestros::Existe(db, apuntado, código)) return TablaMaestros::NoExiste(apuntado);
 
         const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, d.pedido);
         if (!pedido) return MensajeAutorizacion::NoExiste;

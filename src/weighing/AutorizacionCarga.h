@@ -69,7 +69,8 @@ struct DatosAutorización {
     std::optional<TablaPedidoCliente::Fila> leída;
 };
 
-// Checks the initial weight against the scale's range, the client and the
+// Checks the initial weight against the scale's range, the client, the
+// driver and vehicle picked (one deleted since is refused naming it) and the
 // order again and writes the authorization, all in one transaction. Returns the refusal message (nothing written), or an empty
 // text when saved. Throws ErrorBD when the files fail (nothing written).
 // A new authorization (not `edición`) of an order authorized since is

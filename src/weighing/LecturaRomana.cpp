@@ -38,12 +38,10 @@ FallaLectura::FallaLectura(const QString& descripción)
 ConfiguraciónRomana CargoPuertoRomana() {
     const auto fila = TablaConfiguracionModulo::LeoPuertoRomana(Conexión(BD::Módulo));
     if (!fila) throw ErrorBD(QStringLiteral("La configuración del módulo no tiene datos."));
-    const auto texto = [&fila](const char* campo) { return fila->value(QLatin1String(campo)).toString().trimmed(); };
     ConfiguraciónRomana c;
-    c.puerto = texto("Puerto");
-    c.método = texto("Metodo");
-    c.ajustes = texto("Baudios") + QLatin1Char(',') + texto("Paridad") + QLatin1Char(',') + texto("BitDatos") +
-                QLatin1Char(',') + texto("BitParada");
+    c.puerto = fila->puerto;
+    c.método = fila->método;
+    c.ajustes = fila->baudios + QLatin1Char(',') + fila->paridad + QLatin1Char(',') + fila->bitDatos + QLatin1Char(',') + fila->bitParada;
     return c;
 }
 

@@ -391,7 +391,8 @@ private slots:
         MensajesGuionados m;
         Sesión.PuedeFacturarLocal = true;
         Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=7"));
-        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = 4});
+        const int vendedor = AgregarVendedor();
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = vendedor});
         const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamañoLote = 1});
         const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO SACOS"), .tamañoLote = 40});
         Picks picks;
@@ -419,7 +420,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(p->value("Número").toInt(), 8);
         QCOMPARE(p->value("Cliente").toInt(), cliente);
-        QCOMPARE(p->value("Vendedor").toInt(), 4);
+        QCOMPARE(p->value("Vendedor").toInt(), vendedor);
         QCOMPARE(p->value("Fecha").toString(), QStringLiteral("2024-05-02"));
         QCOMPARE(p->value("Observación").toString(), QStringLiteral("temprano"));
         QCOMPARE(p->value("CantidadItems").toInt(), 2);
@@ -702,7 +703,8 @@ private slots:
         LimpiarRegistro();
         RegistrarPedidos();
         AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {QStringLiteral("mnuOper"), QStringLiteral("mnuOperRegPed")}});
-        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = 3});
+        const int vendedor = AgregarVendedor();
+        const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = vendedor});
         AgregarCliente({.nombre = QStringLiteral("AVICOLA LA LUNA")});
         const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLO GRANEL"), .tamañoLote = 1});
         const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO CERDO 40 KG"), .tamañoLote = 40});
@@ -770,7 +772,7 @@ private slots:
         QVERIFY(p);
         QCOMPARE(p->value("Número").toInt(), 121);
         QCOMPARE(p->value("Cliente").toInt(), cliente);
-        QCOMPARE(p->value("Vendedor").toInt(), 3);
+        QCOMPARE(p->value("Vendedor").toInt(), vendedor);
         QCOMPARE(p->value("CantidadItems").toInt(), 2);
         const auto líneas = Filas(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle Order by Código"));
         QCOMPARE(líneas.size(), 2);

@@ -45,6 +45,17 @@ FilaPedido EnSacos(std::int32_t producto, std::int32_t sacos, qint64 kilos, qint
 
 const QVector<FilaPedido> kGranelYSacos{Granel(5, 12000), EnSacos(6, 12, 480), FilaPedido{}};
 
+// Fresh files holding the products the lines name and the sellers the
+// clients name (a save refuses an order pointing at a record that is gone):
+// product 5 sold in bulk, 6 in sacks of 40 kg; sellers 2 and 9.
+struct CarpetaConMaestros {
+    CarpetaPrueba carpeta;
+    CarpetaConMaestros() {
+        Ejecutar(Prin(), QStringLiteral("Insert into Productos (Código, Nombre, TamañoLote) values (5, 'MAIZ', 1), (6, 'ALIMENTO', 40)"));
+        Ejecutar(Prin(), QStringLiteral("Insert into Vendedor (Código, Nombre) values (2, 'ANA'), (9, 'LUIS')"));
+    }
+};
+
 }  // namespace
 
 class PruebaPedidos : public QObject {
@@ -138,7 +149,7 @@ private slots:
 
     // The saves refuse a sack line whose kilograms do not match, with nothing written.
     void kilosQueNoCorrespondenNoSeGuardan() {
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         FijoContadores(12, 7);
         const qint64 cliente = Cliente(QStringLiteral("GRANJA"), 9);
@@ -157,7 +168,7 @@ private slots:
     }
 
     void creaPedidoGeneral() {
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         RelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(9, 30, 0)));
         Sesión.UsuarioActual = 4;
@@ -203,7 +214,7 @@ private slots:
     }
 
     void creaPedidoLocalSinCliente() {
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         FijoContadores(12, 7);
         Cliente(QStringLiteral("GRANJA"), 9);
@@ -227,7 +238,7 @@ private slots:
     }
 
     void numeroTomadoMientras() {
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         FijoContadores(12, 0);
         // Another workstation saved 13 and 14 after this window proposed 13.
@@ -267,7 +278,7 @@ private slots:
         QFETCH(qint64, mostrado);
         QFETCH(qint64, guardado);
         QFETCH(QString, mensaje);
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         for (const int serie : {0, 1}) {
             Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (3, ?)"), {serie});
@@ -289,7 +300,7 @@ private slots:
     }
 
     void fallaEnLineasNoDejaNada() {
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         FijoContadores(12, 7);
         const QString falla = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoClienteDetalle"),
@@ -329,7 +340,7 @@ private slots:
     void lineaSobreElMaximo() {
         QFETCH(FilaPedido, línea);
         QFETCH(bool, aceptada);
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         FijoContadores(12, 7);
         const qint64 cliente = Cliente(QStringLiteral("GRANJA"), 9);
@@ -361,7 +372,7 @@ private slots:
     }
 
     void edicion() {
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         RelojFijo reloj(QDateTime(QDate(2024, 3, 6), QTime(11, 0, 0)));
         Sesión.UsuarioActual = 2;
@@ -409,7 +420,7 @@ private slots:
     }
     void edicionRechazada() {
         QFETCH(QString, cambio);
-        CarpetaPrueba c;
+        CarpetaConMaestros c;
         MensajesGuionados m;
         const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
         const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());

@@ -13,7 +13,6 @@
 
 #include "platform/Numeros.h"
 
-#include <QMap>
 #include <QSqlRecord>
 #include <QTest>
 #include <optional>
@@ -254,46 +253,6 @@ private slots:
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
     }
 
-    // A code picked in the editor that another workstation deleted before the
-    // save (each on its own connection): refused, nothing written.
-    void codigosInexistentes_data() {
-        QTest::addColumn<QString>("borrado");  // the table whose picked row goes
-        QTest::addColumn<bool>("producción");   // production (else received sacks)
-        QTest::addColumn<QString>("razón");
-        QTest::newRow("producto recibido") << "Productos" << false << "El producto de la fila 2 no existe";
-        QTest::newRow("producto producido") << "Productos" << true << "El producto de la fila 2 no existe";
-        QTest::newRow("operador") << "Operador" << true << "El operador seleccionado no existe";
-        QTest::newRow("lugar") << "Lugares" << true << "El lugar seleccionado no existe";
-        QTest::newRow("máquina") << "Máquinas" << true << "La máquina seleccionada no existe";
-    }
-    void codigosInexistentes() {
-        QFETCH(QString, borrado);
-        QFETCH(bool, producción);
-        QFETCH(QString, razón);
-        const int r = AgregarRecepción({.tipo = 3});
-        const int a = AgregarProducto({.tamañoLote = 40});
-        const int b = AgregarProducto({.tamañoLote = 40});
-        const int op = AgregarOperador(), lugar = AgregarLugar(), máq = AgregarMáquina();
-        const QMap<QString, int> códigos{{QStringLiteral("Productos"), b}, {QStringLiteral("Operador"), op},
-                                         {QStringLiteral("Lugares"), lugar}, {QStringLiteral("Máquinas"), máq}};
-        OtraEstación(borrado == QLatin1String("Productos") ? Sesión.RutaBDPrincipal : Sesión.RutaBDMódulo,
-                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(borrado).arg(códigos[borrado])});
-        const QVector<FilaPedido> filas{Línea(a, 1, 40'000), Línea(b, 2, 80'000)};
-        try {
-            if (producción)
-                EscriboProducción({.operador = op, .lugar = lugar, .máquina = máq, .filas = filas});
-            else
-                ReemplazoDetalleRecepción(LeoRecepciónSacos(r), filas);
-            QFAIL("written");
-        } catch (const ErrorBD& e) {
-            QVERIFY2(e.Descripción().contains(razón), qPrintable(e.Descripción()));
-        }
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
-        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 0);
-        QCOMPARE(Rec(r).value(QStringLiteral("Unidades")).toInt(), 0);
-    }
-
     // ---------------------------------------------------------------- the register
 
     void listaProduccion() {
@@ -375,6 +334,39 @@ private slots:
         QCOMPARE(entradas(), 3);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 3);
         for (const FilaProducción& f : ListoProducción(kHoy, kHoy)) QVERIFY(f.eliminar);
+    }
+
+    // A production split by a crash (its entries kept, its records lost)
+    // whose record code the next production takes again: deleting that
+    // production takes its own entry only, and the start-up check then
+    // completes the split's entry, once.
+    void aMediasCuyoRegistroSeReusa() {
+        const int prod = AgregarProducto();
+        const DatosProducción d{.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
+                                .filas = {Línea(prod, 10, 400'000)}};
+        const qint64 secuencia = Num(M(), QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'Producción'"));
+        EscriboProducción(d);
+        const qint64 partida = Num(P(), QStringLiteral("SELECT Código FROM Entrada"));
+        const qint64 código = Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada"));
+        // The crash: the main file committed, the module file's part rolled
+        // back, its record and the record counter with it.
+        Ejecutar(M(), QStringLiteral("DELETE FROM Producción"));
+        Ejecutar(M(), QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = 'Producción'"), {secuencia});
+        // Another station's production takes the same record code.
+        EscriboProducción({.operador = d.operador, .lugar = d.lugar, .máquina = d.máquina, .filas = {Línea(prod, 3, 120'000)}});
+        QCOMPARE(Num(M(), QStringLiteral("SELECT Código FROM Producción")), código);
+        EliminoProducción(código);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT Código FROM Entrada")), partida);
+        QCOMPARE(ListoProducción(kHoy, kHoy).front().celdas[ColProd::Número], QStringLiteral("a medias"));
+        QCOMPARE(RevisoEscriturasPartidas().reparadas.size(), 1);
+        QVERIFY(RevisoEscriturasPartidas().reparadas.isEmpty());
+        const auto r = Filas(M(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal FROM Producción"));
+        QCOMPARE(r.size(), 1);
+        QCOMPARE(r[0].value(1).toLongLong(), partida);
+        QCOMPARE(r[0].value(2).toLongLong(), 10);
+        QCOMPARE(r[0].value(3).toDouble(), 400.0);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT CódigoSincronización FROM Entrada")), r[0].value(0).toLongLong());
     }
 
     // The record and its stock entry go together; a failure keeps both.

@@ -168,8 +168,8 @@ private slots:
         InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("PedidoCliente"), QStringLiteral("UPDATE"));
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAutorización({.pedido = p,
                                                               .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
-                                                              .chofer = 1,
-                                                              .vehiculo = 1,
+                                                              .chofer = AgregarChofer(),
+                                                              .vehiculo = AgregarVehículo(),
                                                               .gramosIniciales = 12'000'000}));
         QCOMPARE(Pedido(p).value(QStringLiteral("Autorizado")).toInt(), 0);
     }

@@ -1,0 +1,236 @@
+// Every save that points at another record (an order's client, seller and
+// products, a load authorization's driver and vehicle, a reception's
+// supplier, driver, vehicle, place and material, received sacks' and a
+// production's products, a production's operator, place and machine): a
+// second station deletes the record between the window's read and the save,
+// and the save refuses naming it and writes nothing.
+#include "platform/BaseDatos.h"
+#include "core/Sesion.h"
+#include "orders/Pedidos.h"
+#include "receptions/Produccion.h"
+#include "receptions/Recepciones.h"
+#include "support/Apoyo.h"
+#include "support/ApoyoRecepciones.h"
+#include "support/Semillas.h"
+#include "tables/TablaMaestros.h"
+#include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
+#include "weighing/AutorizacionCarga.h"
+
+#include <QMap>
+#include <QTest>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// What the two files hold that any of these saves writes.
+QStringList Archivos() {
+    return Foto(BD::Principal, {QStringLiteral("Entrada"), QStringLiteral("Clientes")}) +
+           Foto(BD::Módulo, {QStringLiteral("PedidoCliente"), QStringLiteral("PedidoClienteDetalle"), QStringLiteral("ConfiguraciónMódulo"),
+                             QStringLiteral("Recepciones"), QStringLiteral("RecepcionesDetalle"), QStringLiteral("Producción"),
+                             QStringLiteral("TicketRomana")});
+}
+
+FilaPedido Línea(int producto, std::int32_t sacos, qint64 gramos, qint64 lote = 40) {
+    return {producto, sacos, gramos, LoteProducto::DeKilos(lote)};
+}
+
+// The records a save can point at, each by its table.
+struct Registros {
+    QMap<QString, int> código;
+    int cliente = 0, otroCliente = 0, a = 0, b = 0, pedido = 0, recepción = 0, sacos = 0;
+};
+
+Registros Siembro() {
+    Registros r;
+    const int vendedor = AgregarVendedor();
+    r.cliente = AgregarCliente({.vendedor = vendedor});
+    r.otroCliente = AgregarCliente({.nombre = QStringLiteral("OTRA GRANJA"), .rif = QStringLiteral("J-22222222-2"), .vendedor = vendedor});
+    r.a = AgregarProducto({.tamañoLote = 40});
+    r.b = AgregarProducto({.nombre = QStringLiteral("OTRO ALIMENTO"), .tamañoLote = 40});
+    r.pedido = AgregarPedido({.cliente = r.cliente, .líneas = {Sacos(r.a, 10)}});
+    r.recepción = AgregarRecepción({.tipo = 1});
+    r.sacos = AgregarRecepción({.tipo = 3});
+    r.código = {{QStringLiteral("Clientes"), r.cliente},
+                {QStringLiteral("Vendedor"), vendedor},
+                {QStringLiteral("Productos"), r.b},
+                {QStringLiteral("Choferes"), AgregarChofer()},
+                {QStringLiteral("Vehículos"), AgregarVehículo()},
+                {QStringLiteral("Proveedores"), AgregarProveedor()},
+                {QStringLiteral("Lugares"), AgregarLugar()},
+                {QStringLiteral("Operador"), AgregarOperador()},
+                {QStringLiteral("Máquinas"), AgregarMáquina()}};
+    return r;
+}
+
+// A save as its window makes it: the reading reads what the window reads
+// when it opens (for the pick of the record `borrado` names, where the save
+// has several), and the function it returns saves and gives the refusal
+// shown ("" when written).
+using Guardado = std::function<QString()>;
+using Lectura = std::function<Guardado(Registros&, MensajesGuionados&, const QString& borrado)>;
+
+QString Mostrado(bool guardado, MensajesGuionados& m) { return guardado ? QString() : m.mensajes.join(QLatin1Char('|')); }
+
+QString Rechazo(const std::function<void()>& f) {
+    try {
+        f();
+        return {};
+    } catch (const ErrorBD& e) {
+        return e.Descripción();
+    }
+}
+
+const QMap<QString, Lectura>& Guardados() {
+    static const QMap<QString, Lectura> g{
+        // A new order for the client picked, with two lines (the second of product b).
+        {QStringLiteral("pedido nuevo"),
+         [](Registros& r, MensajesGuionados& m, const QString&) -> Guardado {
+             ContenidoPedido d;
+             d.Cliente = r.cliente;
+             d.Fecha = kHoy;
+             d.NúmeroMostrado = LeoNúmeroPedido() + 1;
+             d.Filas = {Línea(r.a, 1, 40'000), Línea(r.b, 2, 80'000), FilaPedido{}};
+             return [d, &m] { return Mostrado(CreoPedido(d), m); };
+         }},
+        // The stored order edited: the other client picked, a line of product b added.
+        {QStringLiteral("pedido editado"),
+         [](Registros& r, MensajesGuionados& m, const QString&) -> Guardado {
+             r.código[QStringLiteral("Clientes")] = r.otroCliente;
+             ContenidoPedido d;
+             d.Leído.leído = true;
+             d.Leído.Pedido = *TablaPedidoCliente::Leo(Conexión(BD::Módulo), kEsquemaPrincipal, r.pedido);
+             for (const auto& l : TablaPedidoClienteDetalle::LeoLíneas(Conexión(BD::Módulo), kEsquemaPrincipal, r.pedido))
+                 d.Leído.Líneas.push_back({static_cast<std::int32_t>(l.producto), static_cast<std::int32_t>(l.sacos), l.gramos, {}});
+             d.Cliente = r.otroCliente;
+             d.Fecha = kHoy;
+             d.Filas = {Línea(r.a, 10, 400'000), Línea(r.b, 2, 80'000)};
+             const int pedido = r.pedido;
+             return [d, pedido, &m] { return Mostrado(GuardoPedidoEditado(pedido, d), m); };
+         }},
+        {QStringLiteral("autorización"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const DatosAutorización d{.pedido = r.pedido,
+                                       .cliente = r.cliente,
+                                       .chofer = r.código[QStringLiteral("Choferes")],
+                                       .vehiculo = r.código[QStringLiteral("Vehículos")],
+                                       .gramosIniciales = 10'000'000,
+                                       .fechaCarga = kHoy,
+                                       .leída = LeoPedidoAutorización(r.pedido)};
+             return [d] { return GuardoAutorización(d); };
+         }},
+        // The reception's pick of the record named.
+        {QStringLiteral("recepción"),
+         [](Registros& r, MensajesGuionados&, const QString& borrado) -> Guardado {
+             const QMap<QString, CampoRecepción> campos{{QStringLiteral("Proveedores"), CampoRecepción::Proveedor},
+                                                       {QStringLiteral("Choferes"), CampoRecepción::Chofer},
+                                                       {QStringLiteral("Vehículos"), CampoRecepción::Vehículo},
+                                                       {QStringLiteral("Lugares"), CampoRecepción::Lugar}};
+             const FilaLeída leída = LeoFilaRecepción(r.recepción);
+             const int recepción = r.recepción, código = r.código[borrado];
+             const CampoRecepción campo = campos[borrado];
+             return [=] {
+                 FilaLeída l = leída;
+                 return Rechazo([&] { FijoCampoRecepción(recepción, campo, código, &l); });
+             };
+         }},
+        {QStringLiteral("material de recepción"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const FilaLeída leída = LeoFilaRecepción(r.recepción);
+             const int recepción = r.recepción, producto = r.b;
+             return [=] {
+                 FilaLeída l = leída;
+                 return Rechazo([&] { CambioMaterial(recepción, producto, &l); });
+             };
+         }},
+        {QStringLiteral("sacos recibidos"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const auto leída = LeoRecepciónSacos(r.sacos);
+             const QVector<FilaPedido> filas{Línea(r.a, 1, 40'000), Línea(r.b, 2, 80'000)};
+             return [=] { return Rechazo([&] { ReemplazoDetalleRecepción(leída, filas); }); };
+         }},
+        {QStringLiteral("producción"),
+         [](Registros& r, MensajesGuionados&, const QString&) -> Guardado {
+             const DatosProducción d{.operador = r.código[QStringLiteral("Operador")],
+                                     .lugar = r.código[QStringLiteral("Lugares")],
+                                     .máquina = r.código[QStringLiteral("Máquinas")],
+                                     .filas = {Línea(r.a, 1, 40'000), Línea(r.b, 2, 80'000)}};
+             return [d] { return Rechazo([&] { EscriboProducción(d); }); };
+         }},
+    };
+    return g;
+}
+
+}  // namespace
+
+class PruebaRegistrosApuntados : public QObject {
+    Q_OBJECT
+    std::optional<Escena> escena;
+
+private slots:
+    void init() { escena.emplace(kMomento, 4); }
+    void cleanup() { escena.reset(); }
+
+    void registroBorrado_data() { Casos(); }
+    void registroBorrado() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, borrado);
+        QFETCH(QString, razón);
+        MensajesGuionados m;
+        Registros r = Siembro();
+        const Guardado guardo = Guardados()[guardado](r, m, borrado);
+        const auto maestro = TablaMaestros::Buscar(borrado);
+        const bool módulo = maestro && maestro->archivo == BD::Módulo;
+        OtraEstación(módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal,
+                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(borrado).arg(r.código[borrado])});
+        const QStringList antes = Archivos();
+        const QString mostrado = guardo();
+        QVERIFY2(mostrado.contains(razón), qPrintable(mostrado));
+        QCOMPARE(Archivos(), antes);
+    }
+
+    // The same saves with every record there: each is written, so each
+    // refusal above comes from the record deleted.
+    void nadaBorrado_data() { Casos(); }
+    void nadaBorrado() {
+        QFETCH(QString, guardado);
+        QFETCH(QString, borrado);
+        MensajesGuionados m;
+        Registros r = Siembro();
+        const Guardado guardo = Guardados()[guardado](r, m, borrado);
+        const QStringList antes = Archivos();
+        QCOMPARE(guardo(), QString());
+        QVERIFY(Archivos() != antes);
+    }
+
+private:
+    static void Casos() {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("borrado");  // the table whose pointed row another station deletes
+        QTest::addColumn<QString>("razón");
+        auto fila = [](const char* guardado, const char* borrado, const char* razón) {
+            QTest::addRow("%s: %s", guardado, borrado) << QString::fromUtf8(guardado) << QString::fromUtf8(borrado) << QString::fromUtf8(razón);
+        };
+        fila("pedido nuevo", "Clientes", "El cliente seleccionado no existe. Por favor verifique.");
+        fila("pedido nuevo", "Vendedor", "El vendedor del cliente no existe. Por favor verifique.");
+        fila("pedido nuevo", "Productos", "El producto de la fila 2 no existe. Por favor verifique.");
+        fila("pedido editado", "Clientes", "El cliente seleccionado no existe. Por favor verifique.");
+        fila("pedido editado", "Productos", "El producto de la fila 2 no existe. Por favor verifique.");
+        fila("autorización", "Choferes", "El chofer seleccionado no existe. Por favor verifique.");
+        fila("autorización", "Vehículos", "El vehículo seleccionado no existe. Por favor verifique.");
+        fila("recepción", "Proveedores", "El proveedor seleccionado no existe. Por favor verifique.");
+        fila("recepción", "Choferes", "El chofer seleccionado no existe. Por favor verifique.");
+        fila("recepción", "Vehículos", "El vehículo seleccionado no existe. Por favor verifique.");
+        fila("recepción", "Lugares", "El lugar seleccionado no existe. Por favor verifique.");
+        fila("material de recepción", "Productos", "El producto seleccionado no existe. Por favor verifique.");
+        fila("sacos recibidos", "Productos", "El producto de la fila 2 no existe. Por favor verifique.");
+        fila("producción", "Productos", "El producto de la fila 2 no existe. Por favor verifique.");
+        fila("producción", "Operador", "El operador seleccionado no existe. Por favor verifique.");
+        fila("producción", "Lugares", "El lugar seleccionado no existe. Por favor verifique.");
+        fila("producción", "Máquinas", "La máquina seleccionada no existe. Por favor verifique.");
+    }
+};
+
+QTEST_GUILESS_MAIN(PruebaRegistrosApuntados)
+#include "test_registros_apuntados.moc"
