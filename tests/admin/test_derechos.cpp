@@ -541,6 +541,8 @@ private slots:
         e.m.Responder({vbNo});
         e.f.Command3->click();
         QCOMPARE(e.m.preguntas, QStringList{"¿Está seguro de querer copiar los permisos de PEPE al usuario LUIS ?"});
+        // The copy overwrites the destination's rights: Enter answers No.
+        QCOMPARE(e.m.preguntasNo, e.m.preguntas);
         QCOMPARE(e.m.títulosPreguntas, QStringList{"Atención..."});
         QVERIFY(e.m.mensajes.isEmpty());
         QCOMPARE(e.f.List1->currentItem()->text(), QStringLiteral("PEPE"));
