@@ -280,8 +280,11 @@ bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjust
         QuitoMarcasFilas();
         RefrescoFila(g, fila, valores, nacional);
         if (e.Eliminado()) {
-            MsgBox(e.Descripción());
+            // Gone: its row leaves the grid, nothing of it stays shown.
             OcultoCasillas();
+            g->RemoveItem(fila);
+            valores.removeAt(fila - 1);
+            MsgBox(e.Descripción());
             return false;
         }
         for (int c = 0; c < g->Cols(); ++c) {

@@ -572,6 +572,32 @@ private slots:
         QCOMPARE(Producto(a, campo.toUtf8().constData()), valor);
     }
 
+    // The product deleted by another station after the search: told, its
+    // row leaves the grid, nothing is stored.
+    void productoEliminado() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        AgregarProducto({.nombre = QStringLiteral("ALIMENTO B"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        frmCambiadorPrecios w;
+        w.Activar();
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid1->Rows(), 3);
+        Ejecutar(Principal(), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {a});
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(ColNacional::Precio);
+        w.ColocoCasilla1();
+        EscriboEnCaja(w.Casilla, QStringLiteral("130"), false);
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes,
+                 QStringList{QStringLiteral("El producto ALIMENTO A ya no existe: fue eliminado desde otra estación. No se guardó nada.")});
+        QCOMPARE(w.Grid1->Rows(), 2);
+        QCOMPARE(w.Grid1->TextMatrix(1, ColNacional::Nombre), QStringLiteral("ALIMENTO B"));
+        QVERIFY(w.Casilla->isHidden());
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Productos WHERE PrecioSugerido = 130")).toInt(), 0);
+    }
+
     // A second station changes the product's price after the search: the
     // cost typed with "Mantener la ganancia" writes nothing, the message
     // names the product, the row shows the product as it is now, and the
