@@ -15,6 +15,7 @@
 #include "platform/MarcaCambios.h"
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
+#include "support/MensajesDurante.h"
 #include "support/Semillas.h"
 #include "support/Tecleo.h"
 
@@ -301,6 +302,36 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList());
         QCOMPARE(Guardado(m, QStringLiteral("Teléfono"), código), QStringLiteral("0424"));
         QCOMPARE(Guardado(m, QStringLiteral("Cédula"), código), QStringLiteral("V-9"));
+    }
+
+    // A deletion refused because the other station changed the record while
+    // "¿Está seguro?" was open: the record stays, and the window shows it as
+    // stored now, in its boxes and in the list.
+    void eliminarCambiado_data() {
+        QTest::addColumn<QString>("ventana");
+        for (const QString& v : Maestros().keys()) QTest::addRow("%s", qPrintable(v)) << v;
+    }
+    void eliminarCambiado() {
+        QFETCH(QString, ventana);
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesDurante mensajes;
+        const Maestro& m = Maestros()[ventana];
+        qint64 código = 0;
+        auto w = Abro(ventana, código);
+        mensajes.durante = [&] {
+            OtraEstación(m, QStringLiteral("UPDATE \"%1\" SET \"%2\" = 'ANA OTRA' WHERE Código = %3").arg(m.tabla, m.campoTecleado).arg(código));
+        };
+        mensajes.Responder({vbYes});
+        QTest::mouseClick(w->cmdDelete, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY2(mensajes.mensajes[0].contains(QStringLiteral("desde otra estación: ")), qPrintable(mensajes.mensajes[0]));
+        QCOMPARE(Valor(Base(m), QStringLiteral("SELECT count(*) FROM \"%1\"").arg(m.tabla)).toInt(), 2);
+        QCOMPARE(Muestra(Caja(*w, m.campoTecleado)), QStringLiteral("ANA OTRA"));
+        QVERIFY(MarcadaCambioAjeno(Caja(*w, m.campoTecleado)));
+        QStringList lista;
+        for (int f = 0; f < w->DBList1->model()->rowCount(); ++f) lista << w->DBList1->model()->index(f, 0).data().toString();
+        QVERIFY2(lista.join(QLatin1Char('|')).contains(QStringLiteral("ANA OTRA")), qPrintable(lista.join(QLatin1Char('|'))));
     }
 
     // The record deleted by the other station: told once, the window closes
