@@ -97,6 +97,12 @@ bool EnlaceCajas::Cambiada(const QWidget* caja) const {
     return i >= 0 && Cambiada(i);
 }
 
+void EnlaceCajas::QuitoEnlaces() {
+    for (Enlace& e : enlaces_)
+        if (e.marcada && e.acceso.marca) e.acceso.marca(false, {});
+    enlaces_.clear();
+}
+
 void EnlaceCajas::Agrego(Acceso acceso) { enlaces_.push_back(Enlace{std::move(acceso), {}, false}); }
 
 void EnlaceCajas::Muestro(const QVector<QString>& textos) {

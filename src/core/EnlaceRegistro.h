@@ -33,6 +33,10 @@
 //     case EnlaceCajas::Eliminado: break;  // told; the window closed if the clerk said so
 //     }
 //
+// Grid rows that follow the record's lines (their number may change with a
+// refusal): Desenlazo() and Enlazo() again for the row taken, in AlTomar
+// and after each read, before Leo().
+//
 // The write builds its new values from the boxes (what the window shows);
 // `leída` is the copy the table file compares with. Cambiada(caja) tells a
 // window which boxes the clerk changed since the read (to write only those).
@@ -84,6 +88,7 @@ public:
 protected:
     explicit EnlaceCajas(QWidget* ventana) : ventana_(ventana) {}
     void Agrego(Acceso acceso);
+    void QuitoEnlaces();
     // Every box shows its text; nothing typed, no mark.
     void Muestro(const QVector<QString>& textos);
     // After a refusal: the stored texts go into the boxes the clerk left as
@@ -114,6 +119,12 @@ public:
     void Enlazo(Acceso acceso, Texto texto) {
         Agrego(std::move(acceso));
         textos_.push_back(std::move(texto));
+    }
+    // Drops every binding (their marks too): a window whose grid rows follow
+    // the record's lines binds them again after each read.
+    void Desenlazo() {
+        QuitoEnlaces();
+        textos_.clear();
     }
     // The row as stored now, for a refusal that does not carry it.
     void Releo(std::function<std::optional<Fila>()> releer) { releer_ = std::move(releer); }

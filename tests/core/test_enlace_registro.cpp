@@ -193,6 +193,11 @@ private slots:
                  EnlaceCajas::Rechazado);
         QCOMPARE(v.zona.currentText(), QStringLiteral("SUR"));
         QCOMPARE(v.enlace.Leída().zona, QStringLiteral("SUR"));
+        QVERIFY(MarcadaCambioAjeno(&v.zona));
+        // Bindings dropped take their marks with them.
+        v.enlace.Desenlazo();
+        QCOMPARE(v.enlace.Enlaces(), 0);
+        QVERIFY(!MarcadaCambioAjeno(&v.zona));
     }
 };
 
