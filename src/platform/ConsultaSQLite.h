@@ -34,6 +34,7 @@ constexpr int kErrMotor = 3000;             // the database engine refused
 constexpr int kErrCambiadoAfuera = 3197;    // the row changed elsewhere since it was read
 constexpr int kErrRepetido = 3022;          // the new row repeats a value its rules keep unique:
                                             // the description is the whole message
+constexpr int kErrEliminadoAfuera = 3167;   // the row was deleted elsewhere since it was read
 
 // How the data controls and the report engine open a file by path. The
 // database layer sets it when the program's paths are fixed, so they share
