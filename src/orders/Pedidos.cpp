@@ -260,8 +260,15 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         if (TablaTicketRomana::CuentoDePedido(db, kEsquemaMódulo, pedido) > 0)
             throw ErrorBD(QStringLiteral("El pedido tiene tickets de romana."));
         // Another station's change since the window read the order is not
-        // overwritten with the window's copy: the head, then the lines.
+        // overwritten with the window's copy: the head and the lines are
+        // compared as one row. Without the window's copy the order as stored
+        // stands for it.
         const TablaPedidoCliente::Fila& leída = datos.Leído.leído ? datos.Leído.Pedido : *antes;
+        QVector<TablaPedidoClienteDetalle::Línea> leídas;
+        if (datos.Leído.leído)
+            for (const FilaPedido& f : datos.Leído.Líneas) leídas.push_back({0, f.Producto, f.Sacos, f.Gramos});
+        else
+            leídas = TablaPedidoClienteDetalle::LeoLíneas(db, kEsquemaMódulo, pedido);
         TablaPedidoCliente::Edición e;
         e.cliente = datos.Cliente;
         e.fecha = datos.Fecha;
@@ -271,12 +278,7 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
             e.observación = datos.Observación;
         e.usuario = Sesión.UsuarioActual;
         e.momento = Ahora();
-        TablaPedidoCliente::GuardoEdición(db, kEsquemaMódulo, leída, e);
-        if (datos.Leído.leído) {
-            QVector<TablaPedidoClienteDetalle::Línea> leídas;
-            for (const FilaPedido& f : datos.Leído.Líneas) leídas.push_back({0, f.Producto, f.Sacos, f.Gramos});
-            TablaPedidoClienteDetalle::ComprueboLíneas(db, kEsquemaMódulo, pedido, leídas, leída.Registro());
-        }
+        TablaPedidoCliente::GuardoEdición(db, kEsquemaMódulo, leída, leídas, e);
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
         TablaPedidoClienteDetalle::BorroLíneas(db, kEsquemaMódulo, pedido);

@@ -22,6 +22,7 @@
 #include "support/ApoyoRecepciones.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 #include "weighing/Pesaje.h"
 #include "weighing/frmPesarCarga.h"
 #include "weighing/frmTomaPesoRomana.h"
@@ -906,21 +907,24 @@ private slots:
     void salidaSacosDosEstaciones_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<bool>("antes");
-        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("cambio");  // what the refusal names
         for (bool antes : {true, false}) {
             const char* cuándo = antes ? "antes de abrir" : "con la ventana abierta";
-            QTest::addRow("proveedor %s", cuándo) << "Proveedor" << antes << "cambió su proveedor";
-            QTest::addRow("chofer %s", cuándo) << "Chofer" << antes << "cambió su chofer";
-            QTest::addRow("vehículo %s", cuándo) << "Vehículo" << antes << "cambió su vehículo";
+            QTest::addRow("proveedor %s", cuándo) << "Proveedor" << antes << QStringList{"su proveedor"};
+            QTest::addRow("chofer %s", cuándo) << "Chofer" << antes << QStringList{"su chofer"};
+            QTest::addRow("vehículo %s", cuándo) << "Vehículo" << antes << QStringList{"su vehículo"};
         }
-        QTest::newRow("kilos de un item") << "CantidadDecimal" << false << "cambiaron los kilos de sus sacos";
-        QTest::newRow("peso de entrada") << "PesoInicial" << false << "cambió el peso del vehículo";
-        QTest::newRow("item agregado") << "item" << false << "cambiaron sus items";
+        QTest::newRow("kilos de un item") << "CantidadDecimal" << false
+                                          << QStringList{"el peso del vehículo después de su item 1 (ahora 16.900 kg)"};
+        QTest::newRow("peso de entrada") << "PesoInicial" << false
+                                         << QStringList{"el peso del vehículo antes de su item 1 (ahora 20.500 kg)",
+                                                        "el peso del vehículo después de su item 1 (ahora 17.500 kg)"};
+        QTest::newRow("item agregado") << "item" << false << QStringList{"el número de sus items (ahora 2)"};
     }
     void salidaSacosDosEstaciones() {
         QFETCH(QString, campo);
         QFETCH(bool, antes);
-        QFETCH(QString, cambio);
+        QFETCH(QStringList, cambio);
         Maestros m;
         const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
         const int chofer = AgregarChofer(QStringLiteral("JUAN LOPEZ"), QStringLiteral("V-2"));
@@ -957,7 +961,7 @@ private slots:
         r.Clic(1, ColRecep::Salida);
         const auto tickets = Filas(M(), QStringLiteral("SELECT Proveedor, Chofer, Vehiculo FROM TicketRomana"));
         if (!antes) {
-            QCOMPARE(msg->mensajes, QStringList{MensajePesaje::DocumentoCambiado(QStringLiteral("La recepción 9"), true, cambio)});
+            QCOMPARE(msg->mensajes, QStringList{Comparacion::RegistroModificado({QStringLiteral("La recepción 9"), true}, cambio).Descripción()});
             QVERIFY(tickets.isEmpty());
             QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
             QVERIFY(CampoRec(rec, "FechaFinal").isNull());
