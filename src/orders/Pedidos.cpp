@@ -169,24 +169,6 @@ void MuestroFalla(const ErrorBD& e, UbicaciónRechazo* dónde) {
     MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
 }
 
-// The order and its lines as stored now; not `leído` when it is gone.
-PedidoLeído LeoPedidoLeído(qint64 pedido) {
-    PedidoLeído r;
-    QSqlDatabase db = Conexión(BD::Módulo);
-    const auto fila = TablaPedidoCliente::Leo(db, kEsquemaPrincipal, pedido);
-    if (!fila) return r;
-    r.leído = true;
-    r.Pedido = *fila;
-    for (const TablaPedidoClienteDetalle::Línea& l : TablaPedidoClienteDetalle::LeoLíneas(db, kEsquemaPrincipal, pedido)) {
-        FilaPedido f;
-        f.Producto = static_cast<std::int32_t>(l.producto);
-        f.Sacos = static_cast<std::int32_t>(l.sacos);
-        f.Gramos = l.gramos;
-        r.Líneas.push_back(f);
-    }
-    return r;
-}
-
 }  // namespace
 
 Numeracion::Serie SeriePedidos(bool local, bool conjunta) {
@@ -243,7 +225,7 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
            QStringLiteral(" ya estaba tomado: el pedido se guardó con el número ") + QString::number(creado.Número) + QLatin1Char('.');
 }
 
-bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde, PedidoLeído* actual) {
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
         const QVector<FilaPedido> líneas = Líneas(datos.Filas);
@@ -252,7 +234,10 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         Transacción t(db);
 
         const auto antes = TablaPedidoCliente::Leo(db, kEsquemaMódulo, pedido);
-        if (!antes) throw ErrorBD(QStringLiteral("El pedido ya no existe."));
+        if (!antes) {
+            if (datos.Leído.leído) Comparacion::RefusoEliminado(datos.Leído.Pedido.Registro());
+            throw ErrorBD(QStringLiteral("El pedido ya no existe."));
+        }
         if (antes->anulado) throw ErrorBD(QStringLiteral("El pedido fue anulado."));
         if (antes->facturado) throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
         if (antes->pesado || antes->pesadoGranel || antes->pesadoSacos) throw ErrorBD(QStringLiteral("El pedido ya fue pesado."));
@@ -285,12 +270,9 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         EscriboLíneas(db, kEsquemaMódulo, pedido, líneas);
         t.Confirmar();
         return true;
-    } catch (const Comparacion::RegistroModificado& e) {
-        // Rolled back: the order as stored now becomes the window's copy.
-        PedidoLeído ahora = LeoPedidoLeído(pedido);
-        if (actual) *actual = ahora;
-        MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción() + (ahora.leído ? QChar(13) + Comparacion::kOfrezco : QString()));
-        return false;
+    } catch (const Comparacion::RegistroModificado&) {
+        // Rolled back; the window's binding tells it and takes the order as stored now.
+        throw;
     } catch (const ErrorBD& e) {
         MuestroFalla(e, dónde);
         return false;
