@@ -1,5 +1,6 @@
 #include "core/EditorRegistros.h"
 
+#include "core/EnlaceRegistro.h"
 #include "core/Sesion.h"
 #include "platform/ControlDatos.h"
 #include "platform/Mensajes.h"
@@ -27,6 +28,24 @@ void Botones(ContratoEdición& v, bool navegando) {
 }
 
 void MuestroFalla(const ErrorDatos& e) { MsgBox(kFallaEdición + QChar(13) + e.Descripción()); }
+
+// A record another station deleted: the data control dropped it and ended
+// the edit; the window goes back to browsing the rows left, says so and
+// closes when the clerk accepts.
+void DigoEliminado(ContratoEdición& v, int n, const ErrorDatos& e) {
+    Cajas(v, n, false);
+    Botones(v, true);
+    v.cmdDelete->setEnabled(v.Data1->RecordCount() >= 1);
+    v.Data1->show();
+    v.Agregando = false;
+    try {
+        if (v.Data1->RecordCount() >= 1) v.Data1->MoveFirst();
+    } catch (const ErrorDatos&) {
+    }
+    if (!Pregunta(e.Descripción() + QChar(13) + EnlaceCajas::kOfrezcoCerrar)) return;
+    // Closed once the button's handler has returned: the window may delete itself on close.
+    if (QWidget* w = v.ventana ? v.ventana : v.Data1->parentWidget()) QMetaObject::invokeMethod(w, &QWidget::close, Qt::QueuedConnection);
+}
 
 std::int32_t CódigoActual(const ControlDatos& d) {
     if (d.RecordCount() < 1 || !d.HayActual()) return 0;
@@ -115,7 +134,12 @@ void GuardoRegistro(ContratoEdición& v, int n) {
         v.Data1->UpdateRecord();
     } catch (const ErrorDatos& e) {
         // Not written: the edit stays open so the user can correct or cancel it.
-        MuestroFalla(e);
+        if (e.Número() == kErrEliminadoAfuera)
+            DigoEliminado(v, n, e);
+        else if (e.Número() == kErrCambiadoAfuera)
+            MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+        else
+            MuestroFalla(e);
         return;
     }
     Cajas(v, n, false);
@@ -150,7 +174,13 @@ void EliminoRegistro(ContratoEdición& v) {
                 if (d.Eof()) d.MoveLast();
                 MsgBox(kRegistroEliminado);
             } catch (const ErrorDatos& e) {
-                MuestroFalla(e);
+                // A refusal of a changed record: the window shows it as stored now.
+                if (e.Número() == kErrCambiadoAfuera || e.Número() == kErrEliminadoAfuera) {
+                    if (d.RecordCount() >= 1 && !d.HayActual()) d.MoveFirst();
+                    MsgBox(e.Descripción());
+                } else {
+                    MuestroFalla(e);
+                }
             }
             v.Agregando = false;
         }

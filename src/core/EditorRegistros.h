@@ -14,6 +14,9 @@ class ControlDatos;
 // state. A window fills it once with its controls.
 struct ContratoEdición {
     ControlDatos* Data1 = nullptr;
+    // The window, closed when the clerk accepts to after its record was
+    // deleted from another station; none: the data control's parent.
+    QWidget* ventana = nullptr;
     // 0 shows the key `Código` and is never enabled here; 1..n are the
     // editable fields, 1 and 2 the required ones.
     QVector<QWidget*> txtFields;
@@ -53,6 +56,11 @@ void CanceloEdicion(ContratoEdición& v, int n);
 // Save the record being added or modified. The record is written first; the
 // window goes back to browsing only when the write succeeded (cmdUpdate still
 // enabled afterwards means the save was refused and the edit is still open).
+// A refusal because another station changed the record leaves the edit open
+// over the record as stored now (the data control took it: the boxes the
+// clerk did not change show it, the typed ones keep their text) and tells
+// the one refusal text; a record deleted meanwhile ends the edit, is told,
+// and the window closes when the clerk says so.
 void GuardoRegistro(ContratoEdición& v, int n);
 // Delete the current record after a Yes to the question.
 void EliminoRegistro(ContratoEdición& v);

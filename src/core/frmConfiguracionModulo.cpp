@@ -34,6 +34,9 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
         T[i] = new QLineEdit(this);
         T[i]->setObjectName(QStringLiteral("T(%1)").arg(i));
         if (CajaNumérica(i)) T[i]->setValidator(soloDígitos);
+        enlace_.Enlazo(T[i], [i](const TablaConfiguracionModulo::Ajustes& a) {
+            return TextosConfiguración(a)[i].value_or(QString());
+        });
     }
     for (int fila = 0; fila < 10; ++fila) {
         const int i = orden[fila];
@@ -61,22 +64,7 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
 void frmConfiguraciónModulo::PrimeraActivación() { MontoConfiguración(); }
 
 void frmConfiguraciónModulo::MontoConfiguración() {
-    leídos_ = LeoAjustesMódulo();
-    if (!leídos_) return;
-    const auto textos = TextosConfiguración(*leídos_);
-    for (int i = 0; i < 10; ++i)
-        if (textos[i]) T[i]->setText(*textos[i]);
-}
-
-void frmConfiguraciónModulo::MuestroActuales() {
-    const auto ahora = LeoAjustesMódulo();
-    if (!ahora) return;
-    const auto antes = leídos_ ? TextosConfiguración(*leídos_) : std::array<std::optional<QString>, 10>{};
-    const auto textos = TextosConfiguración(*ahora);
-    // A box the clerk left as it was shows the stored value; a typed one keeps its text.
-    for (int i = 0; i < 10; ++i)
-        if (T[i]->text() == antes[i].value_or(QString())) T[i]->setText(textos[i].value_or(QString()));
-    leídos_ = ahora;
+    if (const auto leídos = LeoAjustesMódulo()) enlace_.Leo(*leídos);
 }
 
 void frmConfiguraciónModulo::Aceptar_Click() {
@@ -101,12 +89,19 @@ void frmConfiguraciónModulo::Aceptar_Click() {
             return;
         }
     }
+    bool guardado = true;
     try {
         // Without a settings row nothing is saved and the window stays open.
-        if (!GuardoConfiguraciónMódulo(leídos_.value_or(TablaConfiguracionModulo::Ajustes{}), textos)) return;
+        if (!enlace_.HayFila()) {
+            if (!GuardoConfiguraciónMódulo(TablaConfiguracionModulo::Ajustes{}, textos)) return;
+        } else if (enlace_.Guardo([&](const TablaConfiguracionModulo::Ajustes& leídos) {
+                       guardado = GuardoConfiguraciónMódulo(leídos, textos);
+                   }) != EnlaceCajas::Guardado ||
+                   !guardado) {
+            return;
+        }
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo guardar la configuración. Por favor verifique.") + QChar(13) + e.Descripción());
-        MuestroActuales();
         return;
     }
     accept();

@@ -2,6 +2,7 @@
 // The module settings window "Configuración de Módulo": the document
 // counters and the scale's serial settings of ConfiguraciónMódulo, and the
 // box that applies database revision 8 instead of saving.
+#include "core/EnlaceRegistro.h"
 #include "tables/TablaConfiguracionModulo.h"
 #include "platform/Ventana.h"
 
@@ -31,10 +32,7 @@ protected:
 
 private:
     void Aceptar_Click();
-    // After a refused save: the row as stored now becomes the one read, and
-    // the boxes the clerk did not change show it.
-    void MuestroActuales();
 
-    // The settings row as the boxes were filled from it.
-    std::optional<TablaConfiguracionModulo::Ajustes> leídos_;
+    // The boxes bound to the settings row as read (or as stored at a refusal).
+    EnlaceRegistro<TablaConfiguracionModulo::Ajustes> enlace_{this};
 };

@@ -1,5 +1,6 @@
 #include "masterdata/EscrituraMaestros.h"
 
+#include "tables/Comparacion.h"
 #include "tables/TablaMaestros.h"
 #include "masterdata/Catalogos.h"
 #include "masterdata/Clientes.h"
@@ -36,10 +37,14 @@ private:
         if (!m) throw ErrorBD(QStringLiteral("La tabla \"%1\" no se edita en esta ventana.").arg(tabla));
         return *m;
     }
-    // The data control takes its own kind of failure.
+    // The data control takes its own kind of failure; a refusal carries the
+    // row as stored now, which the control takes as its copy.
     static void Corro(const std::function<void()>& f) {
         try {
             f();
+        } catch (const Comparacion::RegistroModificado& e) {
+            const QVariantMap* actual = e.Actual<QVariantMap>();
+            throw FilaCambiadaAfuera(e.Descripción(), actual && !e.Eliminado() ? std::optional<QVariantMap>(*actual) : std::nullopt);
         } catch (const ErrorBD& e) {
             throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
         }

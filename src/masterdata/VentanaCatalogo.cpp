@@ -55,6 +55,7 @@ VentanaCatalogo::VentanaCatalogo(const QString& nombre, int n, const QString& ca
     Cancel->setEnabled(false);
 
     Edición.Data1 = Data1;
+    Edición.ventana = this;
     Edición.cmdAdd = cmdAdd;
     Edición.CmdModificar = CmdModificar;
     Edición.cmdUpdate = cmdUpdate;

@@ -32,6 +32,7 @@ constexpr int kErrNoActualizable = 3027;    // the result cannot be written
 constexpr int kErrConversión = 3421;        // a value does not fit its field
 constexpr int kErrMotor = 3000;             // the database engine refused
 constexpr int kErrCambiadoAfuera = 3197;    // the row changed elsewhere since it was read
+constexpr int kErrEliminadoAfuera = 3167;   // the row was deleted elsewhere since it was read
 
 // How the data controls and the report engine open a file by path. The
 // database layer sets it when the program's paths are fixed, so they share

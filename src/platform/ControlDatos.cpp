@@ -2,6 +2,7 @@
 
 #include "platform/CajaNombre.h"
 #include "platform/ConsultaSQLite.h"
+#include "platform/MarcaCambios.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/SentenciasRegistro.h"
@@ -423,7 +424,12 @@ void ControlDatos::Update() {
             clave = reglas_->Alta(meta_.tablaBase, cambios);
         else {
             clave = filas_[actual_].valores.value(meta_.clave);
-            if (!cambios.isEmpty()) reglas_->Cambio(meta_.tablaBase, clave, FilaLeída(), cambios);
+            try {
+                if (!cambios.isEmpty()) reglas_->Cambio(meta_.tablaBase, clave, FilaLeída(), cambios);
+            } catch (const FilaCambiadaAfuera& e) {
+                TomoGuardada(db, e);
+                throw;
+            }
         }
     } else if (modo_ == dbEditAdd) {
         QSqlQuery q = Correr(db, SentenciaAlta(meta_, campos), valores);
@@ -493,6 +499,51 @@ QVariantMap ControlDatos::FilaLeída() const {
     return r;
 }
 
+void ControlDatos::TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e) {
+    if (actual_ < 0) return;
+    QVector<QWidget*> marcadas;
+    if (!e.Actual()) {
+        // Gone: the row leaves the rows and the edit ends; nothing of it stays shown.
+        if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
+        filas_.removeAt(actual_);
+        posiciónBorrada_ = actual_;
+        actual_ = -1;
+        modo_ = dbEditNone;
+        búfer_.clear();
+        sucio_.clear();
+        emit RowsChanged();
+        Mostrar();
+        return;
+    }
+    // The row as the source shows it, with the table's fields exactly as the
+    // refusal compared them: the copy the next save compares with.
+    QVector<QVariant> nueva = LeoFila(db, filas_[actual_].valores.value(meta_.clave));
+    for (int i = 0; i < meta_.columnas.size(); ++i) {
+        const ColumnaConsulta& c = meta_.columnas[i];
+        if (c.escribible && e.Actual()->contains(c.origen)) nueva[i] = e.Actual()->value(c.origen);
+    }
+    const QVector<QVariant> antes = filas_[actual_].valores;
+    filas_[actual_].valores = nueva;
+    if (modo_ == dbEditInProgress) {
+        búfer_ = nueva;
+        sucio_ = QVector<bool>(meta_.columnas.size(), false);
+    }
+    // A box the clerk left as it was shows the stored value; a typed one
+    // keeps its text. Each box whose stored value moved is marked.
+    for (Enlazado* en : enlazados_) {
+        const int i = meta_.Columna(en->DataField());
+        if (i < 0) continue;
+        if (en->DataChanged())
+            en->TomarGuardado(nueva[i]);
+        else
+            en->MostrarValor(nueva[i]);
+        if (!Iguales(antes.value(i), nueva[i]))
+            MarcoCambioAjeno(en->Caja(), nueva[i].isNull() ? QString() : nueva[i].toString());
+    }
+    emit RowsChanged();
+    emit Tomada();
+}
+
 void ControlDatos::CancelUpdate() {
     modo_ = dbEditNone;
     búfer_.clear();
@@ -507,7 +558,13 @@ void ControlDatos::Delete() {
     emit Validate(vbDataActionDelete, &guardar);
     const QVariant clave = filas_[actual_].valores.value(meta_.clave);
     if (reglas_) {
-        reglas_->Baja(meta_.tablaBase, clave, FilaLeída());
+        try {
+            reglas_->Baja(meta_.tablaBase, clave, FilaLeída());
+        } catch (const FilaCambiadaAfuera& e) {
+            QSqlDatabase db = AbroBase(base_);
+            TomoGuardada(db, e);
+            throw;
+        }
     } else {
         QSqlDatabase db = AbroBase(base_);
         QSqlQuery q = Correr(db, SentenciaBaja(meta_), {clave});
@@ -536,6 +593,7 @@ void ControlDatos::UpdateControls() { Mostrar(); }
 
 void ControlDatos::Mostrar() {
     for (Enlazado* e : enlazados_) {
+        QuitoMarcaCambio(e->Caja());
         const int i = meta_.Columna(e->DataField());
         QVariant v;
         if (i >= 0) {
@@ -549,6 +607,24 @@ void ControlDatos::Mostrar() {
 }
 
 // ---------------------------------------------------------------- bound boxes
+
+EnlazadoPor::EnlazadoPor(QWidget* caja, const QString& campo, std::function<QVariant()> valor,
+                         std::function<void(const QVariant&)> muestro)
+    : QObject(caja), caja_(caja), valor_(std::move(valor)), muestro_(std::move(muestro)) {
+    SetDataField(campo);
+}
+
+bool EnlazadoPor::DataChanged() const { return !Iguales(valor_(), mostrado_); }
+
+void EnlazadoPor::MostrarValor(const QVariant& valor) {
+    muestro_(valor);
+    // What the place shows of the value (an empty date shows a day).
+    mostrado_ = valor_();
+}
+
+void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = valor.isNull() ? QString() : valor.toString(); }
+void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = valor.isNull() ? QString() : valor.toString(); }
+void CasillaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = !valor.isNull() && valor.toDouble() != 0; }
 
 void CajaEnlazada::MostrarValor(const QVariant& valor) {
     mostrado_ = valor.isNull() ? QString() : valor.toString();

@@ -57,8 +57,13 @@ public:
     virtual bool DataChanged() const = 0;
     // Shows a value (Null shows empty).
     virtual void MostrarValor(const QVariant& valor) = 0;
+    // The stored value is now this; what the box shows stays (the clerk's
+    // typing), and DataChanged compares with it from now on.
+    virtual void TomarGuardado(const QVariant& valor) = 0;
     // The value to write back.
     virtual QVariant ValorEditado() const = 0;
+    // The widget that carries the mark of a value another station changed.
+    virtual QWidget* Caja() { return dynamic_cast<QWidget*>(this); }
 
 private:
     QPointer<ControlDatos> fuente_;
@@ -144,7 +149,12 @@ public:
     int EditMode() const { return modo_; }
     void AddNew();
     void Edit();
-    // Writes the buffer (only the fields set) to the table.
+    // Writes the buffer (only the fields set) to the table. A refusal of the
+    // table's rules (FilaCambiadaAfuera) is thrown after the control took the
+    // row as stored now as its copy: the edit stays open, every bound box the
+    // clerk did not change shows the stored value, the typed ones keep their
+    // text, and each box whose stored value moved is marked; a row gone
+    // leaves the rows and the edit ends.
     void Update();
     void CancelUpdate();
     void Delete();
@@ -160,6 +170,10 @@ signals:
     void Error(int dataErr, const QString& description, int* response);
     // The rows changed (refresh, add, change, delete): lists fill again.
     void RowsChanged();
+    // A save or a deletion was refused and the current row is now the row as
+    // stored (the bound boxes show it where the clerk did not type): a window
+    // shows again what it derives from the bound boxes.
+    void Tomada();
 
 private:
     friend class Enlazado;
@@ -177,6 +191,7 @@ private:
     // controls) and those the edit writes, as they were read.
     QVariantMap FilaLeída() const;
     void Propia(const std::function<void()>& acción);
+    void TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e);
     void ComprueboActual() const;
     void TomoFilas(MetadatosConsulta meta, QVector<Fila> filas, bool hayMás);
 
@@ -211,6 +226,7 @@ public:
     explicit CajaEnlazada(QWidget* parent = nullptr) : QLineEdit(parent) {}
     bool DataChanged() const override { return text() != mostrado_; }
     void MostrarValor(const QVariant& valor) override;
+    void TomarGuardado(const QVariant& valor) override;
     QVariant ValorEditado() const override { return text(); }
 
 private:
@@ -222,6 +238,7 @@ public:
     explicit CajaEnlazadaMultilinea(QWidget* parent = nullptr) : QPlainTextEdit(parent) {}
     bool DataChanged() const override { return toPlainText() != mostrado_; }
     void MostrarValor(const QVariant& valor) override;
+    void TomarGuardado(const QVariant& valor) override;
     QVariant ValorEditado() const override { return toPlainText(); }
     QString text() const { return toPlainText(); }
     void setText(const QString& t) { setPlainText(t); }
@@ -235,10 +252,31 @@ public:
     explicit CasillaEnlazada(const QString& texto = QString(), QWidget* parent = nullptr) : QCheckBox(texto, parent) {}
     bool DataChanged() const override { return isChecked() != mostrado_; }
     void MostrarValor(const QVariant& valor) override;
+    void TomarGuardado(const QVariant& valor) override;
     QVariant ValorEditado() const override { return isChecked() ? 1 : 0; }
 
 private:
     bool mostrado_ = false;
+};
+
+// A bound place shown and read through functions, for a field a window
+// shows in its own way (a pair of option buttons, a combo's position, a date
+// box): `valor` reads what the place shows as the field's value, `muestro`
+// shows a stored value. Lives as a child of the widget given.
+class EnlazadoPor : public QObject, public Enlazado {
+public:
+    EnlazadoPor(QWidget* caja, const QString& campo, std::function<QVariant()> valor, std::function<void(const QVariant&)> muestro);
+    bool DataChanged() const override;
+    void MostrarValor(const QVariant& valor) override;
+    void TomarGuardado(const QVariant& valor) override { mostrado_ = valor; }
+    QVariant ValorEditado() const override { return valor_(); }
+    QWidget* Caja() override { return caja_; }
+
+private:
+    QPointer<QWidget> caja_;
+    std::function<QVariant()> valor_;
+    std::function<void(const QVariant&)> muestro_;
+    QVariant mostrado_;
 };
 
 class ModeloFilasDatos;

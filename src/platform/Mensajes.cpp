@@ -45,6 +45,8 @@ bool Pregunta(const QString& texto, const QString& titulo) {
     return MsgBoxSiNo(texto, titulo) == vbYes;
 }
 
+bool PreguntaNo(const QString& texto, const QString& titulo) { return Mensajes().PreguntarNo(texto, titulo) == vbYes; }
+
 QString TextoVisible(const QString& texto) {
     QString t = texto;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -14,6 +14,9 @@ public:
     virtual void Mostrar(const QString& texto, const QString& titulo) = 0;
     // A Yes/No question; returns vbYes or vbNo.
     virtual int Preguntar(const QString& texto, const QString& titulo) = 0;
+    // The same question with No as its default (what Enter answers): one
+    // that overwrites stored work or moves a shared counter.
+    virtual int PreguntarNo(const QString& texto, const QString& titulo) { return Preguntar(texto, titulo); }
 };
 
 // The service in use: the boxes on screen unless a test put its own.
@@ -35,6 +38,8 @@ void MsgBox(const QString& texto, const QString& titulo = kTituloPrograma);
 int MsgBoxSiNo(const QString& texto, const QString& titulo = kTituloPregunta);
 // Asks and returns true on Yes.
 bool Pregunta(const QString& texto, const QString& titulo = kTituloPregunta);
+// Asks with No as the default answer and returns true on Yes.
+bool PreguntaNo(const QString& texto, const QString& titulo = kTituloPregunta);
 
 // The text as a box shows it: character 13 (alone or before 10) becomes a line break.
 QString TextoVisible(const QString& texto);

@@ -19,10 +19,14 @@ public:
         FrenteAlCerrar frente(caja.parentWidget());
         caja.exec();
     }
-    int Preguntar(const QString& texto, const QString& titulo) override {
+    int Preguntar(const QString& texto, const QString& titulo) override { return Pregunto(texto, titulo, QMessageBox::Yes); }
+    int PreguntarNo(const QString& texto, const QString& titulo) override { return Pregunto(texto, titulo, QMessageBox::No); }
+
+private:
+    static int Pregunto(const QString& texto, const QString& titulo, QMessageBox::StandardButton porDefecto) {
         QMessageBox caja(QMessageBox::Question, titulo, TextoVisible(texto),
                          QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
-        caja.setDefaultButton(QMessageBox::Yes);
+        caja.setDefaultButton(porDefecto);
         FrenteAlCerrar frente(caja.parentWidget());
         return caja.exec() == QMessageBox::Yes ? vbYes : vbNo;
     }

@@ -2,9 +2,7 @@
 
 namespace Comparacion {
 
-namespace {
-
-QString Mensaje(const Registro& registro, const QStringList& cambios) {
+QString TextoRechazo(const Registro& registro, const QStringList& cambios) {
     if (cambios.isEmpty())
         return registro.nombre + QStringLiteral(" ya no existe: ") +
                (registro.femenino ? QStringLiteral("fue eliminada") : QStringLiteral("fue eliminado")) +
@@ -12,8 +10,6 @@ QString Mensaje(const Registro& registro, const QStringList& cambios) {
     return registro.nombre + (registro.femenino ? QStringLiteral(" fue modificada") : QStringLiteral(" fue modificado")) +
            QStringLiteral(" desde otra estación: ") + TextoCambios(cambios) + QStringLiteral(". No se guardó nada.");
 }
-
-}  // namespace
 
 QString TextoCambios(const QStringList& etiquetas) {
     if (etiquetas.isEmpty()) return {};
@@ -24,8 +20,8 @@ QString TextoCambios(const QStringList& etiquetas) {
            QStringLiteral(" y ") + etiquetas.back();
 }
 
-RegistroModificado::RegistroModificado(const Registro& registro, const QStringList& cambios)
-    : ErrorBD(Mensaje(registro, cambios)), cambios_(cambios) {}
+RegistroModificado::RegistroModificado(const Registro& registro, const QStringList& cambios, std::any actual)
+    : ErrorBD(TextoRechazo(registro, cambios)), registro_(registro), cambios_(cambios), actual_(std::move(actual)) {}
 
 void RefusoEliminado(const Registro& registro) { throw RegistroModificado(registro, {}); }
 

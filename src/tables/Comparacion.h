@@ -14,13 +14,16 @@
 //     De(QStringLiteral("su fecha"), &Fila::fecha, TextoFecha)   // shows the stored value
 // and its write re-reads the row and calls Compruebo(registro, columnas,
 // leída, actual) before its UPDATE, or RefusoEliminado when the row is gone.
-// The window catches RegistroModificado, keeps what the clerk typed, shows
-// the message (followed by kOfrezco) and takes the row as stored now as its
-// copy, so that Aceptar again writes over it knowingly.
+// The refusal carries the row as stored now (Actual<Fila>()); the window
+// hands the refusal to its binding of boxes to columns (core/EnlaceRegistro.h),
+// which takes that row as the window's copy, shows it in every box the clerk
+// left as it was, keeps what the clerk typed and shows the one refusal text
+// (followed by kOfrezco), so that Aceptar again writes what the window shows.
 #include "platform/BaseDatos.h"
 
 #include <QStringList>
 #include <QVector>
+#include <any>
 #include <functional>
 #include <type_traits>
 
@@ -70,29 +73,46 @@ QStringList Diferencias(const QVector<Columna<Fila>>& columnas, const Fila& leí
 // "cambió su chofer", "cambiaron su chofer, su vehículo y su peso inicial".
 QString TextoCambios(const QStringList& etiquetas);
 
+// The one refusal text of a changed record ("El chofer 4 (PEDRO PEREZ) fue
+// modificado desde otra estación: cambiaron su nombre y su cédula. No se
+// guardó nada.") or, with no changes, of a record gone ("... ya no existe:
+// fue eliminado desde otra estación. No se guardó nada.").
+QString TextoRechazo(const Registro& registro, const QStringList& cambios);
+
 // A write refused because the record is no longer as the window read it;
-// nothing was written. Cambios() is empty when the record is gone.
+// nothing was written. Cambios() is empty when the record is gone; the row
+// as stored now, when the table file gave it, is Actual<Fila>().
 class RegistroModificado : public ErrorBD {
 public:
-    RegistroModificado(const Registro& registro, const QStringList& cambios);
+    RegistroModificado(const Registro& registro, const QStringList& cambios, std::any actual = {});
     const QStringList& Cambios() const { return cambios_; }
+    const Registro& Registrado() const { return registro_; }
+    bool Eliminado() const { return cambios_.isEmpty(); }
+    // The row as stored now; nullptr when the record is gone or the refusal
+    // did not carry a row of that type.
+    template <class Fila>
+    const Fila* Actual() const {
+        return std::any_cast<Fila>(&actual_);
+    }
 
 private:
+    Registro registro_;
     QStringList cambios_;
+    std::any actual_;
 };
 
-// Throws RegistroModificado when the rows differ on any of the columns.
+// Throws RegistroModificado, carrying `actual`, when the rows differ on any of the columns.
 template <class Fila>
 void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual) {
     const QStringList cambios = Diferencias(columnas, leída, actual);
-    if (!cambios.isEmpty()) throw RegistroModificado(registro, cambios);
+    if (!cambios.isEmpty()) throw RegistroModificado(registro, cambios, actual);
 }
 
 // What a window adds to the refusal once it keeps what the clerk typed and
 // holds the record as it is now: saving again writes over it, knowingly.
 inline const QString kOfrezco = QStringLiteral(
-    "Sus datos siguen en la ventana: pulse Aceptar de nuevo para guardarlos sobre lo que está guardado ahora, "
-    "o Salir para dejarlo como está.");
+    "Sus datos siguen en la ventana, junto a lo que está guardado ahora: guarde de nuevo para escribirlos sobre ello, "
+    "o cancele para dejarlo como está.");
 
 // The refusal of a write whose record another station deleted.
 [[noreturn]] void RefusoEliminado(const Registro& registro);

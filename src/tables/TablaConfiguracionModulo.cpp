@@ -2,7 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
-#include "platform/IdentificadorSQL.h"
+#include "tables/Comparacion.h"
 
 #include <QSqlRecord>
 #include <QStringList>
@@ -25,6 +25,8 @@ QVariant Típico(const QVariant& v) {
 QString Texto(const QVariant& v) { return v.isValid() ? v.toString() : QStringLiteral("vacío"); }
 
 }  // namespace
+
+Comparacion::Registro Registro() { return {QStringLiteral("La configuración del módulo"), true}; }
 
 const std::array<QString, 10>& Campos() {
     static const std::array<QString, 10> campos = {
@@ -51,14 +53,16 @@ bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& 
     const QVariant fila = Valor(db, QStringLiteral("SELECT rowid FROM ConfiguraciónMódulo ORDER BY rowid LIMIT 1"));
     if (!fila.isValid() || fila.isNull()) return false;
     if (nuevos.isEmpty()) return true;
-    const auto ahora = Leo(db);
-    QStringList cambios;
-    for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it)
-        if (ahora->valores[it.key()] != leídos.valores[it.key()])
-            cambios << QStringLiteral("\"%1\" es ahora %2").arg(nombres[it.key()], Texto(ahora->valores[it.key()]));
-    if (!cambios.isEmpty())
-        throw ErrorBD(QStringLiteral("La configuración del módulo fue modificada desde otra estación: ") + cambios.join(QStringLiteral(", ")) +
-                      QStringLiteral(". No se guardaron los cambios; la ventana muestra los valores actuales de los demás campos."));
+    // Only the fields written are compared: another station's counters and
+    // settings the clerk left alone stay as that station wrote them.
+    QVector<Comparacion::Columna<Ajustes>> columnas;
+    for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it) {
+        const int i = it.key();
+        columnas.push_back({QStringLiteral("\"%1\"").arg(nombres[i]),
+                            [i](const Ajustes& a, const Ajustes& b) { return a.valores[i] == b.valores[i]; },
+                            [i](const Ajustes& a) { return Texto(a.valores[i]); }});
+    }
+    Comparacion::Compruebo(Registro(), columnas, leídos, *Leo(db));
     QStringList asignaciones;
     QVariantList valores;
     for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it) {

@@ -3,6 +3,8 @@
 // settings window shows, read as a typed row, and their compare-and-set
 // write. Each runs on the caller's connection to the module file, inside
 // the caller's transaction.
+#include "tables/Comparacion.h"
+
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
@@ -11,6 +13,9 @@
 #include <optional>
 
 namespace TablaConfiguracionModulo {
+
+// How a refusal names the row: "La configuración del módulo".
+Comparacion::Registro Registro();
 
 // The fields, by the window's box number T(0)..T(9).
 const std::array<QString, 10>& Campos();
@@ -27,8 +32,9 @@ std::optional<Ajustes> Leo(QSqlDatabase db);
 // fields still holds what `leídos` holds; the other fields are neither
 // written nor compared, so what another station wrote there stays. Returns
 // false (nothing written) when the table has no row. When a field to write
-// changed since it was read, writes nothing and throws ErrorBD naming the
-// fields (by `nombres`, the window's labels) and their values now.
+// changed since it was read, writes nothing and throws
+// Comparacion::RegistroModificado naming the fields (by `nombres`, the
+// window's labels) with their values now, and carrying the row as stored.
 bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& nuevos, const std::array<QString, 10>& nombres);
 
 }  // namespace TablaConfiguracionModulo

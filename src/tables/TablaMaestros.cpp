@@ -1,7 +1,9 @@
 #include "tables/TablaMaestros.h"
 
 #include "platform/IdentificadorSQL.h"
+#include "tables/Comparacion.h"
 
+#include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
 
@@ -45,22 +47,87 @@ bool Igual(const QVariant& antes, const QVariant& ahora) {
     return antes == ahora || antes.toString() == ahora.toString();
 }
 
-// The row as stored now, compared with the fields read: a refusal naming
-// the row and what changed, or the row gone.
-void Comparo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) {
-    const auto f = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
-    const QString registro = QStringLiteral("%1 %2").arg(m.nombre).arg(código) +
-                             (leída.value(m.campoNombre).toString().isEmpty() ? QString()
-                                                                               : QStringLiteral(" (%1)").arg(leída.value(m.campoNombre).toString()));
-    if (!f) throw ErrorBD(registro + QStringLiteral(" fue eliminado desde otra estación. No se guardaron los cambios."));
-    QStringList cambiados;
+// How a refusal names a field of the master tables; a field not listed is
+// named by its own name.
+QString Etiqueta(const QString& campo) {
+    static const QHash<QString, QString> etiquetas{
+        {QStringLiteral("Nombre"), QStringLiteral("su nombre")},
+        {QStringLiteral("Cédula"), QStringLiteral("su cédula")},
+        {QStringLiteral("Teléfono"), QStringLiteral("su teléfono")},
+        {QStringLiteral("Email"), QStringLiteral("su correo")},
+        {QStringLiteral("Placas"), QStringLiteral("sus placas")},
+        {QStringLiteral("Tipo"), QStringLiteral("su tipo")},
+        {QStringLiteral("Marca"), QStringLiteral("su marca")},
+        {QStringLiteral("Modelo"), QStringLiteral("su modelo")},
+        {QStringLiteral("Año"), QStringLiteral("su año")},
+        {QStringLiteral("Color"), QStringLiteral("su color")},
+        {QStringLiteral("Capacidad"), QStringLiteral("su capacidad")},
+        {QStringLiteral("Observación"), QStringLiteral("su observación")},
+        {QStringLiteral("RIF"), QStringLiteral("su RIF")},
+        {QStringLiteral("Rif"), QStringLiteral("su RIF")},
+        {QStringLiteral("Nit"), QStringLiteral("su NIT")},
+        {QStringLiteral("Dirección"), QStringLiteral("su dirección")},
+        {QStringLiteral("Contacto"), QStringLiteral("su contacto")},
+        {QStringLiteral("TeléfonoContacto"), QStringLiteral("el teléfono de su contacto")},
+        {QStringLiteral("CargoContacto"), QStringLiteral("el cargo de su contacto")},
+        {QStringLiteral("PagWeb"), QStringLiteral("su página web")},
+        {QStringLiteral("COD_CLI"), QStringLiteral("su código")},
+        {QStringLiteral("COD_PROV"), QStringLiteral("su código")},
+        {QStringLiteral("COD_VEND"), QStringLiteral("su código")},
+        {QStringLiteral("Inactivo"), QStringLiteral("su marca de inactivo")},
+        {QStringLiteral("Inhabilitado"), QStringLiteral("su marca de inhabilitado")},
+        {QStringLiteral("Vendedor"), QStringLiteral("su vendedor")},
+        {QStringLiteral("TipoPago"), QStringLiteral("su forma de pago")},
+        {QStringLiteral("PrecioPorDefecto"), QStringLiteral("su precio por defecto")},
+        {QStringLiteral("Zona"), QStringLiteral("su zona")},
+        {QStringLiteral("Grupo"), QStringLiteral("su grupo")},
+        {QStringLiteral("PorcentDesc01"), QStringLiteral("sus descuentos")},
+        {QStringLiteral("PorcentDesc02"), QStringLiteral("sus descuentos")},
+        {QStringLiteral("PorcentDesc03"), QStringLiteral("sus descuentos")},
+        {QStringLiteral("MontoLímiteCrédito"), QStringLiteral("su límite de crédito")},
+        {QStringLiteral("CantidadFacturasCredito"), QStringLiteral("su cantidad de facturas a crédito")},
+        {QStringLiteral("DuraciónDías"), QStringLiteral("su duración en días")},
+    };
+    return etiquetas.value(campo, QStringLiteral("su campo ") + campo);
+}
+
+// The columns a write compares: every field the window read, each with its
+// label and its value as stored now.
+QVector<Comparacion::Columna<QVariantMap>> ColumnasDe(const QVariantMap& leída) {
+    QVector<Comparacion::Columna<QVariantMap>> r;
     for (auto it = leída.cbegin(); it != leída.cend(); ++it) {
-        const int i = f->indexOf(it.key());
-        if (i >= 0 && !Igual(it.value(), f->value(i))) cambiados << it.key();
+        const QString campo = it.key();
+        r.push_back({Etiqueta(campo), [campo](const QVariantMap& a, const QVariantMap& b) { return Igual(a.value(campo), b.value(campo)); },
+                     [campo](const QVariantMap& f) {
+                         const QVariant v = f.value(campo);
+                         return v.isNull() || v.toString().isEmpty() ? QStringLiteral("vacío") : v.toString();
+                     }});
     }
-    if (!cambiados.isEmpty())
-        throw ErrorBD(registro + QStringLiteral(" fue modificado desde otra estación: cambió ") + cambiados.join(QStringLiteral(", ")) +
-                      QStringLiteral(". No se guardaron los cambios. Por favor actualice y vuelva a intentarlo."));
+    return r;
+}
+
+Comparacion::Registro RegistroDe(const Maestro& m, qint64 código, const QVariantMap& leída) {
+    const QString nombre = leída.value(m.campoNombre).toString();
+    return {QStringLiteral("%1 %2").arg(m.nombre).arg(código) + (nombre.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(nombre)),
+            m.nombre.startsWith(QStringLiteral("La "))};
+}
+
+// The row as stored now, every field by name; nothing when it is gone.
+std::optional<QVariantMap> FilaGuardada(QSqlDatabase db, const Maestro& m, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
+    if (!f) return std::nullopt;
+    QVariantMap r;
+    for (int i = 0; i < f->count(); ++i) r.insert(f->fieldName(i), f->value(i));
+    return r;
+}
+
+// The row as stored now, compared on the fields read: the one refusal
+// (Comparacion::RegistroModificado, carrying the row as stored) naming the
+// row and what changed, or the row gone.
+void Comparo(QSqlDatabase db, const Maestro& m, qint64 código, const QVariantMap& leída) {
+    const auto ahora = FilaGuardada(db, m, código);
+    if (!ahora) Comparacion::RefusoEliminado(RegistroDe(m, código, leída));
+    Comparacion::Compruebo(RegistroDe(m, código, leída), ColumnasDe(leída), leída, *ahora);
 }
 
 }  // namespace

@@ -31,13 +31,16 @@ qint64 Alta(const Maestro& m, const QVariantMap& valores);
 
 // Writes `cambios` on the row `código` when every field of `leída` (the
 // fields the window showed, as it read them, and those it writes) still
-// holds what was read; otherwise writes nothing and throws ErrorBD naming
-// the row and the fields that changed. A row gone is refused too.
+// holds what was read; otherwise writes nothing and throws
+// Comparacion::RegistroModificado (an ErrorBD) naming the row and the
+// fields that changed, carrying the row as stored now (a QVariantMap of
+// every field). A row gone is refused too.
 void Cambio(const Maestro& m, qint64 código, const QVariantMap& leída, const QVariantMap& cambios);
 
 // Deletes the row `código` under the same comparison, when `uso` (run in
 // the deletion's transaction, on the joint connection) finds no record that
 // names it; its refusal is thrown as ErrorBD and nothing is deleted.
+// A row that changed or is gone is refused as Cambio refuses it.
 using UsoMaestro = std::function<QString(QSqlDatabase db, qint64 código)>;
 void Baja(const Maestro& m, qint64 código, const QVariantMap& leída, const UsoMaestro& uso);
 

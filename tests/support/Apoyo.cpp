@@ -40,6 +40,11 @@ void MensajesGuionados::Mostrar(const QString& texto, const QString& titulo) {
     títulos << titulo;
 }
 
+int MensajesGuionados::PreguntarNo(const QString& texto, const QString& titulo) {
+    preguntasNo << texto;
+    return Preguntar(texto, titulo);
+}
+
 int MensajesGuionados::Preguntar(const QString& texto, const QString& titulo) {
     preguntas << texto;
     títulosPreguntas << titulo;
@@ -58,6 +63,7 @@ void MensajesGuionados::Limpiar() {
     títulos.clear();
     preguntas.clear();
     títulosPreguntas.clear();
+    preguntasNo.clear();
     guion.clear();
 }
 

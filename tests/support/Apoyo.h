@@ -31,6 +31,8 @@ public:
     ~MensajesGuionados() override;
     void Mostrar(const QString& texto, const QString& titulo) override;
     int Preguntar(const QString& texto, const QString& titulo) override;
+    // Recorded as any question, and also in preguntasNo: asked with No as the default.
+    int PreguntarNo(const QString& texto, const QString& titulo) override;
 
     // The next questions are answered in this order; unscripted ones get No.
     void Responder(std::initializer_list<int> respuestas);
@@ -40,6 +42,7 @@ public:
     QStringList títulos;     // the title of each plain message
     QStringList preguntas;   // questions, in order
     QStringList títulosPreguntas;
+    QStringList preguntasNo;  // the questions whose default answer is No
     std::deque<int> guion;
 
 private:

@@ -1,0 +1,144 @@
+#include "core/EnlaceRegistro.h"
+
+#include "platform/Grilla.h"
+#include "platform/Mensajes.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace {
+
+// The mark's colour on a grid cell, as the grid takes colours (blue, green, red).
+constexpr qint64 kÁmbarCelda = 0x8AE0FF;
+
+void MarcoCaja(QWidget* caja, bool marcar, const QString& guardado) {
+    if (marcar)
+        MarcoCambioAjeno(caja, guardado);
+    else
+        QuitoMarcaCambio(caja);
+}
+
+}  // namespace
+
+const QString EnlaceCajas::kOfrezcoCerrar = QStringLiteral("¿Desea cerrar la ventana?");
+
+EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
+    Acceso a;
+    a.caja = caja;
+    a.marca = [c = QPointer<QWidget>(caja)](bool marcar, const QString& guardado) { MarcoCaja(c, marcar, guardado); };
+    if (auto* l = qobject_cast<QLineEdit*>(caja)) {
+        a.texto = [l] { return l->text(); };
+        a.fijo = [l](const QString& t) { l->setText(t); };
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) {
+        a.texto = [p] { return p->toPlainText(); };
+        a.fijo = [p](const QString& t) { p->setPlainText(t); };
+    } else if (auto* t = qobject_cast<QTextEdit*>(caja)) {
+        a.texto = [t] { return t->toPlainText(); };
+        a.fijo = [t](const QString& x) { t->setPlainText(x); };
+    } else if (auto* c = qobject_cast<QComboBox*>(caja)) {
+        a.texto = [c] { return c->currentText(); };
+        a.fijo = [c](const QString& x) {
+            const int i = c->findText(x);
+            if (i >= 0 || !c->isEditable()) c->setCurrentIndex(i);
+            if (c->isEditable()) c->setEditText(x);
+        };
+    } else if (auto* k = qobject_cast<QCheckBox*>(caja)) {
+        a.texto = [k] { return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
+        a.fijo = [k](const QString& x) { k->setChecked(x == QLatin1String("1")); };
+    } else if (auto* d = qobject_cast<QDateEdit*>(caja)) {
+        a.texto = [d] { return d->date().toString(Qt::ISODate); };
+        a.fijo = [d](const QString& x) { d->setDate(QDate::fromString(x, Qt::ISODate)); };
+    } else {
+        a.texto = [] { return QString(); };
+        a.fijo = [](const QString&) {};
+    }
+    return a;
+}
+
+EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, int fila, int columna) {
+    Acceso a;
+    QPointer<Grilla> g(grilla);
+    a.texto = [g, fila, columna] { return g && fila < g->Rows() ? g->TextMatrix(fila, columna) : QString(); };
+    a.fijo = [g, fila, columna](const QString& t) {
+        if (g && fila < g->Rows()) g->SetTextMatrix(fila, columna, t);
+    };
+    // The cell's own colour comes back when the mark goes.
+    auto antes = std::make_shared<std::optional<qint64>>();
+    a.marca = [g, fila, columna, antes](bool marcar, const QString&) {
+        if (!g || fila >= g->Rows()) return;
+        if (marcar) {
+            if (!*antes) *antes = g->CellBackColor(fila, columna);
+            g->SetCellBackColor(fila, columna, kÁmbarCelda);
+        } else if (*antes) {
+            g->SetCellBackColor(fila, columna, **antes);
+            antes->reset();
+        }
+    };
+    return a;
+}
+
+bool EnlaceCajas::Cambiada(int enlace) const {
+    const Enlace& e = enlaces_[enlace];
+    return e.acceso.texto() != e.mostrado;
+}
+
+int EnlaceCajas::Índice(const QWidget* caja) const {
+    for (int i = 0; i < enlaces_.size(); ++i)
+        if (enlaces_[i].acceso.caja == caja) return i;
+    return -1;
+}
+
+bool EnlaceCajas::Cambiada(const QWidget* caja) const {
+    const int i = Índice(caja);
+    return i >= 0 && Cambiada(i);
+}
+
+void EnlaceCajas::Agrego(Acceso acceso) { enlaces_.push_back(Enlace{std::move(acceso), {}, false}); }
+
+void EnlaceCajas::Muestro(const QVector<QString>& textos) {
+    for (int i = 0; i < enlaces_.size(); ++i) {
+        Enlace& e = enlaces_[i];
+        if (e.marcada && e.acceso.marca) e.acceso.marca(false, {});
+        e.marcada = false;
+        e.acceso.fijo(textos[i]);
+        // What the box shows of the stored value (a box may trim or format it).
+        e.mostrado = e.acceso.texto();
+    }
+}
+
+void EnlaceCajas::Refresco(const QVector<QString>& textos) {
+    for (int i = 0; i < enlaces_.size(); ++i) {
+        Enlace& e = enlaces_[i];
+        const bool tecleada = Cambiada(i);
+        const QString antes = e.mostrado;
+        if (!tecleada) {
+            e.acceso.fijo(textos[i]);
+            e.mostrado = e.acceso.texto();
+        } else {
+            // The box keeps the clerk's text; it is measured against the stored value now.
+            e.mostrado = textos[i];
+        }
+        if (e.mostrado != antes) {
+            e.marcada = true;
+            if (e.acceso.marca) e.acceso.marca(true, textos[i]);
+        }
+    }
+}
+
+void EnlaceCajas::Digo(const Comparacion::RegistroModificado& e) {
+    MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+}
+
+void EnlaceCajas::DigoEliminado(const QString& texto) {
+    if (!Pregunta(texto + QChar(13) + kOfrezcoCerrar)) return;
+    if (cerrar_) {
+        cerrar_();
+        return;
+    }
+    // Closed once the caller has returned: the window may delete itself on close.
+    if (ventana_) QMetaObject::invokeMethod(ventana_.data(), &QWidget::close, Qt::QueuedConnection);
+}
