@@ -669,13 +669,15 @@ private slots:
                                                QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = %1").arg(p)});
             m.Responder({vbYes, vbYes});
             v->Aceptar_Click();
-            QTRY_VERIFY(!v->isVisible());
-            cerrada = true;
+            cerrada = !v->PedidoFueEditado;
             return 0;
         });
         DobleClic(*w, p);
         QVERIFY(cerrada);
-        QVERIFY(m.mensajes.value(0).startsWith(QStringLiteral("El pedido 00000492 ya no existe")));
+        // Told, with the question that closes the window (after the one of "Aceptar").
+        QCOMPARE(m.preguntas.size(), 2);
+        QVERIFY2(m.preguntas[1].startsWith(QStringLiteral("El pedido 00000492 ya no existe")), qPrintable(m.preguntas[1]));
+        QVERIFY(m.preguntas[1].endsWith(EnlaceCajas::kOfrezcoCerrar));
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 0);
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle")).toInt(), 0);
     }
