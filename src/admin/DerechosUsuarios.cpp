@@ -29,19 +29,19 @@ PermisosLeídos LeoPermisos(std::int32_t usuario) {
     return r;
 }
 
-GuardadoPermisos GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores) {
+void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores, const QString& nombre,
+                    const QStringList& etiquetas) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    const auto ahora = LeoFila(db, usuario);
-    if (!ahora) return GuardadoPermisos::SinFila;
-    if (ahora->valores != leídos) return GuardadoPermisos::Cambiada;
-    QVector<QPair<QString, bool>> cambios;
     const QStringList& campos = CamposPermisos();
+    QVector<QPair<QString, bool>> cambios;
     for (int i = 0; i < kCasillasPermisos; ++i)
         if (valores[i] != leídos[i]) cambios << qMakePair(campos[i], valores[i]);
-    TablaUsuarios::Escribo(db, usuario, cambios);
+    TablaUsuarios::Fila leída;
+    leída.derechos = QVector<bool>(leídos.begin(), leídos.end());
+    TablaUsuarios::Guardo(db, usuario, campos, leída, cambios, TablaUsuarios::Registro(nombre.isEmpty() ? QString::number(usuario) : nombre),
+                          TablaUsuarios::ColumnasDerechos(etiquetas.size() == kCasillasPermisos ? etiquetas : campos));
     t.Confirmar();
-    return GuardadoPermisos::Guardado;
 }
 
 void CopioPermisos(std::int32_t origen, std::int32_t destino, const PermisosLeídos& leídos, const QString& nombreOrigen) {

@@ -4,6 +4,7 @@
 // (CamposPermisos()): a file brought to revision 8 by the revision keeps its
 // last ten rights in another order than a file created at revision 8.
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -21,17 +22,17 @@ struct PermisosLeídos {
 // `Usuario` = the code, `Nivel` 0 and every right False. Throws ErrorBD.
 PermisosLeídos LeoPermisos(std::int32_t usuario);
 
-enum class GuardadoPermisos {
-    Guardado,  // the fields changed are written (none when nothing changed)
-    SinFila,   // the user has no row: nothing is written
-    Cambiada,  // the row no longer holds what the window read: nothing is written
-};
 // Writes the fields whose value differs from `leídos`, what the window read
 // and showed, after reading the row again inside the same transaction: when
-// any of its 63 fields no longer holds what was read (another station
-// changed it), nothing is written. `Código`, `Usuario` and `Nivel` keep their
-// values. Throws ErrorBD.
-GuardadoPermisos GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores);
+// the row is gone or any of its 63 fields no longer holds what was read
+// (another station changed it), nothing is written and
+// Comparacion::RegistroModificado (an ErrorBD) names the row of the user
+// `nombre` and every right that changed, by its caption in `etiquetas`
+// (empty: by its field), carrying the row as stored now
+// (TablaUsuarios::Fila). `Código`, `Usuario` and `Nivel` keep their values.
+// Throws ErrorBD.
+void GuardoPermisos(std::int32_t usuario, const ValoresPermisos& leídos, const ValoresPermisos& valores, const QString& nombre = {},
+                    const QStringList& etiquetas = {});
 
 // Copies `Nivel` and the 63 fields of the origin's row onto the
 // destination's, creating the destination's row when it has none, in one

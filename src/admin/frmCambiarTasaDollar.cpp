@@ -66,6 +66,8 @@ frmCambiarTasaDollar::frmCambiarTasaDollar(QWidget* parent) : Ventana(parent) {
     todo->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    enlace_.Enlazo(T[0], [](const TablaConfiguracion::Tasa& t) { return t.nula ? QString() : FormatoMonto(t.real); });
+    enlace_.Releo([]() -> std::optional<TablaConfiguracion::Tasa> { return LeoTasaGuardada(); });
     adjustSize();
     CentroEnPantalla();
 }
@@ -74,8 +76,7 @@ void frmCambiarTasaDollar::PrimeraActivación() { MontoTasa(); }
 
 void frmCambiarTasaDollar::MontoTasa() {
     try {
-        mostrada_ = LeoTasaGuardada();
-        if (!mostrada_.nula) T[0]->setText(FormatoMonto(mostrada_.real));
+        enlace_.Leo(LeoTasaGuardada());
     } catch (const ErrorBD& e) {
         MuestroFalla(e);
     }
@@ -96,17 +97,14 @@ void frmCambiarTasaDollar::Aceptar_Click() {
         return;
     }
     try {
-        CambioTasa(*tasa, Sesión.UsuarioActual, mostrada_);
-    } catch (const Comparacion::RegistroModificado& e) {
-        // Nothing stored: the box keeps what was typed, and the rate as
-        // stored now becomes the one a new Aceptar replaces.
-        MuestroFalla(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
-        try {
-            mostrada_ = LeoTasaGuardada();
-        } catch (const ErrorBD& f) {
-            MuestroFalla(f);
-        }
-        return;
+        // A refusal keeps what was typed and takes the rate as stored now as
+        // the one a new Aceptar replaces. Without a rate read (the read
+        // failed) the change compares with no rate.
+        if (!enlace_.HayFila())
+            CambioTasa(*tasa, Sesión.UsuarioActual, {});
+        else if (enlace_.Guardo([&](const TablaConfiguracion::Tasa& mostrada) { CambioTasa(*tasa, Sesión.UsuarioActual, mostrada); }) !=
+            EnlaceCajas::Guardado)
+            return;
     } catch (const ErrorBD& e) {
         MuestroFalla(e);
         return;

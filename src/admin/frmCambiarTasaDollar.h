@@ -1,6 +1,7 @@
 #pragma once
 // The dialog "Cambiar Tasa de Dollar": shows the stored US-dollar rate and
 // stores a new one with its history row and audit record.
+#include "core/EnlaceRegistro.h"
 #include "platform/Ventana.h"
 #include "tables/TablaConfiguracion.h"
 
@@ -29,5 +30,6 @@ private:
 
     // The stored rate as the window read it: a change refuses when another
     // station changed it since.
-    TablaConfiguracion::Tasa mostrada_;
+    // The rate box bound to the rate as read (or as stored at a refusal).
+    EnlaceRegistro<TablaConfiguracion::Tasa> enlace_{this};
 };

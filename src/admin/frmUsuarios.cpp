@@ -101,6 +101,7 @@ frmUsuarios::frmUsuarios(QWidget* parent) : Ventana(parent) {
     for (int i = 0; i < 63; ++i) {
         Check[i] = new QCheckBox(this);
         Check[i]->setObjectName(QStringLiteral("Check(%1)").arg(i));
+        enlace_.Enlazo(Check[i], [i](const TablaUsuarios::Fila& f) { return f.derechos.value(i) ? QStringLiteral("1") : QStringLiteral("0"); });
     }
     QVBoxLayout* hojaSeguridad = nullptr;
     for (const Pestaña& p : Pestañas()) {
@@ -232,11 +233,10 @@ void frmUsuarios::MontoPermisos(std::int32_t usuario) {
     }
     usuarioLeído_ = usuario;
     leídos_ = p.valores;
-    if (p.creada) {
-        MsgBox(QStringLiteral("Disculpe. No se encontraron registros del usuario."));
-        return;
-    }
-    for (int i = 0; i < kCasillasPermisos; ++i) Check[i]->setChecked(p.valores[i]);
+    TablaUsuarios::Fila fila;
+    fila.derechos = QVector<bool>(p.valores.begin(), p.valores.end());
+    enlace_.Leo(fila);
+    if (p.creada) MsgBox(QStringLiteral("Disculpe. No se encontraron registros del usuario."));
 }
 
 void frmUsuarios::Command1_Click() {
@@ -248,26 +248,39 @@ void frmUsuarios::Command2_Click() {
     if (const QListWidgetItem* item = List1->currentItem()) {
         const std::int32_t usuario = CódigoDe(item);
         ValoresPermisos valores{};
-        for (int i = 0; i < kCasillasPermisos; ++i) valores[i] = Check[i]->isChecked();
-        GuardadoPermisos g = GuardadoPermisos::Guardado;
+        QStringList etiquetas;
+        for (int i = 0; i < kCasillasPermisos; ++i) {
+            valores[i] = Check[i]->isChecked();
+            etiquetas << Check[i]->text().remove(QLatin1Char('&'));
+        }
+        EnlaceCajas::Resultado r = EnlaceCajas::Guardado;
         try {
-            // A row that has gone is not written, and nothing is said.
-            g = GuardoPermisos(usuario, usuario == usuarioLeído_ ? leídos_ : ValoresPermisos{}, valores);
+            // A refusal leaves the edit open over the row as stored now, the boxes ticked by the clerk kept.
+            r = enlace_.Guardo([&](const TablaUsuarios::Fila& leída) {
+                ValoresPermisos l{};
+                for (int i = 0; i < kCasillasPermisos; ++i) l[i] = leída.derechos.value(i);
+                GuardoPermisos(usuario, l, valores, item->text(), etiquetas);
+            });
         } catch (const ErrorBD& e) {
             // The boxes keep the ticks, so the save can be tried again.
             MuestroFalla(e);
             return;
         }
-        if (g == GuardadoPermisos::Cambiada) {
-            // Another station changed the row: nothing of it is overwritten;
-            // the boxes show it as it is now.
-            MsgBox(QStringLiteral("Los permisos del usuario ") + item->text() +
-                   QStringLiteral(" fueron modificados desde otra estación después de leerlos. No se guardaron los cambios; "
-                                  "se muestran los permisos guardados. Por favor verifique."));
-            MontoPermisos(usuario);
+        if (r == EnlaceCajas::Rechazado) {
+            for (int i = 0; i < kCasillasPermisos; ++i) leídos_[i] = enlace_.Leída().derechos.value(i);
             return;
         }
-        if (g == GuardadoPermisos::Guardado) leídos_ = valores;
+        if (r == EnlaceCajas::Eliminado) {
+            // Nothing stale stays: the boxes are emptied until a user is chosen again.
+            usuarioLeído_ = 0;
+            LimpioChecks();
+            HabilitoEdicion(false);
+            return;
+        }
+        leídos_ = valores;
+        TablaUsuarios::Fila guardada;
+        guardada.derechos = QVector<bool>(valores.begin(), valores.end());
+        enlace_.Leo(guardada);
     }
     HabilitoEdicion(false);
 }
@@ -285,8 +298,9 @@ void frmUsuarios::Command3_Click() {
         List1->setCurrentRow(List2->row(origen));
     }
     List1_Click();
-    if (MsgBoxSiNo(QStringLiteral("¿Está seguro de querer copiar los permisos de ") + origen->text() +
-                   QStringLiteral(" al usuario ") + destino->text() + QStringLiteral(" ?")) != vbYes)
+    // The copy overwrites the destination's rights: No is the default answer.
+    if (!PreguntaNo(QStringLiteral("¿Está seguro de querer copiar los permisos de ") + origen->text() + QStringLiteral(" al usuario ") +
+                    destino->text() + QStringLiteral(" ?")))
         return;
     const std::int32_t códigoOrigen = CódigoDe(origen);
     // The origin's rights as the boxes show them: the copy refuses when another station changed them since.

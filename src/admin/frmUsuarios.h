@@ -3,7 +3,9 @@
 // of the directory, shown and edited in 63 boxes on five tabs, and the copy
 // of every right from one user onto another.
 #include "admin/DerechosUsuarios.h"
+#include "core/EnlaceRegistro.h"
 #include "platform/Ventana.h"
+#include "tables/TablaUsuarios.h"
 
 #include <array>
 #include <cstdint>
@@ -50,4 +52,6 @@ private:
     // holds it.
     std::int32_t usuarioLeído_ = 0;
     ValoresPermisos leídos_{};
+    // The boxes bound to the rights row as read (or as stored at a refusal).
+    EnlaceRegistro<TablaUsuarios::Fila> enlace_{this};
 };

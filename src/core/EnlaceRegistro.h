@@ -28,7 +28,7 @@
 //     enlace_.Leo(fila);          // every box shows the row, nothing typed
 //     // Aceptar:
 //     switch (enlace_.Guardo([&](const TablaX::Fila& leída) { TablaX::Cambio(leída, ValoresDeLasCajas()); })) {
-//     case EnlaceCajas::Guardado: accept(); break;
+//     case EnlaceCajas::Guardado: accept(); break;    // or Leo() the row as now stored
 //     case EnlaceCajas::Rechazado: break;  // the boxes show the row as stored now
 //     case EnlaceCajas::Eliminado: break;  // told; the window closed if the clerk said so
 //     }

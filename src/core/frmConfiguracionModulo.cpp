@@ -64,7 +64,10 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
 void frmConfiguraciónModulo::PrimeraActivación() { MontoConfiguración(); }
 
 void frmConfiguraciónModulo::MontoConfiguración() {
-    if (const auto leídos = LeoAjustesMódulo()) enlace_.Leo(*leídos);
+    if (const auto leídos = LeoAjustesMódulo()) {
+        enlace_.Leo(*leídos);
+        filaLeída_ = true;
+    }
 }
 
 void frmConfiguraciónModulo::Aceptar_Click() {
@@ -89,15 +92,14 @@ void frmConfiguraciónModulo::Aceptar_Click() {
             return;
         }
     }
-    bool guardado = true;
     try {
         // Without a settings row nothing is saved and the window stays open.
-        if (!enlace_.HayFila()) {
+        if (!filaLeída_) {
             if (!GuardoConfiguraciónMódulo(TablaConfiguracionModulo::Ajustes{}, textos)) return;
         } else if (enlace_.Guardo([&](const TablaConfiguracionModulo::Ajustes& leídos) {
-                       guardado = GuardoConfiguraciónMódulo(leídos, textos);
-                   }) != EnlaceCajas::Guardado ||
-                   !guardado) {
+                       // The row the window read is gone: told as a record deleted meanwhile.
+                       if (!GuardoConfiguraciónMódulo(leídos, textos)) Comparacion::RefusoEliminado(TablaConfiguracionModulo::Registro());
+                   }) != EnlaceCajas::Guardado) {
             return;
         }
     } catch (const ErrorBD& e) {

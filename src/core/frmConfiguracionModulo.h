@@ -35,4 +35,6 @@ private:
 
     // The boxes bound to the settings row as read (or as stored at a refusal).
     EnlaceRegistro<TablaConfiguracionModulo::Ajustes> enlace_{this};
+    // Whether the window read a settings row (a row deleted since is told on Aceptar).
+    bool filaLeída_ = false;
 };

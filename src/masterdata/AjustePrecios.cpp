@@ -349,17 +349,9 @@ CambioCelda CambioImportado(const FilaAjuste& fila, int k, qint64 millonésimas,
     return r;
 }
 
-QString ProductoCambiado(const QString& nombre) {
-    return QStringLiteral("El producto ") + nombre +
-           QStringLiteral(" fue modificado desde otra estación después de buscarlo. No se guardaron los cambios; "
-                          "la fila muestra lo que tiene ahora. Por favor verifique.");
-}
-
-bool GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos) {
+void GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos) {
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    if (!TablaProductos::GuardoPrecios(db, fila.código, CampoPrecioNivel(nivel), CampoDólarNivel(nivel), fila.leído, campos, Ahora()))
-        return false;
+    TablaProductos::GuardoPrecios(db, fila.código, fila.nombre, CampoPrecioNivel(nivel), CampoDólarNivel(nivel), fila.leído, campos, Ahora());
     t.Confirmar();
-    return true;
 }

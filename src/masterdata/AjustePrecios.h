@@ -130,11 +130,9 @@ CambioCelda CambioNacional(const FilaAjuste& fila, int columna, qint64 millonés
 // writes the dollar cost or the dollar price; one out of that range is refused.
 CambioCelda CambioImportado(const FilaAjuste& fila, int columna, qint64 millonésimas, int nivel);
 
-// The refusal of a write over a product another station changed.
-QString ProductoCambiado(const QString& nombre);
 // Writes the fields of the row's product, with the moment of the change,
 // after reading the product again in the same transaction: when its cost,
 // dollar cost, the level's two prices or its tax marks no longer hold what
-// the row read (`fila.leído`), nothing is written and false is returned.
-// Throws ErrorBD (the product is gone).
-bool GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos);
+// the row read (`fila.leído`), or it is gone, nothing is written and
+// Comparacion::RegistroModificado names the product and what changed.
+void GuardoProducto(const FilaAjuste& fila, int nivel, const QVector<QPair<QString, Dinero>>& campos);

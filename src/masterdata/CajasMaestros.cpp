@@ -3,9 +3,14 @@
 #include "masterdata/Catalogos.h"
 #include "platform/Colores.h"
 #include "platform/FiltroCajas.h"
+#include "platform/ControlDatos.h"
 #include "platform/Mensajes.h"
+#include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -122,3 +127,40 @@ bool TeclaNumérica(const QKeyEvent& e, const QString& extra) {
 }
 
 void AlSoltarTecla(QWidget* w, std::function<void(int)> f) { w->installEventFilter(new Soltar(w, std::move(f))); }
+
+void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno, QRadioButton* cero, std::function<void()> alMostrar) {
+    auto* e = new EnlazadoPor(
+        uno, campo,
+        [uno, cero]() -> QVariant {
+            if (uno->isChecked()) return 1;
+            if (cero->isChecked()) return 0;
+            return {};
+        },
+        [uno, cero, alMostrar](const QVariant& v) {
+            if (v.isNull() || v.toString().isEmpty()) return;
+            (v.toInt() != 0 ? uno : cero)->setChecked(true);
+            if (alMostrar) alMostrar();
+        });
+    e->SetDataSource(datos);
+}
+
+void EnlazoPosición(ControlDatos* datos, const QString& campo, QComboBox* combo) {
+    auto* e = new EnlazadoPor(
+        combo, campo, [combo]() -> QVariant { return combo->currentIndex() < 0 ? QVariant() : QVariant(combo->currentIndex()); },
+        [combo](const QVariant& v) {
+            if (v.isNull() || v.toString().isEmpty()) return;
+            const int n = v.toInt();
+            combo->setCurrentIndex(n >= 0 && n < combo->count() ? n : -1);
+        });
+    e->SetDataSource(datos);
+}
+
+void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha) {
+    auto* e = new EnlazadoPor(
+        fecha, campo, [fecha]() -> QVariant { return TextoDía(fecha->Value()); },
+        [fecha](const QVariant& v) {
+            const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            fecha->SetValue(d.isValid() ? d : Hoy());
+        });
+    e->SetDataSource(datos);
+}

@@ -47,3 +47,18 @@ bool TeclaNumérica(const QKeyEvent& e, const QString& extra = QString());
 // Runs a function when a key is released in a widget (the list follows the
 // keyboard as it follows a click).
 void AlSoltarTecla(QWidget* w, std::function<void(int tecla)> f);
+
+// Fields a master window shows in its own way, bound to its data control
+// like its boxes: shown with the record, written when the clerk changed them,
+// and after a refused save kept when typed or showing the record as stored.
+class ControlDatos;
+class QComboBox;
+class QRadioButton;
+class SelectorFecha;
+// A 0/1 field as a pair of option buttons: `uno` checked is 1, `cero` 0.
+void EnlazoOpciones(ControlDatos* datos, const QString& campo, QRadioButton* uno, QRadioButton* cero,
+                    std::function<void()> alMostrar = {});
+// A field holding a combo's position (another value selects nothing).
+void EnlazoPosición(ControlDatos* datos, const QString& campo, QComboBox* combo);
+// A day field ("YYYY-MM-DD") as a date box; an empty field shows today.
+void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha);

@@ -149,6 +149,7 @@ frmCambiadorPrecios::frmCambiadorPrecios(QWidget* parent) : Ventana(parent) {
     connect(Grid2, &Grilla::Click, this, [this] { Grid2_Click(); });
     // A level change empties both grids: rows on screen are always of the level in force.
     connect(Combo1, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] {
+        QuitoMarcasFilas();
         Grid1->SetRows(1);
         Grid2->SetRows(1);
         valores1_.clear();
@@ -198,6 +199,7 @@ void frmCambiadorPrecios::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void frmCambiadorPrecios::Busco() {
+    QuitoMarcasFilas();
     Grid1->SetRows(1);
     Grid2->SetRows(1);
     valores1_.clear();
@@ -267,26 +269,49 @@ bool frmCambiadorPrecios::Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjust
         return false;
     }
     if (!cambio.escribir) return true;
-    bool guardado = false;
     try {
-        guardado = GuardoProducto(valores[fila - 1], Combo1->currentIndex(), cambio.campos);
+        GuardoProducto(valores[fila - 1], Combo1->currentIndex(), cambio.campos);
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Another station changed the product: nothing was written. The row
+        // shows the product as stored now, its cells that moved marked; the
+        // editor keeps what was typed, so Enter again writes it over that.
+        QStringList antes;
+        for (int c = 0; c < g->Cols(); ++c) antes << g->TextMatrix(fila, c);
+        QuitoMarcasFilas();
+        RefrescoFila(g, fila, valores, nacional);
+        if (e.Eliminado()) {
+            // Gone: its row leaves the grid, nothing of it stays shown.
+            OcultoCasillas();
+            g->RemoveItem(fila);
+            valores.removeAt(fila - 1);
+            MsgBox(e.Descripción());
+            return false;
+        }
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (g->TextMatrix(fila, c) == antes.value(c)) continue;
+            EnlaceCajas::Acceso celda = EnlaceCajas::Celda(g, fila, c);
+            celda.marca(true, g->TextMatrix(fila, c));
+            marcadas_.push_back(std::move(celda));
+        }
+        MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
+        casilla->setText(texto);
+        casilla->setFocus();
+        return false;
     } catch (const ErrorBD& e) {
         MsgBox(kFallaEdición + QChar(13) + e.Descripción());
         return false;
     }
-    if (!guardado) {
-        // Another station changed the product: nothing was written; the row
-        // shows the product as it is now, and the editor goes.
-        MsgBox(ProductoCambiado(valores[fila - 1].nombre));
-        RefrescoFila(g, fila, valores, nacional);
-        OcultoCasillas();
-        return false;
-    }
+    QuitoMarcasFilas();
     Aplico(g, fila, cambio);
     // The edited cell shows the text as typed when the amount kept it whole.
     if (cambio.tecleado) g->SetTextMatrix(fila, k, texto);
     valores[fila - 1] = cambio.fila;
     return true;
+}
+
+void frmCambiadorPrecios::QuitoMarcasFilas() {
+    for (EnlaceCajas::Acceso& c : marcadas_) c.marca(false, {});
+    marcadas_.clear();
 }
 
 void frmCambiadorPrecios::RefrescoFila(Grilla* g, int fila, QVector<FilaAjuste>& valores, bool nacional) {

@@ -5,6 +5,7 @@
 // editable cell lays an editor over it; Enter stores the value typed,
 // recomputes the row and moves the editor one row down. Modal; a new window
 // for each opening.
+#include "core/EnlaceRegistro.h"
 #include "masterdata/AjustePrecios.h"
 #include "platform/Ventana.h"
 
@@ -64,8 +65,11 @@ private:
     bool Entro(Grilla* g, QLineEdit* casilla, QVector<FilaAjuste>& valores, bool nacional);
     // The row's texts and values from its product as it is stored now.
     void RefrescoFila(Grilla* g, int fila, QVector<FilaAjuste>& valores, bool nacional);
+    // The cells marked after a refused write lose the mark (a write went through, a new search).
+    void QuitoMarcasFilas();
 
     // The values of each data row of Grid1 and Grid2, beside their texts.
     QVector<FilaAjuste> valores1_;
+    QVector<EnlaceCajas::Acceso> marcadas_;
     QVector<FilaAjuste> valores2_;
 };

@@ -8,6 +8,7 @@
 #include "masterdata/Clientes.h"
 #include "masterdata/DisenoMaestros.h"
 #include "platform/ControlDatos.h"
+#include "platform/MarcaCambios.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -242,7 +243,15 @@ frmClientes::frmClientes(QWidget* parent)
         c->setEnabled(false);
         c->SetDataSource(Data1);
     }
+    EnlazoOpciones(Data1, QStringLiteral("JurídicoNatural"), Option4, Option3, [this] { RotuloDomicilio(); });
+    EnlazoOpciones(Data1, QStringLiteral("DomiciliadoResidente"), Option5, Option6);
+    EnlazoPosición(Data1, QStringLiteral("TipoContribuyente"), Combo2);
+    EnlazoFecha(Data1, QStringLiteral("FechaCumpleanos"), FechaCumpleanos);
+    EnlazoFecha(Data1, QStringLiteral("FechaRegistro"), FechaRegistro);
     EnlazoCódigo();
+    // A refused save took the client as stored now: the lists and the price
+    // level show again the codes their hidden boxes hold.
+    connect(Data1, &ControlDatos::Tomada, this, [this] { MuestroCódigos(); });
 
     // Key filters and events.
     for (int i : {kNombre, kRif, kCodCli}) FiltroCaja(txtFields[i], FiltroTeclas::Apóstrofo);
@@ -295,6 +304,38 @@ void frmClientes::MuestroBuscado(int caja, ControlDatos* datos, const QString& c
         });
     }
     combo->SetText(nombre);
+}
+
+void frmClientes::MuestroCódigos() {
+    const struct {
+        int caja;
+        ControlDatos* datos;
+        ComboEnlazado* combo;
+    } buscados[] = {{kFormaPago, Data2, DBCombo1}, {kVendedor, Data3, DBCombo2}, {kZona, Data4, DBCombo3}, {kGrupo, Data6, DBCombo4}};
+    for (const auto& b : buscados) {
+        const QString código = Texto(b.caja);
+        QString nombre;
+        if (!código.isEmpty() && código != QLatin1String("0"))
+            Intento([&] {
+                if (b.datos->FindFirst(QStringLiteral("Código"), código)) nombre = b.datos->Fields(QStringLiteral("Nombre")).toString();
+            });
+        b.combo->SetText(nombre);
+        if (MarcadaCambioAjeno(txtFields[b.caja]))
+            MarcoCambioAjeno(b.combo, nombre);
+        else
+            QuitoMarcaCambio(b.combo);
+    }
+    bool ok = false;
+    const int nivel = Texto(kNivel).toInt(&ok);
+    if (ok && nivel >= 1 && nivel <= 5) SeleccionoNivel(nivel - 1);
+    if (MarcadaCambioAjeno(txtFields[kNivel]))
+        MarcoCambioAjeno(Combo1, Combo1->currentText());
+    else
+        QuitoMarcaCambio(Combo1);
+}
+
+void frmClientes::QuitoMarcasCódigos() {
+    for (QWidget* w : std::initializer_list<QWidget*>{DBCombo1, DBCombo2, DBCombo3, DBCombo4, Combo1}) QuitoMarcaCambio(w);
 }
 
 void frmClientes::RotuloDomicilio() {
@@ -437,6 +478,7 @@ void frmClientes::CmdModificar_Click() {
 
 void frmClientes::Cancel_Click() {
     CanceloEdicion(Edición, kCampos);
+    QuitoMarcasCódigos();
     EstadoControles(true);
     FechasDelCliente();
 }
@@ -513,7 +555,9 @@ void frmClientes::cmdUpdate_Click() {
             FijoTexto(caja, FormatoUnidades(l.valor, regla.decimales).remove(QLatin1Char('.')));
         }
     }
-    const bool escrito = Intento([this] {
+    // A new client gets every field the window shows; a changed one only the
+    // fields the clerk changed (the bound places write those).
+    const bool escrito = !Edición.Agregando || Intento([this] {
         Data1->SetField(QStringLiteral("PrecioPorDefecto"), Combo1->currentIndex() + 1);
         if (Option4->isChecked() || Option3->isChecked())
             Data1->SetField(QStringLiteral("JurídicoNatural"), Option4->isChecked() ? 1 : 0);
@@ -526,6 +570,7 @@ void frmClientes::cmdUpdate_Click() {
     if (!escrito) return;
     GuardoRegistro(Edición, kCampos);
     const bool guardado = !cmdUpdate->isEnabled();
+    if (guardado) QuitoMarcasCódigos();
     TrasGuardar();
     EstadoControles(guardado);
 }

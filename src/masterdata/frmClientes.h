@@ -73,6 +73,9 @@ private:
     void EligoBuscado(ComboEnlazado* combo, ControlDatos* datos, int caja);
     void MuestroBuscado(int caja, ControlDatos* datos, const QString& campo, ComboEnlazado* combo, bool hayFilas);
     void RotuloDomicilio();
+    // The lists and the price level as their hidden code boxes hold them, marked where those are.
+    void MuestroCódigos();
+    void QuitoMarcasCódigos();
     void FechasDelCliente();
     // Browse state (true) or edit state (false) of the controls the editor does not switch.
     void EstadoControles(bool navegando);

@@ -114,6 +114,9 @@ frmProveedores::frmProveedores(QWidget* parent)
     Etiqueta(kNombreReal, QStringLiteral("Nombre Real:"), Lugar(120, y, 1335, 255), false, adicionales);
     NuevaCaja(kNombreReal, QStringLiteral("NombreReal"), 100, adicionales)->setGeometry(Lugar(1500, y, 5160, 285));
 
+    EnlazoOpciones(Data1, QStringLiteral("JurídicoNatural"), Option1, Option2, [this] { RotuloDomicilio(); });
+    EnlazoOpciones(Data1, QStringLiteral("DomiciliadoResidente"), Option3, Option4);
+    EnlazoPosición(Data1, QStringLiteral("TipoContribuyente"), Combo1);
     EnlazoCódigo();
     for (int i : {kNombre, kRif, kCodProv}) FiltroCaja(txtFields[i], FiltroTeclas::Apóstrofo);
     connect(qobject_cast<QLineEdit*>(txtFields[0]), &QLineEdit::textChanged, this, [this] { RefrescoRegistro(); });
@@ -224,7 +227,9 @@ void frmProveedores::cmdUpdate_Click() {
     }
     for (int i = kAux01; i <= kNombreReal; ++i)
         if (i != kCuenta && Texto(i).isEmpty()) FijoTexto(i, QStringLiteral("-"));
-    const bool escrito = Intento([this] {
+    // A new supplier gets every field the window shows; a changed one only
+    // the fields the clerk changed (the bound places write those).
+    const bool escrito = !Edición.Agregando || Intento([this] {
         if (Option1->isChecked() || Option2->isChecked())
             Data1->SetField(QStringLiteral("JurídicoNatural"), Option1->isChecked() ? 1 : 0);
         if (Option3->isChecked() || Option4->isChecked())

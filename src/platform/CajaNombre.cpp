@@ -46,7 +46,9 @@ public:
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (objeto == caja_) {
+        // A box being destroyed with the focus still gets its focus-out, by
+        // then no longer a line box: nothing to do for it.
+        if (objeto == caja_ && qobject_cast<QLineEdit*>(objeto)) {
             switch (evento->type()) {
             case QEvent::Resize:
             case QEvent::Show:

@@ -1,11 +1,13 @@
 #include "platform/ControlDatos.h"
 
+#include "platform/BaseDatos.h"
 #include "platform/CajaNombre.h"
 #include "platform/ConsultaSQLite.h"
 #include "platform/MarcaCambios.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/SentenciasRegistro.h"
+#include "platform/TextoRechazo.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
@@ -441,26 +443,39 @@ void ControlDatos::Update() {
     } else {
         clave = filas_[actual_].valores.value(meta_.clave);
         if (!campos.isEmpty()) {
-            valores << clave;
-            // Each field written still holds what was read: a change another
-            // workstation made since to one of them (or the row's deletion)
-            // is not overwritten, and nothing is written. Fields this edit
-            // leaves alone keep whatever the other wrote. One statement, so
-            // the check and the write are one.
-            QStringList iguales;
-            for (int i = 0; i < meta_.columnas.size(); ++i) {
-                const ColumnaConsulta& c = meta_.columnas[i];
-                if (!sucio_[i] || !c.escribible || i == meta_.clave) continue;
-                iguales << IdentificadorSQL(c.origen);
-                valores << filas_[actual_].valores.value(i);
+            // The row as stored now, compared in the write's transaction on
+            // every field the window showed or writes: a change another
+            // station made since to one of them (or the row's deletion) is
+            // refused with the one refusal text, and nothing is written.
+            // Fields the window leaves alone keep whatever the other wrote.
+            Transacción t(db);
+            std::optional<QVariantMap> ahora;
+            {
+                QSqlQuery q = Correr(db, SentenciaFilaDeTabla(meta_), {clave});
+                if (q.next()) {
+                    const QSqlRecord r = q.record();
+                    ahora.emplace();
+                    for (int i = 0; i < r.count(); ++i) ahora->insert(r.fieldName(i), q.value(i));
+                }
+                q.finish();
             }
-            QSqlQuery q = Correr(db, SentenciaCambio(meta_, campos, iguales), valores);
-            const int cambiadas = q.numRowsAffected();
+            QStringList cambiados;
+            if (ahora) {
+                const QVariantMap leída = FilaLeída();
+                for (auto it = leída.cbegin(); it != leída.cend(); ++it)
+                    if (!Iguales(it.value(), ahora->value(it.key()))) cambiados << QStringLiteral("el campo \"%1\"").arg(it.key());
+            }
+            if (!ahora || !cambiados.isEmpty()) {
+                const FilaCambiadaAfuera e(
+                    TextoRegistroModificado(QStringLiteral("El registro %1 de %2").arg(clave.toString(), meta_.tablaBase), false, cambiados),
+                    ahora);
+                TomoGuardada(db, e);
+                throw e;
+            }
+            valores << clave;
+            QSqlQuery q = Correr(db, SentenciaCambio(meta_, campos), valores);
             q.finish();
-            if (cambiadas == 0)
-                throw ErrorDatos(kErrCambiadoAfuera,
-                                 QStringLiteral("El registro fue modificado o eliminado desde otra estación después de leerlo. "
-                                                "No se guardaron los cambios. Por favor actualice y vuelva a intentarlo."));
+            t.Confirmar();
         }
     }
     const QVector<QVariant> leída = LeoFila(db, clave);

@@ -4,6 +4,7 @@
 #include "platform/IdentificadorSQL.h"
 #include "platform/RecorridoFilas.h"
 #include "platform/Reloj.h"
+#include "tables/Comparacion.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -69,16 +70,30 @@ std::optional<Ajuste> Leo(QSqlDatabase db, qint64 código, const QString& campoP
     return p.first();
 }
 
-bool GuardoPrecios(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar, const Precios& leídos,
-                   const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento) {
+const QVector<Comparacion::Columna<Precios>>& ColumnasPrecios() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<Precios>> c{
+        De(QStringLiteral("su costo"), &Precios::costo),
+        De(QStringLiteral("su costo en dólares"), &Precios::costo2),
+        De(QStringLiteral("su precio"), &Precios::precio),
+        De(QStringLiteral("su precio en dólares"), &Precios::dólar),
+        De(QStringLiteral("su exención de impuesto"), &Precios::exento),
+        De(QStringLiteral("su marca de IVA reducido"), &Precios::marca01),
+    };
+    return c;
+}
+
+void GuardoPrecios(QSqlDatabase db, qint64 código, const QString& nombre, const QString& campoPrecio, const QString& campoDólar,
+                   const Precios& leídos, const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento) {
+    const Comparacion::Registro registro{QStringLiteral("El producto ") + nombre, false};
     const auto ahora = Fila(db, QStringLiteral("SELECT CostoPrevisto, Costo3, ") + IdentificadorSQL(campoPrecio) + QStringLiteral(", ") +
                                     IdentificadorSQL(campoDólar) +
                                     QStringLiteral(", ExcentoImpuesto, Marca01 FROM Productos WHERE Código = ?"),
                             {código});
-    if (!ahora) throw ErrorBD(QStringLiteral("El producto ya no existe en la base de datos. Por favor verifique."));
+    if (!ahora) Comparacion::RefusoEliminado(registro);
     const Precios actuales{Monto(ahora->value(0)), Monto(ahora->value(1)), Monto(ahora->value(2)), Monto(ahora->value(3)),
                            ahora->value(4).toInt() != 0, ahora->value(5).toInt() != 0};
-    if (!(actuales == leídos)) return false;
+    Comparacion::Compruebo(registro, ColumnasPrecios(), leídos, actuales);
     QStringList asignaciones{QStringLiteral("ModificadoEl = ?")};
     QVariantList valores{TextoMomento(momento)};
     for (const auto& c : campos) {
@@ -88,7 +103,6 @@ bool GuardoPrecios(QSqlDatabase db, qint64 código, const QString& campoPrecio, 
     valores << código;
     Ejecutar(db, QStringLiteral("UPDATE Productos SET ") + asignaciones.join(QStringLiteral(", ")) + QStringLiteral(" WHERE Código = ?"),
              valores);
-    return true;
 }
 
 }  // namespace TablaProductos

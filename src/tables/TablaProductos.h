@@ -5,6 +5,7 @@
 // write of its prices. Each runs on the caller's connection to the main
 // file, inside the caller's transaction when it has one. The price fields
 // are named by the caller (program constants).
+#include "tables/Comparacion.h"
 #include "platform/Numeros.h"
 
 #include <QDateTime>
@@ -52,13 +53,15 @@ struct Precios {
     bool operator==(const Precios&) const = default;
 };
 
+// The columns a price write compares, with their labels.
+const QVector<Comparacion::Columna<Precios>>& ColumnasPrecios();
 // Writes `campos` (fields of `Productos` and their amounts) and the moment
 // of the change on the product, after reading it again: when it no longer
 // holds `leídos` (the level's prices named by campoPrecio and campoDólar),
-// nothing is written and false is returned. Throws ErrorBD when the
-// product is gone.
-bool GuardoPrecios(QSqlDatabase db, qint64 código, const QString& campoPrecio, const QString& campoDólar, const Precios& leídos,
-                   const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento);
+// or is gone, nothing is written and Comparacion::RegistroModificado names
+// the product ("El producto `nombre`") and what changed.
+void GuardoPrecios(QSqlDatabase db, qint64 código, const QString& nombre, const QString& campoPrecio, const QString& campoDólar,
+                   const Precios& leídos, const QVector<QPair<QString, Dinero>>& campos, const QDateTime& momento);
 
 }  // namespace TablaProductos
 

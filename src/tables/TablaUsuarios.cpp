@@ -97,6 +97,24 @@ void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>
     Ejecutar(db, QStringLiteral("UPDATE Usuarios SET %1 WHERE Usuario = ?").arg(asignaciones.join(QStringLiteral(", "))), datos);
 }
 
+QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiquetas) {
+    QVector<Comparacion::Columna<Fila>> r;
+    for (int i = 0; i < etiquetas.size(); ++i)
+        r.push_back({QStringLiteral("el permiso \"%1\"").arg(etiquetas[i]),
+                     [i](const Fila& a, const Fila& b) { return a.derechos.value(i) == b.derechos.value(i); },
+                     [i](const Fila& f) { return f.derechos.value(i) ? QStringLiteral("sí") : QStringLiteral("no"); }});
+    return r;
+}
+
+void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leída,
+            const QVector<QPair<QString, bool>>& cambios, const Comparacion::Registro& registro,
+            const QVector<Comparacion::Columna<Fila>>& columnas) {
+    const auto actual = Leo(db, usuario, campos);
+    if (!actual) Comparacion::RefusoEliminado(registro);
+    Comparacion::Compruebo(registro, columnas, leída, *actual);
+    Escribo(db, usuario, cambios);
+}
+
 void Copio(QSqlDatabase db, qint64 origen, qint64 destino, const QStringList& campos, const Fila& leída,
            const Comparacion::Registro& registro) {
     const auto actual = Leo(db, origen, campos);

@@ -45,6 +45,18 @@ qint64 Creo(QSqlDatabase db, qint64 usuario, const QStringList& concedidos = {})
 // Sets the fields given on the user's row (nothing when none is given).
 void Escribo(QSqlDatabase db, qint64 usuario, const QVector<QPair<QString, bool>>& cambios);
 
+// The columns the rights editor's save compares: each right the editor
+// shows, named by its caption in `etiquetas` (the permit "Clientes"), with
+// its value as stored now.
+QVector<Comparacion::Columna<Fila>> ColumnasDerechos(const QStringList& etiquetas);
+// The rights editor's save: re-reads the row, and when it is gone or
+// differs from `leída` on `columnas`, writes nothing and throws
+// Comparacion::RegistroModificado naming `registro`, carrying the row as
+// stored now; otherwise sets the fields `cambios`.
+void Guardo(QSqlDatabase db, qint64 usuario, const QStringList& campos, const Fila& leída,
+            const QVector<QPair<QString, bool>>& cambios, const Comparacion::Registro& registro,
+            const QVector<Comparacion::Columna<Fila>>& columnas);
+
 // Copies the level and the fields `campos` of the origin's row onto the
 // destination's, creating the destination's row when it has none. The
 // origin is re-read first: when it is gone or differs from `leída` (the row

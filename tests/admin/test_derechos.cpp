@@ -12,6 +12,7 @@
 #include "core/Revision.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
+#include "platform/MarcaCambios.h"
 #include "support/Apoyo.h"
 #include "support/MensajesDurante.h"
 #include "support/Semillas.h"
@@ -113,7 +114,7 @@ private slots:
         for (int i = 0; i < kCasillasPermisos; ++i) {
             ValoresPermisos v{};
             v[i] = true;
-            QCOMPARE(GuardoPermisos(u, LeoPermisos(u).valores, v), GuardadoPermisos::Guardado);
+            GuardoPermisos(u, LeoPermisos(u).valores, v);
             const QVariantMap fila = FilaPermisos(u);
             for (int k = 0; k < kCasillasPermisos; ++k)
                 QVERIFY2(fila.value(CamposPermisos()[k]).toInt() == (k == i ? 1 : 0),
@@ -124,11 +125,11 @@ private slots:
             QVERIFY(!l.creada);
             QVERIFY(l.valores == v);
         }
-        // A user without a row: nothing written.
+        // A user without a row: refused, nothing written.
         const int sinFila = AgregarUsuario({.conPermisos = false});
         ValoresPermisos todos;
         todos.fill(true);
-        QCOMPARE(GuardoPermisos(sinFila, {}, todos), GuardadoPermisos::SinFila);
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, GuardoPermisos(sinFila, {}, todos));
         QCOMPARE(CuentaFilas(sinFila), 0);
     }
 
@@ -417,8 +418,10 @@ private slots:
     }
 
     // Another station changes the row while the editor shows it: the save
-    // writes nothing, names the user, and the boxes show the row as it is
-    // now; a save with nothing changed meanwhile writes only the box ticked.
+    // writes nothing and names the user and every right that changed; the
+    // edit stays open with the boxes the clerk left alone showing the row as
+    // it is now (marked where it moved) and the tick kept, and the next save
+    // writes the tick over it.
     void otraEstacionCambiaLaFila() {
         CarpetaPrueba c;
         Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
@@ -431,19 +434,23 @@ private slots:
         e.f.Check[3]->click();  // "Choferes"
         e.f.Command2->click();
         QCOMPARE(e.m.mensajes.size(), 1);
-        QVERIFY(e.m.mensajes.first().contains(QStringLiteral("ANA")));
-        QVERIFY(e.m.mensajes.first().contains(QStringLiteral("otra estación")));
+        QVERIFY2(e.m.mensajes.first().startsWith(QStringLiteral("La fila de permisos del usuario ANA fue modificada desde otra estación: "
+                                                                "cambiaron el permiso ")) &&
+                     e.m.mensajes.first().endsWith(Comparacion::kOfrezco),
+                 qPrintable(e.m.mensajes.first()));
         QVariantMap fila = FilaPermisos(u);
         QCOMPARE(fila.value("Inhabilitado").toInt(), 1);
         QCOMPARE(fila.value("mnuOperCxC").toInt(), 0);
         QCOMPARE(fila.value("mnuArchChoferes").toInt(), 0);
-        QVERIFY(e.Vista());
-        QCOMPARE(e.Marcadas(), (QStringList{"mnuArch", "Inhabilitado"}));
-        // Read again: the tick is saved.
-        e.f.Command1->click();
-        e.f.Check[3]->click();
+        QVERIFY(!e.Vista());
+        QCOMPARE(e.Marcadas(), (QStringList{"mnuArch", "mnuArchChoferes", "Inhabilitado"}));
+        for (int i = 0; i < 63; ++i)
+            QCOMPARE(MarcadaCambioAjeno(e.f.Check[i]), CamposPermisos()[i] == QLatin1String("Inhabilitado") ||
+                                                           CamposPermisos()[i] == QLatin1String("mnuOperCxC"));
+        // Saved again: the tick over the row as stored now.
         e.f.Command2->click();
         QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY(e.Vista());
         fila = FilaPermisos(u);
         QCOMPARE(fila.value("mnuArchChoferes").toInt(), 1);
         QCOMPARE(fila.value("Inhabilitado").toInt(), 1);
@@ -454,6 +461,62 @@ private slots:
         e.f.Command2->click();
         QCOMPARE(e.m.mensajes.size(), 1);
         QCOMPARE(FilaPermisos(u).value("mnuArchChoferes").toInt(), 0);
+    }
+
+    // One row per right the editor shows: the other station flips it while
+    // the clerk ticks another; the refusal names it by its caption, its box
+    // shows the stored value, marked, the tick is kept, and the next save
+    // stores both. The same over a row deleted meanwhile.
+    void derechoCambiado_data() {
+        QTest::addColumn<int>("casilla");
+        QTest::addColumn<bool>("eliminada");
+        for (int i = 0; i < kCasillasPermisos; ++i) QTest::addRow("%s", qPrintable(CamposPermisos()[i])) << i << false;
+        QTest::newRow("fila eliminada") << 0 << true;
+    }
+    void derechoCambiado() {
+        QFETCH(int, casilla);
+        QFETCH(bool, eliminada);
+        CarpetaPrueba c;
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("DELETE FROM Usuarios"));
+        const int u = AgregarUsuario({.nombre = QStringLiteral("ANA"), .derechos = {"mnuArch", "mnuOperCxC"}});
+        Editor e;
+        const int tecleada = casilla == 3 ? 4 : 3;
+        const bool antes = e.f.Check[casilla]->isChecked();
+        e.f.Command1->click();
+        Ejecutar(Conexión(BD::Módulo), eliminada ? QStringLiteral("DELETE FROM Usuarios WHERE Usuario = ?")
+                                                 : QStringLiteral("UPDATE Usuarios SET %1 = %2 WHERE Usuario = ?")
+                                                       .arg(Nombre(CamposPermisos()[casilla]))
+                                                       .arg(antes ? 0 : 1),
+                 {u});
+        QTest::keyClick(e.f.Check[tecleada], Qt::Key_Space);
+        QVERIFY(e.f.Check[tecleada]->isChecked());
+        e.m.Limpiar();
+        e.f.Command2->click();
+        if (eliminada) {
+            QCOMPARE(e.m.mensajes, QStringList());
+            QCOMPARE(e.m.preguntas.size(), 1);
+            QVERIFY2(e.m.preguntas[0].startsWith(QStringLiteral("La fila de permisos del usuario ANA ya no existe")) &&
+                         e.m.preguntas[0].endsWith(EnlaceCajas::kOfrezcoCerrar),
+                     qPrintable(e.m.preguntas[0]));
+            QCOMPARE(CuentaFilas(u), 0);
+            QVERIFY(e.Vista());
+            QVERIFY(e.Marcadas().isEmpty());
+            return;
+        }
+        const QString nombre = e.f.Check[casilla]->text().remove(QLatin1Char('&'));
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QVERIFY2(e.m.mensajes[0].contains(QStringLiteral("cambió el permiso \"%1\" (ahora %2)").arg(nombre, antes ? "no" : "sí")),
+                 qPrintable(e.m.mensajes[0]));
+        QCOMPARE(e.f.Check[casilla]->isChecked(), !antes);
+        QVERIFY(MarcadaCambioAjeno(e.f.Check[casilla]));
+        QVERIFY(e.f.Check[tecleada]->isChecked());
+        QVERIFY(!MarcadaCambioAjeno(e.f.Check[tecleada]));
+        QCOMPARE(FilaPermisos(u).value(CamposPermisos()[tecleada]).toInt(), 0);
+        e.f.Command2->click();
+        QCOMPARE(e.m.mensajes.size(), 1);
+        const QVariantMap fila = FilaPermisos(u);
+        QCOMPARE(fila.value(CamposPermisos()[tecleada]).toInt(), 1);
+        QCOMPARE(fila.value(CamposPermisos()[casilla]).toInt(), antes ? 0 : 1);
     }
 
     void copiaDesdeLaVentana() {
@@ -478,6 +541,8 @@ private slots:
         e.m.Responder({vbNo});
         e.f.Command3->click();
         QCOMPARE(e.m.preguntas, QStringList{"¿Está seguro de querer copiar los permisos de PEPE al usuario LUIS ?"});
+        // The copy overwrites the destination's rights: Enter answers No.
+        QCOMPARE(e.m.preguntasNo, e.m.preguntas);
         QCOMPARE(e.m.títulosPreguntas, QStringList{"Atención..."});
         QVERIFY(e.m.mensajes.isEmpty());
         QCOMPARE(e.f.List1->currentItem()->text(), QStringLiteral("PEPE"));

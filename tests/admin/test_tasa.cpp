@@ -6,6 +6,7 @@
 #include "platform/BaseDatos.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
+#include "platform/MarcaCambios.h"
 #include "support/Apoyo.h"
 #include "support/Tecleo.h"
 #include "tables/Comparacion.h"
@@ -301,6 +302,27 @@ private slots:
         QCOMPARE(d.m.mensajes, QStringList{"Tasa de Venta establecida con éxito."});
         QVERIFY(d.aceptado);
         QCOMPARE(TasaGuardada(), 40.0);
+        QCOMPARE(Historial().size(), 1);
+    }
+
+    // The same with the box left as it was shown: the refusal puts the rate
+    // as stored now in it, marked, and Aceptar again stores what it shows.
+    void cambiadaSinTeclear() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
+        Diálogo d;
+        OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 31.5")});
+        d.f.Aceptar->click();
+        QCOMPARE(d.m.mensajes.size(), 1);
+        QVERIFY(d.m.mensajes[0].endsWith(Comparacion::kOfrezco));
+        QCOMPARE(d.f.T[0]->text(), QStringLiteral("31,50"));
+        QVERIFY(MarcadaCambioAjeno(d.f.T[0]));
+        QVERIFY(Historial().isEmpty());
+        d.m.Limpiar();
+        d.f.Aceptar->click();
+        QCOMPARE(d.m.mensajes, QStringList{"Tasa de Venta establecida con éxito."});
+        QCOMPARE(TasaGuardada(), 31.5);
         QCOMPARE(Historial().size(), 1);
     }
 

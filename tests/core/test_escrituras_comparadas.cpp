@@ -187,6 +187,8 @@ Resultado Chofer(MensajesOtra& m, const QString& otra, const QString& tecleo) {
         Otra(otra, pedro);
         w.FijoTexto(3, QStringLiteral("0414"));
         QTest::mouseClick(w.cmdUpdate, Qt::LeftButton);
+        // A record gone is told in the question that offers to close the window.
+        return {m.mensajes + m.preguntas, {}};
     }
     return {m.mensajes, m.preguntas};
 }
@@ -304,11 +306,11 @@ private slots:
         QTest::newRow("configuración: paridad") << "configuración" << "M:UPDATE ConfiguraciónMódulo SET Paridad = 'E'" << baudios << ""
                                                 << config << "488/1153/193/40/1/1/19200/8/1/E";
         QTest::newRow("configuración: baudios de ambas") << "configuración" << "M:UPDATE ConfiguraciónMódulo SET Baudios = 4800" << baudios
-                                                         << "La configuración del módulo fue modificada desde otra estación: \"Baudios\" es ahora 4800"
+                                                         << "La configuración del módulo fue modificada desde otra estación: cambió \"Baudios\" (ahora 4800)"
                                                          << config << "488/1153/193/40/1/1/4800/8/1/N";
         QTest::newRow("configuración: contador de ambas")
             << "configuración" << "M:UPDATE ConfiguraciónMódulo SET NúmeroPedido = 491" << "0=500"
-            << "La configuración del módulo fue modificada desde otra estación: \"Contador Pedidos\" es ahora 491" << config
+            << "La configuración del módulo fue modificada desde otra estación: cambió \"Contador Pedidos\" (ahora 491)" << config
             << "491/1153/193/40/1/1/9600/8/1/N";
 
         // "Cambiar Control" and the grid: invoice 44, control 450, counter 1153.
@@ -344,15 +346,15 @@ private slots:
                            "FROM Choferes WHERE Código = 1), '') FROM Choferes");
         const QString choferCambiado = QStringLiteral("El chofer 1 (PEDRO PEREZ) fue modificado desde otra estación: cambió ");
         QTest::newRow("chofer: nombre") << "chofer" << "M:UPDATE Choferes SET Nombre = 'PEDRO PÉREZ' WHERE Código = %1" << "guardar"
-                                        << choferCambiado + "Nombre" << chofer << "2/PEDRO PÉREZ/V-1/0414-5550000";
+                                        << choferCambiado + "su nombre" << chofer << "2/PEDRO PÉREZ/V-1/0414-5550000";
         QTest::newRow("chofer: cédula") << "chofer" << "M:UPDATE Choferes SET Cédula = 'V-9' WHERE Código = %1" << "guardar"
-                                        << choferCambiado + "Cédula" << chofer << "2/PEDRO PEREZ/V-9/0414-5550000";
+                                        << choferCambiado + "su cédula" << chofer << "2/PEDRO PEREZ/V-9/0414-5550000";
         QTest::newRow("chofer: teléfono") << "chofer" << "M:UPDATE Choferes SET Teléfono = '0212' WHERE Código = %1" << "guardar"
-                                          << choferCambiado + "Teléfono" << chofer << "2/PEDRO PEREZ/V-1/0212";
+                                          << choferCambiado + "su teléfono" << chofer << "2/PEDRO PEREZ/V-1/0212";
         QTest::newRow("chofer: eliminado") << "chofer" << "M:DELETE FROM Choferes WHERE Código = %1" << "guardar"
-                                           << "El chofer 1 (PEDRO PEREZ) fue eliminado desde otra estación" << chofer << "1/";
+                                           << "El chofer 1 (PEDRO PEREZ) ya no existe: fue eliminado desde otra estación" << chofer << "1/";
         QTest::newRow("chofer: nombre al eliminar") << "chofer" << "M:UPDATE Choferes SET Nombre = 'PEDRO PÉREZ' WHERE Código = %1"
-                                                    << "eliminar" << choferCambiado + "Nombre" << chofer << "2/PEDRO PÉREZ/V-1/0414-5550000";
+                                                    << "eliminar" << choferCambiado + "su nombre" << chofer << "2/PEDRO PÉREZ/V-1/0414-5550000";
         QTest::newRow("chofer: usado al eliminar")
             << "chofer" << "M:INSERT INTO PedidoCliente (Número, Chofer) VALUES (1, %1)" << "eliminar"
             << "Existe uno o varios pedidos registrados a este chofer" << chofer << "2/PEDRO PEREZ/V-1/0414-5550000";

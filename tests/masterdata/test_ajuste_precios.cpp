@@ -10,6 +10,7 @@
 #include "platform/Numeros.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "support/Tecleo.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -404,13 +405,13 @@ private slots:
         const int p = AgregarProducto({.tamañoLote = 40, .precio = 125, .costo = 100});
         auto fila = [&](int nivel) { return ValoresNacional(*LeoProductoAjuste(p, nivel), 0, false); };
         FilaAjuste f = fila(3);
-        QVERIFY(GuardoProducto(f, 3, {{QStringLiteral("CostoPrevisto"), D(80)}, {QStringLiteral("PrecioSugeridoAdic003"), D(100)}}));
+        GuardoProducto(f, 3, {{QStringLiteral("CostoPrevisto"), D(80)}, {QStringLiteral("PrecioSugeridoAdic003"), D(100)}});
         QCOMPARE(Producto(p, "CostoPrevisto"), 80.0);
         QCOMPARE(Producto(p, "PrecioSugeridoAdic003"), 100.0);
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT ModificadoEl FROM Productos WHERE Código = ?"), {p}).toString(),
                  QStringLiteral("2024-06-01 14:30:05"));
         // The row still holds the cost of 100: refused, the other's 80 stays.
-        QVERIFY(!GuardoProducto(f, 3, {{QStringLiteral("CostoPrevisto"), D(70)}}));
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, GuardoProducto(f, 3, {{QStringLiteral("CostoPrevisto"), D(70)}}));
         QCOMPARE(Producto(p, "CostoPrevisto"), 80.0);
         const struct {
             const char* campo;
@@ -421,16 +422,16 @@ private slots:
             f = fila(1);
             Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET %1 = ? WHERE Código = ?").arg(Nombre(QString::fromUtf8(c.campo))),
                      {c.otro, p});
-            QVERIFY2(!GuardoProducto(f, 1, {{QStringLiteral("PrecioSugeridoAdic001"), D(2.65)}}), c.campo);
+            QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, GuardoProducto(f, 1, {{QStringLiteral("PrecioSugeridoAdic001"), D(2.65)}}));
             QVERIFY2(Producto(p, "PrecioSugeridoAdic001") != 2.65, c.campo);
         }
         // A price of another level changed meanwhile does not stop this level's write.
         f = fila(1);
         Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic002 = 9 WHERE Código = ?"), {p});
-        QVERIFY(GuardoProducto(f, 1, {{QStringLiteral("PrecioSugeridoAdic001"), D(2.65)}}));
+        GuardoProducto(f, 1, {{QStringLiteral("PrecioSugeridoAdic001"), D(2.65)}});
         QCOMPARE(Producto(p, "PrecioSugeridoAdic001"), 2.65);
         f.código = 9999;
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoProducto(f, 1, {{QStringLiteral("CostoPrevisto"), D(1)}}));
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado, GuardoProducto(f, 1, {{QStringLiteral("CostoPrevisto"), D(1)}}));
     }
 
     // The window: search, editor over a cell, Enter stores and moves down.
@@ -506,6 +507,97 @@ private slots:
         QVERIFY(w.Casilla2->isHidden());
     }
 
+    // One row per field a price write depends on: the other station writes
+    // it between the search and Enter; the row then shows the product as
+    // stored now with the cells that moved marked, the editor keeps the
+    // typing, and Enter again writes it, the other station's change kept.
+    void columnaCambiada_data() {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::newRow("costo") << "CostoPrevisto" << 90.0 << "su costo";
+        QTest::newRow("costo en dólares") << "Costo3" << 3.0 << "su costo en dólares";
+        QTest::newRow("precio") << "PrecioSugeridoAdic001" << 7.77 << "su precio";
+        QTest::newRow("precio en dólares") << "PrecioADollarAdic01" << 1.5 << "su precio en dólares";
+        QTest::newRow("exento") << "ExcentoImpuesto" << 1.0 << "su exención de impuesto";
+        QTest::newRow("IVA reducido") << "Marca01" << 1.0 << "su marca de IVA reducido";
+    }
+    void columnaCambiada() {
+        QFETCH(QString, campo);
+        QFETCH(double, valor);
+        QFETCH(QString, etiqueta);
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET PrecioSugeridoAdic001 = 125 WHERE Código = ?"), {a});
+        frmCambiadorPrecios w;
+        w.Activar();
+        w.Combo1->setCurrentIndex(1);
+        w.Check4->setChecked(false);
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid1->Rows(), 2);
+        QStringList antes;
+        for (int c = 0; c < w.Grid1->Cols(); ++c) antes << w.Grid1->TextMatrix(1, c);
+        // The clerk types a price, or a cost when the other station changes the price.
+        const bool precio = campo == QLatin1String("PrecioSugeridoAdic001");
+        const int columna = precio ? ColNacional::Costo : ColNacional::Precio;
+        const char* tecleado = precio ? "CostoPrevisto" : "PrecioSugeridoAdic001";
+        Ejecutar(Principal(), QStringLiteral("UPDATE Productos SET \"%1\" = ? WHERE Código = ?").arg(campo), {valor, a});
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(columna);
+        w.ColocoCasilla1();
+        EscriboEnCaja(w.Casilla, QStringLiteral("130"), false);
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY2(mensajes.mensajes[0].startsWith(QStringLiteral("El producto ALIMENTO A fue modificado desde otra estación: cambió ") +
+                                                 etiqueta) &&
+                     mensajes.mensajes[0].endsWith(Comparacion::kOfrezco),
+                 qPrintable(mensajes.mensajes[0]));
+        QVERIFY(Producto(a, tecleado) != 130);
+        // As the clerk sees it: the row as a new search shows it, the cells that moved marked.
+        const QStringList ahora = FilaNacional(*LeoProductoAjuste(a, 1), TasaAjuste(), w.Option1->isChecked());
+        const qint64 sinMarca = w.Grid1->CellBackColor(1, ColNacional::Nombre);
+        for (int c = 0; c < ahora.size(); ++c) {
+            QCOMPARE(w.Grid1->TextMatrix(1, c), ahora[c]);
+            QCOMPARE(w.Grid1->CellBackColor(1, c) != sinMarca, ahora[c] != antes.value(c));
+        }
+        QVERIFY(!w.Casilla->isHidden());
+        QCOMPARE(w.Casilla->text(), QStringLiteral("130"));
+        // Enter again writes the typing over the product as stored now.
+        mensajes.Limpiar();
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(Producto(a, tecleado), 130.0);
+        QCOMPARE(Producto(a, campo.toUtf8().constData()), valor);
+    }
+
+    // The product deleted by another station after the search: told, its
+    // row leaves the grid, nothing is stored.
+    void productoEliminado() {
+        CarpetaPrueba carpeta;
+        MensajesGuionados mensajes;
+        const int a = AgregarProducto({.nombre = QStringLiteral("ALIMENTO A"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        AgregarProducto({.nombre = QStringLiteral("ALIMENTO B"), .tamañoLote = 40, .precio = 125, .costo = 100});
+        frmCambiadorPrecios w;
+        w.Activar();
+        w.BuscarPalabra->setText(QString());
+        QTest::keyClick(w.BuscarPalabra, Qt::Key_Return);
+        QCOMPARE(w.Grid1->Rows(), 3);
+        Ejecutar(Principal(), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {a});
+        w.Grid1->SetRow(1);
+        w.Grid1->SetCol(ColNacional::Precio);
+        w.ColocoCasilla1();
+        EscriboEnCaja(w.Casilla, QStringLiteral("130"), false);
+        QTest::keyClick(w.Casilla, Qt::Key_Return);
+        QCOMPARE(mensajes.mensajes,
+                 QStringList{QStringLiteral("El producto ALIMENTO A ya no existe: fue eliminado desde otra estación. No se guardó nada.")});
+        QCOMPARE(w.Grid1->Rows(), 2);
+        QCOMPARE(w.Grid1->TextMatrix(1, ColNacional::Nombre), QStringLiteral("ALIMENTO B"));
+        QVERIFY(w.Casilla->isHidden());
+        QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Productos WHERE PrecioSugerido = 130")).toInt(), 0);
+    }
+
     // A second station changes the product's price after the search: the
     // cost typed with "Mantener la ganancia" writes nothing, the message
     // names the product, the row shows the product as it is now, and the
@@ -529,12 +621,17 @@ private slots:
         w.ColocoCasilla1();
         w.Casilla->setText(QStringLiteral("80"));
         QTest::keyClick(w.Casilla, Qt::Key_Return);
-        QCOMPARE(mensajes.mensajes, QStringList{ProductoCambiado(QStringLiteral("ALIMENTO A"))});
+        QCOMPARE(mensajes.mensajes, QStringList{QStringLiteral("El producto ALIMENTO A fue modificado desde otra estación: cambió su "
+                                                               "precio. No se guardó nada.") +
+                                                QChar(13) + Comparacion::kOfrezco});
         QCOMPARE(Producto(a, "PrecioSugeridoAdic001"), 7.77);
         QCOMPARE(Producto(a, "CostoPrevisto"), 100.0);
         QCOMPARE(w.Grid1->TextMatrix(1, 8), QStringLiteral("7,77"));
         QCOMPARE(w.Grid1->TextMatrix(1, 4), QStringLiteral("100,00"));
-        QVERIFY(w.Casilla->isHidden());
+        // The editor keeps the typing; the cells that moved are marked.
+        QVERIFY(!w.Casilla->isHidden());
+        QCOMPARE(w.Casilla->text(), QStringLiteral("80"));
+        QVERIFY(w.Grid1->CellBackColor(1, 8) != w.Grid1->CellBackColor(1, 4));
         // Now the row holds what is stored: the price typed is written.
         w.ColocoCasilla1();
         w.Grid1->SetCol(8);

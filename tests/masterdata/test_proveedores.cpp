@@ -147,12 +147,12 @@ private slots:
         const QString cambió = QStringLiteral("El proveedor %1 (GRANOS) fue modificado desde otra estación: cambió ");
         QTest::newRow("servicios, sin cambio") << servicios << "" << "" << copiado;
         QTest::newRow("servicios, teléfono") << servicios << "UPDATE Proveedores SET Teléfono = 'OTRO' WHERE Código = %1"
-                                             << cambió + "Teléfono" << 0;
+                                             << cambió + "su teléfono (ahora OTRO)" << 0;
         QTest::newRow("servicios, eliminado") << servicios << "DELETE FROM Proveedores WHERE Código = %1" << "" << sinOrigen;
         QTest::newRow("clientes, sin cambio") << clientes << "" << "" << copiado;
         QTest::newRow("clientes, rif y nombre") << clientes
                                                 << "UPDATE Proveedores SET RIF = 'J-77', Nombre = 'GRANOS' WHERE Código = %1"
-                                                << cambió + "RIF" << 0;
+                                                << cambió + "su RIF (ahora J-77)" << 0;
     }
     void copiaComparada() {
         QFETCH(int, destino);
@@ -194,7 +194,7 @@ private slots:
         QTest::mouseClick(w->Command1, Qt::LeftButton);
         QCOMPARE(mensajes.mensajes.size(), 1);
         QVERIFY2(mensajes.mensajes[0].contains(
-                     QStringLiteral("El proveedor %1 (GRANOS) fue modificado desde otra estación: cambió Teléfono").arg(p)),
+                     QStringLiteral("El proveedor %1 (GRANOS) fue modificado desde otra estación: cambió su teléfono").arg(p)),
                  qPrintable(mensajes.mensajes[0]));
         QCOMPARE(Cuenta("ProveedoresServicios"), 0);
         // The list read again shows the supplier as stored now; the copy then writes it.

@@ -1,6 +1,7 @@
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
 #include "platform/ControlDatos.h"
+#include "platform/MarcaCambios.h"
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -166,12 +167,22 @@ private slots:
             QFAIL("another workstation's change was overwritten");
         } catch (const ErrorDatos& e) {
             QCOMPARE(e.Número(), kErrCambiadoAfuera);
+            QCOMPARE(e.Descripción(), QStringLiteral("El registro %1 de Vehículos fue modificado desde otra estación: cambió el campo "
+                                                     "\"Año\". No se guardó nada.")
+                                          .arg(código));
         }
         QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Año FROM Vehículos WHERE Código = ?"), {código}).toInt(), 1999);
-        f.data.CancelUpdate();
+        // The control took the row as stored now: the typing stays, marked,
+        // and the edit saved again writes it over the other's.
+        QCOMPARE(f.año.text(), QStringLiteral("2017"));
+        QVERIFY(MarcadaCambioAjeno(&f.año));
+        QCOMPARE(f.data.EditMode(), int(dbEditInProgress));
+        f.data.UpdateRecord();
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Año FROM Vehículos WHERE Código = ?"), {código}).toInt(), 2017);
+        QVERIFY(!MarcadaCambioAjeno(&f.año));
         f.data.Refresh();
         f.data.MoveLast();  // DDD, as stored now
-        QCOMPARE(f.data.Fields(QStringLiteral("Año")).toInt(), 1999);
+        QCOMPARE(f.data.Fields(QStringLiteral("Año")).toInt(), 2017);
         f.año.setText(QStringLiteral("2018"));
         OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Vehículos WHERE Código = %1").arg(código)});
         QVERIFY_THROWS_EXCEPTION(ErrorDatos, f.data.UpdateRecord());

@@ -1,0 +1,18 @@
+#include "platform/TextoRechazo.h"
+
+QString TextoCambiosRegistro(const QStringList& etiquetas) {
+    if (etiquetas.isEmpty()) return {};
+    if (etiquetas.size() == 1)
+        return (etiquetas.front().startsWith(QStringLiteral("sus ")) ? QStringLiteral("cambiaron ") : QStringLiteral("cambió ")) +
+               etiquetas.front();
+    return QStringLiteral("cambiaron ") + etiquetas.mid(0, etiquetas.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" y ") +
+           etiquetas.back();
+}
+
+QString TextoRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios) {
+    if (cambios.isEmpty())
+        return registro + QStringLiteral(" ya no existe: ") + (femenino ? QStringLiteral("fue eliminada") : QStringLiteral("fue eliminado")) +
+               QStringLiteral(" desde otra estación. No se guardó nada.");
+    return registro + (femenino ? QStringLiteral(" fue modificada") : QStringLiteral(" fue modificado")) +
+           QStringLiteral(" desde otra estación: ") + TextoCambiosRegistro(cambios) + QStringLiteral(". No se guardó nada.");
+}
