@@ -661,7 +661,7 @@ private slots:
         QCOMPARE(msg->mensajes.size(), 1);
         QVERIFY2(msg->mensajes[0].startsWith(QStringLiteral("No se pudo cambiar la condición del cliente. Por favor verifique.") + QChar(13)),
                  qPrintable(msg->mensajes[0]));
-        QVERIFY(msg->mensajes[0].contains(QStringLiteral("fue modificado desde otra estación: cambió Inactivo.")));
+        QVERIFY(msg->mensajes[0].contains(QStringLiteral("fue modificado desde otra estación: cambió su marca de inactivo (ahora 1).")));
         QVERIFY(w->Option1->isChecked());
         QCOMPARE(frmCuentasPorCobrar::ColorFondo(w->Option1), kFondoCNAActivado);
         QVERIFY(Inactivo(c));

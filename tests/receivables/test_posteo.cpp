@@ -726,7 +726,7 @@ private slots:
                                                           "28/02/2024). No se guardó nada."
                                                        << "SELECT count(*) FROM AbonosVenta WHERE Venta = %1 AND TipoMecanismo = 10";
         QTest::newRow("condición CNA") << "CNA" << "UPDATE Clientes SET Inactivo = 1 WHERE Código = %1"
-                                       << "El cliente %1 fue modificado desde otra estación: cambió Inactivo."
+                                       << "El cliente %1 fue modificado desde otra estación: cambió su marca de inactivo (ahora 1)."
                                        << "SELECT count(*) FROM Clientes WHERE Código = %1 AND Inactivo = 0";
     }
     void escriturasComparadas() {
