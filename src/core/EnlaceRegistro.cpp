@@ -60,21 +60,33 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
 }
 
 EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, int fila, int columna) {
+    return Celda(grilla, [fila] { return fila; }, columna);
+}
+
+EnlaceCajas::Acceso EnlaceCajas::Celda(Grilla* grilla, std::function<int()> dónde, int columna) {
     Acceso a;
     QPointer<Grilla> g(grilla);
-    a.texto = [g, fila, columna] { return g && fila < g->Rows() ? g->TextMatrix(fila, columna) : QString(); };
+    const auto fila = [g, dónde]() -> int {
+        const int f = g ? dónde() : -1;
+        return f >= 0 && f < g->Rows() ? f : -1;
+    };
+    a.texto = [g, fila, columna] {
+        const int f = fila();
+        return f >= 0 ? g->TextMatrix(f, columna) : QString();
+    };
     a.fijo = [g, fila, columna](const QString& t) {
-        if (g && fila < g->Rows()) g->SetTextMatrix(fila, columna, t);
+        if (const int f = fila(); f >= 0) g->SetTextMatrix(f, columna, t);
     };
     // The cell's own colour comes back when the mark goes.
     auto antes = std::make_shared<std::optional<qint64>>();
     a.marca = [g, fila, columna, antes](bool marcar, const QString&) {
-        if (!g || fila >= g->Rows()) return;
+        const int f = fila();
+        if (f < 0) return;
         if (marcar) {
-            if (!*antes) *antes = g->CellBackColor(fila, columna);
-            g->SetCellBackColor(fila, columna, kÁmbarCelda);
+            if (!*antes) *antes = g->CellBackColor(f, columna);
+            g->SetCellBackColor(f, columna, kÁmbarCelda);
         } else if (*antes) {
-            g->SetCellBackColor(fila, columna, **antes);
+            g->SetCellBackColor(f, columna, **antes);
             antes->reset();
         }
     };

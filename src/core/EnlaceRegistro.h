@@ -67,6 +67,9 @@ public:
     static Acceso De(QWidget* caja);
     // Cell (fila, columna) of a grid; the mark is the cell's background.
     static Acceso Celda(Grilla* grilla, int fila, int columna);
+    // The same for a row found when it is used (a line the clerk's removals
+    // may move): `fila` gives it, or -1 when the row is gone.
+    static Acceso Celda(Grilla* grilla, std::function<int()> fila, int columna);
 
     enum Resultado { Guardado, Rechazado, Eliminado };
 

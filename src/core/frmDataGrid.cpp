@@ -127,6 +127,12 @@ frmDataGrid::frmDataGrid(QWidget* parent) : Ventana(parent) {
 }
 
 void frmDataGrid::MuestroError(int número, const QString& descripción) {
+    // A write refused because another station changed or deleted the row
+    // is the program's own refusal, told as it is, without an engine code.
+    if (número == kErrCambiadoAfuera || número == kErrEliminadoAfuera) {
+        MsgBox(descripción);
+        return;
+    }
     MsgBox(TextoErrorVisor(número, DescripciónMotor(descripción, número)));
 }
 

@@ -76,24 +76,18 @@ struct PreguntaPendiente {
     qint64 contador = 0;
 };
 
-QString NombreDocumento(const TablaVentas::FilaControl& f) {
-    return (f.local ? QStringLiteral("La nota de entrega ") : QStringLiteral("La factura ")) + NúmeroDocumento(f.factura);
-}
 
 void IntentoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const Respuestas& r) {
     QSqlDatabase db = Principal();
     Transacción t(db);
-    const auto ahora = TablaVentas::LeoControl(db, leída.código);
-    if (!ahora) throw ErrorBD(NombreDocumento(leída) + QStringLiteral(" fue eliminada desde otra estación. No se guardaron los cambios."));
-    if (const QStringList c = TablaVentas::CambiosControl(leída, *ahora); !c.isEmpty())
-        throw ErrorBD(NombreDocumento(leída) + QStringLiteral(" fue modificada desde otra estación: ") + c.join(QStringLiteral(", ")) +
-                      QStringLiteral(". No se guardaron los cambios; la lista muestra la factura como está ahora."));
-    if (ahora->anulada) throw ErrorBD(NombreDocumento(leída) + QStringLiteral(" está anulada: no se modifica."));
+    // The row as the window showed it, compared on every column it shows.
+    const TablaVentas::FilaControl ahora = TablaVentas::ComprueboLista(db, leída);
+    if (ahora.anulada) throw ErrorBD(TablaVentas::RegistroDe(leída).nombre + QStringLiteral(" está anulada: no se modifica."));
     TablaVentas::FilaControl f = nueva;
-    f.código = ahora->código;
-    f.modelo = ahora->modelo;
-    f.local = ahora->local;
-    if (f.control != ahora->control) {
+    f.código = ahora.código;
+    f.modelo = ahora.modelo;
+    f.local = ahora.local;
+    if (f.control != ahora.control) {
         if (f.control <= 0) throw ErrorBD(QStringLiteral("El número de control debe ser mayor que cero. Por favor verifique."));
         if (!f.local && !r.repetido) {
             const QString otro = DocumentoConControl(db, f.control, f.código);
@@ -104,7 +98,7 @@ void IntentoControl(const TablaVentas::FilaControl& leída, const TablaVentas::F
             throw PreguntaPendiente{PreguntaSaltoControl(f.control, contador), false, contador};
         TablaConfiguracion::ElevoControl(db, f.local, f.control);
     }
-    TablaVentas::EscriboControl(db, *ahora, f);
+    TablaVentas::EscriboControl(db, ahora, f);
     t.Confirmar();
 }
 

@@ -62,7 +62,15 @@ frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
 }
 
 bool frmFacturandoPedido::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == T0 && evento->type() == QEvent::KeyPress && TeclaRechazada(static_cast<QKeyEvent*>(evento))) return true;
+    if (objeto == T0 && evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        // Enter in the number box accepts, as Aceptar does.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            Aceptar_Click();
+            return true;
+        }
+        if (TeclaRechazada(k)) return true;
+    }
     return Ventana::eventFilter(objeto, evento);
 }
 

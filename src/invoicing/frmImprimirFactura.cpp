@@ -3,6 +3,7 @@
 #include "core/AnilloReportes.h"
 #include "platform/BaseDatos.h"
 #include "core/DisenoVentanas.h"
+#include "core/EnlaceRegistro.h"
 #include "core/Procedimientos.h"
 #include "core/Sesion.h"
 #include "invoicing/BuscadorClientes.h"
@@ -282,28 +283,37 @@ void frmImprimirFactura::QUORBuscador1_Elegido(const QString& texto) {
 void frmImprimirFactura::Command8_Click() {
     const RegistroFactura* e = Elegido();
     if (RecordCount() < 1 || !e) return;
-    // The invoice as the list read it: the change compares it with the stored row.
-    const TablaVentas::FilaControl leída = FilaControlListada(*e);
     frmFacturandoPedido dialogo(this);
-    dialogo.T0->setText(NúmeroPlano(e->control));
     dialogo.Label1->hide();
     dialogo.Combo1->hide();
     dialogo.setWindowTitle(QStringLiteral("Cambio de Control"));
-    dialogo.Listo = false;
-    MostrarModal(dialogo);
-    if (!dialogo.Listo) return;
-    TablaVentas::FilaControl nueva = leída;
-    nueva.control = dialogo.NúmeroGeneralFacturaControl;
-    try {
-        // A number another document holds, or one far past the counter, is
-        // used only when the user says so.
-        if (!CorrijoControl(leída, nueva, [](const QString& p) { return Pregunta(p); })) return;
-    } catch (const ErrorBD& x) {
-        MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripción());
-        // The list shows the invoices as they are now.
-        MontoFacturas();
-        return;
+    // The number box bound to the invoice's control number as the list read
+    // it: after a refusal the dialog opens again with the number typed kept
+    // (or the one stored now, when the clerk left it) and the invoice as
+    // stored now as its copy.
+    EnlaceRegistro<TablaVentas::FilaControl> enlace(&dialogo);
+    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) { return NúmeroPlano(f.control); });
+    enlace.AlCerrar([] {});
+    enlace.Leo(FilaControlListada(*e));
+    for (;;) {
+        dialogo.Listo = false;
+        MostrarModal(dialogo);
+        if (!dialogo.Listo) break;
+        try {
+            const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leída) {
+                TablaVentas::FilaControl nueva = leída;
+                nueva.control = dialogo.NúmeroGeneralFacturaControl;
+                // A number another document holds, or one far past the
+                // counter, is used only when the user says so; No is the default.
+                CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
+            });
+            if (resultado == EnlaceCajas::Rechazado) continue;
+        } catch (const ErrorBD& x) {
+            MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripción());
+        }
+        break;
     }
+    // The list shows the invoices as they are now.
     MontoFacturas();
 }
 

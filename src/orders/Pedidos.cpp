@@ -182,24 +182,6 @@ void MuestroFalla(const ErrorBD& e, UbicaciónRechazo* dónde) {
     MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
 }
 
-// The order and its lines as stored now; not `leído` when it is gone.
-PedidoLeído LeoPedidoLeído(qint64 pedido) {
-    PedidoLeído r;
-    QSqlDatabase db = Conexión(BD::Módulo);
-    const auto fila = TablaPedidoCliente::Leo(db, kEsquemaPrincipal, pedido);
-    if (!fila) return r;
-    r.leído = true;
-    r.Pedido = *fila;
-    for (const TablaPedidoClienteDetalle::Línea& l : TablaPedidoClienteDetalle::LeoLíneas(db, kEsquemaPrincipal, pedido)) {
-        FilaPedido f;
-        f.Producto = static_cast<std::int32_t>(l.producto);
-        f.Sacos = static_cast<std::int32_t>(l.sacos);
-        f.Gramos = l.gramos;
-        r.Líneas.push_back(f);
-    }
-    return r;
-}
-
 }  // namespace
 
 Numeracion::Serie SeriePedidos(bool local, bool conjunta) {
@@ -261,7 +243,7 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
            QStringLiteral(" ya estaba tomado: el pedido se guardó con el número ") + QString::number(creado.Número) + QLatin1Char('.');
 }
 
-bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde, PedidoLeído* actual) {
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde) {
     const BanderasPedido banderas = CalculoBanderas(datos.Filas);
     try {
         const QVector<FilaPedido> líneas = Líneas(datos.Filas);
@@ -270,7 +252,10 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         Transacción t(db);
 
         const auto antes = TablaPedidoCliente::Leo(db, kEsquemaMódulo, pedido);
-        if (!antes) throw ErrorBD(QStringLiteral("El pedido ya no existe."));
+        if (!antes) {
+            if (datos.Leído.leído) Comparacion::RefusoEliminado(datos.Leído.Pedido.Registro());
+            throw ErrorBD(QStringLiteral("El pedido ya no existe."));
+        }
         if (antes->anulado) throw ErrorBD(QStringLiteral("El pedido fue anulado."));
         if (antes->facturado) throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
         if (antes->pesado || antes->pesadoGranel || antes->pesadoSacos) throw ErrorBD(QStringLiteral("El pedido ya fue pesado."));
@@ -278,8 +263,15 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         if (TablaTicketRomana::CuentoDePedido(db, kEsquemaMódulo, pedido) > 0)
             throw ErrorBD(QStringLiteral("El pedido tiene tickets de romana."));
         // Another station's change since the window read the order is not
-        // overwritten with the window's copy: the head, then the lines.
+        // overwritten with the window's copy: the head and the lines are
+        // compared as one row. Without the window's copy the order as stored
+        // stands for it.
         const TablaPedidoCliente::Fila& leída = datos.Leído.leído ? datos.Leído.Pedido : *antes;
+        QVector<TablaPedidoClienteDetalle::Línea> leídas;
+        if (datos.Leído.leído)
+            for (const FilaPedido& f : datos.Leído.Líneas) leídas.push_back({0, f.Producto, f.Sacos, f.Gramos});
+        else
+            leídas = TablaPedidoClienteDetalle::LeoLíneas(db, kEsquemaMódulo, pedido);
         TablaPedidoCliente::Edición e;
         e.cliente = datos.Cliente;
         e.fecha = datos.Fecha;
@@ -289,12 +281,7 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
             e.observación = datos.Observación;
         e.usuario = Sesión.UsuarioActual;
         e.momento = Ahora();
-        TablaPedidoCliente::GuardoEdición(db, kEsquemaMódulo, leída, e);
-        if (datos.Leído.leído) {
-            QVector<TablaPedidoClienteDetalle::Línea> leídas;
-            for (const FilaPedido& f : datos.Leído.Líneas) leídas.push_back({0, f.Producto, f.Sacos, f.Gramos});
-            TablaPedidoClienteDetalle::ComprueboLíneas(db, kEsquemaMódulo, pedido, leídas, leída.Registro());
-        }
+        TablaPedidoCliente::GuardoEdición(db, kEsquemaMódulo, leída, leídas, e);
         RevisoApuntados(db, datos.Cliente, datos.Filas);
         RevisoLotesActuales(db, QStringLiteral("main."), datos.Filas);
 
@@ -302,12 +289,9 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         EscriboLíneas(db, kEsquemaMódulo, pedido, líneas);
         t.Confirmar();
         return true;
-    } catch (const Comparacion::RegistroModificado& e) {
-        // Rolled back: the order as stored now becomes the window's copy.
-        PedidoLeído ahora = LeoPedidoLeído(pedido);
-        if (actual) *actual = ahora;
-        MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción() + (ahora.leído ? QChar(13) + Comparacion::kOfrezco : QString()));
-        return false;
+    } catch (const Comparacion::RegistroModificado&) {
+        // Rolled back; the window's binding tells it and takes the order as stored now.
+        throw;
     } catch (const ErrorBD& e) {
         MuestroFalla(e, dónde);
         return false;

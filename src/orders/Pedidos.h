@@ -146,11 +146,10 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
 // the client picked or a line's product was deleted, and when a sack line's
 // lot size changed. On failure rolls back, shows
 // the failure message with the error's description and returns false.
-// When another station changed the order, the message ends with
-// Comparacion::kOfrezco and `actual` (when given) gets the order as stored
-// now, which the window keeps as its read copy.
-bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde = nullptr,
-                         PedidoLeído* actual = nullptr);
+// When another station changed or deleted the order since datos.Leído,
+// nothing is shown: Comparacion::RegistroModificado passes to the window,
+// whose binding tells the clerk and takes the order as stored now.
+bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde = nullptr);
 
 // The order series (general, or local with `local`) for the next free
 // number. `conjunta`: on the joined connection, where the module file's

@@ -357,6 +357,8 @@ void frmBuscarPedido::EditoODevuelvo() {
     }
     // Room for one more line while the order has fewer than nine.
     if (!devolución && g->Rows() < 10) g->SetRows(g->Rows() + 1);
+    // An edit's boxes and rows bound to the order as read.
+    if (!devolución) ventana.EnlazoPedido(p);
     g->SetRow(0);
     g->SetCol(0);
     ventana.Montando = false;

@@ -786,23 +786,135 @@ bool frmPedidos::CreoPedido() {
 
 bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) {
     UbicaciónRechazo dónde;
-    PedidoLeído actual;
-    if (::GuardoPedidoEditado(Pedido, Contenido(), &dónde, &actual)) return true;
-    // Another station changed the order: the window keeps what the clerk
-    // typed (an observation left as it was shows the one stored now) and
-    // holds the order as it is now.
-    if (actual.leído) {
-        if (Leído.leído && Observacion->toPlainText() == Leído.Pedido.observación)
-            Observacion->setPlainText(actual.Pedido.observación);
-        Leído = actual;
+    bool guardado = false;
+    if (!enlace_) {
+        // A window filled without the binding: the refusal is told as it is.
+        try {
+            guardado = ::GuardoPedidoEditado(Pedido, Contenido(), &dónde);
+        } catch (const Comparacion::RegistroModificado& e) {
+            MsgBox(kFallaPedido + QLatin1Char('\r') + e.Descripción());
+            return false;
+        }
+    } else {
+        // Another station's change: the binding shows the order as stored
+        // now and keeps what the clerk typed, which Aceptar again writes.
+        const auto resultado = enlace_->Guardo([&](const RegistroMostrado& leída) {
+            ContenidoPedido c = Contenido();
+            c.Leído = leída.copia.value<PedidoLeído>();
+            guardado = ::GuardoPedidoEditado(Pedido, c, &dónde);
+        });
+        if (resultado != EnlaceCajas::Guardado) return false;
     }
+    if (guardado) return true;
     SeñaloCelda(dónde.fila, dónde.celda);
     return false;
 }
 
+int frmPedidos::FilaDeLínea(int línea) const {
+    const QString marca = QString::number(línea);
+    for (int r = 1; r < Grid1->Rows(); ++r)
+        if (Grid1->TextMatrix(r, ColPedido::LíneaLeída) == marca) return r;
+    return -1;
+}
+
+namespace {
+
+// The order as the edit shows it.
+RegistroMostrado MostradoDe(const PreparaciónEdición& p) {
+    return {p.cliente, p.clienteNombreRif, p.fecha, p.observación, p.líneas, QVariant::fromValue(p.leído)};
+}
+
+}  // namespace
+
+void frmPedidos::EnlazoPedido(const PreparaciónEdición& p) {
+    const qint64 pedido = p.pedido;
+    EnlazoRegistro(
+        MostradoDe(p),
+        [pedido]() -> std::optional<RegistroMostrado> {
+            const PreparaciónEdición ahora = PreparoEdición(1, pedido);
+            if (!ahora.error.isEmpty()) return std::nullopt;
+            return MostradoDe(ahora);
+        },
+        true);
+}
+
+void frmPedidos::EnlazoRegistro(const RegistroMostrado& r, std::function<std::optional<RegistroMostrado>()> releo, bool cajas) {
+    enlace_ = std::make_unique<EnlaceRegistro<RegistroMostrado>>(this);
+    EnlaceRegistro<RegistroMostrado>& e = *enlace_;
+    if (cajas) {
+        // The client is its code and its name together.
+        EnlaceCajas::Acceso cliente = EnlaceCajas::De(Cliente);
+        cliente.texto = [this] { return QString::number(ElCliente) + QLatin1Char('\n') + Cliente->text(); };
+        cliente.fijo = [this](const QString& t) {
+            ElCliente = t.section(QLatin1Char('\n'), 0, 0).toInt();
+            MuestroNombre(Cliente, t.section(QLatin1Char('\n'), 1));
+        };
+        e.Enlazo(cliente, [](const RegistroMostrado& f) { return QString::number(f.cliente) + QLatin1Char('\n') + f.nombreCliente; });
+        e.Enlazo(Fecha, [](const RegistroMostrado& f) { return f.fecha.toString(Qt::ISODate); });
+        e.Enlazo(Observacion, [](const RegistroMostrado& f) { return f.observación; });
+    }
+    // Each line's cells, found by the line the row shows wherever the
+    // clerk's removals moved it.
+    // Row k shows line k unless the caller marked the rows otherwise.
+    líneasEnlazadas_ = static_cast<int>(r.líneas.size());
+    for (int k = 1; k <= líneasEnlazadas_; ++k) {
+        if (FilaDeLínea(k) < 0 && k < Grid1->Rows() && Grid1->TextMatrix(k, ColPedido::LíneaLeída).isEmpty())
+            Grid1->SetTextMatrix(k, ColPedido::LíneaLeída, QString::number(k));
+        const auto celda = [&](int columna, std::function<QString(const LíneaPedidoEditado&)> texto) {
+            e.Enlazo(EnlaceCajas::Celda(Grid1, [this, k] { return FilaDeLínea(k); }, columna),
+                     [k, texto](const RegistroMostrado& f) { return k <= f.líneas.size() ? texto(f.líneas[k - 1]) : QString(); });
+        };
+        celda(ColPedido::Producto, [](const LíneaPedidoEditado& l) { return QString::number(l.fila.Producto); });
+        celda(ColPedido::CódigoProducto, [](const LíneaPedidoEditado& l) { return l.codProd; });
+        celda(ColPedido::Descripción, [](const LíneaPedidoEditado& l) { return l.nombre; });
+        celda(ColPedido::Sacos, [](const LíneaPedidoEditado& l) { return QString::number(l.fila.Sacos); });
+        celda(ColPedido::Kilos, [](const LíneaPedidoEditado& l) { return TextoGramos(l.fila.Gramos); });
+        celda(ColPedido::Lote, [](const LíneaPedidoEditado& l) { return TextoLote(l.fila.Lote); });
+    }
+    e.Releo(std::move(releo));
+    e.AlTomar([this](const RegistroMostrado& ahora) { TomoLíneas(ahora); });
+    e.Leo(r);
+    if (r.copia.canConvert<PedidoLeído>()) Leído = r.copia.value<PedidoLeído>();
+}
+
+void frmPedidos::TomoLíneas(const RegistroMostrado& p) {
+    if (p.copia.canConvert<PedidoLeído>()) Leído = p.copia.value<PedidoLeído>();
+    // Rows of lines no longer stored, left as they were: emptied by the
+    // binding, removed here.
+    for (int k = static_cast<int>(p.líneas.size()) + 1; k <= líneasEnlazadas_; ++k) {
+        const int r = FilaDeLínea(k);
+        if (r < 1 || !Grid1->TextMatrix(r, ColPedido::Producto).isEmpty() || Grid1->Rows() <= 2) continue;
+        Grid1->RemoveItem(r);
+        if (r < valores_.size()) valores_.remove(r);
+    }
+    // Lines stored now beyond those bound: shown in rows of their own, in
+    // the empty row at the bottom when there is one.
+    for (int k = líneasEnlazadas_ + 1; k <= p.líneas.size(); ++k) {
+        if (FilaDeLínea(k) >= 0) continue;
+        int r = Grid1->Rows() - 1;
+        if (r < 1 || !Grid1->TextMatrix(r, ColPedido::Producto).isEmpty()) r = Grid1->Rows();
+        const LíneaPedidoEditado& l = p.líneas[k - 1];
+        PongoLínea(r, l.fila, l.codProd, l.nombre);
+        Grid1->SetTextMatrix(r, ColPedido::LíneaLeída, QString::number(k));
+    }
+    if (Funcion != 4 && Grid1->Rows() < kFilasMáximas && !Grid1->TextMatrix(Grid1->Rows() - 1, ColPedido::Producto).isEmpty())
+        Grid1->SetRows(Grid1->Rows() + 1);
+    HagoSuma();
+}
+
 bool frmPedidos::GuardoDetalleRecepción() {
     if (!ExisteOperación(kOperGuardoDetalleRecepción)) return false;
+    if (enlace_) return GuardoEnlazado(kOperGuardoDetalleRecepción);
     return LlamarOperación(kOperGuardoDetalleRecepción, this).toBool();
+}
+
+bool frmPedidos::GuardoEnlazado(const QString& operación) {
+    // The routine compares with the record the binding holds (Mostrado());
+    // another station's change is told by the binding, which shows the
+    // record as stored now and keeps what the clerk typed.
+    bool guardado = false;
+    const auto resultado = enlace_->Guardo([&](const RegistroMostrado&) { guardado = LlamarOperación(operación, this).toBool(); });
+    return resultado == EnlaceCajas::Guardado && guardado;
 }
 
 bool frmPedidos::GuardoProducción() {

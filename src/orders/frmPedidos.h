@@ -8,6 +8,8 @@
 // Callers set the members and fill the controls after constructing the
 // window (the constructor is the window's load) and before showing it with
 // MostrarModal; they read the results afterwards.
+#include "core/EnlaceRegistro.h"
+#include "orders/OperacionesBuscarPedido.h"
 #include "orders/Pedidos.h"
 #include "platform/Imagenes.h"
 #include "platform/Numeros.h"
@@ -16,6 +18,8 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 class Grilla;
@@ -41,11 +45,24 @@ constexpr int CódigoProducto = 2;
 constexpr int Descripción = 3;
 constexpr int Sacos = 4;
 constexpr int Kilos = 5;
+constexpr int LíneaLeída = 6; // edit: the stored line (from 1) the row was filled with (hidden)
 constexpr int Quitar = 9;     // remove mark
 constexpr int Lote = 10;      // TamañoLote (hidden)
 constexpr int SacosPedido = 11;   // return mode: the sacks of the order line
 constexpr int KilosPedido = 12;   // return mode: the kilograms of the order line
 }  // namespace ColPedido
+
+// A stored record as the window shows it when it edits one (an order, the
+// sack items of a reception): the client box, the date, the observation
+// and the lines, with the table rows its save compares with (`copia`).
+struct RegistroMostrado {
+    qint64 cliente = 0;
+    QString nombreCliente;
+    QDate fecha;
+    QString observación;
+    QVector<LíneaPedidoEditado> líneas;
+    QVariant copia;
+};
 
 class frmPedidos : public Ventana {
 public:
@@ -73,6 +90,21 @@ public:
     QString ÚltimoItem;               // Nombre of the last product picked
     std::int32_t CódigoÚltimoItem = 0;  // Código of the last product picked
     PedidoLeído Leído;                // edit: the order as the opener read it, re-checked by the save
+
+    // Edit of an order (mode 1 with ModoEdición): binds the client, date and
+    // observation boxes and the rows of the order's lines to the order as
+    // read (`p`; row k shows its line k, as the caller filled it). A save
+    // another station's change refuses shows the order as stored now in
+    // every box and row the clerk left as it was, keeps what the clerk
+    // typed, and marks what moved; Aceptar again writes what the window shows.
+    void EnlazoPedido(const PreparaciónEdición& p);
+    // The same for any record with lines: `r` as read, `releo` the record
+    // as stored now (nothing when it is gone). `cajas`: the client, date and
+    // observation boxes are bound too (an order; a reception's items bind
+    // their rows alone).
+    void EnlazoRegistro(const RegistroMostrado& r, std::function<std::optional<RegistroMostrado>()> releo, bool cajas);
+    // The record as the window holds it now (its read copy), when bound.
+    const RegistroMostrado* Mostrado() const { return enlace_ && enlace_->HayFila() ? &enlace_->Leída() : nullptr; }
 
     // Lays the grid out: 2 rows unless ModoEdición, 13 columns, headers, widths.
     void MontoGrid();
@@ -191,6 +223,16 @@ private:
     bool TomoCantidad(int fila, int col);
 
     QString mensajeCreado_;  // the success message of the last creation
+    // The edited order's binding of boxes and rows (EnlazoPedido).
+    std::unique_ptr<EnlaceRegistro<RegistroMostrado>> enlace_;
+    int líneasEnlazadas_ = 0;
+    // The row showing stored line `línea` (from 1); -1 when none does.
+    int FilaDeLínea(int línea) const;
+    // After a refusal: the lines stored now beyond the bound rows are added,
+    // bound rows of lines no longer stored that the clerk left are removed.
+    void TomoLíneas(const RegistroMostrado& r);
+    // Modes 2 and 3 with a binding: the registered save run through it.
+    bool GuardoEnlazado(const QString& operación);
     void LimpioGrid();
     qint64 LeoNúmeroPedido() const;
     void OcultoCasilla();

@@ -7,6 +7,7 @@
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 #include "receivables/CuentaCambiada.h"
+#include "tables/Comparacion.h"
 #include "receivables/PosteoAbonos.h"
 
 #include <algorithm>
@@ -88,8 +89,15 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     // the rest's, and its stored description the payment lines'.
     const auto previo = TablaAbonoPrevioVenta::Leo(db, d.ElAbonoPrevio);
     if (!previo || !previo->Pendiente()) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
-    if (previo->cliente != d.ElCliente || previo->monto != d.MontoAbonoPrevio || previo->descripción != d.LaDescripción)
-        throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevioCambiado(d.ElAbonoPrevio));
+    // The proposal was spread from these: a change refuses it, and the
+    // ledger is read again (the one refusal text of a changed record).
+    TablaAbonoPrevioVenta::AbonoPrevio leído;
+    leído.código = d.ElAbonoPrevio;
+    leído.cliente = d.ElCliente;
+    leído.monto = d.MontoAbonoPrevio;
+    leído.descripción = d.LaDescripción;
+    if (const QStringList c = Comparacion::Diferencias(TablaAbonoPrevioVenta::ColumnasAsignación(), leído, *previo); !c.isEmpty())
+        throw CuentaCambiada(Comparacion::TextoRechazo(leído.Registro(), c));
     const QVariant fechaPrevio = previo->fecha;
     const QVariant descrip =
         previo->descripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(previo->descripción.left(255));

@@ -42,8 +42,5 @@ QString AbonoPrevio(qint64 código) {
     return QStringLiteral("El abono previo %1 ya fue asignado desde otra estación. No se registró la asignación.").arg(código) + kVerifique;
 }
 
-QString AbonoPrevioCambiado(qint64 código) {
-    return QStringLiteral("El abono previo %1 fue modificado desde otra estación. No se registró la asignación.").arg(código) + kVerifique;
-}
 
 }  // namespace MensajeCuentaCambiada

@@ -26,7 +26,7 @@ QString Retención(const QString& nombre, int retención);
 // or one that received payments elsewhere.
 QString AsignaciónDocumento(const QString& nombre);
 QString AsignaciónAbonada(const QString& nombre);
-// The prior payment assigned elsewhere, or its amount or client changed.
+// The prior payment assigned elsewhere. (Its client, amount or description
+// changed: Comparacion's refusal, TablaAbonoPrevioVenta::ColumnasAsignación.)
 QString AbonoPrevio(qint64 código);
-QString AbonoPrevioCambiado(qint64 código);
 }  // namespace MensajeCuentaCambiada

@@ -5,7 +5,9 @@
 #include "platform/Grilla.h"
 #include "platform/Mensajes.h"
 #include "platform/SelectorFecha.h"
+#include "platform/Numeros.h"
 #include "receptions/Produccion.h"
+#include "receptions/Recepciones.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -36,28 +38,59 @@ Q_DECLARE_METATYPE(TablaRecepciones::Recepción)
 
 namespace {
 
-const char* const kRecepciónLeída = "recepciónLeída";
-
 // A refusal that names a row points the editor at it.
 void SeñaloRechazo(frmPedidos& w, const ErrorBD& e) {
     if (const auto* r = dynamic_cast<const RechazoFila*>(&e)) w.SeñaloCelda(r->Fila(), r->Celda());
 }
 
+// The reception's items as the editor shows them.
+RegistroMostrado MostradoDe(const TablaRecepciones::Recepción& r, const QVector<ÍtemRecepción>& ítems) {
+    RegistroMostrado m;
+    m.cliente = r.proveedor;
+    for (const ÍtemRecepción& i : ítems) {
+        LíneaPedidoEditado l;
+        l.fila.Producto = static_cast<std::int32_t>(i.producto);
+        l.fila.Sacos = static_cast<std::int32_t>(i.sacos);
+        qint64 gramos = 0;
+        l.fila.Gramos = AUnidades(i.kilos, 3, &gramos, Mitad::APar) ? gramos : 0;
+        l.fila.Lote = LoteProducto::DeCampo(i.tamañoLote.isEmpty() ? QVariant() : QVariant(LeoNúmero(i.tamañoLote)));
+        l.productoHallado = i.hallado;
+        l.codProd = QLatin1Char(' ') + i.codProd;
+        l.nombre = i.nombre;
+        m.líneas.push_back(l);
+    }
+    m.copia = QVariant::fromValue(r);
+    return m;
+}
+
 }  // namespace
 
-void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepción& leída) {
-    editor.setProperty(kRecepciónLeída, QVariant::fromValue(leída));
+void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepción& leída, const QVector<ÍtemRecepción>& ítems) {
+    const qint64 código = leída.código;
+    editor.EnlazoRegistro(
+        MostradoDe(leída, ítems),
+        [código]() -> std::optional<RegistroMostrado> {
+            const auto r = TablaRecepciones::Leo(Conexión(BD::Módulo), QStringLiteral("main"), código);
+            if (!r) return std::nullopt;
+            return MostradoDe(*r, LeoÍtemsRecepción(código));
+        },
+        false);
 }
 
 bool GuardoDetalleRecepción(frmPedidos& w) {
     DetalleGuardado g;
     try {
-        // An editor opened without the register's reading compares with the
-        // reception as it is when it is saved.
-        const QVariant v = w.property(kRecepciónLeída);
+        // The reception as the editor holds it; an editor opened without the
+        // register's reading compares with the reception as it is when saved.
+        const RegistroMostrado* m = w.Mostrado();
         const TablaRecepciones::Recepción leída =
-            v.canConvert<TablaRecepciones::Recepción>() ? v.value<TablaRecepciones::Recepción>() : LeoRecepciónSacos(w.Recepción);
+            m ? m->copia.value<TablaRecepciones::Recepción>() : LeoRecepciónSacos(w.Recepción);
         g = ReemplazoDetalleRecepción(leída, w.FilasGrilla());
+    } catch (const Comparacion::RegistroModificado& e) {
+        // The editor's binding tells it and shows the reception as it is now.
+        if (w.Mostrado()) throw;
+        MsgBox(e.Descripción());
+        return false;
     } catch (const ErrorBD& e) {
         MsgBox(kFallaDetalleRecepción + QChar(13) + e.Descripción());
         SeñaloRechazo(w, e);

@@ -16,12 +16,18 @@ void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QStrin
                         const QString& etiqueta2, const QString& texto2, int funcion);
 
 // The reception as the register read it when it opened the editor over its
-// sacks: the save compares the stored reception with it.
-void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepción& leída);
+// sacks, with its items (`ítems`, in the same order, each in the editor's
+// row marked with its number): the save compares the stored reception with
+// it, and the editor's rows are bound to its items, so that after a refusal
+// the rows the clerk left show the items as stored now and the typed ones
+// stay.
+struct ÍtemRecepción;
+void AsocioRecepciónLeída(frmPedidos& editor, const TablaRecepciones::Recepción& leída, const QVector<ÍtemRecepción>& ítems);
 
 // Replaces the reception's sack items, when the stored reception is still
-// the one the register read (a refusal names what changed and the editor
-// keeps its rows; opened again, it shows the reception as it is now). When exactly one item is written the
+// the one the window holds (a refusal, Comparacion::RegistroModificado, is
+// told by the editor's binding, which shows the reception as it is now and
+// keeps what the clerk typed). When exactly one item is written the
 // editor's ÚltimoItem and CódigoÚltimoItem name that item's product, which the
 // reception register then shows.
 bool GuardoDetalleRecepción(frmPedidos& editor);

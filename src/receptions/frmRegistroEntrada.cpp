@@ -460,10 +460,12 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         return;
     }
     const bool editable = leída.SacosEditables();
-    auto llenoGrilla = [&](Grilla* g, const QPixmap& marca) {
+    auto llenoGrilla = [&](Grilla* g, const QPixmap& marca, bool editor) {
         qint64 sacos = 0;
         double kilos = 0;
+        int k = 0;
         for (const ÍtemRecepción& i : ítems) {
+            ++k;
             if (i.hallado) {
                 // Each item goes above the rows already there.
                 QStringList t;
@@ -475,6 +477,8 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
                 t[ColPedido::Lote] = i.tamañoLote;
                 t[ColPedido::Sacos] = QString::number(i.sacos);
                 t[ColPedido::Kilos] = NúmeroPlano(i.kilos);
+                // The editor's row knows the stored item it shows.
+                if (editor) t[ColPedido::LíneaLeída] = QString::number(k);
                 g->AgregoFila(t, 1);
                 g->SetCellPicture(1, ColPedido::Quitar, marca);
             }
@@ -490,8 +494,8 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
                            Grid1->TextMatrix(fila, ColRecep::Número), QStringLiteral("Proveedor"),
                            Grid1->TextMatrix(fila, ColRecep::NombreProveedor), 2);
         ed.Recepción = static_cast<std::int32_t>(recepción);
-        AsocioRecepciónLeída(ed, leída);
-        llenoGrilla(ed.Grid1, ed.ImageList1(1));
+        llenoGrilla(ed.Grid1, ed.ImageList1(1), true);
+        AsocioRecepciónLeída(ed, leída, ítems);
         ed.HagoSuma();
         ed.Grid1->SetCol(0);
         MostrarModal(ed);
@@ -509,7 +513,7 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         frmMostrarItems v(this);
         v.setWindowTitle(QStringLiteral("Sacos Recibidos"));
         v.Grid1->SetRows(1);
-        const auto [sacos, kilos] = llenoGrilla(v.Grid1, ImageList1(1));
+        const auto [sacos, kilos] = llenoGrilla(v.Grid1, ImageList1(1), false);
         QStringList total;
         for (int c = 0; c <= 5; ++c) total << QString();
         total[3] = QString(99, QLatin1Char(' ')) + QStringLiteral("TOTAL");

@@ -260,6 +260,7 @@ bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant
     leída.factura = fila.value(kFactura).toLongLong();
     leída.control = fila.value(kControl).toLongLong();
     leída.anulada = fila.value(kNombre).toString() == kMarcaAnulada;
+    leída.serieMostrada = false;
     TablaVentas::FilaControl nueva = leída;
     for (auto it = cambios.cbegin(); it != cambios.cend(); ++it) {
         switch (it.key()) {
@@ -274,7 +275,7 @@ bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant
         }
     }
     try {
-        return CorrijoControl(leída, nueva, [](const QString& p) { return Pregunta(p); });
+        return CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
     } catch (const ErrorBD& e) {
         throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
     }

@@ -7,6 +7,18 @@
 
 namespace TablaAbonoPrevioVenta {
 
+Comparacion::Registro AbonoPrevio::Registro() const { return {QStringLiteral("El abono previo %1").arg(código), false}; }
+
+const QVector<Comparacion::Columna<AbonoPrevio>>& ColumnasAsignación() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<AbonoPrevio>> c = {
+        De(QStringLiteral("su cliente"), &AbonoPrevio::cliente),
+        De(QStringLiteral("su monto"), &AbonoPrevio::monto,
+           [](const std::optional<Dinero>& m) { return m ? m->Texto() : QStringLiteral("ilegible"); }),
+        De(QStringLiteral("su descripción"), &AbonoPrevio::descripción)};
+    return c;
+}
+
 std::optional<AbonoPrevio> Leo(QSqlDatabase db, qint64 código) {
     const auto f = Fila(db, QStringLiteral("SELECT Cliente, Abono, Fecha, Monto, Descripción FROM main.AbonoPrevioVenta WHERE Código = ?"),
                         {código});

@@ -4,6 +4,7 @@
 // postings and the assignment. Each runs on the caller's connection (the
 // table is named in `main`), inside its transaction.
 #include "platform/Numeros.h"
+#include "tables/Comparacion.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -21,9 +22,14 @@ struct AbonoPrevio {
     std::optional<Dinero> monto;  // nothing when the stored amount is not one
     QString descripción;
     bool Pendiente() const { return abono == 0; }
+    // "El abono previo 12", as refusals name it.
+    Comparacion::Registro Registro() const;
 };
 // Nothing when there is no such prior payment.
 std::optional<AbonoPrevio> Leo(QSqlDatabase db, qint64 código);
+// The columns its assignment rests on, as the ledger showed them: its
+// client, amount and description.
+const QVector<Comparacion::Columna<AbonoPrevio>>& ColumnasAsignación();
 
 // A new pending prior payment of a client, under the client's stored name.
 struct Nuevo {

@@ -4,6 +4,7 @@
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "tables/ComparacionLineas.h"
 
 #include <QSqlRecord>
 
@@ -179,8 +180,14 @@ void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const
     Actualizo(db, sql, valores, QStringLiteral("GuiaTraslado"), a.guía, leída.código);
 }
 
-void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída, const Edición& e) {
-    const Fila actual = Compruebo(db, esquema, leída, ColumnasEdición());
+void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
+                   const QVector<TablaPedidoClienteDetalle::Línea>& leídas, const Edición& e) {
+    const auto guardada = Leo(db, esquema, leída.código);
+    if (!guardada) Comparacion::RefusoEliminado(leída.Registro());
+    const Fila& actual = *guardada;
+    Comparacion::ComprueboConLíneas(leída.Registro(), ColumnasEdición(), leída, actual, TablaPedidoClienteDetalle::ColumnasLínea(),
+                                    TablaPedidoClienteDetalle::kCuentaLíneas, leídas,
+                                    TablaPedidoClienteDetalle::LeoLíneas(db, esquema, leída.código));
     QString sql = QStringLiteral(
         "UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = ?, Fecha = ?, TieneGranel = ?, TieneSacos = ?, "
         "ModificadoEl = ?, UsuarioModificado = ?").arg(Tabla(esquema));

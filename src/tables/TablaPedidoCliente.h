@@ -7,6 +7,7 @@
 // the joint one.
 #include "tables/Comparacion.h"
 #include "tables/Numeracion.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -69,8 +70,9 @@ std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código)
 // authorized, driver, vehicle, initial weight, load date, guide and the
 // weighing flags.
 const QVector<Comparacion::Columna<Fila>>& ColumnasAutorización();
-// The columns the order edit shows: number and series, client, date and
-// observation (its lines are compared by TablaPedidoClienteDetalle).
+// The columns the order edit shows of the head: number and series, client,
+// date and observation (its lines, TablaPedidoClienteDetalle::ColumnasLínea,
+// are compared with them as one row).
 const QVector<Comparacion::Columna<Fila>>& ColumnasEdición();
 // The columns the dispatch weighing window shows and its tickets carry:
 // client, driver and vehicle, the truck's running weight a line starts from
@@ -118,7 +120,9 @@ void Autorizo(QSqlDatabase db, const QString& esquema, const Fila& leída, const
 
 // An order edit's head: client and date (the former ones kept in
 // ClienteAnterior and FechaAnterior), line flags, who and when, and the
-// observation. Compare-and-set on ColumnasEdición against `leída`.
+// observation. Compare-and-set on ColumnasEdición against `leída` and on
+// the lines against `leídas`, as one row: the refusal names every head
+// column and every line that changed.
 struct Edición {
     qint64 cliente = 0;
     QDate fecha;
@@ -128,7 +132,8 @@ struct Edición {
     qint64 usuario = 0;
     QDateTime momento;
 };
-void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída, const Edición& e);
+void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
+                   const QVector<TablaPedidoClienteDetalle::Línea>& leídas, const Edición& e);
 // The weighing of the order. Each returns the number of rows changed (0:
 // no such order).
 // The truck's running weight (PesoFinal, kilograms as the scale gave them),

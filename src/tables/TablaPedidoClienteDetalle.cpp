@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
+#include "tables/ComparacionLineas.h"
 
 #include <QSqlRecord>
 #include <algorithm>
@@ -55,14 +56,13 @@ void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE Pedido = ?").arg(Tabla(esquema)), {pedido});
 }
 
-void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<Línea>& leídas,
-                     const Comparacion::Registro& registro) {
-    const QVector<Línea> guardadas = LeoLíneas(db, esquema, pedido);
-    const auto misma = [](const Línea& a, const Línea& b) {
-        return a.producto == b.producto && a.sacos == b.sacos && a.gramos == b.gramos;
-    };
-    if (!std::equal(guardadas.begin(), guardadas.end(), leídas.begin(), leídas.end(), misma))
-        throw Comparacion::RegistroModificado(registro, {QStringLiteral("sus líneas")});
+const QVector<Comparacion::Columna<Línea>>& ColumnasLínea() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<Línea>> c = {
+        De(QStringLiteral("el producto de su línea %1"), &Línea::producto),
+        De(QStringLiteral("la cantidad de sacos de su línea %1"), &Línea::sacos, [](const qint64& s) { return QString::number(s); }),
+        De(QStringLiteral("el peso de su línea %1"), &Línea::gramos, Comparacion::TextoKilos)};
+    return c;
 }
 
 }  // namespace TablaPedidoClienteDetalle
@@ -74,6 +74,13 @@ void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, co
 namespace TablaPedidoClienteDetalle {
 
 // ---- The dispatch weighing's re-reads of the lines.
+
+const QVector<Comparacion::Columna<LíneaPesaje>>& ColumnasLíneaPesaje() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<LíneaPesaje>> c = {De(QStringLiteral("el producto de una línea"), &LíneaPesaje::producto),
+                                                                 De(QStringLiteral("el producto de una línea"), &LíneaPesaje::sacos)};
+    return c;
+}
 
 std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea) {
     const auto f = Fila(db, QStringLiteral("SELECT Pedido, Producto, Cantidad FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {línea});

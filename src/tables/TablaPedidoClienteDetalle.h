@@ -38,11 +38,12 @@ int FijoPosición(QSqlDatabase db, const QString& esquema, qint64 línea, qint64
 // Deletes every line of the order.
 void BorroLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
 
-// Refuses (Comparacion::RegistroModificado naming `registro`: "cambiaron
-// sus líneas") when the stored lines are no longer, in order, the product,
-// sacks and kilograms of `leídas` (the code of a line is not compared).
-void ComprueboLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido, const QVector<Línea>& leídas,
-                     const Comparacion::Registro& registro);
+// The columns of a line the order window shows, compared with the order's
+// head as one row (Comparacion::ComprueboConLíneas): product, sacks and
+// kilograms (the code of a line is not compared), labelled with the line's
+// number; kCuentaLíneas names a change of their count.
+const QVector<Comparacion::Columna<Línea>>& ColumnasLínea();
+inline const QString kCuentaLíneas = QStringLiteral("el número de sus líneas");
 
 }  // namespace TablaPedidoClienteDetalle
 
@@ -60,6 +61,9 @@ struct LíneaPesaje {
     qint64 producto = 0;
     double sacos = 0;
 };
+// The columns of a bulk line the weighing window shows: its product, and
+// its sacks (0 on a bulk line).
+const QVector<Comparacion::Columna<LíneaPesaje>>& ColumnasLíneaPesaje();
 // Nothing when there is no such line.
 std::optional<LíneaPesaje> LeoLíneaPesaje(QSqlDatabase db, const QString& esquema, qint64 línea);
 

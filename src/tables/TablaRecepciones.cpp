@@ -2,7 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
-#include "platform/IdentificadorSQL.h"
+#include "tables/ComparacionLineas.h"
 #include "platform/Numeros.h"
 
 #include <QSqlRecord>
@@ -19,12 +19,6 @@ bool Lleno(const QVariant& v) { return !v.isNull() && !v.toString().trimmed().is
 qint64 Gramos(const QVariant& v) {
     qint64 g = 0;
     return AUnidades(v.toDouble(), 3, &g, Mitad::APar) ? g : -1;
-}
-
-// Adds `qué` to the changes when the two values differ.
-template <typename T>
-void Comparo(QStringList& cambios, const T& antes, const T& ahora, const QString& qué) {
-    if (!(antes == ahora)) cambios << qué;
 }
 
 }  // namespace
@@ -49,35 +43,36 @@ std::optional<Recepción> Leo(QSqlDatabase db, const QString& esquema, qint64 c�
     return r;
 }
 
-QStringList Cambios(const Recepción& leída, const Recepción& ahora) {
-    QStringList c;
-    Comparo(c, leída.número, ahora.número, QStringLiteral("cambió su número"));
-    Comparo(c, leída.proveedor, ahora.proveedor, QStringLiteral("cambió su proveedor"));
-    Comparo(c, leída.anulada, ahora.anulada, ahora.anulada ? QStringLiteral("fue anulada") : QStringLiteral("fue reactivada"));
-    Comparo(c, leída.pesadaEntrada, ahora.pesadaEntrada, QStringLiteral("cambió su pesada de entrada"));
-    Comparo(c, leída.pesadaSalida, ahora.pesadaSalida, QStringLiteral("cambió su pesada de salida"));
-    Comparo(c, leída.ítems, ahora.ítems, QStringLiteral("cambiaron sus items"));
+Comparacion::Registro Recepción::Registro() const { return {QStringLiteral("La recepción %1").arg(número), true}; }
+
+const QVector<Comparacion::Columna<Recepción>>& ColumnasSacos() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<Recepción>> c = {
+        De(QStringLiteral("su número"), &Recepción::número), De(QStringLiteral("su proveedor"), &Recepción::proveedor),
+        De(QStringLiteral("su anulación"), &Recepción::anulada),
+        De(QStringLiteral("su pesada de entrada"), &Recepción::pesadaEntrada),
+        De(QStringLiteral("su pesada de salida"), &Recepción::pesadaSalida)};
     return c;
 }
 
-QString MensajeModificada(const Recepción& leída, const QStringList& cambios) {
-    return QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardaron los cambios. "
-                          "Por favor cierre la ventana y ábrala de nuevo.")
-        .arg(leída.número)
-        .arg(cambios.join(QStringLiteral(", ")));
-}
-
-QString MensajeEliminada(const Recepción& leída) {
-    return QStringLiteral("La recepción %1 fue eliminada desde otra estación. No se guardaron los cambios.").arg(leída.número);
+const QVector<Comparacion::Columna<Ítem>>& ColumnasÍtem() {
+    using Comparacion::De;
+    static const QVector<Comparacion::Columna<Ítem>> c = {
+        De(QStringLiteral("el producto de su item %1"), &Ítem::producto),
+        De(QStringLiteral("la cantidad de sacos de su item %1"), &Ítem::sacos, [](const qint64& s) { return QString::number(s); }),
+        De(QStringLiteral("el peso de su item %1"), &Ítem::gramos, Comparacion::TextoKilos)};
+    return c;
 }
 
 Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepción& leída, const QVector<Ítem>& nuevos,
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto) {
     const auto ahora = Leo(db, esquema, leída.código);
-    if (!ahora) throw ErrorBD(MensajeEliminada(leída));
-    if (const QStringList c = Cambios(leída, *ahora); !c.isEmpty()) throw ErrorBD(MensajeModificada(leída, c));
+    if (!ahora) Comparacion::RefusoEliminado(leída.Registro());
+    Comparacion::ComprueboConLíneas(leída.Registro(), ColumnasSacos(), leída, *ahora, ColumnasÍtem(), kCuentaÍtems, leída.ítems,
+                                    ahora->ítems);
     // Once weighed in, the items are what the exit weighing will book.
-    if (!ahora->SacosEditables()) throw ErrorBD(MensajeModificada(leída, {QStringLiteral("ya fue pesada o anulada")}));
+    if (!ahora->SacosEditables())
+        throw ErrorBD(leída.Registro().nombre + QStringLiteral(" ya fue pesada o anulada: sus items no se modifican."));
     const QString detalle = Tabla(esquema, "RecepcionesDetalle");
     Ejecutar(db, QStringLiteral("DELETE FROM %1 WHERE \"Recepción\" = ?").arg(detalle), {leída.código});
     for (int i = 0; i < nuevos.size(); ++i)

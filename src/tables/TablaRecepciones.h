@@ -34,25 +34,27 @@ struct Recepción {
     QVector<Ítem> ítems;
     // Its sack items can still be replaced: not annulled, not weighed in.
     bool SacosEditables() const { return !anulada && !pesadaEntrada; }
+    // "La recepción 194", as refusals name it.
+    Comparacion::Registro Registro() const;
 };
 
 // Nothing when there is no such reception.
 std::optional<Recepción> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
 
-// What differs between the row as a window read it and as it is now, in
-// Spanish ("cambiaron sus items", "fue anulada"); empty when nothing does.
-QStringList Cambios(const Recepción& leída, const Recepción& ahora);
-
-// The refusal when the stored reception is no longer the one the window
-// read: "La recepción 194 fue modificada desde otra estación: cambiaron sus items. …".
-QString MensajeModificada(const Recepción& leída, const QStringList& cambios);
-QString MensajeEliminada(const Recepción& leída);
+// The columns the received-sacks editor shows or depends on: number,
+// supplier, annulment and weighings; and of each item its product, sacks
+// and kilograms, compared with them as one row (kCuentaÍtems names a change
+// of their count).
+const QVector<Comparacion::Columna<Recepción>>& ColumnasSacos();
+const QVector<Comparacion::Columna<Ítem>>& ColumnasÍtem();
+inline const QString kCuentaÍtems = QStringLiteral("el número de sus items");
 
 // Replaces the items of the reception the window read by `nuevos`
 // (Posición = `posiciones`, one per item) and sets its Unidades and
 // Producto. Re-reads the whole row first: when it is gone or anything the
-// window showed changed, writes nothing and throws ErrorBD naming the
-// reception and what changed. Returns the row as written.
+// window showed changed, writes nothing and throws
+// Comparacion::RegistroModificado naming the reception and every column and
+// item that changed. Returns the row as written.
 Recepción ReemplazoÍtems(QSqlDatabase db, const QString& esquema, const Recepción& leída, const QVector<Ítem>& nuevos,
                          const QVector<int>& posiciones, qint64 unidades, qint64 producto);
 

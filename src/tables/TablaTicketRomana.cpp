@@ -4,6 +4,7 @@
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "tables/ComparacionLineas.h"
 
 #include <QSqlRecord>
 
@@ -23,6 +24,25 @@ qint64 Gramos(double kilos) {
 }
 
 double Kilos(qint64 gramos) { return static_cast<double>(gramos) / 1000.0; }
+
+const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepción) {
+    using Comparacion::De;
+    const auto columnas = [](const QString& fila) {
+        const auto peso = Comparacion::TextoKilos;
+        return QVector<Comparacion::Columna<FilaSacos>>{
+            De(QStringLiteral("el producto de su ") + fila, &FilaSacos::línea),
+            De(QStringLiteral("el producto de su ") + fila, &FilaSacos::producto),
+            De(QStringLiteral("el peso del vehículo antes de su ") + fila, &FilaSacos::gramosEntrada, peso),
+            De(QStringLiteral("el peso del vehículo después de su ") + fila, &FilaSacos::gramosSalida, peso)};
+    };
+    static const QVector<Comparacion::Columna<FilaSacos>> pedido = columnas(QStringLiteral("línea de sacos %1"));
+    static const QVector<Comparacion::Columna<FilaSacos>> ítems = columnas(QStringLiteral("item %1"));
+    return recepción ? ítems : pedido;
+}
+
+QString CuentaSacos(bool recepción) {
+    return recepción ? QStringLiteral("el número de sus items") : QStringLiteral("el número de sus líneas de sacos");
+}
 
 Numeracion::Serie Serie(const QString& esquema, bool local) {
     const QString e = esquema + QLatin1Char('.');

@@ -61,6 +61,27 @@ void MarcoAnuladosDePedido(QSqlDatabase db, const QString& esquema, qint64 pedid
 
 }  // namespace TablaTicketRomana
 
+// ---- The sack rows of a weighing, each of which becomes a ticket.
+#include "tables/Comparacion.h"
+
+namespace TablaTicketRomana {
+
+// A sack row: the order line or reception item it tickets, its product and
+// the truck's weight before and after its kilograms, in grams. The window's
+// rows are compared, row by row, with the rows the stored lines give
+// (Comparacion::ComprueboConLíneas), on these columns; `recepción` names
+// them items.
+struct FilaSacos {
+    qint64 línea = 0;
+    qint64 producto = 0;
+    qint64 gramosEntrada = 0;
+    qint64 gramosSalida = 0;
+};
+const QVector<Comparacion::Columna<FilaSacos>>& ColumnasSacos(bool recepción);
+QString CuentaSacos(bool recepción);
+
+}  // namespace TablaTicketRomana
+
 // ---- The tickets of the receptions.
 #include <QVector>
 

@@ -67,16 +67,6 @@ Numeracion::Serie Serie(bool local, bool control) {
 
 namespace TablaVentas {
 
-namespace {
-
-// Adds the text of a change when the two values differ.
-template <typename T>
-void Comparo(QStringList& cambios, const T& antes, const T& ahora, const QString& qué) {
-    if (!(antes == ahora)) cambios << qué;
-}
-
-}  // namespace
-
 std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código) {
     const auto f = Fila(db, QStringLiteral("SELECT ModeloFactura, Fecha, Factura, Control, Cliente, Anulada, Local FROM main.Ventas "
                                            "WHERE Código = ?"),
@@ -92,16 +82,6 @@ std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código) {
     r.anulada = Sí(f->value(5));
     r.local = Sí(f->value(6));
     return r;
-}
-
-QStringList CambiosControl(const FilaControl& leída, const FilaControl& ahora) {
-    QStringList c;
-    Comparo(c, leída.anulada, ahora.anulada, ahora.anulada ? QStringLiteral("fue anulada") : QStringLiteral("fue reactivada"));
-    Comparo(c, leída.control, ahora.control, QStringLiteral("su número de control es ahora %1").arg(ahora.control));
-    Comparo(c, leída.factura, ahora.factura, QStringLiteral("su número es ahora %1").arg(ahora.factura));
-    Comparo(c, leída.fecha, ahora.fecha, QStringLiteral("su fecha es ahora %1").arg(ahora.fecha.toString(QStringLiteral("dd/MM/yyyy"))));
-    if (leída.cliente >= 0) Comparo(c, leída.cliente, ahora.cliente, QStringLiteral("cambió su cliente"));
-    return c;
 }
 
 void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& f) {
@@ -146,7 +126,10 @@ const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista() {
         r << ColLista{QStringLiteral("su cliente"),
                       [](const FilaControl& leída, const FilaControl& ahora) { return leída.cliente < 0 || leída.cliente == ahora.cliente; },
                       {}};
-        r << De(QStringLiteral("su serie"), &FilaControl::local) << De(QStringLiteral("su anulación"), &FilaControl::anulada);
+        r << ColLista{QStringLiteral("su serie"),
+                      [](const FilaControl& leída, const FilaControl& ahora) { return !leída.serieMostrada || leída.local == ahora.local; },
+                      {}};
+        r << De(QStringLiteral("su anulación"), &FilaControl::anulada);
         return r;
     }();
     return c;

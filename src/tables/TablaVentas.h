@@ -63,12 +63,10 @@ struct FilaControl {
     qint64 cliente = -1;  // -1: the window did not show it
     bool anulada = false;
     bool local = false;
+    bool serieMostrada = true;  // false: the window did not show the series
 };
 // Nothing when there is no such row.
 std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código);
-// What differs between the row as a window read it and as it is now, in
-// Spanish ("su número de control es ahora 905"); empty when nothing does.
-QStringList CambiosControl(const FilaControl& leída, const FilaControl& ahora);
 // Writes what `nueva` changes of the row as stored now (`ahora`): its date
 // and number on the row, its control number on every row of its document
 // (the row alone when it has no document key).
@@ -89,7 +87,8 @@ namespace TablaVentas {
 // "La factura 00000120", "La nota de entrega 00000015", as refusals name it.
 Comparacion::Registro RegistroDe(const FilaControl& f);
 // The columns a document list shows: number, control number, date, client
-// (when the list read it: cliente >= 0), series and annulment.
+// (when the list read it: cliente >= 0), series (when it showed it) and
+// annulment.
 const QVector<Comparacion::Columna<FilaControl>>& ColumnasLista();
 // Re-reads the row inside the caller's transaction and refuses
 // (Comparacion::RegistroModificado naming the document as `leída` has it,

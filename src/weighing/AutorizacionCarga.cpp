@@ -37,7 +37,7 @@ QString RevisoCamposAutorización(const LecturaCaja& pesoInicial, const QString&
     return {};
 }
 
-QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedidoCliente::Fila>* actual) {
+QString GuardoAutorización(const DatosAutorización& d) {
     // The initial weight is one the scale can give (a typed one too).
     if (d.gramosIniciales <= 0 || d.gramosIniciales > kGramosRomanaMáximos)
         return PesoFueraDeRango(QStringLiteral("inicial"), static_cast<double>(d.gramosIniciales) / 1000.0);
@@ -57,7 +57,11 @@ QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedi
             if (código > 0 && !TablaMaestros::Existe(db, apuntado, código)) return TablaMaestros::NoExiste(apuntado);
 
         const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, d.pedido);
-        if (!pedido) return MensajeAutorizacion::NoExiste;
+        if (!pedido) {
+            // Gone since the window read it: the window's binding tells it.
+            if (d.leída) Comparacion::RefusoEliminado(d.leída->Registro());
+            return MensajeAutorizacion::NoExiste;
+        }
         if (pedido->anulado) return MensajeAutorizacion::NoAutorizable;
         // Once a line was weighed, or a ticket written, the truck's weights of the
         // order rest on this initial weight: it can no longer be replaced.
@@ -82,13 +86,9 @@ QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedi
         TablaPedidoCliente::Autorizo(db, kEsquemaMódulo, leída, a);
         t.Confirmar();
         return {};
-    } catch (const Comparacion::RegistroModificado& e) {
-        std::optional<TablaPedidoCliente::Fila> ahora = LeoPedidoAutorización(d.pedido);
-        QString mensaje = e.Descripción();
-        if (ahora && (d.edición || !ahora->autorizado))
-            mensaje += QChar(13) + Comparacion::kOfrezco;
-        if (actual) *actual = std::move(ahora);
-        return mensaje;
+    } catch (const Comparacion::RegistroModificado&) {
+        // Rolled back; the window's binding tells it and takes the order as stored now.
+        throw;
     }
 }
 

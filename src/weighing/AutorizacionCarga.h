@@ -74,11 +74,11 @@ struct DatosAutorización {
 // order again and writes the authorization, all in one transaction. Returns the refusal message (nothing written), or an empty
 // text when saved. Throws ErrorBD when the files fail (nothing written).
 // A new authorization (not `edición`) of an order authorized since is
-// refused. When the order changed since the window read it, the refusal
-// names what changed and `actual` (when given) gets the order as stored
-// now, which the window keeps as its read copy: saving again writes the
-// clerk's values over it knowingly.
-QString GuardoAutorización(const DatosAutorización& d, std::optional<TablaPedidoCliente::Fila>* actual = nullptr);
+// refused. When the order changed or was deleted since the window read it,
+// Comparacion::RegistroModificado (naming what changed) passes to the
+// window, whose binding takes the order as stored now: saving again writes
+// the clerk's values over it knowingly.
+QString GuardoAutorización(const DatosAutorización& d);
 
 // The order as stored now, for a window filled without the picker's copy.
 std::optional<TablaPedidoCliente::Fila> LeoPedidoAutorización(qint64 pedido);

@@ -1,6 +1,7 @@
 #include "weighing/OperacionesPesaje.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/ComparacionLineas.h"
 #include "tables/Numeracion.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
@@ -30,26 +31,11 @@ void UnaFila(int filas, const QString& falta) {
     if (filas != 1) throw ErrorBD(falta);
 }
 
-// Weights compared as the whole grams they stand for.
-bool MismoPeso(double a, double b) { return std::llround(a * 1000.0) == std::llround(b * 1000.0); }
-
-// The refusal of a write whose order or reception as stored differs from
-// what the window shows, naming it and what changed.
-PesajeCambiado Cambiado(const Comparacion::Registro& registro, const QString& cambio) {
-    return PesajeCambiado(MensajePesaje::DocumentoCambiado(registro.nombre, registro.femenino, cambio));
-}
-
-// Compares, on `columnas`, the stored row with the window's copy of it;
-// refuses naming every column that changed.
-template <class Fila>
-void Comparo(const QVector<Comparacion::Columna<Fila>>& columnas, const Fila& ventana, const Fila& actual) {
-    const QStringList cambios = Comparacion::Diferencias(columnas, ventana, actual);
-    if (!cambios.isEmpty()) throw Cambiado(actual.Registro(), Comparacion::TextoCambios(cambios));
-}
-
 // The order as the window shows it: the stored row with, where the write
 // depends on them, the client, driver and vehicle its tickets carry
-// (`códigos`), the truck's weight they start from and the guide the window read.
+// (`códigos`), the truck's weight they start from and the guide the window
+// read. Refused (Comparacion::RegistroModificado) naming every column that
+// differs.
 void ComparoPedido(const FilaPedido& actual, const EstadoPesaje& e, bool códigos,
                    const std::optional<double>& pesoCamión = std::nullopt, const std::optional<QString>& guía = std::nullopt) {
     FilaPedido ventana = actual;
@@ -60,49 +46,42 @@ void ComparoPedido(const FilaPedido& actual, const EstadoPesaje& e, bool código
     }
     if (pesoCamión) ventana.gramosFinales = TablaTicketRomana::Gramos(*pesoCamión);
     if (guía) ventana.guía = *guía;
-    Comparo(TablaPedidoCliente::ColumnasPesaje(), ventana, actual);
+    Comparacion::Compruebo(actual.Registro(), TablaPedidoCliente::ColumnasPesaje(), ventana, actual);
 }
 
-// The reception as the window shows it: the stored row with the supplier,
-// driver and vehicle the window's tickets carry.
-void ComparoRecepción(const TablaRecepciones::FilaPesaje& actual, const EstadoPesaje& e) {
-    TablaRecepciones::FilaPesaje ventana = actual;
-    ventana.proveedor = e.cliente;
-    ventana.chofer = e.chofer;
-    ventana.vehículo = e.vehiculo;
-    Comparo(TablaRecepciones::ColumnasPesaje(), ventana, actual);
+// The window's sack rows as its tickets would carry them.
+QVector<TablaTicketRomana::FilaSacos> FilasVentana(const QVector<FilaCarga>& filas) {
+    QVector<TablaTicketRomana::FilaSacos> r;
+    for (const FilaCarga& f : filas)
+        r.push_back({f.línea, f.producto, TablaTicketRomana::Gramos(f.entrada), TablaTicketRomana::Gramos(f.salida)});
+    return r;
 }
 
-// A sack line of the order or sack item of the reception as stored now.
-struct LíneaSacos {
-    qint64 producto;
-    double kilos;
-};
-
-// The rows of a sacks confirmation are the sack lines of the order (or the
-// sack items of the reception) as stored now: each row its line, with its
-// product and kilograms, the rows one after the other from the truck's
-// weight `desde` (loading adds each line's kilograms, unloading takes them
-// off), and no line left out.
-void RevisoFilasSacos(const QHash<qint64, LíneaSacos>& líneas, const QVector<FilaCarga>& filas, bool recepción, double desde,
-                      const Comparacion::Registro& registro) {
-    const QString sinLíneas = recepción ? QStringLiteral("cambiaron sus items") : QStringLiteral("cambiaron sus líneas de sacos");
-    if (líneas.size() != filas.size()) throw Cambiado(registro, sinLíneas);
-    double corriente = desde;
+// The sack rows the lines as stored now give, in the window's row order: each
+// row its line with its product, the rows one after the other from the
+// truck's weight `desde` (loading adds each line's kilograms, unloading takes
+// them off); a row whose line is gone holds none, and the lines the window
+// lacks follow.
+template <class Línea>
+QVector<TablaTicketRomana::FilaSacos> FilasGuardadas(const QVector<Línea>& líneas, const QVector<FilaCarga>& filas, bool recepción,
+                                                     double desde) {
+    QHash<qint64, const Línea*> porCódigo;
+    for (const Línea& l : líneas) porCódigo.insert(l.código, &l);
+    QVector<TablaTicketRomana::FilaSacos> r;
+    qint64 corriente = TablaTicketRomana::Gramos(desde);
     for (const FilaCarga& f : filas) {
-        const auto l = líneas.constFind(f.línea);
-        if (l == líneas.constEnd() || l->producto != f.producto) throw Cambiado(registro, sinLíneas);
-        const double salida = recepción ? corriente - l->kilos : corriente + l->kilos;
-        if (!MismoPeso(f.entrada, corriente) || !MismoPeso(f.salida, salida))
-            throw Cambiado(registro, MismoPeso(f.entrada, corriente) ? QStringLiteral("cambiaron los kilos de sus sacos")
-                                                                     : QStringLiteral("cambió el peso del vehículo"));
+        const Línea* l = porCódigo.take(f.línea);
+        if (!l) {
+            r.push_back({});
+            continue;
+        }
+        const qint64 gramos = TablaTicketRomana::Gramos(l->kilos);
+        const qint64 salida = recepción ? corriente - gramos : corriente + gramos;
+        r.push_back({l->código, l->producto, corriente, salida});
         corriente = salida;
     }
-}
-template <class Línea>
-QHash<qint64, LíneaSacos> PorCódigo(const QVector<Línea>& líneas) {
-    QHash<qint64, LíneaSacos> r;
-    for (const Línea& l : líneas) r.insert(l.código, {l.producto, l.kilos});
+    for (const Línea& l : líneas)
+        if (porCódigo.contains(l.código)) r.push_back({l.código, l.producto, 0, 0});
     return r;
 }
 
@@ -142,13 +121,12 @@ bool GranelConfirmado(const FilaPedido& pedido) { return pedido.pesadoGranel || 
 void LíneaSinPesar(QSqlDatabase db, qint64 pedido, qint64 línea, qint64 producto) {
     const auto fila = TablaPedidoClienteDetalle::LeoLíneaPesaje(db, kEsquemaPrincipal, línea);
     if (!fila || fila->pedido != pedido) throw PesajeCambiado(MensajePesaje::NoExiste);
-    if (fila->producto != producto || fila->sacos != 0) {
-        const auto p = TablaPedidoCliente::LeoMarcas(db, kEsquemaPrincipal, pedido);
-        throw PesajeCambiado(MensajePesaje::DocumentoCambiado(p ? QStringLiteral("El pedido ") + NúmeroDocumento(p->número, p->local)
-                                                                : QStringLiteral("El pedido"),
-                                                              false,
-                                                              QStringLiteral("cambió el producto de una línea")));
-    }
+    // The window shows a bulk line of its product.
+    TablaPedidoClienteDetalle::LíneaPesaje ventana = *fila;
+    ventana.producto = producto;
+    ventana.sacos = 0;
+    if (const auto p = TablaPedidoCliente::Leo(db, kEsquemaPrincipal, pedido))
+        Comparacion::Compruebo(p->Registro(), TablaPedidoClienteDetalle::ColumnasLíneaPesaje(), ventana, *fila);
     if (TablaTicketRomana::LíneaConTicket(db, kEsquemaPrincipal, pedido, línea)) throw PesajeCambiado(MensajePesaje::ItemYaPesado);
 }
 
@@ -251,9 +229,17 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         // stored by another station since the window read it is not written over.
         const std::optional<QString> guíaLeída = d.guía ? d.guíaLeída : std::nullopt;
         if (sacos) {
-            ComparoPedido(fila, e, true, std::nullopt, guíaLeída);
-            RevisoFilasSacos(PorCódigo(TablaPedidoClienteDetalle::LeoLíneasSacos(db, kEsquemaMódulo, e.pedido)), d.filas, false,
-                             TablaTicketRomana::Kilos(fila.gramosFinales), fila.Registro());
+            // The head and the sack rows compared as one row.
+            FilaPedido ventana = fila;
+            ventana.cliente = e.cliente;
+            ventana.chofer = e.chofer;
+            ventana.vehículo = e.vehiculo;
+            if (guíaLeída) ventana.guía = *guíaLeída;
+            Comparacion::ComprueboConLíneas(
+                fila.Registro(), TablaPedidoCliente::ColumnasPesaje(), ventana, fila, TablaTicketRomana::ColumnasSacos(false),
+                TablaTicketRomana::CuentaSacos(false), FilasVentana(d.filas),
+                FilasGuardadas(TablaPedidoClienteDetalle::LeoLíneasSacos(db, kEsquemaMódulo, e.pedido), d.filas, false,
+                               TablaTicketRomana::Kilos(fila.gramosFinales)));
         }
         // Every bulk line carries its ticket as stored now: a ticket reverted
         // by another window after this one read the order leaves a line empty.
@@ -277,10 +263,18 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
         const qint64 base = e.contadorItemPesado;
         if (!pedido) {
             const TablaRecepciones::FilaPesaje recepción = RecepciónAbierta(db, e.pedido);
-            ComparoRecepción(recepción, e);
-            // The items are unloaded from the stored entry weight, taken whole.
-            RevisoFilasSacos(PorCódigo(TablaRecepciones::LeoÍtemsSacos(db, kEsquemaMódulo, e.pedido)), d.filas, true,
-                             RedondeoPar(recepción.kilosIniciales), recepción.Registro());
+            // The supplier, driver and vehicle the tickets carry and the
+            // items, unloaded from the stored entry weight taken whole,
+            // compared as one row.
+            TablaRecepciones::FilaPesaje ventana = recepción;
+            ventana.proveedor = e.cliente;
+            ventana.chofer = e.chofer;
+            ventana.vehículo = e.vehiculo;
+            Comparacion::ComprueboConLíneas(
+                recepción.Registro(), TablaRecepciones::ColumnasPesaje(), ventana, recepción, TablaTicketRomana::ColumnasSacos(true),
+                TablaTicketRomana::CuentaSacos(true), FilasVentana(d.filas),
+                FilasGuardadas(TablaRecepciones::LeoÍtemsSacos(db, kEsquemaMódulo, e.pedido), d.filas, true,
+                               RedondeoPar(recepción.kilosIniciales)));
         }
         for (int i = 1; i <= d.filas.size(); ++i) {
             const FilaCarga& f = d.filas[i - 1];

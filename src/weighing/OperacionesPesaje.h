@@ -8,9 +8,13 @@
 // Each write first re-reads, inside its transaction, what the window read
 // when it opened: the order still authorized, not annulled and not invoiced,
 // the line still without a ticket, the load not confirmed yet, the reception
-// still weighed in and open. When another window or workstation changed it,
-// the write throws PesajeCambiado with the message to show and writes nothing.
+// still weighed in and open. When another window or workstation changed its
+// state, the write throws PesajeCambiado with the message to show; when it
+// changed what the window shows (client, driver, vehicle, the truck's
+// weight, the guide, the sack lines or items), Comparacion::RegistroModificado
+// naming every column and line that changed. Either writes nothing.
 #include "platform/BaseDatos.h"
+#include "tables/Comparacion.h"
 
 #include <QDateTime>
 #include <QString>

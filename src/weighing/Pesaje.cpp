@@ -44,8 +44,3 @@ QString MensajePesaje::Éxito(const QString& pedido) {
 
 QString MensajePesaje::FallaOperación(const QString& descripción) { return Falla + QChar(13) + descripción; }
 
-QString MensajePesaje::DocumentoCambiado(const QString& documento, bool femenino, const QString& cambio) {
-    return documento + (femenino ? QStringLiteral(" fue modificada") : QStringLiteral(" fue modificado")) +
-           QStringLiteral(" desde otra estación: ") + cambio +
-           QStringLiteral(". No se guardó nada; la ventana se actualizará. Por favor verifique.");
-}

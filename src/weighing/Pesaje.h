@@ -75,11 +75,6 @@ inline const QString TicketYaRevertido = QStringLiteral(
 inline const QString ItemSinTicket = QStringLiteral(
     "Un item de este pedido ya no tiene ticket: fue revertido desde otra estación. Debe pesar todos los items.");
 inline const QString TomarPeso = QStringLiteral("Por favor tomar el peso del vehículo");
-// A write refused because the order or reception as stored now is no longer
-// what the window shows: "El pedido 00000012 fue modificado desde otra
-// estación: cambió su chofer. ..." (`documento` "El pedido 00000012" or
-// "La recepción 7", `cambio` what changed).
-QString DocumentoCambiado(const QString& documento, bool femenino, const QString& cambio);
 // Followed by character 13 and the error's description.
 inline const QString Falla = QStringLiteral("No se pudo realizar la operación. Por favor verifique:");
 QString PreguntaRevertir(const QString& ticket);

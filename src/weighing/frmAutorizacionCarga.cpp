@@ -8,6 +8,7 @@
 #include "platform/Modal.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "orders/OperacionesBuscarPedido.h"
 #include "weighing/AutorizacionCarga.h"
 #include "weighing/Pesaje.h"
 #include "weighing/frmTomaPesoRomana.h"
@@ -189,28 +190,28 @@ void frmAutorizaciónCarga::Aceptar_Click() {
     d.guía = Guía->text();
     d.guíaMostrada = GuíaMostrada;
     d.edición = Función == 2;
-    d.leída = Leída;
     QString rechazo;
-    std::optional<TablaPedidoCliente::Fila> actual;
     try {
-        rechazo = GuardoAutorización(d, &actual);
+        if (!Enlace) {
+            d.leída = Leída;
+            rechazo = GuardoAutorización(d);
+        } else {
+            // Another station's change: the binding shows the order as stored
+            // now and keeps what the clerk typed, which Aceptar again writes.
+            const auto resultado = Enlace->Guardo([&](const QVariantMap& leída) {
+                d.leída = leída.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
+                rechazo = GuardoAutorización(d);
+            });
+            if (resultado != EnlaceCajas::Guardado) return;
+        }
+    } catch (const Comparacion::RegistroModificado& e) {
+        MsgBox(e.Descripción());
+        return;
     } catch (const ErrorBD& e) {
         MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         return;
     }
     if (!rechazo.isEmpty()) {
-        // Another station's change: the boxes keep what the clerk typed, a box
-        // the clerk left as it was shows the order as it is now, and that
-        // order becomes the window's copy.
-        if (actual) {
-            if (Función == 2 && Guía->text() == GuíaMostrada) {
-                Guía->setText(actual->guía);
-                GuíaMostrada = actual->guía;
-            }
-            if (Función == 2 && Leída && PesoInicial->text() == NúmeroPlano(static_cast<double>(Leída->gramosIniciales) / 1000.0))
-                PesoInicial->setText(NúmeroPlano(static_cast<double>(actual->gramosIniciales) / 1000.0));
-            Leída = actual;
-        }
         MsgBox(rechazo);
         return;
     }
@@ -222,6 +223,65 @@ void frmAutorizaciónCarga::Aceptar_Click() {
 }
 
 void frmAutorizaciónCarga::Salir_Click() { reject(); }
+
+namespace {
+
+// The driver or vehicle box with the code the window keeps beside it:
+// bound as one ("code\nname"), an empty box as empty.
+EnlaceCajas::Acceso CajaConCódigo(QLineEdit* caja, QString& código) {
+    EnlaceCajas::Acceso a = EnlaceCajas::De(caja);
+    a.texto = [caja, &código] { return caja->text().isEmpty() ? QString() : código + QLatin1Char('\n') + caja->text(); };
+    a.fijo = [caja, &código](const QString& t) {
+        código = t.isEmpty() ? QStringLiteral("0") : t.section(QLatin1Char('\n'), 0, 0);
+        caja->setText(t.section(QLatin1Char('\n'), 1));
+    };
+    return a;
+}
+
+QString TextoConCódigo(const QVariantMap& m, const char* código, const char* nombre) {
+    const QString n = m.value(QString::fromUtf8(nombre)).toString();
+    return n.isEmpty() ? QString() : m.value(QString::fromUtf8(código)).toString() + QLatin1Char('\n') + n;
+}
+
+// Binds the window's boxes to the order as the map shows it (EnlaceRegistro).
+void EnlazoAutorización(frmAutorizaciónCarga& w, const QVariantMap& datos) {
+    w.Enlace = std::make_unique<EnlaceRegistro<QVariantMap>>(&w);
+    EnlaceRegistro<QVariantMap>& e = *w.Enlace;
+    const auto texto = [](const char* clave) {
+        return [k = QString::fromUtf8(clave)](const QVariantMap& m) { return m.value(k).toString(); };
+    };
+    const auto día = [](const char* clave) {
+        return [k = QString::fromUtf8(clave)](const QVariantMap& m) { return m.value(k).toDate().toString(Qt::ISODate); };
+    };
+    e.Enlazo(w.Cliente, texto("Cliente"));
+    e.Enlazo(w.Fecha, día("Fecha"));
+    // A new authorization's driver, vehicle, weight, loading date and guide
+    // are the clerk's alone; the edit shows the stored ones.
+    if (w.Función == 2) {
+        e.Enlazo(CajaConCódigo(w.Chofer, w.ElChofer), [](const QVariantMap& m) { return TextoConCódigo(m, "ElChofer", "Chofer"); });
+        e.Enlazo(CajaConCódigo(w.Vehiculos, w.ElVehiculo),
+                 [](const QVariantMap& m) { return TextoConCódigo(m, "ElVehiculo", "Vehiculos"); });
+        e.Enlazo(w.PesoInicial, texto("PesoInicial"));
+        e.Enlazo(w.FechaCarga, día("FechaCarga"));
+        e.Enlazo(w.Guía, texto("Guía"));
+    }
+    // The order as stored now, as the picker would show it for an edit.
+    const qint64 pedido = w.PedidoAutorizado;
+    e.Releo([pedido]() -> std::optional<QVariantMap> {
+        const PreparaciónAutorización a = PreparoAutorización(7, pedido);
+        if (!a.error.isEmpty()) return std::nullopt;
+        return a.datos;
+    });
+    e.AlTomar([&w](const QVariantMap& m) {
+        w.Leída = m.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
+        if (w.Función == 2) w.GuíaMostrada = m.value(QStringLiteral("Guía")).toString();
+    });
+    QVariantMap leída = datos;
+    leída.insert(QStringLiteral("Leída"), QVariant::fromValue(*w.Leída));
+    e.Leo(leída);
+}
+
+}  // namespace
 
 void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& d) {
     const auto texto = [&](const char* clave) { return d.value(QString::fromUtf8(clave)).toString(); };
@@ -258,6 +318,7 @@ void LlenoAutorización(frmAutorizaciónCarga& w, const QVariantMap& d) {
             w.Leída.reset();  // the save reads the order and reports the failure
         }
     }
+    if (w.Leída) EnlazoAutorización(w, d);
     w.Montando = false;
     w.setEnabled(true);
 }

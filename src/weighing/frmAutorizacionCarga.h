@@ -7,12 +7,14 @@
 // disables it, fills members and boxes (LlenoAutorización does it from the
 // picker's map), sets Montando false, enables it and shows it modally; it then
 // reads PedidoFueAutorizado and PedidoAutorizado.
+#include "core/EnlaceRegistro.h"
 #include "platform/Ventana.h"
 #include "tables/TablaPedidoCliente.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -41,6 +43,12 @@ public:
     // names another station's change, the order as stored then.
     std::optional<TablaPedidoCliente::Fila> Leída;
     QString GuíaMostrada;              // the Guía box as filled: emptying it clears the guide
+    // The boxes bound to the order as the picker's map shows it (its keys:
+    // Cliente, Fecha and, editing, Chofer, Vehiculos, PesoInicial,
+    // FechaCarga, Guía; "Leída" the order's row). A save another station's
+    // change refuses shows the order as stored now in every box the clerk
+    // left as it was and keeps what the clerk typed.
+    std::unique_ptr<EnlaceRegistro<QVariantMap>> Enlace;
 
     // ---- Controls.
     QLineEdit* Cliente;

@@ -6,6 +6,7 @@
 #include "platform/Modal.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
+#include "tables/Comparacion.h"
 #include "weighing/OperacionesPesaje.h"
 #include "weighing/Pesaje.h"
 #include "weighing/frmTomaPesoRomana.h"
@@ -316,6 +317,9 @@ bool frmPesarCarga::PesoLínea(int fila) {
     TicketGranel t;
     try {
         t = PesoLíneaGranel(Estado(), {v.línea, v.producto, pesoAntes, peso}, momento);
+    } catch (const Comparacion::RegistroModificado& e) {
+        Rechazado(e.Descripción());
+        return false;
     } catch (const PesajeCambiado& e) {
         Rechazado(e.Descripción());
         return false;
@@ -363,6 +367,9 @@ void frmPesarCarga::RevierteLínea(int fila) {
     Reversión r;
     try {
         r = RevierteTicket(Estado(), v.ticket, v.línea, momento);
+    } catch (const Comparacion::RegistroModificado& e) {
+        Rechazado(e.Descripción());
+        return;
     } catch (const PesajeCambiado& e) {
         Rechazado(e.Descripción());
         return;
@@ -508,6 +515,11 @@ void frmPesarCarga::Aceptar_Click() {
     ResultadoConfirmación r;
     try {
         r = ConfirmoCarga(d);
+    } catch (const Comparacion::RegistroModificado& e) {
+        PedidoFuePesado = false;
+        PesadoParcial = false;
+        Rechazado(e.Descripción());
+        return;
     } catch (const PesajeCambiado& e) {
         PedidoFuePesado = false;
         PesadoParcial = false;

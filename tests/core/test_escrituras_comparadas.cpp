@@ -94,7 +94,8 @@ Resultado Sacos(MensajesOtra& m, const QString& otra, const QString&) {
     w.Grid1->SetRow(1);
     w.Grid1->SetCol(ColRecep::NombreProducto);
     w.Grid1_Click();
-    return {m.mensajes, m.preguntas};
+    // A reception gone is told in the question that offers to close the editor.
+    return {m.mensajes + m.preguntas, {}};
 }
 
 // The module settings window: the clerk changes box `tecleo` ("5=19200").
@@ -125,9 +126,11 @@ Resultado CambiarControl(MensajesOtra& m, const QString& otra, const QString& te
             w.Grid1->SetRow(r);
             w.Grid1_Click();
         }
+    int veces = 0;
     ModalGuionado g([&](QDialog& d) {
         auto* p = dynamic_cast<frmFacturandoPedido*>(&d);
-        if (!p) return int(QDialog::Rejected);
+        // The dialog opened again after a refusal is closed: nothing written.
+        if (!p || ++veces > 1) return int(QDialog::Rejected);
         Otra(otra, f);
         p->T0->setText(tecleo);
         p->Aceptar_Click();
@@ -252,23 +255,23 @@ private slots:
         const QString items = QStringLiteral("M:SELECT group_concat(Cantidad, '/') FROM (SELECT Cantidad FROM RecepcionesDetalle ORDER BY Código)");
         const QString modificada = QStringLiteral("La recepción 194 fue modificada desde otra estación: ");
         QTest::newRow("sacos: sacos de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET Cantidad = 100 WHERE Código = 2" << ""
-                                                 << modificada + "cambiaron sus items" << items << "10/100";
+                                                 << modificada + "cambió la cantidad de sacos de su item 2 (ahora 100)" << items << "10/100";
         QTest::newRow("sacos: kilos de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET CantidadDecimal = 151 WHERE Código = 2"
-                                                 << "" << modificada + "cambiaron sus items" << items << "10/5";
+                                                 << "" << modificada + "cambió el peso de su item 2 (ahora 151 kg)" << items << "10/5";
         QTest::newRow("sacos: producto de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET Producto = 1 WHERE Código = 2" << ""
-                                                    << modificada + "cambiaron sus items" << items << "10/5";
+                                                    << modificada + "cambió el producto de su item 2" << items << "10/5";
         QTest::newRow("sacos: item eliminado") << "sacos" << "M:DELETE FROM RecepcionesDetalle WHERE Código = 2" << ""
-                                               << modificada + "cambiaron sus items" << items << "10";
+                                               << modificada + "cambió el número de sus items (ahora 1)" << items << "10";
         QTest::newRow("sacos: item agregado") << "sacos"
                                               << "M:INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                                  "VALUES (%1, 1, 7, 280)"
-                                              << "" << modificada + "cambiaron sus items" << items << "10/5/7";
+                                              << "" << modificada + "cambió el número de sus items (ahora 3)" << items << "10/5/7";
         QTest::newRow("sacos: número") << "sacos" << "M:UPDATE Recepciones SET Número = 195 WHERE Código = %1" << ""
                                        << modificada + "cambió su número" << items << "10/5";
         QTest::newRow("sacos: proveedor") << "sacos" << "M:UPDATE Recepciones SET Proveedor = 2 WHERE Código = %1" << ""
                                           << modificada + "cambió su proveedor" << items << "10/5";
         QTest::newRow("sacos: anulada") << "sacos" << "M:UPDATE Recepciones SET Anulado = 1 WHERE Código = %1" << ""
-                                        << modificada + "fue anulada" << items << "10/5";
+                                        << modificada + "cambió su anulación" << items << "10/5";
         QTest::newRow("sacos: pesada de entrada")
             << "sacos" << "M:UPDATE Recepciones SET FechaInicial = '2024-03-12 10:00:00' WHERE Código = %1" << ""
             << modificada + "cambió su pesada de entrada" << items << "10/5";
@@ -276,7 +279,7 @@ private slots:
             << "sacos" << "M:UPDATE Recepciones SET FechaFinal = '2024-03-12 11:00:00' WHERE Código = %1" << ""
             << modificada + "cambió su pesada de salida" << items << "10/5";
         QTest::newRow("sacos: eliminada") << "sacos" << "M:DELETE FROM Recepciones WHERE Código = %1" << ""
-                                          << "La recepción 194 fue eliminada desde otra estación" << items << "10/5";
+                                          << "La recepción 194 ya no existe: fue eliminada desde otra estación" << items << "10/5";
 
         // The settings window writes only the box the clerk changed: the
         // other station's counters and serial settings stay.
@@ -321,13 +324,13 @@ private slots:
         for (const char* v : {"cambiar control", "grilla de control"}) {
             const QString ventana = QString::fromUtf8(v);
             QTest::addRow("%s: control", v) << ventana << "P:UPDATE Ventas SET Control = 905 WHERE Código = %1" << "470"
-                                            << cambiada + "su número de control es ahora 905" << venta << "905/44/2024-03-12/0/1153";
+                                            << cambiada + "cambió su número de control (ahora 905)" << venta << "905/44/2024-03-12/0/1153";
             QTest::addRow("%s: fecha", v) << ventana << "P:UPDATE Ventas SET Fecha = '2024-03-11' WHERE Código = %1" << "470"
-                                          << cambiada + "su fecha es ahora 11/03/2024" << venta << "450/44/2024-03-11/0/1153";
+                                          << cambiada + "cambió su fecha (ahora 11/03/2024)" << venta << "450/44/2024-03-11/0/1153";
             QTest::addRow("%s: número", v) << ventana << "P:UPDATE Ventas SET Factura = 46 WHERE Código = %1" << "470"
-                                           << cambiada + "su número es ahora 46" << venta << "450/46/2024-03-12/0/1153";
+                                           << cambiada + "cambió su número (ahora 00000046)" << venta << "450/46/2024-03-12/0/1153";
             QTest::addRow("%s: anulada", v) << ventana << "P:UPDATE Ventas SET Anulada = 1 WHERE Código = %1" << "470"
-                                            << cambiada + "fue anulada" << venta << "450/44/2024-03-12/1/1153";
+                                            << cambiada + "cambió su anulación" << venta << "450/44/2024-03-12/1/1153";
             QTest::addRow("%s: sin cambio de otra", v) << ventana << "P:SELECT %1" << "470" << "" << venta << "470/44/2024-03-12/0/1153";
             // A number far past the counter is asked about (No here) before the counter moves.
             QTest::addRow("%s: muy por encima del contador", v) << ventana << "P:SELECT %1" << "437460" << "" << venta

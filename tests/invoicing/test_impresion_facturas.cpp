@@ -25,6 +25,7 @@
 #include "platform/Grilla.h"
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
+#include "tables/Comparacion.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 
@@ -555,13 +556,16 @@ private slots:
         QCOMPARE(DeVenta(b, "Control").toInt(), 520);
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 520);
 
-        // A row deleted since the list was built: refused, nothing else changes.
+        // A row deleted since the list was built: refused naming it, nothing else changes.
         QVERIFY(Elijo(w, otra));
         Ejecutar(Pri(), QStringLiteral("DELETE FROM Ventas WHERE Código = ?"), {otra});
         número = 900;
+        e.m.Limpiar();
         w.Command8_Click();
-        QCOMPARE(e.m.mensajes.size(), 1);
-        QVERIFY(e.m.mensajes[0].startsWith(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:")));
+        QCOMPARE(e.m.mensajes.size(), 0);
+        QCOMPARE(e.m.preguntas.size(), 1);
+        QVERIFY2(e.m.preguntas[0].startsWith(QStringLiteral("La factura ")) && e.m.preguntas[0].contains(QStringLiteral(" ya no existe")),
+                 qPrintable(e.m.preguntas[0]));
         QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), 520);
         QCOMPARE(DeVenta(a, "Control").toInt(), 520);
 
@@ -583,12 +587,68 @@ private slots:
             QVERIFY(Elijo(w, a));
             w.Command8_Click();
             QCOMPARE(e.m.preguntas, QStringList{pregunta});
+            // No is what Enter answers.
+            QCOMPARE(e.m.preguntasNo, QStringList{pregunta});
             QCOMPARE(e.m.mensajes, QStringList());
             const int esperado = respuesta == vbYes ? 560 : 520;
             QCOMPARE(DeVenta(a, "Control").toInt(), esperado);
             QCOMPARE(DeVenta(b, "Control").toInt(), esperado);
             QCOMPARE(Config("NúmeroGeneralFacturaControl").toInt(), esperado);
         }
+    }
+
+    // Another station changes the invoice between the list's read and the
+    // "Cambio de Control" dialog's Aceptar, one column the list shows per
+    // row: refused naming it; the dialog opens again with the number typed
+    // (marked where the stored one moved); Aceptar again gives the document
+    // that number and keeps the other station's date and number.
+    void cambioDeControlTrasCambioAfuera_data() {
+        QTest::addColumn<QString>("cambio");   // the other station's SET clause
+        QTest::addColumn<QString>("nombra");
+        QTest::newRow("control") << "Control = 540" << "cambió su número de control (ahora 540)";
+        QTest::newRow("número") << "Factura = 77" << "cambió su número (ahora 00000077)";
+        QTest::newRow("fecha") << "Fecha = '2024-01-02'" << "cambió su fecha (ahora 02/01/2024)";
+        QTest::newRow("número y fecha") << "Factura = 77, Fecha = '2024-01-02'"
+                                        << "cambiaron su número (ahora 00000077) y su fecha (ahora 02/01/2024)";
+    }
+    void cambioDeControlTrasCambioAfuera() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, nombra);
+        Entorno e;
+        FijoConfig("NúmeroGeneralFacturaControl", 600);
+        const int f = AgregarFactura({.fecha = kHoy, .factura = 12, .control = 531});
+        frmImprimirFactura w;
+        w.Command8->setVisible(true);
+        w.Activar();
+        QStringList mostrados;
+        int veces = 0;
+        QSqlRecord otra;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* c = dynamic_cast<frmFacturandoPedido*>(&d);
+            if (!c) return 0;
+            mostrados << c->T0->text();
+            if (++veces == 1) {
+                c->T0->setText(QStringLiteral("555"));
+                Ejecutar(Pri(), QStringLiteral("UPDATE Ventas SET %1 WHERE Código = ?").arg(cambio), {f});
+                otra = *Fila(Pri(), QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {f});
+            }
+            // Enter in the number box accepts.
+            QTest::keyClick(c->T0, Qt::Key_Return);
+            return c->result();
+        });
+        QVERIFY(Elijo(w, f));
+        w.Command8_Click();
+        QCOMPARE(veces, 2);
+        QCOMPARE(e.m.mensajes.size(), 1);
+        QCOMPARE(e.m.mensajes[0], QStringLiteral("La factura 00000012 fue modificada desde otra estación: ") + nombra +
+                                      QStringLiteral(". No se guardó nada.") + QChar(13) + Comparacion::kOfrezco);
+        // The dialog opened again with the number typed.
+        QCOMPARE(mostrados, (QStringList{QStringLiteral("531"), QStringLiteral("555")}));
+        const QSqlRecord después = *Fila(Pri(), QStringLiteral("SELECT * FROM Ventas WHERE Código = ?"), {f});
+        QCOMPARE(después.value(QStringLiteral("Control")).toInt(), 555);
+        // The other station's number and date stay.
+        QCOMPARE(después.value(QStringLiteral("Factura")), otra.value(QStringLiteral("Factura")));
+        QCOMPARE(después.value(QStringLiteral("Fecha")), otra.value(QStringLiteral("Fecha")));
     }
 
     // The re-prints other windows run by name: the viewer for an invoice,

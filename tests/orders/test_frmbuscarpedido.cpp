@@ -16,6 +16,7 @@
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 #include "core/AnilloReportes.h"
 
 #include <QCheckBox>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlRecord>
 #include <QtTest>
 #include <memory>
 
@@ -528,82 +530,185 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(1, ColBuscar::Fecha), QStringLiteral("17/05/2024"));
     }
 
-    // A second station changes the order, or a product's lot size, while the
-    // edit window is open: "Aceptar" is refused naming the order (or the
-    // row's product), nothing the other station wrote is overwritten, and
-    // the list's row stays as it was.
-    void edicionRechazadaSiCambioAfuera_data() {
-        QTest::addColumn<QString>("cambio");
-        QTest::addColumn<QString>("mensaje");
-        QTest::addColumn<QString>("consulta");   // reads the other station's value back
-        QTest::addColumn<QString>("esperado");
-        const QString modificado = QStringLiteral("El pedido 00000492 fue modificado desde otra estación: ");
-        const QString nada = QStringLiteral(". No se guardó nada.");
-        QTest::newRow("fecha") << "UPDATE PedidoCliente SET Fecha = '2024-05-18' WHERE Código = %1"
-                               << modificado + QStringLiteral("cambió su fecha (ahora 18/05/2024)") + nada
-                               << "SELECT Fecha FROM PedidoCliente WHERE Código = %1" << "2024-05-18";
-        QTest::newRow("cliente") << "UPDATE PedidoCliente SET Cliente = Cliente + 1000 WHERE Código = %1"
-                                 << modificado + QStringLiteral("cambió su cliente") + nada
-                                 << "SELECT Cliente > 1000 FROM PedidoCliente WHERE Código = %1" << "1";
-        QTest::newRow("observación") << "UPDATE PedidoCliente SET Observación = 'LLAMAR ANTES' WHERE Código = %1"
-                                     << modificado + QStringLiteral("cambió su observación") + nada
-                                     << "SELECT Observación FROM PedidoCliente WHERE Código = %1" << "LLAMAR ANTES";
-        QTest::newRow("número") << "UPDATE PedidoCliente SET Número = 493 WHERE Código = %1"
-                                << modificado + QStringLiteral("cambió su número") + nada
-                                << "SELECT Número FROM PedidoCliente WHERE Código = %1" << "493";
-        QTest::newRow("líneas") << "UPDATE PedidoClienteDetalle SET Cantidad = 3, CantidadDecimal = 120 WHERE Pedido = %1"
-                                << modificado + QStringLiteral("cambiaron sus líneas") + nada
-                                << "SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = %1" << "3";
-        QTest::newRow("tamaño de lote") << "lote"
-                                        << QStringLiteral("El tamaño de lote del producto PURINA (fila 1) cambió en otra estación: "
-                                                          "sus sacos son ahora de 50 kg, no de 40 kg.")
-                                        << "SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = %1" << "2";
+    // A second station changes one thing the edit window shows (a box, a
+    // line's cell, a line added or removed; one row per column) between the
+    // window's read and "Aceptar", while the clerk changed the date. The
+    // refusal names every column that changed (a line's change beside the
+    // head's); every box and row the clerk left shows the order as stored
+    // now, marked where it moved, the clerk's date stays; "Aceptar" again
+    // stores exactly what the window shows, keeping the other station's work.
+    void edicionTrasCambioAfuera_data() {
+        QTest::addColumn<QStringList>("cambio");  // %1 the order, %2 another client, %3 another product
+        QTest::addColumn<QStringList>("nombra");  // what the refusal names
+        const QString pedido = QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2");
+        auto cabecera = [&](const char* set) { return pedido.arg(QString::fromUtf8(set), QStringLiteral("%1")); };
+        const QString sacos = QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = 3, CantidadDecimal = 120 WHERE Pedido = %1 AND Cantidad > 0");
+        const QString granel = QStringLiteral("UPDATE PedidoClienteDetalle SET %1 WHERE Pedido = %2 AND Cantidad = 0");
+        QTest::newRow("cliente") << QStringList{cabecera("Cliente = %2")} << QStringList{"su cliente"};
+        QTest::newRow("fecha") << QStringList{cabecera("Fecha = '2024-05-18'")} << QStringList{"su fecha (ahora 18/05/2024)"};
+        QTest::newRow("observación") << QStringList{cabecera("Observación = 'LLAMAR ANTES'")} << QStringList{"su observación"};
+        QTest::newRow("sacos de una línea") << QStringList{sacos}
+                                            << QStringList{"la cantidad de sacos de su línea 1 (ahora 3)", "el peso de su línea 1 (ahora 120 kg)"};
+        QTest::newRow("kilos de una línea") << QStringList{granel.arg(QStringLiteral("CantidadDecimal = 600"), QStringLiteral("%1"))}
+                                            << QStringList{"el peso de su línea 2 (ahora 600 kg)"};
+        QTest::newRow("producto de una línea") << QStringList{granel.arg(QStringLiteral("Producto = %3"), QStringLiteral("%1"))}
+                                               << QStringList{"el producto de su línea 2"};
+        QTest::newRow("línea agregada")
+            << QStringList{QStringLiteral("INSERT INTO PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta) "
+                                          "VALUES (%1, %3, 0, 250, 0)")}
+            << QStringList{"el número de sus líneas (ahora 3)"};
+        QTest::newRow("línea quitada") << QStringList{QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = %1 AND Cantidad = 0")}
+                                       << QStringList{"el número de sus líneas (ahora 1)"};
+        // A line's change is named beside the head's, never hidden by it.
+        QTest::newRow("observación y sacos") << QStringList{cabecera("Observación = 'LLAMAR ANTES'"), sacos}
+                                             << QStringList{"su observación", "la cantidad de sacos de su línea 1 (ahora 3)",
+                                                            "el peso de su línea 1 (ahora 120 kg)"};
+        QTest::newRow("cliente y fecha") << QStringList{cabecera("Cliente = %2, Fecha = '2024-05-18'")}
+                                         << QStringList{"su cliente", "su fecha (ahora 18/05/2024)"};
     }
-    void edicionRechazadaSiCambioAfuera() {
-        QFETCH(QString, cambio);
-        QFETCH(QString, mensaje);
-        QFETCH(QString, consulta);
-        QFETCH(QString, esperado);
+    void edicionTrasCambioAfuera() {
+        QFETCH(QStringList, cambio);
+        QFETCH(QStringList, nombra);
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .tamañoLote = 40});
+        const int otroCliente = AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
+        const int otroProducto = AgregarProducto({.nombre = QStringLiteral("MAIZ")});
+        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(saco, 2), Granel(AgregarProducto(), 500)}});
+        auto w = Selector(1);
+        const QString tecleada = QStringLiteral("2024-05-21");
+        struct Vista {
+            int cliente = 0;
+            QString nombreCliente, fecha, observación;
+            QStringList filas;  // product, sacks and kilograms of each item row
+        };
+        auto vista = [](frmPedidos& v) {
+            Vista r{v.ElCliente, v.Cliente->text(), v.Fecha->date().toString(Qt::ISODate), v.Observacion->toPlainText(), {}};
+            for (int f = 1; f < v.Grid1->Rows(); ++f)
+                if (!v.Grid1->TextMatrix(f, ColPedido::Producto).isEmpty())
+                    r.filas << v.Grid1->TextMatrix(f, ColPedido::Producto) + QLatin1Char('/') + v.Grid1->TextMatrix(f, ColPedido::Sacos) +
+                                   QLatin1Char('/') + v.Grid1->TextMatrix(f, ColPedido::Kilos);
+            return r;
+        };
+        // The order as stored, as the window would show it.
+        auto guardada = [&] {
+            const QSqlRecord o = *Fila(Conexión(BD::Módulo), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {p});
+            const int cliente = o.value(QStringLiteral("Cliente")).toInt();
+            Vista r{cliente,
+                    Valor(Conexión(BD::Principal), QStringLiteral("SELECT NombreRif FROM \"Consulta Clientes Completo\" WHERE Código = ?"),
+                          {cliente})
+                        .toString(),
+                    o.value(QStringLiteral("Fecha")).toString(), o.value(QStringLiteral("Observación")).toString(), {}};
+            for (const QSqlRecord& l : Filas(Conexión(BD::Módulo),
+                                             QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM PedidoClienteDetalle "
+                                                            "WHERE Pedido = ? ORDER BY Código"),
+                                             {p}))
+                r.filas << l.value(0).toString() + QLatin1Char('/') + l.value(1).toString() + QLatin1Char('/') +
+                               QString::number(l.value(2).toDouble());
+            return r;
+        };
+        bool editado = false;
+        Vista trasRechazo, otra, final;
+        QStringList mensajes;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            // The clerk changes the date; meanwhile the other station writes.
+            v->Fecha->SetValue(QDate::fromString(tecleada, Qt::ISODate));
+            QStringList sentencias;
+            for (const QString& s : cambio) sentencias << QString(s).replace(QStringLiteral("%1"), QString::number(p))
+                                                              .replace(QStringLiteral("%2"), QString::number(otroCliente))
+                                                              .replace(QStringLiteral("%3"), QString::number(otroProducto));
+            OtraEstación(Sesión.RutaBDMódulo, sentencias);
+            otra = guardada();
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            mensajes = m.mensajes;
+            trasRechazo = vista(*v);
+            m.Limpiar();
+            m.Responder({vbYes});
+            v->Aceptar_Click();
+            editado = v->PedidoFueEditado;
+            final = vista(*v);
+            return 0;
+        });
+        DobleClic(*w, p);
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].startsWith(Comparacion::RegistroModificado({QStringLiteral("El pedido 00000492"), false}, nombra).Descripción()),
+                 qPrintable(mensajes[0]));
+        // Every box and row the clerk left shows the order as stored; the clerk's date stays.
+        QCOMPARE(trasRechazo.cliente, otra.cliente);
+        QCOMPARE(trasRechazo.nombreCliente, otra.nombreCliente);
+        QCOMPARE(trasRechazo.observación, otra.observación);
+        QCOMPARE(trasRechazo.filas, otra.filas);
+        QCOMPARE(trasRechazo.fecha, tecleada);
+        // Saved again: exactly what the window showed.
+        QVERIFY(editado);
+        const Vista después = guardada();
+        QCOMPARE(después.cliente, trasRechazo.cliente);
+        QCOMPARE(después.observación, trasRechazo.observación);
+        QCOMPARE(después.filas, trasRechazo.filas);
+        QCOMPARE(después.fecha, tecleada);
+    }
+
+    // The order deleted by another station while the edit window is open:
+    // the window says so, offers to close and closes; nothing is written.
+    void edicionDePedidoEliminado() {
+        CarpetaPrueba c;
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        const int p = AgregarPedido({.número = 492, .líneas = {Sacos(AgregarProducto({.tamañoLote = 40}), 2)}});
+        auto w = Selector(1);
+        bool cerrada = false;
+        ModalGuionado guion([&](QDialog& d) {
+            auto* v = dynamic_cast<frmPedidos*>(&d);
+            if (!v) return 0;
+            v->Fecha->SetValue(QDate(2024, 5, 21));
+            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM PedidoCliente WHERE Código = %1").arg(p),
+                                               QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = %1").arg(p)});
+            m.Responder({vbYes, vbYes});
+            v->Aceptar_Click();
+            cerrada = !v->PedidoFueEditado;
+            return 0;
+        });
+        DobleClic(*w, p);
+        QVERIFY(cerrada);
+        // Told, with the question that closes the window (after the one of "Aceptar").
+        QCOMPARE(m.preguntas.size(), 2);
+        QVERIFY2(m.preguntas[1].startsWith(QStringLiteral("El pedido 00000492 ya no existe")), qPrintable(m.preguntas[1]));
+        QVERIFY(m.preguntas[1].endsWith(EnlaceCajas::kOfrezcoCerrar));
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT count(*) FROM PedidoClienteDetalle")).toInt(), 0);
+    }
+
+    // A product's lot size changed by another station: the save is refused
+    // naming the row's product, and nothing is written.
+    void edicionConLoteCambiado() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         const int saco = AgregarProducto({.nombre = QStringLiteral("PURINA"), .tamañoLote = 40});
         const int p = AgregarPedido({.número = 492, .líneas = {Sacos(saco, 2)}});
         auto w = Selector(1);
-        const QStringList antes = w->FilaActual();
         bool editado = true;
-        QString observación, fecha;
         ModalGuionado guion([&](QDialog& d) {
             auto* v = dynamic_cast<frmPedidos*>(&d);
             if (!v) return 0;
-            // The clerk changes the date; meanwhile the other station writes.
             v->Fecha->SetValue(kAhora.date().addDays(1));
-            if (cambio == QLatin1String("lote"))
-                OtraEstación(Sesión.RutaBDPrincipal,
-                             {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(saco)});
-            else
-                OtraEstación(Sesión.RutaBDMódulo, {cambio.arg(p)});
+            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(saco)});
             m.Responder({vbYes});
             v->Aceptar_Click();
             editado = v->PedidoFueEditado;
-            observación = v->Observacion->toPlainText();
-            fecha = v->Fecha->date().toString(Qt::ISODate);
             return 0;
         });
         DobleClic(*w, p);
         QVERIFY(!editado);
-        // The window keeps the clerk's date; the observation the clerk left
-        // as it was shows the other station's.
-        QCOMPARE(fecha, QStringLiteral("2024-05-21"));
-        QCOMPARE(observación, QTest::currentDataTag() == QByteArray("observación") ? QStringLiteral("LLAMAR ANTES") : QString());
         QCOMPARE(m.mensajes.size(), 1);
-        QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("No se pudo crear el pedido. Por favor verifique.\r") + mensaje),
+        QVERIFY2(m.mensajes[0].contains(QStringLiteral("El tamaño de lote del producto PURINA (fila 1) cambió en otra estación: "
+                                                       "sus sacos son ahora de 50 kg, no de 40 kg.")),
                  qPrintable(m.mensajes[0]));
-        QCOMPARE(Valor(Conexión(BD::Módulo), consulta.arg(p)).toString(), esperado);
-        // The clerk's date was not written over the order.
-        QVERIFY(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Fecha FROM PedidoCliente WHERE Código = ?"), {p}).toString() !=
-                QStringLiteral("2024-05-21"));
-        QCOMPARE(w->FilaActual(), antes);
+        QCOMPARE(Valor(Conexión(BD::Módulo), QStringLiteral("SELECT Cantidad FROM PedidoClienteDetalle WHERE Pedido = ?"), {p}).toInt(), 2);
     }
 
     void devuelvoPedido() {

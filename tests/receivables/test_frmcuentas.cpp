@@ -964,14 +964,16 @@ private slots:
     // amount); a new date is the one the rest keeps.
     void asignacionConAbonoPrevioCambiado_data() {
         QTest::addColumn<QString>("cambio");
-        QTest::addColumn<bool>("rechazada");
-        QTest::newRow("monto") << "Monto = 1500" << true;
-        QTest::newRow("cliente") << "Cliente = Cliente + 1000" << true;
-        QTest::newRow("fecha") << "Fecha = '2024-02-28'" << false;
+        QTest::addColumn<QString>("nombra");  // empty: not refused
+        QTest::newRow("monto") << "Monto = 1500" << "cambió su monto (ahora 1.500,00)";
+        QTest::newRow("cliente") << "Cliente = Cliente + 1000" << "cambió su cliente";
+        QTest::newRow("descripción") << "Descripción = 'OTRA'" << "cambió su descripción";
+        QTest::newRow("fecha") << "Fecha = '2024-02-28'" << "";
     }
     void asignacionConAbonoPrevioCambiado() {
         QFETCH(QString, cambio);
-        QFETCH(bool, rechazada);
+        QFETCH(QString, nombra);
+        const bool rechazada = !nombra.isEmpty();
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});  // 1.160,00
         const int previo = AgregarAbonoPrevio(c, 2000, QDate(2024, 3, 2));
@@ -987,9 +989,9 @@ private slots:
         };
         w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
         if (rechazada) {
-            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El abono previo %1 fue modificado desde otra estación. No se registró la "
-                                                               "asignación. Por favor verifique.")
-                                                    .arg(previo)});
+            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El abono previo %1 fue modificado desde otra estación: %2. No se guardó nada.")
+                                                    .arg(previo)
+                                                    .arg(nombra)});
             QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
             QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
             QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta")).toInt(), 0);

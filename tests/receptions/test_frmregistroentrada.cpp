@@ -22,6 +22,8 @@
 #include "support/ApoyoRecepciones.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "core/EnlaceRegistro.h"
+#include "tables/Comparacion.h"
 #include "weighing/Pesaje.h"
 #include "weighing/frmPesarCarga.h"
 #include "weighing/frmTomaPesoRomana.h"
@@ -655,6 +657,119 @@ private slots:
 
     // ---------------------------------------------------------------- sack items
 
+    // Another station changes the reception between the editor's read and
+    // its Aceptar, one column or item per row, while the clerk added a row
+    // of 700 kg. The refusal names every column and item that changed; the
+    // rows the clerk left show the items as stored now, the clerk's row
+    // stays; Aceptar again stores exactly the rows shown.
+    void sacosEditorTrasCambioAfuera_data() {
+        QTest::addColumn<QString>("cambio");   // %1 the reception, %2 product A, %3 product B, %4 another product, %5 another supplier
+        QTest::addColumn<QStringList>("nombra");
+        QTest::newRow("sacos de un item") << "UPDATE RecepcionesDetalle SET Cantidad = 12, CantidadDecimal = 480 WHERE Producto = %2"
+                                          << QStringList{"la cantidad de sacos de su item 1 (ahora 12)", "el peso de su item 1 (ahora 480 kg)"};
+        QTest::newRow("producto de un item") << "UPDATE RecepcionesDetalle SET Producto = %4 WHERE Producto = %3"
+                                             << QStringList{"el producto de su item 2"};
+        QTest::newRow("item agregado") << "INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+                                          "VALUES (%1, %4, 2, 60)"
+                                       << QStringList{"el número de sus items (ahora 3)"};
+        QTest::newRow("item quitado") << "DELETE FROM RecepcionesDetalle WHERE Producto = %3" << QStringList{"el número de sus items (ahora 1)"};
+        QTest::newRow("proveedor") << "UPDATE Recepciones SET Proveedor = %5 WHERE Código = %1" << QStringList{"su proveedor"};
+    }
+    void sacosEditorTrasCambioAfuera() {
+        QFETCH(QString, cambio);
+        QFETCH(QStringList, nombra);
+        Maestros m;
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
+        const int b = AgregarProducto({.nombre = QStringLiteral("CERDO ENGORDE"), .tamañoLote = 30});
+        const int c = AgregarProducto({.nombre = QStringLiteral("GALLINA"), .tamañoLote = 100});
+        const int otro = AgregarProducto({.nombre = QStringLiteral("CONEJO"), .tamañoLote = 30});
+        const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+                                          .número = 31});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES "
+                                     "(?, ?, 10, 400), (?, ?, 5, 150)"),
+                 {rec, a, rec, b});
+        Registro r(3);
+        Guion g;
+        // The stored items, and the editor's rows, as "product|sacks|kilograms", sorted.
+        auto guardados = [&] {
+            QStringList l;
+            for (const QSqlRecord& i : Filas(M(), QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM RecepcionesDetalle "
+                                                               "WHERE Recepción = ?"),
+                                            {rec}))
+                l << QStringLiteral("%1|%2|%3").arg(i.value(0).toInt()).arg(i.value(1).toInt()).arg(i.value(2).toDouble());
+            l.sort();
+            return l;
+        };
+        auto filas = [](frmPedidos& e) {
+            QStringList l;
+            for (int f = 1; f < e.Grid1->Rows(); ++f)
+                if (!e.Grid1->TextMatrix(f, ColPedido::Producto).isEmpty())
+                    l << e.Grid1->TextMatrix(f, ColPedido::Producto) + QLatin1Char('|') + e.Grid1->TextMatrix(f, ColPedido::Sacos) +
+                             QLatin1Char('|') + e.Grid1->TextMatrix(f, ColPedido::Kilos);
+            l.sort();
+            return l;
+        };
+        const QString tecleada = QStringLiteral("%1|7|700").arg(c);
+        QStringList mensajes, trasRechazo, otra;
+        bool listo = false;
+        g.editor = [&](frmPedidos& e) {
+            // The clerk adds a row; meanwhile the other station writes.
+            e.Grid1->AddItem(QStringLiteral("%1\t0\t P\tGALLINA\t7\t700\t\t\t\t\t100").arg(c), e.Grid1->Rows() - 1);
+            e.HagoSuma();
+            OtraEstación(Sesión.RutaBDMódulo, {QString(cambio)
+                                                   .replace(QStringLiteral("%1"), QString::number(rec))
+                                                   .replace(QStringLiteral("%2"), QString::number(a))
+                                                   .replace(QStringLiteral("%3"), QString::number(b))
+                                                   .replace(QStringLiteral("%4"), QString::number(otro))
+                                                   .replace(QStringLiteral("%5"), QString::number(otroProveedor))});
+            otra = guardados();
+            e.Aceptar_Click();
+            mensajes = msg->mensajes;
+            trasRechazo = filas(e);
+            msg->Limpiar();
+            e.Aceptar_Click();
+            listo = e.Listo;
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(mensajes.size(), 1);
+        QCOMPARE(mensajes[0], Comparacion::RegistroModificado({QStringLiteral("La recepción 31"), true}, nombra).Descripción() + QChar(13) +
+                                  Comparacion::kOfrezco);
+        // The rows the clerk left show the items as stored now; the clerk's row stays.
+        QStringList esperadas = otra;
+        esperadas << tecleada;
+        esperadas.sort();
+        QCOMPARE(trasRechazo, esperadas);
+        // Saved again: exactly the rows shown.
+        QVERIFY(listo);
+        QCOMPARE(guardados(), esperadas);
+    }
+
+    // The reception deleted by another station while its items are being
+    // edited: the editor says so and offers to close; nothing is written.
+    void sacosEditorDeRecepcionEliminada() {
+        Maestros m;
+        const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
+        const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
+                                          .número = 31});
+        Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, 10, 400)"),
+                 {rec, a});
+        Registro r(3);
+        Guion g;
+        g.editor = [&](frmPedidos& e) {
+            OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(rec)});
+            msg->Responder({vbYes});
+            e.Aceptar_Click();
+            return e.result();
+        };
+        r.Clic(1, ColRecep::NombreProducto);
+        QCOMPARE(msg->preguntas.size(), 1);
+        QVERIFY2(msg->preguntas[0].startsWith(QStringLiteral("La recepción 31 ya no existe")), qPrintable(msg->preguntas[0]));
+        QVERIFY(msg->preguntas[0].endsWith(EnlaceCajas::kOfrezcoCerrar));
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle WHERE Recepción = ?"), {rec}), 1);
+    }
+
     void sacosEditorYVisor() {
         Maestros m;
         const int a = AgregarProducto({.nombre = QStringLiteral("POLLO INICIO"), .tamañoLote = 40});
@@ -906,21 +1021,24 @@ private slots:
     void salidaSacosDosEstaciones_data() {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<bool>("antes");
-        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QStringList>("cambio");  // what the refusal names
         for (bool antes : {true, false}) {
             const char* cuándo = antes ? "antes de abrir" : "con la ventana abierta";
-            QTest::addRow("proveedor %s", cuándo) << "Proveedor" << antes << "cambió su proveedor";
-            QTest::addRow("chofer %s", cuándo) << "Chofer" << antes << "cambió su chofer";
-            QTest::addRow("vehículo %s", cuándo) << "Vehículo" << antes << "cambió su vehículo";
+            QTest::addRow("proveedor %s", cuándo) << "Proveedor" << antes << QStringList{"su proveedor"};
+            QTest::addRow("chofer %s", cuándo) << "Chofer" << antes << QStringList{"su chofer"};
+            QTest::addRow("vehículo %s", cuándo) << "Vehículo" << antes << QStringList{"su vehículo"};
         }
-        QTest::newRow("kilos de un item") << "CantidadDecimal" << false << "cambiaron los kilos de sus sacos";
-        QTest::newRow("peso de entrada") << "PesoInicial" << false << "cambió el peso del vehículo";
-        QTest::newRow("item agregado") << "item" << false << "cambiaron sus items";
+        QTest::newRow("kilos de un item") << "CantidadDecimal" << false
+                                          << QStringList{"el peso del vehículo después de su item 1 (ahora 16.900 kg)"};
+        QTest::newRow("peso de entrada") << "PesoInicial" << false
+                                         << QStringList{"el peso del vehículo antes de su item 1 (ahora 20.500 kg)",
+                                                        "el peso del vehículo después de su item 1 (ahora 17.500 kg)"};
+        QTest::newRow("item agregado") << "item" << false << QStringList{"el número de sus items (ahora 2)"};
     }
     void salidaSacosDosEstaciones() {
         QFETCH(QString, campo);
         QFETCH(bool, antes);
-        QFETCH(QString, cambio);
+        QFETCH(QStringList, cambio);
         Maestros m;
         const int proveedor = AgregarProveedor({.nombre = QStringLiteral("AGRO NORTE")});
         const int chofer = AgregarChofer(QStringLiteral("JUAN LOPEZ"), QStringLiteral("V-2"));
@@ -957,7 +1075,7 @@ private slots:
         r.Clic(1, ColRecep::Salida);
         const auto tickets = Filas(M(), QStringLiteral("SELECT Proveedor, Chofer, Vehiculo FROM TicketRomana"));
         if (!antes) {
-            QCOMPARE(msg->mensajes, QStringList{MensajePesaje::DocumentoCambiado(QStringLiteral("La recepción 9"), true, cambio)});
+            QCOMPARE(msg->mensajes, QStringList{Comparacion::RegistroModificado({QStringLiteral("La recepción 9"), true}, cambio).Descripción()});
             QVERIFY(tickets.isEmpty());
             QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
             QVERIFY(CampoRec(rec, "FechaFinal").isNull());

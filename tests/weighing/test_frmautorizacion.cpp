@@ -244,64 +244,73 @@ private slots:
     // Another station writes the order between the window's read (the
     // picker's, as it opens the window) and Aceptar, one column the window
     // shows or the write rests on per row, for the new authorization and
-    // for "Editar Peso Inicial": the save refuses naming the order and what
-    // changed, writes nothing, and the window keeps what the clerk typed
-    // and now holds the order as it is; Aceptar again writes the clerk's
-    // values over it, knowingly (a new authorization never replaces one
-    // stored by another station).
+    // for "Editar Peso Inicial" (where the clerk changed the weight alone).
+    // The save refuses naming the order and what changed and writes nothing;
+    // every box the clerk left shows the order as stored now (driver,
+    // vehicle, loading date, guide, client, date), the clerk's values stay;
+    // Aceptar again writes what the window shows, so nothing of the other
+    // station's that the clerk did not overwrite is lost (a new
+    // authorization never replaces one stored by another station).
     void cambioAfuera_data() {
         QTest::addColumn<int>("función");
-        QTest::addColumn<QString>("cambio");   // the other station's SET clause
-        QTest::addColumn<QString>("campo");    // a column it wrote, read back
+        QTest::addColumn<QString>("cambio");   // the other station's SET clause; %1 another driver, %2 another vehicle
         QTest::addColumn<QString>("cambió");   // what the refusal names
         for (int función : {1, 2}) {
             const QString modo = función == 1 ? QStringLiteral("tomar: ") : QStringLiteral("editar: ");
-            auto fila = [&](const char* nombre, const char* cambio, const char* campo, const QString& cambió) {
-                QTest::newRow(qPrintable(modo + QString::fromUtf8(nombre)))
-                    << función << QString::fromUtf8(cambio) << QString::fromUtf8(campo) << cambió;
+            auto fila = [&](const char* nombre, const char* cambio, const QString& cambió) {
+                QTest::newRow(qPrintable(modo + QString::fromUtf8(nombre))) << función << QString::fromUtf8(cambio) << cambió;
             };
-            fila("número", "Número = 483", "Número", QStringLiteral("cambió su número"));
-            fila("cliente", "Cliente = Cliente + 1000", "Cliente", QStringLiteral("cambió su cliente"));
-            fila("fecha", "Fecha = '2024-03-13'", "Fecha", QStringLiteral("cambió su fecha (ahora 13/03/2024)"));
-            fila("chofer", "Chofer = Chofer + 100", "Chofer", QStringLiteral("cambió su chofer"));
-            fila("vehículo", "Vehiculo = Vehiculo + 100", "Vehiculo", QStringLiteral("cambió su vehículo"));
-            fila("peso inicial", "PesoInicial = 17500", "PesoInicial", QStringLiteral("cambió su peso inicial (ahora 17.500)"));
-            fila("fecha de carga", "FechaCargar = '2024-03-12'", "FechaCargar",
-                 QStringLiteral("cambió su fecha de carga (ahora 12/03/2024)"));
-            fila("guía", "GuiaTraslado = 'G-OTRA'", "GuiaTraslado", QStringLiteral("cambió su guía"));
+            fila("número", "Número = 483", QStringLiteral("cambió su número"));
+            fila("cliente", "Cliente = %3", QStringLiteral("cambió su cliente"));
+            fila("fecha", "Fecha = '2024-03-13'", QStringLiteral("cambió su fecha (ahora 13/03/2024)"));
+            fila("chofer", "Chofer = %1", QStringLiteral("cambió su chofer"));
+            fila("vehículo", "Vehiculo = %2", QStringLiteral("cambió su vehículo"));
+            fila("peso inicial", "PesoInicial = 17500", QStringLiteral("cambió su peso inicial (ahora 17.500)"));
+            fila("fecha de carga", "FechaCargar = '2024-03-12'", QStringLiteral("cambió su fecha de carga (ahora 12/03/2024)"));
+            fila("guía", "GuiaTraslado = 'G-OTRA'", QStringLiteral("cambió su guía"));
+            fila("chofer, peso y guía", "Chofer = %1, PesoInicial = 17500, GuiaTraslado = 'G-OTRA'",
+                 QStringLiteral("cambiaron su chofer, su peso inicial (ahora 17.500) y su guía"));
         }
         QTest::newRow("tomar: autorizado afuera")
-            << 1 << "Autorizado = 1, Chofer = Chofer + 100, Vehiculo = Vehiculo + 100, PesoInicial = 20000" << "PesoInicial"
+            << 1 << "Autorizado = 1, Chofer = %1, Vehiculo = %2, PesoInicial = 20000"
             << QStringLiteral("cambiaron su autorización, su chofer, su vehículo y su peso inicial (ahora 20.000)");
     }
     void cambioAfuera() {
         QFETCH(int, función);
         QFETCH(QString, cambio);
-        QFETCH(QString, campo);
         QFETCH(QString, cambió);
         const int chofer = AgregarChofer(), vehículo = AgregarVehículo();
+        const int otroChofer = AgregarChofer(QStringLiteral("OTRO CHOFER"), QStringLiteral("V-9"));
+        const int otroVehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
+        const int otroCliente = AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
         const int p = AgregarPedido({.número = 482, .autorizado = función == 2, .chofer = chofer, .vehiculo = vehículo,
                                      .pesoInicial = función == 2 ? 16900.0 : 0.0, .guía = QStringLiteral("G-1")});
         const PreparaciónAutorización a = PreparoAutorización(función == 1 ? 2 : 7, p);
         QCOMPARE(a.error, QString());
         auto w = Abierta(a.datos);
-        // The clerk's values.
-        w->ElChofer = QString::number(chofer);
-        w->Chofer->setText(QStringLiteral("CHOFER DE PRUEBA"));
-        w->ElVehiculo = QString::number(vehículo);
-        w->Vehiculos->setText(QStringLiteral("PRB1"));
+        // The clerk's values: a new authorization's boxes, an edit's weight alone.
+        if (función == 1) {
+            w->ElChofer = QString::number(chofer);
+            w->Chofer->setText(QStringLiteral("CHOFER DE PRUEBA"));
+            w->ElVehiculo = QString::number(vehículo);
+            w->Vehiculos->setText(QStringLiteral("PRB1"));
+            w->Guía->setText(QStringLiteral("G-CLERK"));
+        }
         w->PesoInicial->setText(QStringLiteral("15000"));
-        w->Guía->setText(QStringLiteral("G-CLERK"));
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2").arg(cambio).arg(p)});
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = %2")
+                                               .arg(QString(cambio).replace(QStringLiteral("%1"), QString::number(otroChofer))
+                                                        .replace(QStringLiteral("%2"), QString::number(otroVehículo))
+                                                        .replace(QStringLiteral("%3"), QString::number(otroCliente)))
+                                               .arg(p)});
         const QSqlRecord otra = Pedido(p);
+        // The order as stored now, as the window shows it.
+        const PreparaciónAutorización ahora = PreparoAutorización(7, p);
 
         msg->Responder({vbYes});
         w->Aceptar_Click();
         const bool autorizadoAfuera = función == 1 && cambio.startsWith(QLatin1String("Autorizado"));
-        const QString refusal = QStringLiteral("El pedido 00000482 fue modificado desde otra estación: ") + cambió +
-                                QStringLiteral(". No se guardó nada.");
-        QCOMPARE(msg->mensajes.value(0),
-                 autorizadoAfuera ? refusal : refusal + QChar(13) + Comparacion::kOfrezco);
+        QCOMPARE(msg->mensajes.value(0), QStringLiteral("El pedido 00000482 fue modificado desde otra estación: ") + cambió +
+                                             QStringLiteral(". No se guardó nada.") + QChar(13) + Comparacion::kOfrezco);
         QVERIFY(!w->PedidoFueAutorizado);
         QVERIFY(w->isVisible());
         // Nothing of the other station's work was written over.
@@ -309,12 +318,24 @@ private slots:
         for (const char* c : {"Número", "Cliente", "Fecha", "Autorizado", "Chofer", "Vehiculo", "PesoInicial", "PesoFinal",
                               "FechaCargar", "GuiaTraslado", "HoraFinal", "UsuarioAutorización"})
             QCOMPARE(o.value(QString::fromUtf8(c)), otra.value(QString::fromUtf8(c)));
-        QVERIFY(o.value(campo) != QVariant());
-        // The clerk's values are still in the window.
+        // The clerk's values are still in the window; the boxes the clerk
+        // left show the order as stored now.
         QCOMPARE(w->PesoInicial->text(), QStringLiteral("15000"));
-        QCOMPARE(w->Guía->text(), QStringLiteral("G-CLERK"));
+        QCOMPARE(w->Cliente->text(), ahora.datos.value(QStringLiteral("Cliente")).toString());
+        QCOMPARE(w->Fecha->date(), ahora.datos.value(QStringLiteral("Fecha")).toDate());
+        if (función == 1) {
+            QCOMPARE(w->Guía->text(), QStringLiteral("G-CLERK"));
+            QCOMPARE(w->ElChofer, QString::number(chofer));
+        } else {
+            QCOMPARE(w->Chofer->text(), ahora.datos.value(QStringLiteral("Chofer")).toString());
+            QCOMPARE(w->ElChofer, ahora.datos.value(QStringLiteral("ElChofer")).toString());
+            QCOMPARE(w->Vehiculos->text(), ahora.datos.value(QStringLiteral("Vehiculos")).toString());
+            QCOMPARE(w->ElVehiculo, ahora.datos.value(QStringLiteral("ElVehiculo")).toString());
+            QCOMPARE(w->FechaCarga->date(), ahora.datos.value(QStringLiteral("FechaCarga")).toDate());
+            QCOMPARE(w->Guía->text(), ahora.datos.value(QStringLiteral("Guía")).toString());
+        }
 
-        // Aceptar again: over the order as shown now, unless it was authorized elsewhere.
+        // Aceptar again: what the window shows, unless it was authorized elsewhere.
         msg->Responder({vbYes});
         w->Aceptar_Click();
         if (autorizadoAfuera) {
@@ -326,8 +347,34 @@ private slots:
         QVERIFY(w->PedidoFueAutorizado);
         const QSqlRecord d = Pedido(p);
         QCOMPARE(d.value(QStringLiteral("PesoInicial")).toDouble(), 15000.0);
-        QCOMPARE(d.value(QStringLiteral("Chofer")).toInt(), chofer);
-        QCOMPARE(d.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-CLERK"));
+        QCOMPARE(d.value(QStringLiteral("Número")), otra.value(QStringLiteral("Número")));
+        QCOMPARE(d.value(QStringLiteral("Cliente")), otra.value(QStringLiteral("Cliente")));
+        QCOMPARE(d.value(QStringLiteral("Fecha")), otra.value(QStringLiteral("Fecha")));
+        if (función == 1) {
+            QCOMPARE(d.value(QStringLiteral("Chofer")).toInt(), chofer);
+            QCOMPARE(d.value(QStringLiteral("GuiaTraslado")).toString(), QStringLiteral("G-CLERK"));
+        } else {
+            for (const char* c : {"Chofer", "Vehiculo", "FechaCargar", "GuiaTraslado"})
+                QCOMPARE(d.value(QString::fromUtf8(c)), otra.value(QString::fromUtf8(c)));
+        }
+    }
+
+    // The order deleted by another station while the window is open: the
+    // window says so and offers to close; nothing is written.
+    void pedidoEliminadoAfuera() {
+        const int p = AgregarPedido({.número = 482, .autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+                                     .pesoInicial = 16900, .guía = QStringLiteral("G-1")});
+        auto w = Abierta(PreparoAutorización(7, p).datos);
+        w->PesoInicial->setText(QStringLiteral("15000"));
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM PedidoCliente WHERE Código = %1").arg(p)});
+        msg->Responder({vbYes, vbYes});
+        w->Aceptar_Click();
+        QVERIFY(!w->PedidoFueAutorizado);
+        QCOMPARE(msg->preguntas.size(), 2);
+        QVERIFY2(msg->preguntas[1].startsWith(QStringLiteral("El pedido 00000482 ya no existe")), qPrintable(msg->preguntas[1]));
+        QVERIFY(msg->preguntas[1].endsWith(EnlaceCajas::kOfrezcoCerrar));
+        QTRY_VERIFY(!w->isVisible());
+        QCOMPARE(Valor(M(), QStringLiteral("SELECT count(*) FROM PedidoCliente")).toInt(), 0);
     }
 
     // "Editar Peso Inicial" with the guide box emptied clears the stored guide.

@@ -10,6 +10,7 @@
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 #include "weighing/AbroPesaje.h"
 #include "weighing/Pesaje.h"
 #include "weighing/frmPesarCarga.h"
@@ -332,27 +333,30 @@ private slots:
     void pedidoCambiadoAfuera_data() {
         QTest::addColumn<bool>("granel");
         QTest::addColumn<QString>("cambio");  // %1 the order, %2 another driver, %3 another vehicle, %4 another product
-        QTest::addColumn<QString>("qué");
-        QTest::newRow("granel: chofer") << true << "UPDATE PedidoCliente SET Chofer = %2 WHERE Código = %1" << "cambió su chofer";
+        QTest::addColumn<QStringList>("qué");  // what the refusal names
+        QTest::newRow("granel: chofer") << true << "UPDATE PedidoCliente SET Chofer = %2 WHERE Código = %1" << QStringList{"su chofer"};
         QTest::newRow("granel: peso del vehículo") << true << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
-                                                   << "cambió el peso del vehículo";
+                                                   << QStringList{"el peso del vehículo"};
         QTest::newRow("granel: producto de la línea")
-            << true << "UPDATE PedidoClienteDetalle SET Producto = %4 WHERE Pedido = %1" << "cambió el producto de una línea";
-        QTest::newRow("sacos: vehículo") << false << "UPDATE PedidoCliente SET Vehiculo = %3 WHERE Código = %1" << "cambió su vehículo";
+            << true << "UPDATE PedidoClienteDetalle SET Producto = %4 WHERE Pedido = %1" << QStringList{"el producto de una línea"};
+        QTest::newRow("sacos: vehículo") << false << "UPDATE PedidoCliente SET Vehiculo = %3 WHERE Código = %1"
+                                         << QStringList{"su vehículo"};
         QTest::newRow("sacos: chofer y vehículo") << false << "UPDATE PedidoCliente SET Chofer = %2, Vehiculo = %3 WHERE Código = %1"
-                                                  << "cambiaron su chofer y su vehículo";
-        QTest::newRow("sacos: peso del vehículo") << false << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
-                                                  << "cambió el peso del vehículo";
+                                                  << QStringList{"su chofer", "su vehículo"};
+        QTest::newRow("sacos: peso del vehículo")
+            << false << "UPDATE PedidoCliente SET PesoFinal = 10500 WHERE Código = %1"
+            << QStringList{"el peso del vehículo antes de su línea de sacos 1 (ahora 10.500 kg)",
+                           "el peso del vehículo después de su línea de sacos 1 (ahora 14.500 kg)"};
         QTest::newRow("sacos: kilos de una línea")
             << false << "UPDATE PedidoClienteDetalle SET Cantidad = 110, CantidadDecimal = 4400 WHERE Pedido = %1"
-            << "cambiaron los kilos de sus sacos";
+            << QStringList{"el peso del vehículo después de su línea de sacos 1 (ahora 14.400 kg)"};
         QTest::newRow("sacos: guía") << false << "UPDATE PedidoCliente SET GuiaTraslado = 'G-99' WHERE Código = %1"
-                                     << "cambió su guía de traslado";
+                                     << QStringList{"su guía de traslado"};
     }
     void pedidoCambiadoAfuera() {
         QFETCH(bool, granel);
         QFETCH(QString, cambio);
-        QFETCH(QString, qué);
+        QFETCH(QStringList, qué);
         const int p = Autorizado({granel ? Granel(0, 5000) : Sacos(0, 100)}, 10000, false, 12);
         const int chofer = AgregarChofer(QStringLiteral("OTRO CHOFER"));
         const int vehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
@@ -373,7 +377,7 @@ private slots:
         };
         intento();
         QCOMPARE(msg->mensajes.value(msg->mensajes.size() - 1),
-                 MensajePesaje::DocumentoCambiado(QStringLiteral("El pedido 00000012"), false, qué));
+                 Comparacion::RegistroModificado({QStringLiteral("El pedido 00000012"), false}, qué).Descripción());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
         QCOMPARE(Contador("NúmeroTicketRomana"), 500);
         QVERIFY(w->CambióAfuera);
@@ -388,13 +392,16 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), o.value(QStringLiteral("Vehiculo")).toLongLong());
         const QSqlRecord línea = *Fila(M(), QStringLiteral("SELECT Producto, CantidadDecimal FROM PedidoClienteDetalle WHERE Pedido = ?"), {p});
         QCOMPARE(t.value(QStringLiteral("Producto")).toLongLong(), línea.value(0).toLongLong());
-        const double desde = qué == QStringLiteral("cambió el peso del vehículo") ? 10500 : 10000;
+        const double desde = QTest::currentDataTag() == QStringLiteral("granel: peso del vehículo") ||
+                                     QTest::currentDataTag() == QStringLiteral("sacos: peso del vehículo")
+                                 ? 10500
+                                 : 10000;
         QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), desde);
         if (!granel) QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), desde + línea.value(1).toDouble());
         // The other station's guide was shown and kept.
         if (!granel)
             QCOMPARE(o.value(QStringLiteral("GuiaTraslado")).toString(),
-                     qué == QStringLiteral("cambió su guía de traslado") ? QStringLiteral("G-99") : QStringLiteral("G-1"));
+                     qué.contains(QStringLiteral("su guía de traslado")) ? QStringLiteral("G-99") : QStringLiteral("G-1"));
     }
 
     // The order was annulled, or its sacks confirmed, from elsewhere while

@@ -809,6 +809,19 @@ private slots:
         QTest::newRow("sacos: vehículo") << "sacos" << p("Vehiculo = %3") << "cambió su vehículo";
         QTest::newRow("sacos: cliente y guía") << "sacos" << p("Cliente = %4, GuiaTraslado = 'G-9'")
                                                << "cambiaron su cliente y su guía de traslado";
+        // The sack lines are compared with the head as one row: a line's
+        // change is named beside the head's.
+        const QString kilosSacos = QStringLiteral("UPDATE PedidoClienteDetalle SET CantidadDecimal = 450 WHERE Pedido = %1 AND Cantidad > 0");
+        QTest::newRow("sacos: kilos de la línea") << "sacos" << QStringList{kilosSacos}
+                                                  << "cambió el peso del vehículo después de su línea de sacos 1 (ahora 10.450 kg)";
+        QTest::newRow("sacos: vehículo y kilos de la línea")
+            << "sacos" << (p("Vehiculo = %3") << kilosSacos)
+            << "cambiaron su vehículo y el peso del vehículo después de su línea de sacos 1 (ahora 10.450 kg)";
+        QTest::newRow("sacos: otra línea de sacos")
+            << "sacos"
+            << QStringList{QStringLiteral("INSERT INTO PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal, DetalleVenta) "
+                                          "SELECT Pedido, Producto, 1, 40, 0 FROM PedidoClienteDetalle WHERE Pedido = %1 AND Cantidad > 0")}
+            << "cambió el número de sus líneas de sacos (ahora 2)";
         QTest::newRow("sacos: nada") << "sacos" << QStringList{} << "";
         QTest::newRow("granel: guía") << "granel" << p("GuiaTraslado = NULL") << "cambió su guía de traslado";
         QTest::newRow("granel: chofer, no lo lleva") << "granel" << p("Chofer = %2") << "";
@@ -819,6 +832,10 @@ private slots:
         QTest::newRow("recepción: proveedor") << "recepción" << r("Proveedor = %4") << "cambió su proveedor";
         QTest::newRow("recepción: chofer y vehículo") << "recepción" << r("Chofer = %2, Vehículo = %3")
                                                       << "cambiaron su chofer y su vehículo";
+        QTest::newRow("recepción: proveedor y kilos del item")
+            << "recepción"
+            << (r("Proveedor = %4") << QStringLiteral("UPDATE RecepcionesDetalle SET CantidadDecimal = 2500 WHERE Recepción = %1"))
+            << "cambiaron su proveedor y el peso del vehículo después de su item 1 (ahora 17.500 kg)";
         QTest::newRow("recepción: nada") << "recepción" << QStringList{} << "";
     }
     void escrituraComparada() {
@@ -886,8 +903,10 @@ private slots:
         try {
             escribo();
             QFAIL("the write was not refused");
-        } catch (const PesajeCambiado& x) {
-            QCOMPARE(x.Descripción(), MensajePesaje::DocumentoCambiado(documento, esRecepción, qué));
+        } catch (const Comparacion::RegistroModificado& x) {
+            QVERIFY2(x.Descripción().startsWith(documento + (esRecepción ? QStringLiteral(" fue modificada") : QStringLiteral(" fue modificado"))),
+                     qPrintable(x.Descripción()));
+            QCOMPARE(Comparacion::TextoCambios(x.Cambios()), qué);
         }
         QCOMPARE(FotoPesaje() << Foto(QStringLiteral("Recepciones")) << Foto(QStringLiteral("RecepcionesDetalle")), antes);
         QCOMPARE(Entradas(), 0);
