@@ -626,52 +626,33 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
     return g_ventanas->AvanceConVentana(trabajo, dueño, ventana);
 }
 
-// While a run writes pages (a PDF file or a printer), and when it ends. The
-// writers take and free buffers of megabytes for every page, the PDF writer
-// on threads of its own, each with its own heap in glibc; at the end that
-// heap is free but glibc keeps it for the rest of the session (the threads'
-// heaps and the main heap below its trim threshold), tens of megabytes after
-// a year's report that nothing later reuses. When the run ends the free heap
-// goes back to the system, and the main heap trims itself again as it did
-// before the run.
+// When a run that wrote pages (a PDF file or a printer) ends. The writers
+// take and free buffers of megabytes for every page, the PDF writer on
+// threads of its own, each with its own heap in glibc; at the end that heap
+// is free but glibc keeps it for the rest of the session (the threads' heaps
+// and the main heap below its trim threshold), tens of megabytes after a
+// year's report that nothing later reuses: it goes back to the system. The
+// allocator's settings are left as glibc keeps them: a threshold set here
+// would stay for the rest of the session (glibc has no way to give its own
+// sliding thresholds back once one is set), and glibc's sliding threshold
+// already keeps a freed page buffer for the next page.
 class MemoriaSalida {
 public:
-    // `conservar`: the page buffers stay in the process while the run lasts
-    // instead of going back to the system and being faulted in again for
-    // the next page (Qt's writers, about a quarter of a long run's time).
-    explicit MemoriaSalida(bool conservar) {
-#ifdef __GLIBC__
-        if (!conservar) return;
-        mallopt(M_MMAP_THRESHOLD, kUmbralMapeo);
-        mallopt(M_TRIM_THRESHOLD, kUmbralConservado);
-        conservado_ = true;
-#else
-        Q_UNUSED(conservar);
-#endif
-    }
+    MemoriaSalida() = default;
     ~MemoriaSalida() {
 #ifdef __GLIBC__
-        // glibc's own trim threshold; the mapping threshold stays at the
-        // ceiling glibc's sliding threshold reaches by itself.
-        if (conservado_) mallopt(M_TRIM_THRESHOLD, kUmbralRecorte);
         malloc_trim(0);
 #endif
     }
     MemoriaSalida(const MemoriaSalida&) = delete;
     MemoriaSalida& operator=(const MemoriaSalida&) = delete;
-
-private:
-    static constexpr int kUmbralMapeo = 32 * 1024 * 1024;
-    static constexpr int kUmbralConservado = 64 * 1024 * 1024;
-    static constexpr int kUmbralRecorte = 128 * 1024;
-    bool conservado_ = false;
 };
 
 }  // namespace
 
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
                                 AvanceReporte avance, QObject* dueño) {
-    const MemoriaSalida memoria(true);
+    const MemoriaSalida memoria;
     std::unique_ptr<QObject> ventana;
     avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;
@@ -682,7 +663,7 @@ ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice
 }
 
 ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance, QObject* dueño) {
-    const MemoriaSalida memoria(false);
+    const MemoriaSalida memoria;
     std::unique_ptr<QObject> ventana;
     avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;
