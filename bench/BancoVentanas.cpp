@@ -1,7 +1,7 @@
 // The master windows as the clerk opens them: the client, supplier, vehicle
 // and driver windows built, shown (offscreen), activated (their first row
-// current and selected in the list) and painted, beside the bare SQL of the
-// rows they read. The window is closed after each call, outside the time.
+// current and selected in the list) and painted once, beside the bare SQL of
+// the rows they read. The window is closed after each call, outside the time.
 #include "Banco.h"
 
 #include "core/Sesion.h"
@@ -15,7 +15,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QPixmap>
 #include <memory>
 
 namespace {
@@ -25,13 +24,12 @@ std::unique_ptr<VentanaCatalogo>& Abierta() {
     return v;
 }
 
-// Shows the window, lets its first activation run (a zero-delay timer) and
-// paints it whole, as the screen would.
+// Shows the window and lets its first activation run (a zero-delay timer)
+// and its first paint (the exposure of its window), as on the screen.
 long long Muestro(VentanaCatalogo* v) {
     Abierta().reset(v);
     v->show();
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-    v->grab();
     if (!MensajesMostrados().isEmpty()) FallaBanco(MensajesMostrados().join(QLatin1Char('\n')));
     return v->Data1->RecordCount();
 }
@@ -49,7 +47,7 @@ long long Desnudo(SqlDesnudo& s, const OrigenDatos& o) {
 void RegistrarVentanas() {
     const std::string nota =
         "the window built, shown offscreen, its first activation run (first row current and selected in its list) and "
-        "painted; rows = its list's rows. The bare SQL runs the statements of the rows it reads.";
+        "its first paint; rows = its list's rows. The bare SQL runs the statements of the rows it reads.";
     Par("Client window (frmClientes): opening",
         {[] { return Muestro(new frmClientes); }, {}, Cierro},
         {[] {

@@ -579,6 +579,7 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
         sqlite3_finalize(st);
         sqlite3_close(db);
     }
+    if (!solo.isEmpty()) return 0;
 
     QString md;
     QTextStream t(&md);
@@ -659,7 +660,7 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
     }
     t << "\n";
     out << md;
-    if (tabla.isEmpty() || !solo.isEmpty()) return 0;
+    if (tabla.isEmpty()) return 0;
 
     // The section replaces the one the file has (up to the next "## " head
     // of another section); the rest of the file is kept.
