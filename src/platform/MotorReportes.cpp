@@ -386,6 +386,15 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
     return true;
 }
 
+// The free heap of every arena back to the system: glibc gives back on its
+// own only the free memory at the top of its main heap, and a block that
+// lives on above the freed rows (a cache a PDF filled) keeps them.
+void DevuelvoMemoriaLibre() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 QPageLayout DiseñoReporte(const PlantillaReporte& p) {
@@ -596,7 +605,9 @@ ResultadoReporte ControlReporte::MuestroVista() {
     // later PDF from this control reads them again.
     if (vista_)
         QObject::connect(vista_.data(), &QObject::destroyed, this, [this, corrida = trabajo_.get()] {
-            if (trabajo_.get() == corrida) trabajo_.reset();
+            if (trabajo_.get() != corrida) return;
+            trabajo_.reset();
+            DevuelvoMemoriaLibre();
         });
     if (Avance) Avance(FaseReporte::Pintura, 1, 1);
     return {};
@@ -626,33 +637,56 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
     return g_ventanas->AvanceConVentana(trabajo, dueño, ventana);
 }
 
-// When a run that wrote pages (a PDF file or a printer) ends. The writers
-// take and free buffers of megabytes for every page, the PDF writer on
-// threads of its own, each with its own heap in glibc; at the end that heap
-// is free but glibc keeps it for the rest of the session (the threads' heaps
-// and the main heap below its trim threshold), tens of megabytes after a
-// year's report that nothing later reuses: it goes back to the system. The
-// allocator's settings are left as glibc keeps them: a threshold set here
-// would stay for the rest of the session (glibc has no way to give its own
-// sliding thresholds back once one is set), and glibc's sliding threshold
-// already keeps a freed page buffer for the next page.
+// While a run writes pages (a PDF file or a printer), and when it ends. The
+// writers take and free buffers of megabytes for every page, the PDF writer
+// on threads of its own, each with its own heap in glibc; at the end that
+// heap is free but glibc keeps it for the rest of the session, tens of
+// megabytes after a year's report that nothing later reuses: it goes back
+// to the system. A print keeps the page buffers in the process while it
+// writes; the thresholds it sets for that go back to the values glibc starts
+// a process with when it ends (glibc has no way to give back its sliding
+// ones once they were set).
 class MemoriaSalida {
 public:
-    MemoriaSalida() = default;
+    // `conservar`: the page buffers stay in the process while the run lasts
+    // instead of going back to the system and being faulted in again for
+    // the next page (Qt's writers, about a quarter of a long run's time).
+    explicit MemoriaSalida(bool conservar) {
+#ifdef __GLIBC__
+        if (!conservar) return;
+        mallopt(M_MMAP_THRESHOLD, kUmbralMapeoConservado);
+        mallopt(M_TRIM_THRESHOLD, kUmbralRecorteConservado);
+        conservado_ = true;
+#else
+        Q_UNUSED(conservar);
+#endif
+    }
     ~MemoriaSalida() {
 #ifdef __GLIBC__
-        malloc_trim(0);
+        if (conservado_) {
+            mallopt(M_MMAP_THRESHOLD, kUmbralMapeo);
+            mallopt(M_TRIM_THRESHOLD, kUmbralRecorte);
+        }
 #endif
+        DevuelvoMemoriaLibre();
     }
     MemoriaSalida(const MemoriaSalida&) = delete;
     MemoriaSalida& operator=(const MemoriaSalida&) = delete;
+
+private:
+    static constexpr int kUmbralMapeoConservado = 32 * 1024 * 1024;
+    static constexpr int kUmbralRecorteConservado = 64 * 1024 * 1024;
+    // glibc's values at a process's start.
+    static constexpr int kUmbralMapeo = 128 * 1024;
+    static constexpr int kUmbralRecorte = 128 * 1024;
+    bool conservado_ = false;
 };
 
 }  // namespace
 
 ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice& dispositivo, const QString& falla,
                                 AvanceReporte avance, QObject* dueño) {
-    const MemoriaSalida memoria;
+    const MemoriaSalida memoria(true);
     std::unique_ptr<QObject> ventana;
     avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;
@@ -663,7 +697,7 @@ ResultadoReporte EscriboReporte(const TrabajoReporte& trabajo, QPagedPaintDevice
 }
 
 ResultadoReporte EscriboPdf(const TrabajoReporte& trabajo, const QString& ruta, AvanceReporte avance, QObject* dueño) {
-    const MemoriaSalida memoria;
+    const MemoriaSalida memoria(false);
     std::unique_ptr<QObject> ventana;
     avance = AvanceConVentana(trabajo, std::move(avance), dueño, ventana);
     QString error;

@@ -62,6 +62,18 @@ double RetenidaMB() {
 #endif
 }
 
+// What the process's heaps hold: its anonymous resident memory (the code of
+// the libraries a PDF loads, the print dialog's among them, and the font
+// files it reads are file pages, shared with the system and loaded once per
+// session); under AddressSanitizer, the bytes still allocated.
+double AnónimaMB() {
+#ifdef __SANITIZE_ADDRESS__
+    return RetenidaMB();
+#else
+    return MemoriaMB("RssAnon");
+#endif
+}
+
 // The peak resident memory starts again from the resident memory now, so a
 // test's peaks are its own, not those of the tests before it in this process.
 bool ReinicioPico() {
@@ -169,7 +181,7 @@ QString Cifras(double picoPrimera, double residente, double pico) {
 class PruebaMemoriaReportes : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
-    // What the process holds after the five runs without a PDF (-1: not run).
+    // What the process's heaps hold after the five runs without a PDF (-1: not run).
     double sinPdf_ = -1;
 
 private slots:
@@ -205,7 +217,7 @@ private slots:
             if (corrida == 1) picoPrimera = MemoriaMB("VmHWM");
         }
         const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM");
-        sinPdf_ = RetenidaMB();
+        sinPdf_ = AnónimaMB();
         QVERIFY(picoPrimera > 0);
         const QString cifras = Cifras(picoPrimera, residente, pico);
         qInfo().noquote() << cifras;
@@ -239,10 +251,10 @@ private slots:
             QVERIFY(c);
             QVERIFY(DiálogoDelAño::Cierro(c));
         }
-        const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM"), conPdf = RetenidaMB();
+        const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM"), conPdf = AnónimaMB();
         const QString cifras = Cifras(picoPrimera, residente, pico) +
                                QStringLiteral("; retenida con la vista previa, antes del PDF: %1 MB; tras el PDF, cerrada: %2 MB; "
-                                              "tras cinco corridas: %3 MB sin PDF, %4 MB tras el PDF")
+                                              "tras cinco corridas, memoria anónima: %3 MB sin PDF, %4 MB tras el PDF")
                                    .arg(antesPdf, 0, 'f', 0)
                                    .arg(trasPdf, 0, 'f', 0)
                                    .arg(sinPdf_, 0, 'f', 1)
