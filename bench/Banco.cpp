@@ -466,7 +466,7 @@ private:
                     break;
                 }
         t << "# Benchmarks over five-year data\n\n"
-          << "Written by `bash scripts/medir` (see the README) on " << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+          << "Written by `bash scripts/medir` (see docs/medir.md) on " << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"))
           << ". Machine: " << (cpu.isEmpty() ? QSysInfo::currentCpuArchitecture() : cpu) << ", " << QThread::idealThreadCount()
           << " threads; " << QSysInfo::prettyProductName() << "; SQLite " << sqlite3_libversion() << "; Release build; "
           << "load average " << Carga() << " when the run ended (other programs share the machine; times grow with it, ratios less so).\n\n"

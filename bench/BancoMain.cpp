@@ -23,6 +23,7 @@ void RegistrarPedidos();
 void RegistrarSelector();
 void RegistrarPesaje();
 void RegistrarOficina();
+void RegistrarVentanas();
 void RegistrarInformes();
 void RegistrarCuentas();
 void RegistrarEscrituras();
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
     RegistrarComunes();
     RegistrarDocumentos();
     RegistrarOficina();
+    RegistrarVentanas();
     RegistrarInformes();
     RegistrarCuentas();
     RegistrarEscrituras();

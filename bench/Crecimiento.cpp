@@ -201,9 +201,10 @@ const std::vector<Acción>& Acciones() {
     static const std::vector<Acción> a = {
         {"arranque", "Start-up to the login window",
          "the program itself (`halvenda`, HALVENDA_CARPETA naming the working copy) started on an X display (Xvfb), "
-         "from its start until its login window is on the screen (the display's window tree read with `xwininfo` "
-         "every few milliseconds): the toolkit and the fonts, the layout steps, the check of split writes of the last "
-         "60 days, the main window and the login window; CPU is the process's user and system time at that moment "
+         "from the start of its process until its own login window is on the screen (the display's window tree read "
+         "with `xwininfo` every few milliseconds, a window counting when its `_NET_WM_PID` is the program's and it is "
+         "mapped): the toolkit and the fonts, the layout steps, the check of split writes of the last 60 days, the main "
+         "window and the login window; CPU is the whole process's user and system time at that moment, every thread "
          "(from /proc, in steps of 10 ms)",
          [] {
              PongoAlDíaEsquema();
@@ -404,12 +405,31 @@ double CpuProcesoMs(qint64 pid) {
     return (c[11].toDouble() + c[12].toDouble()) * 1000.0 / sysconf(_SC_CLK_TCK);
 }
 
-// True when the display shows a window with this title.
-bool HayVentana(const QString& título) {
+// The output of a command, or empty when it failed.
+QString Salida(const QString& programa, const QStringList& argumentos) {
     QProcess x;
-    x.start(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
-    if (!x.waitForFinished(5000)) return false;
-    return QString::fromUtf8(x.readAllStandardOutput()).contains(QLatin1Char('"') + título + QLatin1Char('"'));
+    x.start(programa, argumentos);
+    if (!x.waitForFinished(5000) || x.exitCode() != 0) return {};
+    return QString::fromUtf8(x.readAllStandardOutput());
+}
+
+// True when the display shows a window with this title made by the process
+// `pid`: a window of another program with the same title, or one the
+// program made but has not mapped yet, is not its window on the screen.
+bool HayVentana(const QString& título, qint64 pid) {
+    static const QRegularExpression ventana(QStringLiteral("^\\s*(0x[0-9a-fA-F]+) \"(.*)\":"), QRegularExpression::MultilineOption);
+    static const QRegularExpression proceso(QStringLiteral("_NET_WM_PID\\(CARDINAL\\) = (\\d+)"));
+    const QString árbol = Salida(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
+    for (QRegularExpressionMatchIterator it = ventana.globalMatch(árbol); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(2) != título) continue;
+        const QRegularExpressionMatch dueño =
+            proceso.match(Salida(QStringLiteral("xprop"), {QStringLiteral("-id"), m.captured(1), QStringLiteral("_NET_WM_PID")}));
+        if (!dueño.hasMatch() || dueño.captured(1).toLongLong() != pid) continue;
+        if (Salida(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)}).contains(QStringLiteral("Map State: IsViewable")))
+            return true;
+    }
+    return false;
 }
 
 // The program started on the working copy until its login window shows,
@@ -432,7 +452,7 @@ Medida ArranqueReal(const QString& trabajo) {
     if (!p.waitForStarted(10000)) return m;
     const qint64 pid = p.processId();
     for (;;) {
-        if (HayVentana(QStringLiteral("Identifíquese..."))) {
+        if (HayVentana(QStringLiteral("Identifíquese..."), pid)) {
             m.wall = reloj.nsecsElapsed() / 1e6;
             m.cpu = CpuProcesoMs(pid);
             m.pico = EstadoMB(pid, "VmHWM");
@@ -512,7 +532,9 @@ QString CreceCon(double tiempo, double resultado, double archivo) {
     return QStringLiteral("the period");
 }
 
-int Todas(const QString& programa, const QString& raíz, const QString& tabla, int vueltas) {
+// Every action over every folder (only the actions `solo` names, printed and
+// not written to the table, when it names any).
+int Todas(const QString& programa, const QString& raíz, const QString& tabla, int vueltas, const QStringList& solo) {
     QStringList años;
     for (const QString& d : QDir(raíz).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         if (QFile::exists(QDir(raíz).filePath(d + QStringLiteral("/dbMorlavia.dba")))) años << d;
@@ -540,6 +562,7 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
             for (const Acción& x : *lista) todas.push_back(&x);
         for (const Acción* px : todas) {
             const Acción& x = *px;
+            if (!solo.isEmpty() && !solo.contains(QString::fromLatin1(x.clave))) continue;
             const Medida m = Medir(programa, QString::fromLatin1(x.clave), copia.path(), vueltas);
             medidas[QString::fromLatin1(x.clave)][a] = m;
             out << a << " años, " << x.clave << ": " << Ms(m.cpu) << " ms CPU, " << Ms(m.wall) << " ms, " << m.filas << " filas, "
@@ -556,6 +579,7 @@ int Todas(const QString& programa, const QString& raíz, const QString& tabla, i
         sqlite3_finalize(st);
         sqlite3_close(db);
     }
+    if (!solo.isEmpty()) return 0;
 
     QString md;
     QTextStream t(&md);
@@ -676,11 +700,12 @@ int main(int argc, char** argv) {
     if (!valor("--uno").isEmpty()) return Uno(valor("--uno"), valor("--trabajo"), cpuInicio, wallInicio);
     const QString raíz = valor("--raiz");
     if (raíz.isEmpty()) {
-        QTextStream(stderr) << "Uso: halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N] [--programa HALVENDA]\n";
+        QTextStream(stderr) << "Uso: halvenda-crecimiento --raiz CARPETA [--tabla ARCHIVO.md] [--vueltas N] [--programa HALVENDA] [--acciones CLAVE,...]\n";
         return 2;
     }
     const int vueltas = valor("--vueltas").isEmpty() ? 3 : std::max(1, valor("--vueltas").toInt());
     g_programa = valor("--programa").isEmpty() ? QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../src/halvenda"))
                                                : valor("--programa");
-    return Todas(QCoreApplication::applicationFilePath(), raíz, valor("--tabla"), vueltas);
+    return Todas(QCoreApplication::applicationFilePath(), raíz, valor("--tabla"), vueltas,
+                 valor("--acciones").split(QLatin1Char(','), Qt::SkipEmptyParts));
 }

@@ -97,13 +97,6 @@ FROM (SELECT Código, "Suma De PrecioTotal", TotalAporteImpuesto, PorcentImpuest
             FROM "Consulta Ventas Tasa" t
             WHERE EXISTS (SELECT 1 FROM VentasDetalles d WHERE d.Venta = t.Código))))");
 
-    // The invoices the receivables summary and detail sum: those not marked
-    // paid, and those whose mark cannot be trusted (not 1, or 1 without the
-    // day it was paid). It holds the open invoices, not the files' history.
-    s.push_back({BD::Principal, 7, QString(),
-                 QStringLiteral("CREATE INDEX Ventas_PorCobrar ON Ventas (Fecha) WHERE Cancelada IS NOT 1 OR FechaCancelación IS NULL"),
-                 kPasoConsultas});
-
     // The period the report queries read, written by the caller just before.
     // A date is in it when Desde <= Fecha < Después (a moment on the last day counts).
     vista("Consulta Período", R"(

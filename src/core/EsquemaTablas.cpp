@@ -654,6 +654,12 @@ CREATE TABLE Ventas (
     // The documents open at a date (report 31): not paid off (no day of
     // payment) or paid off on or after it; the same for debit notes.
     dePaso(P, 15, S("CREATE INDEX Ventas_FechaCancelación ON Ventas (FechaCancelación)"));
+    // The invoices the receivables summary and detail sum: not annulled, and
+    // not marked paid or with a mark that cannot be trusted (not 1, or 1
+    // without the day it was paid). It holds the open invoices, not the
+    // files' history.
+    dePaso(P, 18, S("CREATE INDEX Ventas_PorCobrar ON Ventas (Fecha) "
+                    "WHERE (Cancelada IS NOT 1 OR FechaCancelación IS NULL) AND Anulada = 0"));
 
     // Invoice lines; `Precio` is per kilogram.
     tabla(P, 7, QStringLiteral("VentasDetalles"), S(R"(
@@ -709,10 +715,10 @@ CREATE TABLE NotaDébitoVenta (
     dePaso(P, 13, SinFecha(QStringLiteral("NotaDébitoVenta_SinFecha"), QStringLiteral("NotaDébitoVenta"), QStringLiteral("Código")));
     dePaso(P, 15, S("CREATE INDEX NotaDébitoVenta_FechaCancelación ON NotaDébitoVenta (FechaCancelación)"));
     // The notes the receivables summary and detail sum, as Ventas_PorCobrar
-    // for the invoices: those not marked paid, and those whose mark cannot
-    // be trusted. It holds the open notes, not the files' history.
-    dePaso(P, 15, S("CREATE INDEX NotaDébitoVenta_PorCobrar ON NotaDébitoVenta (Fecha) "
-                    "WHERE Cancelada IS NOT 1 OR FechaCancelación IS NULL"));
+    // for the invoices: not annulled, and not marked paid or with a mark that
+    // cannot be trusted. It holds the open notes, not the files' history.
+    dePaso(P, 18, S("CREATE INDEX NotaDébitoVenta_PorCobrar ON NotaDébitoVenta (Fecha) "
+                    "WHERE (Cancelada IS NOT 1 OR FechaCancelación IS NULL) AND Anulada = 0"));
 
     tabla(P, 7, QStringLiteral("NotaCréditoVenta"), S(R"(
 CREATE TABLE NotaCréditoVenta (

@@ -35,9 +35,8 @@ const std::vector<PasoEsquema>& PasosEsquema() {
          {}, {}, {}, {}, {}},
         {14, BD::Módulo, QStringLiteral("Escrituras en dos archivos que el programa empezó (EscriturasEnCurso)"), {}, {}, {}, {}, {}},
         {15, BD::Principal,
-         QStringLiteral("Documentos abiertos a una fecha, notas de débito por cobrar y abonos previos por asignar "
-                        "(Ventas_FechaCancelación, NotaDébitoVenta_FechaCancelación, AbonoPrevioVenta_FechaAsignación, "
-                        "NotaDébitoVenta_PorCobrar, AbonoPrevioVenta_PorAsignar)"),
+         QStringLiteral("Documentos abiertos a una fecha y abonos previos por asignar (Ventas_FechaCancelación, "
+                        "NotaDébitoVenta_FechaCancelación, AbonoPrevioVenta_FechaAsignación, AbonoPrevioVenta_PorAsignar)"),
          {}, {}, {}, {}, {}},
         {16, BD::Principal,
          QStringLiteral("Índices y desencadenadores de las tablas que le falten al archivo (Ventas_Fecha, Ventas_ModeloFactura, "
@@ -47,6 +46,9 @@ const std::vector<PasoEsquema>& PasosEsquema() {
          QStringLiteral("Índices y desencadenadores de las tablas que le falten al archivo (TicketRomana_Fecha, PedidoCliente_Fecha, "
                         "\"ConfiguraciónMódulo una fila\"...)"),
          {}, {}, {}, {}, {}, true},
+        {18, BD::Principal,
+         QStringLiteral("Facturas y notas de débito por cobrar sin las anuladas (Ventas_PorCobrar, NotaDébitoVenta_PorCobrar)"),
+         {}, {}, {}, {}, {}},
     };
     return pasos;
 }

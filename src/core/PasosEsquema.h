@@ -1,7 +1,7 @@
 #pragma once
 // Layout steps: what the layout of the main and the module file gained after
-// revision 8 (indexes, saved queries), as numbered steps, and a last step
-// per file that makes again an index or trigger of the base layout found
+// revision 8 (indexes, saved queries), as numbered steps, and a step per
+// file that makes again an index or trigger of the base layout found
 // missing. Opening the files runs the steps a file lacks, each in its own
 // transaction, and records each step done in the file's table
 // `PasosEsquema`; a new file is the base schema plus every step, made by

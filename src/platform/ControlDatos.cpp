@@ -21,6 +21,10 @@
 #include <QToolTip>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 namespace {
 
 bool Iguales(const QVariant& a, const QVariant& b) {
@@ -679,10 +683,70 @@ public:
         beginResetModel();
         endResetModel();
     }
+    // The text of an entry, its field's column found once by the caller.
+    QString Texto(int fila, int columna) const {
+        const QVariant v = fuente->Valor(fila, columna);
+        return v.isNull() ? QString() : v.toString();
+    }
+    int Columna() const { return fuente ? fuente->Metadatos().Columna(campo) : -1; }
     int Buscar(const QString& texto) const {
+        const int columna = Columna();
+        if (columna < 0) return texto.isEmpty() && rowCount() > 0 ? 0 : -1;
         for (int f = 0; f < rowCount(); ++f)
-            if (data(index(f), Qt::DisplayRole).toString() == texto) return f;
+            if (Texto(f, columna) == texto) return f;
         return -1;
+    }
+    // The entry whose text is the widest in `fm`. Shaping the text of every
+    // entry (a list of 10.000 names) costs more than reading the rows, so each
+    // width is first estimated as the sum of its characters' advances, each
+    // character measured once, and only the entries that can be the widest are
+    // measured whole, widest estimate first, until no estimate left can pass
+    // the widest measured: kerning and ligatures move a text's width from its
+    // characters' sum by far less than an average character.
+    int MásAncha(const QFontMetricsF& fm) const {
+        const int columna = Columna();
+        const int filas = rowCount();
+        if (columna < 0 || filas == 0) return 0;
+        // The advances of the characters below the combining marks (the
+        // Latin letters), each measured the first time it is met.
+        std::array<qreal, 0x300> avances;
+        avances.fill(-1);
+        auto avance = [&](QChar c) {
+            qreal& a = avances[c.unicode()];
+            if (a < 0) a = fm.horizontalAdvance(c);
+            return a;
+        };
+        std::vector<std::pair<qreal, int>> estimadas;
+        estimadas.reserve(filas);
+        for (int f = 0; f < filas; ++f) {
+            const QString t = Texto(f, columna);
+            qreal a = 0;
+            bool simple = true;
+            for (const QChar c : t) {
+                // Combining marks, other scripts and characters outside the
+                // first plane are shaped: such a text is measured whole.
+                if (c.unicode() >= 0x0300) {
+                    simple = false;
+                    break;
+                }
+                a += avance(c);
+            }
+            estimadas.emplace_back(simple ? a : fm.horizontalAdvance(t), f);
+        }
+        std::sort(estimadas.begin(), estimadas.end(),
+                  [](const auto& x, const auto& y) { return x.first > y.first || (x.first == y.first && x.second < y.second); });
+        const qreal holgura = fm.averageCharWidth();
+        int másAncha = estimadas.front().second;
+        qreal ancho = -1;
+        for (const auto& [estimada, f] : estimadas) {
+            if (estimada + holgura < ancho) break;
+            const qreal a = fm.horizontalAdvance(Texto(f, columna));
+            if (a > ancho) {
+                ancho = a;
+                másAncha = f;
+            }
+        }
+        return másAncha;
     }
     // Follows the rows of a data control: reLleno runs (in the list's
     // context) whenever they change.
@@ -750,18 +814,8 @@ void ListaEnlazada::SetListField(const QString& campo) {
 }
 
 void ListaEnlazada::ReFill() {
-    // The widest entry sizes every row: measured once per fill.
-    int másAncha = 0;
-    int ancho = -1;
-    const QFontMetrics fm = fontMetrics();
-    for (int f = 0; f < modelo_->rowCount(); ++f) {
-        const int a = fm.horizontalAdvance(modelo_->data(modelo_->index(f), Qt::DisplayRole).toString());
-        if (a > ancho) {
-            ancho = a;
-            másAncha = f;
-        }
-    }
-    static_cast<DelegadoLista*>(itemDelegate())->másAncha = másAncha;
+    // The widest entry sizes every row: found once per fill.
+    static_cast<DelegadoLista*>(itemDelegate())->másAncha = modelo_->MásAncha(QFontMetricsF(font(), this));
     modelo_->Reiniciar();
 }
 

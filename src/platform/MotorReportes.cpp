@@ -386,6 +386,15 @@ bool OrdenoFilas(sqlite3* h, FilasReporte& filas, const std::vector<CampoOrden>&
     return true;
 }
 
+// The free heap of every arena back to the system: glibc gives back on its
+// own only the free memory at the top of its main heap, and a block that
+// lives on above the freed rows (a cache a PDF filled) keeps them.
+void DevuelvoMemoriaLibre() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
+
 }  // namespace
 
 QPageLayout DiseñoReporte(const PlantillaReporte& p) {
@@ -596,7 +605,9 @@ ResultadoReporte ControlReporte::MuestroVista() {
     // later PDF from this control reads them again.
     if (vista_)
         QObject::connect(vista_.data(), &QObject::destroyed, this, [this, corrida = trabajo_.get()] {
-            if (trabajo_.get() == corrida) trabajo_.reset();
+            if (trabajo_.get() != corrida) return;
+            trabajo_.reset();
+            DevuelvoMemoriaLibre();
         });
     if (Avance) Avance(FaseReporte::Pintura, 1, 1);
     return {};
@@ -629,11 +640,12 @@ AvanceReporte AvanceConVentana(const TrabajoReporte& trabajo, AvanceReporte avan
 // While a run writes pages (a PDF file or a printer), and when it ends. The
 // writers take and free buffers of megabytes for every page, the PDF writer
 // on threads of its own, each with its own heap in glibc; at the end that
-// heap is free but glibc keeps it for the rest of the session (the threads'
-// heaps and the main heap below its trim threshold), tens of megabytes after
-// a year's report that nothing later reuses. When the run ends the free heap
-// goes back to the system, and the main heap trims itself again as it did
-// before the run.
+// heap is free but glibc keeps it for the rest of the session, tens of
+// megabytes after a year's report that nothing later reuses: it goes back
+// to the system. A print keeps the page buffers in the process while it
+// writes; the thresholds it sets for that go back to the values glibc starts
+// a process with when it ends (glibc has no way to give back its sliding
+// ones once they were set).
 class MemoriaSalida {
 public:
     // `conservar`: the page buffers stay in the process while the run lasts
@@ -642,8 +654,8 @@ public:
     explicit MemoriaSalida(bool conservar) {
 #ifdef __GLIBC__
         if (!conservar) return;
-        mallopt(M_MMAP_THRESHOLD, kUmbralMapeo);
-        mallopt(M_TRIM_THRESHOLD, kUmbralConservado);
+        mallopt(M_MMAP_THRESHOLD, kUmbralMapeoConservado);
+        mallopt(M_TRIM_THRESHOLD, kUmbralRecorteConservado);
         conservado_ = true;
 #else
         Q_UNUSED(conservar);
@@ -651,18 +663,21 @@ public:
     }
     ~MemoriaSalida() {
 #ifdef __GLIBC__
-        // glibc's own trim threshold; the mapping threshold stays at the
-        // ceiling glibc's sliding threshold reaches by itself.
-        if (conservado_) mallopt(M_TRIM_THRESHOLD, kUmbralRecorte);
-        malloc_trim(0);
+        if (conservado_) {
+            mallopt(M_MMAP_THRESHOLD, kUmbralMapeo);
+            mallopt(M_TRIM_THRESHOLD, kUmbralRecorte);
+        }
 #endif
+        DevuelvoMemoriaLibre();
     }
     MemoriaSalida(const MemoriaSalida&) = delete;
     MemoriaSalida& operator=(const MemoriaSalida&) = delete;
 
 private:
-    static constexpr int kUmbralMapeo = 32 * 1024 * 1024;
-    static constexpr int kUmbralConservado = 64 * 1024 * 1024;
+    static constexpr int kUmbralMapeoConservado = 32 * 1024 * 1024;
+    static constexpr int kUmbralRecorteConservado = 64 * 1024 * 1024;
+    // glibc's values at a process's start.
+    static constexpr int kUmbralMapeo = 128 * 1024;
     static constexpr int kUmbralRecorte = 128 * 1024;
     bool conservado_ = false;
 };

@@ -21,6 +21,7 @@
 #include "core/VentanaPrincipal.h"
 #include "core/frmBuscador.h"
 #include "platform/HojaCalculo.h"
+#include "platform/Reloj.h"
 #include "reports/LibroVentas.h"
 #include "support/Apoyo.h"
 #include "support/ApoyoVentanas.h"
@@ -39,6 +40,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <functional>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -206,9 +208,43 @@ private:
     QStringList nombres_;
 };
 
+// The fixture's rows that are the files' history, by table: the closed
+// documents a plant keeps for years (paid off on a day, annulled, assigned).
+using Historia = QHash<QString, QVector<qint64>>;
+
+// Whether a scan of an index reads only what is still open: the index is
+// partial and holds none of the fixture's history rows of its table. An index
+// of a table the fixture has no history of cannot be judged: its scan counts.
+// The table an index belongs to, and its text; empty for none.
+std::optional<QSqlRecord> Índice(QSqlDatabase db, const QString& índice) {
+    return Fila(db, QStringLiteral("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND name = ?"), {índice});
+}
+
+QString TablaDelÍndice(const QString& índice) {
+    for (QSqlDatabase db : {Conexión(BD::Principal), Conexión(BD::Módulo)})
+        if (const auto i = Índice(db, índice)) return i->value(0).toString();
+    return {};
+}
+
+bool SoloAbiertos(const QString& índice, const Historia& historia) {
+    static const QRegularExpression condición(QStringLiteral("\\)\\s+WHERE\\s+(.+)$"),
+                                              QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    for (QSqlDatabase db : {Conexión(BD::Principal), Conexión(BD::Módulo)}) {
+        const auto i = Índice(db, índice);
+        if (!i) continue;
+        const QRegularExpressionMatch m = condición.match(i->value(1).toString());
+        const QVector<qint64> filas = historia.value(i->value(0).toString());
+        if (!m.hasMatch() || filas.isEmpty()) return false;
+        const QString guarda =
+            QStringLiteral("SELECT count(*) FROM \"%1\" WHERE rowid = ? AND (%2)").arg(i->value(0).toString(), m.captured(1));
+        return std::none_of(filas.cbegin(), filas.cend(), [&](qint64 fila) { return Valor(db, guarda, {fila}).toInt() > 0; });
+    }
+    return false;
+}
+
 // The whole-table reads of large tables among the statements: "SCAN t" or a
-// scan of a full index of t.
-QStringList Recorridos(const QVector<Sentencia>& sentencias) {
+// scan of a full index of t, or of a partial index that holds history.
+QStringList Recorridos(const QVector<Sentencia>& sentencias, const Historia& historia = {}) {
     static const QRegularExpression scan(QStringLiteral("^SCAN (\\S+)(?: USING (?:COVERING )?INDEX (\\S+))?"),
                                          QRegularExpression::UseUnicodePropertiesOption);
     const Temporales temporales(sentencias);
@@ -229,12 +265,12 @@ QStringList Recorridos(const QVector<Sentencia>& sentencias) {
             }
             const QRegularExpressionMatch m = scan.match(línea);
             if (!m.hasMatch()) continue;
-            // Partial indexes that hold no history: the documents without a
-            // date, the invoices and debit notes still open and the prior
-            // payments not yet assigned (what receivables sum).
-            static const QRegularExpression parcial(QStringLiteral("_(SinFecha|PorCobrar|PorAsignar)$"));
-            if (parcial.match(m.captured(2)).hasMatch()) continue;
-            const QString tabla = TablaDe(m.captured(1), s.sql);
+            // A partial index that holds no history (the documents without a
+            // date, those still open) costs what is open, not the files' age.
+            if (!m.captured(2).isEmpty() && SoloAbiertos(m.captured(2), historia)) continue;
+            // A scan through an index reads the index's own table.
+            const QString deÍndice = m.captured(2).isEmpty() ? QString() : TablaDelÍndice(m.captured(2));
+            const QString tabla = deÍndice.isEmpty() ? TablaDe(m.captured(1), s.sql) : deÍndice;
             if (kTablasGrandes.contains(tabla)) r << línea + QStringLiteral(" | ") + s.sql;
         }
     }
@@ -255,6 +291,7 @@ bool HayTransacción(const QVector<Sentencia>& sentencias) {
 struct Planta {
     int cliente = 0;
     QString vendedor, nombreCliente, proveedor, chofer, placas;
+    Historia historia;
 };
 Planta Siembro() {
     Planta p;
@@ -281,6 +318,21 @@ Planta Siembro() {
                                     .pesoInicial = 30000, .pesoFinal = 12000});
     AgregarTicket({.recepción = r, .proveedor = proveedor, .chofer = chofer, .vehiculo = vehículo, .fecha = QDate(2024, 3, 6)});
     AgregarAbonoPrevio(p.cliente, 20, QDate(2024, 3, 4));
+    // The history: documents of the period paid off on their day or
+    // annulled, a credit note, a prior payment already assigned.
+    const QDate día(2024, 3, 7);
+    for (const bool anulada : {false, true}) {
+        const int v = AgregarFactura({.cliente = p.cliente, .fecha = día, .anulada = anulada, .cancelada = !anulada,
+                                      .líneas = {{.kilos = 10, .precio = 2}}});
+        p.historia[QStringLiteral("Ventas")] << v;
+        p.historia[QStringLiteral("NotaDébitoVenta")]
+            << AgregarNotaDébito({.venta = v, .monto = 5, .fecha = día, .anulada = anulada, .cancelada = !anulada});
+    }
+    p.historia[QStringLiteral("NotaCréditoVenta")] << Insertar(Conexión(BD::Principal),
+                                                              QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Monto) "
+                                                                             "VALUES (?, ?, '00000001', 5)"),
+                                                              {f, TextoDía(día)});
+    p.historia[QStringLiteral("AbonoPrevioVenta")] << AgregarAbonoPrevio(p.cliente, 20, día, AgregarAbono({.venta = f, .monto = 20, .fecha = día}));
     return p;
 }
 
@@ -327,7 +379,7 @@ private slots:
         };
         const QVector<Sentencia> rastro = Rastreo(operaciones.value(operacion));
         QVERIFY(!rastro.isEmpty());
-        const QStringList recorridos = Recorridos(rastro);
+        const QStringList recorridos = Recorridos(rastro, p.historia);
         QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
     }
 
@@ -374,7 +426,7 @@ private slots:
             });
             QCOMPARE(fin, esperado);
             QVERIFY(!rastro.isEmpty());
-            const QStringList recorridos = Recorridos(rastro);
+            const QStringList recorridos = Recorridos(rastro, p.historia);
             QVERIFY2(recorridos.isEmpty(), qPrintable(QStringLiteral("serie %1\n").arg(opción) + recorridos.join(QLatin1Char('\n'))));
             // The reports that read the fixture's rows through a saved query
             // or their staging did read them.
@@ -393,7 +445,7 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
-        Siembro();
+        const Planta p = Siembro();
         MensajesGuionados m;
         ReportesGrabados reportes;
         RegistrarTodasLasVentanas();
@@ -424,7 +476,7 @@ private slots:
                 for (QMdiSubWindow* marco : principal.Área()->subWindowList())
                     if (marco->widget()) abiertas << marco->widget()->objectName();
             });
-            const QStringList recorridos = Recorridos(rastro);
+            const QStringList recorridos = Recorridos(rastro, p.historia);
             QVERIFY2(recorridos.isEmpty(), qPrintable(n + QLatin1Char('\n') + recorridos.join(QLatin1Char('\n'))));
             principal.Área()->closeAllSubWindows();
             Procesar();

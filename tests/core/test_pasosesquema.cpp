@@ -191,7 +191,7 @@ private slots:
         QCOMPARE(Esquema(RutaDe(BD::Módulo)), SinÍndice(esquemasNuevos[int(BD::Módulo)], kÍndiceÚnico));
         QCOMPARE(Esquema(RutaDe(BD::Auditoría)), esquemasNuevos[int(BD::Auditoría)]);
         QCOMPARE(Esquema(RutaDe(BD::Temporal)), esquemasNuevos[int(BD::Temporal)]);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16, 18}));
         QCOMPARE(Pasos(BD::Módulo), (QList<int>{11, 14, 17}));
 
         // A second opening changes nothing and names the clash again.
@@ -304,7 +304,7 @@ private slots:
 
         CarpetaPrueba c;
         QSqlDatabase p = Conexión(BD::Principal);
-        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16}));
+        QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16, 18}));
         QCOMPARE(Pasos(BD::Módulo), (QList<int>{9, 11, 14, 17}));
         QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
 
@@ -323,10 +323,17 @@ private slots:
              {QStringLiteral("DROP VIEW \"Consulta AbonosVenta Edición\"")}, {12}},
             {"una vista difiere", {QStringLiteral("DROP VIEW \"Consulta Clientes\""),
                                    QStringLiteral("CREATE VIEW \"Consulta Clientes\" AS SELECT Código, Nombre FROM Clientes")}, {12}},
-            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12, 13, 15, 16}},
+            {"la tabla de pasos falta", {QStringLiteral("DROP TABLE PasosEsquema")}, {10, 12, 13, 15, 16, 18}},
             {"un índice de las tablas falta", {QStringLiteral("DROP INDEX Ventas_ModeloFactura")}, {16}},
             {"el desencadenador de una fila falta, y un índice",
              {QStringLiteral("DROP TRIGGER \"Configuración una fila\""), QStringLiteral("DROP INDEX Clientes_Nombre")}, {16}},
+            {"los índices de lo por cobrar de antes, que guardan los documentos anulados",
+             {QStringLiteral("DROP INDEX Ventas_PorCobrar"), QStringLiteral("DROP INDEX NotaDébitoVenta_PorCobrar"),
+              QStringLiteral("CREATE INDEX Ventas_PorCobrar ON Ventas (Fecha) WHERE Cancelada IS NOT 1 OR FechaCancelación IS NULL"),
+              QStringLiteral("CREATE INDEX NotaDébitoVenta_PorCobrar ON NotaDébitoVenta (Fecha) "
+                             "WHERE Cancelada IS NOT 1 OR FechaCancelación IS NULL"),
+              QStringLiteral("DELETE FROM PasosEsquema WHERE Paso = 18")},
+             {18}},
         };
         MensajesGuionados m;
         for (const Caso& k : casos) {
@@ -346,7 +353,7 @@ private slots:
             QCOMPARE(r.avisos, QStringList());
             QCOMPARE(r.hechos, k.hechos);
             QCOMPARE(Esquema(RutaDe(BD::Principal)), esquemaNuevo);
-            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16}));
+            QCOMPARE(Pasos(BD::Principal), (QList<int>{10, 12, 13, 15, 16, 18}));
             QCOMPARE(AplicoPasos(p, BD::Principal).hechos, QList<int>());
         }
         QCOMPARE(m.mensajes, QStringList());

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QStyledItemDelegate>
 #include <QtTest>
 
 namespace {
@@ -268,6 +269,47 @@ private slots:
         QCOMPARE(f.data.RowOfBookmark(combo.SelectedItem()), 2);
         combo.SetText(QStringLiteral("XYZ"));
         QCOMPARE(combo.SelectedItem(), -1);
+    }
+
+    // Every row of a list is as wide as its widest entry, found without
+    // shaping every entry: the widest in pixels, not in characters, among
+    // many; one kerning narrows beside one of the same characters' widths;
+    // accented capitals.
+    void listaDelAnchoDeSuEntradaMasAncha_data() {
+        QTest::addColumn<QStringList>("nombres");
+        QTest::newRow("anchas pocas, angostas muchas") << QStringList{QString(40, QLatin1Char('i')), QStringLiteral("WWWWWWWWWWWW"), QStringLiteral("ANA")};
+        QTest::newRow("con interletraje")
+            << QStringList{QStringLiteral("AVAVAVAVAVAVAVAVAVAV"), QStringLiteral("AXAXAXAXAXAXAXAXAXAX"), QStringLiteral("BETO")};
+        QTest::newRow("acentos") << QStringList{QStringLiteral("ÑÑÑÑÑÑÑÑ ÁÁÁÁ"), QStringLiteral("NNNNNNNN AAAA."), QStringLiteral("ÉL")};
+    }
+    void listaDelAnchoDeSuEntradaMasAncha() {
+        QFETCH(QStringList, nombres);
+        CarpetaPrueba carpeta;
+        // Many short names around the cases' ones.
+        for (int i = 0; i < 300; ++i) nombres.insert(i % 7 == 0 ? nombres.size() : 0, QStringLiteral("CLIENTE %1").arg(i));
+        for (const QString& n : nombres) AgregarCliente({.nombre = n});
+        ControlDatos d;
+        d.SetDatabaseName(Sesión.RutaBDPrincipal);
+        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
+        d.Refresh();
+        ListaEnlazada lista;
+        lista.SetRowSource(&d);
+        lista.SetListField(QStringLiteral("Nombre"));
+        QCOMPARE(lista.model()->rowCount(), nombres.size());
+        QStyleOptionViewItem op;
+        op.initFrom(&lista);
+        const QStyledItemDelegate propia;
+        int ancho = 0;
+        QString másAncho;
+        for (int f = 0; f < lista.model()->rowCount(); ++f) {
+            const int a = propia.sizeHint(op, lista.model()->index(f, 0)).width();
+            if (a > ancho) {
+                ancho = a;
+                másAncho = lista.model()->index(f, 0).data().toString();
+            }
+        }
+        for (int f : {0, lista.model()->rowCount() - 1})
+            QVERIFY2(lista.itemDelegate()->sizeHint(op, lista.model()->index(f, 0)).width() == ancho, qPrintable(másAncho));
     }
 
     void casillaEnlazada() {

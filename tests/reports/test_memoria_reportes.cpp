@@ -62,6 +62,18 @@ double RetenidaMB() {
 #endif
 }
 
+// What the process's heaps hold: its anonymous resident memory (the code of
+// the libraries a PDF loads, the print dialog's among them, and the font
+// files it reads are file pages, shared with the system and loaded once per
+// session); under AddressSanitizer, the bytes still allocated.
+double AnónimaMB() {
+#ifdef __SANITIZE_ADDRESS__
+    return RetenidaMB();
+#else
+    return MemoriaMB("RssAnon");
+#endif
+}
+
 // The peak resident memory starts again from the resident memory now, so a
 // test's peaks are its own, not those of the tests before it in this process.
 bool ReinicioPico() {
@@ -141,6 +153,22 @@ struct DiálogoDelAño {
     }
 };
 
+// The preview's "Imprimir", the print dialog sending it to a PDF file; true
+// when the file was written.
+bool ImprimoPdf(ControlReporte* c, const QString& ruta) {
+    ModalGuionado guion([&ruta](QDialog& diálogo) {
+        auto* impresión = qobject_cast<QPrintDialog*>(&diálogo);
+        if (!impresión) return int(QDialog::Rejected);
+        impresión->printer()->setOutputFormat(QPrinter::PdfFormat);
+        impresión->printer()->setOutputFileName(ruta);
+        return int(QDialog::Accepted);
+    });
+    auto* imprimir = c->Vista()->findChild<QAction*>(QStringLiteral("imprimir"));
+    if (!imprimir) return false;
+    imprimir->trigger();
+    return QFileInfo(ruta).size() > 100000;
+}
+
 QString Cifras(double picoPrimera, double residente, double pico) {
     return QStringLiteral("primera corrida: pico %1 MB; tras la quinta: residente %2 MB, pico %3 MB")
         .arg(picoPrimera, 0, 'f', 0)
@@ -153,6 +181,8 @@ QString Cifras(double picoPrimera, double residente, double pico) {
 class PruebaMemoriaReportes : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
+    // What the process's heaps hold after the five runs without a PDF (-1: not run).
+    double sinPdf_ = -1;
 
 private slots:
     void initTestCase() {
@@ -187,6 +217,7 @@ private slots:
             if (corrida == 1) picoPrimera = MemoriaMB("VmHWM");
         }
         const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM");
+        sinPdf_ = AnónimaMB();
         QVERIFY(picoPrimera > 0);
         const QString cifras = Cifras(picoPrimera, residente, pico);
         qInfo().noquote() << cifras;
@@ -210,19 +241,7 @@ private slots:
         QVERIFY(c);
         const double picoPrimera = MemoriaMB("VmHWM"), antesPdf = RetenidaMB();
         const QString ruta = QDir(dir_.path()).filePath(QStringLiteral("año.pdf"));
-        {
-            ModalGuionado guion([&ruta](QDialog& diálogo) {
-                auto* impresión = qobject_cast<QPrintDialog*>(&diálogo);
-                if (!impresión) return int(QDialog::Rejected);
-                impresión->printer()->setOutputFormat(QPrinter::PdfFormat);
-                impresión->printer()->setOutputFileName(ruta);
-                return int(QDialog::Accepted);
-            });
-            auto* imprimir = c->Vista()->findChild<QAction*>(QStringLiteral("imprimir"));
-            QVERIFY(imprimir);
-            imprimir->trigger();
-        }
-        QVERIFY(QFileInfo(ruta).size() > 100000);
+        QVERIFY(ImprimoPdf(c, ruta));
         QCOMPARE(d.m.mensajes, QStringList{TextoPdfEscrito(ruta)});
         d.m.mensajes.clear();
         QVERIFY(DiálogoDelAño::Cierro(c));
@@ -232,13 +251,20 @@ private slots:
             QVERIFY(c);
             QVERIFY(DiálogoDelAño::Cierro(c));
         }
-        const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM");
+        const double residente = MemoriaMB("VmRSS"), pico = MemoriaMB("VmHWM"), conPdf = AnónimaMB();
         const QString cifras = Cifras(picoPrimera, residente, pico) +
-                               QStringLiteral("; retenida con la vista previa, antes del PDF: %1 MB; tras el PDF, cerrada: %2 MB")
+                               QStringLiteral("; retenida con la vista previa, antes del PDF: %1 MB; tras el PDF, cerrada: %2 MB; "
+                                              "tras cinco corridas, memoria anónima: %3 MB sin PDF, %4 MB tras el PDF")
                                    .arg(antesPdf, 0, 'f', 0)
-                                   .arg(trasPdf, 0, 'f', 0);
+                                   .arg(trasPdf, 0, 'f', 0)
+                                   .arg(sinPdf_, 0, 'f', 1)
+                                   .arg(conPdf, 0, 'f', 1);
         qInfo().noquote() << cifras;
         QVERIFY2(residente <= picoPrimera + 50, qPrintable(cifras));
+        // Five runs after the PDF hold what the five runs without it held
+        // (the test before, in this process): the writing left the allocator
+        // as it found it and gave back the heap it freed.
+        if (sinPdf_ > 0) QVERIFY2(conPdf <= sinPdf_ + 5, qPrintable(cifras));
         // The PDF's writing took tens of megabytes (its pages, its threads'
         // buffers) and keeps none of them once the file is written.
         QVERIFY2(trasPdf <= antesPdf + 15, qPrintable(cifras));

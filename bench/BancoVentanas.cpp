@@ -1,0 +1,83 @@
+// The master windows as the clerk opens them: the client, supplier, vehicle
+// and driver windows built, shown (offscreen), activated (their first row
+// current and selected in the list) and painted once, beside the bare SQL of
+// the rows they read. The window is closed after each call, outside the time.
+#include "Banco.h"
+
+#include "core/Sesion.h"
+#include "masterdata/Catalogos.h"
+#include "masterdata/frmChoferes.h"
+#include "masterdata/frmClientes.h"
+#include "masterdata/frmProveedores.h"
+#include "masterdata/frmVehiculos.h"
+#include "platform/ControlDatos.h"
+#include "tables/TablaMaestros.h"
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<VentanaCatalogo>& Abierta() {
+    static std::unique_ptr<VentanaCatalogo> v;
+    return v;
+}
+
+// Shows the window and lets its first activation run (a zero-delay timer)
+// and its first paint (the exposure of its window), as on the screen.
+long long Muestro(VentanaCatalogo* v) {
+    Abierta().reset(v);
+    v->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    if (!MensajesMostrados().isEmpty()) FallaBanco(MensajesMostrados().join(QLatin1Char('\n')));
+    return v->Data1->RecordCount();
+}
+
+void Cierro() { Abierta().reset(); }
+
+long long Desnudo(SqlDesnudo& s, const OrigenDatos& o) {
+    std::vector<ValorSQL> v;
+    for (const QVariant& x : o.valores) v.emplace_back(x.toString());
+    return s.Leer(o.sql.toStdString(), v);
+}
+
+}  // namespace
+
+void RegistrarVentanas() {
+    const std::string nota =
+        "the window built, shown offscreen, its first activation run (first row current and selected in its list) and "
+        "its first paint; rows = its list's rows. The bare SQL runs the statements of the rows it reads.";
+    Par("Client window (frmClientes): opening",
+        {[] { return Muestro(new frmClientes); }, {}, Cierro},
+        {[] {
+            SqlDesnudo& s = SqlDesnudo::Principal();
+            for (const QString& q : {TablaMaestros::FuentesCliente::FormasPago, TablaMaestros::FuentesCliente::Vendedores,
+                                     TablaMaestros::FuentesCliente::Zonas, TablaMaestros::FuentesCliente::Grupos})
+                s.Leer(q.toStdString());
+            return Desnudo(s, OrigenClientes(QString()));
+        }},
+        nota + " Its list is every client (`OrigenClientes`), with the payment forms, sellers, zones and groups of its boxes.");
+    Par("Supplier window (frmProveedores): opening",
+        {[] { return Muestro(new frmProveedores); }, {}, Cierro},
+        {[] { return Desnudo(SqlDesnudo::Principal(), OrigenProveedores(QString())); }},
+        nota + " Its list is every supplier (`OrigenProveedores`).");
+    Par("Vehicle window (frmVehiculos): opening",
+        {[] { return Muestro(new frmVehiculos); }, {}, Cierro},
+        {[] { return Desnudo(SqlDesnudo::Módulo(), OrigenVehículosInicial()); }},
+        nota + " Its list is every vehicle (`OrigenVehículosInicial`).");
+    Par("Driver window (frmChoferes): opening",
+        {[] {
+             // As the menu opens it: the drivers' table, its caption and heading, then the search with no text.
+             auto* v = new frmChoferes;
+             v->Data1->SetDatabaseName(Sesión.RutaBDMódulo);
+             v->Tabla = QStringLiteral("Choferes");
+             v->setWindowTitle(QStringLiteral("Gestión de Choferes"));
+             v->lblLabels.value(11)->setText(QStringLiteral("Listado de Choferes Definidos"));
+             v->Refrescar();
+             return Muestro(v);
+         },
+         {}, Cierro},
+        {[] { return Desnudo(SqlDesnudo::Módulo(), OrigenChoferes(QStringLiteral("Choferes"), QString())); }},
+        nota + " Its list is every driver (`OrigenChoferes`).");
+}
