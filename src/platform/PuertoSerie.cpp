@@ -69,10 +69,17 @@ QString DispositivoDePuerto(int número) {
     return QStringLiteral("/dev/ttyS%1").arg(número - 1);
 }
 
+namespace {
+std::function<qint64()> g_relojMonótono;
+}
+
 qint64 RelojMonótonoUs() {
+    if (g_relojMonótono) return g_relojMonótono();
     return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+void FijarRelojMonótono(std::function<qint64()> relojUs) { g_relojMonótono = std::move(relojUs); }
 
 qint64 RelojMonótonoMs() { return RelojMonótonoUs() / 1000; }
 
@@ -206,17 +213,19 @@ QByteArray PuertoSerie::Leer(int esperaMs) {
     // which a read must not run): wait, even for 0 ms, then take them all.
     // The clock is read before each look at the line: what this read leaves
     // for the next one arrived after the last look began.
-    QDeadlineTimer plazo(std::max(0, esperaMs));
+    const qint64 hastaUs = RelojMonótonoUs() + std::max(0, esperaMs) * qint64(1000);
     do {
         antesUs_ = RelojMonótonoUs();
-        const bool llegó = serie_->waitForReadyRead(static_cast<int>(plazo.remainingTime()));
+        // Whole milliseconds, rounded up: a look never ends short of the wait.
+        const qint64 restaMs = std::max<qint64>(0, (hastaUs - antesUs_ + 999) / 1000);
+        const bool llegó = serie_->waitForReadyRead(static_cast<int>(restaMs));
         TrasMirarLaLínea(llegó);
         if (!llegó) {
             if (serie_->error() != QSerialPort::TimeoutError && serie_->error() != QSerialPort::NoError)
                 Falla(QStringLiteral("leer"));
             serie_->clearError();
         }
-    } while (!plazo.hasExpired());
+    } while (RelojMonótonoUs() < hastaUs);
     const QByteArray datos = serie_->readAll();
     despuésUs_ = RelojMonótonoUs();
     return datos;

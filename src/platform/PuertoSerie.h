@@ -5,6 +5,7 @@
 // the window event loop.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -44,6 +45,9 @@ QString DispositivoDePuerto(int número);
 // reading of the scale.
 qint64 RelojMonótonoUs();
 qint64 RelojMonótonoMs();
+// Replaces that clock (microseconds) by one a test drives; an empty function
+// restores the real one.
+void FijarRelojMonótono(std::function<qint64()> relojUs);
 
 // How long a reading of the scale may last, derived from the line settings.
 // A reading runs by a monotonic clock: it reads until the capture settles it
@@ -100,9 +104,9 @@ public:
     void Escribir(const QByteArray& datos);
 
     // Returns every character received since the previous read, possibly
-    // none. It first waits esperaMs (0: not at all) while taking in what
-    // arrives; it never runs the window event loop. Virtual so that a test
-    // can slow every read down.
+    // none. It first waits esperaMs (0: not at all) by RelojMonótonoUs()
+    // while taking in what arrives; it never runs the window event loop.
+    // Virtual so that a test can slow every read down.
     virtual QByteArray Leer(int esperaMs = 0);
     // The moments of the last read on RelojMonótonoUs(), taken inside the
     // read itself: every character it did not bring arrived after antes

@@ -5,7 +5,6 @@
 #include "support/Apoyo.h"
 #include "weighing/Pesaje.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QTest>
 #include <clocale>
@@ -308,25 +307,42 @@ private slots:
     }
 
     void espera() {
-        // A wait lasts at least what it was asked (hundredths of a second) and
-        // keeps window events flowing; with the time scale at zero (as the
-        // tests set it) even a long wait returns at once, still letting the
-        // events already pending through. A wait of ten minutes, longer than
-        // this program's time limit, shows by returning at all that it was
-        // skipped: no clock of this machine is compared with a bound.
+        // A wait lasts what it was asked (hundredths of a second) on its own
+        // clock, here one the test drives: 10 ms more at every look. Window
+        // events keep flowing through the whole wait: one posted when the
+        // clock shows 70 ms is served before it shows 150 ms; and the wait
+        // ends there, with no turn of events after it. With the time scale
+        // at zero (as the tests set it) even a long wait returns at once,
+        // still letting the events already pending through. A wait of ten
+        // minutes, longer than this program's time limit, shows by
+        // returning at all that it was skipped.
         FijarEscalaEspera(1);
         Espero(0);
         Espero(-5);
-        QElapsedTimer t;
+        QObject contexto;  // drops what is still pending when the test ends
+        QList<qint64> lecturas;
         bool atendido = false;
-        QTimer::singleShot(20, [&] { atendido = true; });
-        t.start();
+        bool atendidoAntesDelFin = false;
+        bool otraVuelta = false;
+        FijarRelojEspera([&] {
+            const qint64 ahora = 1000 + 10 * lecturas.size();
+            if (ahora == 1070) QTimer::singleShot(0, &contexto, [&atendido] { atendido = true; });
+            if (ahora == 1150) {
+                atendidoAntesDelFin = atendido;
+                QTimer::singleShot(0, &contexto, [&otraVuelta] { otraVuelta = true; });
+            }
+            lecturas << ahora;
+            return ahora;
+        });
         Espero(15);
-        QVERIFY(t.elapsed() >= 150);
-        QVERIFY(atendido);
+        FijarRelojEspera({});
+        QVERIFY(!otraVuelta);
+        QVERIFY(!lecturas.isEmpty());
+        QVERIFY2(lecturas.last() - lecturas.first() >= 150, qPrintable(QString::number(lecturas.last() - lecturas.first())));
+        QVERIFY(atendidoAntesDelFin);
         FijarEscalaEspera(0);
         bool pendiente = false;
-        QTimer::singleShot(0, [&] { pendiente = true; });
+        QTimer::singleShot(0, &contexto, [&] { pendiente = true; });
         Espero(60000);
         QVERIFY(pendiente);
     }

@@ -2,7 +2,6 @@
 #include "support/RomanaSimulada.h"
 
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
@@ -46,15 +45,45 @@ private:
 };
 
 // A port that runs an action once, right after the first look at the line
-// that brought characters: what it sends arrives while the read goes on.
+// that brought characters: what it sends arrives while the read goes on;
+// and another after every look.
 class PuertoConAviso : public PuertoSerie {
 public:
     std::function<void()> trasLaPrimeraLlegada;
+    std::function<void(bool)> trasMirar;
 
 protected:
     void TrasMirarLaLínea(bool trajo) override {
+        if (trasMirar) trasMirar(trajo);
         if (trajo && trasLaPrimeraLlegada) std::exchange(trasLaPrimeraLlegada, nullptr)();
     }
+};
+
+// A port held up once after a look, as PuertoDemorado does, that notes the
+// moment the stall ended.
+class PuertoAtascado : public PuertoDemorado {
+public:
+    using PuertoDemorado::PuertoDemorado;
+    qint64 finAtascoUs = -1;
+
+protected:
+    void TrasMirarLaLínea(bool trajo) override {
+        const bool antes = Atascado();
+        PuertoDemorado::TrasMirarLaLínea(trajo);
+        if (!antes && Atascado()) finAtascoUs = RelojMonótonoUs();
+    }
+};
+
+// The monotonic clock held by the test: it stands where the test puts it.
+class RelojDePrueba {
+public:
+    RelojDePrueba() : us(RelojMonótonoUs()) {
+        FijarRelojMonótono([this] { return us; });
+    }
+    ~RelojDePrueba() { FijarRelojMonótono({}); }
+    RelojDePrueba(const RelojDePrueba&) = delete;
+    RelojDePrueba& operator=(const RelojDePrueba&) = delete;
+    qint64 us;
 };
 
 }  // namespace
@@ -182,15 +211,28 @@ private slots:
         QCOMPARE(p.Leer(), QByteArray());
 
         // A read with a wait takes what arrives during it, and waits the
-        // whole time: "dos" is sent only once the read has taken "uno".
-        QElapsedTimer t;
-        t.start();
-        p.trasLaPrimeraLlegada = [&otro] { otro.Escribir("dos"); };
-        QVERIFY(otro.Escribir("uno"));
-        const QByteArray leído = p.Leer(500);
-        QVERIFY(t.elapsed() >= 500);
+        // whole time by its clock: "dos" is sent only once the read has
+        // taken "uno". The clock stands still while characters come and
+        // moves 300 ms at every look that finds nothing: the read goes on
+        // looking at the silent line until its clock shows the 500 ms, and
+        // ends there.
+        QList<bool> miradas;
+        QByteArray leído;
+        {
+            RelojDePrueba reloj;
+            p.trasLaPrimeraLlegada = [&otro] { otro.Escribir("dos"); };
+            p.trasMirar = [&](bool trajo) {
+                miradas << trajo;
+                if (!trajo) reloj.us += 300000;
+            };
+            QVERIFY(otro.Escribir("uno"));
+            leído = p.Leer(500);
+            p.trasMirar = nullptr;
+        }
         QVERIFY(!p.trasLaPrimeraLlegada);
         QCOMPARE(leído, QByteArray("unodos"));
+        QCOMPARE(miradas.count(false), 2);
+        QVERIFY(!miradas.last());
 
         // Writes reach the other end before the next read.
         p.Escribir(QByteArray(1, 5));
@@ -227,19 +269,29 @@ private slots:
         ExtremoCrudo otro(par.Simulador());
         QVERIFY(otro.Abierto());
         // Stalls once, after writing from the scale's end: the characters
-        // arrive while the program is held.
-        PuertoDemorado p({0, 300, 0, 0});
-        p.alAtascarse = [&otro] { otro.Escribir("kg 001500 kg"); };
+        // arrive while the program is held. The read's look came before
+        // they were sent, its end after the stall; the next read looks
+        // after the stall and brings them.
+        PuertoAtascado p({0, 300, 0, 0});
+        qint64 enviadoUs = -1;
+        p.alAtascarse = [&otro, &enviadoUs] {
+            enviadoUs = RelojMonótonoUs();
+            otro.Escribir("kg 001500 kg");
+        };
         p.Abrir();
         const qint64 desde = RelojMonótonoUs();
         QCOMPARE(p.Leer(), QByteArray());
         QVERIFY(p.Atascado());
         const qint64 antes = p.AntesÚltimaLecturaUs();
-        QVERIFY(antes >= desde);
-        QVERIFY2(p.DespuésÚltimaLecturaUs() - antes >= 300000,
-                 qPrintable(QStringLiteral("%1 %2").arg(antes).arg(p.DespuésÚltimaLecturaUs())));
+        const QString momentos = QStringLiteral("%1 %2 %3 %4")
+                                     .arg(antes)
+                                     .arg(enviadoUs)
+                                     .arg(p.finAtascoUs)
+                                     .arg(p.DespuésÚltimaLecturaUs());
+        QVERIFY2(desde <= antes && antes <= enviadoUs, qPrintable(momentos));
+        QVERIFY2(enviadoUs <= p.finAtascoUs && p.finAtascoUs <= p.DespuésÚltimaLecturaUs(), qPrintable(momentos));
         QCOMPARE(p.Leer(), QByteArray("kg 001500 kg"));
-        QVERIFY(p.AntesÚltimaLecturaUs() >= antes + 300000);
+        QVERIFY(p.AntesÚltimaLecturaUs() >= p.finAtascoUs);
         QVERIFY(p.DespuésÚltimaLecturaUs() > p.AntesÚltimaLecturaUs());
     }
 

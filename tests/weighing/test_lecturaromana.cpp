@@ -5,11 +5,9 @@
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTest>
 #include <cmath>
 #include <functional>
-#include <thread>
 
 Q_DECLARE_METATYPE(DecisiónCaso::Tipo)
 
@@ -540,26 +538,29 @@ private slots:
         PuertoSerie puerto;
         QString paso;
         int pasadas = 0;
-        QElapsedTimer reloj;
-        reloj.start();
         InformeLectura informe;
+        const qint64 desdeMs = RelojMonótonoMs();
         try {
             LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, [&] { ++pasadas; return true; }, &informe);
             QFAIL("a silent scale gave a weight");
         } catch (const FallaLectura& e) {
             QCOMPARE(e.Descripción(), QStringLiteral("La pesa no envió datos..."));
         }
-        const qint64 ms = reloj.elapsed();
+        const qint64 hastaMs = RelojMonótonoMs();
         QCOMPARE(puerto.LecturasHechas(), pasadas);
         QVERIFY(pasadas > 1);
         QCOMPARE(paso, QStringLiteral("5"));
         // The reading waited out its bound, and by its own clock looked at
         // the line only before it: its last read began before the bound and
-        // was to end by it. Every read is in the report.
+        // was to end by it. Every read is in the report. Its clock is the
+        // program's monotonic clock: the reading's start and the end of its
+        // last read lie between the test's looks at that clock (a read's end
+        // is rounded up to the next millisecond).
         const int límite = puerto.Ventanas().lecturaMs;
         QCOMPARE(informe.límiteMs, límite);
-        QVERIFY2(ms >= límite, qPrintable(QString::number(ms)));
         QVERIFY2(informe.captura.Hasta() >= límite, qPrintable(QString::number(informe.captura.Hasta())));
+        QVERIFY2(desdeMs <= informe.origenMs && informe.origenMs + informe.captura.Hasta() <= hastaMs + 1,
+                 qPrintable(QStringLiteral("%1 %2 %3").arg(desdeMs).arg(informe.origenMs).arg(hastaMs)));
         QVERIFY2(informe.últimaLecturaMs < límite && informe.esperaHastaMs <= límite,
                  qPrintable(QStringLiteral("%1 %2").arg(informe.últimaLecturaMs).arg(informe.esperaHastaMs)));
         QCOMPARE(informe.captura.Lecturas(), puerto.LecturasHechas());
@@ -620,21 +621,25 @@ private slots:
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         ExtremoCrudo romana(par.Simulador());
         QVERIFY(romana.Abierto());
-        PuertoSerie puerto;
+        // The scale replies once, when the reading's first read comes: the
+        // request has gone out and the reading waits for its reply.
+        PuertoDemorado puerto;
+        bool respondida = false;
+        puerto.alLeer = [&] {
+            if (respondida) return;
+            respondida = true;
+            if (!respuesta.isEmpty()) QVERIFY(romana.Escribir(respuesta));
+        };
         QString paso;
         for (int vez = 0; vez < 2; ++vez) {
-            std::thread escala([&romana, &respuesta] {
-                QThread::msleep(100);
-                if (!respuesta.isEmpty()) romana.Escribir(respuesta);
-            });
+            respondida = false;
             try {
                 LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso);
-                escala.join();
                 QFAIL("a reply without its frame markers gave a weight");
             } catch (const FallaLectura&) {
-                escala.join();
                 QCOMPARE(paso, QStringLiteral("5"));
             }
+            QVERIFY(respondida);
             // The request went again and again while nothing came.
             const QByteArray pedidos = romana.Leer(50);
             QVERIFY2(pedidos.size() > 2 && pedidos == QByteArray("\x05\x11").repeated(pedidos.size() / 2),

@@ -347,9 +347,14 @@ private slots:
         int bien = 0;
         for (const Lectura& l : r.lecturas) {
             QCOMPARE(l.informe.límiteMs, kLímiteMs);
-            // Every reading ends within its bound and a second, by the wall clock.
-            QVERIFY2(l.Ms() <= kLímiteMs + 1000, qPrintable(Resumen(r.lecturas)));
+            // Every reading ends at its bound by its own clock: it begins no
+            // read after the bound, and its last read waits no longer than
+            // the bound. Its clock is the steady clock: the reading's start
+            // and the end of its last read lie within the test's own looks
+            // at it (a read's end is rounded up to the next millisecond).
             QVERIFY2(l.informe.últimaLecturaMs < kLímiteMs && l.informe.esperaHastaMs <= kLímiteMs,
+                     qPrintable(Resumen(r.lecturas)));
+            QVERIFY2(l.inicio <= l.informe.origenMs && l.informe.origenMs + l.informe.captura.Hasta() <= l.fin + 1,
                      qPrintable(Resumen(r.lecturas)));
             if (!c.esperado.isEmpty() && l.texto == c.esperado) {
                 // The frames that gave it arrived over a second, by the

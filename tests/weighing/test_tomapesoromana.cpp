@@ -11,11 +11,9 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
-#include <thread>
 
 namespace {
 
@@ -596,12 +594,14 @@ private slots:
         CuentaPintadas pintadas(d->Peso, [&d] { return d->Leyendo(); });
         bool probado = false;
         int lecturasAlDetener = -1;
-        QTimer reloj;
-        QElapsedTimer desde;
-        reloj.setInterval(10);
-        connect(&reloj, &QTimer::timeout, d.get(), [&] {
+        // At every turn of the event loop while the reading runs, the box is
+        // asked to paint; once it has painted and the reading has read the
+        // line a few times, the clerk acts, still inside the reading.
+        QTimer turno;
+        turno.setInterval(0);
+        connect(&turno, &QTimer::timeout, d.get(), [&] {
             if (!d->Leyendo() || probado) return;
-            if (desde.elapsed() < 300) {
+            if (pintadas.cuenta == 0 || d->Comm1.LecturasHechas() < 3) {
                 d->Peso->update();
                 return;
             }
@@ -615,9 +615,9 @@ private slots:
             else if (como == QLatin1String("Esc")) QTest::keyClick(d->Peso, Qt::Key_Escape);
             else d->close();
         });
-        desde.start();
-        reloj.start();
+        turno.start();
         d->Command1->click();
+        turno.stop();
         QVERIFY(probado);
         QVERIFY2(pintadas.cuenta > 0, "the window did not paint during the reading");
         // The stop ended the reading at its next turn, by the reading's own
