@@ -21,6 +21,7 @@
 #include "orders/RegistroPedidos.h"
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmPedidos.h"
+#include "platform/Espera.h"
 #include "platform/Grilla.h"
 #include "platform/HojaCalculo.h"
 #include "platform/Mensajes.h"
@@ -646,9 +647,11 @@ private slots:
             facturar->Grid1->setFocus();
             QVERIFY(QTest::qWaitFor([&] { return facturar->Grid1->hasFocus(); }, 5000));
             {
-                // The print question on screen, answered "Sí".
+                // The print question on screen, answered "Sí"; the print's waits as long as they are.
+                FijarEscalaEspera(1);
                 MensajesEnPantalla cajas;
                 facturar->Grid1_DblClick();
+                FijarEscalaEspera(0);
                 QVERIFY2(cajas.textos.value(0).contains(QStringLiteral("facturado con éxito")), qPrintable(cajas.textos.join(u'|')));
             }
             QVERIFY2(diálogos.value(0).startsWith(QStringLiteral("frmFacturandoPedido")), qPrintable(diálogos.join(u',')));
