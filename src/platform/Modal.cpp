@@ -123,7 +123,8 @@ bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& h
 class Regreso : public QObject {
 public:
     Regreso(QWidget* ventana, QMdiSubWindow* hija, QList<QPointer<QWidget>> abiertas)
-        : QObject(ventana), ventana_(ventana), hija_(hija), abiertas_(std::move(abiertas)) {
+        : QObject(ventana), ventana_(ventana), hija_(hija), contenido_(hija ? hija->widget() : nullptr),
+          abiertas_(std::move(abiertas)) {
         setObjectName(QStringLiteral("RegresoAlFrente"));
         ventana->installEventFilter(this);
         if (hija && hija->widget()) hija->widget()->installEventFilter(this);
@@ -147,14 +148,15 @@ protected:
     }
 
 private:
-    bool Deshabilitada() const { return hija_ && hija_->widget() && !hija_->widget()->isEnabled(); }
+    bool Deshabilitada() const { return contenido_ && !contenido_->isEnabled(); }
     void Miro() {
         if (Devuelvo(ventana_, hija_, abiertas_)) deleteLater();
     }
-    QTimer plazo_;
     QPointer<QWidget> ventana_;
     QPointer<QMdiSubWindow> hija_;
+    QPointer<QWidget> contenido_;  // the child window's own window
     QList<QPointer<QWidget>> abiertas_;
+    QTimer plazo_;
 };
 
 }  // namespace

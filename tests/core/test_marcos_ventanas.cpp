@@ -36,6 +36,7 @@
 #include "support/Semillas.h"
 #include "support/Ventanas.h"
 #include "weighing/RegistroPesaje.h"
+#include "weighing/frmAutorizacionCarga.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -266,12 +267,14 @@ struct Entorno {
     int pedidoAutorizar = 0;  // listed for the initial weight
     int pedidoPesar = 0;      // authorized, listed for the bulk weighing
     int pedidoFacturar = 0;   // weighed whole, listed for invoicing
+    int chofer = 0;
+    int vehículo = 0;
     Entorno() {
         RegistrarTodasLasVentanas();
         cliente = AgregarCliente({.nombre = kCliente});
         const int producto = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CONCENTRADO PARA POLLOS DE ENGORDE FASE FINAL 40 KG")});
-        const int chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));
-        const int vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
+        chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));
+        vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
         pedidoAutorizar = AgregarPedido({.cliente = cliente, .número = kPedidoAutorizar, .líneas = {Granel(producto, 9999999)}});
         pedidoPesar = AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)},
                                      .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
@@ -492,10 +495,12 @@ private slots:
     //   with Esc;
     // - the order window, a window of its own, and its client pick, whose
     //   client box then shows the name from its start;
-    // - the load authorization, then the preview of the authorization the
-    //   picker opens at once: the preview stays in front, and once it is
-    //   closed with Esc the picker is; the same for a weighing and the
-    //   preview of the order's consolidated tickets;
+    // - the load authorization window itself (its question and message
+    //   answered on screen), then the preview of the authorization the
+    //   picker opens at once, titled with the order's number: the preview
+    //   stays in front, and once it is closed with Esc the picker is; the
+    //   same for a weighing and the preview of the order's consolidated
+    //   tickets; each with the print's real waits;
     // - with "Tomar Peso Inicial", "Pesar Pedido Granel" and "Pesar Pedido
     //   Sacos" open, an order invoiced from "Facturar Pedido", its data
     //   dialog accepted and "Sí" to the print: the preview of the invoice in
@@ -535,6 +540,16 @@ private slots:
                 }
                 if (auto* datos = dynamic_cast<frmFacturandoPedido*>(diálogo.data())) {
                     datos->Aceptar_Click();
+                    return;
+                }
+                // The load authorization: driver, vehicle and weight given, accepted.
+                if (auto* carga = dynamic_cast<frmAutorizaciónCarga*>(diálogo.data())) {
+                    carga->ElChofer = QString::number(e.chofer);
+                    carga->Chofer->setText(QStringLiteral("JOSÉ GREGORIO MONTERO"));
+                    carga->ElVehiculo = QString::number(e.vehículo);
+                    carga->Vehiculos->setText(QStringLiteral("A12BC3D"));
+                    carga->PesoInicial->setText(QStringLiteral("10480"));
+                    carga->Aceptar_Click();
                     return;
                 }
                 if (diálogo->objectName() == QLatin1String("DialogoGuionado")) {
@@ -597,22 +612,19 @@ private slots:
                    secuencia == QStringLiteral("pesaje y su consolidado de tickets")) {
             // The dialog of the operation as the picker calls it, accepted:
             // the picker prints the authorization (the consolidated tickets) at once.
+            // The authorization is the real window, its question and message
+            // answered on screen; the weighing a stand-in dialog.
             const bool autorización = secuencia.startsWith(QStringLiteral("autorización"));
-            const QString título = autorización ? QStringLiteral("Autorización de Carga") : QStringLiteral("Pesaje del Pedido");
-            RegistrarOperación(autorización ? kOperAutorizaciónCarga : kOperAbroPesaje,
-                               [título, autorización](QWidget* llamador, const QVariantList& a) {
-                                   QDialog d(llamador);
-                                   d.setObjectName(QStringLiteral("DialogoGuionado"));
-                                   d.setWindowTitle(título);
-                                   d.resize(400, 200);
-                                   const bool aceptado = MostrarModal(d) == QDialog::Accepted;
-                                   const QVariantMap datos = a.value(0).toMap();
-                                   if (autorización)
-                                       return QVariant(QVariantMap{
-                                           {QStringLiteral("PedidoFueAutorizado"), aceptado},
-                                           {QStringLiteral("PedidoAutorizado"), datos.value(QStringLiteral("PedidoAutorizado"))}});
-                                   return QVariant(QVariantMap{{QStringLiteral("PedidoFuePesado"), aceptado}});
-                               });
+            const QString título = autorización ? QStringLiteral("frmAutorizaciónCarga") : QStringLiteral("DialogoGuionado");
+            if (!autorización)
+                RegistrarOperación(kOperAbroPesaje, [](QWidget* llamador, const QVariantList&) {
+                    QDialog d(llamador);
+                    d.setObjectName(QStringLiteral("DialogoGuionado"));
+                    d.setWindowTitle(QStringLiteral("Pesaje del Pedido"));
+                    d.resize(400, 200);
+                    const bool aceptado = MostrarModal(d) == QDialog::Accepted;
+                    return QVariant(QVariantMap{{QStringLiteral("PedidoFuePesado"), aceptado}});
+                });
             // An older list open behind it.
             QVERIFY(AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperPesarPedidoGranel" : "mnuOperAutorizarCarga"));
             frmBuscarPedido* picker =
@@ -622,12 +634,21 @@ private slots:
             QVERIFY(fila > 0);
             picker->Grid1->SetRow(fila);
             picker->Grid1->setFocus();
-            picker->Grid1_DblClick();
-            QVERIFY2(diálogos.contains(QStringLiteral("DialogoGuionado \"%1\"").arg(título)), qPrintable(diálogos.join(u',')));
+            {
+                MensajesEnPantalla cajas;
+                FijarEscalaEspera(1);
+                picker->Grid1_DblClick();
+                FijarEscalaEspera(0);
+                if (autorización)
+                    QVERIFY2(cajas.textos.join(u'|').contains(QStringLiteral("autorizado con éxito")), qPrintable(cajas.textos.join(u'|')));
+            }
+            QVERIFY2(!diálogos.filter(título).isEmpty(), qPrintable(diálogos.join(u',')));
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000));
             QWidget* vista = VistaPrevia();
             QVERIFY(QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000));
             if (const QString falla = RevisoActiva(vista, QStringLiteral("tras cerrar ") + título); !falla.isEmpty()) fallas << falla;
+            if (autorización)
+                QCOMPARE(vista->windowTitle(), QStringLiteral("Impresión de Autorización de Carga %1").arg(kPedidoAutorizar));
             QTest::keyClick(vista, Qt::Key_Escape);
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000));
             Frente f;
