@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -127,9 +129,40 @@ void Ventana::Activar() {
     QPointer<Ventana> yo(this);
     PrimeraActivación();
     if (!yo) return;
+    DoyFocoInicial();
     TextoCajas::LimpioCajas(this);
     // Names show from their start, whole in a tooltip where their box cuts them.
     NombresEnteros(this);
+}
+
+namespace {
+
+// A control the clerk can reach with Tab: enabled, shown with the window,
+// taking the focus by Tab, and not the inner part of another control (the
+// box inside a date box or a list).
+bool Alcanzable(const QWidget* w, const QWidget* ventana) {
+    return w->isEnabled() && w->isVisibleTo(ventana) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+}  // namespace
+
+QWidget* Ventana::PrimerControl() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && Alcanzable(w, this)) return w;
+    return nullptr;
+}
+
+void Ventana::DoyFocoInicial() {
+    // A control the window gave the focus to itself keeps it.
+    if (QWidget* f = focusWidget(); f && f != this && isAncestorOf(f) && f->isEnabled() && f->isVisibleTo(this)) return;
+    // A child window of the main window opened behind the active one does
+    // not take the focus from it: it gets it when the clerk brings it up.
+    for (QWidget* w = parentWidget(); w && !isWindow(); w = w->parentWidget())
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(w)) {
+            if (marco->mdiArea() && marco->mdiArea()->activeSubWindow() != marco) return;
+            break;
+        }
+    if (QWidget* primero = PrimerControl()) primero->setFocus(Qt::TabFocusReason);
 }
 
 void Ventana::showEvent(QShowEvent* e) {
