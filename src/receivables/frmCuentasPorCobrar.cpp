@@ -28,6 +28,7 @@
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
 #include "tables/Comparacion.h"
+#include "tables/TablaNotaDebitoVenta.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,6 +41,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace PlantillaCobranza;
@@ -669,7 +671,10 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
             Espero(50);
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
                                      Libro.TextMatrix(fila, ColCxC::Medio));
-            anillo_.Recibo(Ajustes(kEtiquetaAbonoPrevio), d->usuario, 200);
+            AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
+            // Titled with the receipt's number, as it prints it.
+            a.título = QStringLiteral("Recibo de Abono Previo ") + NúmeroDocumento(d->código);
+            anillo_.Recibo(a, d->usuario, 200);
         }
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.") + QChar(13) + Descripción(e));
@@ -716,6 +721,18 @@ void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
     setEnabled(false);
     AjustesCorrida a = Ajustes(kPlantillaNotaDébito, kSelecciónNotaDébito);
     a.controlesVentana = false;
+    // Titled with the note's own number.
+    try {
+        if (const auto n = TablaNotaDebitoVenta::LeoImpresión(Conexión(BD::Principal), código)) {
+            // Its digits in eight places at least, as the note prints them.
+            const QString t = n->número.trimmed();
+            static const QRegularExpression dígitos(QStringLiteral("^[0-9]+$"));
+            a.título = QStringLiteral("Revisión de Nota de Débito ") +
+                       (dígitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t);
+        }
+    } catch (const std::exception&) {
+        // The preview's own read says what failed.
+    }
     anillo_.VistaPreviaConIndicador(a, Indicador::NotaDébito, código, 100, 200);
     setEnabled(true);
 }

@@ -7,7 +7,9 @@
 // closes, the window that opened it is the one in front, for the manager
 // (the active window) and inside the main window (its active child), with
 // the focus in it; a preview opened right after a dialog, or after a
-// message, stays in front until it closes.
+// message, stays in front until it closes, and once it closes the window
+// it came from is in front with the focus. Every dialog and child window
+// opens with the focus on one of its controls.
 #include "admin/RegistroAdministracion.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
@@ -26,6 +28,7 @@
 #include "platform/HojaCalculo.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
+#include "platform/Ventana.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receivables/frmCuentasPorCobrar.h"
 #include "receptions/RegistroRecepciones.h"
@@ -222,6 +225,20 @@ QString RevisoFrente(const Frente& f) {
     return falla;
 }
 
+// Empty when a window that just opened has the focus in it, on its first
+// usable control unless it gave the focus to another of its own (waiting
+// for the manager and the program a moment).
+QString RevisoFocoInicial(QWidget* w) {
+    auto* v = dynamic_cast<Ventana*>(w);
+    if (!v || !v->PrimerControl()) return {};
+    EsperoQue([&] { return !v->isVisible() || v->YaActivada(); }, 5000);
+    EsperoQue([&] { return !v->isVisible() || v->isAncestorOf(QApplication::focusWidget()); }, 5000);
+    if (!v->isVisible() || v->isAncestorOf(QApplication::focusWidget())) return {};
+    return QStringLiteral("%1 abre con el foco en %2, no en %3")
+        .arg(NombreDe(v), QApplication::focusWidget() ? NombreDe(QApplication::focusWidget()) : QStringLiteral("ninguna parte"),
+             NombreDe(v->PrimerControl()));
+}
+
 // The preview window shown now, if any.
 QWidget* VistaPrevia() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -414,6 +431,7 @@ private slots:
                 reloj->stop();
                 vistas << diálogo->objectName();
                 fallas << RevisoMarco(diálogo, principal);
+                if (const QString falla = RevisoFocoInicial(diálogo); !falla.isEmpty()) fallas << falla;
                 if (diálogo) diálogo->reject();
             });
             reloj->start();
@@ -436,6 +454,9 @@ private slots:
             a->trigger();
             // Each dialog that opened is closed and its front checked.
             EsperoQue([&] { return frentes == cerrados; }, 10000);
+            // A child window the entry opened has the keyboard.
+            if (QMdiSubWindow* activa = principal.Área()->activeSubWindow(); activa && activa->widget())
+                if (const QString falla = RevisoFocoInicial(activa->widget()); !falla.isEmpty()) fallas << n + QStringLiteral(": ") + falla;
             // A report dialog runs its report into the preview, a window of
             // its own: framed, in front once the program is done bringing
             // windows back, and after Esc the report dialog in front.
