@@ -3,7 +3,9 @@
 #include "platform/CajaNombre.h"
 #include "platform/TextoCajas.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -144,11 +146,24 @@ bool Alcanzable(const QWidget* w, const QWidget* ventana) {
     return w->isEnabled() && w->isVisibleTo(ventana) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
 }
 
+// An option the clerk reaches through the chosen one of its group: an
+// unchecked button of an exclusive group that has a chosen button (the
+// focus on it, Space would change the choice).
+bool OpciónNoElegida(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable() || b->isChecked()) return false;
+    if (const QButtonGroup* g = b->group()) return g->exclusive() && g->checkedButton();
+    if (!b->autoExclusive() || !b->parentWidget()) return false;
+    for (const QAbstractButton* otro : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (otro != b && otro->autoExclusive() && !otro->group() && otro->isChecked()) return true;
+    return false;
+}
+
 }  // namespace
 
 QWidget* Ventana::PrimerControl() const {
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
-        if (isAncestorOf(w) && Alcanzable(w, this)) return w;
+        if (isAncestorOf(w) && Alcanzable(w, this) && !OpciónNoElegida(w)) return w;
     return nullptr;
 }
 

@@ -36,7 +36,8 @@ public:
     void CentroEnPantalla();
 
     // The first control the clerk can reach with Tab (enabled, shown), in
-    // the order Tab visits them; nullptr when there is none.
+    // the order Tab visits them, an option group by its chosen option;
+    // nullptr when there is none.
     QWidget* PrimerControl() const;
 
 protected:

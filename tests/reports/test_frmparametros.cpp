@@ -248,7 +248,8 @@ private slots:
 
     // Every report's dialog as the menu opens it, with another child window
     // open, used by the keyboard alone: its first usable control has the
-    // focus ("Desde" is disabled on the receivables reports); Tab goes round
+    // focus ("Desde" is disabled on the receivables reports: the chosen
+    // series option then); Tab goes round
     // its own controls and never into the other window; a seller is chosen
     // by typing its first letters, a client, supplier, driver or vehicle
     // through the pick the box opens with Space (typed, Enter, Tab, Enter),
@@ -326,6 +327,8 @@ private slots:
         // The first usable control has the focus.
         QVERIFY(d->PrimerControl());
         QTRY_COMPARE_WITH_TIMEOUT(NombreDe(QApplication::focusWidget()), NombreDe(d->PrimerControl()), 5000);
+        // An option group has it on its chosen option ("General"): Space there changes nothing.
+        if (auto* opción = qobject_cast<QRadioButton*>(QApplication::focusWidget())) QCOMPARE(opción->objectName(), QStringLiteral("Option2"));
 
         // Tab goes round the dialog's own controls, back to the first (a
         // date box takes Tab through its day, month and year first).
