@@ -12,6 +12,7 @@
 #include "platform/MotorReportes.h"
 #include "platform/Numeros.h"
 
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -47,6 +48,21 @@ void QuitoRangoTicket() {
     } catch (const std::exception&) {
         // The next ticket print writes the range again.
     }
+}
+
+// A print's title with the number of the document of row `código` (its
+// stored number in eight digits), as the clerk knows the document.
+QString ConNúmero(const QString& título, qint64 código) {
+    const auto f = TablaVentas::LeoControl(Principal(), código);
+    return f ? título + QLatin1Char(' ') + NúmeroDocumento(f->factura) : título;
+}
+
+// A debit note's number as the note prints it: its digits in eight places
+// at least; a number stored with other characters, as it is stored.
+QString NúmeroNota(const QString& guardado) {
+    const QString t = guardado.trimmed();
+    static const QRegularExpression dígitos(QStringLiteral("^[0-9]+$"));
+    return dígitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t;
 }
 
 // A ticket control: the template lives in the print folder.
@@ -137,6 +153,7 @@ void ImprimoFacturaGeneral(AnilloReportes& anillo, qint64 código, const Ajustes
     const DocumentoVenta d = LeoDocumento(código);
     AjustesCorrida a;
     a.plantilla = d.plantillaAuxiliar ? kPlantillaFacturaAuxiliar : PlantillaModelo(ajustes.modeloReporte);
+    a.título = ConNúmero(QStringLiteral("Impresión de Factura"), d.modelo);
     a.maximizada = true;
     a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), false));
     ControlReporte* c = anillo.NuevoControl(a);
@@ -171,6 +188,7 @@ void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código) {
     const DocumentoVenta d = LeoDocumento(código);
     AjustesCorrida a;
     a.plantilla = d.plantillaAuxiliar ? kPlantillaTicketAuxiliar : kPlantillaTicket;
+    a.título = ConNúmero(QStringLiteral("Impresión de Nota de Entrega"), d.modelo);
     a.maximizada = true;
     a.copias = static_cast<int>(TablaConfiguracion::LeoCopiasFactura(Principal(), true));
     ControlReporte* c = ControlTicket(anillo, a);
@@ -186,7 +204,7 @@ void ImprimoFacturaLocal(AnilloReportes& anillo, qint64 código) {
 void ImprimoFactura(AnilloReportes& anillo, qint64 primera, qint64 segunda) {
     AjustesCorrida a;
     a.plantilla = kPlantillaFactura2;
-    a.título = QStringLiteral("Impresión de Factura");
+    a.título = ConNúmero(QStringLiteral("Impresión de Factura"), primera);
     ControlReporte* c = anillo.NuevoControl(a);
     ImprimoConIndicador(Indicador::Factura, primera, 100, 300, [&] {
         c->SelectionFormula = FórmulaFactura(primera, segunda);
@@ -201,7 +219,7 @@ void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
     const qint64 otra = TablaVentas::OtraFilaDocumento(db, modelo);
     AjustesCorrida a;
     a.plantilla = kPlantillaFacturaVisor;
-    a.título = QStringLiteral("Revisión de Factura");
+    a.título = ConNúmero(QStringLiteral("Revisión de Factura"), modelo);
     a.fórmula = FórmulaFactura(modelo, otra);
     a.controlesVentana = false;
     anillo.VistaPreviaConIndicador(a, Indicador::Factura, modelo, 100, 300);
@@ -210,7 +228,7 @@ void ImprimoFacturaVisor(AnilloReportes& anillo, qint64 modelo) {
 void ImprimoFacturaTicket(AnilloReportes& anillo, qint64 modelo) {
     AjustesCorrida a;
     a.plantilla = kPlantillaTicket;
-    a.título = QStringLiteral("Revisión de Factura");
+    a.título = ConNúmero(QStringLiteral("Revisión de Factura"), modelo);
     ControlReporte* c = ControlTicket(anillo, a);
     QSqlDatabase db = Principal();
     const QVector<qint64> filas = TablaVentas::FilasDocumento(db, modelo);
@@ -239,6 +257,8 @@ void ImprimoNotaDébito(AnilloReportes& anillo, qint64 nota, const std::optional
     // The note is selected by its key: another station's flagged note is not shown.
     a.fórmula = kFórmulaNotaElegida;
     a.parámetros = {{QStringLiteral("Código"), nota}};
+    if (const auto n = TablaNotaDebitoVenta::LeoImpresión(Principal(), nota))
+        a.título = QStringLiteral("Impresión de Nota de Débito ") + NúmeroNota(n->número);
     std::function<void(QSqlDatabase)> compruebo;
     if (leída) compruebo = [f = *leída](QSqlDatabase db) { TablaNotaDebitoVenta::ComprueboImpresión(db, f); };
     anillo.VistaPreviaConIndicador(a, Indicador::NotaDébito, nota, 2, 200, compruebo);

@@ -9,10 +9,10 @@ QString FórmulaDocumento(const QString& código, const QString& etiqueta) {
            etiqueta + QLatin1Char('\'');
 }
 
-void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código) {
+void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código, const QString& número) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaAutorizaciónCarga;
-    a.título = QStringLiteral("Impresión de Autorización de Carga ") + TextoNúmero(código);
+    a.título = QStringLiteral("Impresión de Autorización de Carga ") + número;
     a.fórmula = FórmulaDocumento(TextoNúmero(código), kEtiquetaPedido) + CondiciónCorrida();
     const QString corrida = NuevaCorrida();
     a.parámetros = ParámetrosCorrida(corrida);

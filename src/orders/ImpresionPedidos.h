@@ -7,9 +7,10 @@
 
 class AnilloReportes;
 
-// The load authorization of order `código`, titled with its Código; the
-// template reads the rows staged for the order sheet.
-void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código);
+// The load authorization of order `código`, titled with `número`, the order
+// number as the list shows it (the clerk's number, not the internal key);
+// the template reads the rows staged for the order sheet.
+void ImprimoAutorizaciónCarga(AnilloReportes& anillo, std::int32_t código, const QString& número);
 // The consolidated weighing ticket of order `código`, titled with `número`,
 // the order number as the list shows it.
 void ImprimoConsolidadoPedido(AnilloReportes& anillo, std::int32_t código, const QString& número);

@@ -272,8 +272,9 @@ void frmBuscarPedido::TomoOEditoPesoInicial() {
     if (!r.value(QStringLiteral("PedidoFueAutorizado")).toBool()) return;
     const qint64 pedido =
         r.value(QStringLiteral("PedidoAutorizado"), p.datos.value(QStringLiteral("PedidoAutorizado"))).toLongLong();
+    const QString número = FilaActual()[ColBuscar::Número];
     QuitoFilaActual();
-    ImprimoAutorización(static_cast<std::int32_t>(pedido));
+    ImprimoAutorización(static_cast<std::int32_t>(pedido), número);
 }
 
 // ---------------------------------------------------------------- weighing, invoicing
@@ -381,7 +382,9 @@ void frmBuscarPedido::EditoODevuelvo() {
 
 // ---------------------------------------------------------------- prints
 
-void frmBuscarPedido::ImprimoAutorización(std::int32_t Código) { ImprimoAutorizaciónCarga(*anillo_, Código); }
+void frmBuscarPedido::ImprimoAutorización(std::int32_t Código, const QString& Número) {
+    ImprimoAutorizaciónCarga(*anillo_, Código, Número);
+}
 
 void frmBuscarPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
     ImprimoConsolidadoPedido(*anillo_, Código, Número);

@@ -125,7 +125,7 @@ public:
     void AbroPesaje();
     void FacturoPedido();
     void ReplicoPedido();
-    void ImprimoAutorización(std::int32_t Código);
+    void ImprimoAutorización(std::int32_t Código, const QString& Número);
     void ImprimoConsolidado(std::int32_t Código, const QString& Número);
 
     // The current row's 14 texts.

@@ -45,7 +45,7 @@ void frmImprimirPedido::CambioFila() {
         ImprimoPedido();
         break;
     case kImprimirAutorización:
-        ImprimoAutorización(código);
+        ImprimoAutorización(código, Grid1->TextMatrix(fila, ColImprimir::Número));
         break;
     case kImprimirConsolidado:
         if (Grid1->TextMatrix(fila, ColImprimir::Marca) == QStringLiteral("1")) {
@@ -89,7 +89,9 @@ void frmImprimirPedido::ImprimoPedido() {
     Anillo().VistaPrevia(a, [pedido, corrida] { PreparoImpresionPedido(pedido, corrida); });
 }
 
-void frmImprimirPedido::ImprimoAutorización(std::int32_t Código) { ImprimoAutorizaciónCarga(Anillo(), Código); }
+void frmImprimirPedido::ImprimoAutorización(std::int32_t Código, const QString& Número) {
+    ImprimoAutorizaciónCarga(Anillo(), Código, Número);
+}
 
 void frmImprimirPedido::ImprimoConsolidado(std::int32_t Código) {
     ImprimoConsolidadoPedido(Anillo(), Código, Grid1->TextMatrix(Grid1->Row(), ColImprimir::Número));

@@ -21,7 +21,7 @@ public:
 
     // The prints of the current row.
     void ImprimoPedido();
-    void ImprimoAutorización(std::int32_t Código);
+    void ImprimoAutorización(std::int32_t Código, const QString& Número);
     void ImprimoConsolidado(std::int32_t Código);
 
 protected:

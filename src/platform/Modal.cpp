@@ -114,34 +114,49 @@ bool Devuelvo(const QPointer<QWidget>& ventana, const QPointer<QMdiSubWindow>& h
     return hecho && ventana->isActiveWindow() && hija->mdiArea() && hija->mdiArea()->activeSubWindow() == hija;
 }
 
-// Watches, for a moment after a dialog closed, the window that opened it:
-// until the manager has activated it again and its child window has the
-// focus back (the caller may keep it disabled a while after the dialog).
+// Watches, for a moment after a dialog or a preview closed, the window that
+// opened it: until the manager has activated it again and its child window
+// has the focus back. The caller may keep that window disabled a while
+// after the dialog (a print waits seconds before and after its preview):
+// the moment counts from when it is enabled again, so the focus goes back
+// into it then, not into the child window Qt moved it to.
 class Regreso : public QObject {
 public:
     Regreso(QWidget* ventana, QMdiSubWindow* hija, QList<QPointer<QWidget>> abiertas)
-        : QObject(ventana), ventana_(ventana), hija_(hija), abiertas_(std::move(abiertas)) {
+        : QObject(ventana), ventana_(ventana), hija_(hija), contenido_(hija ? hija->widget() : nullptr),
+          abiertas_(std::move(abiertas)) {
         setObjectName(QStringLiteral("RegresoAlFrente"));
         ventana->installEventFilter(this);
         if (hija && hija->widget()) hija->widget()->installEventFilter(this);
+        if (hija) QObject::connect(hija, &QObject::destroyed, this, &QObject::deleteLater);
+        plazo_.setSingleShot(true);
+        plazo_.setInterval(2000);
+        QObject::connect(&plazo_, &QTimer::timeout, this, [this] {
+            if (!Deshabilitada()) deleteLater();
+        });
+        plazo_.start();
         QTimer::singleShot(0, this, [this] { Miro(); });
-        QTimer::singleShot(2000, this, [this] { deleteLater(); });
     }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override {
-        if (evento->type() == QEvent::WindowActivate || evento->type() == QEvent::EnabledChange)
+        if (evento->type() == QEvent::WindowActivate || evento->type() == QEvent::EnabledChange) {
+            if (evento->type() == QEvent::EnabledChange && !Deshabilitada()) plazo_.start();
             QTimer::singleShot(0, this, [this] { Miro(); });
+        }
         return QObject::eventFilter(objeto, evento);
     }
 
 private:
+    bool Deshabilitada() const { return contenido_ && !contenido_->isEnabled(); }
     void Miro() {
         if (Devuelvo(ventana_, hija_, abiertas_)) deleteLater();
     }
     QPointer<QWidget> ventana_;
     QPointer<QMdiSubWindow> hija_;
+    QPointer<QWidget> contenido_;  // the child window's own window
     QList<QPointer<QWidget>> abiertas_;
+    QTimer plazo_;
 };
 
 }  // namespace

@@ -15,7 +15,8 @@ int MostrarModal(QDialog& dialogo);
 // Replaces the handler (an empty function restores exec()). Returns the old one.
 ManejadorModal FijarManejadorModal(ManejadorModal manejador);
 
-// Held while a dialog is shown: when it ends, a child window of the main
+// Held while a dialog or a report preview is shown (the one rule of what is
+// in front after either closes): when it ends, a child window of the main
 // window that opened it (`dueño`, or the active window when there is no
 // owner) is the main window's active child again, with the focus, once the
 // window manager has activated the main window, not an older child window
@@ -25,7 +26,8 @@ ManejadorModal FijarManejadorModal(ManejadorModal manejador);
 // acted in: the one the program disabled while it works, when Qt moved the
 // focus from it to another child. A window the caller opens meanwhile (a
 // preview, another message) stays in front: the main window is not raised
-// over it.
+// over it. A child window the caller keeps disabled a while (a print's waits)
+// gets the focus back once it is enabled again.
 class FrenteAlCerrar {
 public:
     explicit FrenteAlCerrar(QWidget* dueño);

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QSignalBlocker>
 
 namespace {
@@ -173,11 +174,15 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
         return;
     }
     if (código == 13) {
-        // The typed date counts before the window hears Enter; Enter belongs
-        // to the window's handler and never presses a default button.
+        // The typed date counts before the window hears Enter. Enter belongs
+        // to the window's handler of the box's keys where it has one; a
+        // window without one gets it as from any other box (its default button).
         interpretText();
         emit Tecla(13);
-        e->accept();
+        if (isSignalConnected(QMetaMethod::fromSignal(&SelectorFecha::Tecla)))
+            e->accept();
+        else
+            e->ignore();
         return;
     }
     emit Tecla(código);

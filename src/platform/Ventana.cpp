@@ -3,9 +3,13 @@
 #include "platform/CajaNombre.h"
 #include "platform/TextoCajas.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
 #include <QTimer>
@@ -127,9 +131,53 @@ void Ventana::Activar() {
     QPointer<Ventana> yo(this);
     PrimeraActivación();
     if (!yo) return;
+    DoyFocoInicial();
     TextoCajas::LimpioCajas(this);
     // Names show from their start, whole in a tooltip where their box cuts them.
     NombresEnteros(this);
+}
+
+namespace {
+
+// A control the clerk can reach with Tab: enabled, shown with the window,
+// taking the focus by Tab, and not the inner part of another control (the
+// box inside a date box or a list).
+bool Alcanzable(const QWidget* w, const QWidget* ventana) {
+    return w->isEnabled() && w->isVisibleTo(ventana) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// An option the clerk reaches through the chosen one of its group: an
+// unchecked button of an exclusive group that has a chosen button (the
+// focus on it, Space would change the choice).
+bool OpciónNoElegida(const QWidget* w) {
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->isCheckable() || b->isChecked()) return false;
+    if (const QButtonGroup* g = b->group()) return g->exclusive() && g->checkedButton();
+    if (!b->autoExclusive() || !b->parentWidget()) return false;
+    for (const QAbstractButton* otro : b->parentWidget()->findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (otro != b && otro->autoExclusive() && !otro->group() && otro->isChecked()) return true;
+    return false;
+}
+
+}  // namespace
+
+QWidget* Ventana::PrimerControl() const {
+    for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && Alcanzable(w, this) && !OpciónNoElegida(w)) return w;
+    return nullptr;
+}
+
+void Ventana::DoyFocoInicial() {
+    // A control the window gave the focus to itself keeps it.
+    if (QWidget* f = focusWidget(); f && f != this && isAncestorOf(f) && f->isEnabled() && f->isVisibleTo(this)) return;
+    // A child window of the main window opened behind the active one does
+    // not take the focus from it: it gets it when the clerk brings it up.
+    for (QWidget* w = parentWidget(); w && !isWindow(); w = w->parentWidget())
+        if (auto* marco = qobject_cast<QMdiSubWindow*>(w)) {
+            if (marco->mdiArea() && marco->mdiArea()->activeSubWindow() != marco) return;
+            break;
+        }
+    if (QWidget* primero = PrimerControl()) primero->setFocus(Qt::TabFocusReason);
 }
 
 void Ventana::showEvent(QShowEvent* e) {

@@ -1,6 +1,8 @@
 #pragma once
 // Base of every window of the program: a dialog that can be shown modally or
 // as a child of the main window, with one hook for its first activation.
+// Each window has the keyboard from the start: once first activated, its
+// first usable control has the focus unless the window gave it to another.
 #include <QDialog>
 
 // A top-level window as it is shown, with the frame the window manager puts
@@ -33,6 +35,11 @@ public:
     // Places the window in the middle of the screen (at its present size).
     void CentroEnPantalla();
 
+    // The first control the clerk can reach with Tab (enabled, shown), in
+    // the order Tab visits them, an option group by its chosen option;
+    // nullptr when there is none.
+    QWidget* PrimerControl() const;
+
 protected:
     // Runs once, after the window is first shown.
     virtual void PrimeraActivación() {}
@@ -44,6 +51,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Right after the first activation: the first control the clerk can
+    // reach takes the focus, unless the window gave it to one of its own
+    // (a window whose first control is disabled still has the keyboard).
+    void DoyFocoInicial();
     bool activada_ = false;
     bool vistaPrevia_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -80,11 +81,15 @@ struct VistaPreviaReporte::Datos {
     QLabel* página = nullptr;
     enum Ajuste { Ancho, Completa, Libre } ajuste = Ancho;
     double zoom = 1;
+    // Where the clerk came from (the owner's window and child window): in
+    // front again, with the focus, once the preview closes.
+    std::unique_ptr<FrenteAlCerrar> frente;
 };
 
 VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> trabajo, bool controles, QWidget* dueño)
     : QWidget(dueño, Qt::Window), d_(std::make_unique<Datos>()) {
     d_->trabajo = std::move(trabajo);
+    d_->frente = std::make_unique<FrenteAlCerrar>(dueño);
     setObjectName(QStringLiteral("VistaPreviaReporte"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(d_->trabajo->título);
@@ -194,6 +199,11 @@ void VistaPreviaReporte::IrAPágina(int página) {
 }
 
 int VistaPreviaReporte::PáginasPintadas() const { return d_->hoja->Pintadas(); }
+
+void VistaPreviaReporte::closeEvent(QCloseEvent* e) {
+    QWidget::closeEvent(e);
+    if (e->isAccepted()) d_->frente.reset();
+}
 
 void VistaPreviaReporte::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {

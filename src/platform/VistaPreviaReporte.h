@@ -3,7 +3,8 @@
 // page's width or whole, with a print button unless the run hides its
 // controls. A page is laid out and painted only when it is shown, so the
 // first page of a long run is on screen at once. It opens inside the
-// screen's free area and closes with Escape.
+// screen's free area and closes with Escape; once closed, the window it was
+// opened from is in front again with the focus (Modal.h).
 #include "platform/MotorReportes.h"
 
 #include <QWidget>
@@ -34,6 +35,7 @@ public:
     int PáginasPintadas() const;
 
 protected:
+    void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 

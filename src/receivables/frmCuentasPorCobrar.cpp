@@ -28,6 +28,7 @@
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
 #include "tables/Comparacion.h"
+#include "tables/TablaNotaDebitoVenta.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -40,6 +41,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace PlantillaCobranza;
@@ -673,6 +675,8 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
             AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
             a.fórmula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondiciónCorrida();
             a.parámetros = ParámetrosCorrida(corrida);
+            // Titled with the receipt's number, as it prints it.
+            a.título = QStringLiteral("Recibo de Abono Previo ") + NúmeroDocumento(d->código);
             anillo_.Recibo(a, d->usuario, 200);
         }
     } catch (const std::exception& e) {
@@ -728,6 +732,18 @@ void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
     AjustesCorrida a = Ajustes(kPlantillaNotaDébito, kSelecciónNotaDébito);
     a.parámetros = {{QStringLiteral("Código"), código}};
     a.controlesVentana = false;
+    // Titled with the note's own number.
+    try {
+        if (const auto n = TablaNotaDebitoVenta::LeoImpresión(Conexión(BD::Principal), código)) {
+            // Its digits in eight places at least, as the note prints them.
+            const QString t = n->número.trimmed();
+            static const QRegularExpression dígitos(QStringLiteral("^[0-9]+$"));
+            a.título = QStringLiteral("Revisión de Nota de Débito ") +
+                       (dígitos.match(t).hasMatch() ? t.rightJustified(8, QLatin1Char('0')) : t);
+        }
+    } catch (const std::exception&) {
+        // The preview's own read says what failed.
+    }
     anillo_.VistaPreviaConIndicador(a, Indicador::NotaDébito, código, 100, 200);
     setEnabled(true);
 }

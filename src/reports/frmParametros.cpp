@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -87,6 +88,8 @@ frmParámetros::frmParámetros(QWidget* parent) : Ventana(parent), anillo_(this)
     Data2->setObjectName(QStringLiteral("Data2"));
     Data2->hide();
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
+    // Enter anywhere in the window runs the report.
+    Aceptar->setDefault(true);
 
     // Load: both dates today; the ring starts empty; Data2 on the main file.
     Desde->SetValue(Hoy());
@@ -304,6 +307,15 @@ bool frmParámetros::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease) {
         Cliente_Click();
         return true;
+    }
+    // From the keyboard the box opens its pick as a list does: Space, F4 or Alt+Down.
+    if (objeto == Cliente && evento->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(evento);
+        if ((k->key() == Qt::Key_Space && !k->modifiers()) || k->key() == Qt::Key_F4 ||
+            (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
+            Cliente_Click();
+            return true;
+        }
     }
     return Ventana::eventFilter(objeto, evento);
 }

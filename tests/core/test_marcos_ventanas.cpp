@@ -7,7 +7,9 @@
 // closes, the window that opened it is the one in front, for the manager
 // (the active window) and inside the main window (its active child), with
 // the focus in it; a preview opened right after a dialog, or after a
-// message, stays in front until it closes.
+// message, stays in front until it closes, and once it closes the window
+// it came from is in front with the focus. Every dialog and child window
+// opens with the focus on one of its controls.
 #include "admin/RegistroAdministracion.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
@@ -21,10 +23,12 @@
 #include "orders/RegistroPedidos.h"
 #include "orders/frmBuscarPedido.h"
 #include "orders/frmPedidos.h"
+#include "platform/Espera.h"
 #include "platform/Grilla.h"
 #include "platform/HojaCalculo.h"
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
+#include "platform/Ventana.h"
 #include "receivables/RegistroCuentasPorCobrar.h"
 #include "receivables/frmCuentasPorCobrar.h"
 #include "receptions/RegistroRecepciones.h"
@@ -35,6 +39,7 @@
 #include "support/Semillas.h"
 #include "support/Ventanas.h"
 #include "weighing/RegistroPesaje.h"
+#include "weighing/frmAutorizacionCarga.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -220,6 +225,20 @@ QString RevisoFrente(const Frente& f) {
     return falla;
 }
 
+// Empty when a window that just opened has the focus in it, on its first
+// usable control unless it gave the focus to another of its own (waiting
+// for the manager and the program a moment).
+QString RevisoFocoInicial(QWidget* w) {
+    auto* v = dynamic_cast<Ventana*>(w);
+    if (!v || !v->PrimerControl()) return {};
+    EsperoQue([&] { return !v->isVisible() || v->YaActivada(); }, 5000);
+    EsperoQue([&] { return !v->isVisible() || v->isAncestorOf(QApplication::focusWidget()); }, 5000);
+    if (!v->isVisible() || v->isAncestorOf(QApplication::focusWidget())) return {};
+    return QStringLiteral("%1 abre con el foco en %2, no en %3")
+        .arg(NombreDe(v), QApplication::focusWidget() ? NombreDe(QApplication::focusWidget()) : QStringLiteral("ninguna parte"),
+             NombreDe(v->PrimerControl()));
+}
+
 // The preview window shown now, if any.
 QWidget* VistaPrevia() {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -265,12 +284,14 @@ struct Entorno {
     int pedidoAutorizar = 0;  // listed for the initial weight
     int pedidoPesar = 0;      // authorized, listed for the bulk weighing
     int pedidoFacturar = 0;   // weighed whole, listed for invoicing
+    int chofer = 0;
+    int vehículo = 0;
     Entorno() {
         RegistrarTodasLasVentanas();
         cliente = AgregarCliente({.nombre = kCliente});
         const int producto = AgregarProducto({.nombre = QStringLiteral("ALIMENTO CONCENTRADO PARA POLLOS DE ENGORDE FASE FINAL 40 KG")});
-        const int chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));
-        const int vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
+        chofer = AgregarChofer(QStringLiteral("JOSÉ GREGORIO MONTERO"), QStringLiteral("V-12345678"));
+        vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
         pedidoAutorizar = AgregarPedido({.cliente = cliente, .número = kPedidoAutorizar, .líneas = {Granel(producto, 9999999)}});
         pedidoPesar = AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)},
                                      .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
@@ -410,6 +431,7 @@ private slots:
                 reloj->stop();
                 vistas << diálogo->objectName();
                 fallas << RevisoMarco(diálogo, principal);
+                if (const QString falla = RevisoFocoInicial(diálogo); !falla.isEmpty()) fallas << falla;
                 if (diálogo) diálogo->reject();
             });
             reloj->start();
@@ -432,6 +454,9 @@ private slots:
             a->trigger();
             // Each dialog that opened is closed and its front checked.
             EsperoQue([&] { return frentes == cerrados; }, 10000);
+            // A child window the entry opened has the keyboard.
+            if (QMdiSubWindow* activa = principal.Área()->activeSubWindow(); activa && activa->widget())
+                if (const QString falla = RevisoFocoInicial(activa->widget()); !falla.isEmpty()) fallas << n + QStringLiteral(": ") + falla;
             // A report dialog runs its report into the preview, a window of
             // its own: framed, in front once the program is done bringing
             // windows back, and after Esc the report dialog in front.
@@ -491,10 +516,12 @@ private slots:
     //   with Esc;
     // - the order window, a window of its own, and its client pick, whose
     //   client box then shows the name from its start;
-    // - the load authorization, then the preview of the authorization the
-    //   picker opens at once: the preview stays in front, and once it is
-    //   closed with Esc the picker is; the same for a weighing and the
-    //   preview of the order's consolidated tickets;
+    // - the load authorization window itself (its question and message
+    //   answered on screen), then the preview of the authorization the
+    //   picker opens at once, titled with the order's number: the preview
+    //   stays in front, and once it is closed with Esc the picker is; the
+    //   same for a weighing and the preview of the order's consolidated
+    //   tickets; each with the print's real waits;
     // - with "Tomar Peso Inicial", "Pesar Pedido Granel" and "Pesar Pedido
     //   Sacos" open, an order invoiced from "Facturar Pedido", its data
     //   dialog accepted and "Sí" to the print: the preview of the invoice in
@@ -534,6 +561,16 @@ private slots:
                 }
                 if (auto* datos = dynamic_cast<frmFacturandoPedido*>(diálogo.data())) {
                     datos->Aceptar_Click();
+                    return;
+                }
+                // The load authorization: driver, vehicle and weight given, accepted.
+                if (auto* carga = dynamic_cast<frmAutorizaciónCarga*>(diálogo.data())) {
+                    carga->ElChofer = QString::number(e.chofer);
+                    carga->Chofer->setText(QStringLiteral("JOSÉ GREGORIO MONTERO"));
+                    carga->ElVehiculo = QString::number(e.vehículo);
+                    carga->Vehiculos->setText(QStringLiteral("A12BC3D"));
+                    carga->PesoInicial->setText(QStringLiteral("10480"));
+                    carga->Aceptar_Click();
                     return;
                 }
                 if (diálogo->objectName() == QLatin1String("DialogoGuionado")) {
@@ -596,22 +633,19 @@ private slots:
                    secuencia == QStringLiteral("pesaje y su consolidado de tickets")) {
             // The dialog of the operation as the picker calls it, accepted:
             // the picker prints the authorization (the consolidated tickets) at once.
+            // The authorization is the real window, its question and message
+            // answered on screen; the weighing a stand-in dialog.
             const bool autorización = secuencia.startsWith(QStringLiteral("autorización"));
-            const QString título = autorización ? QStringLiteral("Autorización de Carga") : QStringLiteral("Pesaje del Pedido");
-            RegistrarOperación(autorización ? kOperAutorizaciónCarga : kOperAbroPesaje,
-                               [título, autorización](QWidget* llamador, const QVariantList& a) {
-                                   QDialog d(llamador);
-                                   d.setObjectName(QStringLiteral("DialogoGuionado"));
-                                   d.setWindowTitle(título);
-                                   d.resize(400, 200);
-                                   const bool aceptado = MostrarModal(d) == QDialog::Accepted;
-                                   const QVariantMap datos = a.value(0).toMap();
-                                   if (autorización)
-                                       return QVariant(QVariantMap{
-                                           {QStringLiteral("PedidoFueAutorizado"), aceptado},
-                                           {QStringLiteral("PedidoAutorizado"), datos.value(QStringLiteral("PedidoAutorizado"))}});
-                                   return QVariant(QVariantMap{{QStringLiteral("PedidoFuePesado"), aceptado}});
-                               });
+            const QString título = autorización ? QStringLiteral("frmAutorizaciónCarga") : QStringLiteral("DialogoGuionado");
+            if (!autorización)
+                RegistrarOperación(kOperAbroPesaje, [](QWidget* llamador, const QVariantList&) {
+                    QDialog d(llamador);
+                    d.setObjectName(QStringLiteral("DialogoGuionado"));
+                    d.setWindowTitle(QStringLiteral("Pesaje del Pedido"));
+                    d.resize(400, 200);
+                    const bool aceptado = MostrarModal(d) == QDialog::Accepted;
+                    return QVariant(QVariantMap{{QStringLiteral("PedidoFuePesado"), aceptado}});
+                });
             // An older list open behind it.
             QVERIFY(AbroHija<frmBuscarPedido>(principal, autorización ? "mnuOperPesarPedidoGranel" : "mnuOperAutorizarCarga"));
             frmBuscarPedido* picker =
@@ -621,12 +655,21 @@ private slots:
             QVERIFY(fila > 0);
             picker->Grid1->SetRow(fila);
             picker->Grid1->setFocus();
-            picker->Grid1_DblClick();
-            QVERIFY2(diálogos.contains(QStringLiteral("DialogoGuionado \"%1\"").arg(título)), qPrintable(diálogos.join(u',')));
+            {
+                MensajesEnPantalla cajas;
+                FijarEscalaEspera(1);
+                picker->Grid1_DblClick();
+                FijarEscalaEspera(0);
+                if (autorización)
+                    QVERIFY2(cajas.textos.join(u'|').contains(QStringLiteral("autorizado con éxito")), qPrintable(cajas.textos.join(u'|')));
+            }
+            QVERIFY2(!diálogos.filter(título).isEmpty(), qPrintable(diálogos.join(u',')));
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000));
             QWidget* vista = VistaPrevia();
             QVERIFY(QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000));
             if (const QString falla = RevisoActiva(vista, QStringLiteral("tras cerrar ") + título); !falla.isEmpty()) fallas << falla;
+            if (autorización)
+                QCOMPARE(vista->windowTitle(), QStringLiteral("Impresión de Autorización de Carga %1").arg(kPedidoAutorizar));
             QTest::keyClick(vista, Qt::Key_Escape);
             QVERIFY(QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000));
             Frente f;
@@ -646,9 +689,11 @@ private slots:
             facturar->Grid1->setFocus();
             QVERIFY(QTest::qWaitFor([&] { return facturar->Grid1->hasFocus(); }, 5000));
             {
-                // The print question on screen, answered "Sí".
+                // The print question on screen, answered "Sí"; the print's waits as long as they are.
+                FijarEscalaEspera(1);
                 MensajesEnPantalla cajas;
                 facturar->Grid1_DblClick();
+                FijarEscalaEspera(0);
                 QVERIFY2(cajas.textos.value(0).contains(QStringLiteral("facturado con éxito")), qPrintable(cajas.textos.join(u'|')));
             }
             QVERIFY2(diálogos.value(0).startsWith(QStringLiteral("frmFacturandoPedido")), qPrintable(diálogos.join(u',')));

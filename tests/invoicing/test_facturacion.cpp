@@ -580,7 +580,9 @@ private slots:
             QCOMPARE(e.g.corridas.size(), 1);
             const CorridaReporte& k = e.g.Última();
             QCOMPARE(k.archivo, QStringLiteral("repfactu2.rpt"));
-            QCOMPARE(k.título, QStringLiteral("Impresión de Factura"));
+            // Titled with the invoice's own number.
+            const qint64 factura = Valor(Pri(), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {primera}).toLongLong();
+            QCOMPARE(k.título, QStringLiteral("Impresión de Factura ") + QString::number(factura).rightJustified(8, QLatin1Char('0')));
             QCOMPARE(k.acción, 7);
             QCOMPARE(k.fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= %2)").arg(primera).arg(segunda));
             QCOMPARE(k.resultado.número, 0);

@@ -666,7 +666,13 @@ private slots:
         };
         QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), sola}, {QStringLiteral("Local"), false}}));
         QCOMPARE(e.g.Última().archivo, kPlantillaFacturaVisor);
-        QCOMPARE(e.g.Última().título, QStringLiteral("Revisión de Factura"));
+        // Titled with the document's own number.
+        auto número = [](qint64 código) {
+            return QString::number(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {código})
+                                       .toLongLong())
+                .rightJustified(8, QLatin1Char('0'));
+        };
+        QCOMPARE(e.g.Última().título, QStringLiteral("Revisión de Factura ") + número(sola));
         QCOMPARE(e.g.Última().acción, 7);
         QVERIFY(!e.g.Última().controlesVentana);
         QCOMPARE(e.g.Última().fórmula, QStringLiteral("({Reporte Factura.Código}= %1 or {Reporte Factura.Código}= 0)").arg(sola));
@@ -681,7 +687,7 @@ private slots:
         QVERIFY(reimprimo({{QStringLiteral("ModeloFactura"), n1}}));
         const CorridaReporte& t = e.g.Última();
         QCOMPARE(t.plantilla, Sesión.RutaImpresión + QStringLiteral("/repfactTIKET.rpt"));
-        QCOMPARE(t.título, QStringLiteral("Revisión de Factura"));
+        QCOMPARE(t.título, QStringLiteral("Revisión de Factura ") + número(n1));
         QCOMPARE(t.acción, 1);
         QCOMPARE(t.fórmula, FórmulaFactura(n1, n2));
         QCOMPARE(e.g.rangos.last(), (QPair<qint64, qint64>{n1, n2}));

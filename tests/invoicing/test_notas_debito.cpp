@@ -377,6 +377,8 @@ private slots:
         const CorridaReporte& k = e.g.Última();
         // The invoicing template (with its tax line), not the ledger's viewer "repnotadebvisor.rpt".
         QCOMPARE(k.archivo, QStringLiteral("repnotadeb.rpt"));
+        // Titled with the note's own number, as it prints it.
+        QCOMPARE(k.título, QStringLiteral("Impresión de Nota de Débito 00000045"));
         QCOMPARE(k.acción, 7);
         QCOMPARE(k.filas, 1);
         QCOMPARE(e.g.marcadas.last(), QList<int>{n.value("Código").toInt()});

@@ -245,7 +245,8 @@ private slots:
         QCOMPARE(reportes.corridas.size(), 1);
         const CorridaReporte& r = reportes.Última();
         QCOMPARE(r.archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
-        QCOMPARE(r.título, QStringLiteral("Impresión de Autorización de Carga ") + QLatin1Char(' ') + QString::number(a));
+        // Titled with the order's number as listed, not its internal key.
+        QCOMPARE(r.título, QStringLiteral("Impresión de Autorización de Carga 00000012"));
         QCOMPARE(r.acción, 7);
         QCOMPARE(r.filas, 1);  // the order's one line, staged for the order sheet
         QVERIFY(m.mensajes.isEmpty());

@@ -161,7 +161,8 @@ private slots:
         QCOMPARE(e.m.mensajes.size(), 2);
     }
 
-    // The load authorization prints the order-sheet rows under its own template.
+    // The load authorization prints the order-sheet rows under its own
+    // template, titled with the order's number (not its internal key).
     void autorizacionDeCarga() {
         Entorno e;
         const int pedido = AgregarPedido({.número = 21, .autorizado = true});
@@ -173,7 +174,8 @@ private slots:
         QCOMPARE(e.g.corridas.size(), 1);
         const CorridaReporte& c = e.g.Última();
         QCOMPARE(c.archivo, QStringLiteral("repmodpedidosautorizacioncarga.rpt"));
-        QCOMPARE(c.título, QStringLiteral("Impresión de Autorización de Carga  %1").arg(pedido));
+        QVERIFY(pedido != 21);
+        QCOMPARE(c.título, QStringLiteral("Impresión de Autorización de Carga 00000021"));
         QCOMPARE(c.fórmula, Fórmula(QStringLiteral(" %1").arg(pedido), "repmodpedidospedido.rpt"));
         QCOMPARE(c.filas, 1);
         QVERIFY(e.m.mensajes.isEmpty());

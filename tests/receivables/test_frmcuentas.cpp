@@ -1255,6 +1255,9 @@ private slots:
         QCOMPARE(recibo.fórmulas.value(0).second, QStringLiteral("CAJERA UNO"));
         QVERIFY(recibo.textos.join(QLatin1Char(' ')).contains(QStringLiteral("HACIENDA EL ROBLE")));
         QCOMPARE(reportes->Última().título, QStringLiteral("Comprobante de Pedido 00000012"));
+        // The note and the prior payment's receipt titled with their own numbers.
+        QCOMPARE(reportes->corridas[0].título, QStringLiteral("Revisión de Nota de Débito %1").arg(n, 8, 10, QLatin1Char('0')));
+        QCOMPARE(reportes->corridas[4].título, QStringLiteral("Recibo de Abono Previo %1").arg(previo, 8, 10, QLatin1Char('0')));
         QVERIFY(!reportes->corridas[0].controlesVentana);
         const QString nd = reportes->corridas[0].textos.join(QLatin1Char('|'));
         QVERIFY(nd.contains(QStringLiteral("NOTA DE DÉBITO|Nº %1").arg(n, 8, 10, QLatin1Char('0'))));

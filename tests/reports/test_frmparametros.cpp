@@ -1,32 +1,79 @@
 // The report dialog as the menu opens it: presets, seller list, picker,
-// runs through "Aceptar", the invoices of number 11 in the grid viewer.
+// runs through "Aceptar", the invoices of number 11 in the grid viewer; each
+// report's dialog used with the keyboard alone.
 #include "platform/BaseDatos.h"
+#include "core/Programa.h"
 #include "core/Registro.h"
 #include "core/Sesion.h"
 #include "core/VentanaPrincipal.h"
 #include "core/frmBuscador.h"
 #include "core/frmDataGrid.h"
 #include "platform/GrillaDatos.h"
+#include "platform/HojaCalculo.h"
 #include "platform/SelectorFecha.h"
 #include "reports/RegistroReportes.h"
 #include "reports/frmParametros.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "support/Ventanas.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QtTest>
 
 namespace {
 
 const QDateTime kAhora(QDate(2024, 3, 10), QTime(9, 0, 0));
+
+// Another child window of the main window, with a box of its own: the keys of
+// a report dialog must not reach it.
+class Otra : public Ventana {
+public:
+    Otra() {
+        setObjectName(QStringLiteral("Otra"));
+        setWindowTitle(QStringLiteral("Otra"));
+        auto* caja = new QLineEdit(this);
+        caja->setObjectName(QStringLiteral("CajaDeOtra"));
+        caja->setGeometry(10, 10, 200, 24);
+        resize(260, 60);
+    }
+};
+
+QString NombreDe(const QWidget* w) {
+    if (!w) return QStringLiteral("(ninguno)");
+    return w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
+}
+
+// Presses a key where the focus is, as the clerk does (once a window is
+// active again after a dialog closed).
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    static_cast<void>(QTest::qWaitFor([] { return QApplication::activeWindow() != nullptr; }, 5000));
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco) foco = QApplication::activeWindow();
+    if (foco) QTest::keyClick(foco, tecla, mod);
+}
+
+// Tab until `control` has the focus (at most a round of the window's
+// controls); every stop is checked to lie inside `d`.
+bool TabHasta(frmParámetros& d, QWidget* control, QStringList& fallas) {
+    for (int i = 0; i < 40; ++i) {
+        if (QApplication::focusWidget() == control) return true;
+        Tecla(Qt::Key_Tab);
+        if (!d.isAncestorOf(QApplication::focusWidget()))
+            fallas << QStringLiteral("Tab lleva el foco a %1, fuera de la ventana").arg(NombreDe(QApplication::focusWidget()));
+    }
+    return QApplication::focusWidget() == control;
+}
 
 // The dialog opened by an entry: the operation returns it.
 frmParámetros* Diálogo(const char* menú, const QVariantList& argumentos = {}) {
@@ -198,6 +245,151 @@ private slots:
         elegir = false;
         d->Cliente_Click();
         QCOMPARE(d->Cliente->text(), QString());
+    }
+
+    // Every report's dialog as the menu opens it, with another child window
+    // open, used by the keyboard alone: its first usable control has the
+    // focus ("Desde" is disabled on the receivables reports: the chosen
+    // series option then); Tab goes round
+    // its own controls and never into the other window; a seller is chosen
+    // by typing its first letters, a client, supplier, driver or vehicle
+    // through the pick the box opens with Space (typed, Enter, Tab, Enter),
+    // an enabled "Hasta" typed; Enter runs the report (or opens the grid of
+    // number 11, or writes the workbook of number 27), with no refusal.
+    void soloConTeclado_data() {
+        QTest::addColumn<int>("número");
+        for (int n = 1; n <= 31; ++n)
+            if (const EntradaCatálogo* e = EntradaReporte(n))
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(e->menú)))) << n;
+    }
+    void soloConTeclado() {
+        QFETCH(int, número);
+        const EntradaCatálogo* entrada = EntradaReporte(número);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        CopioPlantillas();
+        AgregarVendedor(QStringLiteral("ZOILA"));
+        AgregarVendedor(QStringLiteral("ANA"));
+        AgregarCliente({.nombre = QStringLiteral("GRANJA LA PAZ"), .rif = QStringLiteral("J-9")});
+        AgregarProveedor({.nombre = QStringLiteral("MOLINOS")});
+        AgregarChofer(QStringLiteral("PEDRO"), QStringLiteral("V-5"));
+        AgregarVehículo({.placas = QStringLiteral("XYZ123")});
+        MensajesGuionados m;
+        ReportesGrabados r;
+        QStringList libros;
+        const AbridorEscritorio abridor = FijarAbridorEscritorio([&libros](const QString& ruta) {
+            libros << ruta;
+            return true;
+        });
+        QStringList fallas;
+        QString elegido;        // the name typed into the pick
+        QStringList diálogos;   // the dialogs the keys opened
+        ModalGuionado g([&](QDialog& dlg) {
+            if (EntraPrimerUsuario(dlg)) return int(QDialog::Accepted);
+            diálogos << NombreDe(&dlg);
+            if (auto* b = dynamic_cast<frmBuscador*>(&dlg)) {
+                // The pick by keys: its first control has the focus.
+                dlg.show();
+                dlg.activateWindow();
+                if (!QTest::qWaitForWindowActive(&dlg, 5000)) fallas << QStringLiteral("la búsqueda no quedó activa");
+                if (!QTest::qWaitFor([&dlg] { return dlg.isAncestorOf(QApplication::focusWidget()); }, 5000)) {
+                    fallas << QStringLiteral("la búsqueda abre con el foco en %1").arg(NombreDe(QApplication::focusWidget()));
+                    return int(QDialog::Rejected);
+                }
+                QTest::keyClicks(QApplication::focusWidget(), elegido);
+                Tecla(Qt::Key_Return);
+                for (int i = 0; i < 6 && dlg.isVisible() && QApplication::focusWidget() != b->List1; ++i) Tecla(Qt::Key_Tab);
+                if (dlg.isVisible() && !b->List1->currentIndex().isValid()) Tecla(Qt::Key_Down);
+                if (dlg.isVisible()) Tecla(Qt::Key_Return);
+                return dlg.result();
+            }
+            // The grid of number 11, left with Esc.
+            return int(QDialog::Rejected);
+        });
+
+        FijarTerminador([] {});
+        frmMain w;
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w, 10000));
+        auto* otra = new Otra;
+        AbrirHija(otra, &w);
+        QTRY_VERIFY_WITH_TIMEOUT(otra->YaActivada(), 5000);
+        otra->findChild<QLineEdit*>()->setFocus();
+        QAction* a = w.Entrada(QString::fromUtf8(entrada->menú));
+        a->setEnabled(true);
+        a->trigger();
+        QMdiSubWindow* marco = w.Área()->activeSubWindow();
+        QVERIFY(marco);
+        auto* d = dynamic_cast<frmParámetros*>(marco->widget());
+        QVERIFY(d);
+        QTRY_VERIFY_WITH_TIMEOUT(d->YaActivada(), 5000);
+
+        // The first usable control has the focus.
+        QVERIFY(d->PrimerControl());
+        QTRY_COMPARE_WITH_TIMEOUT(NombreDe(QApplication::focusWidget()), NombreDe(d->PrimerControl()), 5000);
+        // An option group has it on its chosen option ("General"): Space there changes nothing.
+        if (auto* opción = qobject_cast<QRadioButton*>(QApplication::focusWidget())) QCOMPARE(opción->objectName(), QStringLiteral("Option2"));
+
+        // Tab goes round the dialog's own controls, back to the first (a
+        // date box takes Tab through its day, month and year first).
+        QWidget* primero = QApplication::focusWidget();
+        QList<QWidget*> visitados;
+        for (int i = 0; i < 40; ++i) {
+            Tecla(Qt::Key_Tab);
+            QWidget* f = QApplication::focusWidget();
+            if (!d->isAncestorOf(f)) fallas << QStringLiteral("Tab lleva el foco a %1, fuera de la ventana").arg(NombreDe(f));
+            if (w.Área()->activeSubWindow() != marco)
+                fallas << QStringLiteral("Tab trae al frente %1").arg(NombreDe(w.Área()->activeSubWindow() ? w.Área()->activeSubWindow()->widget() : nullptr));
+            if (!visitados.isEmpty() && f == primero) break;
+            if (f != primero && !visitados.contains(f)) visitados << f;
+            if (!fallas.isEmpty()) break;
+        }
+        QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
+        QCOMPARE(NombreDe(QApplication::focusWidget()), NombreDe(primero));
+        QStringList ronda;
+        for (QWidget* v : visitados) ronda << NombreDe(v);
+        QVERIFY2(visitados.contains(d->Aceptar), qPrintable(ronda.join(u',')));
+
+        // The choices, typed.
+        if (d->Combo1->isVisible()) {
+            QVERIFY(TabHasta(*d, d->Combo1, fallas));
+            QTest::keyClicks(d->Combo1, QStringLiteral("ZO"));
+            QCOMPARE(d->Combo1->currentText(), QStringLiteral("ZOILA"));
+        }
+        if (d->Cliente->isVisible()) {
+            const QString palabra = d->Label3->text();
+            elegido = palabra == QLatin1String("Proveedor") ? QStringLiteral("MOLINOS")
+                      : palabra == QLatin1String("Chofer")  ? QStringLiteral("PEDRO")
+                      : palabra.startsWith(QLatin1String("Veh")) ? QStringLiteral("XYZ123")
+                                                                 : QStringLiteral("GRANJA LA PAZ");
+            QVERIFY(TabHasta(*d, d->Cliente, fallas));
+            Tecla(Qt::Key_Space);
+            QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
+            QCOMPARE(diálogos.value(0), QStringLiteral("frmBuscador"));
+            QCOMPARE(d->Cliente->text(), elegido);
+            diálogos.clear();
+        }
+        const QDate hasta(2024, 2, 15);
+        if (d->Hasta->isEnabled()) {
+            QVERIFY(TabHasta(*d, d->Hasta, fallas));
+            QTest::keyClicks(d->Hasta, QStringLiteral("15022024"));
+        }
+
+        // Enter runs it.
+        Tecla(Qt::Key_Return);
+        QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
+        QCOMPARE(m.mensajes, QStringList());
+        if (d->Hasta->isEnabled()) QCOMPARE(d->Hasta->Value(), hasta);
+        if (entrada->clase == ClaseReporte::Facturas)
+            QCOMPARE(diálogos, QStringList{QStringLiteral("frmDataGrid")});
+        else if (entrada->clase == ClaseReporte::Exportación)
+            QCOMPARE(libros.size(), 1);
+        else
+            QCOMPARE(r.corridas.size(), 1);
+        FijarAbridorEscritorio(abridor);
+        w.Área()->closeAllSubWindows();
+        FijarTerminador({});
     }
 
     // Number 11: the invoices of the period in the grid viewer, modally,
