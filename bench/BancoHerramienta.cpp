@@ -53,7 +53,7 @@ QString ArchivoNombresLargos() {
             QSqlDatabase db = ConexiónNueva(r, QStringLiteral("banco-nombres-largos"));
             const QString cuerpo = QString::fromUtf8("α") + QString::fromUtf8("Məmmədov a\u0301 ").repeated(499000);
             Ejecutar(db, QStringLiteral("CREATE TABLE largos (n INTEGER PRIMARY KEY, t TEXT)"));
-            // The third has its accents composed: against the first it is read the long way, piece by piece.
+            // The third has its accents composed: against the first it is read the long way, chunk by chunk.
             const QString compuesto = QString::fromUtf8("α") + QString::fromUtf8("Məmmədov á ").repeated(499000);
             Ejecutar(db, QStringLiteral("INSERT INTO largos (n, t) VALUES (1, ?), (2, ?), (3, ?)"),
                      {cuerpo + QLatin1Char('a'), cuerpo + QLatin1Char('b'), compuesto + QLatin1Char('b')});

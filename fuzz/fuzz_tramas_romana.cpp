@@ -1,6 +1,6 @@
 // The scale's bytes, as a capture of each reading method. The first two
-// bytes of the input say how the rest arrives: in pieces of 1 to 16
-// characters, one piece every 0 to 1275 ms. A capture gives one weight or a
+// bytes of the input say how the rest arrives: in chunks of 1 to 16
+// characters, one chunk every 0 to 1275 ms. A capture gives one weight or a
 // refusal; a weight is a number the capture holds as it is shown (never a
 // number made of digits from several places), only a settled capture gives
 // one, and a stream (methods 2, 3) holds it twice.

@@ -8,7 +8,7 @@
 #  2. No SQL text outside the places it belongs (sql_permitido below). A
 #     statement is read as the compiler joins it: string literals next to
 #     each other (a statement split over lines), raw literals over several
-#     lines, and pieces joined with `+` or `.arg()` within one expression are
+#     lines, and chunks joined with `+` or `.arg()` within one expression are
 #     one text.
 #  3. The files that still hold SQL from before the table layer are listed in
 #     tools/capas-sql-pendientes.txt with the number of statements each holds:
@@ -41,8 +41,8 @@ sub relativo { my ($f) = @_; return $f =~ s{^\Q$raiz\E/}{}r; }
 
 # --------------------------------------------------------------- the tokens
 
-# SQL text, in a literal or in the pieces of one (`_` stands for a value
-# joined between two pieces: "UPDATE " + tabla + " SET").
+# SQL text, in a literal or in the chunks of one (`_` stands for a value
+# joined between two chunks: "UPDATE " + tabla + " SET").
 my $sql = qr/\b(?:SELECT\b.*\bFROM|INSERT\s+INTO|REPLACE\s+INTO|UPDATE\s+\S+(?:\s+_)?\s+SET|DELETE\s+FROM
                |CREATE\s+(?:TEMP\s+|TEMPORARY\s+|UNIQUE\s+)?(?:TABLE|INDEX|VIEW|TRIGGER)|DROP\s+(?:TABLE|VIEW|INDEX|TRIGGER)
                |ALTER\s+TABLE|PRAGMA\s+\w|WHERE\s+\S+\s*(?:=|<|>|IN\b|LIKE\b|IS\b)|ORDER\s+BY|GROUP\s+BY|VALUES\s*\()/xis;

@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
         if (movimiento.empty()) return peso;
         return cambio % 2 == 0 ? peso : movimiento;
     };
-    // The pieces waiting to leave, each with the moment it is due.
+    // The chunks waiting to leave, each with the moment it is due.
     std::deque<std::pair<Reloj::time_point, std::string>> cola;
     // Queues one frame from now (method 1: --demora after now): whole, in
     // two halves, or a character at a time.

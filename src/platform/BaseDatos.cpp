@@ -430,7 +430,7 @@ const LetraOrden* LetrasOrden() {
     return v.data();
 }
 
-// Whether the text can be cut before byte p (0 < p < n) into two pieces
+// Whether the text can be cut before byte p (0 < p < n) into two chunks
 // that QString::fromUtf8 reads as it reads the whole: a well-formed code
 // point (not a byte-order mark) ends at p and another begins there, so no
 // bad sequence, whose reading may take several bytes, spans the cut.
@@ -443,8 +443,8 @@ bool CorteLimpio(const unsigned char* t, int n, int p) {
     return false;
 }
 
-// One text of the comparison, read a piece at a time from a clean start:
-// each piece decoded and folded as the whole text would be, its units
+// One text of the comparison, read a chunk at a time from a clean start:
+// each chunk decoded and folded as the whole text would be, its units
 // weighed with PesosUnidades. The weights not compared yet wait in pesos_
 // (the last one is not firm while an n may still take a tilde), and the
 // folded units in unidades_ while the folded forms may still break a tie.
@@ -480,7 +480,7 @@ public:
         unidades_.clear();
         iu_ = 0;
     }
-    // Reads the next piece (the first ones small, so that a text that
+    // Reads the next chunk (the first ones small, so that a text that
     // differs early costs little); how many bytes it took.
     int Leo(bool conUnidades) {
         int fin = int(std::min<qint64>(n_, qint64(pos_) + trozo_));
@@ -488,7 +488,7 @@ public:
         trozo_ = std::min(trozo_ * 2, kTrozoMáximo);
         const int leídos = fin - pos_;
         // Code point by code point from the tables while each folds to one
-        // unit of the plane; a piece with anything else (a bad byte, a
+        // unit of the plane; a chunk with anything else (a bad byte, a
         // letter whose folding takes two units, one past the plane) is read
         // again whole through QString.
         const std::size_t pesosAntes = pesos_.size(), unidadesAntes = unidades_.size();
@@ -561,9 +561,9 @@ constexpr qint64 kBytesEntrePreguntas = 64 * 1024;
 // The order of CompararEspañol over the bytes from a[i] and b[j] on, both
 // clean starts behind which the texts weigh alike, `desempate` being the
 // first difference of their folded forms so far: both texts are read
-// piece by piece, and the comparison ends at the first weight that
+// chunk by chunk, and the comparison ends at the first weight that
 // differs. A comparison that reads long asks the thread's stop between
-// pieces; told to stop, it interrupts the statement of `h` (which then
+// chunks; told to stop, it interrupts the statement of `h` (which then
 // ends as interrupted and is rolled back) and answers 0, which nothing keeps.
 int CompararPorTrozos(sqlite3* h, const unsigned char* a, int n1, int i, const unsigned char* b, int n2, int j, int desempate) {
     LadoOrden x(a, n1, i), y(b, n2, j);
@@ -627,7 +627,7 @@ int CompararSinCasoPorTrozos(void* h, int n1, const void* t1, int n2, const void
 // follows it cannot turn an n into ñ); among equal weights the first pair of
 // different folded units is remembered, and decides when the weights are
 // equal to the end. A text that ends first comes first when the other's next
-// code point weighs. Anything else is read piece by piece from the last
+// code point weighs. Anything else is read chunk by chunk from the last
 // pair taken (whose weight a tilde after it may still change), with the
 // tie as it stood before that pair.
 int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
@@ -639,7 +639,7 @@ int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2) {
     // Where the last pair taken began on each side, and the tie before it.
     int ui = 0, uj = 0, ud = 0;
     auto porTrozos = [&] { return CompararPorTrozos(static_cast<sqlite3*>(h), a, n1, ui, b, n2, uj, ud); };
-    // The thread's stop is asked as the pieces read the long way ask it.
+    // The thread's stop is asked as the chunks read the long way ask it.
     int pregunta = int(kBytesEntrePreguntas);
     for (;;) {
         if (i >= pregunta) {

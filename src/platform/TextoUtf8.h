@@ -94,10 +94,10 @@ inline bool Utf8Llano(const unsigned char* t, int n) {
 
 // The program's NOCASE order (platform/BaseDatos.cpp) over two stored UTF-8
 // texts, as SQLite calls a collation: -1, 0 or 1. The first reads the bytes
-// where it can decide from them alone, and reads the rest piece by piece as
+// where it can decide from them alone, and reads the rest chunk by chunk as
 // the third does; the second reads both texts whole through QString, and is
 // what the other two must always agree with. The third folds and weighs
-// both texts a piece at a time and stops at the first weight that differs;
+// both texts a chunk at a time and stops at the first weight that differs;
 // given a connection (`h`, an sqlite3*), it asks the thread's stop while it
 // reads long and, told to stop, interrupts that connection's statement.
 int CompararSinCaso(void* h, int n1, const void* t1, int n2, const void* t2);

@@ -1,5 +1,5 @@
 // Read by the layer check as a rule outside the table layer (never
-// compiled): a statement built from pieces, none of them SQL alone, must be
+// compiled): a statement built from chunks, none of them SQL alone, must be
 // reported once.
 #include <QString>
 

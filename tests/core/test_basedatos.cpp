@@ -301,7 +301,7 @@ private slots:
         }
 
         // Four-byte characters, NULs and bad UTF-8: chosen cases, then made
-        // ones from pieces that fold to themselves (so that only the reading
+        // ones from chunks that fold to themselves (so that only the reading
         // of the characters can differ), each text and pattern as bytes.
         const QVector<QPair<QByteArray, QByteArray>> raros{
             {"a\xF0\x9F\x98\x80" "b", "a_b"}, {"\xF0\x9F\x98\x80", "__"}, {"\xF0\x9F\x98\x80", "_"},
@@ -475,7 +475,7 @@ private slots:
             "Þ", "ÿ", "Ÿ", "µ", "Μ", "\xC3", "\xC3(", "\xFF", "a\xFF", "\xEF\xBB\xBF" "a", "\xC0\x80", "\xED\xA0\x80", "\xEF\xBF\xBF",
             "\xEF\xBF\xBD", QByteArray("a\0b", 3), QByteArray("a\0", 2), "RODRÍGUEZ PÉREZ, JUAN", "RODRIGUEZ PEREZ, JUAN",
             "rodríguez pérez, juan", "GRANJA AVÍCOLA LA ESPERANZA C.A.", "Granja Avicola la Esperanza c.a."};
-        // Made texts: pieces drawn from groups of letters that weigh the
+        // Made texts: chunks drawn from groups of letters that weigh the
         // same or nearly (case, accents, ñ, a loose tilde, letters that fold
         // apart), so that many pairs part late or not at all. A fixed
         // sequence, the same at every run.
@@ -551,7 +551,7 @@ private slots:
     // Every code point of one or two bytes (U+0000 to U+07FF), the same on
     // both sides at the same place, composed and decomposed, behind a name
     // with ə and before each kind of ending, then the rest of the basic
-    // plane: the order from the bytes, and the one read piece by piece, give
+    // plane: the order from the bytes, and the one read chunk by chunk, give
     // the sign the long way gives, both ways round (the sanitizer build
     // checks every table read).
     void ordenHastaU07FF() {
@@ -607,13 +607,13 @@ private slots:
         }
     }
 
-    // Long texts read piece by piece: equal for most of their length, then
+    // Long texts read chunk by chunk: equal for most of their length, then
     // apart at chosen places (an n and its loose tilde, a bad byte, a mark,
-    // a letter, case alone) around the places where pieces may end, or equal
+    // a letter, case alone) around the places where chunks may end, or equal
     // to the end. Each sign is the one the long way gives.
     void ordenDeTextosLargos() {
         const QByteArray base = QByteArray("Ab\xC3\xB1" "o \xCE\xB1\xCF\x89 ").repeated(6500);  // some 71 000 bytes
-        // Around where the pieces read from the start end (32, 64, 128... bytes
+        // Around where the chunks read from the start end (32, 64, 128... bytes
         // long), and the end.
         const QList<int> lugares{1, 31, 32, 33, 95, 96, 4064, 4065, 65504, 65505, int(base.size()) - 1};
         const QList<QPair<QByteArray, QByteArray>> cambios{
@@ -667,7 +667,7 @@ private slots:
             QCOMPARE(Valor(db, QStringLiteral("SELECT ? > ? COLLATE NOCASE"), {largo + QChar(0x0301), alfa}).toInt(), 1);
         }
         QCOMPARE(preguntas, 0);
-        // Decomposed against composed: read the long way, as pieces.
+        // Decomposed against composed: read the long way, as chunks.
         const QString uno = alfa + QString::fromUtf8("e\u0301").repeated(700000) + QStringLiteral("a");
         const QString otro = alfa + QString::fromUtf8("É").repeated(700000) + QStringLiteral("b");
         {

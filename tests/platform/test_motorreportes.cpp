@@ -412,7 +412,7 @@ private slots:
     // row by row (a group's field, a column that wraps: each text held once)
     // or only shown (each text kept as read): Null apart from an empty
     // text, blanks, accents and case kept, a text longer than the engine's
-    // first piece of memory, a blob; over more rows than one block holds.
+    // first chunk of memory, a blob; over more rows than one block holds.
     void valoresComoSQL() {
         Carpeta c;
         c.Ejecuto(QStringLiteral("DELETE FROM Prueba"));

@@ -448,9 +448,9 @@ private slots:
         QVERIFY(romana.Abierto());
         FijoRomana(QStringLiteral("2"));
         // The frames are given through the port the dialog reads, by the
-        // reading's own moments: the first piece at the first read, each
+        // reading's own moments: the first chunk at the first read, each
         // next one once the reading has looked at the line for 1,1 s since
-        // the read that brought the previous piece, so that the verdict does
+        // the read that brought the previous chunk, so that the verdict does
         // not hang on a thread's timing. The port outlives the dialog.
         PuertoDemorado puerto;
         auto d = Diálogo(3);
