@@ -73,6 +73,21 @@ private:
 
 class PruebaPreparoCuentas : public QObject {
     Q_OBJECT
+
+    // Runs report 31, the balances at `hasta`, and checks it ended without a
+    // message; what it printed is the last run of `r`.
+    static void CorroSaldosALaFecha(const QDate& hasta, ReportesGrabados& r) {
+        MensajesGuionados m;
+        QObject ventana;
+        AnilloReportes anillo(&ventana);
+        ElecciónReporte e;
+        e.número = 31;
+        e.desde = kInicioCuentas;
+        e.hasta = hasta;
+        QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
+        QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+    }
+
 private slots:
     void resumen() {
         RelojFijo reloj(kAhora);
@@ -385,16 +400,9 @@ private slots:
                      "  AND p.Fecha <= ? AND (p.FechaAsignación IS NULL OR p.FechaAsignación > ?)) "
                      "FROM Clientes c"), {día, día, día, día}))
                 esperado.insert(f.value(0).toInt(), f.value(1).toLongLong());
-            MensajesGuionados m;
             ReportesGrabados r;
-            QObject ventana;
-            AnilloReportes anillo(&ventana);
-            ElecciónReporte e;
-            e.número = 31;
-            e.desde = kInicioCuentas;
-            e.hasta = hasta;
-            QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
-            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            CorroSaldosALaFecha(hasta, r);
+            if (QTest::currentTestFailed()) return;
             // The last row of each client carries its balance.
             QHash<int, Centavos> impreso;
             for (const QSqlRecord& f : r.Última().registros) {
@@ -716,16 +724,9 @@ private slots:
                 for (const auto& [fp, m] : d.pagos)
                     if (fp <= hasta) pagos += m;
             }
-            MensajesGuionados m;
             ReportesGrabados r;
-            QObject ventana;
-            AnilloReportes anillo(&ventana);
-            ElecciónReporte e;
-            e.número = 31;
-            e.desde = kInicioCuentas;
-            e.hasta = hasta;
-            QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
-            QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
+            CorroSaldosALaFecha(hasta, r);
+            if (QTest::currentTestFailed()) return;
             const CorridaReporte& k = r.Última();
             QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
             Centavos líneasMontos = 0, líneasPagos = 0;
