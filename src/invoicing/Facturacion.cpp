@@ -13,19 +13,14 @@
 #include "tables/TablaVentas.h"
 #include "tables/TablaVentasDetalles.h"
 #include "orders/ListaPedidos.h"
+#include "orders/ListasPedidosFecha.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <optional>
 
 namespace {
-
-bool Sí(const QSqlRecord& r, const char* campo) {
-    const QVariant v = r.value(QString::fromUtf8(campo));
-    return !v.isNull() && v.toLongLong() != 0;
-}
 
 // A product as the document's lines need it; absent when not in `Productos`.
 using Producto = TablaProductos::ParaFactura;
@@ -48,35 +43,35 @@ bool LaToma(int pasada, const std::optional<Producto>& p, bool marcaGrupo) {
 // The stored order and what it allows now. `db` is the joint connection.
 struct Revisión {
     EstadoPedidoAFacturar estado;
-    std::optional<QSqlRecord> orden;
+    std::optional<TablaPedidoCliente::Fila> orden;
 };
 
 Revisión Reviso(QSqlDatabase db, const PedidoAFacturar& pedido) {
     Revisión r;
-    r.orden = TablaPedidoCliente::LeoPedido(db, kEsquemaMódulo, pedido.código);
+    r.orden = TablaPedidoCliente::Leo(db, kEsquemaMódulo, pedido.código);
     if (!r.orden) {
         r.estado.rechazo = QStringLiteral("No se encontró el pedido.");
         return r;
     }
-    const QSqlRecord& o = *r.orden;
-    const bool local = Sí(o, "Local");
-    r.estado.número = NúmeroDocumento(o.value(QStringLiteral("Número")).toLongLong(), local);
+    const TablaPedidoCliente::Fila& o = *r.orden;
+    const bool local = o.local;
+    r.estado.número = NúmeroDocumento(o.número, local);
     const QString elPedido = QStringLiteral("El pedido ") + r.estado.número;
     QString yaHecho;
-    if (Sí(o, "Anulado")) {
+    if (o.anulado) {
         r.estado.rechazo = elPedido + QStringLiteral(" fue anulado.");
-    } else if (Sí(o, "Facturado")) {
+    } else if (o.facturado) {
         r.estado.rechazo = elPedido + QStringLiteral(" ya fue facturado.");
-    } else if (yaHecho = DocumentoDelPedido(db, pedido.código, o.value(QStringLiteral("Número")).toLongLong(), local);
+    } else if (yaHecho = DocumentoDelPedido(db, pedido.código, o.número, local);
                !yaHecho.isEmpty()) {
         // The main file decides, not only the order's flag: with the main file in
         // WAL a crash can keep the document and lose the order's marks.
         r.estado.rechazo = elPedido + QStringLiteral(" ya tiene ") + yaHecho + QStringLiteral(". No se creó otro documento.");
-    } else if (!Sí(o, "Pesado") || !Sí(o, "Autorizado")) {
+    } else if (!o.pesado || !o.autorizado) {
         r.estado.rechazo = elPedido + QStringLiteral(" no ha sido pesado.");
     } else if (local != pedido.notaEntrega) {
         r.estado.rechazo = elPedido + QStringLiteral(" no pertenece a la serie del documento.");
-    } else if (MarcaBloqueo(o.value(QStringLiteral("NoImprimir")), o.value(QStringLiteral("Diferencia"))) == QLatin1String("1")) {
+    } else if (DiferenciaPorAutorizar(o.noImprimir, static_cast<double>(o.gramosDiferencia) / 1000.0)) {
         r.estado.bloqueado = true;
         r.estado.rechazo = kPedidoNoAutorizado;
     }
@@ -127,9 +122,9 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         return r;
     }
     if (!revisión.estado.rechazo.isEmpty()) throw ErrorBD(revisión.estado.rechazo);
-    const QSqlRecord& orden = *revisión.orden;
+    const TablaPedidoCliente::Fila& orden = *revisión.orden;
     const QString número = revisión.estado.número;
-    const QString fecha = DíaLista(DíaDeTexto(orden.value(QStringLiteral("Fecha")).toString()));
+    const QString fecha = DíaLista(orden.fecha);
 
     // Numbers of the series, taken here: the next free document number and,
     // for a delivery note, the next free control number; an invoice keeps
@@ -161,7 +156,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
         if (!productos.contains(l.producto)) productos.insert(l.producto, TablaProductos::LeoParaFactura(db, l.producto));
 
     // The seller of the client, else the default one.
-    const QVariant cliente = orden.value(QStringLiteral("Cliente"));
+    const QVariant cliente = orden.cliente;
     QVariant vendedor = Sesión.VendedorDefecto;
     if (const auto c = TablaMaestros::VendedorDeCliente(db, cliente)) vendedor = *c;
 

@@ -4,5 +4,5 @@
 
 LoteProducto LoteDeProducto(qint64 producto) {
     const auto p = TablaPedidoClienteDetalle::LeoProducto(Conexión(BD::Principal), QString(), producto);
-    return LoteProducto::DeCampo(p ? p->value(1) : QVariant());
+    return LoteProducto::DeMilésimas(p ? p->lote : std::nullopt);
 }

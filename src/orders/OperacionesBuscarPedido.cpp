@@ -5,50 +5,38 @@
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaTicketRomana.h"
-#include "orders/CampoSiNo.h"
 #include "orders/ListaPedidos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
-#include <QSqlRecord>
 #include <limits>
 #include <optional>
 
-using CampoSiNo::Sí;
-
 namespace {
 
-using CampoSiNo::Sí;
-bool Sí(const QSqlRecord& r, const char* campo) { return Sí(r.value(QString::fromUtf8(campo))); }
+using Pedido = TablaPedidoCliente::Fila;
 
-std::optional<QSqlRecord> LeoPedido(qint64 código) {
-    if (código <= 0) return std::nullopt;
-    return TablaPedidoCliente::LeoPedido(Conexión(BD::Módulo), kEsquemaPrincipal, código);
+// The order `código` as stored now, or the launchers' refusal when it is gone.
+std::optional<Pedido> LeoPedido(qint64 código, QString* error) {
+    std::optional<Pedido> p;
+    if (código > 0) p = TablaPedidoCliente::Leo(Conexión(BD::Módulo), kEsquemaPrincipal, código);
+    if (!p) *error = MensajeLanzador::NoExiste;
+    return p;
 }
-
-QDate FechaPedido(const QSqlRecord& pedido) { return DíaDeTexto(pedido.value(QStringLiteral("Fecha")).toString()); }
 
 // The number as the lists show it: "00000012", "-00000012" for a local order.
-QString NúmeroPedido(const QSqlRecord& pedido) {
-    return NúmeroDocumento(pedido.value(QStringLiteral("Número")).toLongLong(), Sí(pedido, "Local"));
-}
+QString NúmeroPedido(const Pedido& p) { return NúmeroDocumento(p.número, p.local); }
 
-QString NombreCliente(const std::optional<QSqlRecord>& cliente) {
-    return cliente ? cliente->value(QStringLiteral("NombreRif")).toString() : QString();
+QString NombreCliente(const std::optional<TablaMaestros::ClienteCompleto>& cliente) {
+    return cliente ? cliente->nombreRif : QString();
 }
 
 bool TieneTickets(qint64 pedido) {
     return TablaTicketRomana::CuentoConPedido(Conexión(BD::Módulo), kEsquemaPrincipal, pedido) > 0;
 }
 
-std::optional<QSqlRecord> LeoCliente(const QVariant& cliente) {
-    if (cliente.isNull()) return std::nullopt;
-    return TablaMaestros::LeoClienteCompleto(Conexión(BD::Principal), cliente.toLongLong());
-}
-
-// The driver or vehicle the order names, as stored now.
-std::optional<QSqlRecord> LeoMaestro(const QString& tabla, const QVariant& código) {
-    return TablaMaestros::Leo(*TablaMaestros::Buscar(tabla), código.toLongLong());
+std::optional<TablaMaestros::ClienteCompleto> LeoCliente(qint64 cliente) {
+    return TablaMaestros::LeoClienteCompleto(Conexión(BD::Principal), cliente);
 }
 
 }  // namespace
@@ -58,78 +46,68 @@ QString MensajeLanzador::ClienteCNA(const QString& nombre) {
            QStringLiteral(")  presenta una condición CNA. Por favor consulte con Administración.");
 }
 
-QString DescripciónVehículo(const QVariant& placas, const QVariant& tipo, const QVariant& marca,
-                            const QVariant& modelo, const QVariant& capacidad) {
+QString DescripciónVehículo(const TablaMaestros::Vehículo& v) {
     const QString dos = QStringLiteral("  ");
-    return placas.toString() + dos + tipo.toString() + dos + marca.toString() + dos + modelo.toString() +
-           QStringLiteral(" Cap: ") + NúmeroPlano(capacidad);
+    return v.placas + dos + v.tipo + dos + v.marca + dos + v.modelo + QStringLiteral(" Cap: ") +
+           (v.capacidad ? NúmeroPlano(static_cast<double>(*v.capacidad)) : QString());
 }
 
 PreparaciónAutorización PreparoAutorización(int funcion, qint64 códigoPedido) {
     PreparaciónAutorización r;
     const bool edición = funcion == 7;
-    const auto pedido = LeoPedido(códigoPedido);
-    if (!pedido) {
-        r.error = MensajeLanzador::NoExiste;
-        return r;
-    }
-    const qint64 código = pedido->value(QStringLiteral("Código")).toLongLong();
-    if (Sí(*pedido, "Facturado") || Sí(*pedido, "Anulado")) {
+    const auto pedido = LeoPedido(códigoPedido, &r.error);
+    if (!pedido) return r;
+    const Pedido& p = *pedido;
+    if (p.facturado || p.anulado) {
         r.error = MensajeLanzador::NoAutorizable;
         return r;
     }
     // A new authorization of an order authorized meanwhile would overwrite its initial weighing.
-    if (!edición && Sí(*pedido, "Autorizado")) {
+    if (!edición && p.autorizado) {
         r.error = MensajeLanzador::NoAutorizable;
         return r;
     }
     // Editing the initial weight once a part or a line is weighed, or once a
     // ticket was written against it, would change the base of those weighings.
-    if (edición && (Sí(*pedido, "PesadoSacos") || Sí(*pedido, "PesadoGranel") || Sí(*pedido, "Pesado") ||
-                    Sí(*pedido, "Facturado") || pedido->value(QStringLiteral("ContadorItemPesado")).toLongLong() > 0 ||
-                    TieneTickets(código))) {
+    if (edición && (p.pesadoSacos || p.pesadoGranel || p.pesado || p.contadorItemPesado > 0 || TieneTickets(p.código))) {
         r.error = MensajeLanzador::YaPesado;
         return r;
     }
-    const auto cliente = LeoCliente(pedido->value(QStringLiteral("Cliente")));
-    if (cliente && Sí(*cliente, "Inactivo")) {
-        r.error = MensajeLanzador::ClienteCNA(cliente->value(QStringLiteral("Nombre")).toString());
+    const auto cliente = LeoCliente(p.cliente);
+    if (cliente && cliente->inactivo) {
+        r.error = MensajeLanzador::ClienteCNA(cliente->nombre);
         return r;
     }
 
-    const QString número = NúmeroPedido(*pedido);
-    const QString guía = pedido->value(QStringLiteral("GuiaTraslado")).toString();
+    const QString número = NúmeroPedido(p);
     QVariantMap& d = r.datos;
     d.insert(QStringLiteral("Función"), edición ? 2 : 1);
-    d.insert(QStringLiteral("PedidoAutorizado"), código);
+    d.insert(QStringLiteral("PedidoAutorizado"), p.código);
     d.insert(QStringLiteral("PedidoFueAutorizado"), false);
-    d.insert(QStringLiteral("ElCliente"), pedido->value(QStringLiteral("Cliente")).toLongLong());
+    d.insert(QStringLiteral("ElCliente"), p.cliente);
     d.insert(QStringLiteral("ElNombreCliente"), NombreCliente(cliente));
-    d.insert(QStringLiteral("LaFecha"), FechaPedido(*pedido));
+    d.insert(QStringLiteral("LaFecha"), p.fecha);
     d.insert(QStringLiteral("caption"), (edición ? QStringLiteral("Editando Pesaje Inicial Pedido ")
                                                  : QStringLiteral("Tomando Pesaje Inicial Pedido ")) +
                                             número);
     d.insert(QStringLiteral("Pedido"), NúmeroSinCeros(número));
-    d.insert(QStringLiteral("Fecha"), FechaPedido(*pedido));
+    d.insert(QStringLiteral("Fecha"), p.fecha);
     d.insert(QStringLiteral("Cliente"), NombreCliente(cliente));
-    d.insert(QStringLiteral("LaGuía"), guía);
+    d.insert(QStringLiteral("LaGuía"), p.guía);
     // The order as read here: the save compares it with the order as stored then.
-    d.insert(QStringLiteral("Leída"), QVariant::fromValue(TablaPedidoCliente::DeRegistro(*pedido)));
+    d.insert(QStringLiteral("Leída"), QVariant::fromValue(p));
     if (edición) {
-        d.insert(QStringLiteral("Guía"), guía);
-        if (const auto chofer = LeoMaestro(QStringLiteral("Choferes"), pedido->value(QStringLiteral("Chofer")))) {
-            d.insert(QStringLiteral("ElChofer"), chofer->value(QStringLiteral("Código")).toString());
-            d.insert(QStringLiteral("Chofer"), chofer->value(QStringLiteral("Nombre")).toString());
+        d.insert(QStringLiteral("Guía"), p.guía);
+        if (const auto chofer = TablaMaestros::LeoChofer(p.chofer)) {
+            d.insert(QStringLiteral("ElChofer"), QString::number(chofer->código));
+            d.insert(QStringLiteral("Chofer"), chofer->nombre);
         }
-        if (const auto v = LeoMaestro(QStringLiteral("Vehículos"), pedido->value(QStringLiteral("Vehiculo")))) {
-            d.insert(QStringLiteral("ElVehiculo"), v->value(QStringLiteral("Código")).toString());
-            d.insert(QStringLiteral("Vehiculos"),
-                     DescripciónVehículo(v->value(QStringLiteral("Placas")), v->value(QStringLiteral("Tipo")),
-                                         v->value(QStringLiteral("Marca")), v->value(QStringLiteral("Modelo")),
-                                         v->value(QStringLiteral("Capacidad"))));
+        if (const auto v = TablaMaestros::LeoVehículo(p.vehículo)) {
+            d.insert(QStringLiteral("ElVehiculo"), QString::number(v->código));
+            d.insert(QStringLiteral("Vehiculos"), DescripciónVehículo(*v));
         }
-        d.insert(QStringLiteral("PesoInicial"), NúmeroPlano(pedido->value(QStringLiteral("PesoInicial"))));
-        d.insert(QStringLiteral("FechaCarga"), DíaDeTexto(pedido->value(QStringLiteral("FechaCargar")).toString()));
+        d.insert(QStringLiteral("PesoInicial"), NúmeroPlano(static_cast<double>(p.gramosIniciales) / 1000.0));
+        d.insert(QStringLiteral("FechaCarga"), p.fechaCargar);
     }
     return r;
 }
@@ -137,63 +115,57 @@ PreparaciónAutorización PreparoAutorización(int funcion, qint64 códigoPedido
 PreparaciónEdición PreparoEdición(int funcion, qint64 códigoPedido) {
     PreparaciónEdición r;
     const bool devolución = funcion == 6;
-    const auto pedido = LeoPedido(códigoPedido);
-    if (!pedido) {
-        r.error = MensajeLanzador::NoExiste;
-        return r;
-    }
-    const qint64 código = pedido->value(QStringLiteral("Código")).toLongLong();
+    const auto pedido = LeoPedido(códigoPedido, &r.error);
+    if (!pedido) return r;
+    const Pedido& p = *pedido;
     if (devolución) {
-        if (Sí(*pedido, "Anulado")) {
+        if (p.anulado) {
             r.error = MensajeLanzador::NoDevolvible;
             return r;
         }
-    } else if (Sí(*pedido, "Facturado") || Sí(*pedido, "Anulado") || TieneTickets(código)) {
+    } else if (p.facturado || p.anulado || TieneTickets(p.código)) {
         // Saving an edit rewrites the lines, which would cut the tickets' links to them.
         r.error = MensajeLanzador::NoEditable;
         return r;
     }
 
-    const auto cliente = LeoCliente(pedido->value(QStringLiteral("Cliente")));
-    r.pedido = código;
+    const auto cliente = LeoCliente(p.cliente);
+    r.pedido = p.código;
     r.funcionVentana = devolución ? 4 : 1;
-    r.cliente = pedido->value(QStringLiteral("Cliente")).toLongLong();
+    r.cliente = p.cliente;
     // The date, like the key, client and lines, as the order holds it now:
     // the list may be older than another station's change.
-    const QString número = NúmeroPedido(*pedido);
+    const QString número = NúmeroPedido(p);
     r.nombreCliente = NombreCliente(cliente);
-    r.fecha = FechaPedido(*pedido);
+    r.fecha = p.fecha;
     r.título = (devolución ? QStringLiteral("Devolviendo Pedido ") : QStringLiteral("Editando Pedido ")) + número;
     r.númeroSimple = NúmeroSinCeros(número);
     r.clienteNombreRif = NombreCliente(cliente);
-    r.observación = pedido->value(QStringLiteral("Observación")).toString();
+    r.observación = p.observación;
 
     // The lines with their products (main file) in one read.
-    for (const QSqlRecord& l : TablaPedidoClienteDetalle::LeoLíneasConProducto(ConexiónConjunta(), código)) {
-        LíneaPedidoEditado línea;
+    constexpr qint64 kMáximo = std::numeric_limits<std::int32_t>::max();
+    for (const TablaPedidoClienteDetalle::LíneaConProducto& l : TablaPedidoClienteDetalle::LeoLíneasConProducto(ConexiónConjunta(), p.código)) {
         // The stored numbers as the window keeps them: whole sacks, kilograms
         // to the thousandth.
-        const qint64 producto = l.value(0).toLongLong();
-        qint64 sacos = 0, gramos = 0;
-        if (!AUnidades(l.value(1).toDouble(), 0, &sacos, Mitad::APar) || !AUnidades(l.value(2).toDouble(), 3, &gramos, Mitad::APar) ||
-            producto < 0 || producto > std::numeric_limits<std::int32_t>::max() || sacos < 0 ||
-            sacos > std::numeric_limits<std::int32_t>::max()) {
+        if (!l.sacos || !l.gramos || l.producto < 0 || l.producto > kMáximo || *l.sacos < 0 || *l.sacos > kMáximo) {
             r.error = QStringLiteral("Una línea del pedido no tiene cantidades válidas. Por favor verifique.");
             return r;
         }
-        línea.fila.Producto = static_cast<std::int32_t>(producto);
-        línea.fila.Sacos = static_cast<std::int32_t>(sacos);
-        línea.fila.Gramos = gramos;
-        línea.productoHallado = !l.isNull(3);
+        LíneaPedidoEditado línea;
+        línea.fila.Producto = static_cast<std::int32_t>(l.producto);
+        línea.fila.Sacos = static_cast<std::int32_t>(*l.sacos);
+        línea.fila.Gramos = *l.gramos;
+        línea.productoHallado = l.productoHallado;
         if (línea.productoHallado) {
-            línea.codProd = l.value(4).toString();
-            línea.nombre = l.value(5).toString();
-            línea.fila.Lote = LoteProducto::DeCampo(l.value(6));
+            línea.codProd = l.codProd;
+            línea.nombre = l.nombre;
+            línea.fila.Lote = LoteProducto::DeMilésimas(l.lote);
         }
         r.líneas.push_back(línea);
     }
     r.leído.leído = true;
-    r.leído.Pedido = TablaPedidoCliente::DeRegistro(*pedido);
+    r.leído.Pedido = p;
     for (const LíneaPedidoEditado& l : r.líneas) r.leído.Líneas.push_back(l.fila);
     return r;
 }

@@ -4,6 +4,7 @@
 // longer valid for its operation with the operation's message, and gathers
 // what the window it opens is filled with.
 #include "orders/Pedidos.h"
+#include "tables/TablaMaestros.h"
 #include <QDate>
 #include <QString>
 #include <QVariantMap>
@@ -66,5 +67,4 @@ PreparaciónEdición PreparoEdición(int funcion, qint64 pedido);
 
 // The vehicle as the authorization window shows it:
 // Placas + "  " + Tipo + "  " + Marca + "  " + Modelo + " Cap: " + Capacidad.
-QString DescripciónVehículo(const QVariant& placas, const QVariant& tipo, const QVariant& marca,
-                            const QVariant& modelo, const QVariant& capacidad);
+QString DescripciónVehículo(const TablaMaestros::Vehículo& vehículo);

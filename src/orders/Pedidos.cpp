@@ -118,9 +118,9 @@ void RevisoLotesActuales(QSqlDatabase db, const QString& main, const QVector<Fil
         // row was filled with; a bulk line's kilograms were typed. A product
         // no longer listed keeps the line as it is (its name shows empty).
         if (!p || f.Sacos <= 0 || f.Lote.Granel()) continue;
-        const LoteProducto ahora = LoteProducto::DeCampo(p->value(1));
+        const LoteProducto ahora = LoteProducto::DeMilésimas(p->lote);
         if (!ahora.Granel() && ahora.KilosPorSaco() == f.Lote.KilosPorSaco()) continue;
-        const QString nombre = p->value(0).toString();
+        const QString nombre = p->nombre;
         const QString ahoraTexto = ahora.Granel() ? QStringLiteral("ahora se vende a granel")
                                                   : QStringLiteral("sus sacos son ahora de %1 kg").arg(ahora.KilosPorSaco());
         throw RechazoFila(QStringLiteral("El tamaño de lote del producto %1 (fila %2) cambió en otra estación: %3, no de %4 kg. "

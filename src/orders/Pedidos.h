@@ -34,6 +34,8 @@ struct LoteProducto {
     qint64 KilosPorSaco() const;
     // The stored field; NULL or a value that is not a finite number is not known.
     static LoteProducto DeCampo(const QVariant& campo);
+    // The lot size as the table layer reads it: thousandths, nothing when not known.
+    static LoteProducto DeMilésimas(const std::optional<qint64>& milésimas) { return {milésimas.has_value(), milésimas.value_or(0)}; }
     // A known lot size of whole kilograms.
     static LoteProducto DeKilos(qint64 kilos) { return {true, kilos * 1000}; }
 };

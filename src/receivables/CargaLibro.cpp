@@ -359,7 +359,7 @@ void FijoCondiciónCNA(std::int32_t cliente, bool leído, bool activado) {
 }
 
 std::optional<bool> CondiciónCNA(std::int32_t cliente) {
-    const auto f = TablaMaestros::Leo(*TablaMaestros::Buscar(QStringLiteral("Clientes")), cliente);
+    const auto f = TablaMaestros::LeoEmpresa(true, cliente);
     if (!f) return std::nullopt;
-    return Verdadero(f->value(QStringLiteral("Inactivo")));
+    return f->inactivo;
 }

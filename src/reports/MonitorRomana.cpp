@@ -12,7 +12,6 @@
 #include "tables/TablaUsuarios.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -297,11 +296,12 @@ QString Valor(const QVariant& v) {
 
 QString DeGrilla(const QString& celda) { return QLatin1Char(' ') + celda.trimmed(); }
 
-// The rows of a record card: the label and the field of each row; without a
-// record the labels stay and the values are empty.
-void FilasDe(FichaMonitor& ficha, const std::optional<QSqlRecord>& r, std::initializer_list<std::pair<const char*, const char*>> campos) {
-    for (const auto& [etiqueta, campo] : campos)
-        ficha.filas.push_back({T(etiqueta), r ? Valor(r->value(T(campo))) : QString()});
+// The rows of a record card: the label and the text field of each row;
+// without a record the labels stay and the values are empty.
+template <class Registro>
+void FilasDe(FichaMonitor& ficha, const std::optional<Registro>& r,
+             std::initializer_list<std::pair<const char*, QString Registro::*>> campos) {
+    for (const auto& [etiqueta, campo] : campos) ficha.filas.push_back({T(etiqueta), r ? QLatin1Char(' ') + (*r).*campo : QString()});
 }
 
 QString Momento(const QVariant& v, const QString& separación) {
@@ -316,33 +316,43 @@ FichaMonitor FichaDe(int columna, int tipoParte, const QStringList& fila) {
     FichaMonitor ficha;
     ficha.título = QStringLiteral("Ficha de ") + fila.value(columna).trimmed();
     // The record whose code a cell shows, read by `leo`; nothing when the cell holds no code.
-    auto registro = [](const QString& celda, const std::function<std::optional<QSqlRecord>(qint64)>& leo) -> std::optional<QSqlRecord> {
+    auto registro = [](const QString& celda, const auto& leo) -> decltype(leo(qint64())) {
         bool ok = false;
         const qint64 c = celda.trimmed().toLongLong(&ok);
         if (!ok) return std::nullopt;
         return leo(c);
     };
-    auto maestro = [&registro](const char* tabla, const QString& celda) {
-        return registro(celda, [tabla](qint64 c) { return TablaMaestros::Leo(*TablaMaestros::Buscar(T(tabla)), c); });
-    };
     switch (columna) {
     case ColMonitor::Empresa: {
         const bool cliente = tipoParte == 1;
-        const auto r = maestro(cliente ? "Clientes" : "Proveedores", fila.value(ColMonitor::CódigoEmpresa));
-        ficha.filas.push_back({cliente ? T("COD_CLI") : T("COD_PROV"), r ? Valor(r->value(cliente ? T("COD_CLI") : T("COD_PROV"))) : QString()});
-        FilasDe(ficha, r, {{"Nombre", "Nombre"}, {"Rif", "RIF"}, {"Teléfono", "Teléfono"}, {"Dirección", "Dirección"}, {"Contacto", "Contacto"}});
-        ficha.filas.push_back({T("Nota"), r ? Valor(r->value(cliente ? T("CampoAux06") : T("CampoAux03"))) : QString()});
+        const auto r = registro(fila.value(ColMonitor::CódigoEmpresa), [cliente](qint64 c) { return TablaMaestros::LeoEmpresa(cliente, c); });
+        using E = TablaMaestros::Empresa;
+        FilasDe(ficha, r, {{cliente ? "COD_CLI" : "COD_PROV", &E::códigoExterno}, {"Nombre", &E::nombre}, {"Rif", &E::rif},
+                           {"Teléfono", &E::teléfono}, {"Dirección", &E::dirección}, {"Contacto", &E::contacto}, {"Nota", &E::nota}});
         break;
     }
-    case ColMonitor::Chofer:
-        FilasDe(ficha, maestro("Choferes", fila.value(ColMonitor::CódigoChofer)),
-                {{"Código", "Código"}, {"Nombre", "Nombre"}, {"Cédula", "Cédula"}, {"Teléfono", "Teléfono"}, {"Email", "Email"}});
+    case ColMonitor::Chofer: {
+        const auto r = registro(fila.value(ColMonitor::CódigoChofer), &TablaMaestros::LeoChofer);
+        ficha.filas.push_back({T("Código"), r ? QLatin1Char(' ') + QString::number(r->código) : QString()});
+        using C = TablaMaestros::Chofer;
+        FilasDe(ficha, r, {{"Nombre", &C::nombre}, {"Cédula", &C::cédula}, {"Teléfono", &C::teléfono}, {"Email", &C::email}});
         break;
-    case ColMonitor::Vehículo:
-        FilasDe(ficha, maestro("Vehículos", fila.value(ColMonitor::CódigoVehículo)),
-                {{"Código", "Código"}, {"Placas", "Placas"}, {"Tipo", "Tipo"}, {"Marca", "Marca"}, {"Modelo", "Modelo"}, {"Año", "Año"},
-                 {"Color", "Color"}, {"Capacidad", "Capacidad"}});
+    }
+    case ColMonitor::Vehículo: {
+        const auto r = registro(fila.value(ColMonitor::CódigoVehículo), &TablaMaestros::LeoVehículo);
+        using V = TablaMaestros::Vehículo;
+        const auto número = [&r](std::optional<qint64> V::*campo) -> QString {
+            if (!r) return {};
+            const std::optional<qint64>& n = (*r).*campo;
+            return n ? QLatin1Char(' ') + QString::number(*n) : QStringLiteral(" ");
+        };
+        ficha.filas.push_back({T("Código"), r ? QLatin1Char(' ') + QString::number(r->código) : QString()});
+        FilasDe(ficha, r, {{"Placas", &V::placas}, {"Tipo", &V::tipo}, {"Marca", &V::marca}, {"Modelo", &V::modelo}});
+        ficha.filas.push_back({T("Año"), número(&V::año)});
+        FilasDe(ficha, r, {{"Color", &V::color}});
+        ficha.filas.push_back({T("Capacidad"), número(&V::capacidad)});
         break;
+    }
     case ColMonitor::Producto: {
         bool ok = false;
         const qint64 código = fila.value(ColMonitor::CódigoProducto).trimmed().toLongLong(&ok);
@@ -391,10 +401,10 @@ FichaMonitor FichaDe(int columna, int tipoParte, const QStringList& fila) {
         const auto r = registro(fila.value(ColMonitor::CódigoDocumento),
                                 [](qint64 c) { return TablaPedidoCliente::LeoNotaDiferencia(Conexión(BD::Módulo), c); });
         ficha.filas.push_back({T("Diferencia"), DeGrilla(fila.value(ColMonitor::Diferencia))});
-        ficha.filas.push_back({T("Nota"), r ? Valor(r->value(0)) : QString()});
+        ficha.filas.push_back({T("Nota"), r ? QLatin1Char(' ') + r->nota : QString()});
         QString autoriza;
-        if (r && !r->value(1).isNull())
-            if (const auto u = TablaUsuarios::LeoNombre(Conexión(BD::Principal), r->value(1).toLongLong())) autoriza = Valor(*u);
+        if (r && r->autorizador)
+            if (const auto u = TablaUsuarios::LeoNombre(Conexión(BD::Principal), *r->autorizador)) autoriza = Valor(*u);
         ficha.filas.push_back({T("Autoriza"), autoriza});
         break;
     }

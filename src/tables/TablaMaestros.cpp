@@ -299,11 +299,64 @@ bool Usado(QSqlDatabase db, const QString& esquema, const QString& tabla, const 
 
 }  // namespace TablaMaestros
 
-// ---- One row of a master as stored now.
+// ---- One row of a client or supplier, a driver or a vehicle as stored now.
 namespace TablaMaestros {
 
-std::optional<QSqlRecord> Leo(const Maestro& m, qint64 código) {
-    return Fila(ConexiónConjunta(), QStringLiteral("SELECT * FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código});
+namespace {
+
+// The fields `campos` (program constants) of the row `código` of the master `tabla`.
+std::optional<QSqlRecord> LeoFila(const QString& tabla, const QStringList& campos, qint64 código) {
+    QStringList citados;
+    for (const QString& c : campos) citados << IdentificadorSQL(c);
+    return Fila(ConexiónConjunta(),
+                QStringLiteral("SELECT %1 FROM %2 WHERE \"Código\" = ?").arg(citados.join(u", "), Tabla(*Buscar(tabla))),
+                {código});
+}
+
+bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+std::optional<qint64> Entero(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong()); }
+
+}  // namespace
+
+std::optional<Empresa> LeoEmpresa(bool cliente, qint64 código) {
+    const auto f = LeoFila(cliente ? QStringLiteral("Clientes") : QStringLiteral("Proveedores"),
+                           {QStringLiteral("Código"), cliente ? QStringLiteral("COD_CLI") : QStringLiteral("COD_PROV"),
+                            QStringLiteral("Nombre"), QStringLiteral("RIF"), QStringLiteral("Teléfono"), QStringLiteral("Dirección"),
+                            QStringLiteral("Contacto"), cliente ? QStringLiteral("CampoAux06") : QStringLiteral("CampoAux03"),
+                            QStringLiteral("Inactivo")},
+                           código);
+    if (!f) return std::nullopt;
+    return Empresa{f->value(0).toLongLong(), f->value(1).toString(), f->value(2).toString(), f->value(3).toString(),
+                   f->value(4).toString(),   f->value(5).toString(), f->value(6).toString(), f->value(7).toString(),
+                   Sí(f->value(8))};
+}
+
+std::optional<Chofer> LeoChofer(qint64 código) {
+    const auto f = LeoFila(QStringLiteral("Choferes"),
+                           {QStringLiteral("Código"), QStringLiteral("Nombre"), QStringLiteral("Cédula"), QStringLiteral("Teléfono"),
+                            QStringLiteral("Email")},
+                           código);
+    if (!f) return std::nullopt;
+    return Chofer{f->value(0).toLongLong(), f->value(1).toString(), f->value(2).toString(), f->value(3).toString(),
+                  f->value(4).toString()};
+}
+
+std::optional<Vehículo> LeoVehículo(qint64 código) {
+    const auto f = LeoFila(QStringLiteral("Vehículos"),
+                           {QStringLiteral("Código"), QStringLiteral("Placas"), QStringLiteral("Tipo"), QStringLiteral("Marca"),
+                            QStringLiteral("Modelo"), QStringLiteral("Color"), QStringLiteral("Año"), QStringLiteral("Capacidad")},
+                           código);
+    if (!f) return std::nullopt;
+    Vehículo v;
+    v.código = f->value(0).toLongLong();
+    v.placas = f->value(1).toString();
+    v.tipo = f->value(2).toString();
+    v.marca = f->value(3).toString();
+    v.modelo = f->value(4).toString();
+    v.color = f->value(5).toString();
+    v.año = Entero(f->value(6));
+    v.capacidad = Entero(f->value(7));
+    return v;
 }
 
 }  // namespace TablaMaestros
@@ -335,8 +388,24 @@ QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db) {
 // ---- The client as the order windows show it.
 namespace TablaMaestros {
 
-std::optional<QSqlRecord> LeoClienteCompleto(QSqlDatabase db, qint64 código) {
-    return Fila(db, QStringLiteral("SELECT * FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"), {código});
+std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT Código, NombreRif, Nombre, RIF, COD_CLI, Dirección, Nit, Teléfono, Contacto, "
+                                           "Inactivo, Vendedor FROM \"Consulta Clientes Completo\" WHERE \"Código\" = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    ClienteCompleto c;
+    c.código = f->value(0).toLongLong();
+    c.nombreRif = f->value(1).toString();
+    c.nombre = f->value(2).toString();
+    c.rif = f->value(3).toString();
+    c.codCli = f->value(4).toString();
+    c.dirección = f->value(5).toString();
+    c.nit = f->value(6).toString();
+    c.teléfono = f->value(7).toString();
+    c.contacto = f->value(8).toString();
+    c.inactivo = Sí(f->value(9));
+    c.vendedor = f->value(10).toLongLong();
+    return c;
 }
 
 }  // namespace TablaMaestros

@@ -125,14 +125,34 @@ inline const QString Orden = QStringLiteral(" Order by Nombre;");
 
 }  // namespace TablaMaestros
 
-// ---- One row of a master as stored now: what a window takes as its copy
-// after a refusal of its change.
-#include <QSqlRecord>
-
+// ---- One row of a client or supplier, a driver or a vehicle as stored now,
+// read on the joint connection; each nothing when there is no such row. NULL
+// texts read as empty.
 namespace TablaMaestros {
 
-// The whole row `código`; nothing when there is no such row.
-std::optional<QSqlRecord> Leo(const Maestro& m, qint64 código);
+// A client (`Clientes`) or a supplier (`Proveedores`).
+struct Empresa {
+    qint64 código = 0;
+    QString códigoExterno;  // COD_CLI of a client, COD_PROV of a supplier
+    QString nombre, rif, teléfono, dirección, contacto;
+    QString nota;           // CampoAux06 of a client, CampoAux03 of a supplier
+    bool inactivo = false;  // the client's CNA condition
+};
+std::optional<Empresa> LeoEmpresa(bool cliente, qint64 código);
+
+struct Chofer {
+    qint64 código = 0;
+    QString nombre, cédula, teléfono, email;
+};
+std::optional<Chofer> LeoChofer(qint64 código);
+
+struct Vehículo {
+    qint64 código = 0;
+    QString placas, tipo, marca, modelo, color;
+    std::optional<qint64> año;        // nothing when NULL
+    std::optional<qint64> capacidad;  // whole kilograms; nothing when NULL
+};
+std::optional<Vehículo> LeoVehículo(qint64 código);
 
 }  // namespace TablaMaestros
 
@@ -158,9 +178,17 @@ QVector<std::pair<qint64, QString>> FormasPago(QSqlDatabase db);
 // and load-authorization windows: the pick dialog's query and its order.
 namespace TablaMaestros {
 
-// The client `código` as the saved query "Consulta Clientes Completo"
-// lists it, on the main file's connection; nothing when it is not listed.
-std::optional<QSqlRecord> LeoClienteCompleto(QSqlDatabase db, qint64 código);
+// The client as the saved query "Consulta Clientes Completo" lists it.
+struct ClienteCompleto {
+    qint64 código = 0;
+    QString nombreRif;      // "Nombre (RIF)"
+    QString nombre, rif, codCli, dirección, nit, teléfono, contacto;
+    bool inactivo = false;  // the CNA condition
+    qint64 vendedor = 0;    // 0 when NULL
+};
+// The client `código`, on the main file's connection; nothing when it is
+// not listed.
+std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 código);
 
 // The picks of the order register (main file).
 namespace BusquedaPedido {

@@ -74,8 +74,14 @@ Estado EstadoDe(bool anulado, bool facturado, bool local, bool pesado, bool venc
     return Estado::Activo;
 }
 
-Comparacion::Registro Fila::Registro() const { return {QStringLiteral("El pedido ") + NúmeroDocumento(número, local), false}; }
+Comparacion::Registro RegistroPedido(qint64 número, bool local) {
+    return {QStringLiteral("El pedido ") + NúmeroDocumento(número, local), false};
+}
+Comparacion::Registro Fila::Registro() const { return RegistroPedido(número, local); }
 
+namespace {
+
+// The row of a stored record (SELECT * of the table).
 Fila DeRegistro(const QSqlRecord& r) {
     auto v = [&](const char* campo) { return r.value(QString::fromUtf8(campo)); };
     Fila f;
@@ -110,8 +116,10 @@ Fila DeRegistro(const QSqlRecord& r) {
     return f;
 }
 
+}  // namespace
+
 std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código) {
-    const auto r = LeoPedido(db, esquema, código);
+    const auto r = ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código});
     if (!r) return std::nullopt;
     return DeRegistro(*r);
 }
@@ -194,10 +202,6 @@ void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
     QVariantList valores = {actual.cliente, e.cliente, Día(actual.fecha), Día(e.fecha), e.tieneGranel ? 1 : 0,
                             e.tieneSacos ? 1 : 0, TextoMomento(e.momento), e.usuario};
     Actualizo(db, sql, valores, QStringLiteral("Observación"), e.observación, leída.código);
-}
-
-std::optional<QSqlRecord> LeoPedido(QSqlDatabase db, const QString& esquema, qint64 código) {
-    return ::Fila(db, QStringLiteral("SELECT * FROM %1 WHERE Código = ?").arg(Tabla(esquema)), {código});
 }
 
 std::optional<Marcas> LeoMarcas(QSqlDatabase db, const QString& esquema, qint64 código) {
@@ -454,9 +458,14 @@ qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local) {
         .toLongLong();
 }
 
-std::optional<QSqlRecord> LeoNotaDiferencia(QSqlDatabase db, qint64 código) {
-    return ::Fila(db, QStringLiteral("SELECT ObservaciónDiferencia, UsuarioAutorizadorDiferencia FROM PedidoCliente WHERE Código = ?"),
-                {código});
+std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código) {
+    const auto f = ::Fila(db, QStringLiteral("SELECT ObservaciónDiferencia, UsuarioAutorizadorDiferencia FROM PedidoCliente WHERE Código = ?"),
+                          {código});
+    if (!f) return std::nullopt;
+    NotaDiferencia n;
+    n.nota = f->value(0).toString();
+    if (!f->isNull(1)) n.autorizador = f->value(1).toLongLong();
+    return n;
 }
 
 }  // namespace TablaPedidoCliente

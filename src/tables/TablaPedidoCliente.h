@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <optional>
 
@@ -59,9 +58,10 @@ struct Fila {
     qint64 venta = 0;
     // "El pedido 00000482" ("-00000012" in the local series), as refusals name it.
     Comparacion::Registro Registro() const;
+    bool operator==(const Fila&) const = default;
 };
-// The row of a stored record (SELECT * of the table).
-Fila DeRegistro(const QSqlRecord& r);
+// The order numbered `número` of the series `local` as refusals name it.
+Comparacion::Registro RegistroPedido(qint64 número, bool local);
 // The whole row; nothing when there is no such order.
 std::optional<Fila> Leo(QSqlDatabase db, const QString& esquema, qint64 código);
 
@@ -152,9 +152,6 @@ int MarcoPesado(QSqlDatabase db, const QString& esquema, qint64 pedido, qint64 c
 
 // Sets the order's line count (CantidadItems) to its lines as stored.
 void CuentoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido);
-
-// The whole stored row of an order; nothing when there is no such order.
-std::optional<QSqlRecord> LeoPedido(QSqlDatabase db, const QString& esquema, qint64 código);
 
 // An order's number and the flags its writes re-read.
 struct Marcas {
@@ -279,9 +276,13 @@ namespace TablaPedidoCliente {
 // file's own connection.
 qint64 CódigoDeNúmero(QSqlDatabase db, qint64 número, bool local);
 
-// The difference note and the user who authorized it (ObservaciónDiferencia,
-// UsuarioAutorizadorDiferencia) of order `código`, on the module file's own
-// connection.
-std::optional<QSqlRecord> LeoNotaDiferencia(QSqlDatabase db, qint64 código);
+// The difference note of an order and the user who authorized it.
+struct NotaDiferencia {
+    QString nota;            // ObservaciónDiferencia (NULL reads as empty)
+    std::optional<qint64> autorizador;  // UsuarioAutorizadorDiferencia; nothing when NULL
+};
+// Order `código`'s note, on the module file's own connection; nothing when
+// there is no such order.
+std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaPedidoCliente

@@ -159,18 +159,48 @@ void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::func
                  porFila);
 }
 
-QVector<QSqlRecord> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido) {
+namespace {
+
+std::optional<qint64> EnUnidades(const QVariant& v, int decimales) {
+    if (v.isNull()) return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    qint64 u = 0;
+    if (!ok || !AUnidades(d, decimales, &u, Mitad::APar)) return std::nullopt;
+    return u;
+}
+
+}  // namespace
+
+QVector<LíneaConProducto> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido) {
     const QString sql = QStringLiteral(
                             "SELECT D.Producto, D.Cantidad, D.CantidadDecimal, Pr.\"Código\" AS Hallado, Pr.COD_PROD, "
                             "Pr.Nombre, Pr.\"TamañoLote\" FROM %1.PedidoClienteDetalle D "
                             "LEFT JOIN %2.Productos Pr ON Pr.\"Código\" = D.Producto "
                             "WHERE D.Pedido = ? ORDER BY D.\"Código\"")
                             .arg(kEsquemaMódulo, kEsquemaPrincipal);
-    return Filas(db, sql, {pedido});
+    QVector<LíneaConProducto> r;
+    for (const QSqlRecord& l : Filas(db, sql, {pedido})) {
+        LíneaConProducto línea;
+        línea.producto = l.value(0).toLongLong();
+        línea.sacos = EnUnidades(l.value(1).isNull() ? QVariant(0) : l.value(1), 0);
+        línea.gramos = EnUnidades(l.value(2).isNull() ? QVariant(0) : l.value(2), 3);
+        línea.productoHallado = !l.isNull(3);
+        if (línea.productoHallado) {
+            línea.codProd = l.value(4).toString();
+            línea.nombre = l.value(5).toString();
+            línea.lote = EnUnidades(l.value(6), 3);
+        }
+        r.push_back(línea);
+    }
+    return r;
 }
 
-std::optional<QSqlRecord> LeoProducto(QSqlDatabase db, const QString& prefijo, qint64 producto) {
-    return Fila(db, QStringLiteral("SELECT Nombre, \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {producto});
+std::optional<Producto> LeoProducto(QSqlDatabase db, const QString& prefijo, qint64 producto) {
+    const auto f =
+        Fila(db, QStringLiteral("SELECT Nombre, \"TamañoLote\" FROM %1Productos WHERE \"Código\" = ?").arg(prefijo), {producto});
+    if (!f) return std::nullopt;
+    return Producto{f->value(0).toString(), EnUnidades(f->value(1), 3)};
 }
 
 }  // namespace TablaPedidoClienteDetalle

@@ -134,7 +134,6 @@ void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 v
 // product a line names (the main file's `Productos`) with its pick.
 #include "platform/RecorridoFilas.h"
 
-#include <QSqlRecord>
 #include <QString>
 #include <functional>
 
@@ -145,15 +144,33 @@ namespace TablaPedidoClienteDetalle {
 // SUM(Cantidad), SUM(CantidadDecimal).
 void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const FilaSQL&)>& porFila);
 
-// The order's lines by their Código, on the joint connection, each as
-// Producto, Cantidad, CantidadDecimal, the product's Código (NULL when it
-// is gone), COD_PROD, Nombre, TamañoLote.
-QVector<QSqlRecord> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido);
+// A product's lot size (TamañoLote) in thousandths of a kilogram, halves to
+// even; nothing when it is NULL or not a number that fits.
+using Lote = std::optional<qint64>;
 
-// The product's Nombre and TamañoLote; `prefijo` is the main file's schema
-// with its dot ("main.") on a connection with more files, or empty.
-// Nothing when the product is gone.
-std::optional<QSqlRecord> LeoProducto(QSqlDatabase db, const QString& prefijo, qint64 producto);
+// A line with its product, as the order window shows it. Sacks whole and
+// kilograms in grams (halves to even), each nothing when the stored value is
+// not a number that fits (NULL reads as 0).
+struct LíneaConProducto {
+    qint64 producto = 0;
+    std::optional<qint64> sacos;   // Cantidad
+    std::optional<qint64> gramos;  // CantidadDecimal
+    bool productoHallado = false;  // false: the product is gone, the texts are empty
+    QString codProd;
+    QString nombre;
+    Lote lote;
+};
+// The order's lines by their Código, on the joint connection.
+QVector<LíneaConProducto> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido);
+
+// A product's name and lot size.
+struct Producto {
+    QString nombre;
+    Lote lote;
+};
+// `prefijo` is the main file's schema with its dot ("main.") on a connection
+// with more files, or empty. Nothing when the product is gone.
+std::optional<Producto> LeoProducto(QSqlDatabase db, const QString& prefijo, qint64 producto);
 
 // The product picks of the order grid (main file): the enabled finished
 // products, and those of them sold in sacks; the pick dialog's query and

@@ -70,11 +70,14 @@ private slots:
         const int pedido = AgregarPedido({.fecha = QDate(2024, 3, 4), .número = 77, .local = true});
         Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = -1, Diferencia = 12.5 WHERE Código = ?"),
                  {pedido});
-        const auto propia = TablaPedidoCliente::LeoPedido(Mod(), kEsquemaPrincipal, pedido);
-        const auto conjunta = TablaPedidoCliente::LeoPedido(ConexiónConjunta(), kEsquemaMódulo, pedido);
+        const auto propia = TablaPedidoCliente::Leo(Mod(), kEsquemaPrincipal, pedido);
+        const auto conjunta = TablaPedidoCliente::Leo(ConexiónConjunta(), kEsquemaMódulo, pedido);
         QVERIFY(propia && conjunta);
-        QCOMPARE(conjunta->value(QStringLiteral("Número")), propia->value(QStringLiteral("Número")));
-        QVERIFY(!TablaPedidoCliente::LeoPedido(Mod(), kEsquemaPrincipal, pedido + 1));
+        QVERIFY(*conjunta == *propia);
+        QCOMPARE(propia->número, qint64(77));
+        QVERIFY(propia->noImprimir);
+        QCOMPARE(propia->gramosDiferencia, qint64(12500));
+        QVERIFY(!TablaPedidoCliente::Leo(Mod(), kEsquemaPrincipal, pedido + 1));
 
         for (const auto& [db, esquema] : {std::pair{Mod(), kEsquemaPrincipal}, std::pair{ConexiónConjunta(), kEsquemaMódulo}}) {
             const auto m = TablaPedidoCliente::LeoMarcas(db, esquema, pedido);
