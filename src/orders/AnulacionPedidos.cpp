@@ -9,12 +9,19 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
-#include <QSqlRecord>
+namespace {
 
-QString MensajeEstadoCambiado(const QString& número, const QString& estado) {
-    return QStringLiteral("El estado del pedido %1 cambió en otra estación: ahora es \"%2\". Nada se modificó. "
-                          "Por favor actualice la lista.")
-        .arg(número, estado);
+// The status an order showed, compared as one column.
+struct EstadoMostrado {
+    QString texto;
+};
+
+}  // namespace
+
+QString MensajeEstadoCambiado(const Comparacion::Registro& pedido, const QString& leído, const QString& ahora) {
+    static const QVector<Comparacion::Columna<EstadoMostrado>> columnas{
+        Comparacion::De(QStringLiteral("su estado"), &EstadoMostrado::texto, [](const QString& t) { return t; })};
+    return Comparacion::TextoRechazo(pedido, Comparacion::Diferencias(columnas, EstadoMostrado{leído}, EstadoMostrado{ahora}));
 }
 
 std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, TablaPedidoCliente::Estado estadoLeído) {
@@ -46,7 +53,8 @@ std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, Tab
         // annulled or reactivated the order since the list was read, the
         // clerk's double click meant the other change: nothing is written.
         if (anulado != (estadoLeído == Estado::Anulado)) {
-            MsgBox(MensajeEstadoCambiado(NúmeroDocumento(pedido->número, local),
+            MsgBox(MensajeEstadoCambiado(TablaPedidoCliente::RegistroPedido(pedido->número, local),
+                                         TablaPedidoCliente::TextoEstado(estadoLeído),
                                          EstadoPedido(anulado, facturado, local, pesado, pedido->fecha)));
             return {};
         }

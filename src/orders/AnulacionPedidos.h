@@ -17,8 +17,10 @@
 // Returns the status the row shows afterwards; nothing when nothing changed.
 std::optional<TablaPedidoCliente::Estado> CambioEstadoPedido(qint64 código, TablaPedidoCliente::Estado estadoLeído);
 
-// "El estado del pedido 00000012 cambió en otra estación: ahora es "Anulado". ..."
-QString MensajeEstadoCambiado(const QString& número, const QString& estado);
+// The refusal of a changed record, naming the order's status read and as
+// stored now: "El pedido 00000012 fue modificado desde otra estación: cambió
+// su estado (ahora Anulado). No se guardó nada."
+QString MensajeEstadoCambiado(const Comparacion::Registro& pedido, const QString& leído, const QString& ahora);
 
 // Messages of the status change.
 inline const QString kNoAnularDespachado =

@@ -32,6 +32,20 @@ bool EventoCajaBuscar(QLineEdit* caja, QEvent* evento) {
     }
 }
 
+bool EventoFiltros(QObject* objeto, QEvent* evento, QLineEdit* buscar, QLineEdit* cliente, const std::function<void()>& monto,
+                   const std::function<void()>& clickCliente) {
+    if (objeto == buscar) {
+        if (!EventoCajaBuscar(buscar, evento)) return false;
+        monto();
+        return true;
+    }
+    if (objeto == cliente && evento->type() == QEvent::MouseButtonRelease) {
+        clickCliente();
+        return true;
+    }
+    return false;
+}
+
 std::int32_t EligoClienteFiltro(QWidget* padre, QLineEdit* caja) {
     frmBuscador b(padre);
     b.Qwery = BusquedaFiltroCliente::Qwery;

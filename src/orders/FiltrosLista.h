@@ -33,6 +33,12 @@ void ConectoLista(QWidget* ventana, SelectorFecha* desde, SelectorFecha* hasta, 
 // whole text, losing the focus puts the prompt back. Returns true for Enter,
 // which the caller acts on (and the event is then consumed).
 bool EventoCajaBuscar(QLineEdit* caja, QEvent* evento);
+// The events a list window filters from its filter row: Enter in the search
+// box runs `monto`, a click on the client box runs `clickCliente`. Returns
+// true when the event was taken.
+class QObject;
+bool EventoFiltros(QObject* objeto, QEvent* evento, QLineEdit* buscar, QLineEdit* cliente, const std::function<void()>& monto,
+                   const std::function<void()>& clickCliente);
 
 // The client filter: a new pick dialog over the client list, shown modally.
 // Returns the client picked, its name shown in `caja`; 0 with the box emptied

@@ -72,9 +72,11 @@ QString NúmeroSinCeros(const QString& númeroLista) {
     return ok ? QString::number(n) : QStringLiteral("0");
 }
 
-QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint64>* códigos) {
+QString PedidoElegible::Número() const { return NúmeroDocumento(número, local); }
+
+QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<PedidoElegible>* pedidos) {
     QVector<QStringList> filas;
-    if (códigos) códigos->clear();
+    if (pedidos) pedidos->clear();
     const QString condición = CondiciónModo(filtro.funcion);
     if (condición.isEmpty()) return filas;
 
@@ -106,13 +108,19 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
-        f[ColBuscar::Código] = QString::number(p.value(cCódigo).toLongLong());
-        if (códigos) códigos->push_back(p.value(cCódigo).toLongLong());
-        f[ColBuscar::Fecha] = DíaLista(DíaDeTexto(p.value(cFecha).toString()));
-        f[ColBuscar::Número] = NúmeroDocumento(p.value(cNúmero).toLongLong(), Sí(p.value(cLocal)));
+        PedidoElegible e;
+        e.código = p.value(cCódigo).toLongLong();
+        e.fecha = DíaDeTexto(p.value(cFecha).toString());
+        e.número = p.value(cNúmero).toLongLong();
+        e.local = Sí(p.value(cLocal));
+        if (!p.isNull(cHallado)) e.cliente = p.value(cNombreRif).toString();
+        e.guía = p.value(cGuía).toString();
+        f[ColBuscar::Código] = QString::number(e.código);
+        f[ColBuscar::Fecha] = DíaLista(e.fecha);
+        f[ColBuscar::Número] = e.Número();
         if (!p.isNull(cHallado)) {
             if (!p.isNull(cCodCli)) f[ColBuscar::CodCli] = p.value(cCodCli).toString();
-            f[ColBuscar::Cliente] = p.value(cNombreRif).toString();
+            f[ColBuscar::Cliente] = e.cliente;
             f[ColBuscar::Rif] = p.value(cRif).toString();
             f[ColBuscar::Dirección] = p.value(cDirección).toString();
         } else {
@@ -121,7 +129,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint
         const QVariant diferencia = p.value(cDiferencia);
         f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(cNoImprimir), diferencia);
         if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(diferencia);
-        f[ColBuscar::Guía] = p.value(cGuía).toString();
+        f[ColBuscar::Guía] = e.guía;
         if (!p.isNull(cSacos)) {
             hayTotales = true;
             const QVariant kilos = p.value(cKilos);
@@ -132,6 +140,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint
             f[ColBuscar::Kilos] = QStringLiteral("0");
         }
         filas.push_back(std::move(f));
+        if (pedidos) pedidos->push_back(std::move(e));
     });
     // The totals columns stay empty when no listed order has a line.
     if (!hayTotales)

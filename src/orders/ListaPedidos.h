@@ -56,11 +56,23 @@ struct FiltroBuscarPedido {
     bool local = false;
 };
 
+// What the picker keeps beside each row: the order as it was listed.
+struct PedidoElegible {
+    qint64 código = 0;
+    QDate fecha;
+    qint64 número = 0;
+    bool local = false;
+    QString cliente;  // the client's NombreRif; empty when it is not listed
+    QString guía;     // GuiaTraslado
+    // "00000012", "-00000012" for a local order.
+    QString Número() const;
+};
+
 // The orders of the mode that the filters select, newest `Código` first, each
 // as the 14 texts of the picker's columns. Expired orders (more than four days
-// old) are left out. `códigos`, when given, takes each row's order Código
-// (the key a window keeps beside the row). Throws ErrorBD when a database fails.
-QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<qint64>* códigos = nullptr);
+// old) are left out. `pedidos`, when given, takes each row's order as listed
+// (what a window keeps beside the row). Throws ErrorBD when a database fails.
+QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<PedidoElegible>* pedidos = nullptr);
 
 // The invoicing block mark: "1" when NoImprimir is set and |Diferencia| > 30.
 // A NULL in either gives "0".

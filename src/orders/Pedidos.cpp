@@ -69,25 +69,20 @@ QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo, int* fi
         if (!f.Lote.Granel() && f.Sacos > 0) {
             // Sacks 0 on a sack product: typed kilograms, saved as a bulk line.
             const std::optional<qint64> esperados = KilosDeSacos(f.Lote, f.Sacos);
-            if (!esperados || (conMáximo && *esperados > kKilosLíneaMáximos)) {
+            // A refusal on the row's sacks: %1 the row, %2 its sacks, %3 the kilograms of a sack.
+            const auto sacosMal = [&](const QString& texto) {
                 señalo(i, CeldaFila::Sacos);
-                return QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 sacos de %3 kg "
-                                      "pasan de %4 kg. Por favor verifique.")
-                    .arg(i + 1)
-                    .arg(f.Sacos)
-                    .arg(f.Lote.KilosPorSaco())
+                return texto.arg(i + 1).arg(f.Sacos).arg(f.Lote.KilosPorSaco());
+            };
+            if (!esperados || (conMáximo && *esperados > kKilosLíneaMáximos))
+                return sacosMal(QStringLiteral("Los kilos de la fila %1 superan el máximo de una línea de pedido: %2 sacos de %3 kg "
+                                               "pasan de %4 kg. Por favor verifique."))
                     .arg(FormatoUnidades(kKilosLíneaMáximos, 0));
-            }
-            if (f.Gramos != *esperados * 1000) {
-                señalo(i, CeldaFila::Sacos);
-                return QStringLiteral("Los kilos de la fila %1 no corresponden a sus sacos: %2 sacos de %3 kg son %4 kg, no %5. "
-                                      "Por favor indique los sacos de nuevo.")
-                    .arg(i + 1)
-                    .arg(f.Sacos)
-                    .arg(f.Lote.KilosPorSaco())
+            if (f.Gramos != *esperados * 1000)
+                return sacosMal(QStringLiteral("Los kilos de la fila %1 no corresponden a sus sacos: %2 sacos de %3 kg son %4 kg, no %5. "
+                                               "Por favor indique los sacos de nuevo."))
                     .arg(*esperados)
                     .arg(NúmeroPlano(static_cast<double>(f.Gramos) / 1000.0));
-            }
         }
         if (conMáximo && f.Gramos > kKilosLíneaMáximos * 1000) {
             señalo(i, CeldaFila::Kilos);

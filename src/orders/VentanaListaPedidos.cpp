@@ -74,14 +74,16 @@ void VentanaListaPedidos::PrimeraActivación() {
     PrimeraVez = false;
 }
 
-void VentanaListaPedidos::LimpioLista() { Grid1->SetRows(1); }
+void VentanaListaPedidos::LimpioLista() {
+    Grid1->SetRows(1);
+    pedidos_.clear();
+}
 
 int VentanaListaPedidos::FilasListadas() const { return Grid1->Rows() - 1; }
 
-QStringList VentanaListaPedidos::Fila(int fila) const {
-    QStringList r;
-    for (int c = 0; c < Grid1->Cols(); ++c) r << Grid1->TextMatrix(fila, c);
-    return r;
+PedidoListado* VentanaListaPedidos::PedidoActual() {
+    const int r = Grid1->Row();
+    return r >= 1 && r <= pedidos_.size() && Grid1->Rows() - 1 == pedidos_.size() ? &pedidos_[r - 1] : nullptr;
 }
 
 FiltroListaPedidos VentanaListaPedidos::Filtro() const {
@@ -96,18 +98,19 @@ FiltroListaPedidos VentanaListaPedidos::Filtro() const {
 
 void VentanaListaPedidos::MontoLista() {
     LimpioLista();
-    QVector<QStringList> filas;
     try {
-        filas = Filas(Filtro());
+        pedidos_ = Pedidos(Filtro());
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("No se pudo construir la lista. Por favor verifique.") + QLatin1Char('\r') + e.Descripción());
         return;
     }
     Grid1->SetRedraw(false);
-    Grid1->SetRows(filas.size() + 1);
-    for (int i = 0; i < filas.size(); ++i)
-        for (int c = 0; c < filas[i].size(); ++c) Grid1->SetTextMatrix(i + 1, c, filas[i][c]);
-    if (!filas.isEmpty()) Grid1->SetRow(filas.size());
+    Grid1->SetRows(pedidos_.size() + 1);
+    for (int i = 0; i < pedidos_.size(); ++i) {
+        const QStringList celdas = Celdas(pedidos_[i]);
+        for (int c = 0; c < celdas.size(); ++c) Grid1->SetTextMatrix(i + 1, c, celdas[c]);
+    }
+    if (!pedidos_.isEmpty()) Grid1->SetRow(pedidos_.size());
     Grid1->SetRedraw(true);
 }
 
@@ -131,16 +134,8 @@ void VentanaListaPedidos::Grid1_DblClick() {
 }
 
 bool VentanaListaPedidos::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == BuscarPalabra) {
-        if (EventoCajaBuscar(BuscarPalabra, evento)) {
-            BuscarPalabra_KeyPress(13);
-            return true;
-        }
-    } else if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease) {
-        Cliente_Click();
-        return true;
-    }
-    return Ventana::eventFilter(objeto, evento);
+    return EventoFiltros(objeto, evento, BuscarPalabra, Cliente, [this] { BuscarPalabra_KeyPress(13); }, [this] { Cliente_Click(); }) ||
+           Ventana::eventFilter(objeto, evento);
 }
 
 void VentanaListaPedidos::closeEvent(QCloseEvent* e) {

@@ -46,7 +46,9 @@ public:
     FiltroListaPedidos Filtro() const;
     // The orders listed now (rows less the header).
     int FilasListadas() const;
-    QStringList Fila(int fila) const;
+    // The order kept beside the current row, as listed; nothing on the header
+    // row or once the list was emptied.
+    PedidoListado* PedidoActual();
 
     // ---- Event handlers (public so that tests can run them).
     void BuscarPalabra_KeyPress(int keyAscii);
@@ -59,8 +61,9 @@ public:
 protected:
     VentanaListaPedidos(const QString& nombre, const QStringList& títulos, const QList<int>& anchos, QWidget* parent);
 
-    // The rows of the list for the filters.
-    virtual QVector<QStringList> Filas(const FiltroListaPedidos& filtro) = 0;
+    // The orders of the list for the filters, and the texts of a row.
+    virtual QVector<PedidoListado> Pedidos(const FiltroListaPedidos& filtro) = 0;
+    virtual QStringList Celdas(const PedidoListado& p) const = 0;
     // The double click on an order row.
     virtual void CambioFila() = 0;
 
@@ -71,6 +74,7 @@ protected:
 private:
     void MontoEncabezado();
 
+    QVector<PedidoListado> pedidos_;  // row r's order at r - 1
     QStringList títulos_;
     QList<int> anchos_;
     AnilloReportes anillo_;

@@ -24,26 +24,25 @@ frmAnularPedido::frmAnularPedido(QWidget* parent)
     Check1->setVisible(true);
 }
 
-QVector<QStringList> frmAnularPedido::Filas(const FiltroListaPedidos& filtro) {
-    QVector<QStringList> filas;
+QVector<PedidoListado> frmAnularPedido::Pedidos(const FiltroListaPedidos& filtro) {
+    QVector<PedidoListado> pedidos = ListaEstadoPedidos(filtro);
     estados_.clear();
-    for (const PedidoListado& p : ListaEstadoPedidos(filtro)) {
-        filas << CeldasEstado(p);
-        estados_.push_back({p.código, EstadoDePedido(p)});
-    }
-    return filas;
+    for (const PedidoListado& p : pedidos) estados_.push_back(EstadoDePedido(p));
+    return pedidos;
 }
+
+QStringList frmAnularPedido::Celdas(const PedidoListado& p) const { return CeldasEstado(p); }
 
 void frmAnularPedido::CambioFila() { CambioEstadoPedido(); }
 
 void frmAnularPedido::CambioEstadoPedido() {
     const int fila = Grid1->Row();
-    // The rows and the values kept beside them are made together; a list
-    // emptied by the client pick has no row to act on.
-    if (fila < 1 || fila > estados_.size() || Grid1->Rows() - 1 != estados_.size()) return;
-    EstadoFila& e = estados_[fila - 1];
-    const auto estado = ::CambioEstadoPedido(e.código, e.estado);
+    // A list emptied by the client pick has no row to act on.
+    const PedidoListado* p = PedidoActual();
+    if (!p || fila > estados_.size()) return;
+    TablaPedidoCliente::Estado& e = estados_[fila - 1];
+    const auto estado = ::CambioEstadoPedido(p->código, e);
     if (!estado) return;
-    e.estado = *estado;
+    e = *estado;
     Grid1->SetTextMatrix(fila, ColEstado::Estado, TablaPedidoCliente::TextoEstado(*estado));
 }

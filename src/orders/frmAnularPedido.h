@@ -18,15 +18,12 @@ public:
     void CambioEstadoPedido();
 
 protected:
-    QVector<QStringList> Filas(const FiltroListaPedidos& filtro) override;
+    QVector<PedidoListado> Pedidos(const FiltroListaPedidos& filtro) override;
+    QStringList Celdas(const PedidoListado& p) const override;
     void CambioFila() override;
 
 private:
-    // Beside each listed row (row r at r - 1): the order's key and the
-    // status computed from its stored flags, as the list read them.
-    struct EstadoFila {
-        qint64 código = 0;
-        TablaPedidoCliente::Estado estado = TablaPedidoCliente::Estado::Activo;
-    };
-    QVector<EstadoFila> estados_;
+    // Beside each listed row (row r at r - 1): the status computed from the
+    // order's stored flags as the list read them, then as changed here.
+    QVector<TablaPedidoCliente::Estado> estados_;
 };

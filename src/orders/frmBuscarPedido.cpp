@@ -143,7 +143,7 @@ void frmBuscarPedido::PrimeraActivación() {
 
 void frmBuscarPedido::LimpioLista() {
     Grid1->SetRows(1);
-    códigos_.resize(1);
+    pedidos_.resize(1);
 }
 
 int frmBuscarPedido::FilasListadas() const { return Grid1->Rows() - 1; }
@@ -158,9 +158,9 @@ void frmBuscarPedido::MontoLista() {
     f.cliente = ClienteBuscado;
     f.local = Check1->isChecked();
     QVector<QStringList> filas;
-    QVector<qint64> códigos;
+    QVector<PedidoElegible> pedidos;
     try {
-        filas = ListoPedidos(f, &códigos);
+        filas = ListoPedidos(f, &pedidos);
     } catch (const ErrorBD& e) {
         // The list stays empty; the picker stays usable.
         MsgBox(e.Descripción());
@@ -169,7 +169,7 @@ void frmBuscarPedido::MontoLista() {
     if (filas.isEmpty()) return;
     Grid1->SetRedraw(false);
     Grid1->SetRows(filas.size() + 1);
-    códigos_ = QVector<qint64>{0} + códigos;
+    pedidos_ = QVector<PedidoElegible>{PedidoElegible{}} + pedidos;
     for (int i = 0; i < filas.size(); ++i)
         for (int c = 0; c < ColBuscar::Total; ++c) Grid1->SetTextMatrix(i + 1, c, filas[i][c]);
     Grid1->SetRow(filas.size());
@@ -177,16 +177,8 @@ void frmBuscarPedido::MontoLista() {
 }
 
 bool frmBuscarPedido::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == BuscarPalabra) {
-        if (EventoCajaBuscar(BuscarPalabra, evento)) {
-            BuscarPalabra_KeyPress(13);
-            return true;
-        }
-    } else if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease) {
-        Cliente_Click();
-        return true;
-    }
-    return Ventana::eventFilter(objeto, evento);
+    return EventoFiltros(objeto, evento, BuscarPalabra, Cliente, [this] { BuscarPalabra_KeyPress(13); }, [this] { Cliente_Click(); }) ||
+           Ventana::eventFilter(objeto, evento);
 }
 
 void frmBuscarPedido::BuscarPalabra_KeyPress(int keyAscii) {
@@ -215,16 +207,16 @@ QStringList frmBuscarPedido::FilaActual() const {
     return f;
 }
 
-qint64 frmBuscarPedido::CódigoActual() const {
+const PedidoElegible& frmBuscarPedido::PedidoActual() const {
     const int r = Grid1->Row();
-    return r >= 1 && r < códigos_.size() ? códigos_[r] : 0;
+    return r >= 1 && r < pedidos_.size() ? pedidos_[r] : pedidos_[0];
 }
 
 void frmBuscarPedido::QuitoFilaActual() {
     if (Grid1->Rows() > 2) {
         const int r = Grid1->Row();
         Grid1->RemoveItem(r);
-        if (r >= 1 && r < códigos_.size()) códigos_.remove(r);
+        if (r >= 1 && r < pedidos_.size()) pedidos_.remove(r);
     } else {
         LimpioLista();
     }
@@ -247,15 +239,14 @@ void frmBuscarPedido::Grid1_DblClick() {
 }
 
 QVariantMap frmBuscarPedido::ArgumentosFila() const {
-    const QStringList f = FilaActual();
+    const PedidoElegible& p = PedidoActual();
     QVariantMap a;
     a.insert(QStringLiteral("Funcion"), Funcion);
-    a.insert(QStringLiteral("Código"), CódigoActual());
-    a.insert(QStringLiteral("Fecha"), f[ColBuscar::Fecha]);
-    a.insert(QStringLiteral("Número"), f[ColBuscar::Número]);
-    a.insert(QStringLiteral("Cliente"), f[ColBuscar::Cliente]);
-    a.insert(QStringLiteral("Guía"), f[ColBuscar::Guía]);
-    a.insert(QStringLiteral("Fila"), f);
+    a.insert(QStringLiteral("Código"), p.código);
+    a.insert(QStringLiteral("Fecha"), DíaLista(p.fecha));
+    a.insert(QStringLiteral("Número"), p.Número());
+    a.insert(QStringLiteral("Cliente"), p.cliente);
+    a.insert(QStringLiteral("Guía"), p.guía);
     return a;
 }
 
@@ -272,7 +263,7 @@ void frmBuscarPedido::TomoOEditoPesoInicial() {
     if (!r.value(QStringLiteral("PedidoFueAutorizado")).toBool()) return;
     const qint64 pedido =
         r.value(QStringLiteral("PedidoAutorizado"), p.datos.value(QStringLiteral("PedidoAutorizado"))).toLongLong();
-    const QString número = FilaActual()[ColBuscar::Número];
+    const QString número = PedidoActual().Número();
     QuitoFilaActual();
     ImprimoAutorización(static_cast<std::int32_t>(pedido), número);
 }
@@ -303,15 +294,15 @@ void frmBuscarPedido::FacturoPedido() {
 // ---------------------------------------------------------------- replication
 
 void frmBuscarPedido::ReplicoPedido() {
-    const QStringList f = FilaActual();
+    const PedidoElegible pedido = PedidoActual();
     setEnabled(false);
     frmReplicadorPedidos opciones(this);
     opciones.Listo = false;
-    opciones.ElPedido = f[ColBuscar::Número];
+    opciones.ElPedido = pedido.Número();
     MostrarModal(opciones);
     if (opciones.Listo) {
         try {
-            ReplicarPedido(CódigoActual(), opciones.EsLocal, opciones.AnularPedido);
+            ReplicarPedido(pedido.código, opciones.EsLocal, opciones.AnularPedido);
             QuitoFilaActual();
         } catch (const ErrorBD& e) {
             setEnabled(true);
@@ -374,6 +365,10 @@ void frmBuscarPedido::EditoODevuelvo() {
     // A saved edit shows in the row; the number stays as it was.
     if (!ventana.PedidoFueEditado) return;
     const int r = Grid1->Row();
+    if (r >= 1 && r < pedidos_.size()) {
+        pedidos_[r].cliente = ventana.ElNombreCliente;
+        pedidos_[r].fecha = ventana.LaFecha;
+    }
     Grid1->SetTextMatrix(r, ColBuscar::Cliente, ventana.ElNombreCliente);
     Grid1->SetTextMatrix(r, ColBuscar::Fecha, ventana.LaFecha.toString(QStringLiteral("dd/MM/yyyy")));
     Grid1->SetTextMatrix(r, ColBuscar::Sacos, QString::number(ventana.NuevaCantidad));

@@ -18,16 +18,16 @@
 //     PedidoAutorizado    qint64   the order's Código
 //     PedidoFueAutorizado bool     false
 //     ElCliente           qint64   the order's Cliente
-//     ElNombreCliente     QString  row column 4
-//     LaFecha             QDate    row column 1
+//     ElNombreCliente     QString  the client's NombreRif
+//     LaFecha             QDate    the order's date
 //     caption             QString  "Tomando Pesaje Inicial Pedido 00000012" /
 //                                  "Editando Pesaje Inicial Pedido ..."
 //     Pedido              QString  the Pedido box: the number as plain digits ("12", "-12")
 //     Fecha               QDate    the Fecha date picker
 //     Cliente             QString  the Cliente box: the client's NombreRif (empty when not found)
-//     LaGuía              QString  row column 11
+//     LaGuía              QString  the order's GuiaTraslado
 //   and, in mode 7 only (keys absent when the driver or vehicle is not found):
-//     Guía                QString  the Guía box (row column 11)
+//     Guía                QString  the Guía box (the order's GuiaTraslado)
 //     ElChofer, Chofer    QString  the driver's Código as text, its Nombre (the Chofer box)
 //     ElVehiculo          QString  the vehicle's Código as text
 //     Vehiculos           QString  the Vehiculos box: "Placas  Tipo  Marca  Modelo Cap: 30000"
@@ -37,19 +37,18 @@
 //   true, the row leaves the list and the load authorization is printed.
 //
 // "AbroPesaje" (modes 3 and 5): opens the dispatch weighing of the row's order.
-//   Argument:
+//   Argument, from the order as the picker listed it:
 //     Funcion    int          3 bulk, 5 sacks
 //     EsGranel   bool         true in mode 3
-//     Código     qint64       row column 0
-//     Fecha      QString      row column 1 (dd/MM/yyyy)
-//     Número     QString      row column 2 ("00000012", "-00000012")
-//     Cliente    QString      row column 4
-//     Guía       QString      row column 11
-//     Fila       QStringList  the 14 columns of the row
+//     Código     qint64       the order's key
+//     Fecha      QString      its date (dd/MM/yyyy)
+//     Número     QString      its number ("00000012", "-00000012")
+//     Cliente    QString      the client's NombreRif
+//     Guía       QString      its GuiaTraslado
 //   Result: PesadoParcial, PedidoFuePesado, NoImprimir (bool). With
 //   PesadoParcial or PedidoFuePesado the row leaves the list; with
 //   PedidoFuePesado and not NoImprimir the picker prints the consolidated
-//   ticket (ImprimoConsolidado with the order's Código and row column 2).
+//   ticket (ImprimoConsolidado with the order's Código and number).
 //
 // "FacturoPedido" (modes 4 and 9): invoice (mode 4) or delivery note (mode 9)
 //   of the row's order. Argument:
@@ -130,8 +129,10 @@ public:
 
     // The current row's 14 texts.
     QStringList FilaActual() const;
-    // The order Código kept beside the current row; 0 on the header row.
-    qint64 CódigoActual() const;
+    // The order kept beside the current row, as listed; an empty one (Código
+    // 0) on the header row.
+    const PedidoElegible& PedidoActual() const;
+    qint64 CódigoActual() const { return PedidoActual().código; }
     // The current row leaves the list: removed when the list holds more than
     // one order row, otherwise the list is emptied to its header row.
     void QuitoFilaActual();
@@ -153,6 +154,6 @@ private:
 
     bool PrimeraVez = true;
     std::int32_t ClienteBuscado = 0;
-    QVector<qint64> códigos_{0};  // per grid row, the order's Código (row 0: the header)
+    QVector<PedidoElegible> pedidos_{PedidoElegible{}};  // per grid row, the order as listed (row 0: the header)
     std::unique_ptr<AnilloReportes> anillo_;
 };

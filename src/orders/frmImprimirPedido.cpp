@@ -31,36 +31,36 @@ void frmImprimirPedido::PrimeraActivación() {
     VentanaListaPedidos::PrimeraActivación();
 }
 
-QVector<QStringList> frmImprimirPedido::Filas(const FiltroListaPedidos& filtro) {
-    QVector<QStringList> filas;
-    for (const PedidoListado& p : ListaImpresiónPedidos(Funcion, filtro)) filas << CeldasImpresión(p);
-    return filas;
+QVector<PedidoListado> frmImprimirPedido::Pedidos(const FiltroListaPedidos& filtro) {
+    return ListaImpresiónPedidos(Funcion, filtro);
 }
 
+QStringList frmImprimirPedido::Celdas(const PedidoListado& p) const { return CeldasImpresión(p); }
+
 void frmImprimirPedido::CambioFila() {
+    PedidoListado* p = PedidoActual();
+    if (!p) return;
     const int fila = Grid1->Row();
-    const std::int32_t código = Grid1->TextMatrix(fila, ColImprimir::Código).toInt();
+    const std::int32_t código = static_cast<std::int32_t>(p->código);
+    const QString número = NúmeroDocumento(p->número, p->local);
     switch (Funcion) {
     case kImprimirPedido:
         ImprimoPedido();
         break;
     case kImprimirAutorización:
-        ImprimoAutorización(código, Grid1->TextMatrix(fila, ColImprimir::Número));
+        ImprimoAutorización(código, número);
         break;
     case kImprimirConsolidado:
-        if (Grid1->TextMatrix(fila, ColImprimir::Marca) == QStringLiteral("1")) {
-            const QString diferencia = Grid1->TextMatrix(fila, ColImprimir::Diferencia);
-            if (LeoNúmero(diferencia) == 0) {
-                Grid1->SetTextMatrix(fila, ColImprimir::Marca, QStringLiteral("0"));
-            } else {
-                if (!MuestroAutorizaciónDiferencia(código, diferencia, this)) {
-                    MsgBox(kSinAutorizaciónTicket);
-                    return;
-                }
-                Grid1->SetTextMatrix(fila, ColImprimir::Marca, QStringLiteral("0"));
+        if (DiferenciaPorAutorizar(p->noImprimir, p->diferencia)) {
+            if (!MuestroAutorizaciónDiferencia(código, NúmeroPlano(p->diferencia), this)) {
+                MsgBox(kSinAutorizaciónTicket);
+                return;
             }
+            // Authorized: the row prints from now on.
+            p->noImprimir = false;
+            Grid1->SetTextMatrix(fila, ColImprimir::Marca, QStringLiteral("0"));
         }
-        ImprimoConsolidado(código);
+        ImprimoConsolidado(código, número);
         break;
     default:
         break;
@@ -68,10 +68,10 @@ void frmImprimirPedido::CambioFila() {
 }
 
 void frmImprimirPedido::ImprimoPedido() {
-    const int fila = Grid1->Row();
-    const QString código = Grid1->TextMatrix(fila, ColImprimir::Código);
+    const PedidoListado* p = PedidoActual();
+    if (!p) return;
     try {
-        if (PedidoDespachado(código.toLongLong())) {
+        if (PedidoDespachado(p->código)) {
             MsgBox(kNoImprimirDespachado);
             return;
         }
@@ -79,13 +79,14 @@ void frmImprimirPedido::ImprimoPedido() {
         MsgBox(e.Descripción());
         return;
     }
+    const QString código = QString::number(p->código);
     AjustesCorrida a;
     a.plantilla = kEtiquetaPedido;
-    a.título = QStringLiteral("Impresión de Pedido ") + Grid1->TextMatrix(fila, ColImprimir::Número);
+    a.título = QStringLiteral("Impresión de Pedido ") + NúmeroDocumento(p->número, p->local);
     a.fórmula = FórmulaDocumento(código, kEtiquetaPedido) + CondiciónCorrida();
     const QString corrida = NuevaCorrida();
     a.parámetros = ParámetrosCorrida(corrida);
-    const std::int32_t pedido = código.toInt();
+    const std::int32_t pedido = static_cast<std::int32_t>(p->código);
     Anillo().VistaPrevia(a, [pedido, corrida] { PreparoImpresionPedido(pedido, corrida); });
 }
 
@@ -93,6 +94,6 @@ void frmImprimirPedido::ImprimoAutorización(std::int32_t Código, const QString
     ImprimoAutorizaciónCarga(Anillo(), Código, Número);
 }
 
-void frmImprimirPedido::ImprimoConsolidado(std::int32_t Código) {
-    ImprimoConsolidadoPedido(Anillo(), Código, Grid1->TextMatrix(Grid1->Row(), ColImprimir::Número));
+void frmImprimirPedido::ImprimoConsolidado(std::int32_t Código, const QString& Número) {
+    ImprimoConsolidadoPedido(Anillo(), Código, Número);
 }

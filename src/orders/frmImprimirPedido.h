@@ -22,10 +22,11 @@ public:
     // The prints of the current row.
     void ImprimoPedido();
     void ImprimoAutorización(std::int32_t Código, const QString& Número);
-    void ImprimoConsolidado(std::int32_t Código);
+    void ImprimoConsolidado(std::int32_t Código, const QString& Número);
 
 protected:
     void PrimeraActivación() override;
-    QVector<QStringList> Filas(const FiltroListaPedidos& filtro) override;
+    QVector<PedidoListado> Pedidos(const FiltroListaPedidos& filtro) override;
+    QStringList Celdas(const PedidoListado& p) const override;
     void CambioFila() override;
 };

@@ -4,7 +4,9 @@
 // connection and on the joint one.
 #include "platform/BaseDatos.h"
 #include "tables/TablaConfiguracion.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaPedidoClienteDetalle.h"
 #include "tables/TablaVentas.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
@@ -116,6 +118,87 @@ private slots:
         QCOMPARE(f->value(3).toLongLong(), qint64(1));
         TablaPedidoCliente::MarcoAnulado(Mod(), kEsquemaPrincipal, pedido, false);
         QVERIFY(!TablaPedidoCliente::LeoMarcas(Mod(), kEsquemaPrincipal, pedido)->anulado);
+    }
+
+    // An order's lines as the order window takes them, and the product a line
+    // names: what another program may have stored (NULL, text, a number too
+    // big, more decimals, a product gone) reads as a whole number or as
+    // nothing, never as another number.
+    void líneasConProducto_data() {
+        QTest::addColumn<QVariant>("sacos");
+        QTest::addColumn<QVariant>("kilos");
+        QTest::addColumn<QVariant>("lote");
+        QTest::addColumn<bool>("hallado");
+        // -1: nothing read.
+        QTest::addColumn<qint64>("sacosLeídos");
+        QTest::addColumn<qint64>("gramosLeídos");
+        QTest::addColumn<qint64>("loteLeído");
+        QTest::newRow("sacos") << QVariant(3) << QVariant(120.0) << QVariant(40.0) << true << qint64(3) << qint64(120000) << qint64(40000);
+        // Halves to even, on the decimal text: 12,3445 is 12,344 kg, 24,5005 kg a sack 24,500.
+        QTest::newRow("mitades") << QVariant(0) << QVariant(12.3445) << QVariant(24.5005) << true << qint64(0) << qint64(12344)
+                                 << qint64(24500);
+        QTest::newRow("nulos") << QVariant() << QVariant() << QVariant() << true << qint64(0) << qint64(0) << qint64(-1);
+        QTest::newRow("texto") << QVariant(QStringLiteral("tres")) << QVariant(10.0) << QVariant(QStringLiteral("x")) << true << qint64(-1)
+                               << qint64(10000) << qint64(-1);
+        QTest::newRow("enorme") << QVariant(5) << QVariant(1e300) << QVariant(40.0) << true << qint64(5) << qint64(-1) << qint64(40000);
+        QTest::newRow("producto eliminado") << QVariant(2) << QVariant(80.0) << QVariant(40.0) << false << qint64(2) << qint64(80000)
+                                            << qint64(-1);
+    }
+    void líneasConProducto() {
+        QFETCH(QVariant, sacos);
+        QFETCH(QVariant, kilos);
+        QFETCH(QVariant, lote);
+        QFETCH(bool, hallado);
+        QFETCH(qint64, sacosLeídos);
+        QFETCH(qint64, gramosLeídos);
+        QFETCH(qint64, loteLeído);
+        CarpetaPrueba c;
+        const int producto = AgregarProducto({.nombre = QStringLiteral("INICIADOR"), .tamañoLote = 40});
+        const int pedido = AgregarPedido({.líneas = {Sacos(producto, 1)}});
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = ?, CantidadDecimal = ? WHERE Pedido = ?"),
+                 {sacos, kilos, pedido});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET \"TamañoLote\" = ? WHERE Código = ?"), {lote, producto});
+        if (!hallado) Ejecutar(Pri(), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {producto});
+
+        const auto líneas = TablaPedidoClienteDetalle::LeoLíneasConProducto(ConexiónConjunta(), pedido);
+        QCOMPARE(líneas.size(), 1);
+        const TablaPedidoClienteDetalle::LíneaConProducto& l = líneas[0];
+        QCOMPARE(l.producto, qint64(producto));
+        QCOMPARE(l.sacos.value_or(-1), sacosLeídos);
+        QCOMPARE(l.gramos.value_or(-1), gramosLeídos);
+        QCOMPARE(l.lote.value_or(-1), loteLeído);
+        QCOMPARE(l.productoHallado, hallado);
+        QCOMPARE(l.nombre, hallado ? QStringLiteral("INICIADOR") : QString());
+
+        const auto p = TablaPedidoClienteDetalle::LeoProducto(Pri(), QString(), producto);
+        QCOMPARE(p.has_value(), hallado);
+        if (p) QCOMPARE(p->lote.value_or(-1), loteLeído);
+    }
+
+    // The master cards: a year, a capacity or a user left NULL reads as
+    // nothing, not as 0.
+    void nulosDeMaestros() {
+        CarpetaPrueba c;
+        const int vehículo = AgregarVehículo();
+        auto v = TablaMaestros::LeoVehículo(vehículo);
+        QVERIFY(v);
+        QCOMPARE(v->capacidad, std::optional<qint64>(30000));
+        QCOMPARE(v->año, std::optional<qint64>(2020));
+        Ejecutar(Mod(), QStringLiteral("UPDATE Vehículos SET Capacidad = NULL, Año = NULL WHERE Código = ?"), {vehículo});
+        v = TablaMaestros::LeoVehículo(vehículo);
+        QVERIFY(v && !v->capacidad && !v->año);
+        QVERIFY(!TablaMaestros::LeoVehículo(vehículo + 1));
+
+        const int pedido = AgregarPedido();
+        auto n = TablaPedidoCliente::LeoNotaDiferencia(Mod(), pedido);
+        QVERIFY(n && n->nota.isEmpty() && !n->autorizador);
+        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'PESO OK', UsuarioAutorizadorDiferencia = 0 "
+                                       "WHERE Código = ?"),
+                 {pedido});
+        n = TablaPedidoCliente::LeoNotaDiferencia(Mod(), pedido);
+        QVERIFY(n && n->autorizador);
+        QCOMPARE(n->nota, QStringLiteral("PESO OK"));
+        QCOMPARE(*n->autorizador, qint64(0));
     }
 
     // A split invoice is two rows of one document: the flags reach those

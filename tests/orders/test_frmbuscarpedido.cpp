@@ -297,8 +297,10 @@ private slots:
         const int a = AgregarPedido({.número = 7, .autorizado = true, .guía = QStringLiteral("G-1")});
         const int b = AgregarPedido({.número = 8, .autorizado = true});
         auto w = Selector(3);
-        // Nothing weighed: the row stays.
+        // Nothing weighed: the row stays. What the call takes comes from the
+        // order as listed, not from the texts the grid shows now.
         pesaje.respuesta = {};
+        for (int col : {ColBuscar::Número, ColBuscar::Fecha, ColBuscar::Guía}) w->Grid1->SetTextMatrix(2, col, QStringLiteral("X"));
         DobleClic(*w, a);
         QCOMPARE(pesaje.llamadas.size(), 1);
         const QVariantMap& arg = pesaje.llamadas[0];
@@ -308,7 +310,6 @@ private slots:
         QCOMPARE(arg.value("Número").toString(), QStringLiteral("00000007"));
         QCOMPARE(arg.value("Fecha").toString(), QStringLiteral("20/05/2024"));
         QCOMPARE(arg.value("Guía").toString(), QStringLiteral("G-1"));
-        QCOMPARE(arg.value("Fila").toStringList().size(), 14);
         QCOMPARE(Listados(*w), (QList<int>{b, a}));
         // A partial weighing takes the row out.
         pesaje.respuesta = {{"PesadoParcial", true}};

@@ -352,8 +352,9 @@ private slots:
         OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE PedidoCliente SET Anulado = %1 WHERE Código = %2").arg(ahora).arg(p),
                                            QStringLiteral("UPDATE TicketRomana SET Anulado = %1 WHERE Pedido = %2").arg(ahora).arg(p)});
         w.Grid1_DblClick();
-        QCOMPARE(e.m.mensajes, QStringList{MensajeEstadoCambiado(QStringLiteral("00000012"),
-                                                                  anuladoAlListar ? QStringLiteral("Activo") : QStringLiteral("Anulado"))});
+        QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("El pedido 00000012 fue modificado desde otra estación: cambió su estado (ahora ") +
+                                           (anuladoAlListar ? QStringLiteral("Activo") : QStringLiteral("Anulado")) +
+                                           QStringLiteral("). No se guardó nada.")});
         QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {p}).toInt(), ahora);
         QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {t}).toInt(), ahora);
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), mostrado);
