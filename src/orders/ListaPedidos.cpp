@@ -3,11 +3,11 @@
 #include "platform/BaseDatos.h"
 #include "tables/TablaPedidoCliente.h"
 #include "orders/CampoSiNo.h"
+#include "orders/ListasPedidosFecha.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
 #include <algorithm>
-#include <cmath>
 
 using CampoSiNo::Sí;
 
@@ -61,9 +61,8 @@ QString TítuloModo(int funcion) {
 }
 
 QString MarcaBloqueo(const QVariant& noImprimir, const QVariant& diferencia) {
-    if (noImprimir.isNull() || diferencia.isNull()) return QStringLiteral("0");
-    return Sí(noImprimir) && std::fabs(diferencia.toDouble()) > 30.0 ? QStringLiteral("1")
-                                                                              : QStringLiteral("0");
+    // A NULL in either is no mark: Sí(NULL) is No and a NULL difference is 0.
+    return DiferenciaPorAutorizar(Sí(noImprimir), diferencia.toDouble()) ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 QString NúmeroSinCeros(const QString& númeroLista) {

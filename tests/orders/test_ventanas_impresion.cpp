@@ -162,7 +162,8 @@ private slots:
     }
 
     // The load authorization prints the order-sheet rows under its own
-    // template, titled with the order's number (not its internal key).
+    // template, titled with the order's number (not its internal key), both
+    // taken from the order the list read, whatever the row's cells show now.
     void autorizacionDeCarga() {
         Entorno e;
         const int pedido = AgregarPedido({.número = 21, .autorizado = true});
@@ -170,6 +171,7 @@ private slots:
         w.Funcion = 2;
         w.Activar();
         QVERIFY(Selecciono(w, pedido));
+        for (int col : {ColImprimir::Código, ColImprimir::Número}) w.Grid1->SetTextMatrix(w.Grid1->Row(), col, QStringLiteral("9"));
         w.Grid1_DblClick();
         QCOMPARE(e.g.corridas.size(), 1);
         const CorridaReporte& c = e.g.Última();
