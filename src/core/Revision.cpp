@@ -8,7 +8,6 @@
 
 #include <QRegularExpression>
 #include <functional>
-#include <QSqlRecord>
 
 namespace {
 

@@ -1,23 +1,14 @@
 #include "core/ValoresAjenos.h"
 
-#include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
 
-#include <QSqlRecord>
 #include <cmath>
 
 namespace valores_ajenos {
 
 namespace {
 
-// Beyond these the program cannot hold the value in whole units of 64 bits.
-const QString kMáximoMonto = QStringLiteral("99999999999.99");
-const QString kMáximoNúmero = QStringLiteral("1e12");
-
-QString Tabla(const QString& esquema, const char* tabla) {
-    const QString t = QLatin1Char('"') + QString::fromUtf8(tabla) + QLatin1Char('"');
-    return esquema.isEmpty() ? t : esquema + QLatin1Char('.') + t;
-}
+namespace V = ValoresGuardadosVentas;
 
 // A stored value as the clerk reads it in a sentence.
 QString Visto(const QVariant& v) {
@@ -43,31 +34,13 @@ bool NúmeroVálido(const QVariant& v, double máximo) {
 
 }  // namespace
 
-QString EsMonto(const QString& x) {
-    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2)").arg(x, kMáximoMonto);
-}
-
-QString EsNúmero(const QString& x) {
-    return QStringLiteral("(typeof(%1) IN ('integer', 'real') AND abs(%1) <= %2)").arg(x, kMáximoNúmero);
-}
-
-QString EsFecha(const QString& x) {
-    return QStringLiteral("(typeof(%1) = 'text' AND date(%1) IS NOT NULL AND date(%1, '+0 days') = substr(%1, 1, 10))").arg(x);
-}
-
-QString TasaDeAlícuota(const QString& a) {
-    return QStringLiteral("(CASE WHEN %1 = 11 THEN 0.08 WHEN typeof(%1) IN ('integer', 'real') AND %1 BETWEEN 0 AND 100 "
-                          "THEN %1 / 100.0 END)")
-        .arg(a);
-}
-
 QStringList Describo(QSqlDatabase db, const QVector<Documento>& documentos, const QString& esquema) {
     QStringList r;
     const double máximoMonto = DeCentavos(kMontoMáximo);
     auto monto = [&](const QVariant& v) { return NúmeroVálido(v, máximoMonto); };
     auto número = [&](const QVariant& v) { return NúmeroVálido(v, 1e12); };
     auto fecha = [&](const QVariant& v) {
-        return Valor(db, QStringLiteral("SELECT %1 FROM (SELECT ? AS x)").arg(EsFecha(QStringLiteral("x"))), {v}, 0).toInt() != 0;
+        return V::EsFechaGuardada(db, v);
     };
     auto noNúmero = [](const QString& qué, const QVariant& v) {
         if (v.isNull()) return QStringLiteral("%1 no tiene valor, y se necesita un número.").arg(qué);
@@ -80,57 +53,47 @@ QStringList Describo(QSqlDatabase db, const QVector<Documento>& documentos, cons
     for (const Documento& d : documentos) {
         QString nombre;
         QStringList qué;
-        auto pagos = [&](const char* tabla, const char* enlace) {
-            for (const QSqlRecord& p : Filas(db, QStringLiteral("SELECT Código, Monto, Fecha FROM %1 WHERE %2 = ? ORDER BY Código")
-                                                     .arg(Tabla(esquema, tabla), QString::fromUtf8(enlace)),
-                                             {d.second})) {
-                const QString abono = QStringLiteral("el monto del abono %1").arg(p.value(0).toLongLong());
-                if (!monto(p.value(1))) qué << noNúmero(abono, p.value(1));
-                if (!fecha(p.value(2))) qué << noFecha(QStringLiteral("la fecha del abono %1").arg(p.value(0).toLongLong()), p.value(2));
+        auto pagos = [&](const QVector<V::Pago>& filas) {
+            for (const V::Pago& p : filas) {
+                if (!monto(p.monto)) qué << noNúmero(QStringLiteral("el monto del abono %1").arg(p.código), p.monto);
+                if (!fecha(p.fecha)) qué << noFecha(QStringLiteral("la fecha del abono %1").arg(p.código), p.fecha);
             }
         };
         if (d.first == QLatin1Char('F')) {
-            const auto v = Fila(db, QStringLiteral("SELECT Factura, Local, Fecha, Alícuota FROM %1 WHERE Código = ?").arg(Tabla(esquema, "Ventas")),
-                                {d.second});
+            const auto v = V::LeoFactura(db, esquema, d.second);
             if (!v) continue;
-            nombre = (v->value(1).toLongLong() != 0 ? QStringLiteral("Nota de entrega ") : QStringLiteral("Factura ")) + Número(v->value(0));
-            if (!fecha(v->value(2))) qué << noFecha(QStringLiteral("la fecha"), v->value(2));
-            const QVariant alícuota = v->value(3);
+            nombre = (v->local ? QStringLiteral("Nota de entrega ") : QStringLiteral("Factura ")) + Número(v->factura);
+            if (!fecha(v->fecha)) qué << noFecha(QStringLiteral("la fecha"), v->fecha);
+            const QVariant& alícuota = v->alícuota;
             if (!número(alícuota) || alícuota.toDouble() < 0 || alícuota.toDouble() > 100)
                 qué << noNúmero(QStringLiteral("la alícuota del impuesto"), alícuota);
-            for (const QSqlRecord& l : Filas(db, QStringLiteral("SELECT Código, Precio, CantidadDecimal FROM %1 WHERE Venta = ? ORDER BY Código")
-                                                     .arg(Tabla(esquema, "VentasDetalles")),
-                                             {d.second})) {
-                const QString renglón = QStringLiteral(" del renglón %1").arg(l.value(0).toLongLong());
-                const bool precio = número(l.value(1)), cantidad = número(l.value(2));
-                if (!precio) qué << noNúmero(QStringLiteral("el precio") + renglón, l.value(1));
-                if (!cantidad) qué << noNúmero(QStringLiteral("la cantidad") + renglón, l.value(2));
-                if (precio && cantidad && !monto(l.value(1).toDouble() * l.value(2).toDouble()))
+            for (const V::Línea& l : V::LeoLíneas(db, esquema, d.second)) {
+                const QString renglón = QStringLiteral(" del renglón %1").arg(l.código);
+                const bool precio = número(l.precio), cantidad = número(l.cantidad);
+                if (!precio) qué << noNúmero(QStringLiteral("el precio") + renglón, l.precio);
+                if (!cantidad) qué << noNúmero(QStringLiteral("la cantidad") + renglón, l.cantidad);
+                if (precio && cantidad && !monto(l.precio.toDouble() * l.cantidad.toDouble()))
                     qué << QStringLiteral("el total%1 (%2 por %3) pasa del máximo de 99.999.999.999,99.")
-                               .arg(renglón, Visto(l.value(1)), Visto(l.value(2)));
+                               .arg(renglón, Visto(l.precio), Visto(l.cantidad));
             }
-            pagos("AbonosVenta", "Venta");
+            pagos(V::LeoPagosFactura(db, esquema, d.second));
         } else if (d.first == QLatin1Char('D')) {
-            const auto n = Fila(db, QStringLiteral("SELECT n.Número, n.Fecha, n.Monto, n.MontoExcento, v.Código, v.Alícuota FROM %1 n "
-                                                   "LEFT JOIN %2 v ON v.Código = n.Venta WHERE n.Código = ?")
-                                        .arg(Tabla(esquema, "NotaDébitoVenta"), Tabla(esquema, "Ventas")),
-                                {d.second});
+            const auto n = V::LeoNotaDébito(db, esquema, d.second);
             if (!n) continue;
-            nombre = QStringLiteral("Nota de débito ") + Número(n->value(0));
-            if (!fecha(n->value(1))) qué << noFecha(QStringLiteral("la fecha"), n->value(1));
-            if (!monto(n->value(2))) qué << noNúmero(QStringLiteral("el monto"), n->value(2));
-            if (!monto(n->value(3))) qué << noNúmero(QStringLiteral("el monto exento"), n->value(3));
-            const QVariant alícuota = n->value(5);
-            if (!n->value(4).isNull() && (!número(alícuota) || alícuota.toDouble() < 0 || alícuota.toDouble() > 100))
+            nombre = QStringLiteral("Nota de débito ") + Número(n->número);
+            if (!fecha(n->fecha)) qué << noFecha(QStringLiteral("la fecha"), n->fecha);
+            if (!monto(n->monto)) qué << noNúmero(QStringLiteral("el monto"), n->monto);
+            if (!monto(n->exento)) qué << noNúmero(QStringLiteral("el monto exento"), n->exento);
+            const QVariant& alícuota = n->alícuota;
+            if (n->conFactura && (!número(alícuota) || alícuota.toDouble() < 0 || alícuota.toDouble() > 100))
                 qué << noNúmero(QStringLiteral("la alícuota del impuesto de su factura"), alícuota);
-            pagos("AbonoNotaDébitoVenta", "Nota");
+            pagos(V::LeoPagosNota(db, esquema, d.second));
         } else {
-            const auto p = Fila(db, QStringLiteral("SELECT Monto, Fecha FROM %1 WHERE Código = ?").arg(Tabla(esquema, "AbonoPrevioVenta")),
-                                {d.second});
+            const auto p = V::LeoAbonoPrevio(db, esquema, d.second);
             if (!p) continue;
             nombre = QStringLiteral("Abono previo %1").arg(d.second);
-            if (!monto(p->value(0))) qué << noNúmero(QStringLiteral("el monto"), p->value(0));
-            if (!fecha(p->value(1))) qué << noFecha(QStringLiteral("la fecha"), p->value(1));
+            if (!monto(p->monto)) qué << noNúmero(QStringLiteral("el monto"), p->monto);
+            if (!fecha(p->fecha)) qué << noFecha(QStringLiteral("la fecha"), p->fecha);
         }
         for (const QString& q : qué) r << nombre + QStringLiteral(": ") + q;
     }

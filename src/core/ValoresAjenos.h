@@ -5,6 +5,8 @@
 // saved queries give no amount for what they touch (never 0), and every
 // list, ledger, report and workbook that reads them names the document to
 // the clerk.
+#include "tables/ValoresGuardadosVentas.h"
+
 #include <QChar>
 #include <QPair>
 #include <QSqlDatabase>
@@ -14,18 +16,12 @@
 
 namespace valores_ajenos {
 
-// SQL conditions, true when the stored value `x` (an expression of program
-// constants) is what the program needs:
-// a number within the amounts' range,
-QString EsMonto(const QString& x);
-// a number within the range of a price or a quantity (a line's total is
-// checked as an amount),
-QString EsNúmero(const QString& x);
-// a date: text "YYYY-MM-DD" that is a day of the calendar, a time may follow.
-QString EsFecha(const QString& x);
-// An invoice row's tax rate as a fraction: 0.08 for `Alícuota` 11, else
-// `Alícuota` / 100; Null when `Alícuota` is not a number from 0 to 100.
-QString TasaDeAlícuota(const QString& alícuota);
+// The SQL conditions on stored values (EsMonto, EsNúmero, EsFecha) and an
+// invoice row's tax rate as a fraction (TasaDeAlícuota): the table layer's.
+using ValoresGuardadosVentas::EsFecha;
+using ValoresGuardadosVentas::EsMonto;
+using ValoresGuardadosVentas::EsNúmero;
+using ValoresGuardadosVentas::TasaDeAlícuota;
 
 // A document the sales files hold: 'F' an invoice row (`Ventas`), 'D' a debit
 // note, 'P' a prior payment.

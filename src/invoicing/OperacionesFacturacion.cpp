@@ -9,7 +9,6 @@
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
 
-#include <QSqlRecord>
 #include <QWidget>
 #include <memory>
 

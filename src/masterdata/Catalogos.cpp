@@ -72,6 +72,10 @@ OrigenDatos OrigenProveedores(const QString& texto) {
                   texto);
 }
 
+QString NoSeElimina(const QString& registros, const QString& quién) {
+    return QStringLiteral("Existe %1 a este %2 por lo que no podrá eliminarse. Por favor verifique.").arg(registros, quién);
+}
+
 QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código, QSqlDatabase db) {
     const bool conjunta = db.isValid();
     for (const UsoRegistro& u : usos)
@@ -119,5 +123,29 @@ QString ReferenciaCatálogo(const QString& tabla, qint64 código, QSqlDatabase d
                          código, db);
     if (tabla == QStringLiteral("Máquinas"))
         return PrimerUso({{M, "Producción", "Máquina", Usado(kProducciones, "a esta máquina")}}, código, db);
+    return {};
+}
+
+bool Dado(const QString& valor) { return !valor.isEmpty() && valor != QLatin1String("-"); }
+
+PruebaRepetido::PruebaRepetido(const QString& t, const QString& quién, const QString& c) : tabla(t), campoCódigo(c) {
+    auto mensaje = [&](const QString& dato) {
+        return QStringLiteral("Disculpe, ya existe %1 con ese %2. Por favor verifique.").arg(quién, dato);
+    };
+    nombre = mensaje(QStringLiteral("nombre"));
+    rif = mensaje(QStringLiteral("RIF"));
+    nit = mensaje(QStringLiteral("NIT"));
+    código = mensaje(c);
+}
+
+QString PrimerRepetido(QSqlDatabase db, const PruebaRepetido& p, const TablaMaestros::PersonaNueva& a, bool conNombre) {
+    const TablaMaestros::Maestro maestro = *TablaMaestros::Buscar(p.tabla);
+    // Whether another row has that value in the field (letter case ignored).
+    auto repetido = [&](const QString& campo, const QString& valor) { return TablaMaestros::Existe(db, maestro, campo, valor); };
+    const QString nombre = BlancosSimples(a.nombre), rif = BlancosSimples(a.rif);
+    if (conNombre && repetido(QStringLiteral("Nombre"), nombre)) return p.nombre;
+    if (Dado(rif) && repetido(QStringLiteral("RIF"), rif)) return p.rif;
+    if (Dado(a.nit) && repetido(QStringLiteral("Nit"), a.nit)) return p.nit;
+    if (Dado(a.código) && repetido(p.campoCódigo, a.código)) return p.código;
     return {};
 }

@@ -5,6 +5,7 @@
 // that finds the text anywhere in the field, letter case and accents ignored, with "%",
 // "_" and "\" taken literally. Table names come only from the lists below.
 #include "platform/BaseDatos.h"
+#include "tables/TablaMaestros.h"
 
 #include <QString>
 #include <QStringList>
@@ -71,7 +72,29 @@ struct UsoRegistro {
     const char* campo;
     QString mensaje;
 };
+// The refusal of a deletion while other records name the master row:
+// "Existe <registros> a este <quién> por lo que no podrá eliminarse. Por favor verifique."
+QString NoSeElimina(const QString& registros, const QString& quién);
 // The refusal of the first use that names `código`, in the order given, read
 // from the files as they are now; empty when none does. Throws ErrorBD.
 // With `db`, the joint connection, read inside the caller's transaction on it.
 QString PrimerUso(std::initializer_list<UsoRegistro> usos, qint64 código, QSqlDatabase db = {});
+
+// Whether a tax id or code takes part in the uniqueness tests: "-" and the
+// empty text stand for "not given".
+bool Dado(const QString& valor);
+
+// The uniqueness tests of a new client or supplier: its table, the field of
+// its code and the message of each repeated field ("Disculpe, ya existe un
+// cliente con ese RIF. Por favor verifique.").
+struct PruebaRepetido {
+    PruebaRepetido(const QString& tabla, const QString& quién, const QString& campoCódigo);
+    QString tabla;
+    QString campoCódigo;
+    QString nombre, rif, nit, código;  // the messages
+};
+// The message of the first test another row fails (name unless
+// `conNombre` is false, RIF, NIT, code; letter case ignored; name and RIF
+// compared as BlancosSimples leaves them; tax ids and code only when Dado);
+// empty when none does.
+QString PrimerRepetido(QSqlDatabase db, const PruebaRepetido& prueba, const TablaMaestros::PersonaNueva& alta, bool conNombre = true);

@@ -2,6 +2,7 @@
 // The rules of the client record: its price levels and contributor types,
 // the duplicate tests before a new client is saved and the reference test
 // before a client is deleted. They read the main database as it is now.
+#include "masterdata/Catalogos.h"
 #include "tables/TablaMaestros.h"
 
 #include <QSqlDatabase>
@@ -9,38 +10,21 @@
 #include <QStringList>
 
 inline const QString kClienteIncompleto = QStringLiteral("Deberá indicar los datos completos del cliente. Por favor verifique.");
-inline const QString kClienteNombreRepetido = QStringLiteral("Disculpe, ya existe un cliente con ese nombre. Por favor verifique.");
-inline const QString kClienteRifRepetido = QStringLiteral("Disculpe, ya existe un cliente con ese RIF. Por favor verifique.");
-inline const QString kClienteNitRepetido = QStringLiteral("Disculpe, ya existe un cliente con ese NIT. Por favor verifique.");
-inline const QString kClienteCodRepetido = QStringLiteral("Disculpe, ya existe un cliente con ese COD_CLI. Por favor verifique.");
-inline const QString kClienteConVentas = QStringLiteral(
-    "Existe una o varias ventas registradas a este cliente por lo que no podrá eliminarse. Por favor verifique.");
-inline const QString kClienteConPresupuestos = QStringLiteral(
-    "Existe uno o varios Presupuestos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique.");
-inline const QString kClienteConNotasEntrega = QStringLiteral(
-    "Existe una o varias notas de entrega registradas a este cliente por lo que no podrá eliminarse. Por favor verifique.");
-inline const QString kClienteConPedidos = QStringLiteral(
-    "Existe uno o varios pedidos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique.");
-inline const QString kClienteConAbonosPrevios = QStringLiteral(
-    "Existe uno o varios abonos previos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique.");
+inline const PruebaRepetido kClienteRepetido{QStringLiteral("Clientes"), QStringLiteral("un cliente"), QStringLiteral("COD_CLI")};
+inline const QString kClienteConVentas = NoSeElimina(QStringLiteral("una o varias ventas registradas"), QStringLiteral("cliente"));
+inline const QString kClienteConPresupuestos = NoSeElimina(QStringLiteral("uno o varios Presupuestos registrados"), QStringLiteral("cliente"));
+inline const QString kClienteConNotasEntrega = NoSeElimina(QStringLiteral("una o varias notas de entrega registradas"), QStringLiteral("cliente"));
+inline const QString kClienteConPedidos = NoSeElimina(QStringLiteral("uno o varios pedidos registrados"), QStringLiteral("cliente"));
+inline const QString kClienteConAbonosPrevios = NoSeElimina(QStringLiteral("uno o varios abonos previos registrados"), QStringLiteral("cliente"));
 
 // The five price levels; `PrecioPorDefecto` is the position counted from 1.
 const QStringList& NivelesPrecioCliente();
 // The contributor types; `TipoContribuyente` is the position counted from 0.
 const QStringList& TiposContribuyente();
 
-// Whether a tax id or code takes part in the uniqueness tests: "-" and the
-// empty text stand for "not given".
-bool Dado(const QString& valor);
-
-// What a new client is checked by.
-struct ClienteNuevo {
-    QString nombre;
-    QString rif;
-    QString nit;
-    QString codCli;
-    bool natural = false;  // a natural person may share a name
-};
+// What a new client is checked by: name, RIF, NIT, COD_CLI, and whether it
+// is a natural person (who may share a name).
+using ClienteNuevo = TablaMaestros::PersonaNueva;
 // The message of the first test another client fails (name for a legal
 // person, RIF, NIT, COD_CLI, letter case ignored; name and RIF compared as
 // BlancosSimples leaves them); empty when none does. Without `db`, on the

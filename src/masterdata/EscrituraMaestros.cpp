@@ -36,17 +36,11 @@ private:
     // NIT or code inside the insert's transaction: the window's test ran
     // before it, and another station may have added the same one since.
     static TablaMaestros::RevisiónAlta Revisión(const QString& tabla, const QVariantMap& v) {
-        auto texto = [&v](const char* campo) { return v.value(QString::fromUtf8(campo)).toString(); };
-        if (tabla == QLatin1String("Clientes")) {
-            const ClienteNuevo c{texto("Nombre"), texto("RIF"), texto("Nit"), texto("COD_CLI"),
-                                 v.value(QStringLiteral("JurídicoNatural")).toInt() != 0};
-            return [c](QSqlDatabase db) { return DuplicadoCliente(db, c); };
-        }
-        if (tabla == QLatin1String("Proveedores")) {
-            const ProveedorNuevo p{texto("Nombre"), texto("RIF"), texto("Nit"), texto("COD_PROV")};
-            return [p](QSqlDatabase db) { return DuplicadoProveedor(db, p); };
-        }
-        return {};
+        const auto m = TablaMaestros::Buscar(tabla);
+        const auto p = m ? TablaMaestros::LeoPersonaNueva(*m, v) : std::nullopt;
+        if (!p) return {};
+        if (tabla == QLatin1String("Clientes")) return [c = *p](QSqlDatabase db) { return DuplicadoCliente(db, c); };
+        return [n = *p](QSqlDatabase db) { return DuplicadoProveedor(db, n); };
     }
     static TablaMaestros::Maestro Maestro(const QString& tabla) {
         const auto m = TablaMaestros::Buscar(tabla);

@@ -13,11 +13,6 @@ namespace {
 
 TablaMaestros::Maestro Proveedores() { return *TablaMaestros::Buscar(QStringLiteral("Proveedores")); }
 
-// Whether another supplier has that value in the field (letter case ignored).
-bool Repetido(QSqlDatabase db, const char* campo, const QString& valor) {
-    return TablaMaestros::Existe(db, Proveedores(), QString::fromUtf8(campo), valor);
-}
-
 // The fields copied, as the supplier names them and as the target does.
 const QStringList& CamposOrigen() {
     static const QStringList c{QStringLiteral("Nombre"),   QStringLiteral("RIF"),
@@ -40,12 +35,7 @@ QStringList CamposDestino(DestinoCopia destino) {
 QString DuplicadoProveedor(const ProveedorNuevo& p) { return DuplicadoProveedor(Conexión(BD::Principal), p); }
 
 QString DuplicadoProveedor(QSqlDatabase db, const ProveedorNuevo& p) {
-    const QString nombre = BlancosSimples(p.nombre), rif = BlancosSimples(p.rif);
-    if (Repetido(db, "Nombre", nombre)) return kProveedorNombreRepetido;
-    if (Dado(rif) && Repetido(db, "RIF", rif)) return kProveedorRifRepetido;
-    if (Dado(p.nit) && Repetido(db, "Nit", p.nit)) return kProveedorNitRepetido;
-    if (Dado(p.codProv) && Repetido(db, "COD_PROV", p.codProv)) return kProveedorCodRepetido;
-    return {};
+    return PrimerRepetido(db, kProveedorRepetido, p);
 }
 
 QString ReferenciaProveedor(qint64 proveedor, QSqlDatabase db) {

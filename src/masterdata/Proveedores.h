@@ -2,6 +2,7 @@
 // The rules of the supplier record: the uniqueness tests before a new
 // supplier is saved, the purchase test before a supplier is deleted, and the
 // copy of a stored supplier into the service suppliers or into the clients.
+#include "masterdata/Catalogos.h"
 #include "tables/TablaMaestros.h"
 
 #include <QSqlDatabase>
@@ -10,16 +11,11 @@
 #include <QVariantMap>
 #include <cstdint>
 
-inline const QString kProveedorNombreRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese nombre. Por favor verifique.");
-inline const QString kProveedorRifRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese RIF. Por favor verifique.");
-inline const QString kProveedorNitRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese NIT. Por favor verifique.");
-inline const QString kProveedorCodRepetido = QStringLiteral("Disculpe, ya existe un proveedor con ese COD_PROV. Por favor verifique.");
-inline const QString kProveedorConCompras = QStringLiteral(
-    "Existe una o varias compras registradas a este proveedor por lo que no podrá eliminarse. Por favor verifique.");
-inline const QString kProveedorConRecepciones = QStringLiteral(
-    "Existe una o varias recepciones registradas a este proveedor por lo que no podrá eliminarse. Por favor verifique.");
-inline const QString kProveedorConTickets = QStringLiteral(
-    "Existe uno o varios tickets de romana registrados a este proveedor por lo que no podrá eliminarse. Por favor verifique.");
+inline const PruebaRepetido kProveedorRepetido{QStringLiteral("Proveedores"), QStringLiteral("un proveedor"),
+                                               QStringLiteral("COD_PROV")};
+inline const QString kProveedorConCompras = NoSeElimina(QStringLiteral("una o varias compras registradas"), QStringLiteral("proveedor"));
+inline const QString kProveedorConRecepciones = NoSeElimina(QStringLiteral("una o varias recepciones registradas"), QStringLiteral("proveedor"));
+inline const QString kProveedorConTickets = NoSeElimina(QStringLiteral("uno o varios tickets de romana registrados"), QStringLiteral("proveedor"));
 inline const QString kPreguntaReplicar = QStringLiteral(
     "¿Está seguro de querer crear un duplicado de este proveedor en los otros tipos definidos?");
 inline const QString kPreguntaEsCliente = QStringLiteral(
@@ -29,12 +25,8 @@ inline const QString kPreguntaEsCliente = QStringLiteral(
 // (main file).
 namespace BusquedaCopiaCliente = TablaMaestros::BusquedaCopiaCliente;
 
-struct ProveedorNuevo {
-    QString nombre;
-    QString rif;
-    QString nit;
-    QString codProv;
-};
+// What a new supplier is checked by: name, RIF, NIT and COD_PROV.
+using ProveedorNuevo = TablaMaestros::PersonaNueva;
 // The message of the first test another supplier fails (name, RIF, NIT,
 // COD_PROV, letter case ignored; name and RIF compared as BlancosSimples
 // leaves them; "-" and empty tax ids and codes are not tested); empty when

@@ -59,7 +59,7 @@ QDate FechaDe(const QVariant& v) {
 }  // namespace
 
 frmClientes::frmClientes(QWidget* parent)
-    : VentanaCatalogo(QStringLiteral("frmClientes"), kCampos, QStringLiteral("Nombre"), parent) {
+    : VentanaPersona(QStringLiteral("frmClientes"), kCampos, OrigenClientes, QStringLiteral("COD_CLI"), ReferenciaCliente, parent) {
     AplicoEstiloMaestro(this, 10935, 8520);
     setWindowTitle(QStringLiteral(" Gestión de Clientes"));
     Data1->SetDatabaseName(Sesión.RutaBDPrincipal);
@@ -437,14 +437,6 @@ void frmClientes::EstadoControles(bool navegando) {
     txtFields[0]->setEnabled(false);
 }
 
-void frmClientes::Refrescar() {
-    FiltroLista(OrigenClientes);
-}
-
-void frmClientes::Buscar_Enter() {
-    BuscoPorCódigo(Buscar, QStringLiteral("COD_CLI"));
-}
-
 void frmClientes::cmdAdd_Click() {
     AgregoRegistro(Edición, kCampos);
     if (!Edición.Editando()) return;
@@ -471,29 +463,11 @@ void frmClientes::cmdAdd_Click() {
     FijoTexto(kCrédito, QStringLiteral("0"));
 }
 
-void frmClientes::CmdModificar_Click() {
-    ModificoRegistro(Edición, kCampos);
-    if (Edición.Editando()) EstadoControles(false);
-}
-
 void frmClientes::Cancel_Click() {
     CanceloEdicion(Edición, kCampos);
     QuitoMarcasCódigos();
     EstadoControles(true);
     FechasDelCliente();
-}
-
-void frmClientes::cmdDelete_Click() {
-    if (Data1->RecordCount() > 0 && Data1->HayActual()) {
-        QString referencia;
-        if (!Intento([&] { referencia = ReferenciaCliente(Data1->Fields(QStringLiteral("Código")).toLongLong()); })) return;
-        if (!referencia.isEmpty()) {
-            MsgBox(referencia);
-            return;
-        }
-    }
-    EliminoRegistro(Edición);
-    DBList1->ReFill();
 }
 
 void frmClientes::cmdUpdate_Click() {

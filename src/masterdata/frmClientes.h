@@ -10,9 +10,8 @@
 // The unbound controls (price level, contributor type, person kind,
 // residence, dates) follow the current client through the record-change
 // refresh, which runs whenever the code box txtFields(0) changes.
-#include "masterdata/VentanaCatalogo.h"
+#include "masterdata/VentanaPersona.h"
 
-class CajaBuscar;
 class CasillaEnlazada;
 class ComboEnlazado;
 class SelectorFecha;
@@ -20,7 +19,7 @@ class QComboBox;
 class QRadioButton;
 class QTabWidget;
 
-class frmClientes : public VentanaCatalogo {
+class frmClientes : public VentanaPersona {
 public:
     explicit frmClientes(QWidget* parent = nullptr);
 
@@ -29,7 +28,6 @@ public:
     ControlDatos* Data4;  // zones
     ControlDatos* Data6;  // client groups
     QTabWidget* SSTab;
-    CajaBuscar* Buscar;   // the code finder
     QComboBox* Combo1;    // price level
     QComboBox* Combo2;    // contributor type
     ComboEnlazado* DBCombo1;
@@ -50,18 +48,10 @@ public:
     SelectorFecha* FechaCumpleanos;
     SelectorFecha* FechaRegistro;
 
-    // The list filter (Enter in BuscarPalabra).
-    void Refrescar() override;
-    // Enter in the code finder.
-    void Buscar_Enter();
-    // The unbound controls follow the current client.
-    void RefrescoRegistro();
-
+    void RefrescoRegistro() override;
     void cmdAdd_Click() override;
-    void CmdModificar_Click() override;
     void Cancel_Click() override;
     void cmdUpdate_Click() override;
-    void cmdDelete_Click() override;
 
 protected:
     void PrimeraActivación() override;
@@ -77,6 +67,5 @@ private:
     void MuestroCódigos();
     void QuitoMarcasCódigos();
     void FechasDelCliente();
-    // Browse state (true) or edit state (false) of the controls the editor does not switch.
-    void EstadoControles(bool navegando);
+    void EstadoControles(bool navegando) override;
 };

@@ -28,7 +28,7 @@ constexpr int kCampos = 15;
 }  // namespace
 
 frmProveedores::frmProveedores(QWidget* parent)
-    : VentanaCatalogo(QStringLiteral("frmProveedores"), kCampos, QStringLiteral("Nombre"), parent) {
+    : VentanaPersona(QStringLiteral("frmProveedores"), kCampos, OrigenProveedores, QStringLiteral("COD_PROV"), ReferenciaProveedor, parent) {
     AplicoEstiloMaestro(this, 11385, 7620);
     // Only the suppliers of goods are edited here, whatever kind the session holds.
     tabla_ = QStringLiteral("Proveedores");
@@ -170,14 +170,6 @@ void frmProveedores::EstadoControles(bool navegando) {
     txtFields[0]->setEnabled(false);
 }
 
-void frmProveedores::Refrescar() {
-    FiltroLista(OrigenProveedores);
-}
-
-void frmProveedores::Buscar_Enter() {
-    BuscoPorCódigo(Buscar, QStringLiteral("COD_PROV"));
-}
-
 void frmProveedores::cmdAdd_Click() {
     AgregoRegistro(Edición, kCampos);
     if (!Edición.Editando()) return;
@@ -186,27 +178,9 @@ void frmProveedores::cmdAdd_Click() {
     Option2->setChecked(true);
 }
 
-void frmProveedores::CmdModificar_Click() {
-    ModificoRegistro(Edición, kCampos);
-    if (Edición.Editando()) EstadoControles(false);
-}
-
 void frmProveedores::Cancel_Click() {
     CanceloEdicion(Edición, kCampos);
     EstadoControles(true);
-}
-
-void frmProveedores::cmdDelete_Click() {
-    if (Data1->RecordCount() > 0 && Data1->HayActual()) {
-        QString referencia;
-        if (!Intento([&] { referencia = ReferenciaProveedor(Data1->Fields(QStringLiteral("Código")).toLongLong()); })) return;
-        if (!referencia.isEmpty()) {
-            MsgBox(referencia);
-            return;
-        }
-    }
-    EliminoRegistro(Edición);
-    DBList1->ReFill();
 }
 
 void frmProveedores::cmdUpdate_Click() {

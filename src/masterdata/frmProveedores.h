@@ -4,21 +4,19 @@
 // "General", a finder by supplier code, and two buttons that copy the
 // stored supplier into the service suppliers ("Replicar") or into the
 // clients ("es Cliente"). One window for the run.
-#include "masterdata/VentanaCatalogo.h"
+#include "masterdata/VentanaPersona.h"
 
 #include <QVariantMap>
 
-class CajaBuscar;
 class QComboBox;
 class QRadioButton;
 class QTabWidget;
 
-class frmProveedores : public VentanaCatalogo {
+class frmProveedores : public VentanaPersona {
 public:
     explicit frmProveedores(QWidget* parent = nullptr);
 
     QTabWidget* SSTab1;
-    CajaBuscar* Buscar;      // the code finder
     QComboBox* Combo1;       // contributor type
     QRadioButton* Option1;   // "Natural"
     QRadioButton* Option2;   // "Jurídica"
@@ -27,17 +25,10 @@ public:
     QPushButton* Command1;   // "Replicar"
     QPushButton* Command2;   // "es Cliente"
 
-    // The list filter (Enter in BuscarPalabra).
-    void Refrescar() override;
-    void Buscar_Enter();
-    // The unbound controls follow the current supplier.
-    void RefrescoRegistro();
-
+    void RefrescoRegistro() override;
     void cmdAdd_Click() override;
-    void CmdModificar_Click() override;
     void Cancel_Click() override;
     void cmdUpdate_Click() override;
-    void cmdDelete_Click() override;
     void Command1_Click();
     void Command2_Click();
 
@@ -46,8 +37,7 @@ protected:
 
 private:
     void RotuloDomicilio();
-    // Browse state (true) or edit state (false) of the controls the editor does not switch.
-    void EstadoControles(bool navegando);
+    void EstadoControles(bool navegando) override;
     // Copies the stored current supplier after a Yes to the question.
     void Copio(const QString& pregunta, int destino);
     // A code picked in the pick dialog over `consulta`; below 1 when none was.

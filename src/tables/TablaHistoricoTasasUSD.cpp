@@ -4,6 +4,8 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 
+#include <QSqlRecord>
+
 namespace TablaHistoricoTasasUSD {
 
 namespace {
@@ -23,6 +25,13 @@ const QVector<Comparacion::Columna<Tasa>>& ColumnasTasa() {
 
 const Comparacion::Registro kRegistroTasa{QStringLiteral("La tasa de cambio USD"), true};
 
+// A stored rate in cents; nothing when it is not an amount.
+std::optional<Centavos> CentavosDe(const QVariant& v) {
+    Dinero d;
+    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
+    return d.Cent();
+}
+
 }  // namespace
 
 qint64 Inserto(QSqlDatabase db, qint64 usuario, Dinero tasa, const QDateTime& momento) {
@@ -39,6 +48,42 @@ std::optional<Tasa> ComprueboTasa(QSqlDatabase db, const Tasa& mostrada) {
     const auto actual = TablaConfiguracion::LeoTasa(db);
     if (actual) Comparacion::Compruebo(kRegistroTasa, ColumnasTasa(), mostrada, *actual);
     return actual;
+}
+
+bool HayHistorialYTasa(QSqlDatabase db) {
+    return Fila(db, QStringLiteral("SELECT 1 FROM modulo.sqlite_master WHERE type = 'table' AND name = 'HistoricoTasasUSD'")) &&
+           Fila(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Configuración', 'main') WHERE name = 'TasaMonedaEspecial'"));
+}
+
+QVector<NotaCambio> LeoNotasCambio(QSqlDatabase db, int clase) {
+    QVector<NotaCambio> r;
+    if (!ExisteTabla(db, QStringLiteral("EscriturasEnCurso"), kEsquemaMódulo)) return r;
+    for (const QSqlRecord& i : Filas(db, QStringLiteral(
+             "SELECT i.Registro, i.Valor, i.Anterior, h.Código, h.Tasa, h.Momento, "
+             "EXISTS (SELECT 1 FROM modulo.HistoricoTasasUSD d WHERE d.Código > i.Registro) FROM modulo.EscriturasEnCurso i "
+             "LEFT JOIN modulo.HistoricoTasasUSD h ON h.Código = i.Registro WHERE i.Clase = ? ORDER BY i.Código"),
+             {clase})) {
+        NotaCambio n;
+        n.registro = i.value(0).toLongLong();
+        // Only a rate the rate window takes: whole cents, a real is not one.
+        const QVariant valor = i.value(1);
+        if (EsNúmero(valor) && valor.typeId() != QMetaType::Double && valor.toLongLong() >= 0 && valor.toLongLong() <= kMontoMáximo)
+            n.nueva = valor.toLongLong();
+        if (EsNúmero(i.value(2))) n.anterior = i.value(2).toLongLong();
+        n.enHistorial = !i.value(3).isNull();
+        n.tasaHistorial = CentavosDe(i.value(4));
+        n.momento = i.value(5).toString();
+        n.hayPosterior = i.value(6).toLongLong() != 0;
+        r.push_back(n);
+    }
+    return r;
+}
+
+QVector<Cambio> ÚltimosCambios(QSqlDatabase db) {
+    QVector<Cambio> r;
+    for (const QSqlRecord& h : Filas(db, QStringLiteral("SELECT Código, Tasa, Momento FROM modulo.HistoricoTasasUSD ORDER BY Código DESC LIMIT 2")))
+        r.push_back({h.value(0).toLongLong(), CentavosDe(h.value(1)), h.value(2).toString()});
+    return r;
 }
 
 }  // namespace TablaHistoricoTasasUSD

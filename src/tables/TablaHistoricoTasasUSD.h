@@ -8,6 +8,7 @@
 #include "tables/TablaConfiguracion.h"
 
 #include <QDateTime>
+#include <QVector>
 #include <QSqlDatabase>
 #include <optional>
 
@@ -27,5 +28,32 @@ void BorroNotas(QSqlDatabase db, int clase);
 // desde otra estación: cambió su valor (ahora 36,50)..."). Nothing when the
 // settings row is missing.
 std::optional<TablaConfiguracion::Tasa> ComprueboTasa(QSqlDatabase db, const TablaConfiguracion::Tasa& mostrada);
+
+// Whether the files hold the history (module file) and the rate's column
+// (main file): files of an older revision may lack either.
+bool HayHistorialYTasa(QSqlDatabase db);
+
+// A rate change noted in EscriturasEnCurso (class `clase`) with its history
+// row as stored now.
+struct NotaCambio {
+    qint64 registro = 0;                  // the history row the note names
+    std::optional<Centavos> nueva;        // the rate it stores: whole cents from 0 to the largest amount, else nothing
+    std::optional<qint64> anterior;       // the rate it found, when stored as a number
+    bool enHistorial = false;             // its history row is still there
+    std::optional<Centavos> tasaHistorial;  // that row's rate, when an amount
+    QString momento;                      // that row's moment as stored
+    bool hayPosterior = false;            // the history has a later row
+};
+// The notes in the order they were written; none when the file has no notes table.
+QVector<NotaCambio> LeoNotasCambio(QSqlDatabase db, int clase);
+
+// A history row: its key, its rate (when an amount) and its moment as stored.
+struct Cambio {
+    qint64 código = 0;
+    std::optional<Centavos> tasa;
+    QString momento;
+};
+// The two newest history rows, the newest first.
+QVector<Cambio> ÚltimosCambios(QSqlDatabase db);
 
 }  // namespace TablaHistoricoTasasUSD

@@ -161,6 +161,19 @@ std::optional<Maestro> Buscar(const QString& tabla) {
 
 QString Esquema(const Maestro& m) { return m.archivo == BD::Principal ? kEsquemaPrincipal : kEsquemaMódulo; }
 
+std::optional<PersonaNueva> LeoPersonaNueva(const Maestro& m, const QVariantMap& v) {
+    QString campoCódigo;
+    if (m.tabla == QLatin1String("Clientes"))
+        campoCódigo = QStringLiteral("COD_CLI");
+    else if (m.tabla == QLatin1String("Proveedores"))
+        campoCódigo = QStringLiteral("COD_PROV");
+    else
+        return std::nullopt;
+    return PersonaNueva{v.value(QStringLiteral("Nombre")).toString(), v.value(QStringLiteral("RIF")).toString(),
+                        v.value(QStringLiteral("Nit")).toString(), v.value(campoCódigo).toString(),
+                        v.value(QStringLiteral("JurídicoNatural")).toInt() != 0};
+}
+
 qint64 Alta(const Maestro& m, const QVariantMap& valores, const RevisiónAlta& revisión) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);

@@ -38,6 +38,18 @@ public:
     using ErrorBD::ErrorBD;
 };
 
+// What a new client's or supplier's uniqueness test reads of the values its
+// insert is given: name, tax ids and code (COD_CLI, COD_PROV), and whether
+// it is a natural person (JurídicoNatural not 0). Nothing for another master.
+struct PersonaNueva {
+    QString nombre;
+    QString rif;
+    QString nit;
+    QString código;
+    bool natural = false;
+};
+std::optional<PersonaNueva> LeoPersonaNueva(const Maestro& m, const QVariantMap& valores);
+
 // Writes `cambios` on the row `código` when every field of `leída` (the
 // fields the window showed, as it read them, and those it writes) still
 // holds what was read; otherwise writes nothing and throws

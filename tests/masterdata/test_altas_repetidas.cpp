@@ -35,14 +35,57 @@ private slots:
     void init() { escena.emplace(kMomento, 4); }
     void cleanup() { escena.reset(); }
 
+    // The messages of a repeated field and of a refused deletion, word for
+    // word as the clerk reads them.
+    void mensajesArmados_data() {
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("texto");
+        const struct {
+            const char* fila;
+            QString mensaje;
+            const char* texto;
+        } casos[] = {
+            {"cliente, nombre", kClienteRepetido.nombre, "Disculpe, ya existe un cliente con ese nombre. Por favor verifique."},
+            {"cliente, RIF", kClienteRepetido.rif, "Disculpe, ya existe un cliente con ese RIF. Por favor verifique."},
+            {"cliente, NIT", kClienteRepetido.nit, "Disculpe, ya existe un cliente con ese NIT. Por favor verifique."},
+            {"cliente, código", kClienteRepetido.código, "Disculpe, ya existe un cliente con ese COD_CLI. Por favor verifique."},
+            {"proveedor, nombre", kProveedorRepetido.nombre, "Disculpe, ya existe un proveedor con ese nombre. Por favor verifique."},
+            {"proveedor, RIF", kProveedorRepetido.rif, "Disculpe, ya existe un proveedor con ese RIF. Por favor verifique."},
+            {"proveedor, NIT", kProveedorRepetido.nit, "Disculpe, ya existe un proveedor con ese NIT. Por favor verifique."},
+            {"proveedor, código", kProveedorRepetido.código, "Disculpe, ya existe un proveedor con ese COD_PROV. Por favor verifique."},
+            {"cliente con ventas", kClienteConVentas,
+             "Existe una o varias ventas registradas a este cliente por lo que no podrá eliminarse. Por favor verifique."},
+            {"cliente con presupuestos", kClienteConPresupuestos,
+             "Existe uno o varios Presupuestos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique."},
+            {"cliente con notas de entrega", kClienteConNotasEntrega,
+             "Existe una o varias notas de entrega registradas a este cliente por lo que no podrá eliminarse. Por favor verifique."},
+            {"cliente con pedidos", kClienteConPedidos,
+             "Existe uno o varios pedidos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique."},
+            {"cliente con abonos previos", kClienteConAbonosPrevios,
+             "Existe uno o varios abonos previos registrados a este cliente por lo que no podrá eliminarse. Por favor verifique."},
+            {"proveedor con compras", kProveedorConCompras,
+             "Existe una o varias compras registradas a este proveedor por lo que no podrá eliminarse. Por favor verifique."},
+            {"proveedor con recepciones", kProveedorConRecepciones,
+             "Existe una o varias recepciones registradas a este proveedor por lo que no podrá eliminarse. Por favor verifique."},
+            {"proveedor con tickets", kProveedorConTickets,
+             "Existe uno o varios tickets de romana registrados a este proveedor por lo que no podrá eliminarse. Por favor verifique."},
+        };
+        for (const auto& c : casos) QTest::newRow(c.fila) << c.mensaje << QString::fromUtf8(c.texto);
+    }
+    void mensajesArmados() {
+        QFETCH(QString, mensaje);
+        QFETCH(QString, texto);
+        QCOMPARE(mensaje, texto);
+    }
+
     void mismaAltaEnDosEstaciones_data() {
         QTest::addColumn<QString>("tabla");
         QTest::addColumn<QString>("campo");  // the value both stations type alike
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("cliente, RIF") << "Clientes" << "RIF" << kClienteRifRepetido;
-        QTest::newRow("cliente, código") << "Clientes" << "COD_CLI" << kClienteCodRepetido;
-        QTest::newRow("proveedor, RIF") << "Proveedores" << "RIF" << kProveedorRifRepetido;
-        QTest::newRow("proveedor, código") << "Proveedores" << "COD_PROV" << kProveedorCodRepetido;
+        QTest::newRow("cliente, RIF") << "Clientes" << "RIF" << kClienteRepetido.rif;
+        QTest::newRow("cliente, código") << "Clientes" << "COD_CLI" << kClienteRepetido.código;
+        QTest::newRow("proveedor, RIF") << "Proveedores" << "RIF" << kProveedorRepetido.rif;
+        QTest::newRow("proveedor, código") << "Proveedores" << "COD_PROV" << kProveedorRepetido.código;
     }
     void mismaAltaEnDosEstaciones() {
         QFETCH(QString, tabla);

@@ -89,20 +89,20 @@ private slots:
         QTest::addColumn<QString>("nit");
         QTest::addColumn<QString>("cod");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("nombre de persona jurídica") << "acme, c.a." << false << "J-9" << "-" << "" << kClienteNombreRepetido;
+        QTest::newRow("nombre de persona jurídica") << "acme, c.a." << false << "J-9" << "-" << "" << kClienteRepetido.nombre;
         QTest::newRow("nombre de persona natural") << "acme, c.a." << true << "J-9" << "-" << "" << QString();
-        QTest::newRow("nombre con acento") << "PEÑA SÁNCHEZ" << false << "-" << "-" << "-" << kClienteNombreRepetido;
-        QTest::newRow("rif en otra letra") << "NUEVO" << false << "j-1" << "-" << "" << kClienteRifRepetido;
-        QTest::newRow("nit") << "NUEVO" << false << "-" << "n-1" << "" << kClienteNitRepetido;
-        QTest::newRow("código") << "NUEVO" << false << "-" << "-" << "c01" << kClienteCodRepetido;
+        QTest::newRow("nombre con acento") << "PEÑA SÁNCHEZ" << false << "-" << "-" << "-" << kClienteRepetido.nombre;
+        QTest::newRow("rif en otra letra") << "NUEVO" << false << "j-1" << "-" << "" << kClienteRepetido.rif;
+        QTest::newRow("nit") << "NUEVO" << false << "-" << "n-1" << "" << kClienteRepetido.nit;
+        QTest::newRow("código") << "NUEVO" << false << "-" << "-" << "c01" << kClienteRepetido.código;
         QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << false << "-" << "" << "-" << QString();
-        QTest::newRow("el nombre va primero") << "ACME, C.A." << false << "J-1" << "N-1" << "C01" << kClienteNombreRepetido;
+        QTest::newRow("el nombre va primero") << "ACME, C.A." << false << "J-1" << "N-1" << "C01" << kClienteRepetido.nombre;
         // Blanks at the ends, doubled blanks and tabs do not make a new name or RIF.
-        QTest::newRow("nombre con blancos") << "  ACME,  C.A. " << false << "-" << "-" << "" << kClienteNombreRepetido;
-        QTest::newRow("nombre con tabulador") << "ACME,\tC.A." << false << "-" << "-" << "" << kClienteNombreRepetido;
-        QTest::newRow("nombre con acento y blancos") << "peña \t sánchez\t" << false << "-" << "-" << "-" << kClienteNombreRepetido;
-        QTest::newRow("rif con blanco delante") << "NUEVO" << false << " J-1" << "-" << "" << kClienteRifRepetido;
-        QTest::newRow("rif con tabulador detrás") << "NUEVO" << false << "j-1\t" << "-" << "" << kClienteRifRepetido;
+        QTest::newRow("nombre con blancos") << "  ACME,  C.A. " << false << "-" << "-" << "" << kClienteRepetido.nombre;
+        QTest::newRow("nombre con tabulador") << "ACME,\tC.A." << false << "-" << "-" << "" << kClienteRepetido.nombre;
+        QTest::newRow("nombre con acento y blancos") << "peña \t sánchez\t" << false << "-" << "-" << "-" << kClienteRepetido.nombre;
+        QTest::newRow("rif con blanco delante") << "NUEVO" << false << " J-1" << "-" << "" << kClienteRepetido.rif;
+        QTest::newRow("rif con tabulador detrás") << "NUEVO" << false << "j-1\t" << "-" << "" << kClienteRepetido.rif;
         QTest::newRow("blancos no juntan palabras") << "ACME, C. A." << false << "-" << "-" << "" << QString();
         QTest::newRow("rif de blancos no cuenta") << "NUEVO" << false << "  " << "-" << "" << QString();
     }
@@ -319,7 +319,7 @@ private slots:
         w->FijoTexto(1, QStringLiteral("acme"));
         w->Option3->setChecked(true);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
-        QCOMPARE(mensajes.mensajes.last(), kClienteNombreRepetido);
+        QCOMPARE(mensajes.mensajes.last(), kClienteRepetido.nombre);
         QCOMPARE(w->Texto(2), QStringLiteral("J`2"));
         // The same name as a natural person, but the zone emptied.
         w->Option4->setChecked(true);

@@ -76,14 +76,14 @@ private slots:
         QTest::addColumn<QString>("nit");
         QTest::addColumn<QString>("cod");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("nombre en otra letra") << "insumos ñandú" << "J-9" << "-" << "" << kProveedorNombreRepetido;
-        QTest::newRow("rif") << "NUEVO" << "j-1" << "-" << "" << kProveedorRifRepetido;
-        QTest::newRow("nit") << "NUEVO" << "-" << "n-1" << "" << kProveedorNitRepetido;
-        QTest::newRow("código") << "NUEVO" << "-" << "" << "p01" << kProveedorCodRepetido;
+        QTest::newRow("nombre en otra letra") << "insumos ñandú" << "J-9" << "-" << "" << kProveedorRepetido.nombre;
+        QTest::newRow("rif") << "NUEVO" << "j-1" << "-" << "" << kProveedorRepetido.rif;
+        QTest::newRow("nit") << "NUEVO" << "-" << "n-1" << "" << kProveedorRepetido.nit;
+        QTest::newRow("código") << "NUEVO" << "-" << "" << "p01" << kProveedorRepetido.código;
         QTest::newRow("guiones y vacíos no cuentan") << "NUEVO" << "-" << "" << "-" << QString();
         QTest::newRow("sin choque") << "NUEVO" << "J-2" << "N-2" << "P02" << QString();
-        QTest::newRow("nombre con blancos y tabulador") << " insumos\t ñandú  " << "J-9" << "-" << "" << kProveedorNombreRepetido;
-        QTest::newRow("rif con blanco delante") << "NUEVO" << " J-1 " << "-" << "" << kProveedorRifRepetido;
+        QTest::newRow("nombre con blancos y tabulador") << " insumos\t ñandú  " << "J-9" << "-" << "" << kProveedorRepetido.nombre;
+        QTest::newRow("rif con blanco delante") << "NUEVO" << " J-1 " << "-" << "" << kProveedorRepetido.rif;
     }
     void duplicados() {
         QFETCH(QString, nombre);
@@ -270,9 +270,9 @@ private slots:
         QTest::addColumn<int>("títulos");
         QTest::addColumn<bool>("copiado");
         const QList<int> tres{1, 2, 1};
-        QTest::newRow("rif de otro cliente") << "j-100" << "-" << "P9" << tres << kClienteRifRepetido << 0 << false;
-        QTest::newRow("nit de otro cliente") << "J-9" << "n-100" << "P9" << tres << kClienteNitRepetido << 0 << false;
-        QTest::newRow("código de otro cliente") << "J-9" << "-" << "c100" << tres << kClienteCodRepetido << 0 << false;
+        QTest::newRow("rif de otro cliente") << "j-100" << "-" << "P9" << tres << kClienteRepetido.rif << 0 << false;
+        QTest::newRow("nit de otro cliente") << "J-9" << "n-100" << "P9" << tres << kClienteRepetido.nit << 0 << false;
+        QTest::newRow("código de otro cliente") << "J-9" << "-" << "c100" << tres << kClienteRepetido.código << 0 << false;
         QTest::newRow("sin forma de pago") << "J-9" << "-" << "P9" << QList<int>{0} << QString() << 1 << false;
         QTest::newRow("sin vendedor") << "J-9" << "-" << "P9" << QList<int>{1, 0} << QString() << 2 << false;
         QTest::newRow("sin zona") << "J-9" << "-" << "P9" << QList<int>{1, 2, 0} << QString() << 3 << false;
@@ -329,7 +329,7 @@ private slots:
         QCOMPARE(rechazo, kClienteIncompleto);
         AgregarCliente({.nombre = QStringLiteral("OTRO"), .rif = QStringLiteral("J-9")});
         QCOMPARE(CopioProveedor(p, DestinoCopia::Clientes, LeoProveedorCopia(p), {1, 1, 1}, &rechazo), ResultadoCopia::Rechazado);
-        QCOMPARE(rechazo, kClienteRifRepetido);
+        QCOMPARE(rechazo, kClienteRepetido.rif);
         QCOMPARE(Cuenta("Clientes"), 1);
     }
 
@@ -411,7 +411,7 @@ private slots:
         w->FijoTexto(2, QStringLiteral("-"));
         w->Option1->setChecked(true);
         QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
-        QCOMPARE(mensajes.mensajes, QStringList{kProveedorNombreRepetido});
+        QCOMPARE(mensajes.mensajes, QStringList{kProveedorRepetido.nombre});
         QCOMPARE(w->Texto(1), QStringLiteral("alfa"));
         QTest::mouseClick(w->Cancel, Qt::LeftButton);
         QVERIFY(EstadoNavegación(*w, true));

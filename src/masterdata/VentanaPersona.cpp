@@ -1,0 +1,39 @@
+#include "masterdata/VentanaPersona.h"
+
+#include "masterdata/CajasMaestros.h"
+#include "masterdata/Catalogos.h"
+#include "platform/ControlDatos.h"
+#include "platform/Mensajes.h"
+
+VentanaPersona::VentanaPersona(const QString& nombre, int n, Origen origen, const QString& campoCódigo, Referencia referencia,
+                               QWidget* parent)
+    : VentanaCatalogo(nombre, n, QStringLiteral("Nombre"), parent),
+      origen_(origen),
+      campoCódigo_(campoCódigo),
+      referencia_(referencia) {}
+
+void VentanaPersona::Refrescar() {
+    FiltroLista(origen_);
+}
+
+void VentanaPersona::Buscar_Enter() {
+    BuscoPorCódigo(Buscar, campoCódigo_);
+}
+
+void VentanaPersona::CmdModificar_Click() {
+    ModificoRegistro(Edición, n_);
+    if (Edición.Editando()) EstadoControles(false);
+}
+
+void VentanaPersona::cmdDelete_Click() {
+    if (Data1->RecordCount() > 0 && Data1->HayActual()) {
+        QString referencia;
+        if (!Intento([&] { referencia = referencia_(Data1->Fields(QStringLiteral("Código")).toLongLong(), {}); })) return;
+        if (!referencia.isEmpty()) {
+            MsgBox(referencia);
+            return;
+        }
+    }
+    EliminoRegistro(Edición);
+    DBList1->ReFill();
+}
