@@ -1,6 +1,7 @@
 #include "platform/ModeloConsulta.h"
 
 #include "platform/Numeros.h"
+#include "platform/ReglasTablaDatos.h"
 #include "platform/SentenciasRegistro.h"
 
 #include <algorithm>
@@ -61,16 +62,17 @@ QStringList ModeloConsulta::Campos() const {
     return r;
 }
 
-QString ModeloConsulta::Consulta(QVariantList& valores, const QString& columnas) const {
+QString ModeloConsulta::Consulta(QVariantList& valores, const QString& columnas, const QVector<Filtro>* filtrosDados) const {
+    const QVector<Filtro>& filtros = filtrosDados ? *filtrosDados : filtros_;
     // With a bound, the source's first rows only, in the source's own order.
     const QString fuente = límite_ > 0 ? QStringLiteral("SELECT * FROM (") + SinPuntoYComa(sql_) + QStringLiteral(") LIMIT ") +
                                              QString::number(límite_)
                                        : SinPuntoYComa(sql_);
     QString s = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM (") + fuente + QLatin1Char(')');
     valores = valores_;
-    if (!filtros_.isEmpty()) {
+    if (!filtros.isEmpty()) {
         QStringList condiciones;
-        for (const Filtro& f : filtros_) {
+        for (const Filtro& f : filtros) {
             QString c = IdentificadorSQL(meta_.columnas[f.columna].nombre) + QLatin1Char(' ') + f.operador + QStringLiteral(" ?");
             if (f.operador == QLatin1String("LIKE"))
                 c += QStringLiteral(" ESCAPE '\\'");
@@ -166,6 +168,9 @@ void ModeloConsulta::Refresh() {
     usoPáginas_.clear();
     filaPendiente_ = -1;
     pendientes_.clear();
+    leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
     endResetModel();
 }
 
@@ -265,6 +270,12 @@ QVariant ModeloConsulta::Valor(int fila, int columna) const {
 
 QVariant ModeloConsulta::Clave(int fila) const { return meta_.clave >= 0 ? Valor(fila, meta_.clave) : QVariant(); }
 
+bool ModeloConsulta::Marcada(int fila, int columna, QString* guardado) const {
+    if (fila != filaPendiente_ || !marcas_.contains(columna)) return false;
+    if (guardado) *guardado = marcas_.value(columna);
+    return true;
+}
+
 int ModeloConsulta::rowCount(const QModelIndex& padre) const {
     if (padre.isValid()) return 0;
     return total_ + (AllowAddNew && Actualizable() ? 1 : 0);
@@ -274,10 +285,15 @@ int ModeloConsulta::columnCount(const QModelIndex& padre) const { return padre.i
 
 QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
+    // The pending row shows its copy (the row as read, or as stored at the
+    // last refusal) under what the clerk typed.
+    const bool pendiente = i.row() == filaPendiente_ && i.row() < total_ && !leídaPendiente_.isEmpty();
+    const auto guardado = [&] { return pendiente ? leídaPendiente_.value(i.column()) : Valor(i.row(), i.column()); };
+    if (rol == kRolGuardadoAjeno) return i.row() == filaPendiente_ && marcas_.contains(i.column()) ? QVariant(marcas_.value(i.column())) : QVariant();
     if (rol == Qt::ToolTipRole) {
         // The whole text of a cell, which a narrow column may cut.
         if (i.row() >= total_ || (i.row() == filaPendiente_ && pendientes_.contains(i.column()))) return {};
-        const QString t = TextoValor(i.column(), Valor(i.row(), i.column()));
+        const QString t = TextoValor(i.column(), guardado());
         return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
     }
     if (rol != Qt::DisplayRole && rol != Qt::EditRole) {
@@ -288,7 +304,7 @@ QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     }
     if (i.row() == filaPendiente_ && pendientes_.contains(i.column())) return pendientes_.value(i.column());
     if (i.row() >= total_) return {};
-    const QVariant v = Valor(i.row(), i.column());
+    const QVariant v = guardado();
     if (rol == Qt::EditRole) return v.isNull() ? QString() : v.toString();
     return TextoValor(i.column(), v);
 }
@@ -318,6 +334,7 @@ bool ModeloConsulta::setData(const QModelIndex& i, const QVariant& valor, int ro
         // The row as it was shown when its first change was typed: what its rules compare with.
         const QVector<QVariant>* f = Fila(i.row());
         leídaPendiente_ = f ? *f : QVector<QVariant>();
+        clavePendiente_ = Clave(i.row());
     }
     filaPendiente_ = i.row();
     pendientes_.insert(i.column(), valor.toString());
@@ -330,12 +347,14 @@ void ModeloConsulta::DescartarFila() {
     filaPendiente_ = -1;
     pendientes_.clear();
     leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
     if (fila >= 0 && fila < rowCount()) emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 
 void ModeloConsulta::ConfirmarFila() {
     if (filaPendiente_ < 0 || pendientes_.isEmpty()) {
-        filaPendiente_ = -1;
+        DescartarFila();
         return;
     }
     QStringList campos;
@@ -359,6 +378,11 @@ void ModeloConsulta::ConfirmarFila() {
         const QVector<QVariant> leída = leídaPendiente_;
         try {
             guardado_(leída, cambios);
+        } catch (const FilaCambiadaAfuera& e) {
+            // Changed elsewhere: the typed cells stay over the row as stored
+            // now. Deleted, or out of the source now: the rows are read again.
+            if (!e.Actual() || !TomoGuardada()) Refresh();
+            throw;
         } catch (const ErrorDatos&) {
             OlvidoFila(fila);
             throw;
@@ -372,11 +396,53 @@ void ModeloConsulta::ConfirmarFila() {
     OlvidoFila(fila);
 }
 
+std::optional<QVector<QVariant>> ModeloConsulta::LeoFilaPorClave(const QVariant& clave) const {
+    if (meta_.clave < 0 || clave.isNull()) return std::nullopt;
+    QVector<Filtro> filtros = filtros_;
+    filtros.push_back({meta_.clave, QStringLiteral("="), clave});
+    QVariantList v;
+    const QString sql = Consulta(v, QStringLiteral("*"), &filtros);
+    QSqlDatabase db = AbroBase(ruta_);
+    QSqlQuery q = Correr(db, sql, v);
+    if (!q.next()) {
+        q.finish();
+        return std::nullopt;
+    }
+    const int n = meta_.columnas.size();
+    QVector<QVariant> f;
+    f.reserve(n);
+    for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+    q.finish();
+    return f;
+}
+
+bool ModeloConsulta::TomoGuardada() {
+    const int fila = filaPendiente_;
+    const std::optional<QVector<QVariant>> ahora = LeoFilaPorClave(clavePendiente_);
+    if (!ahora) return false;
+    const QVector<QVariant> antes = leídaPendiente_;
+    leídaPendiente_ = *ahora;
+    for (int c = 0; c < ahora->size(); ++c) {
+        const QString guardado = TextoValor(c, ahora->value(c));
+        // A typed cell that now holds what is stored is no longer a change.
+        if (pendientes_.contains(c) && pendientes_.value(c).toString() == (ahora->value(c).isNull() ? QString() : ahora->value(c).toString()))
+            pendientes_.remove(c);
+        if (antes.value(c) != ahora->value(c)) marcas_.insert(c, guardado);
+    }
+    // The cached page shows the row as stored now too (what a discard leaves).
+    if (auto pág = páginas_.find(fila / kPágina); pág != páginas_.end() && fila % kPágina < pág->size())
+        (*pág)[fila % kPágina] = *ahora;
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+    return true;
+}
+
 void ModeloConsulta::OlvidoFila(int fila) {
     // The row is read again from the file: what was written, or what another station wrote.
     filaPendiente_ = -1;
     pendientes_.clear();
     leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
     const int página = fila / kPágina;
     páginas_.remove(página);
     usoPáginas_.removeAll(página);

@@ -15,6 +15,11 @@
 #include <QHash>
 #include <QMap>
 #include <functional>
+#include <optional>
+
+// The role that gives, for a marked cell (ModeloConsulta::Marcada), the
+// value stored now as the cell shows it.
+inline constexpr int kRolGuardadoAjeno = Qt::UserRole + 1;
 
 // How a column's values are shown.
 enum class FormatoColumna { Normal, SíNo, Monto, Cantidad };
@@ -81,10 +86,19 @@ public:
     // (every column of the source) and the typed changes by column, each
     // converted for its column. The rules compare the stored row with the
     // one read and throw ErrorDatos to refuse; false: the clerk declined.
-    // Either way the row shows again what is stored. A new row is not
-    // handed over.
+    // Either way the row shows again what is stored, except after a refusal
+    // because another station changed the row (FilaCambiadaAfuera): the row
+    // stays pending, the cells the clerk typed keep their text, every other
+    // cell shows the row as stored now (read again by its key), the cells
+    // whose stored value moved are marked, and the next confirm hands the
+    // rules the row as stored now with the typed cells. A row deleted
+    // meanwhile (or no longer in the source) leaves the rows. A new row is
+    // not handed over.
     using Guardado = std::function<bool(const QVector<QVariant>& leída, const QMap<int, QVariant>& cambios)>;
     void FijarGuardado(Guardado guardado) { guardado_ = std::move(guardado); }
+    // Whether a cell of the pending row holds a value another station stored
+    // since the row was read; `guardado` gets that value as the cell shows it.
+    bool Marcada(int fila, int columna, QString* guardado = nullptr) const;
     // The empty row after the last one, where a new row is typed.
     bool EsFilaNueva(int fila) const { return AllowAddNew && Actualizable() && fila == total_; }
 
@@ -105,7 +119,15 @@ private:
         QString operador;
         QVariant valor;
     };
-    QString Consulta(QVariantList& valores, const QString& columnas = QStringLiteral("*")) const;
+    QString Consulta(QVariantList& valores, const QString& columnas = QStringLiteral("*"),
+                     const QVector<Filtro>* filtros = nullptr) const;
+    // The row of the source (sort and filters kept) whose key is `clave`;
+    // nothing when the source no longer has it.
+    std::optional<QVector<QVariant>> LeoFilaPorClave(const QVariant& clave) const;
+    // After a refusal of the rules because the row changed elsewhere: takes
+    // the row as stored now as the pending row's copy; false when the
+    // source no longer has it.
+    bool TomoGuardada();
     // Whether the rows are read in the order of the table's integer key (no
     // sort of the user's, none in the source), so a page is found by the key
     // of a page beside it, or counted from the nearer end, instead of making
@@ -131,7 +153,9 @@ private:
     mutable QVector<int> usoPáginas_;
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
-    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown
+    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown (or stored at the last refusal)
+    QVariant clavePendiente_;
+    QHash<int, QString> marcas_;  // cells of the pending row whose stored value moved: that value's text
     Escritor escritor_;
     Guardado guardado_;
     void OlvidoFila(int fila);
