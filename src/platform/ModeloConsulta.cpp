@@ -2,7 +2,6 @@
 
 #include "platform/Numeros.h"
 #include "platform/ReglasTablaDatos.h"
-#include "platform/SentenciasRegistro.h"
 
 #include <algorithm>
 #include <QSqlError>
@@ -361,12 +360,12 @@ void ModeloConsulta::ConfirmarFila() {
     QVariantList valores;
     for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it) {
         const ColumnaConsulta& c = meta_.columnas[it.key()];
-        campos << IdentificadorSQL(c.origen);
+        campos << c.origen;
         valores << ValorParaColumna(c, it.value());
     }
     const bool nueva = filaPendiente_ >= total_;
     if (nueva) {
-        Escribo(SentenciaAlta(meta_, campos), valores);
+        Escribo(LaEscrituraDatos().SentenciaAlta(meta_, campos), valores);
         Refresh();
         return;
     }
@@ -392,7 +391,7 @@ void ModeloConsulta::ConfirmarFila() {
     }
     const QVariant clave = Clave(fila);
     valores << clave;
-    Escribo(SentenciaCambio(meta_, campos), valores);
+    Escribo(LaEscrituraDatos().SentenciaCambio(meta_, campos), valores);
     OlvidoFila(fila);
 }
 
@@ -460,7 +459,7 @@ void ModeloConsulta::Escribo(const QString& sql, const QVariantList& valores) {
 
 void ModeloConsulta::EliminarFila(int fila) {
     if (fila < 0 || fila >= total_ || !Actualizable()) return;
-    Escribo(SentenciaBaja(meta_), {Clave(fila)});
+    Escribo(LaEscrituraDatos().SentenciaBaja(meta_), {Clave(fila)});
     Refresh();
 }
 
