@@ -6,19 +6,16 @@
 #include "platform/MarcaCambios.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
+#include "platform/RecorridoFilas.h"
 #include "platform/TextoRechazo.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -28,67 +25,8 @@ namespace {
 
 bool Iguales(const QVariant& a, const QVariant& b) { return ValoresIguales(a, b); }
 
-// Binds a value as the Qt driver binds it; false for a kind it binds some
-// other way (the caller then reads through the driver).
-bool Enlazo(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt()) == SQLITE_OK;
-    case QMetaType::UInt:
-    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
-    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
-    case QMetaType::QString: {
-        const QString& t = *static_cast<const QString*>(v.constData());
-        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    default: return false;
-    }
-}
-
-
-QString ErrorMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))); }
-
-// Reads every row of the source straight from the engine, each cell made once
-// (the driver's cache made each twice). False, with nothing read, when the
-// statement is one the driver should run (several statements, values of other
-// kinds, another engine); throws ErrorDatos when the engine refuses.
-template <class Fila>
-bool LeoFilasDirecto(QSqlDatabase& db, const QString& sql, const QVariantList& valores, int columnas, int& marca,
-                     QVector<Fila>& filas, int límite, bool& hayMás) {
-    sqlite3* h = ManejadorSQLite(db);
-    if (!h) return false;
-    sqlite3_stmt* st = nullptr;
-    const void* resto = nullptr;
-    if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &resto) != SQLITE_OK || !st) {
-        if (st) sqlite3_finalize(st);
-        return false;
-    }
-    struct Final {
-        sqlite3_stmt* st;
-        ~Final() { sqlite3_finalize(st); }
-    } final{st};
-    const qsizetype leídos = (static_cast<const QChar*>(resto) - reinterpret_cast<const QChar*>(sql.utf16()));
-    if (!QStringView(sql).mid(leídos).trimmed().isEmpty()) return false;
-    if (sqlite3_bind_parameter_count(st) != valores.size() || sqlite3_column_count(st) != columnas) return false;
-    for (int i = 0; i < valores.size(); ++i)
-        if (!Enlazo(st, i + 1, valores[i])) return false;
-    int r;
-    qint64 bytes = 0;
-    while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-        if (límite > 0 && (filas.size() >= límite || bytes >= kMegasFilasLeídas * 1024 * 1024)) {
-            hayMás = true;
-            return true;
-        }
-        Fila f{marca++, {}};
-        f.valores.reserve(columnas);
-        for (int i = 0; i < columnas; ++i) f.valores.push_back(ValorColumna(st, i));
-        bytes += BytesFila(f.valores);
-        filas.push_back(std::move(f));
-    }
-    if (r != SQLITE_DONE) throw ErrorDatos(kErrMotor, ErrorMotor(h));
-    return true;
-}
+// Stops the read of the rows at the bound.
+struct Cota {};
 
 }  // namespace
 
@@ -169,22 +107,21 @@ void ControlDatos::Refresh() {
         QSqlDatabase db = AbroBase(base_);
         meta = LeoMetadatos(db, origen_, tablaForzada_);
         const int n = meta.columnas.size();
-        if (!LeoFilasDirecto(db, origen_, valores_, n, siguienteMarca_, filas, límiteFilas_, hayMás)) {
-            QSqlQuery q = Correr(db, origen_, valores_);
-            qint64 bytes = 0;
-            while (q.next()) {
-                if (límiteFilas_ > 0 && (filas.size() >= límiteFilas_ || bytes >= kMegasFilasLeídas * 1024 * 1024)) {
-                    hayMás = true;
-                    break;
-                }
+        qint64 bytes = 0;
+        try {
+            // Each cell made once, straight from the engine.
+            RecorroFilas(db, origen_, valores_, [&](const FilaSQL& q) {
+                if (límiteFilas_ > 0 && (filas.size() >= límiteFilas_ || bytes >= kMegasFilasLeídas * 1024 * 1024)) throw Cota{};
                 Fila f{siguienteMarca_++, {}};
                 f.valores.reserve(n);
                 for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
                 bytes += BytesFila(f.valores);
                 filas.push_back(std::move(f));
-            }
-            if (!hayMás && q.lastError().isValid()) FallaMotor(q);
-            q.finish();
+            });
+        } catch (const Cota&) {
+            hayMás = true;
+        } catch (const ErrorBD& e) {
+            throw ErrorDatos(kErrMotor, e.Descripción());
         }
     }
     TomoFilas(std::move(meta), std::move(filas), hayMás);
