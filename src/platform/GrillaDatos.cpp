@@ -23,7 +23,11 @@ public:
 protected:
     void initStyleOption(QStyleOptionViewItem* op, const QModelIndex& i) const override {
         QStyledItemDelegate::initStyleOption(op, i);
-        if (i.data(kRolGuardadoAjeno).isValid()) op->backgroundBrush = ColorMarcaCambio();
+        if (i.data(kRolGuardadoAjeno).isValid()) {
+            // The mark shows also on the current cell (the one the clerk typed).
+            op->backgroundBrush = ColorMarcaCambio();
+            op->state &= ~QStyle::State_Selected;
+        }
     }
     bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i) override {
         const QVariant guardado = i.data(kRolGuardadoAjeno);

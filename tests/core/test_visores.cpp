@@ -6,6 +6,7 @@
 #include "platform/ControlDatos.h"
 #include "platform/Grilla.h"
 #include "platform/GrillaDatos.h"
+#include "platform/MarcaCambios.h"
 #include "core/Registro.h"
 #include "reports/RegistroReportes.h"
 #include "reports/frmParametros.h"
@@ -363,6 +364,13 @@ private slots:
                 }
                 QCOMPARE(mostrada, muestra);
                 QCOMPARE(marcas, marcadas);
+                // A marked cell shows the mark's background, an unmarked one does not.
+                const QImage imagen = v->grdDataGrid->viewport()->grab().toImage();
+                for (int c = 1; c < datos->columnCount(); ++c) {
+                    const QRect r = v->grdDataGrid->visualRect(datos->index(0, c));
+                    QVERIFY(!r.isEmpty());
+                    QCOMPARE(imagen.pixelColor(r.topLeft() + QPoint(2, 2)) == ColorMarcaCambio(), marcas.contains(c));
+                }
                 if (marcas == QList<int>{control}) QCOMPARE(guardadas, QStringList{QStringLiteral("80")});
                 // The other rows are untouched and unmarked.
                 QVERIFY(!datos->Marcada(1, control));
