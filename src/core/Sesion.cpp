@@ -3,6 +3,7 @@
 #include "core/Auditoria.h"
 #include "platform/BaseDatos.h"
 #include "platform/ConsultaSQLite.h"
+#include "tables/ConsultaDatos.h"
 #include "tables/EscrituraDatos.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@ void FijoRutas(const QString& carpeta) {
     FijarAbridorBase([](const QString& ruta) { return Conexión(ruta); });
     // The data controls write their own rows through the table layer.
     FijarEscrituraDatos(std::make_shared<EscrituraDatosTablas>());
+    FijarSentenciasFilas(std::make_shared<ConsultaDatosTablas>());
 }
 
 QString CarpetaPrograma() {

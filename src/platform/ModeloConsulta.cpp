@@ -9,6 +9,16 @@
 
 namespace {
 
+std::shared_ptr<const SentenciasFilas>& Fijadas() {
+    static std::shared_ptr<const SentenciasFilas> s;
+    return s;
+}
+
+const SentenciasFilas& Sentencias() {
+    if (!Fijadas()) throw ErrorDatos(kErrMotor, QStringLiteral("No hay con qué leer las filas."));
+    return *Fijadas();
+}
+
 bool OperadorVálido(const QString& o) {
     static const QStringList válidos{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral("<="),
                                      QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("LIKE")};
@@ -16,6 +26,8 @@ bool OperadorVálido(const QString& o) {
 }
 
 }  // namespace
+
+void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias) { Fijadas() = std::move(sentencias); }
 
 ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -61,72 +73,55 @@ QStringList ModeloConsulta::Campos() const {
     return r;
 }
 
-QString ModeloConsulta::Consulta(QVariantList& valores, const QString& columnas, const QVector<Filtro>* filtrosDados) const {
+PedidoFilas ModeloConsulta::Pedido(QVariantList& valores, const QVector<Filtro>* filtrosDados) const {
     const QVector<Filtro>& filtros = filtrosDados ? *filtrosDados : filtros_;
-    // With a bound, the source's first rows only, in the source's own order.
-    const QString fuente = límite_ > 0 ? QStringLiteral("SELECT * FROM (") + SinPuntoYComa(sql_) + QStringLiteral(") LIMIT ") +
-                                             QString::number(límite_)
-                                       : SinPuntoYComa(sql_);
-    QString s = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM (") + fuente + QLatin1Char(')');
+    PedidoFilas p;
+    p.origen = SinPuntoYComa(sql_);
+    p.límite = límite_;
     valores = valores_;
-    if (!filtros.isEmpty()) {
-        QStringList condiciones;
-        for (const Filtro& f : filtros) {
-            QString c = IdentificadorSQL(meta_.columnas[f.columna].nombre) + QLatin1Char(' ') + f.operador + QStringLiteral(" ?");
-            if (f.operador == QLatin1String("LIKE"))
-                c += QStringLiteral(" ESCAPE '\\'");
-            else if (f.valor.typeId() == QMetaType::QString)
-                c += QStringLiteral(" COLLATE NOCASE");
-            condiciones << c;
-            valores << f.valor;
-        }
-        s += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    for (const Filtro& f : filtros) {
+        p.condiciones.push_back({meta_.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
+        valores << f.valor;
     }
-    if (!orden_.isEmpty() && columnas == QLatin1String("*")) {
-        QStringList claves;
-        for (const auto& o : orden_) claves << QString::number(o.first + 1) + (o.second ? QStringLiteral(" DESC") : QString());
-        s += QStringLiteral(" ORDER BY ") + claves.join(QStringLiteral(", "));
-    } else if (columnas == QLatin1String("*") && PáginasPorClave()) {
-        s += QStringLiteral(" ORDER BY ") + IdentificadorSQL(meta_.columnas[meta_.clave].nombre);
-    }
-    return s;
+    p.orden = orden_;
+    if (PáginasPorClave()) p.clave = meta_.columnas[meta_.clave].nombre;
+    return p;
 }
 
 bool ModeloConsulta::PáginasPorClave() const {
     return orden_.isEmpty() && meta_.clave >= 0 && meta_.clave < meta_.columnas.size() &&
            meta_.columnas[meta_.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
-           !sql_.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+           !Sentencias().OrdenPropio(sql_);
 }
 
 QVector<QVector<QVariant>> ModeloConsulta::LeoPágina(int página) const {
     QSqlDatabase db = AbroBase(ruta_);
     QVariantList v;
+    const PedidoFilas pedido = Pedido(v);
     QString sql;
     bool alRevés = false;
     const int primera = página * kPágina;
-    if (!PáginasPorClave()) {
-        sql = Consulta(v) + QStringLiteral(" LIMIT ? OFFSET ?");
+    if (pedido.clave.isEmpty()) {
+        sql = Sentencias().Página(pedido, PáginaFilas::Desplazada);
         v << kPágina << primera;
     } else {
-        const QString clave = IdentificadorSQL(meta_.columnas[meta_.clave].nombre);
-        const QString fuente = QStringLiteral("SELECT * FROM (") + Consulta(v) + QLatin1Char(')');
         const auto antes = páginas_.constFind(página - 1), después = páginas_.constFind(página + 1);
         if (antes != páginas_.cend() && antes->size() == kPágina) {
             // The page after one already read: the rows past its last key.
-            sql = fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" > ? ORDER BY ") + clave + QStringLiteral(" LIMIT ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::TrasClave);
             v << antes->back().value(meta_.clave) << kPágina;
         } else if (después != páginas_.cend() && !después->isEmpty()) {
             // The page before one already read: the rows below its first key, read backwards.
-            sql = fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" < ? ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::AntesDeClave);
             v << después->front().value(meta_.clave) << kPágina;
             alRevés = true;
         } else if (primera <= total_ / 2) {
-            sql = fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" LIMIT ? OFFSET ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::PrimerasPorClave);
             v << kPágina << primera;
         } else {
             // Nearer the end: counted from the last row backwards.
             const int n = std::min(kPágina, total_ - primera);
-            sql = fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ? OFFSET ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::ÚltimasPorClave);
             v << n << total_ - primera - n;
             alRevés = true;
         }
@@ -154,7 +149,7 @@ void ModeloConsulta::Refresh() {
         // The filters name the columns of this result.
         std::swap(meta_, meta);
         QVariantList v;
-        const QString sql = Consulta(v, QStringLiteral("count(*)"));
+        const QString sql = Sentencias().Cuenta(Pedido(v));
         std::swap(meta_, meta);
         QSqlQuery q = Correr(db, sql, v);
         if (q.next()) total = q.value(0).toInt();
@@ -400,7 +395,7 @@ std::optional<QVector<QVariant>> ModeloConsulta::LeoFilaPorClave(const QVariant&
     QVector<Filtro> filtros = filtros_;
     filtros.push_back({meta_.clave, QStringLiteral("="), clave});
     QVariantList v;
-    const QString sql = Consulta(v, QStringLiteral("*"), &filtros);
+    const QString sql = Sentencias().Filas(Pedido(v, &filtros));
     QSqlDatabase db = AbroBase(ruta_);
     QSqlQuery q = Correr(db, sql, v);
     if (!q.next()) {
@@ -467,7 +462,8 @@ void ModeloConsulta::Recorrer(const std::function<void(const QVector<QVariant>&)
     if (!TieneOrigen()) return;
     QSqlDatabase db = AbroBase(ruta_);
     QVariantList v;
-    QSqlQuery q = Correr(db, Consulta(v), v);
+    const QString sql = Sentencias().Filas(Pedido(v));
+    QSqlQuery q = Correr(db, sql, v);
     const int n = meta_.columnas.size();
     QVector<QVariant> f(n);
     while (q.next()) {

@@ -15,11 +15,49 @@
 #include <QHash>
 #include <QMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // The role that gives, for a marked cell (ModeloConsulta::Marcada), the
 // value stored now as the cell shows it.
 inline constexpr int kRolGuardadoAjeno = Qt::UserRole + 1;
+
+// What the grid asks of its source: the statements are built by the table
+// layer (tables/ConsultaDatos.h), which the base library does not link; the
+// program hands them to the grid once (FijarSentenciasFilas) when it fixes
+// its paths. The grid binds the values in the order of the marks: the
+// source's, the conditions', then the page's.
+struct PedidoFilas {
+    QString origen;
+    int límite = 0;  // above 0: the source's first rows only, that many
+    struct Condición {
+        QString columna;
+        QString operador;    // "=", "<>", "<", "<=", ">", ">=", "LIKE" (with "\" as escape)
+        bool texto = false;  // compared without letter case
+    };
+    QVector<Condición> condiciones;
+    QVector<QPair<int, bool>> orden;  // column (from 0) and descending; the first decides
+    QString clave;                    // the key column when pages go by it (no other order)
+};
+enum class PáginaFilas {
+    Desplazada,        // LIMIT ? OFFSET ? over every row in order
+    TrasClave,         // the rows past a key: key, count
+    AntesDeClave,      // the rows below a key, last first: key, count
+    PrimerasPorClave,  // by key from the start: count, offset
+    ÚltimasPorClave,   // by key from the end, last first: count, offset
+};
+class SentenciasFilas {
+public:
+    virtual ~SentenciasFilas() = default;
+    // Every row, filtered and sorted (by the key when pages go by it).
+    virtual QString Filas(const PedidoFilas& p) const = 0;
+    virtual QString Cuenta(const PedidoFilas& p) const = 0;
+    virtual QString Página(const PedidoFilas& p, PáginaFilas modo) const = 0;
+    // Whether the source sets an order of its own.
+    virtual bool OrdenPropio(const QString& origen) const = 0;
+};
+// The statements the grids use; reading throws ErrorDatos while none are set.
+void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias);
 
 // How a column's values are shown.
 enum class FormatoColumna { Normal, SíNo, Monto, Cantidad };
@@ -119,8 +157,9 @@ private:
         QString operador;
         QVariant valor;
     };
-    QString Consulta(QVariantList& valores, const QString& columnas = QStringLiteral("*"),
-                     const QVector<Filtro>* filtros = nullptr) const;
+    // What is asked of the source (with the values to bind), with these
+    // filters in place of the grid's own when given.
+    PedidoFilas Pedido(QVariantList& valores, const QVector<Filtro>* filtros = nullptr) const;
     // The row of the source (sort and filters kept) whose key is `clave`;
     // nothing when the source no longer has it.
     std::optional<QVector<QVariant>> LeoFilaPorClave(const QVariant& clave) const;
