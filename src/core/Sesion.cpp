@@ -3,6 +3,8 @@
 #include "core/Auditoria.h"
 #include "platform/BaseDatos.h"
 #include "platform/ConsultaSQLite.h"
+#include "tables/ConsultaDatos.h"
+#include "tables/EscrituraDatos.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +24,9 @@ void FijoRutas(const QString& carpeta) {
     // The report engine and the data controls read the files through the
     // program's own cached connections.
     FijarAbridorBase([](const QString& ruta) { return Conexión(ruta); });
+    // The data controls write their own rows through the table layer.
+    FijarEscrituraDatos(std::make_shared<EscrituraDatosTablas>());
+    FijarSentenciasFilas(std::make_shared<ConsultaDatosTablas>());
 }
 
 QString CarpetaPrograma() {

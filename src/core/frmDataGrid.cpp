@@ -136,8 +136,14 @@ void frmDataGrid::MuestroError(int número, const QString& descripción) {
     MsgBox(TextoErrorVisor(número, DescripciónMotor(descripción, número)));
 }
 
+bool frmDataGrid::ConfirmoFila() {
+    // A row refused because another station changed it stays in the grid
+    // with what the clerk typed; what was asked waits until it is seen.
+    return grdDataGrid->ConfirmarCambios() || Data1->FilaPendiente() < 0;
+}
+
 void frmDataGrid::CorroConEspera(const std::function<void()>& acción) {
-    grdDataGrid->ConfirmarCambios();
+    if (!ConfirmoFila()) return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         acción();
@@ -151,7 +157,7 @@ void frmDataGrid::CorroConEspera(const std::function<void()>& acción) {
 
 bool frmDataGrid::FijarRecordset(const QString& ruta, const QString& sql, const QVariantList& valores, const QString& tablaBase,
                                  int límite) {
-    grdDataGrid->ConfirmarCambios();
+    if (!ConfirmoFila()) return false;
     try {
         Data1->AbrirOrigen(ruta, sql, valores, tablaBase, límite);
         return true;
@@ -177,7 +183,7 @@ void frmDataGrid::PrimeraActivación() {
 }
 
 void frmDataGrid::cmdRefresh_Click() {
-    grdDataGrid->ConfirmarCambios();
+    if (!ConfirmoFila()) return;
     try {
         Data1->Refresh();
     } catch (const ErrorDatos& e) {
@@ -214,7 +220,7 @@ void frmDataGrid::cmdFilter_Click() {
 }
 
 QString frmDataGrid::Command1_Click() {
-    grdDataGrid->ConfirmarCambios();
+    if (!ConfirmoFila()) return {};
     const QString ruta = RutaExportación(Hoy());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QString falla = EscriboCSV(*Data1, ruta);
@@ -231,7 +237,10 @@ QString frmDataGrid::Command1_Click() {
 void frmDataGrid::cmdClose_Click() { close(); }
 
 void frmDataGrid::closeEvent(QCloseEvent* e) {
-    grdDataGrid->ConfirmarCambios();
+    if (!ConfirmoFila()) {
+        e->ignore();
+        return;
+    }
     Ventana::closeEvent(e);
 }
 

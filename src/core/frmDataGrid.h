@@ -73,6 +73,8 @@ protected:
 
 private:
     void MuestroError(int número, const QString& descripción);
+    // Writes the pending row; false when it was refused and stays pending.
+    bool ConfirmoFila();
     // Sort and filter: pending cell edits written, the hourglass while the
     // rows are read again, a failure shown as "Error:".
     void CorroConEspera(const std::function<void()>& acción);

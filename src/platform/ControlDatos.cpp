@@ -6,20 +6,16 @@
 #include "platform/MarcaCambios.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
-#include "platform/SentenciasRegistro.h"
+#include "platform/RecorridoFilas.h"
 #include "platform/TextoRechazo.h"
 
 #include <QAbstractListModel>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
@@ -27,80 +23,10 @@
 
 namespace {
 
-bool Iguales(const QVariant& a, const QVariant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
-    auto numérico = [](const QVariant& v) { return EsNúmero(v) || v.typeId() == QMetaType::Bool; };
-    if (numérico(a) && numérico(b)) return a.toDouble() == b.toDouble();
-    if (numérico(a) || numérico(b)) {
-        bool ok1 = false, ok2 = false;
-        const double x = a.toString().trimmed().toDouble(&ok1);
-        const double y = b.toString().trimmed().toDouble(&ok2);
-        if (ok1 && ok2) return x == y;
-    }
-    return a.toString().compare(b.toString(), Qt::CaseInsensitive) == 0;
-}
+bool Iguales(const QVariant& a, const QVariant& b) { return ValoresIguales(a, b); }
 
-// Binds a value as the Qt driver binds it; false for a kind it binds some
-// other way (the caller then reads through the driver).
-bool Enlazo(sqlite3_stmt* st, int i, const QVariant& v) {
-    if (v.isNull()) return sqlite3_bind_null(st, i) == SQLITE_OK;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::Bool: return sqlite3_bind_int(st, i, v.toInt()) == SQLITE_OK;
-    case QMetaType::UInt:
-    case QMetaType::LongLong: return sqlite3_bind_int64(st, i, v.toLongLong()) == SQLITE_OK;
-    case QMetaType::Double: return sqlite3_bind_double(st, i, v.toDouble()) == SQLITE_OK;
-    case QMetaType::QString: {
-        const QString& t = *static_cast<const QString*>(v.constData());
-        return sqlite3_bind_text16(st, i, t.utf16(), int(t.size() * sizeof(QChar)), SQLITE_TRANSIENT) == SQLITE_OK;
-    }
-    default: return false;
-    }
-}
-
-
-QString ErrorMotor(sqlite3* h) { return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(h))); }
-
-// Reads every row of the source straight from the engine, each cell made once
-// (the driver's cache made each twice). False, with nothing read, when the
-// statement is one the driver should run (several statements, values of other
-// kinds, another engine); throws ErrorDatos when the engine refuses.
-template <class Fila>
-bool LeoFilasDirecto(QSqlDatabase& db, const QString& sql, const QVariantList& valores, int columnas, int& marca,
-                     QVector<Fila>& filas, int límite, bool& hayMás) {
-    sqlite3* h = ManejadorSQLite(db);
-    if (!h) return false;
-    sqlite3_stmt* st = nullptr;
-    const void* resto = nullptr;
-    if (sqlite3_prepare16_v2(h, sql.utf16(), int(sql.size() * sizeof(QChar)), &st, &resto) != SQLITE_OK || !st) {
-        if (st) sqlite3_finalize(st);
-        return false;
-    }
-    struct Final {
-        sqlite3_stmt* st;
-        ~Final() { sqlite3_finalize(st); }
-    } final{st};
-    const qsizetype leídos = (static_cast<const QChar*>(resto) - reinterpret_cast<const QChar*>(sql.utf16()));
-    if (!QStringView(sql).mid(leídos).trimmed().isEmpty()) return false;
-    if (sqlite3_bind_parameter_count(st) != valores.size() || sqlite3_column_count(st) != columnas) return false;
-    for (int i = 0; i < valores.size(); ++i)
-        if (!Enlazo(st, i + 1, valores[i])) return false;
-    int r;
-    qint64 bytes = 0;
-    while ((r = sqlite3_step(st)) == SQLITE_ROW) {
-        if (límite > 0 && (filas.size() >= límite || bytes >= kMegasFilasLeídas * 1024 * 1024)) {
-            hayMás = true;
-            return true;
-        }
-        Fila f{marca++, {}};
-        f.valores.reserve(columnas);
-        for (int i = 0; i < columnas; ++i) f.valores.push_back(ValorColumna(st, i));
-        bytes += BytesFila(f.valores);
-        filas.push_back(std::move(f));
-    }
-    if (r != SQLITE_DONE) throw ErrorDatos(kErrMotor, ErrorMotor(h));
-    return true;
-}
+// Stops the read of the rows at the bound.
+struct Cota {};
 
 }  // namespace
 
@@ -181,22 +107,21 @@ void ControlDatos::Refresh() {
         QSqlDatabase db = AbroBase(base_);
         meta = LeoMetadatos(db, origen_, tablaForzada_);
         const int n = meta.columnas.size();
-        if (!LeoFilasDirecto(db, origen_, valores_, n, siguienteMarca_, filas, límiteFilas_, hayMás)) {
-            QSqlQuery q = Correr(db, origen_, valores_);
-            qint64 bytes = 0;
-            while (q.next()) {
-                if (límiteFilas_ > 0 && (filas.size() >= límiteFilas_ || bytes >= kMegasFilasLeídas * 1024 * 1024)) {
-                    hayMás = true;
-                    break;
-                }
+        qint64 bytes = 0;
+        try {
+            // Each cell made once, straight from the engine.
+            RecorroFilas(db, origen_, valores_, [&](const FilaSQL& q) {
+                if (límiteFilas_ > 0 && (filas.size() >= límiteFilas_ || bytes >= kMegasFilasLeídas * 1024 * 1024)) throw Cota{};
                 Fila f{siguienteMarca_++, {}};
                 f.valores.reserve(n);
                 for (int i = 0; i < n; ++i) f.valores.push_back(q.value(i));
                 bytes += BytesFila(f.valores);
                 filas.push_back(std::move(f));
-            }
-            if (!hayMás && q.lastError().isValid()) FallaMotor(q);
-            q.finish();
+            });
+        } catch (const Cota&) {
+            hayMás = true;
+        } catch (const ErrorBD& e) {
+            throw ErrorDatos(kErrMotor, e.Descripción());
         }
     }
     TomoFilas(std::move(meta), std::move(filas), hayMás);
@@ -378,33 +303,7 @@ void ControlDatos::Edit() {
 }
 
 QVector<QVariant> ControlDatos::LeoFila(QSqlDatabase& db, const QVariant& clave) const {
-    const int n = meta_.columnas.size();
-    QVector<QVariant> r(n);
-    // The row as the source shows it (computed columns included)...
-    {
-        QVariantList valores = valores_;
-        valores << clave;
-        QSqlQuery q = Correr(db, SentenciaFilaDelOrigen(origen_, meta_.columnas[meta_.clave].nombre), valores);
-        if (q.next()) {
-            for (int i = 0; i < n; ++i) r[i] = q.value(i);
-            q.finish();
-            return r;
-        }
-        q.finish();
-    }
-    // ...or, when it no longer matches the source, as the table holds it.
-    QSqlQuery q = Correr(db, SentenciaFilaDeTabla(meta_), {clave});
-    if (q.next()) {
-        const QSqlRecord rec = q.record();
-        for (int i = 0; i < n; ++i) {
-            const ColumnaConsulta& c = meta_.columnas[i];
-            if (!c.escribible) continue;
-            const int j = rec.indexOf(c.origen);
-            if (j >= 0) r[i] = q.value(j);
-        }
-    }
-    q.finish();
-    return r;
+    return LaEscrituraDatos().Fila(db, meta_, origen_, valores_, clave);
 }
 
 void ControlDatos::Update() {
@@ -412,74 +311,30 @@ void ControlDatos::Update() {
     int guardar = 1;
     emit Validate(vbDataActionUpdate, &guardar);
     QSqlDatabase db = AbroBase(base_);
-    QStringList campos;
-    QVariantList valores;
     QVariantMap cambios;
     for (int i = 0; i < meta_.columnas.size(); ++i) {
         const ColumnaConsulta& c = meta_.columnas[i];
         if (!sucio_[i] || !c.escribible) continue;
         if (modo_ == dbEditInProgress && i == meta_.clave) continue;
-        campos << IdentificadorSQL(c.origen);
-        valores << ValorParaColumna(c, búfer_[i]);
-        cambios.insert(c.origen, valores.back());
+        cambios.insert(c.origen, ValorParaColumna(c, búfer_[i]));
     }
     QVariant clave;
-    if (reglas_) {
-        // The table's rules write the row and compare it with the one read.
-        if (modo_ == dbEditAdd)
-            clave = reglas_->Alta(meta_.tablaBase, cambios);
-        else {
-            clave = filas_[actual_].valores.value(meta_.clave);
-            try {
-                if (!cambios.isEmpty()) reglas_->Cambio(meta_.tablaBase, clave, FilaLeída(), cambios);
-            } catch (const FilaCambiadaAfuera& e) {
-                TomoGuardada(db, e);
-                throw;
-            }
-        }
-    } else if (modo_ == dbEditAdd) {
-        QSqlQuery q = Correr(db, SentenciaAlta(meta_, campos), valores);
-        const QVariant rowid = q.lastInsertId();
-        q.finish();
-        QSqlQuery k = Correr(db, SentenciaClaveDeRowid(meta_), {rowid});
-        if (k.next()) clave = k.value(0);
-        k.finish();
+    if (modo_ == dbEditAdd) {
+        clave = reglas_ ? reglas_->Alta(meta_.tablaBase, cambios) : LaEscrituraDatos().Alta(db, meta_, cambios);
     } else {
+        // The table's rules, or the table layer's compare, write the row when
+        // it is still as read; a refusal leaves the row as stored now here.
         clave = filas_[actual_].valores.value(meta_.clave);
-        if (!campos.isEmpty()) {
-            // The row as stored now, compared in the write's transaction on
-            // every field the window showed or writes: a change another
-            // station made since to one of them (or the row's deletion) is
-            // refused with the one refusal text, and nothing is written.
-            // Fields the window leaves alone keep whatever the other wrote.
-            Transacción t(db);
-            std::optional<QVariantMap> ahora;
-            {
-                QSqlQuery q = Correr(db, SentenciaFilaDeTabla(meta_), {clave});
-                if (q.next()) {
-                    const QSqlRecord r = q.record();
-                    ahora.emplace();
-                    for (int i = 0; i < r.count(); ++i) ahora->insert(r.fieldName(i), q.value(i));
-                }
-                q.finish();
+        try {
+            if (!cambios.isEmpty()) {
+                if (reglas_)
+                    reglas_->Cambio(meta_.tablaBase, clave, FilaLeída(), cambios);
+                else
+                    LaEscrituraDatos().Cambio(db, meta_, clave, FilaLeída(), cambios);
             }
-            QStringList cambiados;
-            if (ahora) {
-                const QVariantMap leída = FilaLeída();
-                for (auto it = leída.cbegin(); it != leída.cend(); ++it)
-                    if (!Iguales(it.value(), ahora->value(it.key()))) cambiados << QStringLiteral("el campo \"%1\"").arg(it.key());
-            }
-            if (!ahora || !cambiados.isEmpty()) {
-                const FilaCambiadaAfuera e(
-                    TextoRegistroModificado(QStringLiteral("El registro %1 de %2").arg(clave.toString(), meta_.tablaBase), false, cambiados),
-                    ahora);
-                TomoGuardada(db, e);
-                throw e;
-            }
-            valores << clave;
-            QSqlQuery q = Correr(db, SentenciaCambio(meta_, campos), valores);
-            q.finish();
-            t.Confirmar();
+        } catch (const FilaCambiadaAfuera& e) {
+            TomoGuardada(db, e);
+            throw;
         }
     }
     const QVector<QVariant> leída = LeoFila(db, clave);
@@ -585,9 +440,7 @@ void ControlDatos::Delete() {
             throw;
         }
     } else {
-        QSqlDatabase db = AbroBase(base_);
-        QSqlQuery q = Correr(db, SentenciaBaja(meta_), {clave});
-        q.finish();
+        LaEscrituraDatos().Baja(AbroBase(base_), meta_, clave);
     }
     if (filas_[actual_].marca == últimaModificada_) últimaModificada_ = -1;
     filas_.removeAt(actual_);

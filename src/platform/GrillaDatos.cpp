@@ -1,11 +1,49 @@
 #include "platform/GrillaDatos.h"
 
+#include "platform/MarcaCambios.h"
+#include "platform/ReglasTablaDatos.h"
+
+#include <algorithm>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyledItemDelegate>
+#include <QToolTip>
+
+namespace {
+
+// A cell whose stored value another station changed (the pending row after
+// a refusal) carries the mark every window uses: its background, and the
+// stored value in its tooltip.
+class DelegadoMarcas : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* op, const QModelIndex& i) const override {
+        QStyledItemDelegate::initStyleOption(op, i);
+        if (i.data(kRolGuardadoAjeno).isValid()) {
+            // The mark shows also on the current cell (the one the clerk typed).
+            op->backgroundBrush = ColorMarcaCambio();
+            op->state &= ~QStyle::State_Selected;
+        }
+    }
+    bool helpEvent(QHelpEvent* e, QAbstractItemView* vista, const QStyleOptionViewItem& op, const QModelIndex& i) override {
+        const QVariant guardado = i.data(kRolGuardadoAjeno);
+        if (e && e->type() == QEvent::ToolTip && guardado.isValid()) {
+            QToolTip::showText(e->globalPos(), TextoMarcaCambio(guardado.toString()), vista->viewport(), vista->visualRect(i));
+            return true;
+        }
+        return QStyledItemDelegate::helpEvent(e, vista, op, i);
+    }
+};
+
+}  // namespace
 
 GrillaDatos::GrillaDatos(QWidget* parent) : QTableView(parent), modelo_(new ModeloConsulta(this)) {
     setModel(modelo_);
+    setItemDelegate(new DelegadoMarcas(this));
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -34,6 +72,13 @@ bool GrillaDatos::ConfirmarCambios() {
     try {
         modelo_->ConfirmarFila();
         return true;
+    } catch (const FilaCambiadaAfuera& e) {
+        // The row another station changed stays pending with what the clerk
+        // typed, and current, so that leaving it again writes what it shows.
+        if (const int fila = modelo_->FilaPendiente(); fila >= 0 && currentIndex().row() != fila)
+            setCurrentIndex(modelo_->index(fila, std::max(0, currentIndex().column())));
+        emit Error(e.Número(), e.Descripción());
+        return false;
     } catch (const ErrorDatos& e) {
         modelo_->DescartarFila();
         emit Error(e.Número(), e.Descripción());

@@ -15,7 +15,9 @@ public:
     void SetAllowAddNew(bool permitir);
     void SetAllowDelete(bool permitir);
     void SetAllowUpdate(bool permitir);
-    // Writes the pending row; a failure raises Error and drops it.
+    // Writes the pending row; a failure raises Error and drops it, except a
+    // refusal because another station changed the row: the row stays
+    // pending (ModeloConsulta::ConfirmarFila) and becomes current again.
     bool ConfirmarCambios();
     // Deletes the current row (after BeforeDelete lets it).
     void EliminarFilaActual();

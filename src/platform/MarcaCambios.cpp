@@ -17,6 +17,8 @@ QString TextoMarcaCambio(const QString& guardado) {
            (guardado.isEmpty() ? QStringLiteral("(vacío)") : guardado);
 }
 
+QColor ColorMarcaCambio() { return QColor(255, 224, 138); }
+
 void MarcoCambioAjeno(QWidget* caja, const QString& guardado) {
     if (!caja) return;
     if (!MarcadaCambioAjeno(caja)) {
@@ -25,7 +27,7 @@ void MarcoCambioAjeno(QWidget* caja, const QString& guardado) {
     }
     caja->setProperty(kMarca, true);
     QPalette p = caja->palette();
-    const QColor ámbar(255, 224, 138);
+    const QColor ámbar = ColorMarcaCambio();
     p.setColor(QPalette::Base, ámbar);
     p.setColor(QPalette::Button, ámbar);
     caja->setPalette(p);

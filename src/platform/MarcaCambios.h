@@ -4,6 +4,7 @@
 // (those refreshed and those where the clerk's typing now differs from what
 // is stored), each with the value as stored now in its tooltip. One look for
 // every window: the box's background turns amber.
+#include <QColor>
 #include <QString>
 
 class QWidget;
@@ -17,3 +18,5 @@ bool MarcadaCambioAjeno(const QWidget* caja);
 
 // The tooltip of a marked box.
 QString TextoMarcaCambio(const QString& guardado);
+// The background of a marked box (or grid cell).
+QColor ColorMarcaCambio();

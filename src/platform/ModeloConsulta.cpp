@@ -1,13 +1,23 @@
 #include "platform/ModeloConsulta.h"
 
 #include "platform/Numeros.h"
-#include "platform/SentenciasRegistro.h"
+#include "platform/ReglasTablaDatos.h"
 
 #include <algorithm>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
+
+std::shared_ptr<const SentenciasFilas>& Fijadas() {
+    static std::shared_ptr<const SentenciasFilas> s;
+    return s;
+}
+
+const SentenciasFilas& Sentencias() {
+    if (!Fijadas()) throw ErrorDatos(kErrMotor, QStringLiteral("No hay con qué leer las filas."));
+    return *Fijadas();
+}
 
 bool OperadorVálido(const QString& o) {
     static const QStringList válidos{QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"), QStringLiteral("<="),
@@ -16,6 +26,8 @@ bool OperadorVálido(const QString& o) {
 }
 
 }  // namespace
+
+void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias) { Fijadas() = std::move(sentencias); }
 
 ModeloConsulta::ModeloConsulta(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -61,71 +73,55 @@ QStringList ModeloConsulta::Campos() const {
     return r;
 }
 
-QString ModeloConsulta::Consulta(QVariantList& valores, const QString& columnas) const {
-    // With a bound, the source's first rows only, in the source's own order.
-    const QString fuente = límite_ > 0 ? QStringLiteral("SELECT * FROM (") + SinPuntoYComa(sql_) + QStringLiteral(") LIMIT ") +
-                                             QString::number(límite_)
-                                       : SinPuntoYComa(sql_);
-    QString s = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM (") + fuente + QLatin1Char(')');
+PedidoFilas ModeloConsulta::Pedido(QVariantList& valores, const QVector<Filtro>* filtrosDados) const {
+    const QVector<Filtro>& filtros = filtrosDados ? *filtrosDados : filtros_;
+    PedidoFilas p;
+    p.origen = SinPuntoYComa(sql_);
+    p.límite = límite_;
     valores = valores_;
-    if (!filtros_.isEmpty()) {
-        QStringList condiciones;
-        for (const Filtro& f : filtros_) {
-            QString c = IdentificadorSQL(meta_.columnas[f.columna].nombre) + QLatin1Char(' ') + f.operador + QStringLiteral(" ?");
-            if (f.operador == QLatin1String("LIKE"))
-                c += QStringLiteral(" ESCAPE '\\'");
-            else if (f.valor.typeId() == QMetaType::QString)
-                c += QStringLiteral(" COLLATE NOCASE");
-            condiciones << c;
-            valores << f.valor;
-        }
-        s += QStringLiteral(" WHERE ") + condiciones.join(QStringLiteral(" AND "));
+    for (const Filtro& f : filtros) {
+        p.condiciones.push_back({meta_.columnas[f.columna].nombre, f.operador, f.valor.typeId() == QMetaType::QString});
+        valores << f.valor;
     }
-    if (!orden_.isEmpty() && columnas == QLatin1String("*")) {
-        QStringList claves;
-        for (const auto& o : orden_) claves << QString::number(o.first + 1) + (o.second ? QStringLiteral(" DESC") : QString());
-        s += QStringLiteral(" ORDER BY ") + claves.join(QStringLiteral(", "));
-    } else if (columnas == QLatin1String("*") && PáginasPorClave()) {
-        s += QStringLiteral(" ORDER BY ") + IdentificadorSQL(meta_.columnas[meta_.clave].nombre);
-    }
-    return s;
+    p.orden = orden_;
+    if (PáginasPorClave()) p.clave = meta_.columnas[meta_.clave].nombre;
+    return p;
 }
 
 bool ModeloConsulta::PáginasPorClave() const {
     return orden_.isEmpty() && meta_.clave >= 0 && meta_.clave < meta_.columnas.size() &&
            meta_.columnas[meta_.clave].tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0 &&
-           !sql_.contains(QLatin1String("ORDER BY"), Qt::CaseInsensitive);
+           !Sentencias().OrdenPropio(sql_);
 }
 
 QVector<QVector<QVariant>> ModeloConsulta::LeoPágina(int página) const {
     QSqlDatabase db = AbroBase(ruta_);
     QVariantList v;
+    const PedidoFilas pedido = Pedido(v);
     QString sql;
     bool alRevés = false;
     const int primera = página * kPágina;
-    if (!PáginasPorClave()) {
-        sql = Consulta(v) + QStringLiteral(" LIMIT ? OFFSET ?");
+    if (pedido.clave.isEmpty()) {
+        sql = Sentencias().Página(pedido, PáginaFilas::Desplazada);
         v << kPágina << primera;
     } else {
-        const QString clave = IdentificadorSQL(meta_.columnas[meta_.clave].nombre);
-        const QString fuente = QStringLiteral("SELECT * FROM (") + Consulta(v) + QLatin1Char(')');
         const auto antes = páginas_.constFind(página - 1), después = páginas_.constFind(página + 1);
         if (antes != páginas_.cend() && antes->size() == kPágina) {
             // The page after one already read: the rows past its last key.
-            sql = fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" > ? ORDER BY ") + clave + QStringLiteral(" LIMIT ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::TrasClave);
             v << antes->back().value(meta_.clave) << kPágina;
         } else if (después != páginas_.cend() && !después->isEmpty()) {
             // The page before one already read: the rows below its first key, read backwards.
-            sql = fuente + QStringLiteral(" WHERE ") + clave + QStringLiteral(" < ? ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::AntesDeClave);
             v << después->front().value(meta_.clave) << kPágina;
             alRevés = true;
         } else if (primera <= total_ / 2) {
-            sql = fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" LIMIT ? OFFSET ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::PrimerasPorClave);
             v << kPágina << primera;
         } else {
             // Nearer the end: counted from the last row backwards.
             const int n = std::min(kPágina, total_ - primera);
-            sql = fuente + QStringLiteral(" ORDER BY ") + clave + QStringLiteral(" DESC LIMIT ? OFFSET ?");
+            sql = Sentencias().Página(pedido, PáginaFilas::ÚltimasPorClave);
             v << n << total_ - primera - n;
             alRevés = true;
         }
@@ -153,7 +149,7 @@ void ModeloConsulta::Refresh() {
         // The filters name the columns of this result.
         std::swap(meta_, meta);
         QVariantList v;
-        const QString sql = Consulta(v, QStringLiteral("count(*)"));
+        const QString sql = Sentencias().Cuenta(Pedido(v));
         std::swap(meta_, meta);
         QSqlQuery q = Correr(db, sql, v);
         if (q.next()) total = q.value(0).toInt();
@@ -166,6 +162,9 @@ void ModeloConsulta::Refresh() {
     usoPáginas_.clear();
     filaPendiente_ = -1;
     pendientes_.clear();
+    leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
     endResetModel();
 }
 
@@ -265,6 +264,12 @@ QVariant ModeloConsulta::Valor(int fila, int columna) const {
 
 QVariant ModeloConsulta::Clave(int fila) const { return meta_.clave >= 0 ? Valor(fila, meta_.clave) : QVariant(); }
 
+bool ModeloConsulta::Marcada(int fila, int columna, QString* guardado) const {
+    if (fila != filaPendiente_ || !marcas_.contains(columna)) return false;
+    if (guardado) *guardado = marcas_.value(columna);
+    return true;
+}
+
 int ModeloConsulta::rowCount(const QModelIndex& padre) const {
     if (padre.isValid()) return 0;
     return total_ + (AllowAddNew && Actualizable() ? 1 : 0);
@@ -274,10 +279,15 @@ int ModeloConsulta::columnCount(const QModelIndex& padre) const { return padre.i
 
 QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     if (!i.isValid()) return {};
+    // The pending row shows its copy (the row as read, or as stored at the
+    // last refusal) under what the clerk typed.
+    const bool pendiente = i.row() == filaPendiente_ && i.row() < total_ && !leídaPendiente_.isEmpty();
+    const auto guardado = [&] { return pendiente ? leídaPendiente_.value(i.column()) : Valor(i.row(), i.column()); };
+    if (rol == kRolGuardadoAjeno) return i.row() == filaPendiente_ && marcas_.contains(i.column()) ? QVariant(marcas_.value(i.column())) : QVariant();
     if (rol == Qt::ToolTipRole) {
         // The whole text of a cell, which a narrow column may cut.
         if (i.row() >= total_ || (i.row() == filaPendiente_ && pendientes_.contains(i.column()))) return {};
-        const QString t = TextoValor(i.column(), Valor(i.row(), i.column()));
+        const QString t = TextoValor(i.column(), guardado());
         return t.trimmed().isEmpty() ? QVariant() : QVariant(t);
     }
     if (rol != Qt::DisplayRole && rol != Qt::EditRole) {
@@ -288,7 +298,7 @@ QVariant ModeloConsulta::data(const QModelIndex& i, int rol) const {
     }
     if (i.row() == filaPendiente_ && pendientes_.contains(i.column())) return pendientes_.value(i.column());
     if (i.row() >= total_) return {};
-    const QVariant v = Valor(i.row(), i.column());
+    const QVariant v = guardado();
     if (rol == Qt::EditRole) return v.isNull() ? QString() : v.toString();
     return TextoValor(i.column(), v);
 }
@@ -318,6 +328,7 @@ bool ModeloConsulta::setData(const QModelIndex& i, const QVariant& valor, int ro
         // The row as it was shown when its first change was typed: what its rules compare with.
         const QVector<QVariant>* f = Fila(i.row());
         leídaPendiente_ = f ? *f : QVector<QVariant>();
+        clavePendiente_ = Clave(i.row());
     }
     filaPendiente_ = i.row();
     pendientes_.insert(i.column(), valor.toString());
@@ -330,24 +341,26 @@ void ModeloConsulta::DescartarFila() {
     filaPendiente_ = -1;
     pendientes_.clear();
     leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
     if (fila >= 0 && fila < rowCount()) emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
 }
 
 void ModeloConsulta::ConfirmarFila() {
     if (filaPendiente_ < 0 || pendientes_.isEmpty()) {
-        filaPendiente_ = -1;
+        DescartarFila();
         return;
     }
     QStringList campos;
     QVariantList valores;
     for (auto it = pendientes_.cbegin(); it != pendientes_.cend(); ++it) {
         const ColumnaConsulta& c = meta_.columnas[it.key()];
-        campos << IdentificadorSQL(c.origen);
+        campos << c.origen;
         valores << ValorParaColumna(c, it.value());
     }
     const bool nueva = filaPendiente_ >= total_;
     if (nueva) {
-        Escribo(SentenciaAlta(meta_, campos), valores);
+        Escribo(LaEscrituraDatos().SentenciaAlta(meta_, campos), valores);
         Refresh();
         return;
     }
@@ -359,6 +372,11 @@ void ModeloConsulta::ConfirmarFila() {
         const QVector<QVariant> leída = leídaPendiente_;
         try {
             guardado_(leída, cambios);
+        } catch (const FilaCambiadaAfuera& e) {
+            // Changed elsewhere: the typed cells stay over the row as stored
+            // now. Deleted, or out of the source now: the rows are read again.
+            if (!e.Actual() || !TomoGuardada()) Refresh();
+            throw;
         } catch (const ErrorDatos&) {
             OlvidoFila(fila);
             throw;
@@ -368,8 +386,48 @@ void ModeloConsulta::ConfirmarFila() {
     }
     const QVariant clave = Clave(fila);
     valores << clave;
-    Escribo(SentenciaCambio(meta_, campos), valores);
+    Escribo(LaEscrituraDatos().SentenciaCambio(meta_, campos), valores);
     OlvidoFila(fila);
+}
+
+std::optional<QVector<QVariant>> ModeloConsulta::LeoFilaPorClave(const QVariant& clave) const {
+    if (meta_.clave < 0 || clave.isNull()) return std::nullopt;
+    QVector<Filtro> filtros = filtros_;
+    filtros.push_back({meta_.clave, QStringLiteral("="), clave});
+    QVariantList v;
+    const QString sql = Sentencias().Filas(Pedido(v, &filtros));
+    QSqlDatabase db = AbroBase(ruta_);
+    QSqlQuery q = Correr(db, sql, v);
+    if (!q.next()) {
+        q.finish();
+        return std::nullopt;
+    }
+    const int n = meta_.columnas.size();
+    QVector<QVariant> f;
+    f.reserve(n);
+    for (int i = 0; i < n; ++i) f.push_back(q.value(i));
+    q.finish();
+    return f;
+}
+
+bool ModeloConsulta::TomoGuardada() {
+    const int fila = filaPendiente_;
+    const std::optional<QVector<QVariant>> ahora = LeoFilaPorClave(clavePendiente_);
+    if (!ahora) return false;
+    const QVector<QVariant> antes = leídaPendiente_;
+    leídaPendiente_ = *ahora;
+    for (int c = 0; c < ahora->size(); ++c) {
+        const QString guardado = TextoValor(c, ahora->value(c));
+        // A typed cell that now holds what is stored is no longer a change.
+        if (pendientes_.contains(c) && pendientes_.value(c).toString() == (ahora->value(c).isNull() ? QString() : ahora->value(c).toString()))
+            pendientes_.remove(c);
+        if (antes.value(c) != ahora->value(c)) marcas_.insert(c, guardado);
+    }
+    // The cached page shows the row as stored now too (what a discard leaves).
+    if (auto pág = páginas_.find(fila / kPágina); pág != páginas_.end() && fila % kPágina < pág->size())
+        (*pág)[fila % kPágina] = *ahora;
+    emit dataChanged(index(fila, 0), index(fila, columnCount() - 1));
+    return true;
 }
 
 void ModeloConsulta::OlvidoFila(int fila) {
@@ -377,6 +435,8 @@ void ModeloConsulta::OlvidoFila(int fila) {
     filaPendiente_ = -1;
     pendientes_.clear();
     leídaPendiente_.clear();
+    clavePendiente_.clear();
+    marcas_.clear();
     const int página = fila / kPágina;
     páginas_.remove(página);
     usoPáginas_.removeAll(página);
@@ -394,7 +454,7 @@ void ModeloConsulta::Escribo(const QString& sql, const QVariantList& valores) {
 
 void ModeloConsulta::EliminarFila(int fila) {
     if (fila < 0 || fila >= total_ || !Actualizable()) return;
-    Escribo(SentenciaBaja(meta_), {Clave(fila)});
+    Escribo(LaEscrituraDatos().SentenciaBaja(meta_), {Clave(fila)});
     Refresh();
 }
 
@@ -402,7 +462,8 @@ void ModeloConsulta::Recorrer(const std::function<void(const QVector<QVariant>&)
     if (!TieneOrigen()) return;
     QSqlDatabase db = AbroBase(ruta_);
     QVariantList v;
-    QSqlQuery q = Correr(db, Consulta(v), v);
+    const QString sql = Sentencias().Filas(Pedido(v));
+    QSqlQuery q = Correr(db, sql, v);
     const int n = meta_.columnas.size();
     QVector<QVariant> f(n);
     while (q.next()) {

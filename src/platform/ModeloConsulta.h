@@ -15,6 +15,49 @@
 #include <QHash>
 #include <QMap>
 #include <functional>
+#include <memory>
+#include <optional>
+
+// The role that gives, for a marked cell (ModeloConsulta::Marcada), the
+// value stored now as the cell shows it.
+inline constexpr int kRolGuardadoAjeno = Qt::UserRole + 1;
+
+// What the grid asks of its source: the statements are built by the table
+// layer (tables/ConsultaDatos.h), which the base library does not link; the
+// program hands them to the grid once (FijarSentenciasFilas) when it fixes
+// its paths. The grid binds the values in the order of the marks: the
+// source's, the conditions', then the page's.
+struct PedidoFilas {
+    QString origen;
+    int límite = 0;  // above 0: the source's first rows only, that many
+    struct Condición {
+        QString columna;
+        QString operador;    // "=", "<>", "<", "<=", ">", ">=", "LIKE" (with "\" as escape)
+        bool texto = false;  // compared without letter case
+    };
+    QVector<Condición> condiciones;
+    QVector<QPair<int, bool>> orden;  // column (from 0) and descending; the first decides
+    QString clave;                    // the key column when pages go by it (no other order)
+};
+enum class PáginaFilas {
+    Desplazada,        // LIMIT ? OFFSET ? over every row in order
+    TrasClave,         // the rows past a key: key, count
+    AntesDeClave,      // the rows below a key, last first: key, count
+    PrimerasPorClave,  // by key from the start: count, offset
+    ÚltimasPorClave,   // by key from the end, last first: count, offset
+};
+class SentenciasFilas {
+public:
+    virtual ~SentenciasFilas() = default;
+    // Every row, filtered and sorted (by the key when pages go by it).
+    virtual QString Filas(const PedidoFilas& p) const = 0;
+    virtual QString Cuenta(const PedidoFilas& p) const = 0;
+    virtual QString Página(const PedidoFilas& p, PáginaFilas modo) const = 0;
+    // Whether the source sets an order of its own.
+    virtual bool OrdenPropio(const QString& origen) const = 0;
+};
+// The statements the grids use; reading throws ErrorDatos while none are set.
+void FijarSentenciasFilas(std::shared_ptr<const SentenciasFilas> sentencias);
 
 // How a column's values are shown.
 enum class FormatoColumna { Normal, SíNo, Monto, Cantidad };
@@ -81,10 +124,19 @@ public:
     // (every column of the source) and the typed changes by column, each
     // converted for its column. The rules compare the stored row with the
     // one read and throw ErrorDatos to refuse; false: the clerk declined.
-    // Either way the row shows again what is stored. A new row is not
-    // handed over.
+    // Either way the row shows again what is stored, except after a refusal
+    // because another station changed the row (FilaCambiadaAfuera): the row
+    // stays pending, the cells the clerk typed keep their text, every other
+    // cell shows the row as stored now (read again by its key), the cells
+    // whose stored value moved are marked, and the next confirm hands the
+    // rules the row as stored now with the typed cells. A row deleted
+    // meanwhile (or no longer in the source) leaves the rows. A new row is
+    // not handed over.
     using Guardado = std::function<bool(const QVector<QVariant>& leída, const QMap<int, QVariant>& cambios)>;
     void FijarGuardado(Guardado guardado) { guardado_ = std::move(guardado); }
+    // Whether a cell of the pending row holds a value another station stored
+    // since the row was read; `guardado` gets that value as the cell shows it.
+    bool Marcada(int fila, int columna, QString* guardado = nullptr) const;
     // The empty row after the last one, where a new row is typed.
     bool EsFilaNueva(int fila) const { return AllowAddNew && Actualizable() && fila == total_; }
 
@@ -105,7 +157,16 @@ private:
         QString operador;
         QVariant valor;
     };
-    QString Consulta(QVariantList& valores, const QString& columnas = QStringLiteral("*")) const;
+    // What is asked of the source (with the values to bind), with these
+    // filters in place of the grid's own when given.
+    PedidoFilas Pedido(QVariantList& valores, const QVector<Filtro>* filtros = nullptr) const;
+    // The row of the source (sort and filters kept) whose key is `clave`;
+    // nothing when the source no longer has it.
+    std::optional<QVector<QVariant>> LeoFilaPorClave(const QVariant& clave) const;
+    // After a refusal of the rules because the row changed elsewhere: takes
+    // the row as stored now as the pending row's copy; false when the
+    // source no longer has it.
+    bool TomoGuardada();
     // Whether the rows are read in the order of the table's integer key (no
     // sort of the user's, none in the source), so a page is found by the key
     // of a page beside it, or counted from the nearer end, instead of making
@@ -131,7 +192,9 @@ private:
     mutable QVector<int> usoPáginas_;
     int filaPendiente_ = -1;
     QMap<int, QVariant> pendientes_;
-    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown
+    QVector<QVariant> leídaPendiente_;  // the pending row as it was shown (or stored at the last refusal)
+    QVariant clavePendiente_;
+    QHash<int, QString> marcas_;  // cells of the pending row whose stored value moved: that value's text
     Escritor escritor_;
     Guardado guardado_;
     void OlvidoFila(int fila);

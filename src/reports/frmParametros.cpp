@@ -4,6 +4,7 @@
 #include "core/DisenoVentanas.h"
 #include "core/Sesion.h"
 #include "core/frmBuscador.h"
+#include "tables/Comparacion.h"
 #include "tables/TablaVentas.h"
 #include "core/frmDataGrid.h"
 #include "invoicing/ListaFacturas.h"
@@ -14,6 +15,7 @@
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
 #include "platform/PanelTapa.h"
+#include "platform/ReglasTablaDatos.h"
 #include "platform/Reloj.h"
 #include "platform/SelectorFecha.h"
 #include "reports/BusquedaReporte.h"
@@ -279,6 +281,10 @@ bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant
     }
     try {
         return CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
+    } catch (const Comparacion::RegistroModificado& e) {
+        // Changed or deleted elsewhere: the grid keeps what the clerk typed
+        // over the row as stored now, or drops a row that is gone.
+        throw FilaCambiadaAfuera(e.Descripción(), e.Eliminado() ? std::nullopt : std::optional<QVariantMap>(QVariantMap()));
     } catch (const ErrorBD& e) {
         throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
     }

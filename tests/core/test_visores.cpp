@@ -6,7 +6,13 @@
 #include "platform/ControlDatos.h"
 #include "platform/Grilla.h"
 #include "platform/GrillaDatos.h"
+#include "platform/MarcaCambios.h"
+#include "core/Registro.h"
+#include "reports/RegistroReportes.h"
+#include "reports/frmParametros.h"
+#include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
+#include "support/Semillas.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <memory>
 
 namespace {
 
@@ -260,6 +267,130 @@ private slots:
         QCOMPARE(mensajes.mensajes.size(), 1);
         QVERIFY(mensajes.mensajes[0].startsWith(QStringLiteral("Error:")));
         QCOMPARE(m->RecordCount(), 1);
+    }
+
+
+    // The control-number grid: another station changes the shown invoice
+    // between the grid's read and the clerk's confirm of a typed control
+    // number. The refusal names every change; the typed number stays, every
+    // other cell shows the invoice as stored now, the moved cells are
+    // marked, and the next confirm writes what the grid shows. A deleted
+    // invoice leaves the grid.
+    void grillaDeControlRechazada_data() {
+        QTest::addColumn<QString>("otra");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QStringList>("muestra");    // Fecha, Factura, Control, NombreCliente after the refusal
+        QTest::addColumn<QList<int>>("marcadas");
+        QTest::addColumn<QString>("segunda");        // the second confirm's message (empty: written)
+        QTest::addColumn<QString>("queda");          // Control/Factura/Fecha/Anulada stored at the end
+
+        const QString cambió = QStringLiteral("La factura 00000041 fue modificada desde otra estación: ");
+        const QString nada = QStringLiteral(". No se guardó nada.");
+        QTest::newRow("fecha") << "UPDATE Ventas SET Fecha = '2024-03-08' WHERE Código = %1"
+                               << cambió + "cambió su fecha (ahora 08/03/2024)" + nada
+                               << QStringList{"2024-03-08", "41", "71", "PEÑA"} << QList<int>{1} << "" << "71/41/2024-03-08/0";
+        QTest::newRow("número") << "UPDATE Ventas SET Factura = 42 WHERE Código = %1"
+                                << cambió + "cambió su número (ahora 00000042)" + nada
+                                << QStringList{"2024-03-09", "42", "71", "PEÑA"} << QList<int>{2} << "" << "71/42/2024-03-09/0";
+        QTest::newRow("control") << "UPDATE Ventas SET Control = 80 WHERE Código = %1"
+                                 << cambió + "cambió su número de control (ahora 80)" + nada
+                                 << QStringList{"2024-03-09", "41", "71", "PEÑA"} << QList<int>{3} << "" << "71/41/2024-03-09/0";
+        QTest::newRow("nombre (anulada)") << "UPDATE Ventas SET Anulada = 1 WHERE Código = %1"
+                                          << cambió + "cambió su anulación" + nada
+                                          << QStringList{"2024-03-09", "41", "71", " *** Anulada *** "} << QList<int>{4}
+                                          << "La factura 00000041 está anulada: no se modifica." << "70/41/2024-03-09/1";
+        QTest::newRow("fecha y número") << "UPDATE Ventas SET Fecha = '2024-03-08', Factura = 42 WHERE Código = %1"
+                                        << cambió + "cambiaron su número (ahora 00000042) y su fecha (ahora 08/03/2024)" + nada
+                                        << QStringList{"2024-03-08", "42", "71", "PEÑA"} << QList<int>{1, 2} << ""
+                                        << "71/42/2024-03-08/0";
+        QTest::newRow("eliminada") << "DELETE FROM Ventas WHERE Código = %1"
+                                   << "La factura 00000041 ya no existe: fue eliminada desde otra estación. No se guardó nada."
+                                   << QStringList() << QList<int>() << "" << "";
+    }
+
+    void grillaDeControlRechazada() {
+        QFETCH(QString, otra);
+        QFETCH(QString, mensaje);
+        QFETCH(QStringList, muestra);
+        QFETCH(QList<int>, marcadas);
+        QFETCH(QString, segunda);
+        QFETCH(QString, queda);
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
+        CarpetaPrueba carpeta;
+        LimpiarRegistro();
+        RegistrarReportes();
+        const int f = AgregarFactura({.cliente = AgregarCliente({.nombre = QStringLiteral("PEÑA")}), .fecha = QDate(2024, 3, 9),
+                                      .factura = 41, .control = 70});
+        AgregarFactura({.fecha = QDate(2024, 3, 9), .factura = 43, .control = 72});
+        MensajesGuionados m;
+        std::unique_ptr<frmParámetros> d(
+            dynamic_cast<frmParámetros*>(LlamarOperación(QStringLiteral("mnuOperAjustNumControl"), nullptr, {}).value<QWidget*>()));
+        QVERIFY(d);
+        d->Desde->SetValue(QDate(2024, 3, 1));
+        bool visto = false;
+        ModalGuionado g([&](QDialog& dlg) {
+            auto* v = dynamic_cast<frmDataGrid*>(&dlg);
+            if (!v) return 0;
+            visto = true;
+            ModeloConsulta* datos = v->Data1;
+            const int control = datos->Metadatos().Columna(QStringLiteral("Control"));
+            [&] {
+                QCOMPARE(datos->RecordCount(), 2);
+                QCOMPARE(datos->Valor(0, 0).toInt(), f);
+                v->grdDataGrid->setCurrentIndex(datos->index(0, control));
+                QVERIFY(datos->setData(datos->index(0, control), QStringLiteral("71"), Qt::EditRole));
+                OtraEstación(Sesión.RutaBDPrincipal, {otra.arg(f)});
+                // The clerk leaves the row: refused, with the one text and no engine code.
+                v->grdDataGrid->setCurrentIndex(datos->index(1, control));
+                QCOMPARE(m.mensajes, QStringList{mensaje});
+                if (muestra.isEmpty()) {
+                    QCOMPARE(datos->RecordCount(), 1);
+                    QCOMPARE(datos->FilaPendiente(), -1);
+                    QVERIFY(datos->Valor(0, 0).toInt() != f);
+                    return;
+                }
+                QCOMPARE(datos->FilaPendiente(), 0);
+                QCOMPARE(v->grdDataGrid->currentIndex().row(), 0);
+                QStringList mostrada, guardadas;
+                QList<int> marcas;
+                for (int c = 1; c < datos->columnCount(); ++c) {
+                    mostrada << datos->index(0, c).data().toString();
+                    QString guardado;
+                    if (datos->Marcada(0, c, &guardado)) {
+                        marcas << c;
+                        guardadas << guardado;
+                        QCOMPARE(datos->index(0, c).data(kRolGuardadoAjeno).toString(), guardado);
+                    }
+                }
+                QCOMPARE(mostrada, muestra);
+                QCOMPARE(marcas, marcadas);
+                // A marked cell shows the mark's background, an unmarked one does not.
+                const QImage imagen = v->grdDataGrid->viewport()->grab().toImage();
+                for (int c = 1; c < datos->columnCount(); ++c) {
+                    const QRect r = v->grdDataGrid->visualRect(datos->index(0, c));
+                    QVERIFY(!r.isEmpty());
+                    QCOMPARE(imagen.pixelColor(r.topLeft() + QPoint(2, 2)) == ColorMarcaCambio(), marcas.contains(c));
+                }
+                if (marcas == QList<int>{control}) QCOMPARE(guardadas, QStringList{QStringLiteral("80")});
+                // The other rows are untouched and unmarked.
+                QVERIFY(!datos->Marcada(1, control));
+                // Leaving the row again writes what the grid shows.
+                m.Limpiar();
+                v->grdDataGrid->setCurrentIndex(datos->index(1, control));
+                QCOMPARE(m.mensajes, segunda.isEmpty() ? QStringList() : QStringList{segunda});
+                QCOMPARE(datos->FilaPendiente(), -1);
+                for (int c = 0; c < datos->columnCount(); ++c) QVERIFY(!datos->Marcada(0, c));
+            }();
+            return 0;
+        });
+        d->Aceptar_Click();
+        QVERIFY(visto);
+        QVERIFY(!QTest::currentTestFailed());
+        const QVariant fila = Valor(Conexión(BD::Principal),
+                                    QStringLiteral("SELECT Control || '/' || Factura || '/' || Fecha || '/' || Anulada FROM Ventas WHERE Código = ?"),
+                                    {f});
+        QCOMPARE(fila.isNull() ? QString() : fila.toString(), queda);
+        for (const QString& t : std::as_const(m.mensajes)) QVERIFY2(!t.contains(QStringLiteral("Error:")), qPrintable(t));
     }
 
     // Pages read in any order (forward, backward, from the end, jumping) give

@@ -81,6 +81,22 @@ private slots:
         QVERIFY(!f.data.HayMásFilas());
     }
 
+    // A source the engine refuses while its rows are read fails as the
+    // control's own failures do, and leaves the rows read before.
+    void fallaDelMotor() {
+        Fijación f;
+        f.data.SetRecordSource(QStringLiteral("SELECT *, abs(-9223372036854775807 - 1) FROM Vehículos WHERE Placas LIKE ?"),
+                               {QStringLiteral("%")});
+        int número = 0;
+        try {
+            f.data.Refresh();
+        } catch (const ErrorDatos& e) {
+            número = e.Número();
+        }
+        QCOMPARE(número, kErrMotor);
+        QCOMPARE(f.data.RecordCount(), 3);
+    }
+
     void moverYBuscar() {
         Fijación f;
         QSignalSpy repos(&f.data, &ControlDatos::Reposition);
