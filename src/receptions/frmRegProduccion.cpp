@@ -110,8 +110,11 @@ void frmRegProducción::MontoEncabezado() {
 
 void frmRegProducción::MontoProducción() {
     OcultoCasilla();
+    // The marks of the old list go with its rows.
+    enlace_.Desenlazo();
+    enlazado_ = 0;
     Grid1->SetRows(1);
-    leídas_ = QVector<TablaProduccion::Fila>(1);
+    leídas_.clear();
     QVector<FilaProducción> filas;
     try {
         filas = ListoProducción(FF->Value(), FFF->Value());
@@ -123,19 +126,58 @@ void frmRegProducción::MontoProducción() {
     // The rows are made at once (one insertion into the view, not one per
     // row); the last one ends current, as when they were appended one by one.
     Grid1->SetRows(filas.size() + 1);
-    leídas_ = QVector<TablaProduccion::Fila>(filas.size() + 1);
     const int columnas = Grid1->Cols();
     for (int i = 0; i < filas.size(); ++i) {
         const FilaProducción& f = filas[i];
         const int r = i + 1;
-        leídas_[r] = f.leída;
         for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.eliminar) Grid1->SetCellPicture(r, ColProd::Eliminar, ImageList1(2));
     }
-    if (!filas.isEmpty()) Grid1->SetRow(filas.size());
+    leídas_ = std::move(filas);
+    if (!leídas_.isEmpty()) Grid1->SetRow(leídas_.size());
     Grid1->SetRedraw(true);
+}
+
+int frmRegProducción::FilaDe(qint64 código) const {
+    for (int i = 0; i < leídas_.size(); ++i)
+        if (leídas_[i].código == código) return i + 1;
+    return 0;
+}
+
+void frmRegProducción::EnlazoFila(int fila) {
+    const qint64 código = leídas_[fila - 1].código;
+    if (código == enlazado_ && enlace_.HayFila()) return;
+    enlace_.Desenlazo();
+    enlazado_ = código;
+    const auto dónde = [this, código] {
+        const int f = FilaDe(código);
+        return f > 0 ? f : -1;
+    };
+    for (int c = 0; c < ColProd::kColumnas; ++c) {
+        if (c == ColProd::Eliminar) continue;
+        enlace_.Enlazo(EnlaceCajas::Celda(Grid1, dónde, c), [c](const FilaProducción& f) { return f.celdas.value(c); });
+    }
+    enlace_.Releo([código] { return LeoFilaProducción(código); });
+    enlace_.AlTomar([this, código](const FilaProducción& ahora) {
+        if (const int f = FilaDe(código); f > 0) leídas_[f - 1] = ahora;
+    });
+    enlace_.Leo(leídas_[fila - 1]);
+}
+
+void frmRegProducción::QuitoFila(qint64 código) {
+    if (enlazado_ == código) {
+        enlace_.Desenlazo();
+        enlazado_ = 0;
+    }
+    const int fila = FilaDe(código);
+    if (fila <= 0) return;
+    if (Grid1->Rows() == 2)
+        Grid1->SetRows(1);
+    else
+        Grid1->RemoveItem(fila);
+    leídas_.remove(fila - 1);
 }
 
 void frmRegProducción::OcultoCasilla() { Casilla->hide(); }
@@ -167,35 +209,37 @@ void frmRegProducción::Command1_Click() {
 void frmRegProducción::Grid1_Click() {
     OcultoCasilla();
     if (Grid1->Rows() <= 1) return;
-    Grid1->setEnabled(false);
     const int fila = Grid1->Row();
-    bool primeraConDatos = false;
-    for (int c : {ColProd::NombreMáquina, ColProd::NombreOperador, ColProd::NombreLugar, ColProd::NombreProducto,
-                  ColProd::Inicio})
-        if (!Grid1->TextMatrix(1, c).isEmpty()) primeraConDatos = true;
-    if (fila > 0 && Grid1->Col() == ColProd::Eliminar && primeraConDatos) {
-        PintoFila(fila, kColorEliminando);
-        if (MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) != vbYes) {
-            PintoFila(fila, kColorBlanco);
-        } else {
-            try {
-                const TablaProduccion::Fila leída = fila < leídas_.size() ? leídas_[fila] : TablaProduccion::Fila{};
-                EliminoProducción(leída.código, leída.código != 0 ? &leída : nullptr);
-                if (Grid1->Rows() == 2) {
-                    Grid1->SetRows(1);
-                    leídas_.resize(1);
-                } else {
-                    Grid1->RemoveItem(fila);
-                    if (fila < leídas_.size()) leídas_.remove(fila);
+    // Only a record (not a production left half way) is deleted.
+    if (fila < 1 || fila > leídas_.size() || Grid1->Col() != ColProd::Eliminar || leídas_[fila - 1].código == 0) return;
+    Grid1->setEnabled(false);
+    PintoFila(fila, kColorEliminando);
+    const bool sí = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
+    // White again before the write: a refusal marks the cells that moved.
+    PintoFila(fila, kColorBlanco);
+    if (sí) {
+        const qint64 código = leídas_[fila - 1].código;
+        EnlazoFila(fila);
+        // A record deleted meanwhile is told here and its row taken off,
+        // not offered to close the window.
+        struct Eliminado {
+            QString texto;
+        };
+        try {
+            const auto r = enlace_.Guardo([&](const FilaProducción& copia) {
+                try {
+                    EliminoProducción(copia.leída.código, &copia.leída);
+                } catch (const Comparacion::RegistroModificado& e) {
+                    if (e.Eliminado()) throw Eliminado{e.Descripción()};
+                    throw;
                 }
-            } catch (const Comparacion::RegistroModificado& e) {
-                // Nothing deleted: the list shows the records as stored now.
-                MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-                MontoProducción();
-            } catch (const ErrorBD& e) {
-                MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-                PintoFila(fila, kColorBlanco);
-            }
+            });
+            if (r == EnlaceCajas::Guardado) QuitoFila(código);
+        } catch (const Eliminado& e) {
+            MsgBox(e.texto);
+            QuitoFila(código);
+        } catch (const ErrorBD& e) {
+            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }
     }
     Grid1->setEnabled(true);

@@ -4,12 +4,18 @@
 // through the order item editor, and a click on a row's delete mark deletes
 // the record together with its stock entry.
 //
+// The window keeps each row as it listed it beside the grid; the deletion
+// goes through the binding of the row's cells (core/EnlaceRegistro.h): a
+// refusal shows the record as stored now in its row and marks the cells
+// that moved; a record deleted meanwhile is told and its row taken off.
+//
 // Callers construct the window, set Funcion (1) and the caption, and show it
 // with MostrarModal; nothing is read back.
 #include "core/AnilloReportes.h"
+#include "core/EnlaceRegistro.h"
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
-#include "tables/TablaProduccion.h"
+#include "receptions/Produccion.h"
 
 #include <QVector>
 #include <cstdint>
@@ -53,7 +59,16 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
+    // The binding follows the row worked on (kept across its refusals).
+    void EnlazoFila(int fila);
+    // The record's row taken off the grid.
+    void QuitoFila(qint64 código);
+    // The grid row of a record (0 when it is not listed).
+    int FilaDe(qint64 código) const;
+
     AnilloReportes anillo_;
-    // By grid row: the production record as listed (código 0: none), what its deletion compares with.
-    QVector<TablaProduccion::Fila> leídas_;
+    // By grid row from 1: the production record as listed (código 0: none), what its deletion compares with.
+    QVector<FilaProducción> leídas_;
+    EnlaceRegistro<FilaProducción> enlace_{this};
+    qint64 enlazado_ = 0;  // the record whose row the binding holds
 };
