@@ -62,6 +62,7 @@ frmRegProducción::frmRegProducción(QWidget* parent)
     Casilla = new QLineEdit(this);
     Casilla->setObjectName(QStringLiteral("Casilla"));
     Casilla->hide();
+    enlace_ = std::make_unique<EnlaceFilas<FilaProducción>>(this, Grid1, leídas_, ColProd::kColumnas, QList<int>{ColProd::Eliminar});
 
     ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
                     {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
@@ -111,8 +112,7 @@ void frmRegProducción::MontoEncabezado() {
 void frmRegProducción::MontoProducción() {
     OcultoCasilla();
     // The marks of the old list go with its rows.
-    enlace_.Desenlazo();
-    enlazado_ = 0;
+    enlace_->Suelto();
     Grid1->SetRows(1);
     leídas_.clear();
     QVector<FilaProducción> filas;
@@ -138,46 +138,6 @@ void frmRegProducción::MontoProducción() {
     leídas_ = std::move(filas);
     if (!leídas_.isEmpty()) Grid1->SetRow(leídas_.size());
     Grid1->SetRedraw(true);
-}
-
-int frmRegProducción::FilaDe(qint64 código) const {
-    for (int i = 0; i < leídas_.size(); ++i)
-        if (leídas_[i].código == código) return i + 1;
-    return 0;
-}
-
-void frmRegProducción::EnlazoFila(int fila) {
-    const qint64 código = leídas_[fila - 1].código;
-    if (código == enlazado_ && enlace_.HayFila()) return;
-    enlace_.Desenlazo();
-    enlazado_ = código;
-    const auto dónde = [this, código] {
-        const int f = FilaDe(código);
-        return f > 0 ? f : -1;
-    };
-    for (int c = 0; c < ColProd::kColumnas; ++c) {
-        if (c == ColProd::Eliminar) continue;
-        enlace_.Enlazo(EnlaceCajas::Celda(Grid1, dónde, c), [c](const FilaProducción& f) { return f.celdas.value(c); });
-    }
-    enlace_.Releo([código] { return LeoFilaProducción(código); });
-    enlace_.AlTomar([this, código](const FilaProducción& ahora) {
-        if (const int f = FilaDe(código); f > 0) leídas_[f - 1] = ahora;
-    });
-    enlace_.Leo(leídas_[fila - 1]);
-}
-
-void frmRegProducción::QuitoFila(qint64 código) {
-    if (enlazado_ == código) {
-        enlace_.Desenlazo();
-        enlazado_ = 0;
-    }
-    const int fila = FilaDe(código);
-    if (fila <= 0) return;
-    if (Grid1->Rows() == 2)
-        Grid1->SetRows(1);
-    else
-        Grid1->RemoveItem(fila);
-    leídas_.remove(fila - 1);
 }
 
 void frmRegProducción::OcultoCasilla() { Casilla->hide(); }
@@ -219,25 +179,11 @@ void frmRegProducción::Grid1_Click() {
     PintoFila(fila, kColorBlanco);
     if (sí) {
         const qint64 código = leídas_[fila - 1].código;
-        EnlazoFila(fila);
-        // A record deleted meanwhile is told here and its row taken off,
-        // not offered to close the window.
-        struct Eliminado {
-            QString texto;
-        };
+        enlace_->Enlazo(fila, [](qint64 c) { return LeoFilaProducción(c); });
         try {
-            const auto r = enlace_.Guardo([&](const FilaProducción& copia) {
-                try {
-                    EliminoProducción(copia.leída.código, &copia.leída);
-                } catch (const Comparacion::RegistroModificado& e) {
-                    if (e.Eliminado()) throw Eliminado{e.Descripción()};
-                    throw;
-                }
-            });
-            if (r == EnlaceCajas::Guardado) QuitoFila(código);
-        } catch (const Eliminado& e) {
-            MsgBox(e.texto);
-            QuitoFila(código);
+            if (enlace_->Guardo([](const FilaProducción& copia) { EliminoProducción(copia.leída.código, &copia.leída); }) ==
+                EnlaceFilas<FilaProducción>::Guardado)
+                enlace_->Quito(código);
         } catch (const ErrorBD& e) {
             MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }

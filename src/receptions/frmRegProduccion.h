@@ -12,13 +12,14 @@
 // Callers construct the window, set Funcion (1) and the caption, and show it
 // with MostrarModal; nothing is read back.
 #include "core/AnilloReportes.h"
-#include "core/EnlaceRegistro.h"
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
+#include "receptions/EnlaceFilas.h"
 #include "receptions/Produccion.h"
 
 #include <QVector>
 #include <cstdint>
+#include <memory>
 
 class Grilla;
 class QLabel;
@@ -59,16 +60,8 @@ protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override;
 
 private:
-    // The binding follows the row worked on (kept across its refusals).
-    void EnlazoFila(int fila);
-    // The record's row taken off the grid.
-    void QuitoFila(qint64 código);
-    // The grid row of a record (0 when it is not listed).
-    int FilaDe(qint64 código) const;
-
     AnilloReportes anillo_;
     // By grid row from 1: the production record as listed (código 0: none), what its deletion compares with.
     QVector<FilaProducción> leídas_;
-    EnlaceRegistro<FilaProducción> enlace_{this};
-    qint64 enlazado_ = 0;  // the record whose row the binding holds
+    std::unique_ptr<EnlaceFilas<FilaProducción>> enlace_;
 };

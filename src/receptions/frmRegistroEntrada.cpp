@@ -101,13 +101,6 @@ double TomoPeso(QWidget* padre, const FilaRegistro& f, int caso, const QString& 
     return romana.Listo && romana.ElPeso > 0 ? romana.ElPeso : 0;
 }
 
-// A refusal of a reception that another station deleted, told by the
-// register itself (its row goes), not by the binding's offer to close.
-class RecepciónEliminada : public ErrorBD {
-public:
-    using ErrorBD::ErrorBD;
-};
-
 }  // namespace
 
 frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
@@ -149,6 +142,8 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     amarillo.setColor(QPalette::Base, ColorBGR(0xDDFFFF));
     Casilla->setPalette(amarillo);
     Casilla->hide();
+    enlace_ = std::make_unique<EnlaceFilas<FilaRegistro>>(this, Grid1, leídas_, ColRecep::kColumnas,
+                                                          QList<int>{ColRecep::Reimprimir, ColRecep::Eliminar});
 
     ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
                     {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
@@ -236,19 +231,12 @@ void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
 
 // ---------------------------------------------------------------- the list
 
-QStringList frmRegistroEntrada::Celdas(int fila) const {
-    QStringList c;
-    for (int i = 0; i < ColRecep::kColumnas; ++i) c << Grid1->TextMatrix(fila, i);
-    return c;
-}
-
 void frmRegistroEntrada::ImagenCelda(int fila, int col, int imagen) { Grid1->SetCellPicture(fila, col, ImageList1(imagen)); }
 
 void frmRegistroEntrada::MontoRecepciones() {
     OcultoCasilla();
     // The marks of the old list go with its rows.
-    enlace_.Desenlazo();
-    enlazada_ = 0;
+    enlace_->Suelto();
     Grid1->SetRows(1);
     leídas_.clear();
     QVector<FilaRegistro> filas;
@@ -292,57 +280,29 @@ void frmRegistroEntrada::ReleoFila(int fila) {
     }
 }
 
-void frmRegistroEntrada::EnlazoFila(int fila) {
-    const qint64 recepción = Clave(fila);
-    if (recepción == enlazada_ && enlace_.HayFila()) return;
-    enlace_.Desenlazo();
-    enlazada_ = recepción;
-    // Every cell with a text; the row is found by its reception, wherever
-    // "+" or a deletion moved it.
-    const auto dónde = [this, recepción] {
-        const int f = FilaDe(recepción);
-        return f > 0 ? f : -1;
-    };
-    for (int c = 0; c < ColRecep::kColumnas; ++c) {
-        if (c == ColRecep::Reimprimir || c == ColRecep::Eliminar) continue;
-        enlace_.Enlazo(EnlaceCajas::Celda(Grid1, dónde, c), [c](const FilaRegistro& f) { return f.celdas.value(c); });
-    }
-    const int funcion = Funcion;
-    enlace_.Releo([this, funcion, recepción] { return LeoFilaRegistro(funcion, recepción, FF->Value(), FFF->Value()); });
-    // The row as stored now is the list's copy; its reprint picture follows it.
-    enlace_.AlTomar([this, recepción](const FilaRegistro& ahora) {
-        const int f = FilaDe(recepción);
-        if (f <= 0) return;
-        leídas_[f - 1] = ahora;
-        ImagenCelda(f, ColRecep::Reimprimir, ahora.reimprimir ? 1 : 3);
-    });
-    enlace_.Leo(leídas_[fila - 1]);
-}
-
 frmRegistroEntrada::Escritura frmRegistroEntrada::Escribo(int fila,
                                                           const std::function<void(TablaRecepciones::FilaRecepción&)>& escritura,
                                                           const std::function<QString(const QString&)>& falla) {
     const qint64 recepción = Clave(fila);
     if (recepción == 0) return Escritura::Fallida;
-    EnlazoFila(fila);
+    const int funcion = Funcion;
+    enlace_->Enlazo(
+        fila, [this, funcion](qint64 r) { return LeoFilaRegistro(funcion, r, FF->Value(), FFF->Value()); },
+        // The reprint picture follows the row as stored now.
+        [this](int f, const FilaRegistro& ahora) { ImagenCelda(f, ColRecep::Reimprimir, ahora.reimprimir ? 1 : 3); });
     std::optional<TablaRecepciones::FilaRecepción> escrita;
     try {
-        const auto r = enlace_.Guardo([&](const FilaRegistro& copia) {
+        switch (enlace_->Guardo([&](const FilaRegistro& copia) {
             TablaRecepciones::FilaRecepción l = copia.leída;
-            try {
-                escritura(l);
-            } catch (const Comparacion::RegistroModificado& e) {
-                if (e.Eliminado()) throw RecepciónEliminada(e.Descripción());
-                throw;
-            }
+            escritura(l);
             escrita = l;
-        });
-        if (r == EnlaceCajas::Rechazado) return Escritura::Rechazada;
-        if (r == EnlaceCajas::Eliminado) return Escritura::Eliminada;
-    } catch (const RecepciónEliminada& e) {
-        MsgBox(e.Descripción());
-        QuitoFila(recepción);
-        return Escritura::Eliminada;
+        })) {
+        case EnlaceFilas<FilaRegistro>::Guardado: break;
+        case EnlaceFilas<FilaRegistro>::Rechazado: return Escritura::Rechazada;
+        case EnlaceFilas<FilaRegistro>::Eliminado:
+            QuitoFila(recepción);
+            return Escritura::Eliminada;
+        }
     } catch (const ErrorBD& e) {
         MsgBox(falla(e.Descripción()));
         return Escritura::Fallida;
@@ -370,7 +330,7 @@ void frmRegistroEntrada::TomoFila(int fila) {
     if (!Listada(fila)) return;
     FilaRegistro& l = leídas_[fila - 1];
     l.reimprimir = l.leída.pesoInicial > 0 && l.leída.pesoFinal > 0;
-    if (enlazada_ == l.código) enlace_.Leo(l);
+    enlace_->Tomo(fila);
 }
 
 void frmRegistroEntrada::RefrescoFila(qint64 recepción) {
@@ -389,28 +349,12 @@ void frmRegistroEntrada::RefrescoFila(qint64 recepción) {
     leídas_[fila - 1] = *ahora;
     for (int c = 0; c < ColRecep::kColumnas; ++c) Grid1->SetTextMatrix(fila, c, ahora->celdas[c]);
     ImagenCelda(fila, ColRecep::Reimprimir, ahora->reimprimir ? 1 : 3);
-    if (enlazada_ == recepción) enlace_.Leo(*ahora);
+    enlace_->Tomo(fila);
 }
 
 void frmRegistroEntrada::QuitoFila(qint64 recepción) {
-    const int fila = FilaDe(recepción);
-    if (enlazada_ == recepción) {
-        enlace_.Desenlazo();
-        enlazada_ = 0;
-    }
-    if (fila <= 0) return;
-    if (Grid1->Rows() == 2)
-        Grid1->SetRows(1);
-    else
-        Grid1->RemoveItem(fila);
-    leídas_.remove(fila - 1);
+    enlace_->Quito(recepción);
     if (!leídas_.isEmpty() && FilaIncompleta(leídas_.front())) ImagenCelda(1, ColRecep::Eliminar, 2);
-}
-
-int frmRegistroEntrada::FilaDe(qint64 recepción) const {
-    for (int i = 0; i < leídas_.size(); ++i)
-        if (leídas_[i].código == recepción) return i + 1;
-    return 0;
 }
 
 void frmRegistroEntrada::PintoFila(int fila, qint64 color) {

@@ -18,12 +18,13 @@
 // Callers construct the window, set Funcion and the caption, and show it
 // with MostrarModal; nothing is read back.
 #include "core/AnilloReportes.h"
-#include "core/EnlaceRegistro.h"
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
+#include "receptions/EnlaceFilas.h"
 #include "receptions/Recepciones.h"
 
 #include <functional>
+#include <memory>
 
 #include <QStringList>
 #include <QVector>
@@ -65,8 +66,6 @@ public:
     void MontoRecepciones();
     void PintoFila(int fila, qint64 color);
     void OcultoCasilla();
-    // The texts of a row's 34 cells.
-    QStringList Celdas(int fila) const;
 
     // ---- Event handlers (public so that tests can run them).
     void Command1_Click();
@@ -107,11 +106,7 @@ private:
     // The row's copy as stored now, after a write of another window.
     void ReleoFila(int fila);
     // The grid row of a reception (0 when it is not listed).
-    int FilaDe(qint64 recepción) const;
-
-    // The binding follows the row worked on: its cells are bound to the
-    // reception's row as listed (kept across the writes of the same row).
-    void EnlazoFila(int fila);
+    int FilaDe(qint64 recepción) const { return enlace_->FilaDe(recepción); }
     // Runs a write of the row with the row as the window holds it (the
     // write updates it to the row as written). Refused: the binding told it
     // and the row shows the reception as stored now. Deleted meanwhile: told,
@@ -126,12 +121,12 @@ private:
     // The reception's row as stored now, after another window's refusal
     // (taken off when the reception is gone).
     void RefrescoFila(qint64 recepción);
-    // The reception's row taken off the grid.
+    // The reception's row taken off the grid; the newest incomplete one
+    // then carries the delete picture.
     void QuitoFila(qint64 recepción);
 
     bool primeraActivación_ = true;
     AnilloReportes anillo_;
     QVector<FilaRegistro> leídas_;  // the receptions of rows 1, 2, ... as listed
-    EnlaceRegistro<FilaRegistro> enlace_{this};
-    qint64 enlazada_ = 0;  // the reception whose row the binding holds
+    std::unique_ptr<EnlaceFilas<FilaRegistro>> enlace_;  // the binding of the row worked on
 };
