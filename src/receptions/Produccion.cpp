@@ -96,7 +96,7 @@ const QString kAMedias = QStringLiteral("a medias");
 
 TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción) {
     const auto r = TablaRecepciones::Leo(Conexión(BD::Módulo), QStringLiteral("main"), recepción);
-    if (!r) throw ErrorBD(MensajeRecepcion::Eliminada(0));
+    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     return *r;
 }
 

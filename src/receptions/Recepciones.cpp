@@ -29,12 +29,12 @@ using MensajeRecepcion::kTipo;
 // copy the stored row stands for it. Gone or annulled receptions are refused.
 FilaLeída Comparo(QSqlDatabase db, const QString& esquema, qint64 recepción, const FilaLeída* leída,
                   TablaRecepciones::Escritura escritura) {
-    if (leída && leída->código != recepción) throw ErrorBD(MensajeRecepcion::Eliminada(0));
+    if (leída && leída->código != recepción) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     const auto r = TablaRecepciones::LeoFila(db, esquema, recepción);
     if (!r && leída) Comparacion::RefusoEliminado(leída->Registro());
-    if (!r) throw ErrorBD(MensajeRecepcion::Eliminada(0));
+    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     if (leída) Comparacion::Compruebo(leída->Registro(), TablaRecepciones::Columnas(escritura), *leída, *r);
-    if (r->anulado) throw ErrorBD(MensajeRecepcion::Cambiada(*r, kAnulación));
+    if (r->anulado) throw RecepciónCambiada(MensajeRecepcion::Cambiada(*r, kAnulación));
     return *r;
 }
 
@@ -262,7 +262,7 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
                                ? !r.PesadaSalida() || r.lugar <= 0 || Sesión.PuedeModificarUbicación
                                : !r.PesadaEntrada();
     if (!permitido)
-        throw ErrorBD(MensajeRecepcion::Cambiada(r, campo == CampoRecepción::Lugar ? kPesadaSalida : kPesadaEntrada));
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, campo == CampoRecepción::Lugar ? kPesadaSalida : kPesadaEntrada));
     // The picked row still exists (another workstation may have deleted it).
     if (!TablaMaestros::Existe(db, destino.tabla, código)) throw ErrorBD(TablaMaestros::NoExiste(destino.tabla));
     TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, destino.columna, código);
@@ -273,7 +273,7 @@ void CambioMaterial(qint64 recepción, qint64 producto, FilaLeída* leída) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::Material);
-    if (r.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+    if (r.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
     if (!TablaMaestros::Existe(db, TablaMaestros::Apuntado::Producto, producto))
         throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Producto));
     TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, TablaRecepciones::Campo::Producto, producto);
@@ -291,7 +291,7 @@ void FijoPesoExterno(qint64 recepción, qint64 peso, FilaLeída* leída) {
     Transacción tr(db);
     const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoExterno);
     if (r.PesadaSalida() && r.pesoExt != 0 && !Sesión.PuedeModificarUbicación)
-        throw ErrorBD(MensajeRecepcion::Cambiada(r, kPesadaSalida));
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::PesoExt, peso);
     Confirmo(tr, db, kEsquemaPrincipal, leída);
 }
@@ -301,7 +301,7 @@ void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída) {
     Transacción t(db);
     const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::GuiaTraslado);
     if (r.PesadaSalida() && !r.guía.trimmed().isEmpty() && !Sesión.PuedeModificarUbicación)
-        throw ErrorBD(MensajeRecepcion::Cambiada(r, kPesadaSalida));
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::GuiaTraslado, texto);
     Confirmo(t, db, kEsquemaPrincipal, leída);
 }
@@ -336,7 +336,7 @@ void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento,
     Transacción t(db);
     const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoEntrada);
     if (TablaRecepciones::AnotoEntrada(db, kEsquemaPrincipal, recepción, TextoMomento(momento), peso) != 1)
-        throw ErrorBD(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
     Confirmo(t, db, kEsquemaPrincipal, leída);
 }
 
@@ -349,9 +349,9 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
     // The ticket takes the supplier, driver, vehicle, product and entry the
     // register shows: they are compared with the stored ones first.
     const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::PesoSalida);
-    if (r.tipo != 1 && r.tipo != 2) throw ErrorBD(MensajeRecepcion::Cambiada(r, kTipo));
-    if (!r.PesadaEntrada()) throw ErrorBD(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
-    if (r.PesadaSalida() || r.ticket > 0) throw ErrorBD(MensajeRecepcion::Cambiada(r, kPesadaSalida));
+    if (r.tipo != 1 && r.tipo != 2) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kTipo));
+    if (!r.PesadaEntrada()) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+    if (r.PesadaSalida() || r.ticket > 0) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     const double pesoInicial = r.pesoInicial;
     // The stored entry weight too: one written before the scale's range was checked is not booked.
     RevisoPesoRomana(pesoInicial, QStringLiteral("de entrada"));
@@ -420,21 +420,8 @@ Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída) {
     return Anulación::Hecha;
 }
 
-EstadoRecepción LeoEstadoRecepción(qint64 recepción) {
-    EstadoRecepción e;
-    const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
-    if (!r) return e;
-    e.existe = true;
-    e.anulada = r->anulado;
-    e.tipo = static_cast<int>(r->tipo);
-    e.pesadaEntrada = r->PesadaEntrada();
-    e.pesadaSalida = r->PesadaSalida();
-    e.pesoInicial = r->pesoInicial;
-    return e;
-}
-
 FilaLeída LeoFilaRecepción(qint64 recepción) {
     const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
-    if (!r) throw ErrorBD(MensajeRecepcion::Eliminada(0));
+    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     return *r;
 }

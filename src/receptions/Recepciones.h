@@ -81,6 +81,14 @@ inline const QString kPesadaSalida = QStringLiteral("su pesada de salida");
 QString Eliminada(qint64 número);
 }  // namespace MensajeRecepcion
 
+// A change refused, nothing written, because the reception as stored is gone
+// or no longer in a state that allows it: its description is the whole
+// refusal (MensajeRecepcion::Cambiada or Eliminada), told as it is.
+class RecepciónCambiada : public ErrorBD {
+public:
+    using ErrorBD::ErrorBD;
+};
+
 // Times of a stored moment as the register writes them.
 QString HoraMinutos(const QDateTime& m);   // "hh:mm"
 QString HoraCompleta(const QDateTime& m);  // "hh:mm:ss", the long time format
@@ -197,16 +205,7 @@ enum class Anulación { Hecha, YaAnulada };
 // transaction over both files.
 Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída = nullptr);
 
-// ---- The state of one reception, for openers that act on it.
-struct EstadoRecepción {
-    bool existe = false;
-    bool anulada = false;
-    int tipo = 0;
-    bool pesadaEntrada = false;
-    bool pesadaSalida = false;
-    double pesoInicial = 0;
-};
-EstadoRecepción LeoEstadoRecepción(qint64 recepción);
+// ---- One reception.
 // The reception's row as stored now, for the register's copy; refused
 // (ErrorBD) when it is gone.
 FilaLeída LeoFilaRecepción(qint64 recepción);

@@ -303,6 +303,9 @@ frmRegistroEntrada::Escritura frmRegistroEntrada::Escribo(int fila,
             QuitoFila(recepción);
             return Escritura::Eliminada;
         }
+    } catch (const RecepciónCambiada& e) {
+        MsgBox(e.Descripción());
+        return Escritura::Fallida;
     } catch (const ErrorBD& e) {
         MsgBox(falla(e.Descripción()));
         return Escritura::Fallida;
@@ -597,7 +600,7 @@ void frmRegistroEntrada::AbroCasilla() {
     const int col = Grid1->Col();
     const FilaRegistro* l = Listada(fila);
     if (!l) return;
-    const bool libre = col == ColRecep::PesoExt ? l->leída.pesoExt == 0 : l->leída.guía.isEmpty();
+    const bool libre = col == ColRecep::PesoExt ? l->leída.pesoExt == 0 : l->leída.guía.trimmed().isEmpty();
     if (l->leída.PesadaSalida() && !libre && !Sesión.PuedeModificarUbicación) return;
     Casilla->setGeometry(Grid1->RectCeldaEn(this));
     Casilla->setText(col == ColRecep::PesoExt ? QString::number(l->leída.pesoExt) : l->leída.guía);

@@ -441,7 +441,10 @@ private slots:
         msg->Limpiar();
         QTest::keyClick(r.w.Casilla, Qt::Key_Return);
         if (!escribe) {
-            QCOMPARE(msg->mensajes.size(), 1);
+            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó "
+                                                               "nada.")
+                                                    .arg(número)
+                                                    .arg(cambio)});
             QCOMPARE(Rec(rec), guardada);
             return;
         }
