@@ -459,6 +459,68 @@ private slots:
         for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.w.Grid1->CellBackColor(fila, c), colores[c]);
     }
 
+    // The other writes of the register after another station's change: a
+    // pick and the exit weighing are refused naming what changed, the row
+    // shows the reception as stored now with the moved cells marked, and
+    // the same action again writes over it (the ticket carries what the row
+    // shows).
+    void accionesTrasCambio_data() {
+        QTest::addColumn<int>("columna");   // the cell the clerk works on
+        QTest::addColumn<QString>("otra");  // the other station's change ("%1": another supplier, "%2": another vehicle)
+        QTest::addColumn<int>("movida");    // the name cell that shows it
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("proveedor") << int(ColRecep::NombreProveedor) << "Proveedor = %1" << int(ColRecep::NombreProveedor)
+                                   << "cambió su proveedor";
+        QTest::newRow("pesada de salida") << int(ColRecep::Salida) << "Vehículo = %2" << int(ColRecep::Placas) << "cambió su vehículo";
+    }
+    void accionesTrasCambio() {
+        QFETCH(int, columna);
+        QFETCH(QString, otra);
+        QFETCH(int, movida);
+        QFETCH(QString, cambio);
+        Maestros m;
+        const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("LLANO VERDE")});
+        const int elegido = AgregarProveedor({.nombre = QStringLiteral("EL ELEGIDO")});
+        const int otroVehículo = AgregarVehículo({.placas = QStringLiteral("XY987ZW")});
+        const bool salida = columna == ColRecep::Salida;
+        const int rec = Completa(1, m, salida ? 20000 : 0);
+        Registro r(1);
+        Guion g;
+        const qint64 color = r.w.Grid1->CellBackColor(1, movida);
+        auto actúo = [&] {
+            g.picks = {elegido};
+            g.pesos = {QStringLiteral("5000")};
+            r.Clic(1, columna);
+        };
+        otra.replace(QStringLiteral("%1"), QString::number(otroProveedor)).replace(QStringLiteral("%2"), QString::number(otroVehículo));
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
+        actúo();
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
+                                                    .arg(CampoRec(rec, "Número").toInt())
+                                                    .arg(cambio) +
+                                                QChar(13) + Comparacion::kOfrezco});
+        QVERIFY(r.w.Grid1->isEnabled());
+        // Nothing written; the row as stored now, the moved cell marked.
+        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), salida ? m.proveedor : otroProveedor);
+        QVERIFY(CampoRec(rec, "FechaFinal").isNull());
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
+        QCOMPARE(r.Celda(1, movida), salida ? QStringLiteral("XY987ZW") : QStringLiteral("LLANO VERDE"));
+        QVERIFY(r.w.Grid1->CellBackColor(1, movida) != color);
+        if (salida) QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
+        // Again: it writes over the other station's change, and the mark goes.
+        msg->Limpiar();
+        actúo();
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(r.w.Grid1->CellBackColor(1, movida), color);
+        if (salida) {
+            QCOMPARE(Num(M(), QStringLiteral("SELECT Vehiculo FROM TicketRomana")), otroVehículo);
+            QCOMPARE(r.Celda(1, ColRecep::Salida), QStringLiteral("10:00"));
+        } else {
+            QCOMPARE(CampoRec(rec, "Proveedor").toInt(), elegido);
+            QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("EL ELEGIDO"));
+        }
+    }
+
     // The same writes of the register over a reception another station
     // deleted after the list: told as deleted, nothing written, its row gone.
     void eliminadaEnOtraEstacion_data() {
