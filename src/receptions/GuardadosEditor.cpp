@@ -98,9 +98,15 @@ bool GuardoDetalleRecepción(frmPedidos& w) {
     }
     if (g.ítems == 1) {
         // The single item's own product, also when it was not picked in this
-        // opening of the editor (or another product was picked and removed).
+        // opening of the editor (or another product was picked and removed),
+        // named as the reception's item reads it.
         w.CódigoÚltimoItem = static_cast<std::int32_t>(g.producto);
-        w.ÚltimoItem = w.Grid1->TextMatrix(g.filaÚnica, ColPedido::Descripción);
+        try {
+            w.ÚltimoItem = LeoÍtemsRecepción(w.Recepción).value(0).nombre;
+        } catch (const ErrorBD&) {
+            // Written: the register's row names it at its next read.
+            w.ÚltimoItem.clear();
+        }
     }
     return true;
 }

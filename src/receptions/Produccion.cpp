@@ -8,14 +8,13 @@
 #include "platform/Reloj.h"
 #include "receptions/Recepciones.h"
 #include "tables/TablaEntrada.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaProductos.h"
 #include "weighing/Pesaje.h"
 
 #include "platform/Numeros.h"
 
 #include <QHash>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <limits>
 
 namespace {
@@ -72,20 +71,21 @@ void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LíneaL
 
 // The editor's picks and the lines' products, as stored now.
 void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const QVector<LíneaLeída>& líneas) {
-    using TablaProduccion::Referido;
-    const std::pair<Referido, qint64> picks[] = {{Referido::Operador, d.operador}, {Referido::Lugar, d.lugar}, {Referido::Maquina, d.máquina}};
-    static const QString kQué[] = {QStringLiteral("El operador seleccionado"), QStringLiteral("El lugar seleccionado"),
-                                   QStringLiteral("La máquina seleccionada")};
-    for (const auto& [referido, código] : picks)
-        if (!TablaProduccion::Existe(db, referido, código))
-            throw ErrorBD(kQué[static_cast<int>(referido)] + QStringLiteral(" no existe. Por favor verifique."));
+    using Apuntado = TablaMaestros::Apuntado;
+    for (const auto& [apuntado, código] :
+         {std::pair{Apuntado::Operador, d.operador}, std::pair{Apuntado::Lugar, d.lugar}, std::pair{Apuntado::Máquina, d.máquina}})
+        if (!TablaMaestros::Existe(db, apuntado, código)) throw ErrorBD(TablaMaestros::NoExiste(apuntado));
     RevisoProductos(db, QStringLiteral("main."), líneas, false);
     // Sack kilograms computed from a lot size another station changed meanwhile are refused.
     RevisoLotesActuales(db, QStringLiteral("main."), d.filas);
 }
 
-const QString kSinProducción =
-    QStringLiteral("El registro de producción ya no existe. Por favor actualice la lista.");
+// The refusal of a production record gone.
+QString SinProducción(qint64 código) {
+    TablaProduccion::Fila f;
+    f.código = código;
+    return Comparacion::TextoRechazo(f.Registro(), {});
+}
 
 // The productions whose stock entries are there without their records (a
 // crash kept the entries and lost the records: the start-up check writes
@@ -96,7 +96,7 @@ const QString kAMedias = QStringLiteral("a medias");
 
 TablaRecepciones::Recepción LeoRecepciónSacos(qint64 recepción) {
     const auto r = TablaRecepciones::Leo(Conexión(BD::Módulo), QStringLiteral("main"), recepción);
-    if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     return *r;
 }
 
@@ -177,78 +177,87 @@ int EscriboProducción(const DatosProducción& d) {
     return n;
 }
 
+namespace {
+
+// Makes the register's rows from the rows read, with the names of the few
+// machines, operators and places (read once); codes, weights and days repeat
+// down the list, so their texts are shared.
+class LectorProducción {
+public:
+    explicit LectorProducción(QSqlDatabase db)
+        : máquinas_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Maquina)),
+          operadores_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Operador)),
+          lugares_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Lugar)) {}
+    FilaProducción operator()(const TablaProduccion::FilaListada& l);
+
+private:
+    QHash<qint64, QString> máquinas_, operadores_, lugares_;
+    TextosRepetidos<qint64> números_;
+    TextosRepetidos<double> pesos_;
+    QString últimoDía_, últimaFecha_;
+};
+
+FilaProducción LectorProducción::operator()(const TablaProduccion::FilaListada& l) {
+    const TablaProduccion::Fila& f = l.fila;
+    auto nombre = [](const QHash<qint64, QString>& lista, qint64 código) { return código > 0 ? lista.value(código) : QString(); };
+    auto hora = [](const QString& v) { return v.isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v)); };
+    auto número = [&](qint64 n) { return números_.De(n, [n] { return QString::number(n); }); };
+    FilaProducción x;
+    x.código = f.código;
+    QStringList& c = x.celdas;
+    c = QStringList(ColProd::kColumnas);
+    c[ColProd::Número] = c[ColProd::Código] = x.código == 0 ? kAMedias : QString::number(x.código);
+    c[ColProd::Máquina] = número(f.máquina);
+    c[ColProd::Producto] = número(f.producto);
+    c[ColProd::Entrada] = QString::number(f.entrada);
+    c[ColProd::Operador] = número(f.operador);
+    c[ColProd::Lugar] = número(f.lugar);
+    // Rows come by day: the previous row's day text is reused.
+    if (f.fecha != últimoDía_) {
+        últimoDía_ = f.fecha;
+        últimaFecha_ = TextoDíaLista(DíaDeTexto(f.fecha));
+    }
+    c[ColProd::Fecha] = últimaFecha_;
+    c[ColProd::NombreMáquina] = nombre(máquinas_, f.máquina);
+    c[ColProd::NombreOperador] = nombre(operadores_, f.operador);
+    c[ColProd::NombreLugar] = nombre(lugares_, f.lugar);
+    c[ColProd::NombreProducto] = l.nombreProducto;
+    c[ColProd::Inicio] = hora(f.inicial);
+    c[ColProd::Final] = hora(f.final);
+    if (f.kilos > 0) {
+        const double kilos = f.kilos;
+        const QString peso = pesos_.De(kilos, [kilos] { return NúmeroPlano(kilos); });
+        for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
+        x.eliminar = x.código != 0;
+    }
+    c[ColProd::Sacos] = número(f.sacos);
+    c[ColProd::Orden] = f.orden;
+    c[20] = QStringLiteral("0");
+    x.leída = f;
+    return x;
+}
+
+}  // namespace
+
 QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta) {
     QSqlDatabase db = ConexiónConjunta();
     const QString d = TextoDía(desde), h = TextoDía(hasta.addDays(1));
-    // Names by code of the few machines, operators and places, read once;
-    // the product's name is joined.
-    const auto máquinas = TablaProduccion::Nombres(db, TablaProduccion::Referido::Maquina);
-    const auto operadores = TablaProduccion::Nombres(db, TablaProduccion::Referido::Operador);
-    const auto lugares = TablaProduccion::Nombres(db, TablaProduccion::Referido::Lugar);
-    auto nombre = [](const QHash<qint64, QString>& lista, qint64 código) {
-        return código > 0 ? lista.value(código) : QString();
-    };
-    // Columns by position (read below by these numbers), no record per row.
-    using namespace TablaProduccion::ColumnaRegistro;
+    LectorProducción lector(db);
     QVector<FilaProducción> r;
-    const QString cero = QStringLiteral("0");
-    TextosRepetidos<qint64> números;
-    TextosRepetidos<double> pesos;
-    QString últimoDía, últimaFecha;
-    auto hora = [](const QVariant& v) {
-        return v.isNull() || v.toString().isEmpty() ? QString() : HoraCompleta(HoraDeTexto(v.toString()));
-    };
     // First the productions left half way (their entries without records),
     // named "a medias" where the record's number goes, without the delete
     // mark: the start-up check writes their records. Then the records.
-    auto fila = [&](const FilaSQL& f) {
-        FilaProducción x;
-        x.código = f.value(kCódigo).toLongLong();
-        QStringList& c = x.celdas;
-        c = QStringList(ColProd::kColumnas);
-        // Each value is read once: the cells and the row kept for the
-        // compare-and-set share it.
-        const qint64 máquina = f.value(kMáquina).toLongLong(), producto = f.value(kProducto).toLongLong(),
-                     entrada = f.value(kEntrada).toLongLong(), operador = f.value(kOperador).toLongLong(),
-                     lugar = f.value(kLugar).toLongLong(), cantidad = f.value(kCantidad).toLongLong();
-        const QVariant fecha = f.value(kFecha), inicial = f.value(kInicial), final_ = f.value(kFinal), orden = f.value(kOrden);
-        auto número = [&](qint64 n) { return números.De(n, [n] { return QString::number(n); }); };
-        c[ColProd::Número] = c[ColProd::Código] = QString::number(x.código);
-        if (x.código == 0) c[ColProd::Número] = c[ColProd::Código] = kAMedias;
-        c[ColProd::Máquina] = número(máquina);
-        c[ColProd::Producto] = número(producto);
-        c[ColProd::Entrada] = QString::number(entrada);
-        c[ColProd::Operador] = número(operador);
-        c[ColProd::Lugar] = número(lugar);
-        // Rows come by day: the previous row's day text is reused.
-        const QString díaTexto = fecha.toString();
-        if (díaTexto != últimoDía) {
-            últimoDía = díaTexto;
-            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
-        }
-        c[ColProd::Fecha] = últimaFecha;
-        c[ColProd::NombreMáquina] = nombre(máquinas, máquina);
-        c[ColProd::NombreOperador] = nombre(operadores, operador);
-        c[ColProd::NombreLugar] = nombre(lugares, lugar);
-        c[ColProd::NombreProducto] = f.value(kxProducto).toString();
-        c[ColProd::Inicio] = hora(inicial);
-        c[ColProd::Final] = hora(final_);
-        const double kilos = f.value(kKilos).toDouble();
-        if (kilos > 0) {
-            const QString peso = pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); });
-            for (int col : {13, 15, int(ColProd::Peso)}) c[col] = peso;
-            x.eliminar = x.código != 0;
-        }
-        c[ColProd::Sacos] = número(cantidad);
-        c[ColProd::Orden] = orden.toString();
-        c[20] = cero;
-        if (x.código != 0)
-            x.leída = TablaProduccion::DeValores(x.código, máquina, producto, entrada, operador, lugar, fecha, inicial, final_,
-                                                 cantidad, kilos, orden);
-        r.push_back(std::move(x));
-    };
+    auto fila = [&](const TablaProduccion::FilaListada& f) { r.push_back(lector(f)); };
     TablaEntrada::RecorroAMedias(db, d, h, fila);
     TablaProduccion::RecorroRegistro(db, d, h, fila);
+    return r;
+}
+
+std::optional<FilaProducción> LeoFilaProducción(qint64 código) {
+    QSqlDatabase db = ConexiónConjunta();
+    LectorProducción lector(db);
+    std::optional<FilaProducción> r;
+    TablaProduccion::RecorroUno(db, código, [&](const TablaProduccion::FilaListada& f) { r = lector(f); });
     return r;
 }
 
@@ -257,7 +266,7 @@ void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
     // The record as stored, compared with the register's copy when there is one.
     auto compruebo = [&] {
         if (!leída) return;
-        if (leída->código != código) throw ErrorBD(kSinProducción);
+        if (leída->código != código) throw ErrorBD(SinProducción(código));
         TablaProduccion::Compruebo(db, kEsquemaMódulo, *leída, TablaProduccion::ColumnasRegistro());
     };
     // With the main file in WAL the entry's deletion is committed first: a
@@ -268,7 +277,7 @@ void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
         CompruebaEscrituraConjunta(db);
         compruebo();
         const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
-        if (!p) throw ErrorBD(kSinProducción);
+        if (!p) throw ErrorBD(SinProducción(código));
         AnotoEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código, p->entrada);
         t.Confirmar();
     }
@@ -276,7 +285,7 @@ void EliminoProducción(qint64 código, const TablaProduccion::Fila* leída) {
     CompruebaEscrituraConjunta(db);
     compruebo();
     const auto p = TablaProduccion::Leo(db, kEsquemaMódulo, código);
-    if (!p || TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) throw ErrorBD(kSinProducción);
+    if (!p || TablaProduccion::Borro(db, kEsquemaMódulo, código) != 1) throw ErrorBD(SinProducción(código));
     TablaEntrada::BorroDeProducción(db, kEsquemaPrincipal, p->entrada, código);
     BorroEscrituraEnCurso(db, EscrituraEnCurso::EliminaProducción, código);
     t.Confirmar();

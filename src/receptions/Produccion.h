@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVector>
+#include <optional>
 
 // Sentences of the failed saves; each is followed by character 13 and the
 // error's description.
@@ -91,6 +92,8 @@ struct FilaProducción {
 // their records: those show "a medias" as their number and code (`código`
 // 0), the entry's values, and no delete mark.
 QVector<FilaProducción> ListoProducción(const QDate& desde, const QDate& hasta);
+// The register's row of one record as stored now; nothing when it is gone.
+std::optional<FilaProducción> LeoFilaProducción(qint64 código);
 
 // Deletes the production record and its stock entry in one transaction over
 // both files. Fails when the record no longer exists. With the main file in

@@ -5,6 +5,7 @@
 #include "platform/RecorridoFilas.h"
 #include "tables/Numeracion.h"
 #include "tables/TablaEntrada.h"
+#include "tables/TablaMaestros.h"
 #include "tables/TablaTicketRomana.h"
 #include "core/ReparacionArranque.h"
 #include "core/Sesion.h"
@@ -12,27 +13,28 @@
 #include "platform/Reloj.h"
 #include "weighing/Pesaje.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 #include <limits>
 
 namespace {
 
 const QString kFormatoDía = QStringLiteral("dd/MM/yyyy");
-
-bool Vacío(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+using MensajeRecepcion::kAnulación;
+using MensajeRecepcion::kPesadaEntrada;
+using MensajeRecepcion::kPesadaSalida;
+using MensajeRecepcion::kTipo;
 
 // The reception as stored, read inside the caller's transaction and compared
 // with the register's copy on what the write shows or depends on; without a
 // copy the stored row stands for it. Gone or annulled receptions are refused.
 FilaLeída Comparo(QSqlDatabase db, const QString& esquema, qint64 recepción, const FilaLeída* leída,
                   TablaRecepciones::Escritura escritura) {
-    if (leída && leída->código != recepción) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (leída && leída->código != recepción) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     const auto r = TablaRecepciones::LeoFila(db, esquema, recepción);
     if (!r && leída) Comparacion::RefusoEliminado(leída->Registro());
-    if (!r || r->anulado) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     if (leída) Comparacion::Compruebo(leída->Registro(), TablaRecepciones::Columnas(escritura), *leída, *r);
+    if (r->anulado) throw RecepciónCambiada(MensajeRecepcion::Cambiada(*r, kAnulación));
     return *r;
 }
 
@@ -45,6 +47,18 @@ void Confirmo(Transacción& t, QSqlDatabase db, const QString& esquema, FilaLeí
 }
 
 }  // namespace
+
+QString MensajeRecepcion::Cambiada(const TablaRecepciones::FilaRecepción& r, const QString& qué) {
+    return Comparacion::TextoRechazo(r.Registro(), {qué});
+}
+
+QString MensajeRecepcion::Eliminada(qint64 número) {
+    TablaRecepciones::FilaRecepción r;
+    r.número = número;
+    Comparacion::Registro registro = r.Registro();
+    if (número == 0) registro.nombre = QStringLiteral("La recepción");
+    return Comparacion::TextoRechazo(registro, {});
+}
 
 QString MensajeRecepcion::PreguntaAnular(const QString& romana) {
     return QStringLiteral("¿Está seguro de querer Anular la Entrada con ticket de Romana ") + romana + QLatin1Char('?');
@@ -79,108 +93,117 @@ QString HoraCompleta(const QTime& t) { return TextoHora(t, true); }
 
 // ---------------------------------------------------------------- the list
 
+namespace {
+
+// Makes the list's rows of a register mode from the rows read; codes, counts
+// and days repeat down the list, so their texts are shared.
+class LectorRegistro {
+public:
+    LectorRegistro(int funcion, bool hayTickets) : funcion_(funcion), hayTickets_(hayTickets) {}
+    FilaRegistro operator()(const TablaRecepciones::FilaListada& l);
+
+private:
+    int funcion_;
+    bool hayTickets_;
+    TextosRepetidos<qint64> números_;
+    TextosRepetidos<double> pesos_;
+    QString últimoDía_, últimaFecha_;
+};
+
+FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) {
+    const FilaLeída& f = l.fila;
+    FilaRegistro x;
+    x.celdas = QStringList(ColRecep::kColumnas);
+    QStringList& c = x.celdas;
+    auto número = [&](qint64 n) { return números_.De(n, [n] { return QString::number(n); }); };
+    auto peso = [&](double kilos) { return pesos_.De(kilos, [kilos] { return NúmeroPlano(kilos); }); };
+    c[ColRecep::Número] = QString::number(f.número);
+    c[ColRecep::Proveedor] = número(f.proveedor);
+    c[ColRecep::Producto] = número(f.producto);
+    c[ColRecep::Entrada] = número(l.entrada);
+    // The ticket number is shown only when the period has tickets at all and
+    // the reception's ticket is one of them.
+    if (hayTickets_) {
+        if (f.ticket > 0) {
+            if (l.númeroTicket) {
+                x.romana = *l.númeroTicket;
+                c[ColRecep::Romana] = NúmeroTicket(x.romana);
+            }
+        } else if (f.pesoFinal > 0) {
+            c[ColRecep::Romana] = MensajeRecepcion::Varios;
+        }
+    }
+    c[ColRecep::Chofer] = número(f.chofer);
+    c[ColRecep::Vehículo] = número(f.vehículo);
+    // Rows come by day: the previous row's day text is reused.
+    if (f.fecha != últimoDía_) {
+        últimoDía_ = f.fecha;
+        últimaFecha_ = TextoDíaLista(DíaDeTexto(f.fecha));
+    }
+    c[ColRecep::Fecha] = últimaFecha_;
+    x.nombreProveedor = c[ColRecep::NombreProveedor] = l.proveedor;
+    x.nombreChofer = c[ColRecep::NombreChofer] = l.chofer;
+    x.placas = c[ColRecep::Placas] = l.placas;
+    c[ColRecep::NombreProducto] = l.producto;
+    if (funcion_ == 3 && f.producto <= 0 && f.unidades > 0) c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
+    x.nombreProducto = c[ColRecep::NombreProducto];
+    if (f.lugar > 0) {
+        x.nombreLugar = c[ColRecep::NombreLugar] = l.lugar;
+        c[ColRecep::Lugar] = número(f.lugar);
+    } else {
+        c[ColRecep::Lugar] = QStringLiteral("0");
+    }
+    c[ColRecep::PesoExt] = número(f.pesoExt);
+    if (!f.guía.trimmed().isEmpty()) c[ColRecep::Guía] = f.guía;
+    x.código = f.código;
+    c[ColRecep::Código] = QString::number(x.código);
+    c[ColRecep::Ticket] = número(f.ticket);
+    // A weighing's time, when it has one: hours and minutes, and the whole time.
+    const auto hora = [&](const QString& momento, int columnaMinutos, int columnaCompleta) {
+        if (momento.isEmpty()) return;
+        const QTime t = HoraDeTexto(momento);
+        c[columnaMinutos] = HoraMinutos(t);
+        c[columnaCompleta] = HoraCompleta(t);
+    };
+    hora(f.fechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
+    if (f.pesoInicial > 0) c[ColRecep::EntraKg] = peso(f.pesoInicial);
+    hora(f.fechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
+    if (f.pesoFinal > 0) c[ColRecep::SaleKg] = peso(f.pesoFinal);
+    if (f.pesoInicial > 0 && f.pesoFinal > 0) {
+        c[ColRecep::Peso] = NúmeroPlano(f.pesoInicial - f.pesoFinal);
+        x.reimprimir = true;
+    }
+    c[ColRecep::Unidades] = número(f.unidades);
+    c[ColRecep::Estado] = f.anulado ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
+    x.leída = f;
+    return x;
+}
+
+}  // namespace
+
 QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta) {
     const QString d = TextoDía(desde);
     const QString h = TextoDía(hasta.addDays(1));
     QSqlDatabase db = ConexiónConjunta();
-    // The ticket number is shown only when the period has tickets at all and
-    // the reception's ticket is one of them.
-    const bool hayTickets = TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h);
-    // Columns by position (read below by these numbers), no record per row.
-    using namespace TablaRecepciones::ColumnaRegistro;
+    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
     QVector<FilaRegistro> r;
-    const QString cero = QStringLiteral("0");
-    TextosRepetidos<qint64> números;
-    TextosRepetidos<double> pesos;
-    QString últimoDía, últimaFecha;
-    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, d, h, [&](const FilaSQL& f) {
-        FilaRegistro x;
-        x.celdas = QStringList(ColRecep::kColumnas);
-        QStringList& c = x.celdas;
-        auto entero = [&](int columna) { return f.value(columna).toLongLong(); };
-        // Each value is read once: the cells and the row kept for the
-        // compare-and-set share it.
-        const qint64 vNúmero = entero(kNúmero), vProveedor = entero(kProveedor), vProducto = entero(kProducto),
-                     vChofer = entero(kChofer), vVehículo = entero(kVehículo), vPesoExt = entero(kPesoExt),
-                     vUnidades = entero(kUnidades), vTicket = entero(kTicket), vLugar = entero(kLugar);
-        const bool anulado = entero(kAnulado) != 0;
-        const QVariant vFecha = f.value(kFecha), vFechaInicial = f.value(kFechaInicial), vFechaFinal = f.value(kFechaFinal);
-        // Codes and counts repeat down the list: their texts are shared.
-        auto número = [&](qint64 n) { return números.De(n, [n] { return QString::number(n); }); };
-        auto peso = [&](double kilos) { return pesos.De(kilos, [kilos] { return NúmeroPlano(kilos); }); };
-        c[ColRecep::Número] = QString::number(vNúmero);
-        c[ColRecep::Proveedor] = número(vProveedor);
-        c[ColRecep::Producto] = número(vProducto);
-        c[ColRecep::Entrada] = número(entero(kEntrada));
-        const qint64 ticket = vTicket;
-        const double pesoInicial = f.value(kPesoInicial).toDouble();
-        const double pesoFinal = f.value(kPesoFinal).toDouble();
-        if (hayTickets) {
-            if (ticket > 0) {
-                const QVariant romana = f.value(kxTicket);
-                if (!romana.isNull()) c[ColRecep::Romana] = NúmeroTicket(romana.toLongLong());
-            } else if (pesoFinal > 0) {
-                c[ColRecep::Romana] = MensajeRecepcion::Varios;
-            }
-        }
-        c[ColRecep::Chofer] = número(vChofer);
-        c[ColRecep::Vehículo] = número(vVehículo);
-        // Rows come by day: the previous row's day text is reused.
-        const QString díaTexto = vFecha.toString();
-        if (díaTexto != últimoDía) {
-            últimoDía = díaTexto;
-            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
-        }
-        c[ColRecep::Fecha] = últimaFecha;
-        c[ColRecep::NombreProveedor] = f.value(kxProveedor).toString();
-        c[ColRecep::NombreChofer] = f.value(kxChofer).toString();
-        c[ColRecep::Placas] = f.value(kxPlacas).toString();
-        c[ColRecep::NombreProducto] = f.value(kxProducto).toString();
-        if (funcion == 3 && vProducto <= 0 && vUnidades > 0)
-            c[ColRecep::NombreProducto] = MensajeRecepcion::VariosItems;
-        const qint64 lugar = vLugar;
-        if (lugar > 0) {
-            c[ColRecep::NombreLugar] = f.value(kxLugar).toString();
-            c[ColRecep::Lugar] = número(vLugar);
-        } else {
-            c[ColRecep::Lugar] = cero;
-        }
-        c[ColRecep::PesoExt] = número(vPesoExt);
-        const QVariant guía = f.value(kGuía);
-        if (!Vacío(guía)) c[ColRecep::Guía] = guía.toString();
-        x.código = entero(kCódigo);
-        c[ColRecep::Código] = QString::number(x.código);
-        c[ColRecep::Ticket] = número(vTicket);
-        // A weighing's time, when it has one: hours and minutes, and the whole time.
-        const auto hora = [&](const QVariant& fecha, int columnaMinutos, int columnaCompleta) {
-            if (Vacío(fecha)) return;
-            const QTime t = HoraDeTexto(fecha.toString());
-            c[columnaMinutos] = HoraMinutos(t);
-            c[columnaCompleta] = HoraCompleta(t);
-        };
-        hora(vFechaInicial, ColRecep::Llegada, ColRecep::HoraLlegada);
-        if (pesoInicial > 0) c[ColRecep::EntraKg] = peso(pesoInicial);
-        hora(vFechaFinal, ColRecep::Salida, ColRecep::HoraSalida);
-        if (pesoFinal > 0) c[ColRecep::SaleKg] = peso(pesoFinal);
-        if (pesoInicial > 0 && pesoFinal > 0) {
-            c[ColRecep::Peso] = NúmeroPlano(pesoInicial - pesoFinal);
-            x.reimprimir = true;
-        }
-        c[ColRecep::Unidades] = número(vUnidades);
-        c[ColRecep::Estado] = anulado ? MensajeRecepcion::Anulado : MensajeRecepcion::Activo;
-        x.leída = TablaRecepciones::DeValores(x.código, vNúmero, vFecha, entero(kTipo), vProveedor, vProducto, vChofer, vVehículo,
-                                              lugar, vPesoExt, guía, pesoInicial, pesoFinal, vFechaInicial, vFechaFinal, vTicket,
-                                              vUnidades, anulado);
-        r.push_back(std::move(x));
-    });
+    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, d, h, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
     return r;
 }
 
-bool FilaIncompleta(const QStringList& c) {
-    for (int col : {ColRecep::Llegada, ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer,
-                    ColRecep::NombreProveedor})
-        if (c.value(col).isEmpty()) return true;
-    return false;
+std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepción, const QDate& desde, const QDate& hasta) {
+    const QString d = TextoDía(desde);
+    const QString h = TextoDía(hasta.addDays(1));
+    QSqlDatabase db = ConexiónConjunta();
+    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
+    std::optional<FilaRegistro> r;
+    TablaRecepciones::RecorroRecepción(db, recepción, d, h, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });
+    return r;
+}
+
+bool FilaIncompleta(const FilaRegistro& f) {
+    return !f.leída.PesadaEntrada() || f.nombreProducto.isEmpty() || f.placas.isEmpty() || f.nombreChofer.isEmpty() ||
+           f.nombreProveedor.isEmpty();
 }
 
 // ---------------------------------------------------------------- a new reception
@@ -216,34 +239,32 @@ void FijoCampoRecepción(qint64 recepción, CampoRecepción campo, qint64 códig
     // Both files: the picked supplier is in the main one.
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
-    // Per field, in the order of CampoRecepción: the table it points into, how
-    // the message names it, the column written and what the write compares.
+    // Per field, in the order of CampoRecepción: the table it points into,
+    // the column written and what the write compares.
     struct Destino {
-        TablaRecepciones::Referido tabla;
-        const char16_t* qué;
+        TablaMaestros::Apuntado tabla;
         TablaRecepciones::Campo columna;
         TablaRecepciones::Escritura escritura;
     };
+    using TablaMaestros::Apuntado;
     using TablaRecepciones::Campo;
     using TablaRecepciones::Escritura;
-    using TablaRecepciones::Referido;
     static constexpr Destino kDestinos[] = {
-        {Referido::Proveedor, u"El proveedor", Campo::Proveedor, Escritura::Proveedor},
-        {Referido::Chofer, u"El chofer", Campo::Chofer, Escritura::Chofer},
-        {Referido::Vehiculo, u"El vehículo", Campo::Vehiculo, Escritura::Vehiculo},
-        {Referido::Lugar, u"El lugar", Campo::Lugar, Escritura::Lugar},
+        {Apuntado::Proveedor, Campo::Proveedor, Escritura::Proveedor},
+        {Apuntado::Chofer, Campo::Chofer, Escritura::Chofer},
+        {Apuntado::Vehículo, Campo::Vehiculo, Escritura::Vehiculo},
+        {Apuntado::Lugar, Campo::Lugar, Escritura::Lugar},
     };
     const Destino& destino = kDestinos[static_cast<int>(campo)];
-    const QString qué = QString::fromUtf16(destino.qué);
     const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, destino.escritura);
     // The place stays editable after the exit weighing while none is set, or with the right to change it.
     const bool permitido = campo == CampoRecepción::Lugar
                                ? !r.PesadaSalida() || r.lugar <= 0 || Sesión.PuedeModificarUbicación
                                : !r.PesadaEntrada();
-    if (!permitido) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (!permitido)
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, campo == CampoRecepción::Lugar ? kPesadaSalida : kPesadaEntrada));
     // The picked row still exists (another workstation may have deleted it).
-    if (!TablaRecepciones::Existe(db, destino.tabla, código))
-        throw ErrorBD(QStringLiteral("%1 seleccionado no existe. Por favor verifique.").arg(qué));
+    if (!TablaMaestros::Existe(db, destino.tabla, código)) throw ErrorBD(TablaMaestros::NoExiste(destino.tabla));
     TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, destino.columna, código);
     Confirmo(t, db, kEsquemaMódulo, leída);
 }
@@ -252,9 +273,9 @@ void CambioMaterial(qint64 recepción, qint64 producto, FilaLeída* leída) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::Material);
-    if (r.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep) throw ErrorBD(MensajeRecepcion::Cambiada);
-    if (!TablaRecepciones::Existe(db, TablaRecepciones::Referido::Producto, producto))
-        throw ErrorBD(QStringLiteral("El producto seleccionado no existe. Por favor verifique."));
+    if (r.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+    if (!TablaMaestros::Existe(db, TablaMaestros::Apuntado::Producto, producto))
+        throw ErrorBD(TablaMaestros::NoExiste(TablaMaestros::Apuntado::Producto));
     TablaRecepciones::Fijo(db, kEsquemaMódulo, recepción, TablaRecepciones::Campo::Producto, producto);
     TablaTicketRomana::CambioProductoDeRecepción(db, kEsquemaMódulo, recepción, producto);
     Confirmo(t, db, kEsquemaMódulo, leída);
@@ -269,7 +290,8 @@ void FijoPesoExterno(qint64 recepción, qint64 peso, FilaLeída* leída) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción tr(db);
     const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoExterno);
-    if (r.PesadaSalida() && r.pesoExt != 0 && !Sesión.PuedeModificarUbicación) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (r.PesadaSalida() && r.pesoExt != 0 && !Sesión.PuedeModificarUbicación)
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::PesoExt, peso);
     Confirmo(tr, db, kEsquemaPrincipal, leída);
 }
@@ -279,7 +301,7 @@ void FijoGuía(qint64 recepción, const QString& texto, FilaLeída* leída) {
     Transacción t(db);
     const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::GuiaTraslado);
     if (r.PesadaSalida() && !r.guía.trimmed().isEmpty() && !Sesión.PuedeModificarUbicación)
-        throw ErrorBD(MensajeRecepcion::Cambiada);
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     TablaRecepciones::Fijo(db, kEsquemaPrincipal, recepción, TablaRecepciones::Campo::GuiaTraslado, texto);
     Confirmo(t, db, kEsquemaPrincipal, leída);
 }
@@ -312,9 +334,9 @@ void GuardoPesoEntrada(qint64 recepción, double peso, const QDateTime& momento,
     RevisoPesoRomana(peso, QStringLiteral("de entrada"));
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
-    Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoEntrada);
+    const FilaLeída r = Comparo(db, kEsquemaPrincipal, recepción, leída, TablaRecepciones::Escritura::PesoEntrada);
     if (TablaRecepciones::AnotoEntrada(db, kEsquemaPrincipal, recepción, TextoMomento(momento), peso) != 1)
-        throw ErrorBD(MensajeRecepcion::Cambiada);
+        throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
     Confirmo(t, db, kEsquemaPrincipal, leída);
 }
 
@@ -327,8 +349,9 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
     // The ticket takes the supplier, driver, vehicle, product and entry the
     // register shows: they are compared with the stored ones first.
     const FilaLeída r = Comparo(db, kEsquemaMódulo, recepción, leída, TablaRecepciones::Escritura::PesoSalida);
-    if ((r.tipo != 1 && r.tipo != 2) || !r.PesadaEntrada() || r.PesadaSalida() || r.ticket > 0)
-        throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (r.tipo != 1 && r.tipo != 2) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kTipo));
+    if (!r.PesadaEntrada()) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaEntrada));
+    if (r.PesadaSalida() || r.ticket > 0) throw RecepciónCambiada(MensajeRecepcion::Cambiada(r, kPesadaSalida));
     const double pesoInicial = r.pesoInicial;
     // The stored entry weight too: one written before the scale's range was checked is not booked.
     RevisoPesoRomana(pesoInicial, QStringLiteral("de entrada"));
@@ -397,21 +420,8 @@ Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída) {
     return Anulación::Hecha;
 }
 
-EstadoRecepción LeoEstadoRecepción(qint64 recepción) {
-    EstadoRecepción e;
-    const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
-    if (!r) return e;
-    e.existe = true;
-    e.anulada = r->anulado;
-    e.tipo = static_cast<int>(r->tipo);
-    e.pesadaEntrada = r->PesadaEntrada();
-    e.pesadaSalida = r->PesadaSalida();
-    e.pesoInicial = r->pesoInicial;
-    return e;
-}
-
 FilaLeída LeoFilaRecepción(qint64 recepción) {
     const auto r = TablaRecepciones::LeoFila(Conexión(BD::Módulo), kEsquemaPrincipal, recepción);
-    if (!r) throw ErrorBD(MensajeRecepcion::Cambiada);
+    if (!r) throw RecepciónCambiada(MensajeRecepcion::Eliminada(0));
     return *r;
 }

@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVector>
 #include <cstdint>
+#include <optional>
 
 
 // The 34 columns of the register's grid.
@@ -65,10 +66,28 @@ inline const QString PreguntaEliminar = QStringLiteral("¿Está seguro de querer
 inline const QString SoloÚltimo = QStringLiteral("Solo puede eliminar el ultimo registro creado.");
 inline const QString YaAnulado = QStringLiteral("El registro seleccionado ya está anulado.");
 QString PreguntaAnular(const QString& romana);
-// The description of a refused change: the reception is not as the list showed it.
-inline const QString Cambiada = QStringLiteral(
-    "La recepción fue modificada o eliminada desde otra estación. Por favor actualice la lista.");
+// The refusal of a change that the reception's state as stored no longer
+// allows, worded as every refusal of a record another station changed:
+// "La recepción 194 fue modificada desde otra estación: cambió su pesada de
+// entrada. No se guardó nada." `qué` names what stands in the way.
+QString Cambiada(const TablaRecepciones::FilaRecepción& r, const QString& qué);
+inline const QString kAnulación = QStringLiteral("su anulación");
+inline const QString kTipo = QStringLiteral("su tipo");
+inline const QString kPesadaEntrada = QStringLiteral("su pesada de entrada");
+inline const QString kPesadaSalida = QStringLiteral("su pesada de salida");
+// The refusal of a reception gone ("La recepción 194 ya no existe: fue
+// eliminada desde otra estación. No se guardó nada."); `número` 0 when only
+// its key is known.
+QString Eliminada(qint64 número);
 }  // namespace MensajeRecepcion
+
+// A change refused, nothing written, because the reception as stored is gone
+// or no longer in a state that allows it: its description is the whole
+// refusal (MensajeRecepcion::Cambiada or Eliminada), told as it is.
+class RecepciónCambiada : public ErrorBD {
+public:
+    using ErrorBD::ErrorBD;
+};
 
 // Times of a stored moment as the register writes them.
 QString HoraMinutos(const QDateTime& m);   // "hh:mm"
@@ -82,14 +101,22 @@ struct FilaRegistro {
     bool reimprimir = false;   // reprint picture in column 29
     qint64 código = 0;         // Recepciones.Código, the key every operation takes
     TablaRecepciones::FilaRecepción leída;  // the row as listed: what the register's writes compare with
+    // What the row names as listed: the names of what the reception points
+    // to ("Varios Items" for several sack items) and its ticket's number
+    // (0: none shown).
+    QString nombreProveedor, nombreChofer, placas, nombreProducto, nombreLugar;
+    qint64 romana = 0;
 };
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest
 // first, with their names looked up. Both ends of the period are included.
 QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta);
+// The row of one reception as that register lists it, as stored now,
+// whatever its type and annulment; nothing when it is gone.
+std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepción, const QDate& desde, const QDate& hasta);
 // Whether a row's first weighing, product, vehicle, driver or supplier is
 // missing: the newest such row carries the delete picture.
-bool FilaIncompleta(const QStringList& celdas);
+bool FilaIncompleta(const FilaRegistro& fila);
 
 // ---- A new reception.
 struct RecepciónCreada {
@@ -178,16 +205,7 @@ enum class Anulación { Hecha, YaAnulada };
 // transaction over both files.
 Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída = nullptr);
 
-// ---- The state of one reception, for openers that act on it.
-struct EstadoRecepción {
-    bool existe = false;
-    bool anulada = false;
-    int tipo = 0;
-    bool pesadaEntrada = false;
-    bool pesadaSalida = false;
-    double pesoInicial = 0;
-};
-EstadoRecepción LeoEstadoRecepción(qint64 recepción);
+// ---- One reception.
 // The reception's row as stored now, for the register's copy; refused
 // (ErrorBD) when it is gone.
 FilaLeída LeoFilaRecepción(qint64 recepción);

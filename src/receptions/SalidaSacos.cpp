@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlRecord>
 
 void LlenoSalidaSacos(frmPesarCarga& w, const RecepciónSalidaSacos& rec, const QDateTime& ahora) {
     // The mode and the sacks layout first: disabling the window loads it.

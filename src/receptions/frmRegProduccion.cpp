@@ -62,6 +62,7 @@ frmRegProducción::frmRegProducción(QWidget* parent)
     Casilla = new QLineEdit(this);
     Casilla->setObjectName(QStringLiteral("Casilla"));
     Casilla->hide();
+    enlace_ = std::make_unique<EnlaceFilas<FilaProducción>>(this, Grid1, leídas_, ColProd::kColumnas, QList<int>{ColProd::Eliminar});
 
     ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
                     {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
@@ -110,8 +111,10 @@ void frmRegProducción::MontoEncabezado() {
 
 void frmRegProducción::MontoProducción() {
     OcultoCasilla();
+    // The marks of the old list go with its rows.
+    enlace_->Suelto();
     Grid1->SetRows(1);
-    leídas_ = QVector<TablaProduccion::Fila>(1);
+    leídas_.clear();
     QVector<FilaProducción> filas;
     try {
         filas = ListoProducción(FF->Value(), FFF->Value());
@@ -123,18 +126,17 @@ void frmRegProducción::MontoProducción() {
     // The rows are made at once (one insertion into the view, not one per
     // row); the last one ends current, as when they were appended one by one.
     Grid1->SetRows(filas.size() + 1);
-    leídas_ = QVector<TablaProduccion::Fila>(filas.size() + 1);
     const int columnas = Grid1->Cols();
     for (int i = 0; i < filas.size(); ++i) {
         const FilaProducción& f = filas[i];
         const int r = i + 1;
-        leídas_[r] = f.leída;
         for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.eliminar) Grid1->SetCellPicture(r, ColProd::Eliminar, ImageList1(2));
     }
-    if (!filas.isEmpty()) Grid1->SetRow(filas.size());
+    leídas_ = std::move(filas);
+    if (!leídas_.isEmpty()) Grid1->SetRow(leídas_.size());
     Grid1->SetRedraw(true);
 }
 
@@ -167,35 +169,23 @@ void frmRegProducción::Command1_Click() {
 void frmRegProducción::Grid1_Click() {
     OcultoCasilla();
     if (Grid1->Rows() <= 1) return;
-    Grid1->setEnabled(false);
     const int fila = Grid1->Row();
-    bool primeraConDatos = false;
-    for (int c : {ColProd::NombreMáquina, ColProd::NombreOperador, ColProd::NombreLugar, ColProd::NombreProducto,
-                  ColProd::Inicio})
-        if (!Grid1->TextMatrix(1, c).isEmpty()) primeraConDatos = true;
-    if (fila > 0 && Grid1->Col() == ColProd::Eliminar && primeraConDatos) {
-        PintoFila(fila, kColorEliminando);
-        if (MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) != vbYes) {
-            PintoFila(fila, kColorBlanco);
-        } else {
-            try {
-                const TablaProduccion::Fila leída = fila < leídas_.size() ? leídas_[fila] : TablaProduccion::Fila{};
-                EliminoProducción(leída.código, leída.código != 0 ? &leída : nullptr);
-                if (Grid1->Rows() == 2) {
-                    Grid1->SetRows(1);
-                    leídas_.resize(1);
-                } else {
-                    Grid1->RemoveItem(fila);
-                    if (fila < leídas_.size()) leídas_.remove(fila);
-                }
-            } catch (const Comparacion::RegistroModificado& e) {
-                // Nothing deleted: the list shows the records as stored now.
-                MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-                MontoProducción();
-            } catch (const ErrorBD& e) {
-                MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-                PintoFila(fila, kColorBlanco);
-            }
+    // Only a record (not a production left half way) is deleted.
+    if (fila < 1 || fila > leídas_.size() || Grid1->Col() != ColProd::Eliminar || leídas_[fila - 1].código == 0) return;
+    Grid1->setEnabled(false);
+    PintoFila(fila, kColorEliminando);
+    const bool sí = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
+    // White again before the write: a refusal marks the cells that moved.
+    PintoFila(fila, kColorBlanco);
+    if (sí) {
+        const qint64 código = leídas_[fila - 1].código;
+        enlace_->Enlazo(fila, [](qint64 c) { return LeoFilaProducción(c); });
+        try {
+            if (enlace_->Guardo([](const FilaProducción& copia) { EliminoProducción(copia.leída.código, &copia.leída); }) ==
+                EnlaceFilas<FilaProducción>::Guardado)
+                enlace_->Quito(código);
+        } catch (const ErrorBD& e) {
+            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
         }
     }
     Grid1->setEnabled(true);

@@ -4,15 +4,22 @@
 // through the order item editor, and a click on a row's delete mark deletes
 // the record together with its stock entry.
 //
+// The window keeps each row as it listed it beside the grid; the deletion
+// goes through the binding of the row's cells (core/EnlaceRegistro.h): a
+// refusal shows the record as stored now in its row and marks the cells
+// that moved; a record deleted meanwhile is told and its row taken off.
+//
 // Callers construct the window, set Funcion (1) and the caption, and show it
 // with MostrarModal; nothing is read back.
 #include "core/AnilloReportes.h"
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
-#include "tables/TablaProduccion.h"
+#include "receptions/EnlaceFilas.h"
+#include "receptions/Produccion.h"
 
 #include <QVector>
 #include <cstdint>
+#include <memory>
 
 class Grilla;
 class QLabel;
@@ -54,6 +61,7 @@ protected:
 
 private:
     AnilloReportes anillo_;
-    // By grid row: the production record as listed (código 0: none), what its deletion compares with.
-    QVector<TablaProduccion::Fila> leídas_;
+    // By grid row from 1: the production record as listed (código 0: none), what its deletion compares with.
+    QVector<FilaProducción> leídas_;
+    std::unique_ptr<EnlaceFilas<FilaProducción>> enlace_;
 };

@@ -91,13 +91,12 @@ QString Falla(const QString& descripción) { return MensajeRecepcion::FallaGuard
 
 // Takes the scale's weight of the row's truck (`caso` 4 entry, 5 exit; the
 // title starts with `qué`): the weight accepted, or 0 when none was.
-double TomoPeso(QWidget* padre, const Grilla* grilla, int fila, int caso, const QString& qué) {
+double TomoPeso(QWidget* padre, const FilaRegistro& f, int caso, const QString& qué) {
     frmTomaPesoRomana romana(padre);
     romana.ElPeso = 0;
     romana.ElCaso = caso;
     romana.Listo = false;
-    romana.setWindowTitle(qué + grilla->TextMatrix(fila, ColRecep::Placas) + QStringLiteral(" con ") +
-                          grilla->TextMatrix(fila, ColRecep::NombreProducto));
+    romana.setWindowTitle(qué + f.placas + QStringLiteral(" con ") + f.nombreProducto);
     MostrarModal(romana);
     return romana.Listo && romana.ElPeso > 0 ? romana.ElPeso : 0;
 }
@@ -143,6 +142,8 @@ frmRegistroEntrada::frmRegistroEntrada(QWidget* parent)
     amarillo.setColor(QPalette::Base, ColorBGR(0xDDFFFF));
     Casilla->setPalette(amarillo);
     Casilla->hide();
+    enlace_ = std::make_unique<EnlaceFilas<FilaRegistro>>(this, Grid1, leídas_, ColRecep::kColumnas,
+                                                          QList<int>{ColRecep::Reimprimir, ColRecep::Eliminar});
 
     ConectoRegistro(this, {Grid1, Casilla, FF, FFF, Command1},
                     {[this] { OcultoCasilla(); }, [this] { Grid1_Click(); }, [this] { Command1_Click(); },
@@ -230,16 +231,12 @@ void frmRegistroEntrada::resizeEvent(QResizeEvent* e) {
 
 // ---------------------------------------------------------------- the list
 
-QStringList frmRegistroEntrada::Celdas(int fila) const {
-    QStringList c;
-    for (int i = 0; i < ColRecep::kColumnas; ++i) c << Grid1->TextMatrix(fila, i);
-    return c;
-}
-
 void frmRegistroEntrada::ImagenCelda(int fila, int col, int imagen) { Grid1->SetCellPicture(fila, col, ImageList1(imagen)); }
 
 void frmRegistroEntrada::MontoRecepciones() {
     OcultoCasilla();
+    // The marks of the old list go with its rows.
+    enlace_->Suelto();
     Grid1->SetRows(1);
     leídas_.clear();
     QVector<FilaRegistro> filas;
@@ -261,11 +258,11 @@ void frmRegistroEntrada::MontoRecepciones() {
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
         Grid1->SetRowHeight(r, kAltoFila);
         if (f.reimprimir) ImagenCelda(r, ColRecep::Reimprimir, 1);
-        leídas_ << f.leída;
     }
-    if (!filas.isEmpty()) Grid1->SetRow(filas.size());
+    leídas_ = std::move(filas);
+    if (!leídas_.isEmpty()) Grid1->SetRow(leídas_.size());
     // Only the newest reception can be deleted, while it is incomplete.
-    if (Grid1->Rows() > 1 && FilaIncompleta(Celdas(1))) {
+    if (!leídas_.isEmpty() && FilaIncompleta(leídas_.front())) {
         Grid1->SetRow(1);
         Grid1->SetCol(ColRecep::Eliminar);
         ImagenCelda(1, ColRecep::Eliminar, 2);
@@ -274,19 +271,93 @@ void frmRegistroEntrada::MontoRecepciones() {
 }
 
 void frmRegistroEntrada::ReleoFila(int fila) {
-    TablaRecepciones::FilaRecepción* l = Leída(fila);
-    if (!l) return;
+    if (!Listada(fila)) return;
+    FilaRegistro& l = leídas_[fila - 1];
     try {
-        *l = LeoFilaRecepción(l->código);
+        l.leída = LeoFilaRecepción(l.código);
     } catch (const ErrorBD&) {
         // Gone meanwhile: the next write of the row names it.
     }
 }
 
-int frmRegistroEntrada::FilaDe(qint64 recepción) const {
-    for (int i = 0; i < leídas_.size(); ++i)
-        if (leídas_[i].código == recepción) return i + 1;
-    return 0;
+frmRegistroEntrada::Escritura frmRegistroEntrada::Escribo(int fila,
+                                                          const std::function<void(TablaRecepciones::FilaRecepción&)>& escritura,
+                                                          const std::function<QString(const QString&)>& falla) {
+    const qint64 recepción = Clave(fila);
+    if (recepción == 0) return Escritura::Fallida;
+    const int funcion = Funcion;
+    enlace_->Enlazo(
+        fila, [this, funcion](qint64 r) { return LeoFilaRegistro(funcion, r, FF->Value(), FFF->Value()); },
+        // The reprint picture follows the row as stored now.
+        [this](int f, const FilaRegistro& ahora) { ImagenCelda(f, ColRecep::Reimprimir, ahora.reimprimir ? 1 : 3); });
+    std::optional<TablaRecepciones::FilaRecepción> escrita;
+    try {
+        switch (enlace_->Guardo([&](const FilaRegistro& copia) {
+            TablaRecepciones::FilaRecepción l = copia.leída;
+            escritura(l);
+            escrita = l;
+        })) {
+        case EnlaceFilas<FilaRegistro>::Guardado: break;
+        case EnlaceFilas<FilaRegistro>::Rechazado: return Escritura::Rechazada;
+        case EnlaceFilas<FilaRegistro>::Eliminado:
+            QuitoFila(recepción);
+            return Escritura::Eliminada;
+        }
+    } catch (const RecepciónCambiada& e) {
+        MsgBox(e.Descripción());
+        return Escritura::Fallida;
+    } catch (const ErrorBD& e) {
+        MsgBox(falla(e.Descripción()));
+        return Escritura::Fallida;
+    }
+    if (const int f = FilaDe(recepción); f > 0) leídas_[f - 1].leída = *escrita;
+    return Escritura::Hecha;
+}
+
+void frmRegistroEntrada::FijoCelda(int fila, int columna, const QString& texto) {
+    Grid1->SetTextMatrix(fila, columna, texto);
+    if (!Listada(fila)) return;
+    FilaRegistro& l = leídas_[fila - 1];
+    l.celdas[columna] = texto;
+    switch (columna) {
+    case ColRecep::NombreProveedor: l.nombreProveedor = texto; break;
+    case ColRecep::NombreChofer: l.nombreChofer = texto; break;
+    case ColRecep::Placas: l.placas = texto; break;
+    case ColRecep::NombreProducto: l.nombreProducto = texto; break;
+    case ColRecep::NombreLugar: l.nombreLugar = texto; break;
+    default: break;
+    }
+}
+
+void frmRegistroEntrada::TomoFila(int fila) {
+    if (!Listada(fila)) return;
+    FilaRegistro& l = leídas_[fila - 1];
+    l.reimprimir = l.leída.pesoInicial > 0 && l.leída.pesoFinal > 0;
+    enlace_->Tomo(fila);
+}
+
+void frmRegistroEntrada::RefrescoFila(qint64 recepción) {
+    std::optional<FilaRegistro> ahora;
+    try {
+        ahora = LeoFilaRegistro(Funcion, recepción, FF->Value(), FFF->Value());
+    } catch (const ErrorBD& e) {
+        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        return;
+    }
+    const int fila = FilaDe(recepción);
+    if (!ahora || fila <= 0) {
+        QuitoFila(recepción);
+        return;
+    }
+    leídas_[fila - 1] = *ahora;
+    for (int c = 0; c < ColRecep::kColumnas; ++c) Grid1->SetTextMatrix(fila, c, ahora->celdas[c]);
+    ImagenCelda(fila, ColRecep::Reimprimir, ahora->reimprimir ? 1 : 3);
+    enlace_->Tomo(fila);
+}
+
+void frmRegistroEntrada::QuitoFila(qint64 recepción) {
+    enlace_->Quito(recepción);
+    if (!leídas_.isEmpty() && FilaIncompleta(leídas_.front())) ImagenCelda(1, ColRecep::Eliminar, 2);
 }
 
 void frmRegistroEntrada::PintoFila(int fila, qint64 color) {
@@ -313,8 +384,12 @@ void frmRegistroEntrada::Command1_Click() {
     // The delete picture goes to the new reception, the newest.
     if (Grid1->Rows() > 1 && ImageList1.Índice(Grid1->CellPicture(1, ColRecep::Eliminar)) == 2)
         ImagenCelda(1, ColRecep::Eliminar, 3);
-    Grid1->AgregoFila(CeldasNuevaRecepción(r, Hoy()), 1);
-    leídas_.prepend(r.leída);
+    FilaRegistro nueva;
+    nueva.celdas = CeldasNuevaRecepción(r, Hoy());
+    nueva.código = r.código;
+    nueva.leída = r.leída;
+    Grid1->AgregoFila(nueva.celdas, 1);
+    leídas_.prepend(nueva);
     Grid1->SetRowHeight(1, kAltoFila);
     Grid1->SetRow(1);
     Grid1->SetCol(ColRecep::Eliminar);
@@ -375,12 +450,11 @@ void frmRegistroEntrada::Busco(int fila, int columna) {
     const Búsqueda* b = nullptr;
     for (const Búsqueda& x : kBúsquedas)
         if (x.columna == columna) b = &x;
-    if (!b) return;
+    const FilaRegistro* l = Listada(fila);
+    if (!b || !l) return;
     if (b->dato == CampoRecepción::Lugar) {
-        if (!Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty() && !Grid1->TextMatrix(fila, ColRecep::NombreLugar).isEmpty() &&
-            !Sesión.PuedeModificarUbicación)
-            return;
-    } else if (!Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty()) {
+        if (l->leída.PesadaSalida() && !l->nombreLugar.isEmpty() && !Sesión.PuedeModificarUbicación) return;
+    } else if (l->leída.PesadaEntrada()) {
         return;
     }
     frmBuscador d(this);
@@ -397,24 +471,19 @@ void frmRegistroEntrada::Busco(int fila, int columna) {
     d.PermitirAlta(b->alta);
     MostrarModal(d);
     if (d.Codigo < 1) return;
-    try {
-        FijoCampoRecepción(Clave(fila), b->dato, d.Codigo, Leída(fila));
-    } catch (const Comparacion::RegistroModificado& e) {
-        // Nothing written: the list shows the receptions as stored now.
-        MsgBox(Falla(e.Descripción()));
-        MontoRecepciones();
-        return;
-    } catch (const ErrorBD& e) {
-        MsgBox(Falla(e.Descripción()));
-        return;
-    }
-    Grid1->SetTextMatrix(fila, b->columnaCódigo, QString::number(d.Codigo));
-    Grid1->SetTextMatrix(fila, b->columna, b->dato == CampoRecepción::Vehículo ? d.CampoAdic01 : d.Nombre);
+    const qint64 recepción = Clave(fila);
+    const auto e = Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { FijoCampoRecepción(recepción, b->dato, d.Codigo, &leída); },
+                           Falla);
+    if (e != Escritura::Hecha) return;
+    FijoCelda(fila, b->columnaCódigo, QString::number(d.Codigo));
+    FijoCelda(fila, b->columna, b->dato == CampoRecepción::Vehículo ? d.CampoAdic01 : d.Nombre);
+    TomoFila(fila);
     Grid1->SetCol(0);
 }
 
 void frmRegistroEntrada::ProductoMateria(int fila) {
-    if (!Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty() && !Sesión.PuedeCambiarMaterialRecep) return;
+    const FilaRegistro* l = Listada(fila);
+    if (!l || (l->leída.PesadaEntrada() && !Sesión.PuedeCambiarMaterialRecep)) return;
     frmBuscador d(this);
     d.NombreCampoAdic01.clear();
     d.CampoAdic01.clear();
@@ -429,25 +498,21 @@ void frmRegistroEntrada::ProductoMateria(int fila) {
     d.PermitirAlta(AltaRápida::Ninguna);
     MostrarModal(d);
     if (d.Codigo <= 0) return;
-    try {
-        CambioMaterial(Clave(fila), d.Codigo, Leída(fila));
-    } catch (const Comparacion::RegistroModificado& e) {
-        MsgBox(Falla(e.Descripción()));
-        MontoRecepciones();
+    const qint64 recepción = Clave(fila);
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { CambioMaterial(recepción, d.Codigo, &leída); }, Falla) !=
+        Escritura::Hecha)
         return;
-    } catch (const ErrorBD& e) {
-        MsgBox(Falla(e.Descripción()));
-        return;
-    }
-    Grid1->SetTextMatrix(fila, ColRecep::Producto, QString::number(d.Codigo));
-    Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, d.Nombre);
+    FijoCelda(fila, ColRecep::Producto, QString::number(d.Codigo));
+    FijoCelda(fila, ColRecep::NombreProducto, d.Nombre);
+    TomoFila(fila);
     Grid1->SetCol(0);
 }
 
 void frmRegistroEntrada::ProductoSacos(int fila) {
-    for (int c : {ColRecep::NombreProveedor, ColRecep::NombreChofer, ColRecep::Placas})
-        if (Grid1->TextMatrix(fila, c).isEmpty()) return;
+    const FilaRegistro* l = Listada(fila);
+    if (!l || l->nombreProveedor.isEmpty() || l->nombreChofer.isEmpty() || l->placas.isEmpty()) return;
     const qint64 recepción = Clave(fila);
+    const QString número = QString::number(l->leída.número), proveedor = l->nombreProveedor;
     // The reception as stored now decides between the editor and the viewer,
     // and is what the editor's save compares with.
     TablaRecepciones::Recepción leída;
@@ -490,9 +555,8 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
 
     if (editable) {
         frmPedidos ed(this);
-        PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"),
-                           Grid1->TextMatrix(fila, ColRecep::Número), QStringLiteral("Proveedor"),
-                           Grid1->TextMatrix(fila, ColRecep::NombreProveedor), 2);
+        PreparoEditorSacos(ed, QStringLiteral("Seleccione los Sacos Recibidos"), QStringLiteral("Recepción"), número,
+                           QStringLiteral("Proveedor"), proveedor, 2);
         ed.Recepción = static_cast<std::int32_t>(recepción);
         llenoGrilla(ed.Grid1, ed.ImageList1(1), true);
         AsocioRecepciónLeída(ed, leída, ítems);
@@ -500,15 +564,19 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
         ed.Grid1->SetCol(0);
         MostrarModal(ed);
         if (!ed.Listo) return;
+        // The row may have moved while the editor was open.
+        fila = FilaDe(recepción);
+        if (fila <= 0) return;
         ReleoFila(fila);
-        Grid1->SetTextMatrix(fila, ColRecep::Unidades, QString::number(ed.NuevaCantidad));
+        FijoCelda(fila, ColRecep::Unidades, QString::number(ed.NuevaCantidad));
         if (ed.CantidadItems > 1) {
-            Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, MensajeRecepcion::VariosItems);
-            Grid1->SetTextMatrix(fila, ColRecep::Producto, QStringLiteral("0"));
+            FijoCelda(fila, ColRecep::NombreProducto, MensajeRecepcion::VariosItems);
+            FijoCelda(fila, ColRecep::Producto, QStringLiteral("0"));
         } else {
-            Grid1->SetTextMatrix(fila, ColRecep::NombreProducto, ed.ÚltimoItem);
-            Grid1->SetTextMatrix(fila, ColRecep::Producto, QString::number(ed.CódigoÚltimoItem));
+            FijoCelda(fila, ColRecep::NombreProducto, ed.ÚltimoItem);
+            FijoCelda(fila, ColRecep::Producto, QString::number(ed.CódigoÚltimoItem));
         }
+        TomoFila(fila);
     } else {
         frmMostrarItems v(this);
         v.setWindowTitle(QStringLiteral("Sacos Recibidos"));
@@ -530,12 +598,12 @@ void frmRegistroEntrada::ProductoSacos(int fila) {
 void frmRegistroEntrada::AbroCasilla() {
     const int fila = Grid1->Row();
     const int col = Grid1->Col();
-    const bool salida = !Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty();
-    const QString texto = Grid1->TextMatrix(fila, col);
-    const bool libre = col == ColRecep::PesoExt ? texto == QLatin1String("0") : texto.isEmpty();
-    if (salida && !libre && !Sesión.PuedeModificarUbicación) return;
+    const FilaRegistro* l = Listada(fila);
+    if (!l) return;
+    const bool libre = col == ColRecep::PesoExt ? l->leída.pesoExt == 0 : l->leída.guía.trimmed().isEmpty();
+    if (l->leída.PesadaSalida() && !libre && !Sesión.PuedeModificarUbicación) return;
     Casilla->setGeometry(Grid1->RectCeldaEn(this));
-    Casilla->setText(texto);
+    Casilla->setText(col == ColRecep::PesoExt ? QString::number(l->leída.pesoExt) : l->leída.guía);
     Casilla->selectAll();
     Casilla->show();
     Casilla->raise();
@@ -551,49 +619,51 @@ void frmRegistroEntrada::Casilla_KeyPress(int& KeyAscii) {
         KeyAscii = 0;
         const int fila = Grid1->Row();
         const qint64 recepción = Clave(fila);
-        QString texto = Casilla->text();
-        try {
-            if (col == ColRecep::PesoExt) {
-                // An empty box stores no weight, shown as the list shows it.
-                qint64 kilos = 0;
-                if (!texto.trimmed().isEmpty()) {
-                    const LecturaCaja l = LeoCaja(texto, CajaPesoExterno());
-                    if (!l.Ok()) {
-                        MsgBox(l.mensaje);
-                        Casilla->setFocus();
-                        return;
-                    }
-                    kilos = l.valor;
+        const QString tecleado = Casilla->text();
+        QString texto = tecleado;
+        std::function<void(TablaRecepciones::FilaRecepción&)> escritura;
+        if (col == ColRecep::PesoExt) {
+            // An empty box stores no weight, shown as the list shows it.
+            qint64 kilos = 0;
+            if (!texto.trimmed().isEmpty()) {
+                const LecturaCaja l = LeoCaja(texto, CajaPesoExterno());
+                if (!l.Ok()) {
+                    MsgBox(l.mensaje);
+                    Casilla->setFocus();
+                    return;
                 }
-                FijoPesoExterno(recepción, kilos, Leída(fila));
-                texto = QString::number(kilos);
-            } else if (col == ColRecep::Guía) {
-                FijoGuía(recepción, texto, Leída(fila));
-            } else {
-                OcultoCasilla();
-                return;
+                kilos = l.valor;
             }
-        } catch (const Comparacion::RegistroModificado& e) {
-            // Nothing written: the list shows the receptions as stored now and
-            // the box opens again on the same cell with what was typed, so
-            // that Enter writes it over the stored row knowingly.
+            texto = QString::number(kilos);
+            escritura = [recepción, kilos](TablaRecepciones::FilaRecepción& l) { FijoPesoExterno(recepción, kilos, &l); };
+        } else if (col == ColRecep::Guía) {
+            escritura = [recepción, texto](TablaRecepciones::FilaRecepción& l) { FijoGuía(recepción, texto, &l); };
+        } else {
             OcultoCasilla();
-            MsgBox(Falla(e.Descripción()));
-            MontoRecepciones();
+            return;
+        }
+        switch (Escribo(fila, escritura, Falla)) {
+        case Escritura::Hecha:
+            FijoCelda(fila, col, texto);
+            TomoFila(fila);
+            OcultoCasilla();
+            break;
+        case Escritura::Rechazada:
+            // Nothing written: the row shows the reception as stored now and
+            // the box stays on the same cell with what was typed, so that
+            // Enter writes it over the stored row knowingly.
             if (const int nueva = FilaDe(recepción); nueva > 0) {
                 Grid1->SetRow(nueva);
                 Grid1->SetCol(col);
                 AbroCasilla();
-                Casilla->setText(texto);
+                if (Casilla->isVisible()) Casilla->setText(tecleado);
             }
-            return;
-        } catch (const ErrorBD& e) {
+            break;
+        case Escritura::Eliminada:
+        case Escritura::Fallida:
             OcultoCasilla();
-            MsgBox(Falla(e.Descripción()));
-            return;
+            break;
         }
-        Grid1->SetTextMatrix(fila, col, texto);
-        OcultoCasilla();
     } else if (KeyAscii == 27) {
         KeyAscii = 0;
         OcultoCasilla();
@@ -636,113 +706,112 @@ void frmRegistroEntrada::mouseMoveEvent(QMouseEvent* e) {
 // ---------------------------------------------------------------- weighings
 
 void frmRegistroEntrada::PesoEntrada(int fila) {
-    if (!Grid1->TextMatrix(fila, ColRecep::Llegada).isEmpty()) return;
-    for (int c : {ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer, ColRecep::NombreProveedor})
-        if (Grid1->TextMatrix(fila, c).isEmpty()) return;
+    const FilaRegistro* l = Listada(fila);
+    if (!l || l->leída.PesadaEntrada()) return;
+    if (l->nombreProducto.isEmpty() || l->placas.isEmpty() || l->nombreChofer.isEmpty() || l->nombreProveedor.isEmpty()) return;
     PintoFila(fila, kColorPesando);
-    const double peso = TomoPeso(this, Grid1, fila, 4, QStringLiteral("Entrada de "));
-    bool releo = false;
+    const double peso = TomoPeso(this, *l, 4, QStringLiteral("Entrada de "));
+    // White again before the write: a refusal marks the cells that moved.
+    PintoFila(fila, kColorBlanco);
     if (peso > 0) {
         const QDateTime momento = Ahora();
-        try {
-            GuardoPesoEntrada(Clave(fila), peso, momento, Leída(fila));
-            Grid1->SetTextMatrix(fila, ColRecep::Llegada, HoraMinutos(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::EntraKg, NúmeroPlano(peso));
-        } catch (const Comparacion::RegistroModificado& e) {
-            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-            releo = true;
-        } catch (const ErrorBD& e) {
-            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
+        const qint64 recepción = Clave(fila);
+        const auto e = Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { GuardoPesoEntrada(recepción, peso, momento, &leída); },
+                               MensajePesaje::FallaOperación);
+        if (e == Escritura::Eliminada || e == Escritura::Rechazada) return;
+        if (e == Escritura::Hecha) {
+            FijoCelda(fila, ColRecep::Llegada, HoraMinutos(momento));
+            FijoCelda(fila, ColRecep::HoraLlegada, HoraCompleta(momento));
+            FijoCelda(fila, ColRecep::EntraKg, NúmeroPlano(peso));
+            TomoFila(fila);
         }
     }
-    PintoFila(fila, kColorBlanco);
     ImagenCelda(fila, ColRecep::Reimprimir, 3);
     ImagenCelda(fila, ColRecep::Eliminar, 3);
-    // Refused by another station's change: the list shows the receptions as stored now.
-    if (releo) MontoRecepciones();
 }
 
 void frmRegistroEntrada::PesoSalida(int fila) {
-    for (int c : {ColRecep::EntraKg, ColRecep::Llegada, ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer,
-                  ColRecep::NombreProveedor})
-        if (Grid1->TextMatrix(fila, c).isEmpty()) return;
-    if (!Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty()) return;
+    const FilaRegistro* l = Listada(fila);
+    if (!l || !l->leída.PesadaEntrada() || l->leída.pesoInicial <= 0 || l->leída.PesadaSalida()) return;
+    if (l->nombreProducto.isEmpty() || l->placas.isEmpty() || l->nombreChofer.isEmpty() || l->nombreProveedor.isEmpty()) return;
     PintoFila(fila, kColorPesando);
     if (Funcion == 3) {
         PesoSalidaSacos(fila);
         if (fila < Grid1->Rows()) PintoFila(fila, kColorBlanco);
         return;
     }
-    const double peso = TomoPeso(this, Grid1, fila, 5, QStringLiteral("Salida de "));
-    bool releo = false;
-    if (peso > 0) {
-        const QDateTime momento = Ahora();
-        try {
-            const SalidaRecepción s = CompletoRecepción(Clave(fila), peso, momento, Leída(fila));
-            Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(s.número));
-            Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(s.ticket));
-            Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-            Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(peso));
-            Grid1->SetTextMatrix(fila, ColRecep::Peso,
-                                 NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - peso));
-            ImagenCelda(fila, ColRecep::Reimprimir, 1);
-        } catch (const Comparacion::RegistroModificado& e) {
-            // Nothing written: the ticket would carry what another station changed.
-            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-            releo = true;
-        } catch (const ErrorBD& e) {
-            // Rolled back in both files: the row shows no ticket.
-            MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-        }
-    }
+    const double peso = TomoPeso(this, *l, 5, QStringLiteral("Salida de "));
+    // White again before the write: a refusal marks the cells that moved.
     PintoFila(fila, kColorBlanco);
-    if (releo) MontoRecepciones();
+    if (peso <= 0) return;
+    const QDateTime momento = Ahora();
+    const qint64 recepción = Clave(fila);
+    SalidaRecepción s;
+    // Refused: the ticket would carry what another station changed. Failed:
+    // rolled back in both files, the row shows no ticket.
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { s = CompletoRecepción(recepción, peso, momento, &leída); },
+                MensajePesaje::FallaOperación) != Escritura::Hecha)
+        return;
+    const FilaRegistro& escrita = leídas_[fila - 1];
+    leídas_[fila - 1].romana = s.número;
+    FijoCelda(fila, ColRecep::Romana, NúmeroTicket(s.número));
+    FijoCelda(fila, ColRecep::Ticket, QString::number(s.ticket));
+    FijoCelda(fila, ColRecep::Salida, HoraMinutos(momento));
+    FijoCelda(fila, ColRecep::HoraSalida, HoraCompleta(momento));
+    FijoCelda(fila, ColRecep::SaleKg, NúmeroPlano(peso));
+    FijoCelda(fila, ColRecep::Peso, NúmeroPlano(escrita.leída.pesoInicial - peso));
+    TomoFila(fila);
+    ImagenCelda(fila, ColRecep::Reimprimir, 1);
 }
 
 void frmRegistroEntrada::PesoSalidaSacos(int fila) {
-    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, Clave(fila));
+    const qint64 recepción = Clave(fila);
+    const ResultadoSalidaSacos r = ::PesoSalidaSacos(this, recepción);
     if (r.cambiada) {
-        // Refused: another station changed the reception; the list shows it as it is now.
-        MontoRecepciones();
+        // Refused (the weighing window told it): the row shows the reception as it is now.
+        RefrescoFila(recepción);
         return;
     }
     if (!r.pesada) return;
     ReleoFila(fila);
     if (r.tickets >= 2) {
-        Grid1->SetTextMatrix(fila, ColRecep::Romana, MensajeRecepcion::Varios);
-        Grid1->SetTextMatrix(fila, ColRecep::Ticket, QStringLiteral("0"));
+        leídas_[fila - 1].romana = 0;
+        FijoCelda(fila, ColRecep::Romana, MensajeRecepcion::Varios);
+        FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
     } else if (r.tickets == 1) {
-        Grid1->SetTextMatrix(fila, ColRecep::Romana, NúmeroTicket(r.número));
-        Grid1->SetTextMatrix(fila, ColRecep::Ticket, QString::number(r.códigoTicket));
+        leídas_[fila - 1].romana = r.número;
+        FijoCelda(fila, ColRecep::Romana, NúmeroTicket(r.número));
+        FijoCelda(fila, ColRecep::Ticket, QString::number(r.códigoTicket));
     } else {
         // No item had sacks: there is no ticket to show.
-        Grid1->SetTextMatrix(fila, ColRecep::Romana, QString());
-        Grid1->SetTextMatrix(fila, ColRecep::Ticket, QStringLiteral("0"));
+        leídas_[fila - 1].romana = 0;
+        FijoCelda(fila, ColRecep::Romana, QString());
+        FijoCelda(fila, ColRecep::Ticket, QStringLiteral("0"));
     }
     const QDateTime momento = Ahora();
-    Grid1->SetTextMatrix(fila, ColRecep::Salida, HoraMinutos(momento));
-    Grid1->SetTextMatrix(fila, ColRecep::HoraSalida, HoraCompleta(momento));
-    Grid1->SetTextMatrix(fila, ColRecep::SaleKg, NúmeroPlano(r.pesoSalida));
-    Grid1->SetTextMatrix(fila, ColRecep::Peso,
-                         NúmeroPlano(LeoPeso(Grid1->TextMatrix(fila, ColRecep::EntraKg)) - r.pesoSalida));
+    FijoCelda(fila, ColRecep::Salida, HoraMinutos(momento));
+    FijoCelda(fila, ColRecep::HoraSalida, HoraCompleta(momento));
+    FijoCelda(fila, ColRecep::SaleKg, NúmeroPlano(r.pesoSalida));
+    FijoCelda(fila, ColRecep::Peso, NúmeroPlano(leídas_[fila - 1].leída.pesoInicial - r.pesoSalida));
+    TomoFila(fila);
     ImagenCelda(fila, ColRecep::Reimprimir, 1);
 }
 
 // ---------------------------------------------------------------- reprint, deletion, annulment
 
 void frmRegistroEntrada::Reimpresión(int fila) {
-    if (Grid1->TextMatrix(fila, ColRecep::Peso).isEmpty()) return;
+    const FilaRegistro* l = Listada(fila);
+    if (!l || !l->reimprimir) return;
     setEnabled(false);
-    ImprimoTicket(static_cast<std::int32_t>(RedondeoPar(LeoNúmero(Grid1->TextMatrix(fila, ColRecep::Ticket)))));
+    ImprimoTicket(static_cast<std::int32_t>(l->leída.ticket));
     setEnabled(true);
 }
 
 void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
     AjustesCorrida a;
     a.plantilla = kEtiquetaTicketRomana;
-    a.título = QStringLiteral("Impresión de Ticket de Romana ") + Grid1->TextMatrix(Grid1->Row(), ColRecep::Romana);
+    const FilaRegistro* l = Listada(Grid1->Row());
+    a.título = QStringLiteral("Impresión de Ticket de Romana ") + (l && l->romana > 0 ? NúmeroTicket(l->romana) : QString());
     ControlReporte* c = anillo_.NuevoControl(a);
     bool preparado = false;
     const QString corrida = NuevaCorrida();
@@ -764,68 +833,50 @@ void frmRegistroEntrada::ImprimoTicket(std::int32_t Ticket) {
 }
 
 void frmRegistroEntrada::EliminoRecepcion(int fila) {
-    if (fila != 1) return;
+    const FilaRegistro* l = Listada(fila);
+    if (fila != 1 || !l) return;
     // Incomplete: no first weighing or a lookup missing. A reception weighed
     // out has its ticket and stock entry and is never deleted.
-    bool incompleta = false;
-    for (int c : {ColRecep::Llegada, ColRecep::NombreLugar, ColRecep::NombreProducto, ColRecep::Placas, ColRecep::NombreChofer,
-                  ColRecep::NombreProveedor})
-        if (Grid1->TextMatrix(fila, c).isEmpty()) incompleta = true;
-    if (!incompleta || !Grid1->TextMatrix(fila, ColRecep::Salida).isEmpty()) return;
+    const bool incompleta = !l->leída.PesadaEntrada() || l->nombreLugar.isEmpty() || l->nombreProducto.isEmpty() ||
+                            l->placas.isEmpty() || l->nombreChofer.isEmpty() || l->nombreProveedor.isEmpty();
+    if (!incompleta || l->leída.PesadaSalida()) return;
     if (!Sesión.PuedeEliminarRecepcion) {
         MsgBox(MensajeRecepcion::SinPermisoEliminar);
         return;
     }
     PintoFila(fila, kColorEliminando);
-    if (MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) != vbYes) {
-        PintoFila(fila, kColorBlanco);
+    const bool sí = MsgBoxSiNo(MensajeRecepcion::PreguntaEliminar) == vbYes;
+    // White again before the write: a refusal marks the cells that moved.
+    PintoFila(fila, kColorBlanco);
+    if (!sí) return;
+    const qint64 recepción = Clave(fila);
+    Eliminación e = Eliminación::Hecha;
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { e = EliminoRecepción(recepción, &leída); },
+                MensajePesaje::FallaOperación) != Escritura::Hecha)
         return;
-    }
-    Eliminación e;
-    try {
-        e = EliminoRecepción(Clave(fila), Leída(fila));
-    } catch (const Comparacion::RegistroModificado& x) {
-        // Nothing deleted: the list shows the receptions as stored now.
-        MsgBox(MensajePesaje::FallaOperación(x.Descripción()));
-        MontoRecepciones();
-        return;
-    } catch (const ErrorBD& x) {
-        MsgBox(MensajePesaje::FallaOperación(x.Descripción()));
-        PintoFila(fila, kColorBlanco);
-        return;
-    }
     if (e == Eliminación::NoEsÚltima) {
         MsgBox(MensajeRecepcion::SoloÚltimo);
-        PintoFila(fila, kColorBlanco);
         return;
     }
-    if (Grid1->Rows() == 2)
-        Grid1->SetRows(1);
-    else
-        Grid1->RemoveItem(1);
-    if (!leídas_.isEmpty()) leídas_.removeFirst();
-    if (Grid1->Rows() > 1 && FilaIncompleta(Celdas(1))) ImagenCelda(1, ColRecep::Eliminar, 2);
+    QuitoFila(recepción);
 }
 
 void frmRegistroEntrada::AnuloRecepcion(int fila) {
-    if (Grid1->Rows() <= 1 || fila < 1) return;
-    if (Grid1->TextMatrix(fila, ColRecep::Estado) == MensajeRecepcion::Anulado) {
+    const FilaRegistro* l = Listada(fila);
+    if (!l) return;
+    if (l->leída.anulado) {
         MsgBox(MensajeRecepcion::YaAnulado);
         return;
     }
-    if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(Grid1->TextMatrix(fila, ColRecep::Romana))) != vbYes) return;
-    Anulación a;
-    try {
-        a = AnuloRecepción(Clave(fila), Leída(fila));
-    } catch (const Comparacion::RegistroModificado& e) {
-        // Nothing annulled: the list shows the receptions as stored now.
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-        MontoRecepciones();
+    if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(l->romana > 0 ? NúmeroTicket(l->romana) : QString())) != vbYes) return;
+    const qint64 recepción = Clave(fila);
+    Anulación a = Anulación::Hecha;
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { a = AnuloRecepción(recepción, &leída); },
+                MensajePesaje::FallaOperación) != Escritura::Hecha)
         return;
-    } catch (const ErrorBD& e) {
-        MsgBox(MensajePesaje::FallaOperación(e.Descripción()));
-        return;
-    }
-    Grid1->SetTextMatrix(fila, ColRecep::Estado, MensajeRecepcion::Anulado);
+    // Annulled meanwhile by another station: the copy takes the stored row.
+    if (a == Anulación::YaAnulada) ReleoFila(fila);
+    FijoCelda(fila, ColRecep::Estado, MensajeRecepcion::Anulado);
+    TomoFila(fila);
     if (a == Anulación::YaAnulada) MsgBox(MensajeRecepcion::YaAnulado);
 }

@@ -8,12 +8,23 @@
 // first activation and on Enter in a date picker; every operation rewrites
 // only its own row.
 //
+// The window keeps each row as it listed it (FilaRegistro) beside the grid;
+// every write on a row goes through the binding of the row's cells
+// (core/EnlaceRegistro.h): a refusal shows the reception as stored now in
+// the row, marks the cells that moved and keeps what the clerk typed in the
+// in-cell editor; a reception deleted meanwhile is told and its row taken
+// off.
+//
 // Callers construct the window, set Funcion and the caption, and show it
 // with MostrarModal; nothing is read back.
 #include "core/AnilloReportes.h"
 #include "platform/Imagenes.h"
 #include "platform/Ventana.h"
-#include "tables/TablaRecepciones.h"
+#include "receptions/EnlaceFilas.h"
+#include "receptions/Recepciones.h"
+
+#include <functional>
+#include <memory>
 
 #include <QStringList>
 #include <QVector>
@@ -55,8 +66,6 @@ public:
     void MontoRecepciones();
     void PintoFila(int fila, qint64 color);
     void OcultoCasilla();
-    // The texts of a row's 34 cells.
-    QStringList Celdas(int fila) const;
 
     // ---- Event handlers (public so that tests can run them).
     void Command1_Click();
@@ -92,15 +101,32 @@ private:
 
     // The reception key of a data row, kept beside the grid (0 outside it).
     qint64 Clave(int fila) const { return fila >= 1 && fila <= leídas_.size() ? leídas_[fila - 1].código : 0; }
-    // The reception of a data row as the list shows it, what its writes
-    // compare with (nullptr outside the grid).
-    TablaRecepciones::FilaRecepción* Leída(int fila) { return fila >= 1 && fila <= leídas_.size() ? &leídas_[fila - 1] : nullptr; }
-    // The row of the list's copy as stored now, after a write of another window.
+    // The row as the list holds it (nullptr outside the grid).
+    const FilaRegistro* Listada(int fila) const { return fila >= 1 && fila <= leídas_.size() ? &leídas_[fila - 1] : nullptr; }
+    // The row's copy as stored now, after a write of another window.
     void ReleoFila(int fila);
     // The grid row of a reception (0 when it is not listed).
-    int FilaDe(qint64 recepción) const;
+    int FilaDe(qint64 recepción) const { return enlace_->FilaDe(recepción); }
+    // Runs a write of the row with the row as the window holds it (the
+    // write updates it to the row as written). Refused: the binding told it
+    // and the row shows the reception as stored now. Deleted meanwhile: told,
+    // the row taken off. Another failure: told with `falla`.
+    enum class Escritura { Hecha, Rechazada, Eliminada, Fallida };
+    Escritura Escribo(int fila, const std::function<void(TablaRecepciones::FilaRecepción&)>& escritura,
+                      const std::function<QString(const QString&)>& falla);
+    // A cell of a data row after a write, and the listed row with it.
+    void FijoCelda(int fila, int columna, const QString& texto);
+    // After a write: the binding takes the listed row as the row shows it now.
+    void TomoFila(int fila);
+    // The reception's row as stored now, after another window's refusal
+    // (taken off when the reception is gone).
+    void RefrescoFila(qint64 recepción);
+    // The reception's row taken off the grid; the newest incomplete one
+    // then carries the delete picture.
+    void QuitoFila(qint64 recepción);
 
     bool primeraActivación_ = true;
     AnilloReportes anillo_;
-    QVector<TablaRecepciones::FilaRecepción> leídas_;  // the receptions of rows 1, 2, ... as listed
+    QVector<FilaRegistro> leídas_;  // the receptions of rows 1, 2, ... as listed
+    std::unique_ptr<EnlaceFilas<FilaRegistro>> enlace_;  // the binding of the row worked on
 };

@@ -7,6 +7,7 @@
 // The reads of entries left half way join the production records of the
 // module file: they run on the joint connection.
 #include "platform/RecorridoFilas.h"
+#include "tables/TablaProduccion.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -48,8 +49,9 @@ void BorroDeProducción(QSqlDatabase db, const QString& esquema, qint64 entrada,
 // same line on the same day; nothing when there is none.
 std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e);
 // The entries left half way dated from `desde` to before `hasta`, newest
-// first, handed to `cada` in the columns of the production register's list
-// (TablaProduccion::ColumnaRegistro), with 0 as the record and "-" as the order.
-void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada);
+// first, handed to `cada` as rows of the production register's list, with
+// 0 as the record and "-" as the order.
+void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
+                    const std::function<void(const TablaProduccion::FilaListada&)>& cada);
 
 }  // namespace TablaEntrada

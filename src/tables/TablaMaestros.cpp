@@ -444,19 +444,27 @@ namespace TablaMaestros {
 namespace {
 
 struct DatosApuntado {
+    BD archivo;
     const char16_t* tabla;
     const char16_t* nombre;
 };
-// Per Apuntado, in its order: its master table and how a refusal names it.
-constexpr DatosApuntado kApuntados[] = {{u"Clientes", u"El cliente seleccionado"},
-                                        {u"Vendedor", u"El vendedor del cliente"},
-                                        {u"Choferes", u"El chofer seleccionado"},
-                                        {u"Vehículos", u"El vehículo seleccionado"}};
+// Per Apuntado, in its order: its table, the file that holds it and how a
+// refusal names it.
+constexpr DatosApuntado kApuntados[] = {{BD::Principal, u"Clientes", u"El cliente seleccionado"},
+                                        {BD::Principal, u"Vendedor", u"El vendedor del cliente"},
+                                        {BD::Módulo, u"Choferes", u"El chofer seleccionado"},
+                                        {BD::Módulo, u"Vehículos", u"El vehículo seleccionado"},
+                                        {BD::Principal, u"Proveedores", u"El proveedor seleccionado"},
+                                        {BD::Módulo, u"Lugares", u"El lugar seleccionado"},
+                                        {BD::Principal, u"Productos", u"El producto seleccionado"},
+                                        {BD::Módulo, u"Operador", u"El operador seleccionado"},
+                                        {BD::Módulo, u"Máquinas", u"La máquina seleccionada"}};
 
 }  // namespace
 
 bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código) {
-    const Maestro m = *Buscar(QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].tabla));
+    const DatosApuntado& a = kApuntados[static_cast<int>(apuntado)];
+    const Maestro m{a.archivo, QString::fromUtf16(a.tabla), {}, {}};
     return Fila(db, QStringLiteral("SELECT 1 FROM %1 WHERE \"Código\" = ?").arg(Tabla(m)), {código}).has_value();
 }
 

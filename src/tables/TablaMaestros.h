@@ -294,7 +294,7 @@ std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 client
 // save's transaction on the joint connection: another station may have
 // deleted one after the window read it. (The enum is declared outside the
 // namespace: moc stops on an accented enumerator inside one.)
-enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehículo };
+enum class MaestroApuntado { Cliente, Vendedor, Chofer, Vehículo, Proveedor, Lugar, Producto, Operador, Máquina };
 
 namespace TablaMaestros {
 

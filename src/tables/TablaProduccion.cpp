@@ -86,14 +86,31 @@ qint64 Inserto(QSqlDatabase db, const QString& esquema, const Nuevo& n) {
         {n.usuario, n.día, n.entrada, n.inicial, n.final, n.operador, n.lugar, n.máquina, n.producto, n.sacos, n.kilos});
 }
 
-void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada) {
-    RecorroFilas(db,
-                 QStringLiteral("SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
-                                "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM %1 p "
-                                "LEFT JOIN %2.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto "
-                                "WHERE p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC")
-                     .arg(Tabla(kEsquemaMódulo), IdentificadorSQL(kEsquemaPrincipal)),
-                 {desde, hasta}, cada);
+namespace {
+// The list's SELECT up to its WHERE, the columns in the order of ColumnaRegistro.
+QString ConsultaRegistro() {
+    return QStringLiteral("SELECT p.\"Código\", p.\"Máquina\", p.Producto, p.Entrada, p.Operador, p.Lugar, p.Fecha, p.MomentoInicial, "
+                          "p.MomentoFinal, p.Cantidad, p.CantidadDecimal, p.Orden, pr.Nombre FROM %1 p "
+                          "LEFT JOIN %2.Productos pr ON p.Producto > 0 AND pr.\"Código\" = p.Producto WHERE ")
+        .arg(Tabla(kEsquemaMódulo), IdentificadorSQL(kEsquemaPrincipal));
+}
+}  // namespace
+
+FilaListada Listada(const FilaSQL& f) {
+    using namespace ColumnaRegistro;
+    auto n = [&](int i) { return f.value(i).toLongLong(); };
+    return {DeValores(n(kCódigo), n(kMáquina), n(kProducto), n(kEntrada), n(kOperador), n(kLugar), f.value(kFecha), f.value(kInicial),
+                      f.value(kFinal), n(kCantidad), f.value(kKilos).toDouble(), f.value(kOrden)),
+            f.value(kxProducto).toString()};
+}
+
+void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaListada&)>& cada) {
+    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("p.Fecha >= ? AND p.Fecha < ? ORDER BY p.\"Código\" DESC"), {desde, hasta},
+                 [&](const FilaSQL& f) { cada(Listada(f)); });
+}
+
+void RecorroUno(QSqlDatabase db, qint64 código, const std::function<void(const FilaListada&)>& cada) {
+    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("p.\"Código\" = ?"), {código}, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
 namespace {
@@ -103,11 +120,6 @@ QString TablaReferida(Referido r) {
     return IdentificadorSQL(kEsquemaMódulo) + QLatin1Char('.') + QString::fromUtf16(kTablas[static_cast<int>(r)]);
 }
 }  // namespace
-
-bool Existe(QSqlDatabase db, Referido referido, qint64 código) {
-    return Valor(db, QStringLiteral("SELECT count(*) FROM %1 WHERE \"Código\" = ?").arg(TablaReferida(referido)), {código}, 0)
-               .toLongLong() != 0;
-}
 
 QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido) {
     QHash<qint64, QString> n;

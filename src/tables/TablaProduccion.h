@@ -72,14 +72,22 @@ namespace ColumnaRegistro {
 inline constexpr int kCódigo = 0, kMáquina = 1, kProducto = 2, kEntrada = 3, kOperador = 4, kLugar = 5, kFecha = 6,
                      kInicial = 7, kFinal = 8, kCantidad = 9, kKilos = 10, kOrden = 11, kxProducto = 12;
 }
+// A record as the register lists it, with its product's name (empty when
+// the product is gone).
+struct FilaListada {
+    Fila fila;
+    QString nombreProducto;
+};
+// The listed row from a row read in the columns of ColumnaRegistro.
+FilaListada Listada(const FilaSQL& f);
 // The records dated from `desde` to before `hasta` (days as stored), newest
-// first, with their product's name (joint connection).
-void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaSQL&)>& cada);
+// first (joint connection).
+void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaListada&)>& cada);
+// The same row of one record (nothing handed when it is gone).
+void RecorroUno(QSqlDatabase db, qint64 código, const std::function<void(const FilaListada&)>& cada);
 
 // What a production line names in the module file: operators, places, machines.
 enum class Referido { Operador, Lugar, Maquina };
-// Whether the code names a row (joint connection).
-bool Existe(QSqlDatabase db, Referido referido, qint64 código);
 // Every row's name by its code (joint connection).
 QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido);
 

@@ -260,12 +260,38 @@ std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código) {
     return n;
 }
 
-void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
-                     const std::function<void(const FilaSQL&)>& cada) {
+namespace {
+// The columns of the list's rows, by position.
+namespace ColumnaRegistro {
+constexpr int kCódigo = 0, kNúmero = 1, kProveedor = 2, kProducto = 3, kEntrada = 4, kTicket = 5, kPesoInicial = 6, kPesoFinal = 7,
+              kChofer = 8, kVehículo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuía = 13, kFechaInicial = 14,
+              kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19, kxChofer = 20, kxPlacas = 21,
+              kxLugar = 22, kxTicket = 23, kTipo = 24;
+}
+
+FilaListada Listada(const FilaSQL& f) {
+    using namespace ColumnaRegistro;
+    auto n = [&](int i) { return f.value(i).toLongLong(); };
+    FilaListada l;
+    l.fila = DeValores(n(kCódigo), n(kNúmero), f.value(kFecha), n(kTipo), n(kProveedor), n(kProducto), n(kChofer), n(kVehículo),
+                       n(kLugar), n(kPesoExt), f.value(kGuía), f.value(kPesoInicial).toDouble(), f.value(kPesoFinal).toDouble(),
+                       f.value(kFechaInicial), f.value(kFechaFinal), n(kTicket), n(kUnidades), n(kAnulado) != 0);
+    l.entrada = n(kEntrada);
+    l.proveedor = f.value(kxProveedor).toString();
+    l.producto = f.value(kxProducto).toString();
+    l.chofer = f.value(kxChofer).toString();
+    l.placas = f.value(kxPlacas).toString();
+    l.lugar = f.value(kxLugar).toString();
+    if (const QVariant t = f.value(kxTicket); !t.isNull()) l.númeroTicket = t.toLongLong();
+    return l;
+}
+
+// The list's SELECT up to its WHERE: names joined by their keys; the
+// ticket's number only when the ticket is dated inside the period (two
+// parameters). The columns in the order of ColumnaRegistro.
+QString ConsultaRegistro() {
     const QString m = IdentificadorSQL(kEsquemaMódulo), p = IdentificadorSQL(kEsquemaPrincipal);
-    // Names joined by their keys; the ticket's number only when the ticket is
-    // dated inside the period. The columns in the order of ColumnaRegistro.
-    QString sql = QStringLiteral(
+    return QStringLiteral(
         "SELECT r.\"Código\", r.\"Número\", r.Proveedor, r.Producto, r.Entrada, r.TicketRomana, r.PesoInicial, r.PesoFinal, "
         "r.Chofer, r.\"Vehículo\", r.Fecha, r.Lugar, r.PesoExt, r.GuiaTraslado, r.FechaInicial, r.FechaFinal, r.Unidades, "
         "r.Anulado, pv.Nombre, pr.Nombre, ch.Nombre, ve.Placas, lu.Nombre, tk.\"Número\", r.Tipo "
@@ -278,6 +304,12 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QStr
         "LEFT JOIN %1.TicketRomana tk ON r.TicketRomana > 0 AND tk.\"Código\" = r.TicketRomana "
         "AND tk.Fecha >= ? AND tk.Fecha < ? "
         "WHERE ").arg(m, p);
+}
+}  // namespace
+
+void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
+                     const std::function<void(const FilaListada&)>& cada) {
+    QString sql = ConsultaRegistro();
     QVariantList valores{desde, hasta};
     if (tipo == 0) {
         sql += QStringLiteral("r.TicketRomana > 0");
@@ -287,7 +319,13 @@ void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QStr
     }
     sql += QStringLiteral(" AND r.Fecha >= ? AND r.Fecha < ? ORDER BY r.\"Código\" DESC");
     valores << desde << hasta;
-    RecorroFilas(db, sql, valores, cada);
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
+}
+
+void RecorroRecepción(QSqlDatabase db, qint64 código, const QString& desde, const QString& hasta,
+                      const std::function<void(const FilaListada&)>& cada) {
+    RecorroFilas(db, ConsultaRegistro() + QStringLiteral("r.\"Código\" = ?"), {desde, hasta, código},
+                 [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
 qint64 LeoContador(QSqlDatabase db, const QString& esquema) {
@@ -298,19 +336,6 @@ qint64 LeoContador(QSqlDatabase db, const QString& esquema) {
 
 void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET \"NúmeroRecepción\" = ?").arg(Tabla(esquema, "\"ConfiguraciónMódulo\"")), {valor});
-}
-
-bool Existe(QSqlDatabase db, Referido referido, qint64 código) {
-    // Per Referido, in its order: the table, in the file that holds it.
-    static constexpr struct {
-        bool principal;
-        const char16_t* tabla;
-    } kTablas[] = {{true, u"Proveedores"}, {false, u"Choferes"}, {false, u"\"Vehículos\""}, {false, u"Lugares"}, {true, u"Productos"}};
-    const auto& t = kTablas[static_cast<int>(referido)];
-    return Valor(db, QStringLiteral("SELECT count(*) FROM %1.%2 WHERE \"Código\" = ?")
-                         .arg(IdentificadorSQL(t.principal ? kEsquemaPrincipal : kEsquemaMódulo), QString::fromUtf16(t.tabla)),
-                 {código}, 0)
-               .toLongLong() != 0;
 }
 
 }  // namespace TablaRecepciones

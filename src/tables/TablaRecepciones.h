@@ -155,29 +155,29 @@ std::optional<Nombrada> LeoNombrada(QSqlDatabase db, qint64 código);
 
 // ---- The register's list.
 
-// The columns of the list's rows, by position.
-namespace ColumnaRegistro {
-inline constexpr int kCódigo = 0, kNúmero = 1, kProveedor = 2, kProducto = 3, kEntrada = 4, kTicket = 5, kPesoInicial = 6,
-                     kPesoFinal = 7, kChofer = 8, kVehículo = 9, kFecha = 10, kLugar = 11, kPesoExt = 12, kGuía = 13,
-                     kFechaInicial = 14, kFechaFinal = 15, kUnidades = 16, kAnulado = 17, kxProveedor = 18, kxProducto = 19,
-                     kxChofer = 20, kxPlacas = 21, kxLugar = 22, kxTicket = 23, kTipo = 24;
-}
+// A reception as the register lists it: its row, its stock entry, the
+// names of what it points to (empty when none is set or the row named is
+// gone) and its ticket's number when the ticket is dated inside the period.
+struct FilaListada {
+    FilaRecepción fila;
+    qint64 entrada = 0;
+    QString proveedor, producto, chofer, placas, lugar;
+    std::optional<qint64> númeroTicket;
+};
 // The receptions dated from `desde` to before `hasta` (days as stored) of
 // the type `tipo`, not annulled, or with `tipo` 0 every one with a ticket,
-// newest first, handed to `cada` with the names of what they point to and
-// the number of their ticket when the ticket is dated inside the period
-// (joint connection).
+// newest first (joint connection).
 void RecorroRegistro(QSqlDatabase db, int tipo, const QString& desde, const QString& hasta,
-                     const std::function<void(const FilaSQL&)>& cada);
+                     const std::function<void(const FilaListada&)>& cada);
+// The same row of one reception, whatever its type and annulment (nothing
+// handed when it is gone).
+void RecorroRecepción(QSqlDatabase db, qint64 código, const QString& desde, const QString& hasta,
+                      const std::function<void(const FilaListada&)>& cada);
 
 // The reception counter (ConfiguraciónMódulo.NúmeroRecepción) read and set;
 // ErrorBD when the module settings have no row.
 qint64 LeoContador(QSqlDatabase db, const QString& esquema);
 void FijoContador(QSqlDatabase db, const QString& esquema, qint64 valor);
-
-// Whether the code names a row of the table a reception points to (joint connection).
-enum class Referido { Proveedor, Chofer, Vehiculo, Lugar, Producto };
-bool Existe(QSqlDatabase db, Referido referido, qint64 código);
 
 }  // namespace TablaRecepciones
 

@@ -363,37 +363,120 @@ private slots:
         QCOMPARE(g.títulos, QStringList{QStringLiteral("Buscando Producto...")});
     }
 
-    // A change refused because the reception changed meanwhile is reported
-    // and the row keeps its cell.
-    void pickDeRecepcionCambiada() {
+    // Another station changes one column (or two) of the reception between
+    // the list and the clerk's Enter in the guide's box: nothing is written,
+    // the one refusal names the reception and every changed column, the row
+    // shows the reception as stored now with the moved cells marked, the box
+    // keeps what was typed, and Enter again writes it, keeping the other
+    // station's change.
+    void cambioDeOtraEstacion_data() {
+        QTest::addColumn<QString>("otra");       // the other station's SET ("%1" supplier, "%2" driver, "%3" vehicle, "%4" product, "%5" place, "%6" ticket)
+        QTest::addColumn<QList<int>>("columnas");  // the cells that move
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<bool>("escribe");         // whether Enter again writes
+        using C = QList<int>;
+        QTest::newRow("Num") << "Número = 999" << C{ColRecep::Número} << "cambió su número" << true;
+        QTest::newRow("Romana") << "TicketRomana = %6" << C{ColRecep::Romana, ColRecep::Ticket} << "cambió su ticket" << true;
+        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColRecep::Fecha} << "cambió su fecha" << true;
+        QTest::newRow("Proveedor") << "Proveedor = %1" << C{ColRecep::Proveedor, ColRecep::NombreProveedor} << "cambió su proveedor"
+                                   << true;
+        QTest::newRow("Chofer") << "Chofer = %2" << C{ColRecep::Chofer, ColRecep::NombreChofer} << "cambió su chofer" << true;
+        QTest::newRow("Vehiculo") << "Vehículo = %3" << C{ColRecep::Vehículo, ColRecep::Placas} << "cambió su vehículo" << true;
+        QTest::newRow("Producto") << "Producto = %4" << C{ColRecep::Producto, ColRecep::NombreProducto} << "cambió su producto" << true;
+        QTest::newRow("Ubicación") << "Lugar = %5" << C{ColRecep::Lugar, ColRecep::NombreLugar} << "cambió su lugar" << true;
+        QTest::newRow("P. Ext") << "PesoExt = 321" << C{ColRecep::PesoExt} << "cambió su peso externo" << true;
+        QTest::newRow("Guía") << "GuiaTraslado = 'G-1'" << C{ColRecep::Guía} << "cambió su guía" << true;
+        QTest::newRow("LLegada") << "FechaInicial = '2024-03-15 07:45:00'" << C{ColRecep::Llegada, ColRecep::HoraLlegada}
+                                 << "cambió su pesada de entrada" << true;
+        QTest::newRow("Entra Kg") << "PesoInicial = 21000" << C{ColRecep::EntraKg}
+                                  << "cambió su pesada de entrada (ahora 21.000)" << true;
+        QTest::newRow("Salida, Sale Kg y Peso") << "FechaFinal = '2024-03-15 09:00:00', PesoFinal = 5000"
+                                                << C{ColRecep::Romana, ColRecep::Salida, ColRecep::HoraSalida, ColRecep::SaleKg,
+                                                     ColRecep::Peso}
+                                                << "cambió su pesada de salida" << true;
+        QTest::newRow("Unid") << "Unidades = 5" << C{ColRecep::Unidades} << "cambiaron sus unidades" << true;
+        // Annulled: the row shows it; the guide of an annulled reception is not written.
+        QTest::newRow("Estado") << "Anulado = 1" << C{ColRecep::Estado} << "cambió su anulación" << false;
+        QTest::newRow("dos columnas") << "Proveedor = %1, Chofer = %2"
+                                      << C{ColRecep::Proveedor, ColRecep::NombreProveedor, ColRecep::Chofer, ColRecep::NombreChofer}
+                                      << "cambiaron su proveedor y su chofer" << true;
+    }
+    void cambioDeOtraEstacion() {
+        QFETCH(QString, otra);
+        QFETCH(QList<int>, columnas);
+        QFETCH(QString, cambio);
+        QFETCH(bool, escribe);
         Maestros m;
-        const int rec = AgregarRecepción({.tipo = 1});
+        const int otros[] = {AgregarProveedor({.nombre = QStringLiteral("LLANO VERDE")}), AgregarChofer(QStringLiteral("JUAN RIOS")),
+                             AgregarVehículo({.placas = QStringLiteral("XY987ZW")}),
+                             AgregarProducto({.nombre = QStringLiteral("SORGO"), .categoría = 1}), AgregarLugar(QStringLiteral("GALPON 9")),
+                             AgregarTicket({.número = 42})};
+        for (int i = 0; i < 6; ++i) otra.replace(QStringLiteral("%%1").arg(i + 1), QString::number(otros[i]));
+        const int rec = Completa(1, m, 20000);
+        const int número = CampoRec(rec, "Número").toInt();
         Registro r(1);
-        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Anulado = 1 WHERE Código = ?"), {rec});
-        Guion g;
-        g.picks = {m.proveedor};
-        r.Clic(1, ColRecep::NombreProveedor);
-        QCOMPARE(msg->mensajes.value(0), MensajeRecepcion::FallaGuardado + QChar(13) + MensajeRecepcion::Cambiada);
-        QVERIFY(r.Celda(1, ColRecep::NombreProveedor).isEmpty());
-        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), 0);
-        QVERIFY(r.w.Grid1->isEnabled());
+        const int fila = r.Fila(rec);
+        r.Clic(fila, ColRecep::Guía);
+        QTest::keyClicks(r.w.Casilla, QStringLiteral("G-9"));
+        QVector<qint64> colores;
+        for (int c = 0; c < ColRecep::kColumnas; ++c) colores << r.w.Grid1->CellBackColor(fila, c);
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
+        const QSqlRecord guardada = Rec(rec);
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
+                                                    .arg(número)
+                                                    .arg(cambio) +
+                                                QChar(13) + Comparacion::kOfrezco});
+        QCOMPARE(Rec(rec), guardada);
+        // As the clerk sees it: the row as stored now, the moved cells marked, the typing kept.
+        const auto ahora = LeoFilaRegistro(1, rec, kHoy, kHoy);
+        QVERIFY(ahora);
+        for (int c = 0; c < ColRecep::kColumnas; ++c) {
+            QCOMPARE(r.Celda(fila, c), ahora->celdas[c]);
+            QCOMPARE(r.w.Grid1->CellBackColor(fila, c) != colores[c], columnas.contains(c));
+        }
+        QVERIFY(r.w.Casilla->isVisible());
+        QCOMPARE(r.w.Casilla->text(), QStringLiteral("G-9"));
+        // Enter again: the typed guide over the stored row, the other station's change kept.
+        msg->Limpiar();
+        QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        if (!escribe) {
+            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó "
+                                                               "nada.")
+                                                    .arg(número)
+                                                    .arg(cambio)});
+            QCOMPARE(Rec(rec), guardada);
+            return;
+        }
+        QVERIFY(msg->mensajes.isEmpty());
+        QVERIFY(!r.w.Casilla->isVisible());
+        QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G-9"));
+        const QSqlRecord escrita = Rec(rec);
+        for (int i = 0; i < escrita.count(); ++i)
+            if (escrita.fieldName(i) != QLatin1String("GuiaTraslado")) QCOMPARE(escrita.value(i), guardada.value(i));
+        const auto después = LeoFilaRegistro(1, rec, kHoy, kHoy);
+        for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.Celda(fila, c), después->celdas[c]);
+        for (int c = 0; c < ColRecep::kColumnas; ++c) QCOMPARE(r.w.Grid1->CellBackColor(fila, c), colores[c]);
     }
 
-    // Another station changes the reception between the list and the
-    // clerk's write: the write refuses naming the reception and what
-    // changed, the list shows the reception as stored now (the box opens
-    // again with what was typed), and the same keys again write over it.
-    void cambiadaEnOtraEstacion_data() {
+    // The other writes of the register after another station's change: a
+    // pick and the exit weighing are refused naming what changed, the row
+    // shows the reception as stored now with the moved cells marked, and
+    // the same action again writes over it (the ticket carries what the row
+    // shows).
+    void accionesTrasCambio_data() {
         QTest::addColumn<int>("columna");   // the cell the clerk works on
         QTest::addColumn<QString>("otra");  // the other station's change ("%1": another supplier, "%2": another vehicle)
+        QTest::addColumn<int>("movida");    // the name cell that shows it
         QTest::addColumn<QString>("cambio");
-        QTest::newRow("guía") << int(ColRecep::Guía) << "GuiaTraslado = 'G-1'" << "cambió su guía";
-        QTest::newRow("proveedor") << int(ColRecep::NombreProveedor) << "Proveedor = %1" << "cambió su proveedor";
-        QTest::newRow("pesada de salida") << int(ColRecep::Salida) << "Vehículo = %2" << "cambió su vehículo";
+        QTest::newRow("proveedor") << int(ColRecep::NombreProveedor) << "Proveedor = %1" << int(ColRecep::NombreProveedor)
+                                   << "cambió su proveedor";
+        QTest::newRow("pesada de salida") << int(ColRecep::Salida) << "Vehículo = %2" << int(ColRecep::Placas) << "cambió su vehículo";
     }
-    void cambiadaEnOtraEstacion() {
+    void accionesTrasCambio() {
         QFETCH(int, columna);
         QFETCH(QString, otra);
+        QFETCH(int, movida);
         QFETCH(QString, cambio);
         Maestros m;
         const int otroProveedor = AgregarProveedor({.nombre = QStringLiteral("LLANO VERDE")});
@@ -403,58 +486,98 @@ private slots:
         const int rec = Completa(1, m, salida ? 20000 : 0);
         Registro r(1);
         Guion g;
-        // What saves: Enter in the box (typed before), a pick, or an exit weighing.
+        const qint64 color = r.w.Grid1->CellBackColor(1, movida);
         auto actúo = [&] {
-            if (columna == ColRecep::Guía) {
-                QTest::keyClick(r.w.Casilla, Qt::Key_Return);
-            } else {
-                g.picks = {elegido};
-                g.pesos = {QStringLiteral("5000")};
-                r.Clic(1, columna);
-            }
-        };
-        if (columna == ColRecep::Guía) {
+            g.picks = {elegido};
+            g.pesos = {QStringLiteral("5000")};
             r.Clic(1, columna);
-            QTest::keyClicks(r.w.Casilla, QStringLiteral("G-9"));
-        }
+        };
         otra.replace(QStringLiteral("%1"), QString::number(otroProveedor)).replace(QStringLiteral("%2"), QString::number(otroVehículo));
         OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Recepciones SET %1 WHERE Código = %2").arg(otra).arg(rec)});
         actúo();
-        const QString descripción = QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
-                                        .arg(CampoRec(rec, "Número").toInt())
-                                        .arg(cambio);
-        QCOMPARE(msg->mensajes, QStringList{salida ? MensajePesaje::FallaOperación(descripción)
-                                                   : MensajeRecepcion::FallaGuardado + QChar(13) + descripción});
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 fue modificada desde otra estación: %2. No se guardó nada.")
+                                                    .arg(CampoRec(rec, "Número").toInt())
+                                                    .arg(cambio) +
+                                                QChar(13) + Comparacion::kOfrezco});
         QVERIFY(r.w.Grid1->isEnabled());
-        // Nothing written; the row as stored now.
-        QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), columna == ColRecep::Guía ? QStringLiteral("G-1") : QString());
-        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), columna == ColRecep::NombreProveedor ? otroProveedor : m.proveedor);
+        // Nothing written; the row as stored now, the moved cell marked.
+        QCOMPARE(CampoRec(rec, "Proveedor").toInt(), salida ? m.proveedor : otroProveedor);
         QVERIFY(CampoRec(rec, "FechaFinal").isNull());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
-        if (columna == ColRecep::Guía) {
-            QCOMPARE(r.Celda(1, ColRecep::Guía), QStringLiteral("G-1"));
-            QVERIFY(r.w.Casilla->isVisible());
-            QCOMPARE(r.w.Casilla->text(), QStringLiteral("G-9"));
-        } else if (salida) {
-            QCOMPARE(r.Celda(1, ColRecep::Placas), QStringLiteral("XY987ZW"));
-            QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
-        } else {
-            QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("LLANO VERDE"));
-        }
-        // Again: it writes over the other station's change.
+        QCOMPARE(r.Celda(1, movida), salida ? QStringLiteral("XY987ZW") : QStringLiteral("LLANO VERDE"));
+        QVERIFY(r.w.Grid1->CellBackColor(1, movida) != color);
+        if (salida) QVERIFY(r.Celda(1, ColRecep::Salida).isEmpty());
+        // Again: it writes over the other station's change, and the mark goes.
         msg->Limpiar();
         actúo();
         QVERIFY(msg->mensajes.isEmpty());
-        if (columna == ColRecep::Guía) {
-            QCOMPARE(CampoRec(rec, "GuiaTraslado").toString(), QStringLiteral("G-9"));
-            QCOMPARE(r.Celda(1, ColRecep::Guía), QStringLiteral("G-9"));
-        } else if (salida) {
+        QCOMPARE(r.w.Grid1->CellBackColor(1, movida), color);
+        if (salida) {
             QCOMPARE(Num(M(), QStringLiteral("SELECT Vehiculo FROM TicketRomana")), otroVehículo);
             QCOMPARE(r.Celda(1, ColRecep::Salida), QStringLiteral("10:00"));
         } else {
             QCOMPARE(CampoRec(rec, "Proveedor").toInt(), elegido);
             QCOMPARE(r.Celda(1, ColRecep::NombreProveedor), QStringLiteral("EL ELEGIDO"));
         }
+    }
+
+    // The same writes of the register over a reception another station
+    // deleted after the list: told as deleted, nothing written, its row gone.
+    void eliminadaEnOtraEstacion_data() {
+        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("columna");  // the cell the clerk works on
+        QTest::addColumn<bool>("pesada");  // weighed in
+        QTest::newRow("guía") << 1 << int(ColRecep::Guía) << false;
+        QTest::newRow("P. Ext") << 1 << int(ColRecep::PesoExt) << false;
+        QTest::newRow("proveedor") << 1 << int(ColRecep::NombreProveedor) << false;
+        QTest::newRow("chofer") << 1 << int(ColRecep::NombreChofer) << false;
+        QTest::newRow("vehículo") << 1 << int(ColRecep::Placas) << false;
+        QTest::newRow("ubicación") << 1 << int(ColRecep::NombreLugar) << false;
+        QTest::newRow("producto") << 1 << int(ColRecep::NombreProducto) << false;
+        QTest::newRow("pesada de entrada") << 1 << int(ColRecep::Llegada) << false;
+        QTest::newRow("pesada de salida") << 1 << int(ColRecep::Salida) << true;
+        QTest::newRow("eliminación") << 1 << int(ColRecep::Eliminar) << false;
+        QTest::newRow("anulación") << 4 << int(ColRecep::Estado) << true;
+    }
+    void eliminadaEnOtraEstacion() {
+        QFETCH(int, funcion);
+        QFETCH(int, columna);
+        QFETCH(bool, pesada);
+        Maestros m;
+        const int ticket = funcion == 4 ? AgregarTicket({.número = 42}) : 0;
+        const int rec = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
+                                          .vehículo = m.vehículo, .lugar = columna == ColRecep::Eliminar ? 0 : m.lugar,
+                                          .pesoInicial = pesada ? 20000.0 : 0.0, .ticket = ticket});
+        const int número = CampoRec(rec, "Número").toInt();
+        Registro r(funcion);
+        Guion g;
+        g.picks = {columna == ColRecep::NombreProveedor ? m.proveedor
+                   : columna == ColRecep::NombreChofer  ? m.chofer
+                   : columna == ColRecep::Placas        ? m.vehículo
+                   : columna == ColRecep::NombreLugar   ? m.lugar
+                                                        : m.materia};
+        g.pesos = {QStringLiteral("5000")};
+        msg->Responder({vbYes});
+        const bool casilla = columna == ColRecep::Guía || columna == ColRecep::PesoExt;
+        if (casilla) {
+            r.Clic(1, columna);
+            QTest::keyClick(r.w.Casilla, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(r.w.Casilla, QStringLiteral("77"));
+        }
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Recepciones WHERE Código = %1").arg(rec)});
+        if (casilla)
+            QTest::keyClick(r.w.Casilla, Qt::Key_Return);
+        else
+            r.Clic(1, columna);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La recepción %1 ya no existe: fue eliminada desde otra estación. No se "
+                                                           "guardó nada.")
+                                                .arg(número)});
+        QCOMPARE(r.Fila(rec), -1);
+        QCOMPARE(r.w.Grid1->Rows(), 1);
+        QVERIFY(!r.w.Casilla->isVisible());
+        QVERIFY(r.w.Grid1->isEnabled());
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Anulado = 0")), funcion == 4 ? 1 : 0);
     }
 
     void casilla() {
@@ -503,7 +626,7 @@ private slots:
         Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET PesoInicial = 1, PesoFinal = 1, FechaInicial = '2024-03-15 08:00:00', "
                                      "FechaFinal = '2024-03-15 09:00:00' WHERE Código = ?"),
                  {rec});
-        r.w.Grid1->SetTextMatrix(1, ColRecep::Salida, QStringLiteral("09:00"));
+        r.w.MontoRecepciones();
         r.Clic(1, ColRecep::Guía);
         QVERIFY(!r.w.Casilla->isVisible());
         Sesión.PuedeModificarUbicación = true;
@@ -779,10 +902,12 @@ private slots:
         Registro r(3);
         Guion g;
         // Without supplier, driver and vehicle the sacks column does nothing.
-        r.w.Grid1->SetTextMatrix(1, ColRecep::Placas, QString());
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Vehículo = 0 WHERE Código = ?"), {rec});
+        r.w.MontoRecepciones();
         r.Clic(1, ColRecep::NombreProducto);
         QCOMPARE(g.ventanas, 0);
-        r.w.Grid1->SetTextMatrix(1, ColRecep::Placas, QStringLiteral("AB123CD"));
+        Ejecutar(M(), QStringLiteral("UPDATE Recepciones SET Vehículo = ? WHERE Código = ?"), {m.vehículo, rec});
+        r.w.MontoRecepciones();
 
         // First opening: an empty editor; two lines typed and accepted.
         g.editor = [&](frmPedidos& e) {
@@ -976,14 +1101,17 @@ private slots:
     // receptions as the files hold them.
     void salidaSacosCambiada_data() {
         QTest::addColumn<QString>("cambio");
-        QTest::addColumn<bool>("listada");
-        QTest::newRow("anulada") << QStringLiteral("UPDATE Recepciones SET Anulado = 1") << false;
+        QTest::addColumn<int>("columna");  // the cell that shows it afterwards
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("anulada") << QStringLiteral("UPDATE Recepciones SET Anulado = 1") << int(ColRecep::Estado) << "Anulado";
         QTest::newRow("pesada en otra estación")
-            << QStringLiteral("UPDATE Recepciones SET PesoFinal = 14000, FechaFinal = '2024-03-15 09:50:00'") << true;
+            << QStringLiteral("UPDATE Recepciones SET PesoFinal = 14000, FechaFinal = '2024-03-15 09:50:00'") << int(ColRecep::SaleKg)
+            << "14000";
     }
     void salidaSacosCambiada() {
         QFETCH(QString, cambio);
-        QFETCH(bool, listada);
+        QFETCH(int, columna);
+        QFETCH(QString, texto);
         Maestros m;
         FijoContador("NúmeroTicketRomana", 500);
         const int rec = AgregarRecepción({.tipo = 3, .proveedor = m.proveedor, .chofer = m.chofer, .vehículo = m.vehículo,
@@ -1009,8 +1137,9 @@ private slots:
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
         QCOMPARE(Num(M(), QStringLiteral("SELECT NúmeroTicketRomana FROM ConfiguraciónMódulo")), 500);
-        QCOMPARE(r.Fila(rec) > 0, listada);
-        if (listada) QCOMPARE(r.Celda(r.Fila(rec), ColRecep::SaleKg), QStringLiteral("14000"));
+        // The row shows the reception as stored now.
+        QCOMPARE(r.Fila(rec), 1);
+        QCOMPARE(r.Celda(1, columna), texto);
     }
 
     // Another station changes the reception. Before its exit window opens

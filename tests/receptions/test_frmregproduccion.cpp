@@ -16,6 +16,7 @@
 #include "support/Apoyo.h"
 #include "support/ApoyoRecepciones.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 #include "weighing/Pesaje.h"
 
 #include <QCheckBox>
@@ -283,37 +284,80 @@ private slots:
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción WHERE Código = ?"), {código}), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CódigoSincronización = ?"), {código}), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
-        // Deleted meanwhile elsewhere: the failure message, the row stays.
-        Ejecutar(M(), QStringLiteral("DELETE FROM Producción"));
+        // Deleted meanwhile by another station: told as deleted, its row gone.
+        const qint64 otro = r.Celda(1, ColProd::Código).toLongLong();
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("DELETE FROM Producción")});
         msg->Responder({vbYes});
         r.Clic(1, ColProd::Eliminar);
-        QVERIFY(msg->mensajes.value(0).startsWith(QStringLiteral("No se pudo realizar la operación. Por favor verifique:\r")));
-        QCOMPARE(r.w.Grid1->Rows(), 2);
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 ya no existe: fue eliminado desde otra "
+                                                           "estación. No se guardó nada.")
+                                                .arg(otro)});
+        QCOMPARE(r.w.Grid1->Rows(), 1);
+        QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
         QVERIFY(r.w.Grid1->isEnabled());
     }
 
-    // Changed by another station since the list: the deletion refuses
-    // naming the record and what changed, the list shows the record as
-    // stored now, and the delete mark again deletes it.
+    // Another station changes one column of the record between the list
+    // and the clerk's Yes to its deletion: nothing is deleted, the one
+    // refusal names the record and what changed, the row shows the record
+    // as stored now with the moved cells marked, and the delete mark again
+    // deletes the record as shown, with its entry.
+    void eliminacionDeCambiada_data() {
+        QTest::addColumn<QString>("otra");          // the other station's SET ("%1" machine, "%2" operator, "%3" place, "%4" product)
+        QTest::addColumn<QList<int>>("columnas");  // the cells that move
+        QTest::addColumn<QString>("cambio");
+        using C = QList<int>;
+        QTest::newRow("Fecha") << "Fecha = '2024-03-14'" << C{ColProd::Fecha} << "cambió su fecha";
+        QTest::newRow("Máquina") << "Máquina = %1" << C{ColProd::Máquina, ColProd::NombreMáquina} << "cambió su máquina";
+        QTest::newRow("Operador") << "Operador = %2" << C{ColProd::Operador, ColProd::NombreOperador} << "cambió su operador";
+        QTest::newRow("Ubicación") << "Lugar = %3" << C{ColProd::Lugar, ColProd::NombreLugar} << "cambió su lugar";
+        QTest::newRow("Producto") << "Producto = %4" << C{ColProd::Producto, ColProd::NombreProducto} << "cambió su producto";
+        QTest::newRow("Inicio") << "MomentoInicial = '2024-03-15 06:00:00'" << C{ColProd::Inicio} << "cambió su hora";
+        QTest::newRow("Final") << "MomentoFinal = '2024-03-15 06:30:00'" << C{ColProd::Final} << "cambió su hora";
+        QTest::newRow("Peso") << "CantidadDecimal = 95" << C{13, 15, ColProd::Peso} << "cambió su peso (ahora 95)";
+        QTest::newRow("Sacos") << "Cantidad = 9" << C{ColProd::Sacos} << "cambiaron sus sacos";
+        QTest::newRow("Orden") << "Orden = 'OP-7'" << C{ColProd::Orden} << "cambió su orden";
+        QTest::newRow("dos columnas") << "Cantidad = 9, Orden = 'OP-7'" << C{ColProd::Sacos, ColProd::Orden}
+                                      << "cambiaron sus sacos y su orden";
+    }
     void eliminacionDeCambiada() {
+        QFETCH(QString, otra);
+        QFETCH(QList<int>, columnas);
+        QFETCH(QString, cambio);
         const int prod = AgregarProducto();
+        const int otros[] = {AgregarMáquina(QStringLiteral("MOLINO 2")), AgregarOperador(QStringLiteral("JUAN RIOS")),
+                             AgregarLugar(QStringLiteral("GALPON 9")),
+                             AgregarProducto({.nombre = QStringLiteral("SORGO")})};
+        for (int i = 0; i < 4; ++i) otra.replace(QStringLiteral("%%1").arg(i + 1), QString::number(otros[i]));
         EscriboProducción({.operador = AgregarOperador(), .lugar = AgregarLugar(), .máquina = AgregarMáquina(),
                            .filas = {Línea(prod, 2, 80'000)}});
         Registro r;
         const qint64 código = r.Celda(1, ColProd::Código).toLongLong();
-        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Producción SET Cantidad = 9 WHERE Código = %1").arg(código)});
+        QVector<qint64> colores;
+        for (int c = 0; c < ColProd::kColumnas; ++c) colores << r.w.Grid1->CellBackColor(1, c);
+        OtraEstación(Sesión.RutaBDMódulo, {QStringLiteral("UPDATE Producción SET %1 WHERE Código = %2").arg(otra).arg(código)});
         msg->Responder({vbYes});
         r.Clic(1, ColProd::Eliminar);
-        QCOMPARE(msg->mensajes, QStringList{MensajePesaje::FallaOperación(
-                                    QStringLiteral("El registro de producción %1 fue modificado desde otra estación: cambiaron sus "
-                                                   "sacos. No se guardó nada.")
-                                        .arg(código))});
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El registro de producción %1 fue modificado desde otra estación: %2. No se "
+                                                           "guardó nada.")
+                                                    .arg(código)
+                                                    .arg(cambio) +
+                                                QChar(13) + Comparacion::kOfrezco});
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 1);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 1);
-        QCOMPARE(r.Celda(1, ColProd::Sacos), QStringLiteral("9"));
+        // As the clerk sees it: the row as stored now, the moved cells marked.
+        const auto ahora = LeoFilaProducción(código);
+        QVERIFY(ahora);
+        for (int c = 0; c < ColProd::kColumnas; ++c) {
+            QCOMPARE(r.Celda(1, c), ahora->celdas[c]);
+            QCOMPARE(r.w.Grid1->CellBackColor(1, c) != colores[c], columnas.contains(c));
+        }
         QVERIFY(r.w.Grid1->isEnabled());
+        // Yes again: the record as shown is deleted with its entry.
+        msg->Limpiar();
         msg->Responder({vbYes});
         r.Clic(1, ColProd::Eliminar);
+        QVERIFY(msg->mensajes.isEmpty());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Producción")), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT count(*) FROM Entrada")), 0);
         QCOMPARE(r.w.Grid1->Rows(), 1);

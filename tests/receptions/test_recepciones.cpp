@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(c[ColRecep::Peso], QStringLiteral("15000,5"));
         QCOMPARE(c[ColRecep::Estado], QStringLiteral("Activo"));
         QVERIFY(filas[0].reimprimir);
-        QVERIFY(!FilaIncompleta(c));
+        QVERIFY(!FilaIncompleta(filas[0]));
 
         // A fresh reception: no names, place "0", no weights, no reprint.
         const int nueva = AgregarRecepción({.tipo = 1});
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(f->celdas[ColRecep::Llegada].isEmpty());
         QVERIFY(f->celdas[ColRecep::Peso].isEmpty());
         QVERIFY(!f->reimprimir);
-        QVERIFY(FilaIncompleta(f->celdas));
+        QVERIFY(FilaIncompleta(*f));
     }
 
     // "Romana": the ticket's number only when it is dated in the period;
@@ -261,7 +261,13 @@ private slots:
                 cambio();
                 QFAIL("aceptado");
             } catch (const ErrorBD& e) {
-                QCOMPARE(e.Descripción(), MensajeRecepcion::Cambiada);
+                // Worded as every refusal of a record another station changed: what stands in the way.
+                const QString qué = fase == 3   ? MensajeRecepcion::kAnulación
+                                    : fase == 1 ? MensajeRecepcion::kPesadaEntrada
+                                                : MensajeRecepcion::kPesadaSalida;
+                QCOMPARE(e.Descripción(), QStringLiteral("La recepción %1 fue modificada desde otra estación: cambió %2. No se guardó nada.")
+                                              .arg(CampoRec(r, "Número").toLongLong())
+                                              .arg(qué));
             }
             QCOMPARE(CampoRec(r, campo[dato]), antes.value(QString::fromUtf8(campo[dato])));
         }
