@@ -57,7 +57,6 @@ SelectorFecha::SelectorFecha(QWidget* parent) : QDateEdit(parent) {
     setCalendarPopup(true);
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setDate(Hoy());
-    connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { emit Aviso(); });
     // Dropped text would skip the check of typed text.
     lineEdit()->setAcceptDrops(false);
     setAcceptDrops(false);
@@ -120,7 +119,22 @@ void SelectorFecha::focusOutEvent(QFocusEvent* e) {
     QDateEdit::focusOutEvent(e);
 }
 
+void SelectorFecha::ConectoCalendario() {
+    if (calendarioConectado_) return;
+    calendarioConectado_ = true;
+    connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { emit Aviso(); });
+}
+
+void SelectorFecha::mousePressEvent(QMouseEvent* e) {
+    ConectoCalendario();
+    QDateEdit::mousePressEvent(e);
+}
+
 void SelectorFecha::keyPressEvent(QKeyEvent* e) {
+    // The keys that open the calendar.
+    if (e->key() == Qt::Key_F4 || e->key() == Qt::Key_Select ||
+        ((e->modifiers() & Qt::AltModifier) && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up)))
+        ConectoCalendario();
     const int código = CódigoTecla(e);
     if (e->matches(QKeySequence::Paste)) {
         emit Tecla(código);

@@ -36,6 +36,7 @@ signals:
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
@@ -47,4 +48,8 @@ private:
     void MuestroFecha();
     // Ends the typing: takes the typed date or refuses it. False when refused.
     bool TerminoTecleo();
+    // The calendar is built when it is first opened, not with the box: a
+    // window with date boxes opens without building their calendars.
+    bool calendarioConectado_ = false;
+    void ConectoCalendario();
 };

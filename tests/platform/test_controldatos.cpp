@@ -3,6 +3,8 @@
 #include "platform/ControlDatos.h"
 #include "platform/MarcaCambios.h"
 #include "platform/SelectorFecha.h"
+
+#include <QCalendarWidget>
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
 
@@ -392,6 +394,31 @@ private slots:
         QTest::newRow("pegada con control") << QStringLiteral("0101\t2030") << true << no << true;
         QTest::newRow("pegada enorme") << QString(5000, QLatin1Char('9')) << true << no << true;
         QTest::newRow("pegada vacía") << "" << true << no << false;
+    }
+    // The calendar is built when the clerk opens it, and a day picked in it
+    // still reaches the window, whichever way it was opened.
+    void calendarioAlAbrir_data() {
+        QTest::addColumn<bool>("conRatón");
+        QTest::newRow("F4") << false;
+        QTest::newRow("clic en la flecha") << true;
+    }
+    void calendarioAlAbrir() {
+        QFETCH(bool, conRatón);
+        SelectorFecha s;
+        s.show();
+        s.setFocus();
+        QVERIFY(QTest::qWaitForWindowExposed(&s));
+        QVERIFY(!s.findChild<QCalendarWidget*>());
+        QSignalSpy aviso(&s, &SelectorFecha::Aviso);
+        if (conRatón)
+            QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(s.width() - 4, s.height() / 2));
+        else
+            QTest::keyClick(&s, Qt::Key_F4);
+        auto* calendario = s.findChild<QCalendarWidget*>();
+        QVERIFY(calendario);
+        QTRY_VERIFY(calendario->isVisible());
+        emit calendario->clicked(QDate(2024, 3, 20));
+        QCOMPARE(aviso.size(), 1);
     }
     void fechaTecleada() {
         QFETCH(QString, texto);
