@@ -374,7 +374,7 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
         if (Libro.Abierto(f)) {
             AlternoMarca(Libro, f);
             MuestroLibro();
-        } else if (previo && Libro.TextMatrix(f, ColCxC::Documento) == QLatin1String(" Pendiente")) {
+        } else if (previo && Libro.PrevioPendiente(f)) {
             AsignoAbonoPrevio(f);
         }
         break;
@@ -410,9 +410,9 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
         if (abono) {
             // A part that stands for a credit note prints the note; any other
             // part (a prior payment's part too) prints the payment's receipt.
-            const qint64 externo = Libro.Clave(f, ColCxC::Externo);
-            if (!Libro.TextMatrix(f, ColCxC::Externo).isEmpty() && Libro.TextMatrix(f, ColCxC::Medio) == NombreMedio(kMedioNotaCrédito))
-                ImprimoNotaCrédito(externo);
+            const std::optional<qint64> externo = Libro.Externo(f);
+            if (externo && Libro.Medio(f) == kMedioNotaCrédito)
+                ImprimoNotaCrédito(*externo);
             else
                 ImprimoReciboAbono(f);
         } else if (previo) {
@@ -477,78 +477,61 @@ void frmCuentasPorCobrar::Command1_Click() {
         EnCurso.ElTipo = d.ElTipo;
         return GuardoAbono();
     };
+    d.Releer = [this] { return ReleoSelección(); };
+    recargar_ = false;
     MostrarModal(d);
     if (!d.Listo) Tapa->hide();
+    if (recargar_) LlenoCuentas();
     setEnabled(true);
 }
 
 // The payment dialog loaded with the selection summary: its members and
 // labels, the pre-filled boxes and the tabs the selection allows.
 void frmCuentasPorCobrar::PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSelección& r) {
-    const PreparaciónAbono p = PreparoDiálogoAbono(r);
-    d.CantidadRetencionesIVA = r.retencionesIVA;
-    d.VerCantidadRetencionesIVA->setText(QString::number(r.retencionesIVA));
-    d.CantidadRetencionesISLR = r.retencionesISLR;
-    d.VerCantidadRetencionesISLR->setText(QString::number(r.retencionesISLR));
-    d.CantidadRetencionesMUN = r.retencionesMunicipales;
-    d.VerCantidadRetencionesMun->setText(QString::number(r.retencionesMunicipales));
-    d.CuentaNotasDebSelect = r.notasDébito;
-    d.MontoTotalBase = Dinero::EnCentavos(r.base);
-    d.MontoTotalImpuesto = Dinero::EnCentavos(r.impuesto);
-    d.MontoTotalExento = Dinero::EnCentavos(r.exento);
-    d.VerMontoBaseTotal->setText(TextoMonto(r.base));
-    d.VerMontoExentoAumulado->setText(TextoMonto(r.exento));
-    d.VerMontoImpuestoAcumulado->setText(TextoMonto(r.impuesto));
     d.ElTipo = d.ElPorcRetIVA = d.ElConceptoISLR = 0;
     d.ElPorcRetISLR = 0;
     d.LaBaseISLR = d.ElSustraendo = d.ElMontoISLR = d.ElMontoExento = Dinero{};
     d.ElCompISLR.clear();
-    d.FijoTexto(6, p.retenidoIVA);
-    d.FijoTexto(8, p.baseISLR);
-    for (int t = 1; t <= 4; ++t) d.SSTab1->setTabEnabled(t, p.pestaña[t]);
-    d.T(17)->setEnabled(p.descuentoBase);
-    d.T(18)->setEnabled(p.descuentoExento);
-    d.CuentaFactNoSelect = r.abiertosNoSeleccionados;
-    d.CuentaFactSelect = r.seleccionados;
-    d.MontoDeudaTotal = Dinero::EnCentavos(r.deudaCliente);
-    d.MontoSeleccionado = Dinero::EnCentavos(r.deudaSeleccionada);
-    d.MontoTotalAbonado = Dinero::EnCentavos(r.abonado);
-    d.VerFacturasNoSeleccionadas->setText(QString::number(r.abiertosNoSeleccionados));
-    d.VerFacturasSeleccionadas->setText(QString::number(r.seleccionados));
-    d.VerMontoTotalDeudaCliente->setText(TextoMonto(r.deudaCliente));
-    d.VerMontoTotalDeudaSeleccionada->setText(TextoMonto(r.deudaSeleccionada));
-    d.VerMontoTotalAbonado->setText(TextoMonto(r.abonado));
-    d.FijoTexto(0, p.monto);
+    d.MuestroSelección(r);
     d.LaFechaRegistro = EnCurso.LaFechaRegistro;
     d.LaFechaDocumento = EnCurso.LaFechaDocumento;
-    d.VerFacturaSeleccionada->setText(p.facturaSeleccionada);
     d.Listo = false;
+}
+
+std::optional<ResumenSelección> frmCuentasPorCobrar::ReleoSelección() {
+    const auto marcados = DocumentosMarcados(Libro);
+    LlenoCuentas();
+    VuelvoAMarcar(Libro, marcados);
+    MuestroLibro();
+    const ResumenSelección r = ResumoSelección(Libro);
+    if (!r.Algo()) return std::nullopt;
+    EnCurso.ElPorcImpuesto = r.tasa;
+    return r;
 }
 
 bool frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
     bool hecho = true;
     try {
-        if (const ResultadoAbono r = ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
-            r.recortado) {
-            MsgBox(MensajeCuentaCambiada::Recortado(r.recortados));
-            LlenoCuentas();
-        }
+        ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
     } catch (const CuentaCambiada& e) {
-        // Refused: the account changed elsewhere; the ledger shows it as it is now.
+        // Refused: a selected document is annulled or paid off; the ledger shows it as it is now.
         MsgBox(e.Descripción());
         LlenoCuentas();
     } catch (const Comparacion::RegistroModificado& e) {
-        // A selected document changed elsewhere: the dialog keeps what was
-        // typed and the ledger its selection, holding the documents as
-        // stored now, so that Aceptar again books it knowingly.
-        MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
-        try {
-            TomoDocumentosGuardados(Libro);
-        } catch (const std::exception& f) {
-            MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(f));
+        const DocumentoCobrado* ahora = e.Actual<DocumentoCobrado>();
+        if (ahora && ahora->fila.cliente != ClienteActual) {
+            // Moved to another client: it leaves this ledger, which is read again.
+            MsgBox(e.Descripción());
+            LlenoCuentas();
+        } else {
+            // A selected document changed elsewhere: the dialog's binding
+            // shows it as stored now (the ledger read again, Releer) or, when
+            // it is gone, tells it; the ledger is read again once the dialog closes.
+            Tapa->hide();
+            if (e.Eliminado()) recargar_ = true;
+            throw;
         }
-        hecho = false;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
         hecho = false;
@@ -582,14 +565,14 @@ void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
     d.MontoEncabezado();
     d.ElAbonoPrevio = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Código));
     d.ElCliente = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Cliente));
-    d.LaDescripción = Libro.TextMatrix(fila, ColCxC::Descripción);
+    d.LaDescripción = Libro.Descripción(fila);
     const PropuestaAsignación p = MontoAsignación(Libro, fila);
     for (const FilaAsignación& a : p.filas) {
         d.AgregoFila(a);
         QCoreApplication::processEvents();
     }
     d.MontoResta = Dinero::EnCentavos(p.resta);
-    d.FechaAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Fecha);
+    d.FechaAbonoPrevio = TextoFecha(Libro.Fecha(fila));
     d.MontoAbonoPrevio = Dinero::EnCentavos(Libro.Monto(fila, ColCxC::Haber));
     d.Listo = false;
     if (!p.AlgoAsignado()) {
@@ -671,7 +654,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
             Espero(50);
             const QString corrida = NuevaCorrida();
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
-                                     Libro.TextMatrix(fila, ColCxC::Medio), corrida);
+                                     NombreMedio(Libro.Medio(fila)), corrida);
             AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
             a.fórmula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondiciónCorrida();
             a.parámetros = ParámetrosCorrida(corrida);
@@ -686,7 +669,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
 }
 
 void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
-    const QString número = Libro.TextMatrix(fila, ColCxC::Pedido);
+    const QString número = Libro.Pedido(fila);
     if (número.trimmed().isEmpty()) return;
     try {
         const std::int32_t pedido = PedidoDeNúmero(número);
