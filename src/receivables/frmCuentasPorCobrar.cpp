@@ -64,6 +64,20 @@ AjustesCorrida Ajustes(const QString& plantilla, const QString& fórmula = QStri
     return a;
 }
 
+// A note's preview, which selects the note by its key, bound as {?Código}.
+AjustesCorrida AjustesNota(const QString& plantilla, const QString& fórmula, qint64 código) {
+    AjustesCorrida a = Ajustes(plantilla, fórmula);
+    a.parámetros = {{QStringLiteral("Código"), código}};
+    return a;
+}
+
+// An empty ledger prints nothing: the clerk is told `aviso`.
+bool LibroVacío(const LibroCuentas& libro, const QString& aviso) {
+    if (libro.Rows() > 1) return false;
+    MsgBox(aviso);
+    return true;
+}
+
 // The grid holds the ledger's visible columns and a vertical scroll bar.
 constexpr int kAnchoGrilla = 17700;
 constexpr int kAnchoVentana = kAnchoGrilla + 240;
@@ -625,10 +639,7 @@ void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
 }
 
 void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
-    if (Libro.Rows() <= 1) {
-        MsgBox(QStringLiteral("Seleccione una factura."));
-        return;
-    }
+    if (LibroVacío(Libro, QStringLiteral("Seleccione una factura."))) return;
     setEnabled(false);
     try {
         const qint64 código = Libro.Clave(fila, ColCxC::Código);
@@ -693,27 +704,19 @@ void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
 }
 
 void frmCuentasPorCobrar::ImprimoNotaCrédito(qint64 código) {
-    if (Libro.Rows() <= 1) {
-        MsgBox(QStringLiteral("Seleccione una factura."));
-        return;
-    }
+    if (LibroVacío(Libro, QStringLiteral("Seleccione una factura."))) return;
     setEnabled(false);
     // Flagged while it prints; the note shown is this one, by its key, whatever
     // another station's print does to the flags meanwhile.
-    AjustesCorrida a = Ajustes(kPlantillaNotaCrédito, kSelecciónNotaCrédito);
-    a.parámetros = {{QStringLiteral("Código"), código}};
-    anillo_.VistaPreviaConIndicador(a, Indicador::NotaCrédito, código, 200, 200);
+    anillo_.VistaPreviaConIndicador(AjustesNota(kPlantillaNotaCrédito, kSelecciónNotaCrédito, código), Indicador::NotaCrédito, código,
+                                    200, 200);
     setEnabled(true);
 }
 
 void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
-    if (Libro.Rows() <= 1) {
-        MsgBox(QStringLiteral("Seleccione una Nota de Débito."));
-        return;
-    }
+    if (LibroVacío(Libro, QStringLiteral("Seleccione una Nota de Débito."))) return;
     setEnabled(false);
-    AjustesCorrida a = Ajustes(kPlantillaNotaDébito, kSelecciónNotaDébito);
-    a.parámetros = {{QStringLiteral("Código"), código}};
+    AjustesCorrida a = AjustesNota(kPlantillaNotaDébito, kSelecciónNotaDébito, código);
     a.controlesVentana = false;
     // Titled with the note's own number.
     try {

@@ -732,9 +732,12 @@ private slots:
         QTest::addColumn<QStringList>("vistas");  // places marked, "name=text" as shown after the refusal
         QTest::addColumn<double>("monto");       // booked by "Aceptar" again; 0: the dialog closed
         QTest::addColumn<bool>("enter");
-        const QString abono = QStringLiteral(
-            "INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, MontoDollar, "
-            "EquivalenteDollar) VALUES (%1, '2024-03-04', %3, '%4', 'B', 1, 0, 1, 0, 0)");
+        // A payment line booked elsewhere: its amount and reference.
+        const auto abono = [](const char* monto, const char* cheque) {
+            return QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, "
+                                  "MontoDollar, EquivalenteDollar) VALUES (%1, '2024-03-04', ") +
+                   QString::fromUtf8(monto) + QStringLiteral(", '") + QString::fromUtf8(cheque) + QStringLiteral("', 'B', 1, 0, 1, 0, 0)");
+        };
         QTest::newRow("número") << "UPDATE Ventas SET Factura = 124 WHERE Código = %1" << ""
                                 << "cambió su número" << QStringList{"VerFacturaSeleccionada=   F 000124-000088"} << 1160.0 << false;
         QTest::newRow("número de control") << "UPDATE Ventas SET Control = 89 WHERE Código = %1" << ""
@@ -742,19 +745,19 @@ private slots:
                                            << 1160.0 << true;
         QTest::newRow("fecha") << "UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1" << ""
                                << "cambió su fecha (ahora 04/03/2024)" << QStringList{} << 1160.0 << false;
-        QTest::newRow("lo abonado") << abono.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("400"), QStringLiteral("X"))
+        QTest::newRow("lo abonado") << abono("400", "X")
                                     << "" << "cambió lo abonado (ahora 400,00)"
                                     << QStringList{"VerMontoTotalDeudaCliente=760,00", "VerMontoTotalDeudaSeleccionada=760,00",
                                                    "VerMontoTotalAbonado=400,00", "T(0)=760,00"}
                                     << 760.0 << false;
         QTest::newRow("lo abonado, con el monto tecleado")
-            << abono.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("400"), QStringLiteral("X")) << "500,00"
+            << abono("400", "X") << "500,00"
             << "cambió lo abonado (ahora 400,00)"
             << QStringList{"VerMontoTotalDeudaCliente=760,00", "VerMontoTotalDeudaSeleccionada=760,00", "VerMontoTotalAbonado=400,00",
                            "T(0)=500,00"}
             << 500.0 << false;
         QTest::newRow("una retención de IVA")
-            << abono.arg(QStringLiteral("%1"), QStringLiteral("%2"), QStringLiteral("120"), QStringLiteral("CR: 2024-03-00000001")) << ""
+            << abono("120", "CR: 2024-03-00000001") << ""
             << "cambiaron lo abonado (ahora 120,00) y sus retenciones de IVA (ahora 1)"
             << QStringList{"VerMontoTotalDeudaCliente=1.040,00", "VerMontoTotalDeudaSeleccionada=1.040,00", "VerMontoTotalAbonado=120,00",
                            "VerCantidadRetencionesIVA=1", "T(0)=1.040,00"}
