@@ -78,6 +78,15 @@ bool LibroVacío(const LibroCuentas& libro, const QString& aviso) {
     return true;
 }
 
+// A labelled control (an option, a check box, a label) named and placed.
+template <class Control>
+Control* Nuevo(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
+    auto* c = new Control(texto, padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->setGeometry(lugar);
+    return c;
+}
+
 // The grid holds the ledger's visible columns and a vertical scroll bar.
 constexpr int kAnchoGrilla = 17700;
 constexpr int kAnchoVentana = kAnchoGrilla + 240;
@@ -107,13 +116,9 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     gris.setColor(QPalette::Window, QColor(224, 224, 224));
     Frame1->setPalette(gris);
     Frame1->setGeometry(Lugar(120, 60, 7000, 420));
-    Option4 = new QRadioButton(QStringLiteral("Cliente"), Frame1);
-    Option4->setObjectName(QStringLiteral("Option4"));
-    Option4->setGeometry(Lugar(60, 60, 900, 300));
+    Option4 = Nuevo<QRadioButton>(Frame1, "Option4", QStringLiteral("Cliente"), Lugar(60, 60, 900, 300));
     Option4->setChecked(true);
-    Option3 = new QRadioButton(QStringLiteral("Todos"), Frame1);
-    Option3->setObjectName(QStringLiteral("Option3"));
-    Option3->setGeometry(Lugar(60, 60, 900, 300));
+    Option3 = Nuevo<QRadioButton>(Frame1, "Option3", QStringLiteral("Todos"), Lugar(60, 60, 900, 300));
     Option3->setVisible(false);
     Cliente = new QLineEdit(Frame1);
     Cliente->setObjectName(QStringLiteral("Cliente"));
@@ -121,16 +126,10 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Cliente->setGeometry(Lugar(1000, 50, 5900, 315));
     Cliente->installEventFilter(this);
 
-    Check1 = new QCheckBox(QStringLiteral("Incluir Cobradas"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(Lugar(7300, 140, 1800, 255));
-    Label1 = new QLabel(QStringLiteral("Desde"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Lugar(9500, 140, 555, 255));
+    Check1 = Nuevo<QCheckBox>(this, "Check1", QStringLiteral("Incluir Cobradas"), Lugar(7300, 140, 1800, 255));
+    Label1 = Nuevo<QLabel>(this, "Label1", QStringLiteral("Desde"), Lugar(9500, 140, 555, 255));
     FF = NuevaFecha(this, "FF", Lugar(10100, 110, 1455, 315));
-    Label3 = new QLabel(QStringLiteral("Hasta"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(Lugar(11900, 140, 555, 255));
+    Label3 = Nuevo<QLabel>(this, "Label3", QStringLiteral("Hasta"), Lugar(11900, 140, 555, 255));
     FFF = NuevaFecha(this, "FFF", Lugar(12500, 110, 1455, 315));
 
     Grid1 = new Grilla(this);
@@ -150,16 +149,10 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Tapa = new PanelTapa(this);
     Tapa->setGeometry(Grid1->geometry());
 
-    Check2 = new QCheckBox(QStringLiteral("Local"), this);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setGeometry(Lugar(120, 9060, 900, 255));
+    Check2 = Nuevo<QCheckBox>(this, "Check2", QStringLiteral("Local"), Lugar(120, 9060, 900, 255));
     Check2->setVisible(false);
-    Option1 = new QRadioButton(QStringLiteral("CNA Activado"), this);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(Lugar(11300 + kAnchoGrilla - 15000, 8980, 1850, 375));
-    Option2 = new QRadioButton(QStringLiteral("CNA Desactivado"), this);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(Lugar(13200 + kAnchoGrilla - 15000, 8980, 1900, 375));
+    Option1 = Nuevo<QRadioButton>(this, "Option1", QStringLiteral("CNA Activado"), Lugar(11300 + kAnchoGrilla - 15000, 8980, 1850, 375));
+    Option2 = Nuevo<QRadioButton>(this, "Option2", QStringLiteral("CNA Desactivado"), Lugar(13200 + kAnchoGrilla - 15000, 8980, 1900, 375));
     Option2->setChecked(true);
     // Two groups of options: the view (in Frame1) and the CNA condition.
     auto* vista = new QButtonGroup(this);
