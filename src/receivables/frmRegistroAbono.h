@@ -59,7 +59,9 @@ public:
     // in: books the confirmed entry while the dialog is still open (the
     // results above are set); false when the write failed (a lock, a full
     // disk): the dialog then stays open with what was typed, Listo false, to
-    // try again. Unset: the dialog only closes with its results.
+    // try again. Unset: the dialog only closes with its results. A refusal
+    // it throws (Comparacion::RegistroModificado: a selected document changed
+    // or was deleted elsewhere) is handled by the dialog's binding: see Releer.
     std::function<bool()> Registrar;
     // in: the selection as stored now, read again after Registrar was
     // refused because a selected document changed elsewhere (nothing: no
@@ -72,7 +74,6 @@ public:
     // After a refusal the binding shows the selection as stored now the
     // same way, in every box the clerk did not change.
     void MuestroSelección(const ResumenSelección& r);
-    const EnlaceRegistro<ResumenSelección>& Enlace() const { return enlace_; }
 
     // ---- Controls.
     QFrame* Picture1;  // summary panel
