@@ -99,6 +99,7 @@ DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qin
         const int r = RetencionesDeReferencia(l.cheque);
         if (r != 0) d.retenciones[l.documento] << r;
     }
+    if (factura) d.totales = TablaVentas::TotalesFacturas(db, códigos);
     return d;
 }
 
@@ -117,6 +118,14 @@ const QVector<Comparacion::Columna<DocumentoCobrado>>& ColumnasAbono() {
             r << d;
         }
         const auto cuenta = [](const int& n) { return QString::number(n); };
+        // An amount compared where both sides hold it.
+        const auto monto = [](const QString& etiqueta, std::optional<Dinero> DocumentoCobrado::*m) {
+            return Col{etiqueta, [m](const DocumentoCobrado& a, const DocumentoCobrado& b) { return !(a.*m) || !(b.*m) || a.*m == b.*m; },
+                       [m](const DocumentoCobrado& x) { return x.*m ? (x.*m)->Texto() : QString(); }};
+        };
+        r << monto(QStringLiteral("su monto"), &DocumentoCobrado::monto) << monto(QStringLiteral("su base imponible"), &DocumentoCobrado::base)
+          << monto(QStringLiteral("su impuesto"), &DocumentoCobrado::impuesto)
+          << monto(QStringLiteral("su monto exento"), &DocumentoCobrado::exento);
         r << De(QStringLiteral("lo abonado"), &DocumentoCobrado::abonado, [](const Dinero& m) { return m.Texto(); })
           << De(QStringLiteral("sus retenciones de IVA"), &DocumentoCobrado::retencionesIVA, cuenta)
           << De(QStringLiteral("sus retenciones de ISLR"), &DocumentoCobrado::retencionesISLR, cuenta)
@@ -127,13 +136,36 @@ const QVector<Comparacion::Columna<DocumentoCobrado>>& ColumnasAbono() {
 }
 
 DocumentoCobrado DocumentoDelLibro(const LibroCuentas& libro, int fila) {
-    return {libro.Leído(fila), Dinero::EnCentavos(libro.Monto(fila, ColCxC::Abonado)), RetencionesVistas(libro, fila, kRetenciónIVA),
-            RetencionesVistas(libro, fila, kRetenciónISLR), RetencionesVistas(libro, fila, kRetenciónMunicipal)};
+    const auto m = [&](int columna) { return std::optional<Dinero>(Dinero::EnCentavos(libro.Monto(fila, columna))); };
+    return {libro.Leído(fila),
+            m(ColCxC::Debe),
+            m(ColCxC::Base),
+            m(ColCxC::Impuesto),
+            m(ColCxC::Exento),
+            Dinero::EnCentavos(libro.Monto(fila, ColCxC::Abonado)),
+            RetencionesVistas(libro, fila, kRetenciónIVA),
+            RetencionesVistas(libro, fila, kRetenciónISLR),
+            RetencionesVistas(libro, fila, kRetenciónMunicipal)};
 }
 
 DocumentoCobrado DocumentoGuardado(const DocumentosGuardados& d, qint64 documento) {
-    return {d.filas.value(documento), Dinero::EnCentavos(d.abonado.value(documento, 0)), RetencionesDe(d, documento, kRetenciónIVA),
-            RetencionesDe(d, documento, kRetenciónISLR), RetencionesDe(d, documento, kRetenciónMunicipal)};
+    DocumentoCobrado r{d.filas.value(documento),
+                       {},
+                       {},
+                       {},
+                       {},
+                       Dinero::EnCentavos(d.abonado.value(documento, 0)),
+                       RetencionesDe(d, documento, kRetenciónIVA),
+                       RetencionesDe(d, documento, kRetenciónISLR),
+                       RetencionesDe(d, documento, kRetenciónMunicipal)};
+    // An invoice's amounts from its lines, as the ledger reads them.
+    if (const auto t = d.totales.constFind(documento); t != d.totales.constEnd() && t->total && t->base && t->impuesto && t->suma) {
+        r.monto = t->total;
+        r.base = t->base;
+        r.impuesto = t->impuesto;
+        r.exento = *t->suma - *t->base;
+    }
+    return r;
 }
 
 QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota) {

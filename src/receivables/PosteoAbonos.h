@@ -13,6 +13,7 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 struct ResultadoAbono {
     qint64 principal = 0;    // the payment number (AbonoPrincipal) of its parts (0: no part)
@@ -57,6 +58,8 @@ struct DocumentosGuardados {
     QHash<qint64, Centavos> abonado;
     // The retentions (RetenciónParte bits) of each stored line that stands for one.
     QHash<qint64, QVector<int>> retenciones;
+    // The invoices' totals (of invoices only).
+    QHash<qint64, TablaVentas::TotalFactura> totales;
 };
 DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos);
 // Refuses (Comparacion::RegistroModificado naming the document as `nombre`)
@@ -65,17 +68,23 @@ DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qin
 void CompruebaDocumento(const DocumentosGuardados& d, qint64 documento, const QString& nombre, const TablaVentas::FilaCobro& leído);
 
 // A selected document as the payment dialog shows it and the posting rests
-// on: its row, what its payment lines add up to and the retentions they
+// on: its row, its amounts (an invoice's from its lines; nothing where they
+// were not read), what its payment lines add up to and the retentions they
 // stand for.
 struct DocumentoCobrado {
     TablaVentas::FilaCobro fila;
+    std::optional<Dinero> monto;     // what it owes in all
+    std::optional<Dinero> base;      // taxable base
+    std::optional<Dinero> impuesto;
+    std::optional<Dinero> exento;
     Dinero abonado;
     int retencionesIVA = 0;
     int retencionesISLR = 0;
     int retencionesMunicipales = 0;
 };
-// Its columns: those of the ledger's row (TablaVentas::ColumnasCobro), what
-// was paid on it and its retentions of each kind, with their values now.
+// Its columns: those of the ledger's row (TablaVentas::ColumnasCobro), its
+// amounts (compared where both sides have them), what was paid on it and its
+// retentions of each kind, with their values now.
 const QVector<Comparacion::Columna<DocumentoCobrado>>& ColumnasAbono();
 // The document of ledger row `fila` as the ledger holds it.
 DocumentoCobrado DocumentoDelLibro(const LibroCuentas& libro, int fila);

@@ -718,8 +718,10 @@ private slots:
     }
 
     // The payment dialog open over one selected invoice (1.160,00, number
-    // 123, control 88) while another station changes what it shows, one
-    // thing per row, between the read and "Aceptar": the refusal names the
+    // 123, control 88) while another station changes what it shows or rests
+    // on (its number, control number, date, lines, payments, retentions,
+    // client, the invoice itself), one thing per row, between the read and
+    // "Aceptar": the refusal names the
     // invoice and every change; the dialog shows the invoice as stored now in
     // every place the clerk left as it was, marked where it moved, keeps what
     // was typed, and "Aceptar" again (Enter in a box, in one row) books what
@@ -762,6 +764,13 @@ private slots:
             << QStringList{"VerMontoTotalDeudaCliente=1.040,00", "VerMontoTotalDeudaSeleccionada=1.040,00", "VerMontoTotalAbonado=120,00",
                            "VerCantidadRetencionesIVA=1", "T(0)=1.040,00"}
             << 1040.0 << false;
+        QTest::newRow("sus líneas") << "UPDATE VentasDetalles SET Precio = 1.5 WHERE Venta = %1" << ""
+                                    << "cambiaron su monto (ahora 1.740,00), su base imponible (ahora 1.500,00) y su impuesto (ahora "
+                                       "240,00)"
+                                    << QStringList{"VerMontoTotalDeudaCliente=1.740,00", "VerMontoTotalDeudaSeleccionada=1.740,00",
+                                                   "VerMontoBaseTotal=1.500,00", "VerMontoImpuestoAcumulado=240,00", "T(0)=1.740,00",
+                                                   "T(6)=180,00", "T(8)=1.500,00"}
+                                    << 1740.0 << false;
         QTest::newRow("cliente") << "UPDATE Ventas SET Cliente = %2 WHERE Código = %1" << "" << "cambió su cliente" << QStringList{} << 0.0
                                  << false;
         QTest::newRow("eliminada") << "DELETE FROM Ventas WHERE Código = %1" << "" << "" << QStringList{} << 0.0 << false;
