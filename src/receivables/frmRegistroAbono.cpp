@@ -50,10 +50,17 @@ EnlaceCajas::Acceso Etiqueta(QLabel* l) {
     a.fijo = [l](const QString& t) { l->setText(t); };
     a.marca = [c = QPointer<QLabel>(l)](bool marcar, const QString& guardado) {
         if (!c) return;
-        if (marcar)
-            MarcoCambioAjeno(c, guardado);
-        else
+        if (!marcar) {
             QuitoMarcaCambio(c);
+            c->setAutoFillBackground(false);
+            return;
+        }
+        MarcoCambioAjeno(c, guardado);
+        // A label paints its own background, in the mark's colour.
+        QPalette p = c->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::Base));
+        c->setPalette(p);
+        c->setAutoFillBackground(true);
     };
     return a;
 }
