@@ -273,7 +273,7 @@ void DeshagoPago() {
 
 long long PagoDiezDocumentos() {
     const ResultadoAbono r = GuardoAbono(g_libro, Cheque(PagoDiez().total), kAbonoPago, PagoDiez().base.cliente, 1, Hoy());
-    if (r.partes != kDocumentosPago || r.recortado) FallaBanco(QStringLiteral("El pago de la prueba no tomó los diez documentos."));
+    if (r.partes != kDocumentosPago) FallaBanco(QStringLiteral("El pago de la prueba no tomó los diez documentos."));
     return FilasPago(r.partes);
 }
 

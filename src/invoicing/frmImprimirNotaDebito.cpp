@@ -27,18 +27,8 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
     setFixedSize(PixelesDeTwips(8760), PixelesDeTwips(6630));
     FijarVistaPreviaTeclas(true);
 
-    Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Notas de Débito"), Lugar(120, 120, 8535, 255));
-    lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(3720, 150, 975, 255), true);
-    lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(6360, 150, 975, 255), true);
-    FF = NuevaFecha(this, "FF", Lugar(4680, 120, 1455, 255));
-    FFF = NuevaFecha(this, "FFF", Lugar(7200, 120, 1455, 255));
-    Data1 = new ControlDatos(this);
-    Data1->setObjectName(QStringLiteral("Data1"));
-    Data1->SetReadOnly(true);
-    Data1->setVisible(false);
-    DBList1 = new ListaEnlazada(this);
-    DBList1->setObjectName(QStringLiteral("DBList1"));
-    DBList1->setGeometry(Lugar(120, 360, 8535, 5730));
+    std::tie(Label1, lblLabels0, lblLabels1, FF, FFF, Data1, DBList1) =
+        ArmoListaPeríodo(this, QStringLiteral("Listado de Notas de Débito"), 3720, 5730);
     Command1 = Botón(this, "Command1", QStringLiteral("Vista Previa"), QStringLiteral("Haga click aquí para imprimir la factura seleccionada"),
                      Lugar(6360, 6240, 1215, 300));
     cmdCerrar = Botón(this, "cmdCerrar", QStringLiteral("Cerrar"), QStringLiteral("Haga click aquí para cerrar el formulario"),
@@ -56,8 +46,6 @@ frmImprimirNotaDébito::frmImprimirNotaDébito(QWidget* parent) : Ventana(parent
         QObject::connect(f, &SelectorFecha::Tecla, this, [this](int tecla) {
             if (tecla == 13) MontoNotas();
         });
-    QObject::connect(FF, &SelectorFecha::Salto, this, [this] { FFF->setFocus(); });
-    QObject::connect(FFF, &SelectorFecha::Salto, this, [this] { DBList1->setFocus(); });
     QObject::connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
     DBList1->viewport()->installEventFilter(this);
 

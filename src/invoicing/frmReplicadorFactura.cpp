@@ -30,18 +30,8 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
     FijarVistaPreviaTeclas(true);
     CerrarConEscape = true;
 
-    Label1 = Etiqueta(this, "Label1", QStringLiteral("Listado de Facturas"), Lugar(120, 120, 8535, 255));
-    lblLabels0 = Etiqueta(this, "lblLabels(0)", QStringLiteral("Desde..."), Lugar(3600, 150, 975, 255), true);
-    lblLabels1 = Etiqueta(this, "lblLabels(1)", QStringLiteral("Hasta..."), Lugar(6240, 150, 975, 255), true);
-    FF = NuevaFecha(this, "FF", Lugar(4560, 120, 1455, 255));
-    FFF = NuevaFecha(this, "FFF", Lugar(7200, 120, 1455, 255));
-    Data1 = new ControlDatos(this);
-    Data1->setObjectName(QStringLiteral("Data1"));
-    Data1->SetReadOnly(true);
-    Data1->setVisible(false);
-    DBList1 = new ListaEnlazada(this);
-    DBList1->setObjectName(QStringLiteral("DBList1"));
-    DBList1->setGeometry(Lugar(120, 360, 8535, 7620));
+    std::tie(Label1, lblLabels0, lblLabels1, FF, FFF, Data1, DBList1) =
+        ArmoListaPeríodo(this, QStringLiteral("Listado de Facturas"), 3600, 7620);
     Check1 = new QCheckBox(QStringLiteral("Anular Factura Replicada y reenlazar pedido"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(Lugar(4320, 8160, 3615, 255));
@@ -73,8 +63,6 @@ frmReplicadorFactura::frmReplicadorFactura(QWidget* parent) : Ventana(parent) {
         });
         QObject::connect(f, &SelectorFecha::Aviso, this, [this] { MontoFacturas(); });
     }
-    QObject::connect(FF, &SelectorFecha::Salto, this, [this] { FFF->setFocus(); });
-    QObject::connect(FFF, &SelectorFecha::Salto, this, [this] { DBList1->setFocus(); });
     QObject::connect(DBList1, &ListaEnlazada::Click, this, [this] { DBList1_Click(); });
     DBList1->viewport()->installEventFilter(this);
 

@@ -11,8 +11,8 @@
 #include "tables/TablaVentas.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -23,34 +23,23 @@ struct FormaPago {
 
 bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
-bool Vacío(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
-
-// A stored amount the ledger can hold: a number, finite and within
+// An amount the ledger can hold: one stored as a number, within
 // 99.999.999.999,99 either way. A text, a Null (a NaN is stored so) or
-// anything else would read as 0 in cents; the saved queries give Null for a
-// document whose lines hold one.
-bool MontoVálido(const QVariant& v) {
-    if (!EsNúmero(v)) return false;
-    const double d = v.toDouble();
-    return std::isfinite(d) && std::fabs(d) <= DeCentavos(kMontoMáximo);
-}
+// anything else would read as 0; the saved queries give Null for a document
+// whose lines hold one.
+bool MontoVálido(const std::optional<Dinero>& m) { return m && std::llabs(m->Cent()) <= kMontoMáximo; }
+bool MontoVálido(const std::optional<double>& v) { return v && std::isfinite(*v) && std::fabs(*v) <= DeCentavos(kMontoMáximo); }
 
-// Whether a stored date is one, as the queries judge it with the rule every
-// report and the workbook share (valores_ajenos::EsFecha): their column of it.
-bool FechaVálida(const QVariant& columna) { return columna.toLongLong() != 0; }
-
-QString NombreDocumento(bool factura, const QVariant& número) {
+QString NombreDocumento(bool factura, const QString& número) {
     return (factura ? QStringLiteral("La factura ") : QStringLiteral("La nota de débito ")) + NúmeroRelleno(número, 6);
 }
 
 const QString kFueraDeRangoLibro =
     QStringLiteral(" tiene un monto guardado que no es un número válido o pasa del máximo (99.999.999.999,99): no se muestra ni se suma al saldo.");
-QString SinFecha(const QVariant& v) {
+QString SinFecha(const std::optional<QString>& guardada) {
     return QStringLiteral(" tiene guardada una fecha que no es una fecha (%1): se muestra sin fecha.")
-        .arg(v.isNull() ? QStringLiteral("vacía") : QStringLiteral("«%1»").arg(v.toString()));
+        .arg(guardada ? QStringLiteral("«%1»").arg(*guardada) : QStringLiteral("vacía"));
 }
-
-QDate Día(const QVariant& v) { return DíaDeTexto(v.toString()); }
 
 // Spaces trimmed at both ends (other characters kept, a carriage return too).
 QString SinBlancos(const QString& t) {
@@ -63,33 +52,14 @@ QString SinBlancos(const QString& t) {
 // The payment lines of every listed invoice (`notas` false) or debit note
 // (`notas` true), by document, each document's by date and code: one
 // statement per kind of document instead of one per document.
-QHash<qint64, QVector<QSqlRecord>> AbonosDocumentos(QSqlDatabase db, const QVector<QSqlRecord>& documentos, bool notas) {
-    const QString letra = notas ? QStringLiteral("D") : QStringLiteral("F");
-    QStringList códigos;
-    for (const QSqlRecord& d : documentos)
-        if (d.value(QStringLiteral("Tipo")).toString() == letra) códigos << QString::number(d.value(QStringLiteral("Código")).toLongLong());
-    QHash<qint64, QVector<QSqlRecord>> r;
-    if (códigos.isEmpty()) return r;
-    for (const QSqlRecord& a : TablaAbonosVenta::LíneasDeDocumentos(db, notas, QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']'),
-                                                                    valores_ajenos::EsFecha))
-        r[a.value(8).toLongLong()].push_back(a);
-    return r;
-}
-
-// The totals of every listed invoice by code ("Consulta Ventas Productos
-// Total Act": TotalFactura, TotalAporteImpuesto, Impuesto, "Suma De
-// PrecioTotal", PorcentImpuesto), in one statement; an invoice without lines
-// has no row.
-QHash<qint64, QSqlRecord> TotalesFacturas(QSqlDatabase db, const QVector<QSqlRecord>& documentos) {
-    QStringList códigos;
-    for (const QSqlRecord& d : documentos)
-        if (d.value(QStringLiteral("Tipo")).toString() == QLatin1String("F")) códigos << QString::number(d.value(QStringLiteral("Código")).toLongLong());
-    QHash<qint64, QSqlRecord> r;
-    if (códigos.isEmpty()) return r;
-    for (const QSqlRecord& t : TablaVentas::TotalesFacturas(db, QLatin1Char('[') + códigos.join(QLatin1Char(',')) + QLatin1Char(']'))) {
-        const qint64 código = t.value(5).toLongLong();
-        if (!r.contains(código)) r.insert(código, t);
-    }
+QHash<qint64, QVector<TablaAbonosVenta::LíneaLibro>> AbonosDocumentos(QSqlDatabase db, const QVector<TablaVentas::DocumentoCobro>& documentos,
+                                                                      bool notas) {
+    QList<qint64> códigos;
+    for (const TablaVentas::DocumentoCobro& d : documentos)
+        if (d.factura != notas) códigos << d.código;
+    QHash<qint64, QVector<TablaAbonosVenta::LíneaLibro>> r;
+    for (TablaAbonosVenta::LíneaLibro& a : TablaAbonosVenta::LíneasDeDocumentos(db, notas, códigos, valores_ajenos::EsFecha))
+        r[a.documento].push_back(std::move(a));
     return r;
 }
 
@@ -140,78 +110,64 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         QSqlDatabase db = Conexión(BD::Principal);
 
         QHash<qint64, FormaPago> formas;
-        for (const QSqlRecord& r : TablaMaestros::FormasPagoPorCódigo(db))
-            formas.insert(r.value(0).toLongLong(), FormaPago{r.value(1).toString(), r.value(2).toInt()});
+        for (const TablaMaestros::PlazoPago& p : TablaMaestros::FormasPagoPorCódigo(db)) formas.insert(p.código, FormaPago{p.nombre, p.días});
 
-        const QVector<QSqlRecord> documentos =
+        const QVector<TablaVentas::DocumentoCobro> documentos =
             TablaVentas::DocumentosDeCliente(db, o.cliente, o.incluirCobradas, o.local, valores_ajenos::EsFecha);
         const int total = int(documentos.size());
         int hechos = 0;
-        const QHash<qint64, QVector<QSqlRecord>> abonosFacturas = AbonosDocumentos(db, documentos, false);
-        const QHash<qint64, QVector<QSqlRecord>> abonosNotas = AbonosDocumentos(db, documentos, true);
-        const QHash<qint64, QSqlRecord> totales = TotalesFacturas(db, documentos);
+        const auto abonosFacturas = AbonosDocumentos(db, documentos, false);
+        const auto abonosNotas = AbonosDocumentos(db, documentos, true);
+        QList<qint64> facturas;
+        for (const TablaVentas::DocumentoCobro& d : documentos)
+            if (d.factura) facturas << d.código;
+        const QHash<qint64, TablaVentas::TotalFactura> totales = TablaVentas::TotalesFacturas(db, facturas);
 
-        // The documents' columns by position, found once: a lookup by name
-        // walks the columns on every call, for every document of the client.
-        const QSqlRecord modelo = documentos.isEmpty() ? QSqlRecord() : documentos.first();
-        auto columna = [&modelo](const char* nombre) { return modelo.indexOf(QString::fromUtf8(nombre)); };
-        const int cAfectada = columna("Afectada"), cAnulada = columna("Anulada"),
-                  cCampoTextoAdic01 = columna("CampoTextoAdic01"), cCancelada = columna("Cancelada"),
-                  cCliente = columna("Cliente"), cControl = columna("Control"), cCódigo = columna("Código"),
-                  cFact = columna("Fact"), cFecha = columna("Fecha"), cFechaVálida = columna("FechaVálida"),
-                  cFormaPago = columna("FormaPago"), cLocal = columna("Local"), cModeloFactura = columna("ModeloFactura"),
-                  cMontoBase = columna("MontoBase"), cMontoExento = columna("MontoExento"),
-                  cObservación = columna("Observación"), cPorcentImpuesto = columna("PorcentImpuesto"), cTipo = columna("Tipo");
-        for (const QSqlRecord& d : documentos) {
+        for (const TablaVentas::DocumentoCobro& d : documentos) {
             ++hechos;
             if (avance) avance(hechos, total);
-            const QString tipo = d.value(cTipo).toString();
-            const qint64 código = d.value(cCódigo).toLongLong();
-            const bool factura = tipo == QLatin1String("F");
+            const qint64 código = d.código;
+            const bool factura = d.factura;
 
             Centavos debe = 0, base = 0, impuesto = 0, exento = 0;
             double tasa = 0;
-            const QVector<QSqlRecord> abonos = (factura ? abonosFacturas : abonosNotas).value(código);
+            const QVector<TablaAbonosVenta::LíneaLibro> abonos = (factura ? abonosFacturas : abonosNotas).value(código);
             // A document whose amounts or payments cannot be held is named,
             // never shown as 0 nor summed into the balance.
             bool válido = true;
+            const auto t = totales.constFind(código);
             if (factura) {
-                const auto t = totales.constFind(código);
                 if (t != totales.constEnd())
-                    for (int i = 0; i < 5; ++i) válido = válido && MontoVálido(t->value(i));
+                    válido = MontoVálido(t->total) && MontoVálido(t->base) && MontoVálido(t->impuesto) && MontoVálido(t->suma) &&
+                             MontoVálido(t->tasa);
             } else {
-                const double m = d.value(cMontoBase).toDouble();
-                válido = MontoVálido(d.value(cMontoBase)) && MontoVálido(d.value(cMontoExento)) &&
-                         MontoVálido(d.value(cPorcentImpuesto)) &&
-                         MontoVálido(m * d.value(cPorcentImpuesto).toDouble()) &&
-                         MontoVálido(m + d.value(cMontoExento).toDouble());
+                válido = MontoVálido(d.base) && MontoVálido(d.exento) && MontoVálido(d.tasa) &&
+                         MontoVálido(std::optional<double>(d.base->Real() * *d.tasa)) && MontoVálido(*d.base + *d.exento);
             }
-            for (const QSqlRecord& a : abonos) válido = válido && MontoVálido(a.value(6));
+            for (const TablaAbonosVenta::LíneaLibro& a : abonos) válido = válido && MontoVálido(a.monto);
             if (!válido) {
-                libro.Avisos << NombreDocumento(factura, d.value(cFact)) + kFueraDeRangoLibro;
+                libro.Avisos << NombreDocumento(factura, d.número) + kFueraDeRangoLibro;
                 libro.BandaAlterna = !libro.BandaAlterna;
                 continue;
             }
             if (factura) {
-                const auto t = totales.constFind(código);
-                if (t == totales.constEnd() || t->value(0).isNull() || t->value(0).toDouble() <= 0) {
+                if (t == totales.constEnd() || t->total->Cent() <= 0) {
                     // An invoice without lines or with nothing to pay is left out; the band still flips.
                     libro.BandaAlterna = !libro.BandaAlterna;
                     continue;
                 }
-                debe = ACentavos(t->value(0).toDouble());
-                base = ACentavos(t->value(1).toDouble());
-                impuesto = ACentavos(t->value(2).toDouble());
-                exento = ACentavos(t->value(3).toDouble()) - base;
-                tasa = t->value(4).toDouble();
+                debe = t->total->Cent();
+                base = t->base->Cent();
+                impuesto = t->impuesto->Cent();
+                exento = t->suma->Cent() - base;
+                tasa = *t->tasa;
             } else {
-                tasa = d.value(cPorcentImpuesto).toDouble();
-                const double montoBase = d.value(cMontoBase).toDouble();
-                base = ACentavos(montoBase);
-                exento = ACentavos(d.value(cMontoExento).toDouble());
+                tasa = *d.tasa;
+                base = d.base->Cent();
+                exento = d.exento->Cent();
                 impuesto = 0;
                 // The note's tax in whole cents, as its print and reports total it.
-                debe = base + exento + ImpuestoDe(tasa, Dinero::EnCentavos(base)).Cent();
+                debe = base + exento + ImpuestoDe(tasa, *d.base).Cent();
             }
 
             const int f = libro.AgregoFila();
@@ -223,83 +179,78 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.SetClave(f, ColCxC::Enlace, código);
             libro.SetTasa(f, tasa);
 
-            if (Verdadero(d.value(cLocal))) libro.SetLocal(f, true);
+            if (d.local) libro.SetLocal(f, true);
             libro.SetLetra(f, factura);
             libro.SetClave(f, ColCxC::Código, código);
-            libro.SetClave(f, ColCxC::Modelo, d.value(cModeloFactura).toLongLong());
-            libro.SetClave(f, ColCxC::Cliente, d.value(cCliente).toLongLong());
+            libro.SetClave(f, ColCxC::Modelo, d.modelo);
+            libro.SetClave(f, ColCxC::Cliente, d.cliente);
             libro.SetClase(f, ClaseFila::Documento);
-            libro.SetNombre(f, NombreDocumento(factura, d.value(cFact)));
+            libro.SetNombre(f, NombreDocumento(factura, d.número));
             TablaVentas::FilaCobro leído;
             leído.código = código;
-            leído.cliente = d.value(cCliente).toLongLong();
-            leído.número = d.value(cFact).toString();
-            leído.control = d.value(cControl).toString();
-            leído.fecha = Día(d.value(cFecha));
-            leído.anulada = Verdadero(d.value(cAnulada));
-            leído.cancelada = Verdadero(d.value(cCancelada));
+            leído.cliente = d.cliente;
+            leído.número = d.número;
+            leído.control = d.control;
+            leído.fecha = DíaDeTexto(d.fechaGuardada.value_or(QString()));
+            leído.anulada = d.anulada;
+            leído.cancelada = d.cancelada;
             libro.SetLeído(f, leído);
-            const bool cancelada = Verdadero(d.value(cCancelada));
+            const bool cancelada = d.cancelada;
             libro.SetPagado(f, cancelada);
             libro.SetPicture(f, ColCxC::Estado, cancelada ? ImagenCxC::Gris : ImagenCxC::Vacía);
             libro.SetTextMatrix(f, ColCxC::Marca, QStringLiteral("0"));
             // A date that is none is shown as none, never as the day its text starts with.
-            const bool conFecha = FechaVálida(d.value(cFechaVálida));
-            const QDate fecha = conFecha ? Día(d.value(cFecha)) : QDate();
-            if (!conFecha)
-                libro.Avisos << NombreDocumento(factura, d.value(cFact)) + SinFecha(d.value(cFecha));
-            libro.SetTextMatrix(f, ColCxC::Fecha, TextoFecha(fecha));
-            libro.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   ") + tipo + QLatin1Char(' ') +
-                                                           NúmeroRelleno(d.value(cFact), 6) + QLatin1Char('-') +
-                                                           NúmeroRelleno(d.value(cControl), 6));
+            const QDate fecha = d.fecha;
+            if (!fecha.isValid()) libro.Avisos << NombreDocumento(factura, d.número) + SinFecha(d.fechaGuardada);
+            libro.SetFecha(f, fecha);
+            libro.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   ") + (factura ? QStringLiteral("F") : QStringLiteral("D")) +
+                                                           QLatin1Char(' ') + NúmeroRelleno(d.número, 6) + QLatin1Char('-') +
+                                                           NúmeroRelleno(d.control, 6));
             libro.SetPicture(f, ColCxC::Documento, ImagenCxC::Documento);
-            const QVariant pedido = d.value(cCampoTextoAdic01);
-            if (!pedido.isNull()) {
-                libro.SetTextMatrix(f, ColCxC::Pedido, factura ? pedido.toString() : NúmeroRelleno(d.value(cAfectada), 8));
+            if (d.pedido) {
+                libro.SetPedido(f, factura ? *d.pedido : NúmeroRelleno(d.afectada, 8));
                 libro.SetPicture(f, ColCxC::Pedido, ImagenCxC::Documento);
             }
 
-            const auto forma = formas.constFind(d.value(cFormaPago).toLongLong());
+            const auto forma = formas.constFind(d.formaPago);
             if (forma != formas.constEnd()) {
                 libro.SetTextMatrix(f, ColCxC::Vence, TextoFecha(fecha.addDays(forma->días)));
                 libro.SetTextMatrix(f, ColCxC::Medio, forma->nombre);
             }
             libro.SetTextMatrix(f, ColCxC::Referencia, QString());
             libro.SetTextMatrix(f, ColCxC::Banco, QString());
-            if (!Vacío(d.value(cObservación))) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
+            if (!d.observación.isEmpty()) libro.SetPicture(f, ColCxC::Nota, ImagenCxC::Nota);
             libro.SetTextMatrix(f, ColCxC::Cod, QString::number(código));
 
             libro.PintoFila(f, ElijoColorFondo(libro.BandaAlterna));
             libro.PintoLetrasFila(f, ElijoColorLetras(cancelada));
 
             Centavos abonado = 0;
-            for (const QSqlRecord& a : abonos) {
+            for (const TablaAbonosVenta::LíneaLibro& a : abonos) {
                 const int p = libro.AgregoFila();
-                const qint64 códigoAbono = a.value(0).toLongLong();
-                const QDate fechaAbono = FechaVálida(a.value(9)) ? Día(a.value(1)) : QDate();
-                if (!FechaVálida(a.value(9)))
-                    libro.Avisos << QStringLiteral("El abono %1 de ").arg(códigoAbono) +
-                                        NombreDocumento(factura, d.value(cFact)).toLower() + SinFecha(a.value(1));
-                const Centavos monto = ACentavos(a.value(6).toDouble());
-                libro.SetClave(p, ColCxC::Código, códigoAbono);
+                if (!a.fecha.isValid())
+                    libro.Avisos << QStringLiteral("El abono %1 de ").arg(a.código) + NombreDocumento(factura, d.número).toLower() +
+                                        SinFecha(a.fechaGuardada);
+                const Centavos monto = a.monto->Cent();
+                libro.SetClave(p, ColCxC::Código, a.código);
                 libro.SetClave(p, ColCxC::Cliente, o.cliente);
                 libro.SetClase(p, ClaseFila::Abono);
                 libro.SetPagado(p, true);
                 libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
-                libro.SetTextMatrix(p, ColCxC::Fecha, TextoFecha(fechaAbono));
-                libro.SetTextMatrix(p, ColCxC::Referencia, QStringLiteral("    ") + a.value(2).toString());
+                libro.SetFecha(p, a.fecha);
+                libro.SetTextMatrix(p, ColCxC::Referencia, QStringLiteral("    ") + a.cheque);
                 libro.SetPicture(p, ColCxC::Referencia, ImagenCxC::Documento);
-                libro.SetTextMatrix(p, ColCxC::Banco, QLatin1Char(' ') + a.value(3).toString());
-                libro.SetTextMatrix(p, ColCxC::Medio, NombreMedio(a.value(4).toInt()));
-                if (!Vacío(a.value(5))) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
+                libro.SetTextMatrix(p, ColCxC::Banco, QLatin1Char(' ') + a.banco);
+                libro.SetMedio(p, a.medio);
+                if (!a.descrip.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
                 libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
-                if (fechaAbono == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
-                libro.SetTextMatrix(p, ColCxC::Cod, QString::number(códigoAbono));
+                if (a.fecha.isValid() && a.fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
+                libro.SetTextMatrix(p, ColCxC::Cod, QString::number(a.código));
                 libro.SetMonto(p, ColCxC::Haber, monto);
                 libro.SetMonto(p, ColCxC::Abonado, 0);
                 libro.SetClave(p, ColCxC::Enlace, libro.Clave(f, ColCxC::Enlace));
-                libro.SetRetenciones(p, RetencionesDeReferencia(a.value(2).toString()));
-                if (!a.value(7).isNull()) libro.SetClave(p, ColCxC::Externo, a.value(7).toLongLong());
+                libro.SetRetenciones(p, RetencionesDeReferencia(a.cheque));
+                if (a.externo) libro.SetExterno(p, *a.externo);
                 abonado += monto;
                 libro.SetMonto(f, ColCxC::Abonado, abonado);
                 libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
@@ -308,37 +259,37 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.BandaAlterna = !libro.BandaAlterna;
         }
 
-        for (const QSqlRecord& a : TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente, valores_ajenos::EsFecha)) {
-            if (!MontoVálido(a.value(5))) {
-                libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.value(0).toLongLong()) + kFueraDeRangoLibro;
+        for (const TablaAbonoPrevioVenta::Pendiente& a : TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente, valores_ajenos::EsFecha)) {
+            if (!MontoVálido(a.monto)) {
+                libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.código) + kFueraDeRangoLibro;
                 continue;
             }
             const int p = libro.AgregoFila();
-            const qint64 código = a.value(0).toLongLong();
-            const QDate fecha = FechaVálida(a.value(7)) ? Día(a.value(1)) : QDate();
-            if (!FechaVálida(a.value(7))) libro.Avisos << QStringLiteral("El abono previo %1").arg(código) + SinFecha(a.value(1));
-            const bool pendiente = a.value(2).toLongLong() == 0;
-            const QString descripción = a.value(3).toString();
+            const qint64 código = a.código;
+            const QDate fecha = a.fecha;
+            if (!fecha.isValid()) libro.Avisos << QStringLiteral("El abono previo %1").arg(código) + SinFecha(a.fechaGuardada);
+            const bool pendiente = a.abono == 0;
+            const QString& descripción = a.descripción;
             libro.SetClave(p, ColCxC::Código, código);
             libro.SetClave(p, ColCxC::Cliente, o.cliente);
             libro.SetClase(p, ClaseFila::AbonoPrevio);
             libro.SetPagado(p, true);
             libro.SetTextMatrix(p, ColCxC::Marca, QStringLiteral("0"));
-            libro.SetTextMatrix(p, ColCxC::Fecha, TextoFecha(fecha));
-            libro.SetTextMatrix(p, ColCxC::Documento, pendiente ? QStringLiteral(" Pendiente") : QStringLiteral(" Asignado"));
+            libro.SetFecha(p, fecha);
+            libro.SetPrevioPendiente(p, pendiente);
             const auto rb = ReferenciaYBanco(descripción);
             libro.SetTextMatrix(p, ColCxC::Referencia, rb.first);
             libro.SetTextMatrix(p, ColCxC::Banco, rb.second);
-            libro.SetTextMatrix(p, ColCxC::Medio, NombreMedio(a.value(4).toInt()));
+            libro.SetMedio(p, a.medio);
             if (!descripción.isEmpty()) libro.SetPicture(p, ColCxC::Nota, ImagenCxC::Nota);
             libro.SetTextMatrix(p, ColCxC::Cod, QString::number(código));
-            libro.SetMonto(p, ColCxC::Haber, pendiente ? ACentavos(a.value(5).toDouble()) : 0);
+            libro.SetMonto(p, ColCxC::Haber, pendiente ? a.monto->Cent() : 0);
             libro.SetMonto(p, ColCxC::Abonado, 0);
             libro.SetPicture(p, ColCxC::Imprimir, ImagenCxC::Impresora);
-            if (fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
-            libro.SetTextMatrix(p, ColCxC::Descripción, descripción);
+            if (fecha.isValid() && fecha == o.hoy) libro.SetPicture(p, ColCxC::Hoy, ImagenCxC::CruzHoy);
+            libro.SetDescripción(p, descripción);
             libro.SetPicture(p, ColCxC::Estado, ImagenCxC::Flecha);
-            if (!a.value(6).isNull()) libro.SetClave(p, ColCxC::Externo, a.value(6).toLongLong());
+            if (a.externo) libro.SetExterno(p, *a.externo);
             libro.PintoFila(p, ElijoColorFondo(libro.BandaAlterna));
             libro.BandaAlterna = !libro.BandaAlterna;
         }

@@ -1,8 +1,10 @@
 #pragma once
-// A booking refused because the files no longer hold what the ledger showed:
-// another ledger, window or workstation changed the documents or the prior
-// payment meanwhile. Nothing was written; the ledger should be read again.
-// Each message names the document or prior payment that changed.
+// A booking refused because what it rests on is gone from the ledger's
+// reach: a document annulled or paid off, or the prior payment assigned, by
+// another ledger, window or workstation meanwhile. Nothing was written; the
+// ledger should be read again. Each message names the document or prior
+// payment. (A document or prior payment whose shown values changed is
+// refused by the compare-and-set instead: Comparacion::RegistroModificado.)
 #include "platform/BaseDatos.h"
 
 #include <QString>
@@ -18,10 +20,6 @@ namespace MensajeCuentaCambiada {
 // nota de débito 000045").
 // A selected document annulled, paid off or gone: the payment is refused.
 QString Documento(const QString& nombre);
-// Documents that received payments elsewhere: each took only what it still owes.
-QString Recortado(const QStringList& nombres);
-// A retention of that kind (a RetenciónParte bit) booked elsewhere on the document.
-QString Retención(const QString& nombre, int retención);
 // The assignment of a prior payment: a document annulled, paid off or gone,
 // or one that received payments elsewhere.
 QString AsignaciónDocumento(const QString& nombre);

@@ -17,7 +17,7 @@ QString Valor1(const QVariant& v) { return QLatin1Char(' ') + v.toString(); }
 // The "Monto Abono" text of a part.
 QString TextoParte(const TablaAbonosVenta::Ficha& r, bool factura) {
     return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + NúmeroRelleno(r.número, 8) +
-           QStringLiteral("    ") + TextoMonto(ACentavos(r.monto));
+           QStringLiteral("    ") + r.monto.Texto();
 }
 
 // Cards 1 to 3: one "Nota" row and two empty ones.
@@ -60,7 +60,7 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
                    {QStringLiteral("Monto Abono"), QStringLiteral(" ")}};
         return f;
     }
-    Centavos total = ACentavos(parte->monto);
+    Dinero total = parte->monto;
     f.filas = {{QStringLiteral("Fecha"), QLatin1Char(' ') + TextoFecha(DíaDeTexto(parte->fecha))},
                {QStringLiteral("Referencia"), Valor1(parte->cheque)},
                {QStringLiteral("Banco/Descrip"), Valor1(parte->banco)},
@@ -74,11 +74,11 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
         const auto r = TablaAbonosVenta::LeoFicha(db, p.deNota, p.código);
         if (!r) continue;
         f.filas.push_back({QStringLiteral("Monto Abono"), TextoParte(*r, factura)});
-        total += ACentavos(r->monto);
+        total += r->monto;
         ++otras;
     }
     if (otras > 0) {
-        f.filas.push_back({QStringLiteral("Total Pago"), QString(30, QLatin1Char(' ')) + TextoMonto(total)});
+        f.filas.push_back({QStringLiteral("Total Pago"), QString(30, QLatin1Char(' ')) + total.Texto()});
         f.filaNegrita = int(f.filas.size());
     }
     return f;

@@ -9,8 +9,6 @@
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaUsuarios.h"
 
-#include <QSqlRecord>
-
 QString NombreUsuario(qint64 usuario) {
     return TablaUsuarios::LeoNombre(Conexión(BD::Principal), usuario).value_or(QVariant()).toString();
 }
@@ -75,13 +73,14 @@ std::optional<ReciboAbonoPrevio> DatosReciboAbonoPrevio(qint64 código, qint64 c
     r.fecha = DíaDeTexto(a->fecha);
     // The stored amount rounded once to the cent; one that is not an amount
     // (the ledger names it and does not list it) is not printed as another.
-    if (!Dinero::DeReal(a->monto, &r.monto))
+    if (!a->monto)
         throw ErrorBD(QStringLiteral("El abono previo %1 tiene un monto guardado que no es un número válido o pasa del máximo.").arg(código));
+    r.monto = *a->monto;
     r.descripción = a->descripción;
     r.usuario = NombreUsuario(a->usuario);
     if (const auto c = TablaMaestros::LeoRifDirecciónCliente(db, cliente)) {
-        r.rif = c->value(0).toString();
-        r.dirección = c->value(1).toString();
+        r.rif = c->rif;
+        r.dirección = c->dirección;
     }
     return r;
 }

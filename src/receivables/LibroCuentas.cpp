@@ -197,6 +197,54 @@ int RetencionesDeReferencia(const QString& cheque) {
     return r;
 }
 
+void LibroCuentas::SetFecha(int fila, const QDate& fecha) {
+    if (!Válida(fila, ColCxC::Fecha)) return;
+    SetTextMatrix(fila, ColCxC::Fecha, TextoFecha(fecha));
+    filas_[fila].fecha = fecha;
+}
+
+QDate LibroCuentas::Fecha(int fila) const { return Válida(fila, 0) ? filas_[fila].fecha : QDate(); }
+
+void LibroCuentas::SetPedido(int fila, const QString& pedido) {
+    if (!Válida(fila, ColCxC::Pedido)) return;
+    SetTextMatrix(fila, ColCxC::Pedido, pedido);
+    filas_[fila].pedido = pedido;
+}
+
+QString LibroCuentas::Pedido(int fila) const { return Válida(fila, 0) ? filas_[fila].pedido : QString(); }
+
+void LibroCuentas::SetMedio(int fila, int medio) {
+    if (!Válida(fila, ColCxC::Medio)) return;
+    SetTextMatrix(fila, ColCxC::Medio, NombreMedio(medio));
+    filas_[fila].medio = medio;
+}
+
+int LibroCuentas::Medio(int fila) const { return Válida(fila, 0) ? filas_[fila].medio : -1; }
+
+void LibroCuentas::SetExterno(int fila, qint64 externo) {
+    if (!Válida(fila, ColCxC::Externo)) return;
+    SetClave(fila, ColCxC::Externo, externo);
+    filas_[fila].externo = externo;
+}
+
+std::optional<qint64> LibroCuentas::Externo(int fila) const { return Válida(fila, 0) ? filas_[fila].externo : std::nullopt; }
+
+void LibroCuentas::SetDescripción(int fila, const QString& descripción) {
+    if (!Válida(fila, ColCxC::Descripción)) return;
+    SetTextMatrix(fila, ColCxC::Descripción, descripción);
+    filas_[fila].descripción = descripción;
+}
+
+QString LibroCuentas::Descripción(int fila) const { return Válida(fila, 0) ? filas_[fila].descripción : QString(); }
+
+void LibroCuentas::SetPrevioPendiente(int fila, bool pendiente) {
+    if (!Válida(fila, ColCxC::Documento)) return;
+    SetTextMatrix(fila, ColCxC::Documento, pendiente ? QStringLiteral(" Pendiente") : QStringLiteral(" Asignado"));
+    filas_[fila].previoPendiente = pendiente;
+}
+
+bool LibroCuentas::PrevioPendiente(int fila) const { return Válida(fila, 0) && filas_[fila].previoPendiente; }
+
 int LibroCuentas::Picture(int fila, int col) const { return Válida(fila, col) ? filas_[fila].imágenes[col] : 0; }
 
 void LibroCuentas::SetPicture(int fila, int col, int imagen) {

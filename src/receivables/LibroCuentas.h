@@ -13,6 +13,7 @@
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 // Columns of the ledger.
 namespace ColCxC {
@@ -165,6 +166,23 @@ public:
     void SetLeído(int fila, const TablaVentas::FilaCobro& leído);
     TablaVentas::FilaCobro Leído(int fila) const;
 
+    // ---- Values of a row that its texts show: its date (column 7), the
+    // order number of an invoice (9), a payment's medium (13, -1: none), a
+    // part's or prior payment's `CódigoExterno` (31, nothing: none), a prior
+    // payment's whole description (27) and whether it is still pending (8).
+    void SetFecha(int fila, const QDate& fecha);
+    QDate Fecha(int fila) const;
+    void SetPedido(int fila, const QString& pedido);
+    QString Pedido(int fila) const;
+    void SetMedio(int fila, int medio);
+    int Medio(int fila) const;
+    void SetExterno(int fila, qint64 externo);
+    std::optional<qint64> Externo(int fila) const;
+    void SetDescripción(int fila, const QString& descripción);
+    QString Descripción(int fila) const;
+    void SetPrevioPendiente(int fila, bool pendiente);
+    bool PrevioPendiente(int fila) const;
+
     int Picture(int fila, int col) const;  // 0: none
     void SetPicture(int fila, int col, int imagen);
     qint64 BackColor(int fila) const;
@@ -210,6 +228,12 @@ private:
         int retenciones = 0;
         QString nombre;
         TablaVentas::FilaCobro leído;
+        QDate fecha;
+        QString pedido;
+        int medio = -1;
+        std::optional<qint64> externo;
+        QString descripción;
+        bool previoPendiente = false;
         std::array<int, ColCxC::kColumnas> imágenes{};
         qint64 fondo = 0xFFFFFF;
         qint64 letra = kLetraPredeterminada;

@@ -28,7 +28,7 @@ QString ConNota(const QString& texto, const QString& nota) {
 // A pending prior-payment row at the end of the ledger, painted in the band
 // colour, after which the band flips.
 void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cliente, const QDate& hoy, const QString& referencia,
-                           const QString& banco, const QString& medio, bool conNota, Centavos monto, const QString& descripción,
+                           const QString& banco, int medio, bool conNota, Centavos monto, const QString& descripción,
                            qint64 externo) {
     const int r = libro.AgregoFila();
     libro.SetClave(r, ColCxC::Código, código);
@@ -37,23 +37,23 @@ void AgregoFilaAbonoPrevio(LibroCuentas& libro, qint64 código, std::int32_t cli
     libro.SetPagado(r, true);
     libro.SetMarca(r, false);
     libro.SetPicture(r, ColCxC::Estado, ImagenCxC::Flecha);
-    libro.SetTextMatrix(r, ColCxC::Fecha, TextoFecha(hoy));
-    libro.SetTextMatrix(r, ColCxC::Documento, QStringLiteral(" Pendiente"));
+    libro.SetFecha(r, hoy);
+    libro.SetPrevioPendiente(r, true);
     libro.SetTextMatrix(r, ColCxC::Pedido, QString());
     libro.SetTextMatrix(r, ColCxC::Vence, QString());
     libro.SetTextMatrix(r, ColCxC::Referencia, referencia);
     libro.SetTextMatrix(r, ColCxC::Banco, banco);
-    libro.SetTextMatrix(r, ColCxC::Medio, medio);
+    libro.SetMedio(r, medio);
     if (conNota) libro.SetPicture(r, ColCxC::Nota, ImagenCxC::Nota);
     libro.SetTextMatrix(r, ColCxC::Cod, QString::number(código));
     libro.SetTextMatrix(r, ColCxC::Debe, QString());
     libro.SetMonto(r, ColCxC::Haber, monto);
     libro.SetTextMatrix(r, ColCxC::Saldo, QString());
     libro.SetMonto(r, ColCxC::Abonado, 0);
-    libro.SetTextMatrix(r, ColCxC::Descripción, descripción);
+    libro.SetDescripción(r, descripción);
     libro.SetPicture(r, ColCxC::Imprimir, ImagenCxC::Impresora);
     libro.SetPicture(r, ColCxC::Hoy, ImagenCxC::CruzHoy);
-    if (externo > 0) libro.SetClave(r, ColCxC::Externo, externo);
+    if (externo > 0) libro.SetExterno(r, externo);
     libro.PintoFila(r, ElijoColorFondo(libro.BandaAlterna));
     libro.BandaAlterna = !libro.BandaAlterna;
 }
@@ -95,10 +95,11 @@ DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qin
     // Each line rounded to the cent and added, as the ledger adds them, and
     // the retentions each line stands for, as the ledger classes them.
     for (const TablaAbonosVenta::LíneaGuardada& l : TablaAbonosVenta::LeoLíneas(db, !factura, códigos)) {
-        d.abonado[l.documento] += ACentavos(l.monto);
+        d.abonado[l.documento] += l.monto.Cent();
         const int r = RetencionesDeReferencia(l.cheque);
         if (r != 0) d.retenciones[l.documento] << r;
     }
+    if (factura) d.totales = TablaVentas::TotalesFacturas(db, códigos);
     return d;
 }
 
@@ -106,19 +107,65 @@ void CompruebaDocumento(const DocumentosGuardados& d, qint64 documento, const QS
     Comparacion::Compruebo({nombre, true}, TablaVentas::ColumnasCobro(), leído, d.filas.value(documento));
 }
 
-void TomoDocumentosGuardados(LibroCuentas& libro) {
-    QList<qint64> facturas, notas;
-    for (int f = 1; f < libro.Rows(); ++f)
-        if (libro.Marcado(f)) (libro.EsFactura(f) ? facturas : notas) << libro.Clave(f, ColCxC::Código);
-    QSqlDatabase db = Conexión(BD::Principal);
-    const QHash<qint64, TablaVentas::FilaCobro> guardadasFacturas = TablaVentas::LeoCobro(db, facturas);
-    const QHash<qint64, TablaVentas::FilaCobro> guardadasNotas = TablaNotaDebitoVenta::LeoCobro(db, notas);
-    for (int f = 1; f < libro.Rows(); ++f) {
-        if (!libro.Marcado(f)) continue;
-        const QHash<qint64, TablaVentas::FilaCobro>& guardadas = libro.EsFactura(f) ? guardadasFacturas : guardadasNotas;
-        const auto g = guardadas.constFind(libro.Clave(f, ColCxC::Código));
-        if (g != guardadas.constEnd()) libro.SetLeído(f, *g);
+const QVector<Comparacion::Columna<DocumentoCobrado>>& ColumnasAbono() {
+    using Comparacion::De;
+    using Col = Comparacion::Columna<DocumentoCobrado>;
+    static const QVector<Col> c = [] {
+        QVector<Col> r;
+        for (const Comparacion::Columna<TablaVentas::FilaCobro>& f : TablaVentas::ColumnasCobro()) {
+            Col d{f.etiqueta, [igual = f.igual](const DocumentoCobrado& a, const DocumentoCobrado& b) { return igual(a.fila, b.fila); }, {}};
+            if (f.texto) d.texto = [texto = f.texto](const DocumentoCobrado& x) { return texto(x.fila); };
+            r << d;
+        }
+        const auto cuenta = [](const int& n) { return QString::number(n); };
+        // An amount compared where both sides hold it.
+        const auto monto = [](const QString& etiqueta, std::optional<Dinero> DocumentoCobrado::*m) {
+            return Col{etiqueta, [m](const DocumentoCobrado& a, const DocumentoCobrado& b) { return !(a.*m) || !(b.*m) || a.*m == b.*m; },
+                       [m](const DocumentoCobrado& x) { return x.*m ? (x.*m)->Texto() : QString(); }};
+        };
+        r << monto(QStringLiteral("su monto"), &DocumentoCobrado::monto) << monto(QStringLiteral("su base imponible"), &DocumentoCobrado::base)
+          << monto(QStringLiteral("su impuesto"), &DocumentoCobrado::impuesto)
+          << monto(QStringLiteral("su monto exento"), &DocumentoCobrado::exento);
+        r << De(QStringLiteral("lo abonado"), &DocumentoCobrado::abonado, [](const Dinero& m) { return m.Texto(); })
+          << De(QStringLiteral("sus retenciones de IVA"), &DocumentoCobrado::retencionesIVA, cuenta)
+          << De(QStringLiteral("sus retenciones de ISLR"), &DocumentoCobrado::retencionesISLR, cuenta)
+          << De(QStringLiteral("sus retenciones municipales"), &DocumentoCobrado::retencionesMunicipales, cuenta);
+        return r;
+    }();
+    return c;
+}
+
+DocumentoCobrado DocumentoDelLibro(const LibroCuentas& libro, int fila) {
+    const auto m = [&](int columna) { return std::optional<Dinero>(Dinero::EnCentavos(libro.Monto(fila, columna))); };
+    return {libro.Leído(fila),
+            m(ColCxC::Debe),
+            m(ColCxC::Base),
+            m(ColCxC::Impuesto),
+            m(ColCxC::Exento),
+            Dinero::EnCentavos(libro.Monto(fila, ColCxC::Abonado)),
+            RetencionesVistas(libro, fila, kRetenciónIVA),
+            RetencionesVistas(libro, fila, kRetenciónISLR),
+            RetencionesVistas(libro, fila, kRetenciónMunicipal)};
+}
+
+DocumentoCobrado DocumentoGuardado(const DocumentosGuardados& d, qint64 documento) {
+    DocumentoCobrado r{d.filas.value(documento),
+                       {},
+                       {},
+                       {},
+                       {},
+                       Dinero::EnCentavos(d.abonado.value(documento, 0)),
+                       RetencionesDe(d, documento, kRetenciónIVA),
+                       RetencionesDe(d, documento, kRetenciónISLR),
+                       RetencionesDe(d, documento, kRetenciónMunicipal)};
+    // An invoice's amounts from its lines, as the ledger reads them.
+    if (const auto t = d.totales.constFind(documento); t != d.totales.constEnd() && t->total && t->base && t->impuesto && t->suma) {
+        r.monto = t->total;
+        r.base = t->base;
+        r.impuesto = t->impuesto;
+        r.exento = *t->suma - *t->base;
     }
+    return r;
 }
 
 QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota) {
@@ -149,7 +196,6 @@ void RevisoMontos(Centavos monto, Centavos exento) {
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy) {
     ResultadoAbono r;
-    const QString medio = NombreMedio(a.ElMedio);
     const QString díaHoy = TextoDía(hoy);
     const bool notaCrédito = tipo == kAbonoNotaCrédito;
     RevisoMontos(a.ElMonto.Cent(), a.ElMontoExento.Cent());
@@ -176,7 +222,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 if (libro.Marcado(f)) primera = f;
             r.notaCrédito = TablaNotaCreditoVenta::Inserto(
                 db, {usuario, libro.Clave(primera, ColCxC::Código), hoy, a.ElNúmero, a.ElBanco,
-                     a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto.Real(), a.ElMontoExento.Real()});
+                     a.Nota.isEmpty() ? QStringLiteral("-") : a.Nota, a.ElMonto, a.ElMontoExento});
             // The note's control number is the one typed; the shared counter moves on by one.
             TablaConfiguracion::AvanzoControlGeneral(db);
         }
@@ -196,20 +242,13 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             const bool factura = libro.EsFactura(f);
             const qint64 documento = libro.Clave(f, ColCxC::Código);
             const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
+            if (!guardados.filas.contains(documento)) Comparacion::RefusoEliminado({libro.Nombre(f), true});
             if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento(libro.Nombre(f)));
-            // Its client, number, control number and date as the ledger showed them.
-            CompruebaDocumento(guardados, documento, libro.Nombre(f), libro.Leído(f));
+            // As the ledger and the dialog showed it: its row, what was paid on it and its retentions.
+            Comparacion::Compruebo({libro.Nombre(f), true}, ColumnasAbono(), DocumentoDelLibro(libro, f),
+                                   DocumentoGuardado(guardados, documento));
             if (primeraFila) {
                 primeraFila = false;
-                // A retention is entered once per document: one of its kind
-                // booked elsewhere since the ledger was read is refused, so
-                // the other station's voucher is never written over.
-                const int clase = tipo == kAbonoRetenciónIVA       ? kRetenciónIVA
-                                  : tipo == kAbonoRetenciónISLR    ? kRetenciónISLR
-                                  : tipo == kAbonoRetenciónMunicipal ? kRetenciónMunicipal
-                                                                   : 0;
-                if (clase != 0 && RetencionesDe(guardados, documento, clase) > RetencionesVistas(libro, f, clase))
-                    throw CuentaCambiada(MensajeCuentaCambiada::Retención(libro.Nombre(f), clase));
                 if (tipo == kAbonoRetenciónIVA && factura)
                     TablaVentas::RegistroRetenciónIVA(db, documento, a.ElPorcRetIVA, a.LaFechaRegistro, a.LaFechaDocumento,
                                                       a.ElNúmero.mid(4));
@@ -221,10 +260,6 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
             }
             const Centavos abonado = guardados.abonado.value(documento, 0);
             const Centavos pendiente = libro.Monto(f, ColCxC::Debe) - abonado;
-            if (abonado != libro.Monto(f, ColCxC::Abonado)) {
-                r.recortado = true;
-                r.recortados << libro.Nombre(f);
-            }
             if (resto <= 0 || pendiente <= 0) continue;
             Parte p;
             p.factura = factura;
@@ -262,16 +297,14 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         t.Confirmar();
     }
     r.partes = int(partes.size());
-    // The ledger no longer matches the files: the caller reads it again.
-    if (r.recortado) return r;
 
     // The ledger after the commit: the surplus at the end, each part under its document.
     if (r.abonoPrevio > 0) {
         if (notaCrédito)
             AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QStringLiteral("   NC: ") + a.ElNúmero, QStringLiteral(" Descuento"),
-                                  medio, !a.Nota.isEmpty(), sobrante, descripciónSobrante, r.notaCrédito);
+                                  a.ElMedio, !a.Nota.isEmpty(), sobrante, descripciónSobrante, r.notaCrédito);
         else
-            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, medio,
+            AgregoFilaAbonoPrevio(libro, r.abonoPrevio, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, a.ElMedio,
                                   !a.Nota.isEmpty(), sobrante, descripciónSobrante, 0);
     }
     for (const bool pasadaFacturas : {true, false}) {
@@ -291,12 +324,12 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 libro.SetPagado(n, true);
                 libro.SetMarca(n, false);
                 libro.SetRetenciones(n, RetencionesDeReferencia(p.cheque));
-                libro.SetTextMatrix(n, ColCxC::Fecha, TextoFecha(hoy));
+                libro.SetFecha(n, hoy);
                 libro.SetTextMatrix(n, ColCxC::Referencia,
                                     notaCrédito ? QStringLiteral("   NC: ") + a.ElNúmero : QStringLiteral("    ") + p.cheque);
                 libro.SetPicture(n, ColCxC::Referencia, ImagenCxC::Documento);
                 libro.SetTextMatrix(n, ColCxC::Banco, QLatin1Char(' ') + p.banco);
-                libro.SetTextMatrix(n, ColCxC::Medio, medio);
+                libro.SetMedio(n, a.ElMedio);
                 if (!a.Nota.isEmpty()) libro.SetPicture(n, ColCxC::Nota, ImagenCxC::Nota);
                 libro.SetTextMatrix(n, ColCxC::Cod, QString::number(p.código));
                 libro.SetMonto(n, ColCxC::Haber, p.monto);
@@ -304,7 +337,7 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
                 libro.SetClave(n, ColCxC::Enlace, libro.Clave(d, ColCxC::Enlace));
                 libro.SetPicture(n, ColCxC::Imprimir, ImagenCxC::Impresora);
                 libro.SetPicture(n, ColCxC::Hoy, ImagenCxC::CruzHoy);
-                if (notaCrédito) libro.SetClave(n, ColCxC::Externo, r.notaCrédito);
+                if (notaCrédito) libro.SetExterno(n, r.notaCrédito);
 
                 const Centavos abonado = libro.Monto(d, ColCxC::Abonado) + p.monto;
                 libro.SetMonto(d, ColCxC::Abonado, abonado);
@@ -340,7 +373,7 @@ qint64 GuardoAbonoPrevio(LibroCuentas& libro, const AbonoEnCurso& a, std::int32_
         TablaAbonoPrevioVenta::FijoDescripción(db, código, descripción);
         t.Confirmar();
     }
-    AgregoFilaAbonoPrevio(libro, código, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, NombreMedio(a.ElMedio),
+    AgregoFilaAbonoPrevio(libro, código, cliente, hoy, QLatin1Char(' ') + a.ElNúmero, QLatin1Char(' ') + a.ElBanco, a.ElMedio,
                           !a.Nota.isEmpty(), monto, descripción, 0);
     return código;
 }

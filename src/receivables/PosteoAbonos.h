@@ -13,17 +13,13 @@
 #include <QSqlDatabase>
 #include <QStringList>
 #include <cstdint>
+#include <optional>
 
 struct ResultadoAbono {
     qint64 principal = 0;    // the payment number (AbonoPrincipal) of its parts (0: no part)
     qint64 notaCrédito = 0;  // the credit note written (type 5)
     qint64 abonoPrevio = 0;  // the prior payment holding a surplus (0: none)
     int partes = 0;          // payment lines written
-    // A document had received payments elsewhere since the ledger was read:
-    // its part was capped at what it still owes and the ledger was left as
-    // it was, to be read again.
-    bool recortado = false;
-    QStringList recortados;  // those documents, as the ledger names them
 };
 
 // The refusal of an amount that is negative, zero or above the largest amount.
@@ -36,13 +32,11 @@ inline const QString kMontoAbonoInválido = QStringLiteral("El monto del abono n
 // they pay off and the surplus are one transaction. Afterwards each new part
 // shows under its document, a paid-off document shows paid, the selection of
 // the documents that got a part is cleared, and the balance is recomputed.
-// Each selected document is read again inside the transaction: one gone,
-// annulled or already paid off is refused naming it (CuentaCambiada, nothing
-// written), and so is a retention whose kind was booked on the document
-// since the ledger was read; one whose client, number, control number or
-// date differ from those the ledger read is refused naming it and what
-// changed (Comparacion::RegistroModificado, nothing written); what it still
-// owes is its amount less the payment lines stored now.
+// Each selected document is read again inside the transaction and compared
+// with the ledger's copy (DocumentoCobrado, ColumnasAbono): one gone is
+// refused as deleted and one that differs naming it and what changed
+// (Comparacion::RegistroModificado, nothing written); one annulled or paid
+// off is refused naming it (CuentaCambiada, nothing written).
 // Throws ErrorBD: nothing is written and the ledger is unchanged.
 ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& abono, std::int32_t tipo, std::int32_t cliente,
                            std::int32_t usuario, const QDate& hoy);
@@ -64,16 +58,38 @@ struct DocumentosGuardados {
     QHash<qint64, Centavos> abonado;
     // The retentions (RetenciónParte bits) of each stored line that stands for one.
     QHash<qint64, QVector<int>> retenciones;
+    // The invoices' totals (of invoices only).
+    QHash<qint64, TablaVentas::TotalFactura> totales;
 };
 DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos);
 // Refuses (Comparacion::RegistroModificado naming the document as `nombre`)
 // a document of `d` whose client, number, control number or date differ
 // from `leído`, the row as the ledger read it.
 void CompruebaDocumento(const DocumentosGuardados& d, qint64 documento, const QString& nombre, const TablaVentas::FilaCobro& leído);
-// After such a refusal: the selected documents' rows as stored now become
-// the ledger's copies, so that the next posting writes over them knowingly.
-// Throws ErrorBD.
-void TomoDocumentosGuardados(LibroCuentas& libro);
+
+// A selected document as the payment dialog shows it and the posting rests
+// on: its row, its amounts (an invoice's from its lines; nothing where they
+// were not read), what its payment lines add up to and the retentions they
+// stand for.
+struct DocumentoCobrado {
+    TablaVentas::FilaCobro fila;
+    std::optional<Dinero> monto;     // what it owes in all
+    std::optional<Dinero> base;      // taxable base
+    std::optional<Dinero> impuesto;
+    std::optional<Dinero> exento;
+    Dinero abonado;
+    int retencionesIVA = 0;
+    int retencionesISLR = 0;
+    int retencionesMunicipales = 0;
+};
+// Its columns: those of the ledger's row (TablaVentas::ColumnasCobro), its
+// amounts (compared where both sides have them), what was paid on it and its
+// retentions of each kind, with their values now.
+const QVector<Comparacion::Columna<DocumentoCobrado>>& ColumnasAbono();
+// The document of ledger row `fila` as the ledger holds it.
+DocumentoCobrado DocumentoDelLibro(const LibroCuentas& libro, int fila);
+// The document `documento` of `d` as stored now (it is in `d.filas`).
+DocumentoCobrado DocumentoGuardado(const DocumentosGuardados& d, qint64 documento);
 
 // The descriptions these bookings store.
 QString DescripciónAbonoPrevio(qint64 código, const QString& número, const QString& banco, const QString& nota);

@@ -31,6 +31,18 @@ void MarcoTodos(LibroCuentas& libro) {
     }
 }
 
+QSet<QPair<bool, qint64>> DocumentosMarcados(const LibroCuentas& libro) {
+    QSet<QPair<bool, qint64>> r;
+    for (int f = 1; f < libro.Rows(); ++f)
+        if (libro.Marcado(f)) r.insert({libro.EsFactura(f), libro.Clave(f, ColCxC::Código)});
+    return r;
+}
+
+void VuelvoAMarcar(LibroCuentas& libro, const QSet<QPair<bool, qint64>>& marcados) {
+    for (int f = 1; f < libro.Rows(); ++f)
+        if (libro.Abierto(f) && !libro.Marcado(f) && marcados.contains({libro.EsFactura(f), libro.Clave(f, ColCxC::Código)})) Marco(libro, f, true);
+}
+
 ResumenSelección ResumoSelección(const LibroCuentas& libro) {
     ResumenSelección r;
     qint64 enlace = 0;

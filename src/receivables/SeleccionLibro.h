@@ -4,6 +4,8 @@
 // dialog, with the tabs and boxes that the selection allows.
 #include "receivables/LibroCuentas.h"
 
+#include <QPair>
+#include <QSet>
 #include <array>
 
 // A click in the mark column of an open document toggles its mark (column 4
@@ -13,6 +15,11 @@ bool AlternoMarca(LibroCuentas& libro, int fila);
 // "*": with no open document marked, marks them all; from the first marked
 // one on, unmarks (see the mode rule of the window).
 void MarcoTodos(LibroCuentas& libro);
+
+// The documents selected in the ledger, as (invoice, code).
+QSet<QPair<bool, qint64>> DocumentosMarcados(const LibroCuentas& libro);
+// After the ledger was read again: marks those of `marcados` it shows still open.
+void VuelvoAMarcar(LibroCuentas& libro, const QSet<QPair<bool, qint64>>& marcados);
 
 struct ResumenSelección {
     int seleccionados = 0;          // selected rows

@@ -64,6 +64,29 @@ AjustesCorrida Ajustes(const QString& plantilla, const QString& fórmula = QStri
     return a;
 }
 
+// A note's preview, which selects the note by its key, bound as {?Código}.
+AjustesCorrida AjustesNota(const QString& plantilla, const QString& fórmula, qint64 código) {
+    AjustesCorrida a = Ajustes(plantilla, fórmula);
+    a.parámetros = {{QStringLiteral("Código"), código}};
+    return a;
+}
+
+// An empty ledger prints nothing: the clerk is told `aviso`.
+bool LibroVacío(const LibroCuentas& libro, const QString& aviso) {
+    if (libro.Rows() > 1) return false;
+    MsgBox(aviso);
+    return true;
+}
+
+// A labelled control (an option, a check box, a label) named and placed.
+template <class Control>
+Control* Nuevo(QWidget* padre, const char* nombre, const QString& texto, QRect lugar) {
+    auto* c = new Control(texto, padre);
+    c->setObjectName(QString::fromUtf8(nombre));
+    c->setGeometry(lugar);
+    return c;
+}
+
 // The grid holds the ledger's visible columns and a vertical scroll bar.
 constexpr int kAnchoGrilla = 17700;
 constexpr int kAnchoVentana = kAnchoGrilla + 240;
@@ -93,13 +116,9 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     gris.setColor(QPalette::Window, QColor(224, 224, 224));
     Frame1->setPalette(gris);
     Frame1->setGeometry(Lugar(120, 60, 7000, 420));
-    Option4 = new QRadioButton(QStringLiteral("Cliente"), Frame1);
-    Option4->setObjectName(QStringLiteral("Option4"));
-    Option4->setGeometry(Lugar(60, 60, 900, 300));
+    Option4 = Nuevo<QRadioButton>(Frame1, "Option4", QStringLiteral("Cliente"), Lugar(60, 60, 900, 300));
     Option4->setChecked(true);
-    Option3 = new QRadioButton(QStringLiteral("Todos"), Frame1);
-    Option3->setObjectName(QStringLiteral("Option3"));
-    Option3->setGeometry(Lugar(60, 60, 900, 300));
+    Option3 = Nuevo<QRadioButton>(Frame1, "Option3", QStringLiteral("Todos"), Lugar(60, 60, 900, 300));
     Option3->setVisible(false);
     Cliente = new QLineEdit(Frame1);
     Cliente->setObjectName(QStringLiteral("Cliente"));
@@ -107,16 +126,10 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Cliente->setGeometry(Lugar(1000, 50, 5900, 315));
     Cliente->installEventFilter(this);
 
-    Check1 = new QCheckBox(QStringLiteral("Incluir Cobradas"), this);
-    Check1->setObjectName(QStringLiteral("Check1"));
-    Check1->setGeometry(Lugar(7300, 140, 1800, 255));
-    Label1 = new QLabel(QStringLiteral("Desde"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(Lugar(9500, 140, 555, 255));
+    Check1 = Nuevo<QCheckBox>(this, "Check1", QStringLiteral("Incluir Cobradas"), Lugar(7300, 140, 1800, 255));
+    Label1 = Nuevo<QLabel>(this, "Label1", QStringLiteral("Desde"), Lugar(9500, 140, 555, 255));
     FF = NuevaFecha(this, "FF", Lugar(10100, 110, 1455, 315));
-    Label3 = new QLabel(QStringLiteral("Hasta"), this);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(Lugar(11900, 140, 555, 255));
+    Label3 = Nuevo<QLabel>(this, "Label3", QStringLiteral("Hasta"), Lugar(11900, 140, 555, 255));
     FFF = NuevaFecha(this, "FFF", Lugar(12500, 110, 1455, 315));
 
     Grid1 = new Grilla(this);
@@ -136,16 +149,10 @@ frmCuentasPorCobrar::frmCuentasPorCobrar(QWidget* parent)
     Tapa = new PanelTapa(this);
     Tapa->setGeometry(Grid1->geometry());
 
-    Check2 = new QCheckBox(QStringLiteral("Local"), this);
-    Check2->setObjectName(QStringLiteral("Check2"));
-    Check2->setGeometry(Lugar(120, 9060, 900, 255));
+    Check2 = Nuevo<QCheckBox>(this, "Check2", QStringLiteral("Local"), Lugar(120, 9060, 900, 255));
     Check2->setVisible(false);
-    Option1 = new QRadioButton(QStringLiteral("CNA Activado"), this);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(Lugar(11300 + kAnchoGrilla - 15000, 8980, 1850, 375));
-    Option2 = new QRadioButton(QStringLiteral("CNA Desactivado"), this);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(Lugar(13200 + kAnchoGrilla - 15000, 8980, 1900, 375));
+    Option1 = Nuevo<QRadioButton>(this, "Option1", QStringLiteral("CNA Activado"), Lugar(11300 + kAnchoGrilla - 15000, 8980, 1850, 375));
+    Option2 = Nuevo<QRadioButton>(this, "Option2", QStringLiteral("CNA Desactivado"), Lugar(13200 + kAnchoGrilla - 15000, 8980, 1900, 375));
     Option2->setChecked(true);
     // Two groups of options: the view (in Frame1) and the CNA condition.
     auto* vista = new QButtonGroup(this);
@@ -374,7 +381,7 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
         if (Libro.Abierto(f)) {
             AlternoMarca(Libro, f);
             MuestroLibro();
-        } else if (previo && Libro.TextMatrix(f, ColCxC::Documento) == QLatin1String(" Pendiente")) {
+        } else if (previo && Libro.PrevioPendiente(f)) {
             AsignoAbonoPrevio(f);
         }
         break;
@@ -410,9 +417,9 @@ void frmCuentasPorCobrar::Grid1_Click(int f, int c) {
         if (abono) {
             // A part that stands for a credit note prints the note; any other
             // part (a prior payment's part too) prints the payment's receipt.
-            const qint64 externo = Libro.Clave(f, ColCxC::Externo);
-            if (!Libro.TextMatrix(f, ColCxC::Externo).isEmpty() && Libro.TextMatrix(f, ColCxC::Medio) == NombreMedio(kMedioNotaCrédito))
-                ImprimoNotaCrédito(externo);
+            const std::optional<qint64> externo = Libro.Externo(f);
+            if (externo && Libro.Medio(f) == kMedioNotaCrédito)
+                ImprimoNotaCrédito(*externo);
             else
                 ImprimoReciboAbono(f);
         } else if (previo) {
@@ -477,78 +484,61 @@ void frmCuentasPorCobrar::Command1_Click() {
         EnCurso.ElTipo = d.ElTipo;
         return GuardoAbono();
     };
+    d.Releer = [this] { return ReleoSelección(); };
+    recargar_ = false;
     MostrarModal(d);
     if (!d.Listo) Tapa->hide();
+    if (recargar_) LlenoCuentas();
     setEnabled(true);
 }
 
 // The payment dialog loaded with the selection summary: its members and
 // labels, the pre-filled boxes and the tabs the selection allows.
 void frmCuentasPorCobrar::PreparoRegistroAbono(frmRegistroAbono& d, const ResumenSelección& r) {
-    const PreparaciónAbono p = PreparoDiálogoAbono(r);
-    d.CantidadRetencionesIVA = r.retencionesIVA;
-    d.VerCantidadRetencionesIVA->setText(QString::number(r.retencionesIVA));
-    d.CantidadRetencionesISLR = r.retencionesISLR;
-    d.VerCantidadRetencionesISLR->setText(QString::number(r.retencionesISLR));
-    d.CantidadRetencionesMUN = r.retencionesMunicipales;
-    d.VerCantidadRetencionesMun->setText(QString::number(r.retencionesMunicipales));
-    d.CuentaNotasDebSelect = r.notasDébito;
-    d.MontoTotalBase = Dinero::EnCentavos(r.base);
-    d.MontoTotalImpuesto = Dinero::EnCentavos(r.impuesto);
-    d.MontoTotalExento = Dinero::EnCentavos(r.exento);
-    d.VerMontoBaseTotal->setText(TextoMonto(r.base));
-    d.VerMontoExentoAumulado->setText(TextoMonto(r.exento));
-    d.VerMontoImpuestoAcumulado->setText(TextoMonto(r.impuesto));
     d.ElTipo = d.ElPorcRetIVA = d.ElConceptoISLR = 0;
     d.ElPorcRetISLR = 0;
     d.LaBaseISLR = d.ElSustraendo = d.ElMontoISLR = d.ElMontoExento = Dinero{};
     d.ElCompISLR.clear();
-    d.FijoTexto(6, p.retenidoIVA);
-    d.FijoTexto(8, p.baseISLR);
-    for (int t = 1; t <= 4; ++t) d.SSTab1->setTabEnabled(t, p.pestaña[t]);
-    d.T(17)->setEnabled(p.descuentoBase);
-    d.T(18)->setEnabled(p.descuentoExento);
-    d.CuentaFactNoSelect = r.abiertosNoSeleccionados;
-    d.CuentaFactSelect = r.seleccionados;
-    d.MontoDeudaTotal = Dinero::EnCentavos(r.deudaCliente);
-    d.MontoSeleccionado = Dinero::EnCentavos(r.deudaSeleccionada);
-    d.MontoTotalAbonado = Dinero::EnCentavos(r.abonado);
-    d.VerFacturasNoSeleccionadas->setText(QString::number(r.abiertosNoSeleccionados));
-    d.VerFacturasSeleccionadas->setText(QString::number(r.seleccionados));
-    d.VerMontoTotalDeudaCliente->setText(TextoMonto(r.deudaCliente));
-    d.VerMontoTotalDeudaSeleccionada->setText(TextoMonto(r.deudaSeleccionada));
-    d.VerMontoTotalAbonado->setText(TextoMonto(r.abonado));
-    d.FijoTexto(0, p.monto);
+    d.MuestroSelección(r);
     d.LaFechaRegistro = EnCurso.LaFechaRegistro;
     d.LaFechaDocumento = EnCurso.LaFechaDocumento;
-    d.VerFacturaSeleccionada->setText(p.facturaSeleccionada);
     d.Listo = false;
+}
+
+std::optional<ResumenSelección> frmCuentasPorCobrar::ReleoSelección() {
+    const auto marcados = DocumentosMarcados(Libro);
+    LlenoCuentas();
+    VuelvoAMarcar(Libro, marcados);
+    MuestroLibro();
+    const ResumenSelección r = ResumoSelección(Libro);
+    if (!r.Algo()) return std::nullopt;
+    EnCurso.ElPorcImpuesto = r.tasa;
+    return r;
 }
 
 bool frmCuentasPorCobrar::GuardoAbono() {
     Tapa->Mostrar(Grid1);
     bool hecho = true;
     try {
-        if (const ResultadoAbono r = ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
-            r.recortado) {
-            MsgBox(MensajeCuentaCambiada::Recortado(r.recortados));
-            LlenoCuentas();
-        }
+        ::GuardoAbono(Libro, EnCurso, EnCurso.ElTipo, ClienteActual, Sesión.UsuarioActual, Hoy());
     } catch (const CuentaCambiada& e) {
-        // Refused: the account changed elsewhere; the ledger shows it as it is now.
+        // Refused: a selected document is annulled or paid off; the ledger shows it as it is now.
         MsgBox(e.Descripción());
         LlenoCuentas();
     } catch (const Comparacion::RegistroModificado& e) {
-        // A selected document changed elsewhere: the dialog keeps what was
-        // typed and the ledger its selection, holding the documents as
-        // stored now, so that Aceptar again books it knowingly.
-        MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
-        try {
-            TomoDocumentosGuardados(Libro);
-        } catch (const std::exception& f) {
-            MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(f));
+        const DocumentoCobrado* ahora = e.Actual<DocumentoCobrado>();
+        if (ahora && ahora->fila.cliente != ClienteActual) {
+            // Moved to another client: it leaves this ledger, which is read again.
+            MsgBox(e.Descripción());
+            LlenoCuentas();
+        } else {
+            // A selected document changed elsewhere: the dialog's binding
+            // shows it as stored now (the ledger read again, Releer) or, when
+            // it is gone, tells it; the ledger is read again once the dialog closes.
+            Tapa->hide();
+            if (e.Eliminado()) recargar_ = true;
+            throw;
         }
-        hecho = false;
     } catch (const std::exception& e) {
         MsgBox(QStringLiteral("Ocurrió un error registrando el abono. Por favor verifique.") + QChar(13) + Descripción(e));
         hecho = false;
@@ -582,14 +572,14 @@ void frmCuentasPorCobrar::AsignoAbonoPrevio(int fila) {
     d.MontoEncabezado();
     d.ElAbonoPrevio = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Código));
     d.ElCliente = static_cast<std::int32_t>(Libro.Clave(fila, ColCxC::Cliente));
-    d.LaDescripción = Libro.TextMatrix(fila, ColCxC::Descripción);
+    d.LaDescripción = Libro.Descripción(fila);
     const PropuestaAsignación p = MontoAsignación(Libro, fila);
     for (const FilaAsignación& a : p.filas) {
         d.AgregoFila(a);
         QCoreApplication::processEvents();
     }
     d.MontoResta = Dinero::EnCentavos(p.resta);
-    d.FechaAbonoPrevio = Libro.TextMatrix(fila, ColCxC::Fecha);
+    d.FechaAbonoPrevio = TextoFecha(Libro.Fecha(fila));
     d.MontoAbonoPrevio = Dinero::EnCentavos(Libro.Monto(fila, ColCxC::Haber));
     d.Listo = false;
     if (!p.AlgoAsignado()) {
@@ -642,10 +632,7 @@ void frmCuentasPorCobrar::ReimprimoFactura(int fila) {
 }
 
 void frmCuentasPorCobrar::ImprimoReciboAbono(int fila) {
-    if (Libro.Rows() <= 1) {
-        MsgBox(QStringLiteral("Seleccione una factura."));
-        return;
-    }
+    if (LibroVacío(Libro, QStringLiteral("Seleccione una factura."))) return;
     setEnabled(false);
     try {
         const qint64 código = Libro.Clave(fila, ColCxC::Código);
@@ -671,7 +658,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
             Espero(50);
             const QString corrida = NuevaCorrida();
             PreparoReciboAbonoPrevio(d->código, d->nombre, d->fecha, d->monto, d->descripción, 0, d->rif, d->dirección,
-                                     Libro.TextMatrix(fila, ColCxC::Medio), corrida);
+                                     NombreMedio(Libro.Medio(fila)), corrida);
             AjustesCorrida a = Ajustes(kEtiquetaAbonoPrevio);
             a.fórmula = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}='") + kEtiquetaAbonoPrevio + QLatin1Char('\'') + CondiciónCorrida();
             a.parámetros = ParámetrosCorrida(corrida);
@@ -686,7 +673,7 @@ void frmCuentasPorCobrar::ImprimoReciboAbonoPrevio(int fila) {
 }
 
 void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
-    const QString número = Libro.TextMatrix(fila, ColCxC::Pedido);
+    const QString número = Libro.Pedido(fila);
     if (número.trimmed().isEmpty()) return;
     try {
         const std::int32_t pedido = PedidoDeNúmero(número);
@@ -710,27 +697,19 @@ void frmCuentasPorCobrar::ImprimoComprobantePedido(int fila) {
 }
 
 void frmCuentasPorCobrar::ImprimoNotaCrédito(qint64 código) {
-    if (Libro.Rows() <= 1) {
-        MsgBox(QStringLiteral("Seleccione una factura."));
-        return;
-    }
+    if (LibroVacío(Libro, QStringLiteral("Seleccione una factura."))) return;
     setEnabled(false);
     // Flagged while it prints; the note shown is this one, by its key, whatever
     // another station's print does to the flags meanwhile.
-    AjustesCorrida a = Ajustes(kPlantillaNotaCrédito, kSelecciónNotaCrédito);
-    a.parámetros = {{QStringLiteral("Código"), código}};
-    anillo_.VistaPreviaConIndicador(a, Indicador::NotaCrédito, código, 200, 200);
+    anillo_.VistaPreviaConIndicador(AjustesNota(kPlantillaNotaCrédito, kSelecciónNotaCrédito, código), Indicador::NotaCrédito, código,
+                                    200, 200);
     setEnabled(true);
 }
 
 void frmCuentasPorCobrar::ImprimoNotaDébitoVisor(qint64 código) {
-    if (Libro.Rows() <= 1) {
-        MsgBox(QStringLiteral("Seleccione una Nota de Débito."));
-        return;
-    }
+    if (LibroVacío(Libro, QStringLiteral("Seleccione una Nota de Débito."))) return;
     setEnabled(false);
-    AjustesCorrida a = Ajustes(kPlantillaNotaDébito, kSelecciónNotaDébito);
-    a.parámetros = {{QStringLiteral("Código"), código}};
+    AjustesCorrida a = AjustesNota(kPlantillaNotaDébito, kSelecciónNotaDébito, código);
     a.controlesVentana = false;
     // Titled with the note's own number.
     try {

@@ -10,8 +10,10 @@
 #include "platform/Ventana.h"
 #include "receivables/AbonoEnCurso.h"
 #include "receivables/LibroCuentas.h"
+#include "receivables/SeleccionLibro.h"
 
 #include <cstdint>
+#include <optional>
 
 class Grilla;
 class PanelTapa;
@@ -23,7 +25,6 @@ class QPushButton;
 class QRadioButton;
 class SelectorFecha;
 class frmRegistroAbono;
-struct ResumenSelección;
 
 // Colours of the CNA option buttons (blue × 65536 + green × 256 + red).
 constexpr qint64 kFondoCNAActivado = 12632319;     // light red
@@ -121,6 +122,13 @@ private:
     // reloads the ledger and counts as done.
     bool GuardoAbonoPrevio();
     bool GuardoAbono();
+    // The ledger read again with the documents it had selected still
+    // selected (those still open): the selection as stored now; nothing when
+    // none is left.
+    std::optional<ResumenSelección> ReleoSelección();
+    // A selected document was gone at a posting: the ledger is read again
+    // once the payment dialog closes.
+    bool recargar_ = false;
 
     AnilloReportes anillo_;
 };

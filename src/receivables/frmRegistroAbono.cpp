@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/Imagenes.h"
+#include "platform/MarcaCambios.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -40,6 +41,29 @@ QLabel* ValorResumen(QWidget* padre, const char* nombre, const QString& inicial)
 }
 
 QLabel* Rótulo(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
+
+// A summary label as a bound place: the binding shows the selection in it and marks it.
+EnlaceCajas::Acceso Etiqueta(QLabel* l) {
+    EnlaceCajas::Acceso a;
+    a.caja = l;
+    a.texto = [l] { return l->text(); };
+    a.fijo = [l](const QString& t) { l->setText(t); };
+    a.marca = [c = QPointer<QLabel>(l)](bool marcar, const QString& guardado) {
+        if (!c) return;
+        if (!marcar) {
+            QuitoMarcaCambio(c);
+            c->setAutoFillBackground(false);
+            return;
+        }
+        MarcoCambioAjeno(c, guardado);
+        // A label paints its own background, in the mark's colour.
+        QPalette p = c->palette();
+        p.setColor(QPalette::Window, p.color(QPalette::Base));
+        c->setPalette(p);
+        c->setAutoFillBackground(true);
+    };
+    return a;
+}
 
 }  // namespace
 
@@ -179,10 +203,61 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     FijoTexto(18, QStringLiteral("0,00"));
     Combo1->setCurrentIndex(0);
     Combo1_Click();
+    // Enter in a box accepts the entry, as the button does.
+    Aceptar->setDefault(true);
+
+    // What the dialog shows of the selection, bound once: after a refusal the
+    // binding shows the selection as stored now in every place the clerk
+    // left as it was, marks what moved and keeps what was typed.
+    using R = const ResumenSelección&;
+    enlace_.Enlazo(Etiqueta(VerMontoTotalDeudaCliente), [](R r) { return TextoMonto(r.deudaCliente); });
+    enlace_.Enlazo(Etiqueta(VerMontoTotalDeudaSeleccionada), [](R r) { return TextoMonto(r.deudaSeleccionada); });
+    enlace_.Enlazo(Etiqueta(VerMontoTotalAbonado), [](R r) { return TextoMonto(r.abonado); });
+    enlace_.Enlazo(Etiqueta(VerFacturasSeleccionadas), [](R r) { return QString::number(r.seleccionados); });
+    enlace_.Enlazo(Etiqueta(VerFacturasNoSeleccionadas), [](R r) { return QString::number(r.abiertosNoSeleccionados); });
+    enlace_.Enlazo(Etiqueta(VerFacturaSeleccionada), [](R r) { return PreparoDiálogoAbono(r).facturaSeleccionada; });
+    enlace_.Enlazo(Etiqueta(VerCantidadRetencionesIVA), [](R r) { return QString::number(r.retencionesIVA); });
+    enlace_.Enlazo(Etiqueta(VerCantidadRetencionesISLR), [](R r) { return QString::number(r.retencionesISLR); });
+    enlace_.Enlazo(Etiqueta(VerCantidadRetencionesMun), [](R r) { return QString::number(r.retencionesMunicipales); });
+    enlace_.Enlazo(Etiqueta(VerMontoBaseTotal), [](R r) { return TextoMonto(r.base); });
+    enlace_.Enlazo(Etiqueta(VerMontoExentoAumulado), [](R r) { return TextoMonto(r.exento); });
+    enlace_.Enlazo(Etiqueta(VerMontoImpuestoAcumulado), [](R r) { return TextoMonto(r.impuesto); });
+    enlace_.Enlazo(t_[0], [](R r) { return PreparoDiálogoAbono(r).monto; });
+    enlace_.Enlazo(t_[6], [this](R r) { return RetenidoIVA(Combo1->currentData().toInt(), Dinero::EnCentavos(r.impuesto)).Texto(); });
+    enlace_.Enlazo(t_[8], [](R r) { return PreparoDiálogoAbono(r).baseISLR; });
+    enlace_.Releo([this] { return Releer ? Releer() : std::optional<ResumenSelección>(); });
+    enlace_.AlTomar([this](R r) { TomoSelección(r); });
+
     adjustSize();
     CentroEnPantalla();
     // Esc leaves the dialog as its close box does: nothing is booked.
     CerrarConEscape = true;
+}
+
+void frmRegistroAbono::MuestroSelección(const ResumenSelección& r) {
+    TomoSelección(r);
+    enlace_.Leo(r);
+}
+
+void frmRegistroAbono::TomoSelección(const ResumenSelección& r) {
+    const PreparaciónAbono p = PreparoDiálogoAbono(r);
+    CantidadRetencionesIVA = r.retencionesIVA;
+    CantidadRetencionesISLR = r.retencionesISLR;
+    CantidadRetencionesMUN = r.retencionesMunicipales;
+    CuentaNotasDebSelect = r.notasDébito;
+    MontoTotalBase = Dinero::EnCentavos(r.base);
+    MontoTotalImpuesto = Dinero::EnCentavos(r.impuesto);
+    MontoTotalExento = Dinero::EnCentavos(r.exento);
+    CuentaFactNoSelect = r.abiertosNoSeleccionados;
+    CuentaFactSelect = r.seleccionados;
+    MontoDeudaTotal = Dinero::EnCentavos(r.deudaCliente);
+    MontoSeleccionado = Dinero::EnCentavos(r.deudaSeleccionada);
+    MontoTotalAbonado = Dinero::EnCentavos(r.abonado);
+    for (int t = 1; t <= 4; ++t) SSTab1->setTabEnabled(t, p.pestaña[t]);
+    t_[17]->setEnabled(p.descuentoBase);
+    t_[18]->setEnabled(p.descuentoExento);
+    // The retained IVA at the rate chosen, of the tax as now shown.
+    if (enlace_.HayFila()) FijoTexto(6, RetenidoIVA(Combo1->currentData().toInt(), MontoTotalImpuesto).Texto());
 }
 
 QString frmRegistroAbono::Texto(int i) const { return TextoDeCaja(t_[i]); }
@@ -307,8 +382,13 @@ void frmRegistroAbono::Aceptar_Click() {
     ElSustraendo = a.ElSustraendo;
     ElMontoISLR = a.ElMontoISLR;
     ElCompISLR = a.ElCompISLR;
-    // A failed write keeps the dialog and its boxes as typed.
-    if (Registrar && !Registrar()) return;
+    // A failed write keeps the dialog and its boxes as typed; a refused one
+    // (a selected document changed elsewhere) shows the selection as stored
+    // now beside what was typed, so that Aceptar again books what is shown.
+    if (Registrar) {
+        bool hecho = false;
+        if (enlace_.Guardo([&](const ResumenSelección&) { hecho = Registrar(); }) != EnlaceCajas::Guardado || !hecho) return;
+    }
     Listo = true;
     accept();
 }

@@ -4,13 +4,16 @@
 // documents selected in the ledger. The caller sets the inputs and prepares
 // the summary, the pre-filled boxes and the disabled tabs; a confirmed entry
 // sets Listo and the results and closes the dialog.
+#include "core/EnlaceRegistro.h"
 #include "platform/Ventana.h"
 #include "receivables/EntradaAbonos.h"
+#include "receivables/SeleccionLibro.h"
 
 #include <QDate>
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QFrame;
@@ -56,8 +59,21 @@ public:
     // in: books the confirmed entry while the dialog is still open (the
     // results above are set); false when the write failed (a lock, a full
     // disk): the dialog then stays open with what was typed, Listo false, to
-    // try again. Unset: the dialog only closes with its results.
+    // try again. Unset: the dialog only closes with its results. A refusal
+    // it throws (Comparacion::RegistroModificado: a selected document changed
+    // or was deleted elsewhere) is handled by the dialog's binding: see Releer.
     std::function<bool()> Registrar;
+    // in: the selection as stored now, read again after Registrar was
+    // refused because a selected document changed elsewhere (nothing: no
+    // document is selected any longer).
+    std::function<std::optional<ResumenSelección>()> Releer;
+
+    // Shows the selection: the summary labels, the pre-filled boxes (the
+    // amount, the IVA retained at the chosen rate, the ISLR base), the
+    // members the checks use and the tabs and boxes the selection allows.
+    // After a refusal the binding shows the selection as stored now the
+    // same way, in every box the clerk did not change.
+    void MuestroSelección(const ResumenSelección& r);
 
     // ---- Controls.
     QFrame* Picture1;  // summary panel
@@ -104,5 +120,7 @@ protected:
 
 private:
     CamposAbono Campos() const;
+    void TomoSelección(const ResumenSelección& r);
     std::array<QWidget*, 22> t_{};
+    EnlaceRegistro<ResumenSelección> enlace_{this};
 };

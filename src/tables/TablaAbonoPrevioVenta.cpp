@@ -1,11 +1,23 @@
 #include "tables/TablaAbonoPrevioVenta.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/RecorridoFilas.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
 
 namespace TablaAbonoPrevioVenta {
+
+namespace {
+
+// A stored amount rounded once to the cent; nothing when it is not a number.
+std::optional<Dinero> MontoGuardado(const QVariant& v) {
+    Dinero d;
+    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
+    return d;
+}
+
+}  // namespace
 
 Comparacion::Registro AbonoPrevio::Registro() const { return {QStringLiteral("El abono previo %1").arg(código), false}; }
 
@@ -28,8 +40,7 @@ std::optional<AbonoPrevio> Leo(QSqlDatabase db, qint64 código) {
     a.cliente = f->value(0).toLongLong();
     a.abono = f->value(1).toLongLong();
     a.fecha = f->value(2);
-    Dinero d;
-    if (Dinero::DeReal(f->value(3).toDouble(), &d)) a.monto = d;
+    a.monto = MontoGuardado(f->value(3));
     a.descripción = f->value(4).toString();
     return a;
 }
@@ -59,7 +70,7 @@ std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código) {
                         {código});
     if (!a) return std::nullopt;
     return Recibo{a->value(0).toLongLong(), a->value(1).toString(), a->value(2).toString(),
-                  a->value(3).toDouble(),   a->value(4).toString(), a->value(5).toLongLong()};
+                  MontoGuardado(a->value(3)), a->value(4).toString(), a->value(5).toLongLong()};
 }
 
 }  // namespace TablaAbonoPrevioVenta
@@ -68,12 +79,26 @@ std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código) {
 
 namespace TablaAbonoPrevioVenta {
 
-QVector<QSqlRecord> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha) {
-    return Filas(db,
+QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha) {
+    QVector<Pendiente> r;
+    RecorroFilas(db,
                  QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno, %1 "
                                 "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código")
                      .arg(esFecha(QStringLiteral("Fecha"))),
-                 {cliente});
+                 {cliente}, [&r](const FilaSQL& q) {
+                     Pendiente p;
+                     p.código = q.value(0).toLongLong();
+                     const QVariant fecha = q.value(1);
+                     if (!fecha.isNull()) p.fechaGuardada = fecha.toString();
+                     if (q.value(7).toLongLong() != 0) p.fecha = DíaDeTexto(fecha.toString());
+                     p.abono = q.value(2).toLongLong();
+                     p.descripción = q.value(3).toString();
+                     p.medio = q.value(4).toInt();
+                     p.monto = MontoGuardado(q.value(5));
+                     if (!q.value(6).isNull()) p.externo = q.value(6).toLongLong();
+                     r.push_back(std::move(p));
+                 });
+    return r;
 }
 
 }  // namespace TablaAbonoPrevioVenta

@@ -56,7 +56,7 @@ struct Recibo {
     qint64 código = 0;
     QString nombre;
     QString fecha;
-    double monto = 0;
+    std::optional<Dinero> monto;  // nothing when the stored amount is not one
     QString descripción;
     qint64 usuario = 0;
 };
@@ -65,16 +65,25 @@ std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código);
 }  // namespace TablaAbonoPrevioVenta
 
 // ---- The receivables ledger's prior payments.
-#include <QSqlRecord>
 #include <QVector>
 #include <functional>
 
 namespace TablaAbonoPrevioVenta {
 
-// The unassigned prior payments of client `cliente` by date and code:
-// Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno and
-// whether Fecha is a date as `esFecha` (the date rule every report shares,
-// given a column) judges it.
-QVector<QSqlRecord> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha);
+// An unassigned prior payment as the ledger lists it.
+struct Pendiente {
+    qint64 código = 0;
+    QDate fecha;                           // invalid when the stored value is no date
+    std::optional<QString> fechaGuardada;  // the stored text, for the clerk; nothing when Null
+    qint64 abono = 0;
+    QString descripción;
+    int medio = 0;                         // TipoMecanismo
+    std::optional<Dinero> monto;           // nothing when the stored amount is not a number
+    std::optional<qint64> externo;         // CódigoExterno; nothing when Null
+};
+// The unassigned prior payments of client `cliente` by date and code; a
+// date is one as `esFecha` (the date rule every report shares, given a
+// column) judges it.
+QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha);
 
 }  // namespace TablaAbonoPrevioVenta

@@ -3,9 +3,9 @@
 #include "platform/BaseDatos.h"
 #include "platform/RecorridoFilas.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include "platform/Reloj.h"
+
+#include <QSqlRecord>
 
 #include <QStringList>
 
@@ -20,6 +20,12 @@ QVariant ListaCódigos(const QList<qint64>& códigos) {
     return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+// A stored amount rounded once to the cent; nothing when it is not a number.
+std::optional<Dinero> MontoGuardado(const QVariant& v) {
+    Dinero d;
+    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
+    return d;
+}
 
 // A line with the payment number, client and day that tell its payment.
 const QString kParteFactura = QStringLiteral(
@@ -96,7 +102,7 @@ QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qin
                                          "WHERE Nota IN (SELECT value FROM json_each(?))")
                         : QStringLiteral("SELECT Venta, Monto, Cheque FROM main.AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))"),
                  {ListaCódigos(documentos)},
-                 [&r](const FilaSQL& q) { r.push_back({q.value(0).toLongLong(), q.value(1).toDouble(), q.value(2).toString()}); });
+                 [&r](const FilaSQL& q) { r.push_back({q.value(0).toLongLong(), MontoGuardado(q.value(1)).value_or(Dinero()), q.value(2).toString()}); });
     return r;
 }
 
@@ -107,7 +113,7 @@ std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código) {
                                : QStringLiteral("SELECT Fecha, Cheque, Banco, Factura, Monto FROM main.\"Consulta AbonosVenta\" WHERE Código = ?"),
                         {código});
     if (!f) return std::nullopt;
-    return Ficha{f->value(0).toString(), f->value(1), f->value(2), f->value(3), f->value(4).toDouble()};
+    return Ficha{f->value(0).toString(), f->value(1), f->value(2), f->value(3), MontoGuardado(f->value(4)).value_or(Dinero())};
 }
 
 std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código) {
@@ -159,15 +165,32 @@ int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& cond
     return Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(vista, condición), valores, 0).toInt();
 }
 
-QVector<QSqlRecord> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QString& códigos,
-                                        const std::function<QString(const QString&)>& esFecha) {
+QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos,
+                                       const std::function<QString(const QString&)>& esFecha) {
+    QVector<LíneaLibro> r;
+    if (documentos.isEmpty()) return r;
     const QString sql =
         (notas ? QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Nota, %1 "
                                 "FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?)) ORDER BY Nota, Fecha, Código")
                : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta, %1 "
                                 "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código"))
             .arg(esFecha(QStringLiteral("Fecha")));
-    return Filas(db, sql, {códigos});
+    RecorroFilas(db, sql, {ListaCódigos(documentos)}, [&r](const FilaSQL& q) {
+        LíneaLibro l;
+        l.código = q.value(0).toLongLong();
+        const QVariant fecha = q.value(1);
+        if (!fecha.isNull()) l.fechaGuardada = fecha.toString();
+        if (q.value(9).toLongLong() != 0) l.fecha = DíaDeTexto(fecha.toString());
+        l.cheque = q.value(2).toString();
+        l.banco = q.value(3).toString();
+        l.medio = q.value(4).toInt();
+        l.descrip = q.value(5).toString();
+        l.monto = MontoGuardado(q.value(6));
+        if (!q.value(7).isNull()) l.externo = q.value(7).toLongLong();
+        l.documento = q.value(8).toLongLong();
+        r.push_back(std::move(l));
+    });
+    return r;
 }
 
 }  // namespace TablaAbonosVenta

@@ -45,7 +45,7 @@ qint64 NúmeroPago(QSqlDatabase db, qint64 primeraLínea);
 // A stored line of a listed document, as the balance re-check reads it.
 struct LíneaGuardada {
     qint64 documento = 0;
-    double monto = 0;  // as stored
+    Dinero monto;  // rounded once to the cent; 0 when the stored amount is not one
     QString cheque;
 };
 // The lines of the listed invoices (or, with `deNota`, debit notes), one
@@ -59,7 +59,7 @@ struct Ficha {
     QVariant cheque;
     QVariant banco;
     QVariant número;  // the invoice's Factura, or the note's Número
-    double monto = 0;
+    Dinero monto;     // rounded once to the cent; 0 when the stored amount is not one
 };
 // Nothing when there is no such line.
 std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código);
@@ -94,7 +94,6 @@ void MarcoIndicadorVista(QSqlDatabase db, qint64 código);
 }  // namespace TablaAbonosVenta
 
 // ---- Reads of the receivables ledger and of the payment receipt.
-#include <QSqlRecord>
 #include <QVariantList>
 #include <functional>
 
@@ -105,12 +104,23 @@ namespace TablaAbonosVenta {
 // translation) with its values bound.
 int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& condición, const QVariantList& valores);
 
-// The payment lines of the debit notes (`notas`) or invoices whose codes the
-// JSON array `códigos` lists, by document, each document's by date and code:
-// Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno,
-// the document's code and whether Fecha is a date as `esFecha` (the date
-// rule every report shares, given a column) judges it.
-QVector<QSqlRecord> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QString& códigos,
-                                        const std::function<QString(const QString&)>& esFecha);
+// A payment line as the ledger lists it under its document.
+struct LíneaLibro {
+    qint64 código = 0;
+    qint64 documento = 0;                  // Venta, or Nota
+    QDate fecha;                           // invalid when the stored value is no date
+    std::optional<QString> fechaGuardada;  // the stored text, for the clerk; nothing when Null
+    QString cheque;
+    QString banco;
+    int medio = 0;                         // TipoMecanismo
+    QString descrip;
+    std::optional<Dinero> monto;           // nothing when the stored amount is not a number
+    std::optional<qint64> externo;         // CódigoExterno; nothing when Null
+};
+// The payment lines of the listed debit notes (`notas`) or invoices, by
+// document, each document's by date and code; a date is one as `esFecha`
+// (the date rule every report shares, given a column) judges it.
+QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos,
+                                       const std::function<QString(const QString&)>& esFecha);
 
 }  // namespace TablaAbonosVenta

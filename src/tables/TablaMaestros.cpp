@@ -427,12 +427,17 @@ std::optional<ClienteCompleto> LeoClienteCompleto(QSqlDatabase db, qint64 códig
 
 namespace TablaMaestros {
 
-QVector<QSqlRecord> FormasPagoPorCódigo(QSqlDatabase db) {
-    return Filas(db, QStringLiteral("SELECT Código, Nombre, DuraciónDías FROM Formas_Pago ORDER BY Código"));
+QVector<PlazoPago> FormasPagoPorCódigo(QSqlDatabase db) {
+    QVector<PlazoPago> r;
+    for (const QSqlRecord& f : Filas(db, QStringLiteral("SELECT Código, Nombre, DuraciónDías FROM Formas_Pago ORDER BY Código")))
+        r.push_back({f.value(0).toLongLong(), f.value(1).toString(), f.value(2).toInt()});
+    return r;
 }
 
-std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente) {
-    return Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente});
+std::optional<RifDirección> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente) {
+    const auto f = Fila(db, QStringLiteral("SELECT RIF, Dirección FROM Clientes WHERE Código = ?"), {cliente});
+    if (!f) return std::nullopt;
+    return RifDirección{f->value(0).toString(), f->value(1).toString()};
 }
 
 }  // namespace TablaMaestros

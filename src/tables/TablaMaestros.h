@@ -234,7 +234,6 @@ inline const QString OrdenVehículo = QStringLiteral(" Order by Placas;");
 // ---- Reads of receivables and receptions over master tables: the pick
 // dialogs' searches (query, order and the expression the typed text is
 // matched against), the ledger's payment terms and a client's receipt data.
-#include <QSqlRecord>
 #include <QVector>
 
 namespace TablaMaestros {
@@ -281,11 +280,22 @@ inline const QString CampoProducto = QStringLiteral("ifnull(Nombre, '') || ' (' 
 inline const QString OrdenProducto = QStringLiteral(" Order by Nombre;");
 }  // namespace BusquedaRecepcion
 
-// Every payment term (main file) by code: Código, Nombre, DuraciónDías.
-QVector<QSqlRecord> FormasPagoPorCódigo(QSqlDatabase db);
+// A payment term: its name and the days a document it names runs.
+struct PlazoPago {
+    qint64 código = 0;
+    QString nombre;
+    int días = 0;  // DuraciónDías
+};
+// Every payment term (main file) by code.
+QVector<PlazoPago> FormasPagoPorCódigo(QSqlDatabase db);
 
-// The RIF and address of client `cliente` (main file), in that order.
-std::optional<QSqlRecord> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente);
+// The RIF and address of a client as its receipt prints them.
+struct RifDirección {
+    QString rif;
+    QString dirección;
+};
+// Of client `cliente` (main file); nothing when there is no such client.
+std::optional<RifDirección> LeoRifDirecciónCliente(QSqlDatabase db, qint64 cliente);
 
 }  // namespace TablaMaestros
 

@@ -21,7 +21,7 @@ qint64 Inserto(QSqlDatabase db, const Nueva& n) {
                                    "MontoExcento, PorcentTerceros, \"MáquinaFiscal\", DescuentoFactura, MontoEnLetrasNota, Imprimir, Impresa, "
                                    "FechaComprobanteLibro, FechaComprobante) "
                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0, 0, '-', 0, 0, '2000-01-01', '2000-01-01')"),
-                    {n.usuario, n.venta, TextoDía(n.fecha), n.número, n.control, n.observación, n.monto, n.montoExento});
+                    {n.usuario, n.venta, TextoDía(n.fecha), n.número, n.control, n.observación, n.monto.Real(), n.montoExento.Real()});
 }
 
 qint64 ÚltimoCódigo(QSqlDatabase db) {

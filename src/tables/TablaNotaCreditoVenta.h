@@ -13,6 +13,8 @@ bool NúmeroUsado(QSqlDatabase db, const QString& número);
 }  // namespace TablaNotaCreditoVenta
 
 // ---- A credit note for a discount, written by the receivables posting.
+#include "platform/Numeros.h"
+
 #include <QDate>
 
 namespace TablaNotaCreditoVenta {
@@ -24,8 +26,8 @@ struct Nueva {
     QString número;
     QString control;
     QString observación;
-    double monto = 0;        // the discount's base, as typed
-    double montoExento = 0;  // MontoExcento
+    Dinero monto;            // the discount's base, as typed
+    Dinero montoExento;      // MontoExcento
 };
 // Returns its Código.
 qint64 Inserto(QSqlDatabase db, const Nueva& n);

@@ -1,13 +1,24 @@
 #include "tables/TablaVentas.h"
 
 #include "platform/BaseDatos.h"
+#include "platform/IdentificadorSQL.h"
 #include "platform/Reloj.h"
+
+#include <QSqlRecord>
+#include <cmath>
 
 namespace TablaVentas {
 
 namespace {
 
 bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
+
+// A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
+QString ListaCódigos(const QList<qint64>& códigos) {
+    QStringList textos;
+    for (qint64 c : códigos) textos << QString::number(c);
+    return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
+}
 
 }  // namespace
 
@@ -67,21 +78,30 @@ Numeracion::Serie Serie(bool local, bool control) {
 
 namespace TablaVentas {
 
-std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código) {
-    const auto f = Fila(db, QStringLiteral("SELECT ModeloFactura, Fecha, Factura, Control, Cliente, Anulada, Local FROM main.Ventas "
-                                           "WHERE Código = ?"),
-                        {código});
-    if (!f) return std::nullopt;
+namespace {
+
+// The columns of a FilaControl, in the order DeControl reads them.
+const QString kColumnasControl = QStringLiteral("Código, ModeloFactura, Fecha, Factura, Control, Cliente, Anulada, Local");
+
+FilaControl DeControl(const QSqlRecord& f) {
     FilaControl r;
-    r.código = código;
-    r.modelo = f->value(0).toLongLong();
-    r.fecha = DíaDeTexto(f->value(1).toString());
-    r.factura = f->value(2).toLongLong();
-    r.control = f->value(3).toLongLong();
-    r.cliente = f->value(4).toLongLong();
-    r.anulada = Sí(f->value(5));
-    r.local = Sí(f->value(6));
+    r.código = f.value(0).toLongLong();
+    r.modelo = f.value(1).toLongLong();
+    r.fecha = DíaDeTexto(f.value(2).toString());
+    r.factura = f.value(3).toLongLong();
+    r.control = f.value(4).toLongLong();
+    r.cliente = f.value(5).toLongLong();
+    r.anulada = Sí(f.value(6));
+    r.local = Sí(f.value(7));
     return r;
+}
+
+}  // namespace
+
+std::optional<FilaControl> LeoControl(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT %1 FROM main.Ventas WHERE Código = ?").arg(kColumnasControl), {código});
+    if (!f) return std::nullopt;
+    return DeControl(*f);
 }
 
 void EscriboControl(QSqlDatabase db, const FilaControl& ahora, const FilaControl& f) {
@@ -142,7 +162,7 @@ FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída) {
     return *ahora;
 }
 
-void FijoNúmeros(QSqlDatabase db, qint64 código, const QVariant& factura, const QVariant& control, bool anulada) {
+void FijoNúmeros(QSqlDatabase db, qint64 código, qint64 factura, qint64 control, bool anulada) {
     Ejecutar(db, QStringLiteral("UPDATE main.Ventas SET Factura = ?, Control = ?, Anulada = ? WHERE Código = ?"),
              {factura, control, anulada ? 1 : 0, código});
 }
@@ -176,28 +196,32 @@ const char* const kCopiadosVenta[] = {
 
 }  // namespace
 
-std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 código) {
-    return Fila(db, QStringLiteral("SELECT * FROM main.Ventas WHERE Código = ?"), {código});
+QVector<FilaControl> FilasVivasDocumento(QSqlDatabase db, qint64 modelo) {
+    QVector<FilaControl> r;
+    for (const QSqlRecord& f :
+         Filas(db, QStringLiteral("SELECT %1 FROM main.Ventas WHERE ModeloFactura = ? AND Anulada = 0 ORDER BY Código").arg(kColumnasControl),
+               {modelo}))
+        r.push_back(DeControl(f));
+    return r;
 }
 
-QVector<QSqlRecord> RegistrosVivosDocumento(QSqlDatabase db, qint64 modelo) {
-    return Filas(db, QStringLiteral("SELECT * FROM main.Ventas WHERE ModeloFactura = ? AND Anulada = 0 ORDER BY Código"), {modelo});
-}
-
-qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c) {
-    QStringList campos = {QStringLiteral("Fecha"), QStringLiteral("Factura"), QStringLiteral("Control"), QStringLiteral("Local"),
-                          QStringLiteral("Cancelada"), QStringLiteral("Anulada"), QStringLiteral("PagadaEmpleado"),
-                          QStringLiteral("ReciboComisión"), QStringLiteral("PagadaEmpleadoComisProd"),
-                          QStringLiteral("ReciboComisiónComisProd"), QStringLiteral("CódigoSincronización"), QStringLiteral("Impresa"),
-                          QStringLiteral("Imprimir")};
-    QVariantList valores = {TextoDía(c.fecha), c.factura, c.control, c.local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+qint64 InsertoCopia(QSqlDatabase db, qint64 origen, const Copia& c) {
+    const QStringList fijos = {QStringLiteral("Fecha"), QStringLiteral("Factura"), QStringLiteral("Control"), QStringLiteral("Local"),
+                               QStringLiteral("Cancelada"), QStringLiteral("Anulada"), QStringLiteral("PagadaEmpleado"),
+                               QStringLiteral("ReciboComisión"), QStringLiteral("PagadaEmpleadoComisProd"),
+                               QStringLiteral("ReciboComisiónComisProd"), QStringLiteral("CódigoSincronización"), QStringLiteral("Impresa"),
+                               QStringLiteral("Imprimir")};
+    const QVariantList valores = {TextoDía(c.fecha), c.factura, c.control, c.local ? 1 : 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, origen};
+    QStringList campos = fijos, copiados;
     for (const char* campo : kCopiadosVenta) {
-        campos << QString::fromUtf8(campo);
-        valores << fuente.value(QString::fromUtf8(campo));
+        campos << IdentificadorSQL(QString::fromUtf8(campo));
+        copiados << IdentificadorSQL(QString::fromUtf8(campo));
     }
     QStringList marcas;
-    for (qsizetype i = 0; i < campos.size(); ++i) marcas << QStringLiteral("?");
-    return Insertar(db, QStringLiteral("INSERT INTO main.Ventas (%1) VALUES (%2)").arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
+    for (qsizetype i = 0; i < fijos.size(); ++i) marcas << QStringLiteral("?");
+    return Insertar(db,
+                    QStringLiteral("INSERT INTO main.Ventas (%1) SELECT %2, %3 FROM main.Ventas WHERE Código = ?")
+                        .arg(campos.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", ")), copiados.join(QStringLiteral(", "))),
                     valores);
 }
 
@@ -206,7 +230,6 @@ qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c) {
 // ---- A document as the receivables ledger shows it.
 #include "platform/RecorridoFilas.h"
 
-#include <QSqlQuery>
 
 #include <QStringList>
 
@@ -230,12 +253,10 @@ const QVector<Comparacion::Columna<FilaCobro>>& ColumnasCobro() {
 QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos) {
     QHash<qint64, FilaCobro> r;
     if (códigos.isEmpty()) return r;
-    QStringList textos;
-    for (qint64 c : códigos) textos << QString::number(c);
     RecorroFilas(db,
                  QStringLiteral("SELECT Código, Cliente, Factura, Control, Fecha, Anulada, Cancelada FROM main.Ventas "
                                 "WHERE Código IN (SELECT value FROM json_each(?))"),
-                 {QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']')}, [&r](const FilaSQL& q) {
+                 {ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
                      FilaCobro f;
                      f.código = q.value(0).toLongLong();
                      f.cliente = q.value(1).toLongLong();
@@ -370,8 +391,25 @@ QString ConsultaPeríodo() {
 
 namespace TablaVentas {
 
-QVector<QSqlRecord> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
-                                        const std::function<QString(const QString&)>& esFecha) {
+namespace {
+
+// A stored amount rounded once to the cent; nothing when it is not a number.
+std::optional<Dinero> MontoGuardado(const QVariant& v) {
+    Dinero d;
+    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
+    return d;
+}
+
+// A stored rate; nothing when it is not a finite number.
+std::optional<double> TasaGuardada(const QVariant& v) {
+    if (!EsNúmero(v) || !std::isfinite(v.toDouble())) return std::nullopt;
+    return v.toDouble();
+}
+
+}  // namespace
+
+QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
+                                           const std::function<QString(const QString&)>& esFecha) {
     const QString filtroLocal = local ? QString() : QStringLiteral(" AND Local = 0");
     const QString filtroCobradas = incluirCobradas ? QString() : QStringLiteral(" AND Cancelada = 0");
     const QString sql =
@@ -387,14 +425,46 @@ QVector<QSqlRecord> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool in
             "FROM \"Consulta NotaDébitoVenta\" WHERE Anulada = 0 AND Cliente = ?%1%2) "
             "ORDER BY Fecha, CAST(Fact AS INTEGER), Código")
             .arg(filtroLocal, filtroCobradas, esFecha(QStringLiteral("Fecha")));
-    return Filas(db, sql, {cliente, cliente});
+    QVector<DocumentoCobro> r;
+    RecorroFilas(db, sql, {cliente, cliente}, [&r](const FilaSQL& q) {
+        DocumentoCobro d;
+        d.factura = q.value(0).toString() == QLatin1String("F");
+        d.código = q.value(1).toLongLong();
+        d.local = Sí(q.value(2));
+        d.cliente = q.value(3).toLongLong();
+        d.cancelada = Sí(q.value(4));
+        const QVariant fecha = q.value(5);
+        if (!fecha.isNull()) d.fechaGuardada = fecha.toString();
+        if (q.value(17).toLongLong() != 0) d.fecha = DíaDeTexto(fecha.toString());
+        d.número = q.value(6).toString();
+        d.control = q.value(7).toString();
+        if (!q.value(8).isNull()) d.pedido = q.value(8).toString();
+        d.formaPago = q.value(9).toLongLong();
+        d.observación = q.value(10).toString();
+        d.anulada = Sí(q.value(11));
+        d.afectada = q.value(12).toString();
+        d.base = MontoGuardado(q.value(13));
+        d.exento = MontoGuardado(q.value(14));
+        d.tasa = TasaGuardada(q.value(15));
+        d.modelo = q.value(16).toLongLong();
+        r.push_back(std::move(d));
+    });
+    return r;
 }
 
-QVector<QSqlRecord> TotalesFacturas(QSqlDatabase db, const QString& códigos) {
-    return Filas(db,
+QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& códigos) {
+    QHash<qint64, TotalFactura> r;
+    if (códigos.isEmpty()) return r;
+    RecorroFilas(db,
                  QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
                                 "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
-                 {códigos});
+                 {ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
+                     const qint64 código = q.value(5).toLongLong();
+                     if (r.contains(código)) return;
+                     r.insert(código, {MontoGuardado(q.value(0)), MontoGuardado(q.value(1)), MontoGuardado(q.value(2)),
+                                       MontoGuardado(q.value(3)), TasaGuardada(q.value(4))});
+                 });
+    return r;
 }
 
 }  // namespace TablaVentas

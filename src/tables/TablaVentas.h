@@ -98,7 +98,7 @@ FilaControl ComprueboLista(QSqlDatabase db, const FilaControl& leída);
 
 // The row given a number, a control number and its annulment (the swap of
 // a replicated document with its copy).
-void FijoNúmeros(QSqlDatabase db, qint64 código, const QVariant& factura, const QVariant& control, bool anulada);
+void FijoNúmeros(QSqlDatabase db, qint64 código, qint64 factura, qint64 control, bool anulada);
 // The print flag of one row, through [Consulta Ventas Edición].
 void MarcoIndicadorFilaVista(QSqlDatabase db, qint64 código, bool marca);
 // After the print of document `modelo`: its rows marked printed and their
@@ -111,26 +111,22 @@ void LimpioIndicadorDocumento(QSqlDatabase db, qint64 modelo);
 }  // namespace TablaVentas
 
 // ---- The copy of a document (the invoice replicator).
-#include <QSqlRecord>
-
 namespace TablaVentas {
 
-// The whole stored row; nothing when there is no such row.
-std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 código);
 // The live (not annulled) rows of document `modelo`, in code order.
-QVector<QSqlRecord> RegistrosVivosDocumento(QSqlDatabase db, qint64 modelo);
+QVector<FilaControl> FilasVivasDocumento(QSqlDatabase db, qint64 modelo);
 
-// A copy of the row `fuente` (a whole stored row) dated `fecha` under
-// `factura` and `control`, neither paid, annulled, printed nor to print,
-// with the rest of its fields as the source has them (its document key
-// excepted). Returns its Código.
+// A copy of the stored row `origen` dated `fecha` under `factura` and
+// `control`, neither paid, annulled, printed nor to print, with the rest of
+// its fields as the source has them (its document key excepted), copied by
+// the statement itself. Returns its Código.
 struct Copia {
     QDate fecha;
     qint64 factura = 0;
     qint64 control = 0;
     bool local = false;
 };
-qint64 InsertoCopia(QSqlDatabase db, const QSqlRecord& fuente, const Copia& c);
+qint64 InsertoCopia(QSqlDatabase db, qint64 origen, const Copia& c);
 
 }  // namespace TablaVentas
 
@@ -245,26 +241,53 @@ QString ConsultaPeríodo();
 }  // namespace TablaVentas
 
 // ---- The receivables ledger's documents and invoice totals.
-#include <QSqlRecord>
+#include "platform/Numeros.h"
+
 #include <functional>
 
 namespace TablaVentas {
 
-// The documents of client `cliente`: invoices ("F") of the totals' rows and
-// debit notes ("D"), annulled ones left out, by date and then number over
-// both kinds; the local series only with `local`, paid ones only with
-// `incluirCobradas`. Columns: Tipo, Código, Local, Cliente, Cancelada, Fecha,
-// Fact, Control, CampoTextoAdic01, FormaPago, Observación, Anulada, Afectada,
-// MontoBase, MontoExento, PorcentImpuesto, ModeloFactura and FechaVálida
-// (whether Fecha is a date as `esFecha`, the date rule every report shares,
-// judges it).
-QVector<QSqlRecord> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
-                                        const std::function<QString(const QString&)>& esFecha);
+// A document of the ledger: an invoice of the totals' rows or a debit note.
+struct DocumentoCobro {
+    bool factura = true;                   // false: a debit note
+    qint64 código = 0;
+    bool local = false;
+    qint64 cliente = 0;
+    bool cancelada = false;
+    bool anulada = false;
+    QDate fecha;                           // invalid when the stored value is no date
+    std::optional<QString> fechaGuardada;  // the stored text, for the clerk; nothing when Null
+    QString número;                        // Factura, or the note's Número
+    QString control;
+    std::optional<QString> pedido;         // CampoTextoAdic01 (a note's is empty); nothing when Null
+    QString afectada;                      // a note's invoice number
+    qint64 formaPago = 0;
+    QString observación;
+    qint64 modelo = 0;                     // ModeloFactura
+    // A note's amounts and tax rate (an invoice's are its totals'); nothing
+    // when the stored value is not a number.
+    std::optional<Dinero> base;
+    std::optional<Dinero> exento;
+    std::optional<double> tasa;            // PorcentImpuesto, a fraction
+};
+// The documents of client `cliente`, annulled ones left out, by date and
+// then number over both kinds; the local series only with `local`, paid
+// ones only with `incluirCobradas`. A date is one as `esFecha` (the date
+// rule every report shares, given a column) judges it.
+QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
+                                           const std::function<QString(const QString&)>& esFecha);
 
-// The totals ("Consulta Ventas Productos Total Act": TotalFactura,
-// TotalAporteImpuesto, Impuesto, "Suma De PrecioTotal", PorcentImpuesto,
-// Código) of the invoices whose codes the JSON array `códigos` lists; an
-// invoice without lines has no row.
-QVector<QSqlRecord> TotalesFacturas(QSqlDatabase db, const QString& códigos);
+// The totals of an invoice ("Consulta Ventas Productos Total Act"), each
+// nothing when the stored value is not a number.
+struct TotalFactura {
+    std::optional<Dinero> total;        // TotalFactura
+    std::optional<Dinero> base;         // TotalAporteImpuesto
+    std::optional<Dinero> impuesto;     // Impuesto
+    std::optional<Dinero> suma;         // "Suma De PrecioTotal"
+    std::optional<double> tasa;         // PorcentImpuesto
+};
+// The totals of the listed invoices by code (the first row of each); an
+// invoice without lines has no entry.
+QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& códigos);
 
 }  // namespace TablaVentas

@@ -18,11 +18,13 @@
 #include "receivables/frmCuentasPorCobrar.h"
 #include "receivables/frmRegistroAbono.h"
 #include "receivables/frmRegistroAbonoAsignacion.h"
+#include "receivables/CajasTexto.h"
 #include "support/Apoyo.h"
 #include "support/BuscadorGuionado.h"
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
+#include "platform/MarcaCambios.h"
 #include "tables/Comparacion.h"
 
 #include <QCheckBox>
@@ -671,9 +673,10 @@ private slots:
         QVERIFY(!Inactivo(c));
     }
 
-    // The same with a part paid by the first window: the second books only
-    // what the invoice still owes, keeps the rest as a pending prior payment
-    // and says so naming the invoice; its ledger reloads.
+    // The same with a part paid by the first window: the second is refused
+    // naming the invoice and what was paid on it; its dialog shows what the
+    // invoice still owes in the amount box the clerk left as it was, marked,
+    // and "Aceptar" again books that amount, paying the invoice off.
     void abonoParcialDosVentanas() {
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});  // 1.160,00
@@ -682,27 +685,169 @@ private slots:
         w->Grid1_Click(1, ColCxC::Estado);
         otra->Grid1_Click(1, ColCxC::Estado);
         QStringList montos{QStringLiteral("400,00"), QString()};
+        QString mostrado;
+        bool marcado = false;
         guion->diálogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             const QString monto = montos.takeFirst();
-            if (!monto.isEmpty()) r->FijoTexto(0, monto);
-            return Cobro(*r);
+            if (!monto.isEmpty()) {
+                r->FijoTexto(0, monto);
+                return Cobro(*r);
+            }
+            if (Cobro(*r) == QDialog::Accepted) return int(QDialog::Accepted);
+            mostrado = r->Texto(0);
+            marcado = MarcadaCambioAjeno(r->T(0));
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            return r->result();
         };
         w->Command1_Click();
         QCOMPARE(msg->mensajes, QStringList{});
         otra->Command1_Click();
-        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 recibió abonos desde otra estación: se le abonó solo lo que "
-                                                           "aún adeuda. Por favor verifique.")});
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió lo abonado (ahora "
+                                                           "400,00). No se guardó nada.") +
+                                            QChar(13) + Comparacion::kOfrezco});
+        QCOMPARE(mostrado, QStringLiteral("760,00"));
+        QVERIFY(marcado);
         const auto partes = Filas(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ? ORDER BY Código"), {f});
         QCOMPARE(partes.size(), 2);
         QCOMPARE(partes[1].value(0).toDouble(), 760.0);
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta WHERE Abono = 0")).toDouble(), 400.0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 0);
         QVERIFY(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
-        // Reloaded: the paid invoice is gone, the prior payment is listed.
-        QCOMPARE(FilaDe(*otra, kFilaDocumento, f), -1);
-        QCOMPARE(otra->Libro.Rows(), 2);
-        QVERIFY(otra->Libro.EsAbonoPrevio(1));
+    }
+
+    // The payment dialog open over one selected invoice (1.160,00, number
+    // 123, control 88) while another station changes what it shows or rests
+    // on (its number, control number, date, lines, payments, retentions,
+    // client, the invoice itself), one thing per row, between the read and
+    // "Aceptar": the refusal names the
+    // invoice and every change; the dialog shows the invoice as stored now in
+    // every place the clerk left as it was, marked where it moved, keeps what
+    // was typed, and "Aceptar" again (Enter in a box, in one row) books what
+    // it shows. An invoice moved to another client or deleted is told, the
+    // dialog closes and nothing is booked.
+    void abonoSobreDocumentoCambiado_data() {
+        QTest::addColumn<QString>("cambio");     // %1: the invoice's code, %2: another client's
+        QTest::addColumn<QString>("tecleado");   // typed in the amount box before "Aceptar"
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QStringList>("vistas");  // places marked, "name=text" as shown after the refusal
+        QTest::addColumn<double>("monto");       // booked by "Aceptar" again; 0: the dialog closed
+        QTest::addColumn<bool>("enter");
+        // A payment line booked elsewhere: its amount and reference.
+        const auto abono = [](const char* monto, const char* cheque) {
+            return QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, "
+                                  "MontoDollar, EquivalenteDollar) VALUES (%1, '2024-03-04', ") +
+                   QString::fromUtf8(monto) + QStringLiteral(", '") + QString::fromUtf8(cheque) + QStringLiteral("', 'B', 1, 0, 1, 0, 0)");
+        };
+        QTest::newRow("número") << "UPDATE Ventas SET Factura = 124 WHERE Código = %1" << ""
+                                << "cambió su número" << QStringList{"VerFacturaSeleccionada=   F 000124-000088"} << 1160.0 << false;
+        QTest::newRow("número de control") << "UPDATE Ventas SET Control = 89 WHERE Código = %1" << ""
+                                           << "cambió su número de control" << QStringList{"VerFacturaSeleccionada=   F 000123-000089"}
+                                           << 1160.0 << true;
+        QTest::newRow("fecha") << "UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1" << ""
+                               << "cambió su fecha (ahora 04/03/2024)" << QStringList{} << 1160.0 << false;
+        QTest::newRow("lo abonado") << abono("400", "X")
+                                    << "" << "cambió lo abonado (ahora 400,00)"
+                                    << QStringList{"VerMontoTotalDeudaCliente=760,00", "VerMontoTotalDeudaSeleccionada=760,00",
+                                                   "VerMontoTotalAbonado=400,00", "T(0)=760,00"}
+                                    << 760.0 << false;
+        QTest::newRow("lo abonado, con el monto tecleado")
+            << abono("400", "X") << "500,00"
+            << "cambió lo abonado (ahora 400,00)"
+            << QStringList{"VerMontoTotalDeudaCliente=760,00", "VerMontoTotalDeudaSeleccionada=760,00", "VerMontoTotalAbonado=400,00",
+                           "T(0)=500,00"}
+            << 500.0 << false;
+        QTest::newRow("una retención de IVA")
+            << abono("120", "CR: 2024-03-00000001") << ""
+            << "cambiaron lo abonado (ahora 120,00) y sus retenciones de IVA (ahora 1)"
+            << QStringList{"VerMontoTotalDeudaCliente=1.040,00", "VerMontoTotalDeudaSeleccionada=1.040,00", "VerMontoTotalAbonado=120,00",
+                           "VerCantidadRetencionesIVA=1", "T(0)=1.040,00"}
+            << 1040.0 << false;
+        QTest::newRow("sus líneas") << "UPDATE VentasDetalles SET Precio = 1.5 WHERE Venta = %1" << ""
+                                    << "cambiaron su monto (ahora 1.740,00), su base imponible (ahora 1.500,00) y su impuesto (ahora "
+                                       "240,00)"
+                                    << QStringList{"VerMontoTotalDeudaCliente=1.740,00", "VerMontoTotalDeudaSeleccionada=1.740,00",
+                                                   "VerMontoBaseTotal=1.500,00", "VerMontoImpuestoAcumulado=240,00", "T(0)=1.740,00",
+                                                   "T(6)=180,00", "T(8)=1.500,00"}
+                                    << 1740.0 << false;
+        QTest::newRow("cliente") << "UPDATE Ventas SET Cliente = %2 WHERE Código = %1" << "" << "cambió su cliente" << QStringList{} << 0.0
+                                 << false;
+        QTest::newRow("eliminada") << "DELETE FROM Ventas WHERE Código = %1" << "" << "" << QStringList{} << 0.0 << false;
+    }
+    void abonoSobreDocumentoCambiado() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, tecleado);
+        QFETCH(QString, mensaje);
+        QFETCH(QStringList, vistas);
+        QFETCH(double, monto);
+        QFETCH(bool, enter);
+        const int c = AgregarCliente();
+        const int otro = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123, .control = 88});  // 1.160,00
+        Abro(c);
+        w->Grid1_Click(1, ColCxC::Estado);
+        const QString nombre = QStringLiteral("La factura 000123");
+        int vueltas = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->show();
+            r->Activar();
+            if (!tecleado.isEmpty()) r->FijoTexto(0, tecleado);
+            OtraEstación(RutaDe(BD::Principal), {cambio.arg(f).arg(otro)});
+            // Yes to the confirmation (Cobro's), and to closing the dialog of a deleted invoice.
+            msg->Responder({vbYes});
+            Cobro(*r);
+            ++vueltas;
+            if (monto == 0) return r->result();
+            [&] {
+                QCOMPARE(msg->mensajes, QStringList{nombre + QStringLiteral(" fue modificada desde otra estación: ") + mensaje +
+                                                    QStringLiteral(". No se guardó nada.") + QChar(13) + Comparacion::kOfrezco});
+                QVERIFY(!r->Listo);
+                // What the clerk typed stays.
+                QCOMPARE(r->Texto(1), QStringLiteral("4471"));
+                QCOMPARE(r->Combo2->currentIndex(), 7);
+                QStringList marcadas;
+                for (QWidget* caja : r->findChildren<QWidget*>())
+                    if (MarcadaCambioAjeno(caja))
+                        marcadas << caja->objectName() + QLatin1Char('=') +
+                                        (qobject_cast<QLabel*>(caja) ? qobject_cast<QLabel*>(caja)->text() : TextoDeCaja(caja));
+                marcadas.sort();
+                QStringList esperadas = vistas;
+                esperadas.sort();
+                QCOMPARE(marcadas, esperadas);
+                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Cheque = '4471'")).toInt(), 0);
+            }();
+            msg->Limpiar();
+            msg->Responder({vbYes});
+            if (enter)
+                QTest::keyClick(r->T(1), Qt::Key_Return);
+            else
+                r->Aceptar_Click();
+            ++vueltas;
+            return r->result();
+        };
+        w->Command1_Click();
+        if (monto == 0) {
+            QCOMPARE(vueltas, 1);
+            const QString texto = mensaje.isEmpty()
+                                      ? nombre + QStringLiteral(" ya no existe: fue eliminada desde otra estación. No se guardó nada.")
+                                      : nombre + QStringLiteral(" fue modificada desde otra estación: ") + mensaje +
+                                            QStringLiteral(". No se guardó nada.");
+            QCOMPARE(mensaje.isEmpty() ? msg->preguntas.last() : msg->mensajes.last(),
+                     mensaje.isEmpty() ? texto + QChar(13) + EnlaceCajas::kOfrezcoCerrar : texto);
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Cheque = '4471'")).toInt(), 0);
+            // The ledger read again: the invoice is no longer this client's.
+            QCOMPARE(FilaDocumento(*w, f, "F"), -1);
+            QVERIFY(w->isEnabled());
+            return;
+        }
+        QCOMPARE(vueltas, 2);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Cheque = '4471' AND Venta = ?"), {f}).toDouble(), monto);
+        QVERIFY(w->isEnabled());
+        QVERIFY(w->Tapa->isHidden());
     }
 
     // One prior payment assigned from two ledger windows: booked once; the
@@ -892,18 +1037,19 @@ private slots:
     }
 
     // Two ledger windows on one invoice enter the same kind of retention: the
-    // second, read before the first booked, is refused naming the invoice;
-    // the first's voucher and lines stay as booked, and the second window
-    // shows the account as the files hold it.
+    // second, read before the first booked, is refused naming the invoice,
+    // what was paid on it and its retention; the first's voucher and lines
+    // stay as booked, and the second dialog shows the account as the files
+    // hold it: the retention counted, its tab no longer offered.
     void retencionDosVentanas_data() {
         QTest::addColumn<int>("pestaña");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("IVA") << 1
-                             << "La factura 000123 ya tiene una retención de IVA registrada desde otra estación. No se registró la "
-                                "retención. Por favor verifique.";
+                             << "La factura 000123 fue modificada desde otra estación: cambiaron lo abonado (ahora 120,00) y sus "
+                                "retenciones de IVA (ahora 1). No se guardó nada.";
         QTest::newRow("municipal") << 3
-                                   << "La factura 000123 ya tiene una retención municipal registrada desde otra estación. No se "
-                                      "registró la retención. Por favor verifique.";
+                                   << "La factura 000123 fue modificada desde otra estación: cambiaron lo abonado (ahora 10,00) y sus "
+                                      "retenciones municipales (ahora 1). No se guardó nada.";
     }
     void retencionDosVentanas() {
         QFETCH(int, pestaña);
@@ -916,6 +1062,7 @@ private slots:
         otra->Grid1_Click(1, ColCxC::Estado);
         int vez = 0;
         bool habilitada = false;
+        bool retenida = true;  // the tab offered after the refusal
         guion->diálogo = [&](QDialog& d) {
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
@@ -931,6 +1078,7 @@ private slots:
             }
             msg->Responder({vbYes});
             r->Aceptar_Click();
+            if (vez == 2) retenida = r->SSTab1->isTabEnabled(pestaña);
             return r->result();
         };
         w->Command1_Click();
@@ -939,17 +1087,19 @@ private slots:
         // The stale window still offered the tab: its ledger showed no retention.
         QVERIFY(habilitada);
         QCOMPARE(vez, 2);
-        QCOMPARE(msg->mensajes, QStringList{mensaje});
+        QCOMPARE(msg->mensajes, QStringList{mensaje + QChar(13) + Comparacion::kOfrezco});
+        QVERIFY(!retenida);
         const auto partes = Filas(P(), QStringLiteral("SELECT Cheque FROM AbonosVenta WHERE Venta = ?"), {f});
         QCOMPARE(partes.size(), 1);
         QVERIFY(partes[0].value(0).toString().endsWith(QLatin1Char('1')));
         if (pestaña == 1)
             QCOMPARE(Valor(P(), QStringLiteral("SELECT Comprobante FROM Ventas WHERE Código = ?"), {f}).toString(),
                      QStringLiteral("2024-03-00000001"));
-        // Reloaded: the retention shows under the invoice, and "+" no longer offers the tab.
+        // Read again with the invoice still selected: the retention shows
+        // under it, and "+" no longer offers the tab.
         QCOMPARE(otra->Libro.Rows(), 3);
+        QVERIFY(otra->Libro.Marcado(1));
         QVERIFY(otra->isEnabled());
-        otra->Grid1_Click(1, ColCxC::Estado);
         guion->diálogo = [&](QDialog& d) {
             if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) habilitada = r->SSTab1->isTabEnabled(pestaña);
             return int(QDialog::Rejected);

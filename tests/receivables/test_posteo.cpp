@@ -39,6 +39,14 @@ LibroCuentas Cargo(int cliente, bool cobradas = false) {
     return l;
 }
 
+// The ledger read again with its selection kept: the documents as stored
+// now become its copies, as the window takes them after a refusal.
+void Retomo(LibroCuentas& l, int cliente) {
+    const auto marcados = DocumentosMarcados(l);
+    l = Cargo(cliente);
+    VuelvoAMarcar(l, marcados);
+}
+
 int FilaDoc(const LibroCuentas& l, qint64 código, const char* letra = "F") {
     for (int f = 1; f < l.Rows(); ++f)
         if (l.EsDocumento(f) && l.TextMatrix(f, ColCxC::Código).toLongLong() == código &&
@@ -375,19 +383,20 @@ private slots:
     }
 
     // Two ledgers read one invoice; one books a retention, then the other,
-    // still showing none, books one of the same kind: refused naming the
-    // invoice, and the first retention's records stay alone. A retention of
-    // another kind is still taken.
+    // still showing none, books a retention of the same kind or of another:
+    // each refused naming the invoice, what was paid on it and its new
+    // retention, and the first retention's records stay alone. Taken as
+    // stored now, a retention of another kind is booked.
     void retencionDosLibros_data() {
         QTest::addColumn<int>("tipo");
-        QTest::addColumn<int>("clase");
-        QTest::newRow("IVA") << int(kAbonoRetenciónIVA) << int(kRetenciónIVA);
-        QTest::newRow("ISLR") << int(kAbonoRetenciónISLR) << int(kRetenciónISLR);
-        QTest::newRow("municipal") << int(kAbonoRetenciónMunicipal) << int(kRetenciónMunicipal);
+        QTest::addColumn<QString>("clase");
+        QTest::newRow("IVA") << int(kAbonoRetenciónIVA) << "de IVA";
+        QTest::newRow("ISLR") << int(kAbonoRetenciónISLR) << "de ISLR";
+        QTest::newRow("municipal") << int(kAbonoRetenciónMunicipal) << "municipales";
     }
     void retencionDosLibros() {
         QFETCH(int, tipo);
-        QFETCH(int, clase);
+        QFETCH(QString, clase);
         const int c = AgregarCliente();
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77});
         LibroCuentas uno = Cargo(c), otro = Cargo(c);
@@ -413,18 +422,22 @@ private slots:
                                   QStringLiteral("Ventas")});
         };
         const QStringList antes = foto();
-        try {
-            GuardoAbono(otro, retención(tipo, QStringLiteral("222")), tipo, c, kUsuario, kHoy);
-            QFAIL("the second retention was booked");
-        } catch (const CuentaCambiada& e) {
-            QCOMPARE(e.Descripción(), MensajeCuentaCambiada::Retención(QStringLiteral("La factura 000077"), clase));
-        }
-        QCOMPARE(foto(), antes);
-        // Another kind of retention from the stale ledger: booked, the payment capped as before.
         const int otroTipo = tipo == kAbonoRetenciónMunicipal ? int(kAbonoRetenciónIVA) : int(kAbonoRetenciónMunicipal);
+        for (const int t : {tipo, otroTipo}) {
+            try {
+                GuardoAbono(otro, retención(t, QStringLiteral("222")), t, c, kUsuario, kHoy);
+                QFAIL("a retention from the stale ledger was booked");
+            } catch (const Comparacion::RegistroModificado& e) {
+                QCOMPARE(e.Descripción(), QStringLiteral("La factura 000077 fue modificada desde otra estación: cambiaron lo abonado (ahora "
+                                                         "10,00) y sus retenciones %1 (ahora 1). No se guardó nada.")
+                                              .arg(clase));
+            }
+            QCOMPARE(foto(), antes);
+        }
+        // The invoice as stored now taken: the retention of another kind is booked.
+        Retomo(otro, c);
         const ResultadoAbono r = GuardoAbono(otro, retención(otroTipo, QStringLiteral("333")), otroTipo, c, kUsuario, kHoy);
         QCOMPARE(r.partes, 1);
-        QCOMPARE(r.recortados, QStringList{QStringLiteral("La factura 000077")});
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Venta = ?"), {f}).toInt(), 2);
     }
 
@@ -579,21 +592,23 @@ private slots:
     // Two ledgers read the same open invoice of 1.000,00; meanwhile the
     // files change under the second (the first ledger pays the invoice, it
     // is annulled, or 400,00 are paid elsewhere). The second ledger's payment
-    // of 1.000,00 is refused with its message, or booked only up to what the
-    // invoice still owes with the rest as a pending prior payment.
+    // of 1.000,00 is refused with its message, nothing written. Paid in part
+    // elsewhere, the invoice taken as stored now takes what it still owes and
+    // the rest is a pending prior payment.
     void dosLibros_data() {
         QTest::addColumn<QString>("otraEstación");
-        QTest::addColumn<bool>("rechazado");
-        QTest::addColumn<double>("parte");     // the second posting's part
+        QTest::addColumn<QString>("mensaje");  // empty: the annulled or paid-off document's own
+        QTest::addColumn<double>("parte");     // the posting's part once taken as stored (0: none)
         QTest::addColumn<double>("sobrante");  // its pending prior payment
-        QTest::newRow("pagada por el otro libro") << "pago" << true << 0.0 << 0.0;
-        QTest::newRow("anulada") << "anulación" << true << 0.0 << 0.0;
-        QTest::newRow("cancelada por otro programa") << "cancelación" << true << 0.0 << 0.0;
-        QTest::newRow("abono parcial en otra estación") << "parcial" << false << 600.0 << 400.0;
+        QTest::newRow("pagada por el otro libro") << "pago" << "" << 0.0 << 0.0;
+        QTest::newRow("anulada") << "anulación" << "" << 0.0 << 0.0;
+        QTest::newRow("cancelada por otro programa") << "cancelación" << "" << 0.0 << 0.0;
+        QTest::newRow("abono parcial en otra estación")
+            << "parcial" << "fue modificada desde otra estación: cambió lo abonado (ahora 400,00). No se guardó nada." << 600.0 << 400.0;
     }
     void dosLibros() {
         QFETCH(QString, otraEstación);
-        QFETCH(bool, rechazado);
+        QFETCH(QString, mensaje);
         QFETCH(double, parte);
         QFETCH(double, sobrante);
         const int c = AgregarCliente();
@@ -613,25 +628,25 @@ private slots:
         const auto antes = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));
         const QVariant canceladaAntes = Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f});
 
-        if (rechazado) {
-            try {
-                GuardoAbono(otro, Pago(1000, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
-                QFAIL("the second posting was booked");
-            } catch (const CuentaCambiada& e) {
-                // Named as the ledger shows it: the invoice's number.
-                const QString número = Valor(P(), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {f}).toString();
-                QCOMPARE(e.Descripción(), MensajeCuentaCambiada::Documento(QStringLiteral("La factura ") + número.rightJustified(6, QLatin1Char('0'))));
-            }
-            // The files hold exactly the first change; the stale ledger is untouched.
-            const auto después = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));
-            QCOMPARE(después.size(), antes.size());
-            QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 0);
-            QCOMPARE(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}), canceladaAntes);
-            QCOMPARE(Textos(otro), antesLibro);
-            return;
+        // Named as the ledger shows it: the invoice's number.
+        const QString número = Valor(P(), QStringLiteral("SELECT Factura FROM Ventas WHERE Código = ?"), {f}).toString();
+        const QString nombre = QStringLiteral("La factura ") + número.rightJustified(6, QLatin1Char('0'));
+        try {
+            GuardoAbono(otro, Pago(1000, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
+            QFAIL("the second posting was booked");
+        } catch (const ErrorBD& e) {
+            QCOMPARE(e.Descripción(), mensaje.isEmpty() ? MensajeCuentaCambiada::Documento(nombre) : nombre + QLatin1Char(' ') + mensaje);
         }
+        // The files hold exactly the first change; the stale ledger is untouched.
+        const auto después = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta ORDER BY Código"));
+        QCOMPARE(después.size(), antes.size());
+        QCOMPARE(Cuenta(QStringLiteral("AbonoPrevioVenta")), 0);
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}), canceladaAntes);
+        QCOMPARE(Textos(otro), antesLibro);
+        if (parte == 0) return;
+
+        Retomo(otro, c);
         const ResultadoAbono r = GuardoAbono(otro, Pago(1000, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
-        QVERIFY(r.recortado);
         QCOMPARE(r.partes, 1);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Cheque = '777'")).toDouble(), parte);
         QCOMPARE(Valor(P(), QStringLiteral("SELECT sum(Monto) FROM AbonosVenta WHERE Venta = ?"), {f}).toDouble(), 1000.0);
@@ -640,14 +655,13 @@ private slots:
         QVERIFY(previo.has_value());
         QCOMPARE(previo->value(0).toDouble(), sobrante);
         QCOMPARE(previo->value(1).toInt(), 0);
-        // The ledger is left for the caller to read again.
-        QCOMPARE(Textos(otro), antesLibro);
     }
 
     // Three open invoices of 100,00 read in one ledger; meanwhile the middle
     // one changes elsewhere and the others receive payments of another
     // client's invoice with the same amounts. The posting of 300,00 checks
-    // each selected document against its own stored state.
+    // each selected document against its own stored state: one annulled or
+    // paid off refuses it; one paid in part refuses it until taken as stored.
     void variosDocumentosCambiados_data() {
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<bool>("rechazado");
@@ -679,8 +693,13 @@ private slots:
             QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM Ventas WHERE Cancelada <> 0 AND Código IN (?, ?)"), {f1, f3}).toInt(), 0);
             return;
         }
+        // Paid in part elsewhere: refused naming it, nothing written; taken as
+        // stored now, each invoice receives what it still owes.
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado,
+                                 GuardoAbono(l, Pago(300, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy));
+        QCOMPARE(Cuenta(QStringLiteral("AbonosVenta")), abonosAntes);
+        Retomo(l, c);
         const ResultadoAbono r = GuardoAbono(l, Pago(300, QStringLiteral("777")), kAbonoPago, c, kUsuario, kHoy);
-        QVERIFY(r.recortado);
         QCOMPARE(r.partes, 3);
         const QList<int> facturas{f1, f2, f3};
         for (int i = 0; i < 3; ++i) {
@@ -714,9 +733,9 @@ private slots:
                                           << "La factura 000077 fue modificada desde otra estación: cambió su número de control. "
                                              "No se guardó nada."
                                           << "SELECT count(*) FROM Ventas WHERE Código = %1 AND IVARetenido = 1 AND Comprobante = '2024030001'";
-        QTest::newRow("retención de ISLR") << "retención ISLR"
-                                           << "UPDATE Ventas SET Cliente = (SELECT max(Código) FROM Clientes) WHERE Código = %1"
-                                           << "La factura 000077 fue modificada desde otra estación: cambió su cliente. No se guardó nada."
+        QTest::newRow("retención de ISLR") << "retención ISLR" << "UPDATE Ventas SET Fecha = '2024-02-27', Control = 902 WHERE Código = %1"
+                                           << "La factura 000077 fue modificada desde otra estación: cambiaron su número de control y su "
+                                              "fecha (ahora 27/02/2024). No se guardó nada."
                                            << "SELECT count(*) FROM RetenciónISLRVenta WHERE Factura = %1 AND Número = '333'";
         QTest::newRow("nota de crédito") << "nota de crédito" << "UPDATE Ventas SET Factura = 78 WHERE Código = %1"
                                          << "La factura 000077 fue modificada desde otra estación: cambió su número. No se guardó nada."
@@ -735,7 +754,6 @@ private slots:
         QFETCH(QString, mensaje);
         QFETCH(QString, escrito);
         const int c = AgregarCliente();
-        AgregarCliente();  // the client a changed invoice may move to
         const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 77, .líneas = {{.kilos = 100, .precio = 1}}});
         const int n = AgregarNotaDébito({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 2), .número = QStringLiteral("45")});
         AgregarAbonoPrevio(c, 30, QDate(2024, 3, 3));
@@ -801,7 +819,7 @@ private slots:
         else if (escritura == QStringLiteral("asignación"))
             TomoDocumentosGuardados(propuesta.filas);
         else
-            TomoDocumentosGuardados(l);
+            Retomo(l, c);
         escribo();
         QVERIFY(FotoPrincipal(tablas) != antes);
         QCOMPARE(Valor(P(), escrito.arg(registro)).toInt(), 1);

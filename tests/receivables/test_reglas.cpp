@@ -645,14 +645,6 @@ private slots:
         QCOMPARE(foto(), antes);
     }
 
-    // The notice of documents that received payments elsewhere names each.
-    void avisoDeRecortados() {
-        QCOMPARE(MensajeCuentaCambiada::Recortado({QStringLiteral("La factura 000001"), QStringLiteral("La nota de débito 000002"),
-                                                   QStringLiteral("La factura 000003")}),
-                 QStringLiteral("Recibieron abonos desde otra estación la factura 000001, la nota de débito 000002 y la factura 000003: a "
-                                "cada una se le abonó solo lo que aún adeuda. Por favor verifique."));
-    }
-
     // Another workstation, on its own connection to the main file, assigns
     // the prior payment after this ledger read it: this assignment is refused.
     void asignacionDesdeOtraConexion() {
