@@ -14,7 +14,7 @@ namespace {
 TablaMaestros::Maestro Proveedores() { return *TablaMaestros::Buscar(QStringLiteral("Proveedores")); }
 
 // Whether another supplier has that value in the field (letter case ignored).
-bool Repetido(QSqlDatabase db, const char* campo, const QString& valor) {
+bool RepetidoProveedor(QSqlDatabase db, const char* campo, const QString& valor) {
     return TablaMaestros::Existe(db, Proveedores(), QString::fromUtf8(campo), valor);
 }
 
@@ -41,10 +41,10 @@ QString DuplicadoProveedor(const ProveedorNuevo& p) { return DuplicadoProveedor(
 
 QString DuplicadoProveedor(QSqlDatabase db, const ProveedorNuevo& p) {
     const QString nombre = BlancosSimples(p.nombre), rif = BlancosSimples(p.rif);
-    if (Repetido(db, "Nombre", nombre)) return kProveedorNombreRepetido;
-    if (Dado(rif) && Repetido(db, "RIF", rif)) return kProveedorRifRepetido;
-    if (Dado(p.nit) && Repetido(db, "Nit", p.nit)) return kProveedorNitRepetido;
-    if (Dado(p.codProv) && Repetido(db, "COD_PROV", p.codProv)) return kProveedorCodRepetido;
+    if (RepetidoProveedor(db, "Nombre", nombre)) return kProveedorNombreRepetido;
+    if (Dado(rif) && RepetidoProveedor(db, "RIF", rif)) return kProveedorRifRepetido;
+    if (Dado(p.nit) && RepetidoProveedor(db, "Nit", p.nit)) return kProveedorNitRepetido;
+    if (Dado(p.codProv) && RepetidoProveedor(db, "COD_PROV", p.codProv)) return kProveedorCodRepetido;
     return {};
 }
 
