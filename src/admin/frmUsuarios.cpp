@@ -78,7 +78,7 @@ QListWidget* Lista(QWidget* padre, const char* nombre) {
     return l;
 }
 
-void MuestroFalla(const ErrorBD& e) {
+void MuestroFallaUsuario(const ErrorBD& e) {
     MsgBox(QStringLiteral("Disculpe. Se ha encontrado un error intentando realizar la operación.") + QChar(13) + e.Descripción());
 }
 
@@ -205,7 +205,7 @@ void frmUsuarios::MontoListas() {
     try {
         usuarios = MontoUsuarios();
     } catch (const ErrorBD& e) {
-        MuestroFalla(e);
+        MuestroFallaUsuario(e);
         return;
     }
     for (const UsuarioLista& u : usuarios) {
@@ -228,7 +228,7 @@ void frmUsuarios::MontoPermisos(std::int32_t usuario) {
     try {
         p = LeoPermisos(usuario);
     } catch (const ErrorBD& e) {
-        MuestroFalla(e);
+        MuestroFallaUsuario(e);
         return;
     }
     usuarioLeído_ = usuario;
@@ -263,7 +263,7 @@ void frmUsuarios::Command2_Click() {
             });
         } catch (const ErrorBD& e) {
             // The boxes keep the ticks, so the save can be tried again.
-            MuestroFalla(e);
+            MuestroFallaUsuario(e);
             return;
         }
         if (r == EnlaceCajas::Rechazado) {
@@ -310,11 +310,11 @@ void frmUsuarios::Command3_Click() {
         CopioPermisos(códigoOrigen, CódigoDe(destino), mostrados, origen->text());
     } catch (const Comparacion::RegistroModificado& e) {
         // Nothing copied: the boxes show the origin's rights as stored now.
-        MuestroFalla(e);
+        MuestroFallaUsuario(e);
         MontoPermisos(códigoOrigen);
         return;
     } catch (const ErrorBD& e) {
-        MuestroFalla(e);
+        MuestroFallaUsuario(e);
         return;
     }
     MsgBox(QStringLiteral("Listo. Operación realizada con éxito."));

@@ -32,7 +32,7 @@ namespace {
 // The layout step of the saved queries.
 constexpr int kPasoConsultas = 12;
 
-QString S(const char* texto) { return QString::fromUtf8(texto).trimmed(); }
+QString Recortado(const char* texto) { return QString::fromUtf8(texto).trimmed(); }
 
 // A view over some columns of one table that accepts UPDATE: the trigger
 // writes every column but the key back into the table's row.
@@ -50,10 +50,10 @@ void VistaEditable(std::vector<SentenciaEsquema>& s, const QString& vista, const
                  kPasoConsultas});
 }
 
-std::vector<SentenciaEsquema> Construir() {
+std::vector<SentenciaEsquema> ConstruirConsultas() {
     std::vector<SentenciaEsquema> s;
     auto vista = [&](const char* nombre, const char* sql) {
-        s.push_back({BD::Principal, 7, QString::fromUtf8(nombre), S(sql), kPasoConsultas});
+        s.push_back({BD::Principal, 7, QString::fromUtf8(nombre), Recortado(sql), kPasoConsultas});
     };
 
     // ------------------------------------------------------------ money rule
@@ -448,6 +448,6 @@ WHERE a.Anulada = 0)");
 }  // namespace
 
 const std::vector<SentenciaEsquema>& SentenciasConsultas() {
-    static const std::vector<SentenciaEsquema> sentencias = Construir();
+    static const std::vector<SentenciaEsquema> sentencias = ConstruirConsultas();
     return sentencias;
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-QSqlDatabase Principal() { return Conexión(BD::Principal); }
+QSqlDatabase BasePrincipal() { return Conexión(BD::Principal); }
 
 // The range [desde, hasta] as stored dates: Fecha >= desde and Fecha < the day after hasta.
 QVariantList Rango(const QDate& desde, const QDate& hasta) { return {TextoDía(desde), TextoDía(hasta.addDays(1))}; }
@@ -27,7 +27,7 @@ std::optional<bool> SerieLocal(const FiltroFacturas& f) {
 
 QVector<RegistroFactura> ListoFacturas(const FiltroFacturas& f) {
     const QVariantList rango = Rango(f.desde, f.hasta);
-    return TablaVentas::LeoLista(Principal(), SerieLocal(f), f.cliente, rango.at(0).toString(), rango.at(1).toString());
+    return TablaVentas::LeoLista(BasePrincipal(), SerieLocal(f), f.cliente, rango.at(0).toString(), rango.at(1).toString());
 }
 
 TablaVentas::FilaControl FilaControlListada(const RegistroFactura& r) {
@@ -46,12 +46,12 @@ QStringList FacturasSinFecha(const FiltroFacturas& f) {
     // with one; the rows without one are read through their own index.
     QStringList r;
     for (const auto& [factura, control] :
-         TablaVentas::LeoSinFecha(Principal(), CondiciónSinFechaVálida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente))
+         TablaVentas::LeoSinFecha(BasePrincipal(), CondiciónSinFechaVálida(QStringLiteral("Fecha")), SerieLocal(f), f.cliente))
         r << QStringLiteral("Factura %1 (control %2)").arg(factura, control);
     return r;
 }
 
-qint64 ClientePorNombreRif(const QString& nombreRif) { return TablaMaestros::ClientePorNombreRif(Principal(), nombreRif); }
+qint64 ClientePorNombreRif(const QString& nombreRif) { return TablaMaestros::ClientePorNombreRif(BasePrincipal(), nombreRif); }
 
 ConsultaLista ConsultaNotasDébito(const QDate& desde, const QDate& hasta) {
     return {TablaNotaDebitoVenta::ConsultaPeríodo(), Rango(desde, hasta)};
@@ -78,7 +78,7 @@ struct PreguntaPendiente {
 
 
 void IntentoControl(const TablaVentas::FilaControl& leída, const TablaVentas::FilaControl& nueva, const Respuestas& r) {
-    QSqlDatabase db = Principal();
+    QSqlDatabase db = BasePrincipal();
     Transacción t(db);
     // The row as the window showed it, compared on every column it shows.
     const TablaVentas::FilaControl ahora = TablaVentas::ComprueboLista(db, leída);

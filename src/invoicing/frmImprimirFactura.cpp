@@ -34,7 +34,7 @@ QPushButton* BotónBlanco(QWidget* padre, const char* nombre, const QString& tex
     return b;
 }
 
-QString NúmeroPlano(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
+QString EnteroPlano(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toLongLong()); }
 
 const QString kSinCliente = QStringLiteral("Seleccione el cliente...");
 
@@ -179,7 +179,7 @@ void frmImprimirFactura::MontoFacturas() {
     Grid1->SetRedraw(false);
     QString último;
     for (const RegistroFactura& r : registros_) {
-        const QString número = NúmeroPlano(r.factura);
+        const QString número = EnteroPlano(r.factura);
         if (número == último) continue;
         último = número;
         const int fila = Grid1->Rows();
@@ -187,7 +187,7 @@ void frmImprimirFactura::MontoFacturas() {
         Grid1->SetTextMatrix(fila, 0, QString::number(r.código));
         Grid1->SetTextMatrix(fila, 1, r.fecha.toString(QStringLiteral("dd/MM/yyyy")));
         Grid1->SetTextMatrix(fila, 2, número);
-        Grid1->SetTextMatrix(fila, 3, NúmeroPlano(r.control));
+        Grid1->SetTextMatrix(fila, 3, EnteroPlano(r.control));
         Grid1->SetTextMatrix(fila, 4, r.nombreCliente);
         Grid1->SetTextMatrix(fila, 5, r.pedido.isNull() ? QString() : r.pedido.toString());
     }
@@ -292,7 +292,7 @@ void frmImprimirFactura::Command8_Click() {
     // (or the one stored now, when the clerk left it) and the invoice as
     // stored now as its copy.
     EnlaceRegistro<TablaVentas::FilaControl> enlace(&dialogo);
-    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) { return NúmeroPlano(f.control); });
+    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) { return EnteroPlano(f.control); });
     enlace.AlCerrar([] {});
     enlace.Leo(FilaControlListada(*e));
     for (;;) {

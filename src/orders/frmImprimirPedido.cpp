@@ -14,15 +14,15 @@
 
 namespace {
 
-const QStringList kTítulos{QString(), QStringLiteral("Fecha"), QStringLiteral("Nº Pedido"), QStringLiteral("COD_CLI"),
+const QStringList kTítulosImpresión{QString(), QStringLiteral("Fecha"), QStringLiteral("Nº Pedido"), QStringLiteral("COD_CLI"),
                            QStringLiteral("Cliente"), QString(), QString(), QString(), QStringLiteral("Sacos"),
                            QStringLiteral("Kilogramos"), QString(), QString(), QString()};
-const QList<int> kAnchos{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0, 0, 0};
+const QList<int> kAnchosImpresión{0, 1300, 1300, 1200, 7800, 0, 0, 0, 1300, 1300, 0, 0, 0};
 
 }  // namespace
 
 frmImprimirPedido::frmImprimirPedido(QWidget* parent)
-    : VentanaListaPedidos(QStringLiteral("frmImprimirPedido"), kTítulos, kAnchos, parent) {
+    : VentanaListaPedidos(QStringLiteral("frmImprimirPedido"), kTítulosImpresión, kAnchosImpresión, parent) {
     Check1->setVisible(false);
 }
 

@@ -39,7 +39,7 @@ const QString kIndiqueCliente = QStringLiteral("Por favor indique el cliente del
 const QString kPreguntaSalir =
     QStringLiteral("Hay filas escritas que no se han guardado. ¿Desea cerrar la ventana sin guardarlas?");
 
-constexpr int kColumnas = 13;
+constexpr int kColumnasGrilla = 13;
 constexpr int kFilasMáximas = 11;  // the header and ten item rows
 constexpr qint64 kFondoVentana = 0xE0E0E0;
 constexpr qint64 kFondoCasilla = 0xE0FFFF;
@@ -230,7 +230,7 @@ qint64 frmPedidos::LeoNúmeroPedido() const {
 
 void frmPedidos::MontoGrid() {
     if (!ModoEdición) Grid1->SetRows(2);
-    Grid1->SetCols(kColumnas);
+    Grid1->SetCols(kColumnasGrilla);
     struct Columna {
         int col;
         const char* título;  // nullptr: left as it is

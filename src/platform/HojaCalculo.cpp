@@ -11,7 +11,7 @@
 #include <cstdio>
 
 namespace {
-AbridorEscritorio& Abridor() {
+AbridorEscritorio& AbridorHoja() {
     static AbridorEscritorio abridor;
     return abridor;
 }
@@ -167,12 +167,12 @@ QString HojaCalculo::Terminar() {
 }
 
 bool AbrirConEscritorio(const QString& ruta) {
-    if (Abridor()) return Abridor()(ruta);
+    if (AbridorHoja()) return AbridorHoja()(ruta);
     return QDesktopServices::openUrl(QUrl::fromLocalFile(ruta));
 }
 
 AbridorEscritorio FijarAbridorEscritorio(AbridorEscritorio abridor) {
-    AbridorEscritorio anterior = std::move(Abridor());
-    Abridor() = std::move(abridor);
+    AbridorEscritorio anterior = std::move(AbridorHoja());
+    AbridorHoja() = std::move(abridor);
     return anterior;
 }

@@ -21,8 +21,6 @@ struct FormaPago {
     int días = 0;
 };
 
-bool Verdadero(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
-
 // An amount the ledger can hold: one stored as a number, within
 // 99.999.999.999,99 either way. A text, a Null (a NaN is stored so) or
 // anything else would read as 0; the saved queries give Null for a document

@@ -24,15 +24,15 @@
 
 namespace {
 
-constexpr int kAltoFila = 300;
+constexpr int kAltoFilaProducción = 300;
 constexpr qint64 kColorEliminando = 12640511;
 constexpr qint64 kColorBlanco = 16777215;
 
-struct Columna {
+struct ColumnaProducción {
     const char* título;
     int ancho;
 };
-const Columna kColumnas[ColProd::kColumnas] = {
+const ColumnaProducción kColumnasProducción[ColProd::kColumnas] = {
     {"Num", 1000},      {"", 0},           {"", 0},           {"", 0},        {"", 0},          {"", 0},
     {"", 0},            {"Fecha", 1000},   {"Máquina", 1300}, {"Operador", 1300}, {"Ubicación", 1300},
     {"Producto", 3300}, {"Inicio", 1200},  {"", 0},           {"Final", 1200}, {"", 0},         {"Peso", 1000},
@@ -103,10 +103,10 @@ void frmRegProducción::MontoEncabezado() {
     Grid1->SetRows(1);
     Grid1->SetCols(ColProd::kColumnas);
     for (int c = 0; c < ColProd::kColumnas; ++c) {
-        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnas[c].título));
-        Grid1->SetColWidth(c, kColumnas[c].ancho);
+        Grid1->SetTextMatrix(0, c, QString::fromUtf8(kColumnasProducción[c].título));
+        Grid1->SetColWidth(c, kColumnasProducción[c].ancho);
     }
-    Grid1->SetRowHeight(0, kAltoFila);
+    Grid1->SetRowHeight(0, kAltoFilaProducción);
 }
 
 void frmRegProducción::MontoProducción() {
@@ -132,7 +132,7 @@ void frmRegProducción::MontoProducción() {
         const int r = i + 1;
         for (int c = 0; c < f.celdas.size() && c < columnas; ++c)
             if (!f.celdas[c].isEmpty()) Grid1->SetTextMatrix(r, c, f.celdas[c]);
-        Grid1->SetRowHeight(r, kAltoFila);
+        Grid1->SetRowHeight(r, kAltoFilaProducción);
         if (f.eliminar) Grid1->SetCellPicture(r, ColProd::Eliminar, ImageList1(2));
     }
     leídas_ = std::move(filas);

@@ -88,7 +88,7 @@ constexpr EntradaCatálogo kCatálogo[] = {
 };
 // clang-format on
 
-QString T(const char* texto) { return texto ? QString::fromUtf8(texto) : QString(); }
+QString Texto(const char* texto) { return texto ? QString::fromUtf8(texto) : QString(); }
 
 }  // namespace
 
@@ -99,16 +99,16 @@ const EntradaCatálogo* EntradaReporte(int número) {
 
 const EntradaCatálogo* EntradaDeMenú(const QString& menú) {
     for (const EntradaCatálogo& e : kCatálogo)
-        if (menú == T(e.menú)) return &e;
+        if (menú == Texto(e.menú)) return &e;
     return nullptr;
 }
 
-QString Plantilla(const EntradaCatálogo& e) { return T(e.plantilla); }
+QString Plantilla(const EntradaCatálogo& e) { return Texto(e.plantilla); }
 
 QString TítuloReporte(const EntradaCatálogo& e, const QString& elegido) {
     if (!e.título) return {};
-    if (e.requisito == RequisitoReporte::Ninguno) return T(e.título);
-    return T(e.título) + elegido + QLatin1Char(')');
+    if (e.requisito == RequisitoReporte::Ninguno) return Texto(e.título);
+    return Texto(e.título) + elegido + QLatin1Char(')');
 }
 
 QString LiteralFórmula(const QString& texto) {
@@ -133,7 +133,7 @@ QString FórmulaReporte(const EntradaCatálogo& e, int ámbito, const QString& e
     }
     QString f = QStringLiteral("{UsosMúltiples.EncabezadoTexto11}=") + LiteralFórmula(Plantilla(e));
     if (e.lógico) f += QStringLiteral(" and {UsosMúltiples.Lógico}=true");
-    if (e.columna) f += QStringLiteral(" and {UsosMúltiples.") + T(e.columna) + QStringLiteral("}=") + LiteralFórmula(elegido);
+    if (e.columna) f += QStringLiteral(" and {UsosMúltiples.") + Texto(e.columna) + QStringLiteral("}=") + LiteralFórmula(elegido);
     return f;
 }
 

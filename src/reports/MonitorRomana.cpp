@@ -172,7 +172,7 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
         f.textos = QStringList(ColMonitor::kColumnas);
         auto& x = f.textos;
         const bool anulado = Sí(q.value(kAnulado));
-        const bool esLocal = Sí(q.value(kLocal));
+        const bool esLocal = Sí(q.value(TablaTicketRomana::ColumnasMonitor::kLocal));
         const double inicial = q.value(kInicial).toDouble();
         const double final = q.value(kFinal).toDouble();
         x[ColMonitor::Código] = q.value(kCódigo).toString();

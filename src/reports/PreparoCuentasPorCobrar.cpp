@@ -27,7 +27,7 @@ namespace {
 
 const QString kTabla = QStringLiteral("modulo.UsosMúltiples");
 // Rows copied between two reports of progress.
-constexpr int kLote = 200;
+constexpr int kLoteCuentas = 200;
 
 // A value as the Qt SQLite driver hands it over.
 QVariant ValorDe(sqlite3_value* v) {
@@ -121,7 +121,7 @@ void CopioFilas(QSqlDatabase db, const QString& reporte, const QString& inicio, 
                            "Doble01, Doble02, Doble03, Doble04, Doble05, Doble06, Doble07, ?, ?, ? "
                            "FROM temp.hv_cxc_filas WHERE Registro > ? AND Registro <= ? ORDER BY Registro").arg(kColumnaCorrida));
     for (int hechos = 0; hechos < total;) {
-        const int hasta = std::min(total, hechos + kLote);
+        const int hasta = std::min(total, hechos + kLoteCuentas);
         copia.Correr({inicio, final, hora, reporte, corrida, hechos, hasta});
         hechos = hasta;
         if (avance && hechos < total) avance(hechos, total);

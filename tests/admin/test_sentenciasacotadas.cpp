@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -50,8 +51,18 @@ constexpr int kBytesGrande = 8000000;
 
 // The module file with a table of 2000 rows to work on, three saved
 // queries without end (one that gives rows at once, one that gives a row
-// now and then, one that never gives one) and the texts.
+// now and then, one that never gives one) and the texts. Made once per
+// program (its texts of megabytes took a good part of each case's time
+// with the sanitizers) and copied over the fresh module file of each test.
 void PreparoArchivo() {
+    static QTemporaryDir guardado;
+    const QString copia = guardado.filePath(QStringLiteral("preparado.dba"));
+    CerrarConexiones();
+    if (QFileInfo::exists(copia)) {
+        QVERIFY(QFile::remove(Módulo()));
+        QVERIFY(QFile::copy(copia, Módulo()));
+        return;
+    }
     {
         QSqlDatabase db = Conexión(BD::Módulo);
         Ejecutar(db, QStringLiteral("CREATE TABLE mia (x)"));
@@ -77,6 +88,9 @@ void PreparoArchivo() {
                  {corto + QLatin1Char('b'), corto + QLatin1Char('a'), corto + QLatin1Char('c')});
     }
     CerrarConexiones();
+    QVERIFY(guardado.isValid());
+    QVERIFY(!QFileInfo::exists(Módulo() + QStringLiteral("-wal")));
+    QVERIFY(QFile::copy(Módulo(), copia));
 }
 
 // The accent-blind order over the long names, in the statements a clerk

@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -81,8 +82,21 @@ bool ReinicioPico() {
     return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
-// Generates the files in a child process; false when it failed.
+// Generates the files in a child process; false when it failed. Where the
+// build has the generator program built without the sanitizers (the program
+// named by HALVENDA_GENERADOR), that program makes the same files, some times
+// faster.
 bool GeneroEnOtroProceso(const OpcionesGenerador& o) {
+    const QString programa = qEnvironmentVariable("HALVENDA_GENERADOR");
+    if (!programa.isEmpty()) {
+        QProcess p;
+        p.start(programa, {o.carpeta, QStringLiteral("--años"), QString::number(o.años), QStringLiteral("--escala"),
+                           QString::number(o.escala), QStringLiteral("--semilla"), QString::number(o.semilla),
+                           QStringLiteral("--sin-comprobar")});
+        const bool bien = p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        if (!bien) qWarning().noquote() << programa << p.errorString() << p.readAllStandardError();
+        return bien;
+    }
     const pid_t hijo = fork();
     if (hijo < 0) return false;
     if (hijo == 0) {
