@@ -14,7 +14,7 @@ namespace {
 // The order the weighbridge would open now: authorized, with bulk lines to
 // weigh, the most of them; the newest such order of the general series.
 struct PedidoEnPesaje {
-    qint64 código = 0, cliente = 0, chofer = 0, vehiculo = 0, contador = 0;
+    qint64 código = 0, cliente = 0, chofer = 0, vehículo = 0, contador = 0;
     double pesoFinal = 0;
     QString horaFinal;
     FilaPedidoPesaje fila;
@@ -39,7 +39,7 @@ const PedidoEnPesaje& Pedido() {
     p.código = f->value(0).toLongLong();
     p.cliente = f->value(3).toLongLong();
     p.chofer = f->value(4).toLongLong();
-    p.vehiculo = f->value(5).toLongLong();
+    p.vehículo = f->value(5).toLongLong();
     p.contador = f->value(6).toLongLong();
     p.pesoFinal = f->value(7).toDouble();
     p.horaFinal = f->value(8).toString();
@@ -63,7 +63,7 @@ EstadoPesaje Estado() {
     e.pedido = p.código;
     e.cliente = p.cliente;
     e.chofer = p.chofer;
-    e.vehiculo = p.vehiculo;
+    e.vehículo = p.vehículo;
     e.horaFinal = MomentoDeTexto(p.horaFinal);
     e.contadorItemPesado = p.contador;
     return e;
@@ -95,7 +95,7 @@ long long PesoDesnudo() {
     const long long número = s.Número("SELECT NúmeroTicketRomana + 1 FROM ConfiguraciónMódulo");
     s.Ejecutar("INSERT INTO TicketRomana (Número, Fecha, Cliente, Chofer, Vehiculo, Producto, Operador, PesoInicial, PesoFinal, "
                "HoraEntrada, HoraSalida, Usuario, Pedido, PedidoDetalle, Local) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, 1, ?, ?, 0)",
-               {número, TextoDía(Hoy()), p.cliente, p.chofer, p.vehiculo, p.producto, p.pesoFinal, p.pesoFinal + p.kilos,
+               {número, TextoDía(Hoy()), p.cliente, p.chofer, p.vehículo, p.producto, p.pesoFinal, p.pesoFinal + p.kilos,
                 p.horaFinal, ahora, p.código, p.línea});
     s.Ejecutar("UPDATE ConfiguraciónMódulo SET NúmeroTicketRomana = ?", {número});
     s.Ejecutar("UPDATE PedidoCliente SET PesoFinal = ?, HoraFinal = ?, ContadorItemPesado = ? WHERE Código = ?",

@@ -8,9 +8,9 @@
 
 namespace {
 
-long long ListaPicker(int funcion, const QDate& desde) {
+long long ListaPicker(int función, const QDate& desde) {
     FiltroBuscarPedido f;
-    f.funcion = funcion;
+    f.función = función;
     f.desde = desde;
     f.hasta = Hoy();
     f.número = kTextoBuscar;

@@ -237,7 +237,7 @@ const std::vector<Acción>& Acciones() {
         {"selector", "Order picker, edit mode, one month", "`ListoPedidos` mode 1 over the last month",
          [] {
              FiltroBuscarPedido f;
-             f.funcion = 1;
+             f.función = 1;
              f.desde = Hoy().addMonths(-1);
              f.hasta = Hoy();
              f.número = kTextoBuscar;

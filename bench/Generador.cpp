@@ -97,7 +97,7 @@ std::string Ocho(long long n) {
     return b;
 }
 
-std::string Digitos(Azar& a, int n) {
+std::string Dígitos(Azar& a, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += static_cast<char>('0' + a.Entre(0, 9));
     return r;
@@ -233,11 +233,11 @@ struct Recepción {
     double pesoInicial = 0, pesoFinal = 0, carga = 0, tara = 0;
     Momento inicial = kNinguno, final_ = kNinguno;
     bool anulado = false;
-    std::vector<int> items;
+    std::vector<int> ítems;
     std::vector<int> tickets, entradas;
 };
 
-struct ItemRecepción {
+struct ÍtemRecepción {
     int código = 0, recepción = 0, producto = 0, sacos = 0, posición = 0;
     double kilos = 0;
 };
@@ -334,7 +334,7 @@ private:
     std::vector<NotaCrédito> notasCrédito_;
     std::vector<AbonoPrevio> previos_;
     std::vector<Recepción> recepciones_;
-    std::vector<ItemRecepción> items_;
+    std::vector<ÍtemRecepción> items_;
     std::vector<Entrada> entradas_;
     std::vector<Producción> producciones_;
     std::vector<std::pair<int, double>> tasas_;  // (day, rate) of each weekly rate
@@ -624,7 +624,7 @@ void Planta::Autorizar(Momento t, int i) {
     p.autorizado_t = t;
     p.horaFinal = t;
     p.díaCargar = Calendario::Día(t);
-    if (a.Prob(0.6)) p.guía = "GT-" + Digitos(a, 7);
+    if (a.Prob(0.6)) p.guía = "GT-" + Dígitos(a, 7);
     if (p.destino == Destino::AnuladoAutorizado) {
         Programar(t + a.Entre(3600, 30 * 3600), Tipo::Anular, p.código);
         return;
@@ -944,7 +944,7 @@ void Planta::Pago(Momento t, int d, int paso, int pasos) {
     if (paso == 0) {
         // The client's VAT withholding voucher, before the first payment.
         if (doc.retención) {
-            const std::string comprobante = cal_.Texto(t).substr(0, 4) + cal_.Texto(t).substr(5, 2) + Digitos(a, 8);
+            const std::string comprobante = cal_.Texto(t).substr(0, 4) + cal_.Texto(t).substr(5, 2) + Dígitos(a, 8);
             for (int fi : doc.filas) {
                 FilaVenta& f = ventas_[static_cast<std::size_t>(fi)];
                 f.ivaRetenido = true;
@@ -1040,11 +1040,11 @@ void Planta::Pago(Momento t, int d, int paso, int pasos) {
     std::string cheque, banco;
     switch (medio) {
     case 0: cheque = "0"; banco = "EFECTIVO"; break;
-    case 1: cheque = Digitos(a, 8); banco = Banco(a); break;
+    case 1: cheque = Dígitos(a, 8); banco = Banco(a); break;
     case 2:
-    case 3: cheque = Digitos(a, 6); banco = Banco(a); break;
-    case 4: cheque = Digitos(a, 10); banco = Banco(a); break;
-    default: cheque = Digitos(a, 12); banco = Banco(a); break;
+    case 3: cheque = Dígitos(a, 6); banco = Banco(a); break;
+    case 4: cheque = Dígitos(a, 10); banco = Banco(a); break;
+    default: cheque = Dígitos(a, 12); banco = Banco(a); break;
     }
     const int principal = Asentar(d, t, monto, medio, cheque, banco, 0, true, cobrador);
     // Now and then the client pays more: the surplus is a prior payment.
@@ -1087,7 +1087,7 @@ void Planta::PagoNotaDébito(Momento t, int n) {
     ab.documento = nd.código;
     ab.día = Calendario::Día(t);
     ab.monto = nd.monto + nd.impuesto;
-    ab.cheque = Digitos(a, 12);
+    ab.cheque = Dígitos(a, 12);
     ab.banco = Banco(a);
     ab.medio = 7;
     ab.principal = ab.código;
@@ -1111,7 +1111,7 @@ void Planta::RecepciónNueva(Momento t) {
     r.chofer = static_cast<int>(a.Entre(1, static_cast<std::int64_t>(choferes_.size())));
     r.vehículo = static_cast<int>(a.Entre(1, static_cast<std::int64_t>(vehículos_.size())));
     r.lugar = static_cast<int>(a.Entre(1, lugares_));
-    r.guía = "GT-" + Digitos(a, 7);
+    r.guía = "GT-" + Dígitos(a, 7);
     r.usuario = static_cast<int>(a.Entre(6, 8));
     r.tara = vehículos_[static_cast<std::size_t>(r.vehículo - 1)].tara;
     if (r.tipo == 1) {
@@ -1123,7 +1123,7 @@ void Planta::RecepciónNueva(Momento t) {
     } else {
         const int n = static_cast<int>(a.Entre(1, 5));
         for (int i = 0; i < n; ++i) {
-            ItemRecepción it;
+            ÍtemRecepción it;
             it.código = static_cast<int>(items_.size()) + 1;
             it.recepción = r.código;
             const std::size_t g = static_cast<std::size_t>(a.Entre(0, 1));
@@ -1132,7 +1132,7 @@ void Planta::RecepciónNueva(Momento t) {
             it.kilos = it.sacos * productos_[static_cast<std::size_t>(it.producto - 1)].lote;
             r.unidades += it.sacos;
             r.carga += it.kilos;
-            r.items.push_back(static_cast<int>(items_.size()));
+            r.ítems.push_back(static_cast<int>(items_.size()));
             items_.push_back(it);
         }
         if (n == 1) r.producto = items_.back().producto;
@@ -1196,8 +1196,8 @@ void Planta::RecepciónSalida(Momento t, int i) {
     double peso = r.pesoInicial;
     const int usuario = static_cast<int>(a.Entre(6, 8));
     int posición = 0;
-    for (int x : r.items) {
-        ItemRecepción& it = items_[static_cast<std::size_t>(x)];
+    for (int x : r.ítems) {
+        ÍtemRecepción& it = items_[static_cast<std::size_t>(x)];
         Ticket tk;
         tk.código = static_cast<int>(tickets_.size()) + 1;
         tk.número = NuevoTicket(false);
@@ -1672,7 +1672,7 @@ void Planta::Escribir(const QString& carpeta, const QString& contraseña) {
             Tabla t(m, "RecepcionesDetalle", {"Código", "Recepción", "Producto", "Cantidad", "CantidadDecimal", "DetalleCompra", "Posición",
                                               "CódigoVenta"},
                     filas);
-            for (const ItemRecepción& i : items_) t.Fila({i.código, i.recepción, i.producto, i.sacos, i.kilos, 0, i.posición, 0});
+            for (const ÍtemRecepción& i : items_) t.Fila({i.código, i.recepción, i.producto, i.sacos, i.kilos, 0, i.posición, 0});
         }
         {
             Tabla c(m, "Choferes", {"Código", "Nombre", "Cédula", "Teléfono", "Email"}, filas);

@@ -18,8 +18,8 @@ QString TablaPermisos(int revisión) {
                             QStringLiteral("    Usuario INTEGER NOT NULL"),
                             QStringLiteral("    Nivel INTEGER DEFAULT 0")};
     const QStringList& campos = CamposPermisos();
-    const int cuantos = revisión >= 8 ? campos.size() : campos.size() - CamposPermisosRevisión8().size();
-    for (int i = 0; i < cuantos; ++i) columnas << QStringLiteral("    %1 INTEGER NOT NULL DEFAULT 0").arg(campos[i]);
+    const int cuántos = revisión >= 8 ? campos.size() : campos.size() - CamposPermisosRevisión8().size();
+    for (int i = 0; i < cuántos; ++i) columnas << QStringLiteral("    %1 INTEGER NOT NULL DEFAULT 0").arg(campos[i]);
     return QStringLiteral("CREATE TABLE Usuarios (\n%1\n)").arg(columnas.join(QStringLiteral(",\n")));
 }
 

@@ -89,11 +89,11 @@ QMdiArea* ÁreaPrincipal() { return Área().data(); }
 
 QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget* llamador) {
     if (!ventana) return nullptr;
-    auto* dialogo = qobject_cast<QDialog*>(ventana);
+    auto* diálogo = qobject_cast<QDialog*>(ventana);
     QMdiArea* área = ÁreaPrincipal();
     if (!área) {
         ventana->setAttribute(Qt::WA_DeleteOnClose);
-        if (dialogo) QObject::connect(dialogo, &QDialog::finished, dialogo, &QObject::deleteLater);
+        if (diálogo) QObject::connect(diálogo, &QDialog::finished, diálogo, &QObject::deleteLater);
         ventana->show();
         return nullptr;
     }
@@ -111,8 +111,8 @@ QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget* llamador) {
     marco->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QMdiSubWindow> m(marco);
     // A window that ends itself (accept, reject, done) takes its frame with it.
-    if (dialogo)
-        QObject::connect(dialogo, &QDialog::finished, marco, [m] {
+    if (diálogo)
+        QObject::connect(diálogo, &QDialog::finished, marco, [m] {
             if (m) m->close();
         });
     ventana->show();

@@ -78,13 +78,13 @@ QVariantMap FacturoPedido(QWidget* picker, const QVariantMap& a) {
         if (!Pregunta(QStringLiteral("¿Está seguro de querer crear la nota de entrega?"))) return r;
         datos.formaPago = 1;
     } else {
-        frmFacturandoPedido dialogo(picker);
-        dialogo.Listo = false;
-        MostrarModal(dialogo);
-        if (!dialogo.Listo) return r;
-        datos.control = dialogo.NúmeroGeneralFacturaControl;
-        datos.controlPropuesto = dialogo.ControlPropuesto;
-        datos.formaPago = dialogo.FormaPago;
+        frmFacturandoPedido diálogo(picker);
+        diálogo.Listo = false;
+        MostrarModal(diálogo);
+        if (!diálogo.Listo) return r;
+        datos.control = diálogo.NúmeroGeneralFacturaControl;
+        datos.controlPropuesto = diálogo.ControlPropuesto;
+        datos.formaPago = diálogo.FormaPago;
         // A control number another document holds is used only when the user says so.
         try {
             const QString otro = DocumentoConControl(Conexión(BD::Principal), datos.control);

@@ -283,26 +283,26 @@ void frmImprimirFactura::QUORBuscador1_Elegido(const QString& texto) {
 void frmImprimirFactura::Command8_Click() {
     const RegistroFactura* e = Elegido();
     if (RecordCount() < 1 || !e) return;
-    frmFacturandoPedido dialogo(this);
-    dialogo.Label1->hide();
-    dialogo.Combo1->hide();
-    dialogo.setWindowTitle(QStringLiteral("Cambio de Control"));
+    frmFacturandoPedido diálogo(this);
+    diálogo.Label1->hide();
+    diálogo.Combo1->hide();
+    diálogo.setWindowTitle(QStringLiteral("Cambio de Control"));
     // The number box bound to the invoice's control number as the list read
     // it: after a refusal the dialog opens again with the number typed kept
     // (or the one stored now, when the clerk left it) and the invoice as
     // stored now as its copy.
-    EnlaceRegistro<TablaVentas::FilaControl> enlace(&dialogo);
-    enlace.Enlazo(dialogo.T0, [](const TablaVentas::FilaControl& f) { return EnteroPlano(f.control); });
+    EnlaceRegistro<TablaVentas::FilaControl> enlace(&diálogo);
+    enlace.Enlazo(diálogo.T0, [](const TablaVentas::FilaControl& f) { return EnteroPlano(f.control); });
     enlace.AlCerrar([] {});
     enlace.Leo(FilaControlListada(*e));
     for (;;) {
-        dialogo.Listo = false;
-        MostrarModal(dialogo);
-        if (!dialogo.Listo) break;
+        diálogo.Listo = false;
+        MostrarModal(diálogo);
+        if (!diálogo.Listo) break;
         try {
             const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leída) {
                 TablaVentas::FilaControl nueva = leída;
-                nueva.control = dialogo.NúmeroGeneralFacturaControl;
+                nueva.control = diálogo.NúmeroGeneralFacturaControl;
                 // A number another document holds, or one far past the
                 // counter, is used only when the user says so; No is the default.
                 CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
@@ -320,20 +320,20 @@ void frmImprimirFactura::Command8_Click() {
 void frmImprimirFactura::CreoNotaDébito() {
     if (Grid1->Rows() < 2 || Grid1->Row() < 1) return;
     const int fila = Grid1->Row();
-    frmNotaDébito dialogo(this);
-    dialogo.setWindowTitle(QStringLiteral("Elaborar Nota de Débito a Factura ") + Grid1->TextMatrix(fila, 2));
-    dialogo.CódigoVenta = Grid1->TextMatrix(fila, 0).toLongLong();
-    dialogo.Listo = false;
-    MostrarModal(dialogo);
-    if (!dialogo.Listo) return;
+    frmNotaDébito diálogo(this);
+    diálogo.setWindowTitle(QStringLiteral("Elaborar Nota de Débito a Factura ") + Grid1->TextMatrix(fila, 2));
+    diálogo.CódigoVenta = Grid1->TextMatrix(fila, 0).toLongLong();
+    diálogo.Listo = false;
+    MostrarModal(diálogo);
+    if (!diálogo.Listo) return;
     NotaDébitoNueva n;
-    n.venta = dialogo.CódigoVenta;
-    n.monto = dialogo.ElMonto;
-    n.exento = dialogo.ElMontoExento;
-    n.número = dialogo.ElNúmero;
-    n.control = dialogo.ElBanco;
-    n.nota = dialogo.Nota;
-    n.propuesta = dialogo.Propuesta;
+    n.venta = diálogo.CódigoVenta;
+    n.monto = diálogo.ElMonto;
+    n.exento = diálogo.ElMontoExento;
+    n.número = diálogo.ElNúmero;
+    n.control = diálogo.ElBanco;
+    n.nota = diálogo.Nota;
+    n.propuesta = diálogo.Propuesta;
     for (const RegistroFactura& r : registros_)
         if (r.código == n.venta) {
             n.factura = FilaControlListada(r);

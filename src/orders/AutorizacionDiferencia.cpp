@@ -9,7 +9,7 @@
 
 #include <QSqlRecord>
 
-ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QString& usuario, const QString& clave,
+ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QString& usuario, const QString& clave,
                                          const QString& informe) {
     ResultadoAutorización r;
     if (usuario.isEmpty() || clave.isEmpty()) {
@@ -20,7 +20,7 @@ ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QStr
         MsgBox(kFaltaInforme);
         return r;
     }
-    if (funcion != 1) {
+    if (función != 1) {
         r.cerrar = true;
         return r;
     }

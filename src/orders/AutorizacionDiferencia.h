@@ -18,7 +18,7 @@ struct ResultadoAutorización {
 // not disabled, releases the order and stores the justification and the
 // user. Refusals are shown and keep the window open. The order is written
 // only while it is still flagged and not annulled.
-ResultadoAutorización AutorizoDiferencia(int funcion, qint64 pedido, const QString& usuario, const QString& clave,
+ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QString& usuario, const QString& clave,
                                          const QString& informe);
 
 inline const QString kFaltaUsuarioClave = QStringLiteral("Por favor indique su usuario y clave.");

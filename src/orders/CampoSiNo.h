@@ -3,6 +3,6 @@
 #include <QString>
 #include <QVariant>
 
-namespace CampoSiNo {
+namespace CampoSíNo {
 inline bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
-}  // namespace CampoSiNo
+}  // namespace CampoSíNo

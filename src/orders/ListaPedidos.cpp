@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-using CampoSiNo::Sí;
+using CampoSíNo::Sí;
 
 namespace {
 
@@ -44,19 +44,19 @@ bool SoloDígitos(const QString& t) {
 
 }  // namespace
 
-const ModoBuscarPedido* ModoPedido(int funcion) {
+const ModoBuscarPedido* ModoPedido(int función) {
     for (const ModoBuscarPedido& m : kModos)
-        if (m.funcion == funcion) return &m;
+        if (m.función == función) return &m;
     return nullptr;
 }
 
-QString CondiciónModo(int funcion) {
-    const ModoBuscarPedido* m = ModoPedido(funcion);
+QString CondiciónModo(int función) {
+    const ModoBuscarPedido* m = ModoPedido(función);
     return m ? QString::fromUtf8(m->condición) : QString();
 }
 
-QString TítuloModo(int funcion) {
-    const ModoBuscarPedido* m = ModoPedido(funcion);
+QString TítuloModo(int función) {
+    const ModoBuscarPedido* m = ModoPedido(función);
     return m ? QString::fromUtf8(m->título) : QString();
 }
 
@@ -76,7 +76,7 @@ QString PedidoElegible::Número() const { return NúmeroDocumento(número, local
 QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<PedidoElegible>* pedidos) {
     QVector<QStringList> filas;
     if (pedidos) pedidos->clear();
-    const QString condición = CondiciónModo(filtro.funcion);
+    const QString condición = CondiciónModo(filtro.función);
     if (condición.isEmpty()) return filas;
 
     // The number box: only digits are searched, as a bound value; any other

@@ -36,19 +36,19 @@ constexpr int Total = 14;
 
 // One mode of the picker.
 struct ModoBuscarPedido {
-    int funcion;
+    int función;
     const char* menú;      // the main-menu entry that opens it
     const char* título;    // the window caption
     const char* condición; // status condition over PedidoCliente (program constant)
 };
 
 // The mode 1..9, or nullptr for any other value.
-const ModoBuscarPedido* ModoPedido(int funcion);
-QString CondiciónModo(int funcion);
-QString TítuloModo(int funcion);
+const ModoBuscarPedido* ModoPedido(int función);
+QString CondiciónModo(int función);
+QString TítuloModo(int función);
 
 struct FiltroBuscarPedido {
-    int funcion = 1;
+    int función = 1;
     QDate desde;
     QDate hasta;
     QString número;  // the number box's text; empty or "Buscar..." means no filter

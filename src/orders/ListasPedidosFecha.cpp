@@ -96,9 +96,9 @@ QStringList CeldasComunes(const PedidoListado& p, int columnas) {
 
 }  // namespace
 
-QVector<PedidoListado> ListaImpresiónPedidos(int funcion, const FiltroListaPedidos& filtro) {
+QVector<PedidoListado> ListaImpresiónPedidos(int función, const FiltroListaPedidos& filtro) {
     QString condición;
-    switch (funcion) {
+    switch (función) {
     case kImprimirAutorización:
         condición = QStringLiteral(" AND p.Anulado = 0 AND p.Facturado = 0");
         break;

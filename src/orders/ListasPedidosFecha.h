@@ -53,7 +53,7 @@ constexpr double kToleranciaDiferencia = 30.0;
 
 // Orders of the printing list of a mode, newest first: never annulled nor
 // expired; mode 2 leaves out invoiced orders, mode 3 lists weighed ones only.
-QVector<PedidoListado> ListaImpresiónPedidos(int funcion, const FiltroListaPedidos& filtro);
+QVector<PedidoListado> ListaImpresiónPedidos(int función, const FiltroListaPedidos& filtro);
 // Orders of the status list, newest first, whatever their state.
 QVector<PedidoListado> ListaEstadoPedidos(const FiltroListaPedidos& filtro);
 

@@ -52,9 +52,9 @@ QString DescripciónVehículo(const TablaMaestros::Vehículo& v) {
            (v.capacidad ? NúmeroPlano(static_cast<double>(*v.capacidad)) : QString());
 }
 
-PreparaciónAutorización PreparoAutorización(int funcion, qint64 códigoPedido) {
+PreparaciónAutorización PreparoAutorización(int función, qint64 códigoPedido) {
     PreparaciónAutorización r;
-    const bool edición = funcion == 7;
+    const bool edición = función == 7;
     const auto pedido = LeoPedido(códigoPedido, &r.error);
     if (!pedido) return r;
     const Pedido& p = *pedido;
@@ -112,9 +112,9 @@ PreparaciónAutorización PreparoAutorización(int funcion, qint64 códigoPedido
     return r;
 }
 
-PreparaciónEdición PreparoEdición(int funcion, qint64 códigoPedido) {
+PreparaciónEdición PreparoEdición(int función, qint64 códigoPedido) {
     PreparaciónEdición r;
-    const bool devolución = funcion == 6;
+    const bool devolución = función == 6;
     const auto pedido = LeoPedido(códigoPedido, &r.error);
     if (!pedido) return r;
     const Pedido& p = *pedido;

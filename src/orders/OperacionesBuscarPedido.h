@@ -37,7 +37,7 @@ struct PreparaciónAutorización {
     QString error;
     QVariantMap datos;
 };
-PreparaciónAutorización PreparoAutorización(int funcion, qint64 pedido);
+PreparaciónAutorización PreparoAutorización(int función, qint64 pedido);
 
 // A line of the order as the order window shows it when editing or returning.
 struct LíneaPedidoEditado {
@@ -63,7 +63,7 @@ struct PreparaciónEdición {
     PedidoLeído leído;         // what the save re-checks before it writes
 };
 // The order `pedido` (the Código the picker keeps beside its row) as stored now.
-PreparaciónEdición PreparoEdición(int funcion, qint64 pedido);
+PreparaciónEdición PreparoEdición(int función, qint64 pedido);
 
 // The vehicle as the authorization window shows it:
 // Placas + "  " + Tipo + "  " + Marca + "  " + Modelo + " Cap: " + Capacidad.

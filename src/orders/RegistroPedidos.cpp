@@ -13,7 +13,7 @@ namespace {
 // The menu entries of the order-printing window, with its mode and caption.
 struct EntradaImprimirPedido {
     const char* menú;
-    int funcion;
+    int función;
     const char* título;
 };
 constexpr EntradaImprimirPedido kEntradasImprimirPedido[] = {
@@ -29,7 +29,7 @@ void RegistrarPedidos() {
     for (const EntradaImprimirPedido& e : kEntradasImprimirPedido)
         RegistrarOperación(QString::fromUtf8(e.menú), [e](QWidget* llamador, const QVariantList& a) {
             auto* w = new frmImprimirPedido;
-            w->Funcion = AjusteDe(a, QStringLiteral("Funcion"), e.funcion).toInt();
+            w->Funcion = AjusteDe(a, QStringLiteral("Funcion"), e.función).toInt();
             w->setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), QString::fromUtf8(e.título)).toString());
             AbrirHija(w, llamador);
             return QVariant();
@@ -49,12 +49,12 @@ void RegistrarPedidos() {
     });
     // The order picker: one menu entry per mode; each use opens a new picker
     // with the mode and caption of its entry, as a child of the main window.
-    for (int funcion = 1; funcion <= 9; ++funcion) {
-        const ModoBuscarPedido* m = ModoPedido(funcion);
-        RegistrarOperación(QString::fromUtf8(m->menú), [funcion](QWidget* llamador, const QVariantList& a) {
+    for (int función = 1; función <= 9; ++función) {
+        const ModoBuscarPedido* m = ModoPedido(función);
+        RegistrarOperación(QString::fromUtf8(m->menú), [función](QWidget* llamador, const QVariantList& a) {
             auto* w = new frmBuscarPedido;
-            w->Funcion = AjusteDe(a, QStringLiteral("Funcion"), funcion).toInt();
-            w->setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), TítuloModo(funcion)).toString());
+            w->Funcion = AjusteDe(a, QStringLiteral("Funcion"), función).toInt();
+            w->setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), TítuloModo(función)).toString());
             AbrirHija(w, llamador);
             return QVariant::fromValue<QWidget*>(w);
         });

@@ -151,7 +151,7 @@ int frmBuscarPedido::FilasListadas() const { return Grid1->Rows() - 1; }
 void frmBuscarPedido::MontoLista() {
     LimpioLista();
     FiltroBuscarPedido f;
-    f.funcion = Funcion;
+    f.función = Funcion;
     f.desde = FF->Value();
     f.hasta = FFF->Value();
     f.número = BuscarPalabra->text();

@@ -215,10 +215,10 @@ private:
             i_ = guardado;
             while (valores_.size() > valoresGuardados) valores_.removeLast();
         }
-        return Comparación();
+        return TérminoComparación();
     }
 
-    QString Comparación() {
+    QString TérminoComparación() {
         const int inicio = Actual().posición;
         Operando a = Operando1();
         if (Actual().tipo != Tipo::Operador) {

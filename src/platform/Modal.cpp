@@ -167,16 +167,16 @@ FrenteAlCerrar::~FrenteAlCerrar() {
     if (ventana_ && hija_) new Regreso(ventana_, hija_, abiertas_);
 }
 
-int MostrarModal(QDialog& dialogo) {
+int MostrarModal(QDialog& diálogo) {
     // When it closes, the window that opened it comes back to the front.
-    FrenteAlCerrar frente(dialogo.parentWidget());
+    FrenteAlCerrar frente(diálogo.parentWidget());
     if (Manejador()) {
         // The handler gets the dialog as it is when shown: run its first activation.
-        if (auto* v = qobject_cast<Ventana*>(&dialogo)) v->Activar();
+        if (auto* v = qobject_cast<Ventana*>(&diálogo)) v->Activar();
         ManejadorModal m = Manejador();
-        return m(dialogo);
+        return m(diálogo);
     }
-    return dialogo.exec();
+    return diálogo.exec();
 }
 
 ManejadorModal FijarManejadorModal(ManejadorModal manejador) {

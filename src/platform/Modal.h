@@ -11,7 +11,7 @@ class QMdiSubWindow;
 using ManejadorModal = std::function<int(QDialog&)>;
 
 // Shows the dialog modally (exec()) unless a test replaced the handler.
-int MostrarModal(QDialog& dialogo);
+int MostrarModal(QDialog& diálogo);
 // Replaces the handler (an empty function restores exec()). Returns the old one.
 ManejadorModal FijarManejadorModal(ManejadorModal manejador);
 

@@ -13,18 +13,18 @@ namespace {
 
 class MensajesReales final : public ServicioMensajes {
 public:
-    void Mostrar(const QString& texto, const QString& titulo) override {
-        QMessageBox caja(QMessageBox::NoIcon, titulo, TextoVisible(texto), QMessageBox::Ok,
+    void Mostrar(const QString& texto, const QString& título) override {
+        QMessageBox caja(QMessageBox::NoIcon, título, TextoVisible(texto), QMessageBox::Ok,
                          QApplication::activeWindow());
         FrenteAlCerrar frente(caja.parentWidget());
         caja.exec();
     }
-    int Preguntar(const QString& texto, const QString& titulo) override { return Pregunto(texto, titulo, QMessageBox::Yes); }
-    int PreguntarNo(const QString& texto, const QString& titulo) override { return Pregunto(texto, titulo, QMessageBox::No); }
+    int Preguntar(const QString& texto, const QString& título) override { return Pregunto(texto, título, QMessageBox::Yes); }
+    int PreguntarNo(const QString& texto, const QString& título) override { return Pregunto(texto, título, QMessageBox::No); }
 
 private:
-    static int Pregunto(const QString& texto, const QString& titulo, QMessageBox::StandardButton porDefecto) {
-        QMessageBox caja(QMessageBox::Question, titulo, TextoVisible(texto),
+    static int Pregunto(const QString& texto, const QString& título, QMessageBox::StandardButton porDefecto) {
+        QMessageBox caja(QMessageBox::Question, título, TextoVisible(texto),
                          QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
         caja.setDefaultButton(porDefecto);
         FrenteAlCerrar frente(caja.parentWidget());

@@ -15,7 +15,7 @@
 #include <QPlainTextEdit>
 
 void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QString& etiqueta1, const QString& texto1,
-                        const QString& etiqueta2, const QString& texto2, int funcion) {
+                        const QString& etiqueta2, const QString& texto2, int función) {
     editor.setWindowTitle(título);
     editor.Label1->setText(etiqueta1);
     editor.Pedido->setText(texto1);
@@ -31,7 +31,7 @@ void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QStrin
     editor.CantidadItems = 0;
     editor.ÚltimoItem.clear();
     editor.CódigoÚltimoItem = 0;
-    editor.Funcion = funcion;
+    editor.Funcion = función;
 }
 
 Q_DECLARE_METATYPE(TablaRecepciones::Recepción)

@@ -13,7 +13,7 @@ class frmPedidos;
 // row (each label and text), no remark nor check, the date fixed, no item
 // yet, and its mode (2 received sacks, 3 produced sacks).
 void PreparoEditorSacos(frmPedidos& editor, const QString& título, const QString& etiqueta1, const QString& texto1,
-                        const QString& etiqueta2, const QString& texto2, int funcion);
+                        const QString& etiqueta2, const QString& texto2, int función);
 
 // The reception as the register read it when it opened the editor over its
 // sacks, with its items (`ítems`, in the same order, each in the editor's

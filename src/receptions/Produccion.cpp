@@ -185,7 +185,7 @@ namespace {
 class LectorProducción {
 public:
     explicit LectorProducción(QSqlDatabase db)
-        : máquinas_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Maquina)),
+        : máquinas_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Máquina)),
           operadores_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Operador)),
           lugares_(TablaProduccion::Nombres(db, TablaProduccion::Referido::Lugar)) {}
     FilaProducción operator()(const TablaProduccion::FilaListada& l);

@@ -99,7 +99,7 @@ namespace {
 // and days repeat down the list, so their texts are shared.
 class LectorRegistro {
 public:
-    LectorRegistro(int funcion, bool hayTickets) : funcion_(funcion), hayTickets_(hayTickets) {}
+    LectorRegistro(int función, bool hayTickets) : funcion_(función), hayTickets_(hayTickets) {}
     FilaRegistro operator()(const TablaRecepciones::FilaListada& l);
 
 private:
@@ -181,21 +181,21 @@ FilaRegistro LectorRegistro::operator()(const TablaRecepciones::FilaListada& l) 
 
 }  // namespace
 
-QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta) {
+QVector<FilaRegistro> ListoRecepciones(int función, const QDate& desde, const QDate& hasta) {
     const QString d = TextoDía(desde);
     const QString h = TextoDía(hasta.addDays(1));
     QSqlDatabase db = ConexiónConjunta();
-    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
+    LectorRegistro lector(función, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
     QVector<FilaRegistro> r;
-    TablaRecepciones::RecorroRegistro(db, funcion == 4 ? 0 : funcion, d, h, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
+    TablaRecepciones::RecorroRegistro(db, función == 4 ? 0 : función, d, h, [&](const TablaRecepciones::FilaListada& f) { r.push_back(lector(f)); });
     return r;
 }
 
-std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepción, const QDate& desde, const QDate& hasta) {
+std::optional<FilaRegistro> LeoFilaRegistro(int función, qint64 recepción, const QDate& desde, const QDate& hasta) {
     const QString d = TextoDía(desde);
     const QString h = TextoDía(hasta.addDays(1));
     QSqlDatabase db = ConexiónConjunta();
-    LectorRegistro lector(funcion, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
+    LectorRegistro lector(función, TablaTicketRomana::HayEntre(db, kEsquemaMódulo, d, h));
     std::optional<FilaRegistro> r;
     TablaRecepciones::RecorroRecepción(db, recepción, d, h, [&](const TablaRecepciones::FilaListada& f) { r = lector(f); });
     return r;
@@ -385,7 +385,7 @@ SalidaRecepción CompletoRecepción(qint64 recepción, double pesoSalida, const 
 
 // ---------------------------------------------------------------- deletion and annulment
 
-Eliminación EliminoRecepción(qint64 recepción, const FilaLeída* leída) {
+Eliminación EliminoRecepciónGuardada(qint64 recepción, const FilaLeída* leída) {
     QSqlDatabase db = Conexión(BD::Módulo);
     Transacción t(db);
     const qint64 contador = TablaRecepciones::LeoContador(db, kEsquemaPrincipal);
@@ -400,7 +400,7 @@ Eliminación EliminoRecepción(qint64 recepción, const FilaLeída* leída) {
     return Eliminación::Hecha;
 }
 
-Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída) {
+Anulación AnuloRecepciónGuardada(qint64 recepción, FilaLeída* leída) {
     QSqlDatabase db = ConexiónConjunta();
     Transacción t(db);
     // With the main file in WAL the zeroed entries are committed first; the

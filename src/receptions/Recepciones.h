@@ -110,10 +110,10 @@ struct FilaRegistro {
 // The receptions of the period for a register mode (1 to 3: that type, not
 // annulled; 4: every type with a ticket, annulled ones included), newest
 // first, with their names looked up. Both ends of the period are included.
-QVector<FilaRegistro> ListoRecepciones(int funcion, const QDate& desde, const QDate& hasta);
+QVector<FilaRegistro> ListoRecepciones(int función, const QDate& desde, const QDate& hasta);
 // The row of one reception as that register lists it, as stored now,
 // whatever its type and annulment; nothing when it is gone.
-std::optional<FilaRegistro> LeoFilaRegistro(int funcion, qint64 recepción, const QDate& desde, const QDate& hasta);
+std::optional<FilaRegistro> LeoFilaRegistro(int función, qint64 recepción, const QDate& desde, const QDate& hasta);
 // Whether a row's first weighing, product, vehicle, driver or supplier is
 // missing: the newest such row carries the delete picture.
 bool FilaIncompleta(const FilaRegistro& fila);
@@ -197,13 +197,13 @@ enum class Eliminación { Hecha, NoEsÚltima };
 // the reception counter back. NoEsÚltima when a newer reception was created.
 // Refused when the reception is gone, annulled or already weighed out (its
 // ticket and stock entry would stay behind).
-Eliminación EliminoRecepción(qint64 recepción, const FilaLeída* leída = nullptr);
+Eliminación EliminoRecepciónGuardada(qint64 recepción, const FilaLeída* leída = nullptr);
 
 enum class Anulación { Hecha, YaAnulada };
 // Marks the reception and its tickets annulled and zeroes the stock entries
 // of its tickets (the reception entries, never production entries), in one
 // transaction over both files.
-Anulación AnuloRecepción(qint64 recepción, FilaLeída* leída = nullptr);
+Anulación AnuloRecepciónGuardada(qint64 recepción, FilaLeída* leída = nullptr);
 
 // ---- One reception.
 // The reception's row as stored now, for the register's copy; refused

@@ -12,7 +12,7 @@ namespace {
 // The menu entries of the reception register, with its mode and caption.
 struct EntradaRegistro {
     const char* menú;
-    int funcion;
+    int función;
     const char* título;
 };
 constexpr EntradaRegistro kEntradasRegistro[] = {
@@ -29,7 +29,7 @@ void RegistrarRecepciones() {
     for (const EntradaRegistro& e : kEntradasRegistro)
         RegistrarOperación(QString::fromUtf8(e.menú), [e](QWidget* llamador, const QVariantList& a) {
             frmRegistroEntrada w(llamador);
-            w.Funcion = AjusteDe(a, QStringLiteral("Funcion"), e.funcion).toInt();
+            w.Funcion = AjusteDe(a, QStringLiteral("Funcion"), e.función).toInt();
             w.setWindowTitle(AjusteDe(a, QStringLiteral("Caption"), QString::fromUtf8(e.título)).toString());
             MostrarModal(w);
             return QVariant();

@@ -285,9 +285,9 @@ frmRegistroEntrada::Escritura frmRegistroEntrada::Escribo(int fila,
                                                           const std::function<QString(const QString&)>& falla) {
     const qint64 recepción = Clave(fila);
     if (recepción == 0) return Escritura::Fallida;
-    const int funcion = Funcion;
+    const int función = Funcion;
     enlace_->Enlazo(
-        fila, [this, funcion](qint64 r) { return LeoFilaRegistro(funcion, r, FF->Value(), FFF->Value()); },
+        fila, [this, función](qint64 r) { return LeoFilaRegistro(función, r, FF->Value(), FFF->Value()); },
         // The reprint picture follows the row as stored now.
         [this](int f, const FilaRegistro& ahora) { ImagenCelda(f, ColRecep::Reimprimir, ahora.reimprimir ? 1 : 3); });
     std::optional<TablaRecepciones::FilaRecepción> escrita;
@@ -851,7 +851,7 @@ void frmRegistroEntrada::EliminoRecepcion(int fila) {
     if (!sí) return;
     const qint64 recepción = Clave(fila);
     Eliminación e = Eliminación::Hecha;
-    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { e = EliminoRecepción(recepción, &leída); },
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { e = EliminoRecepciónGuardada(recepción, &leída); },
                 MensajePesaje::FallaOperación) != Escritura::Hecha)
         return;
     if (e == Eliminación::NoEsÚltima) {
@@ -871,7 +871,7 @@ void frmRegistroEntrada::AnuloRecepcion(int fila) {
     if (MsgBoxSiNo(MensajeRecepcion::PreguntaAnular(l->romana > 0 ? NúmeroTicket(l->romana) : QString())) != vbYes) return;
     const qint64 recepción = Clave(fila);
     Anulación a = Anulación::Hecha;
-    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { a = AnuloRecepción(recepción, &leída); },
+    if (Escribo(fila, [&](TablaRecepciones::FilaRecepción& leída) { a = AnuloRecepciónGuardada(recepción, &leída); },
                 MensajePesaje::FallaOperación) != Escritura::Hecha)
         return;
     // Annulled meanwhile by another station: the copy takes the stored row.

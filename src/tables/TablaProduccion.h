@@ -87,7 +87,7 @@ void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta
 void RecorroUno(QSqlDatabase db, qint64 código, const std::function<void(const FilaListada&)>& cada);
 
 // What a production line names in the module file: operators, places, machines.
-enum class Referido { Operador, Lugar, Maquina };
+enum class Referido { Operador, Lugar, Máquina };
 // Every row's name by its code (joint connection).
 QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido);
 

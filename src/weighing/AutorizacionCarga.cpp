@@ -11,7 +11,7 @@
 
 #include <utility>
 
-using CampoSiNo::Sí;
+using CampoSíNo::Sí;
 
 QString MensajeAutorizacion::Pregunta(const QString& pedido) {
     return QStringLiteral("¿Está seguro de querer establecer el peso inicial del vehículo al pedido ") + pedido +
@@ -53,7 +53,7 @@ QString GuardoAutorización(const DatosAutorización& d) {
         // The driver and vehicle picked, as stored now: another station may
         // have deleted one after the window listed it.
         using TablaMaestros::Apuntado;
-        for (const auto& [apuntado, código] : {std::pair{Apuntado::Chofer, d.chofer}, std::pair{Apuntado::Vehículo, d.vehiculo}})
+        for (const auto& [apuntado, código] : {std::pair{Apuntado::Chofer, d.chofer}, std::pair{Apuntado::Vehículo, d.vehículo}})
             if (código > 0 && !TablaMaestros::Existe(db, apuntado, código)) return TablaMaestros::NoExiste(apuntado);
 
         const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, d.pedido);
@@ -76,7 +76,7 @@ QString GuardoAutorización(const DatosAutorización& d) {
 
         TablaPedidoCliente::Autorización a;
         a.chofer = d.chofer;
-        a.vehículo = d.vehiculo;
+        a.vehículo = d.vehículo;
         a.gramosIniciales = d.gramosIniciales;
         a.fechaCarga = d.fechaCarga;
         // A typed guide is written; an emptied box clears the guide it showed.

@@ -54,7 +54,7 @@ struct DatosAutorización {
     qint64 pedido = 0;       // PedidoAutorizado
     qint64 cliente = 0;      // ElCliente
     qint64 chofer = 0;       // ElChofer's Código
-    qint64 vehiculo = 0;     // ElVehiculo's Código
+    qint64 vehículo = 0;     // ElVehiculo's Código
     qint64 gramosIniciales = 0;  // the PesoInicial box, in thousandths of a kilogram
     QDate fechaCarga;        // the FechaCarga date picker
     QString guía;            // the Guía box

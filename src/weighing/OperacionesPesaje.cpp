@@ -42,7 +42,7 @@ void ComparoPedido(const FilaPedido& actual, const EstadoPesaje& e, bool código
     if (códigos) {
         ventana.cliente = e.cliente;
         ventana.chofer = e.chofer;
-        ventana.vehículo = e.vehiculo;
+        ventana.vehículo = e.vehículo;
     }
     if (pesoCamión) ventana.gramosFinales = TablaTicketRomana::Gramos(*pesoCamión);
     if (guía) ventana.guía = *guía;
@@ -104,7 +104,7 @@ TablaTicketRomana::Ticket Ticket(const EstadoPesaje& e, const QDateTime& momento
     TablaTicketRomana::Ticket t;
     t.fecha = momento.date();
     t.chofer = e.chofer;
-    t.vehículo = e.vehiculo;
+    t.vehículo = e.vehículo;
     t.operador = e.operador;
     t.entrada = e.horaFinal;
     t.salida = momento;
@@ -233,7 +233,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
             FilaPedido ventana = fila;
             ventana.cliente = e.cliente;
             ventana.chofer = e.chofer;
-            ventana.vehículo = e.vehiculo;
+            ventana.vehículo = e.vehículo;
             if (guíaLeída) ventana.guía = *guíaLeída;
             Comparacion::ComprueboConLíneas(
                 fila.Registro(), TablaPedidoCliente::ColumnasPesaje(), ventana, fila, TablaTicketRomana::ColumnasSacos(false),
@@ -269,7 +269,7 @@ ResultadoConfirmación ConfirmoCarga(const DatosConfirmación& d) {
             TablaRecepciones::FilaPesaje ventana = recepción;
             ventana.proveedor = e.cliente;
             ventana.chofer = e.chofer;
-            ventana.vehículo = e.vehiculo;
+            ventana.vehículo = e.vehículo;
             Comparacion::ComprueboConLíneas(
                 recepción.Registro(), TablaRecepciones::ColumnasPesaje(), ventana, recepción, TablaTicketRomana::ColumnasSacos(true),
                 TablaTicketRomana::CuentaSacos(true), FilasVentana(d.filas),

@@ -32,7 +32,7 @@ struct EstadoPesaje {
     qint64 pedido = 0;        // PedidoAutorizado: order (mode 1) or reception (mode 2) Código
     qint64 cliente = 0;       // ElCliente: client (mode 1) or supplier (mode 2)
     qint64 chofer = 0;        // ElChofer
-    qint64 vehiculo = 0;      // ElVehiculo
+    qint64 vehículo = 0;      // ElVehiculo
     qint64 operador = 0;      // ElOperador
     bool esLocal = false;     // local ticket and control-number series
     QDateTime horaFinal;      // the truck's previous weighing: entry moment of the ticket(s)

@@ -184,7 +184,7 @@ void frmAutorizaciónCarga::Aceptar_Click() {
     // The codes the searches (or the caller) put as plain digits.
     const ReglaCaja código{QStringLiteral("Código"), 0, kMontoMáximo, false, true};
     d.chofer = LeoCaja(ElChofer, código).valor;
-    d.vehiculo = LeoCaja(ElVehiculo, código).valor;
+    d.vehículo = LeoCaja(ElVehiculo, código).valor;
     d.gramosIniciales = peso.valor;
     d.fechaCarga = FechaCarga->Value();
     d.guía = Guía->text();

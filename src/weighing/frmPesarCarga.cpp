@@ -240,7 +240,7 @@ EstadoPesaje frmPesarCarga::Estado() const {
     e.pedido = PedidoAutorizado;
     e.cliente = ElCliente;
     e.chofer = ElChofer.trimmed().toLongLong();
-    e.vehiculo = ElVehiculo.trimmed().toLongLong();
+    e.vehículo = ElVehiculo.trimmed().toLongLong();
     e.operador = ElOperador;
     e.esLocal = EsLocal;
     e.horaFinal = HoraFinal;

@@ -65,9 +65,9 @@ struct Editor {
         return r;
     }
     void Elijo(QListWidget* l, const QString& nombre) {
-        const auto items = l->findItems(nombre, Qt::MatchExactly);
-        QVERIFY(!items.isEmpty());
-        l->setCurrentItem(items.first());
+        const auto ítems = l->findItems(nombre, Qt::MatchExactly);
+        QVERIFY(!ítems.isEmpty());
+        l->setCurrentItem(ítems.first());
     }
     bool Edición() const {
         for (QCheckBox* c : f.Check)

@@ -633,9 +633,9 @@ private slots:
         QCOMPARE(Huella(Módulo()), antes);
         // The read: a finite table whole, a query without end up to the bound.
         SesiónHerramienta s(Módulo());
-        const FilasLeídas mia = s.Leo(QStringLiteral("mia"), 5000);
-        QCOMPARE(mia.filas.size(), 2000);
-        QVERIFY(!mia.hayMás);
+        const FilasLeídas mía = s.Leo(QStringLiteral("mia"), 5000);
+        QCOMPARE(mía.filas.size(), 2000);
+        QVERIFY(!mía.hayMás);
         const FilasLeídas sinFin = s.Leo(QStringLiteral("Sinfin"), 10);
         QCOMPARE(sinFin.filas.size(), 10);
         QVERIFY(sinFin.hayMás);

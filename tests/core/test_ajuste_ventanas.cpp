@@ -389,16 +389,16 @@ int SiembroDatos() {
     AgregarMáquina(kProducto.left(60));
     AgregarPedido({.cliente = cliente, .número = 12345678, .líneas = {Granel(producto, kPesoMayor), Sacos(sacos, 249999)}});
     const int pesado = AgregarPedido({.cliente = cliente, .número = 12345679, .líneas = {Granel(producto, kPesoMayor)},
-                                      .pesado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
+                                      .pesado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567});
     AgregarPedido({.cliente = cliente, .número = 12345680, .local = true, .líneas = {Granel(producto, kPesoMayor)},
-                   .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
+                   .autorizado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567});
     const int aMedias = AgregarPedido({.cliente = cliente, .número = 12345681,
                                        .líneas = {Granel(producto, kPesoMayor), Granel(producto, 8888888), Sacos(sacos, 249999)},
-                                       .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567,
+                                       .autorizado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567,
                                        .guía = QStringLiteral("12345678")});
-    AgregarTicket({.pedido = aMedias, .pedidoDetalle = LíneasDePedido(aMedias).value(0), .chofer = chofer, .vehiculo = vehículo,
+    AgregarTicket({.pedido = aMedias, .pedidoDetalle = LíneasDePedido(aMedias).value(0), .chofer = chofer, .vehículo = vehículo,
                    .pesoInicial = 1234567, .pesoFinal = kPesoMayor, .número = 87654322});
-    AgregarTicket({.pedido = pesado, .pedidoDetalle = LíneasDePedido(pesado).value(0), .chofer = chofer, .vehiculo = vehículo,
+    AgregarTicket({.pedido = pesado, .pedidoDetalle = LíneasDePedido(pesado).value(0), .chofer = chofer, .vehículo = vehículo,
                    .pesoInicial = 1234567, .pesoFinal = kPesoMayor, .número = 87654321});
     // 8.620.689 kg at 10.000,00 and the tax: an invoice of eleven digits.
     const int factura = AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-40), .factura = 12345678, .control = 12345678,
@@ -416,7 +416,7 @@ int SiembroDatos() {
                   .cheque = QStringLiteral("87654321"), .banco = kBanco});
     AgregarAbonoPrevio(cliente, 98765432109.87, kAhora.date().addDays(-1));
     // A reception weighed on the scale: its ticket of eight digits in the register.
-    const int ticketRecepción = AgregarTicket({.chofer = chofer, .vehiculo = vehículo, .pesoInicial = kPesoMayor, .pesoFinal = 1234567,
+    const int ticketRecepción = AgregarTicket({.chofer = chofer, .vehículo = vehículo, .pesoInicial = kPesoMayor, .pesoFinal = 1234567,
                                                .número = 87654323});
     AgregarRecepción({.tipo = 1, .número = 12345678, .pesoInicial = kPesoMayor, .pesoFinal = 1234567, .ticket = ticketRecepción});
     return cliente;

@@ -252,34 +252,34 @@ private slots:
         QTest::addColumn<QString>("consulta");
         QTest::addColumn<QString>("queda");
 
-        const QString items = QStringLiteral("M:SELECT group_concat(Cantidad, '/') FROM (SELECT Cantidad FROM RecepcionesDetalle ORDER BY Código)");
+        const QString ítems = QStringLiteral("M:SELECT group_concat(Cantidad, '/') FROM (SELECT Cantidad FROM RecepcionesDetalle ORDER BY Código)");
         const QString modificada = QStringLiteral("La recepción 194 fue modificada desde otra estación: ");
         QTest::newRow("sacos: sacos de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET Cantidad = 100 WHERE Código = 2" << ""
-                                                 << modificada + "cambió la cantidad de sacos de su item 2 (ahora 100)" << items << "10/100";
+                                                 << modificada + "cambió la cantidad de sacos de su item 2 (ahora 100)" << ítems << "10/100";
         QTest::newRow("sacos: kilos de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET CantidadDecimal = 151 WHERE Código = 2"
-                                                 << "" << modificada + "cambió el peso de su item 2 (ahora 151 kg)" << items << "10/5";
+                                                 << "" << modificada + "cambió el peso de su item 2 (ahora 151 kg)" << ítems << "10/5";
         QTest::newRow("sacos: producto de un item") << "sacos" << "M:UPDATE RecepcionesDetalle SET Producto = 1 WHERE Código = 2" << ""
-                                                    << modificada + "cambió el producto de su item 2" << items << "10/5";
+                                                    << modificada + "cambió el producto de su item 2" << ítems << "10/5";
         QTest::newRow("sacos: item eliminado") << "sacos" << "M:DELETE FROM RecepcionesDetalle WHERE Código = 2" << ""
-                                               << modificada + "cambió el número de sus items (ahora 1)" << items << "10";
+                                               << modificada + "cambió el número de sus items (ahora 1)" << ítems << "10";
         QTest::newRow("sacos: item agregado") << "sacos"
                                               << "M:INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                                  "VALUES (%1, 1, 7, 280)"
-                                              << "" << modificada + "cambió el número de sus items (ahora 3)" << items << "10/5/7";
+                                              << "" << modificada + "cambió el número de sus items (ahora 3)" << ítems << "10/5/7";
         QTest::newRow("sacos: número") << "sacos" << "M:UPDATE Recepciones SET Número = 195 WHERE Código = %1" << ""
-                                       << modificada + "cambió su número" << items << "10/5";
+                                       << modificada + "cambió su número" << ítems << "10/5";
         QTest::newRow("sacos: proveedor") << "sacos" << "M:UPDATE Recepciones SET Proveedor = 2 WHERE Código = %1" << ""
-                                          << modificada + "cambió su proveedor" << items << "10/5";
+                                          << modificada + "cambió su proveedor" << ítems << "10/5";
         QTest::newRow("sacos: anulada") << "sacos" << "M:UPDATE Recepciones SET Anulado = 1 WHERE Código = %1" << ""
-                                        << modificada + "cambió su anulación" << items << "10/5";
+                                        << modificada + "cambió su anulación" << ítems << "10/5";
         QTest::newRow("sacos: pesada de entrada")
             << "sacos" << "M:UPDATE Recepciones SET FechaInicial = '2024-03-12 10:00:00' WHERE Código = %1" << ""
-            << modificada + "cambió su pesada de entrada" << items << "10/5";
+            << modificada + "cambió su pesada de entrada" << ítems << "10/5";
         QTest::newRow("sacos: pesada de salida")
             << "sacos" << "M:UPDATE Recepciones SET FechaFinal = '2024-03-12 11:00:00' WHERE Código = %1" << ""
-            << modificada + "cambió su pesada de salida" << items << "10/5";
+            << modificada + "cambió su pesada de salida" << ítems << "10/5";
         QTest::newRow("sacos: eliminada") << "sacos" << "M:DELETE FROM Recepciones WHERE Código = %1" << ""
-                                          << "La recepción 194 ya no existe: fue eliminada desde otra estación" << items << "10/5";
+                                          << "La recepción 194 ya no existe: fue eliminada desde otra estación" << ítems << "10/5";
 
         // The settings window writes only the box the clerk changed: the
         // other station's counters and serial settings stay.

@@ -42,7 +42,7 @@ namespace {
 const QDateTime kAhora(QDate(2024, 3, 12), QTime(14, 25, 30));
 
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 qint64 Num(QSqlDatabase db, const QString& sql, const QVariantList& v = {}) { return Valor(db, sql, v, 0).toLongLong(); }
 
 // ---- A file layer over SQLite's own that counts the calls that change a
@@ -464,7 +464,7 @@ int PedidoPesado(const QVector<LíneaPedido>& líneas, bool local) {
 }
 
 PedidoAFacturar AFacturar(int pedido) {
-    return {pedido, Valor(Mod(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
+    return {pedido, Valor(Mód(), QStringLiteral("SELECT Local FROM PedidoCliente WHERE Código = ?"), {pedido}).toBool()};
 }
 
 // Adds the row once with the main file and once with the module file in WAL
@@ -477,7 +477,7 @@ void FilaEnModos(const char* nombre, V... valores) {
 
 // The notes of two-file writes left in the module file.
 qint64 Notas() {
-    return ExisteTabla(Mod(), kTablaEscriturasEnCurso) ? Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")) : 0;
+    return ExisteTabla(Mód(), kTablaEscriturasEnCurso) ? Num(Mód(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")) : 0;
 }
 
 // Production stock entries and records that do not point at each other.
@@ -498,7 +498,7 @@ DatosProducción DosFilasProducción() {
 
 // Each production record with its stock entry, field by field.
 void ComparoProducción() {
-    for (const QSqlRecord& p : Filas(Mod(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
+    for (const QSqlRecord& p : Filas(Mód(), QStringLiteral("SELECT Código, Entrada, Cantidad, CantidadDecimal, "
                                                            "Operador, Lugar, Máquina, Producto, MomentoInicial FROM Producción"))) {
         const auto en = Fila(Pri(), QStringLiteral("SELECT CódigoSincronización, Cantidad, CantidadDecimal, RegistroAux01, "
                                                    "RegistroAux02, RegistroAux03, Producto, FechaProducción FROM Entrada "
@@ -548,21 +548,21 @@ private slots:
             .escritura = [&] { CreoDocumento(fila, datos); },
             .rechaza = [&] { return móduloWal; },
             .partida = [&] {
-                const bool marcado = Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}) != 0;
+                const bool marcado = Num(Mód(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}) != 0;
                 return marcado != (documentos() > 0);
             },
             .reintento = [&] { CreoDocumento(fila, datos); },
             .compruebo = [&] {
                 QCOMPARE(documentos(), 1);
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM Ventas")), 2);
-                const auto p = *Fila(Mod(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {o});
+                const auto p = *Fila(Mód(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {o});
                 QCOMPARE(p.value(QStringLiteral("Facturado")).toInt(), 1);
                 const qint64 primera = p.value(QStringLiteral("Venta")).toLongLong();
                 const qint64 segunda = p.value(QStringLiteral("VentaSecundaria")).toLongLong();
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {primera}), primera);
                 QCOMPARE(Num(Pri(), QStringLiteral("SELECT ModeloFactura FROM Ventas WHERE Código = ?"), {segunda}), primera);
                 for (int l : líneas) {
-                    const qint64 venta = Num(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {l});
+                    const qint64 venta = Num(Mód(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {l});
                     QCOMPARE(Num(Pri(), QStringLiteral("SELECT count(*) FROM VentasDetalles WHERE Venta = ? AND CódigoSincronización = ?"),
                                  {venta, l}),
                              1);
@@ -588,7 +588,7 @@ private slots:
         RelojFijo reloj(kAhora);
         const DatosProducción d = DosFilasProducción();
         auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
-        auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
+        auto registros = [] { return Num(Mód(), QStringLiteral("SELECT count(*) FROM Producción")); };
         const Escenario e{
             .escritura = [&] { EscriboProducción(d); },
             .rechaza = [&] { return móduloWal; },
@@ -615,8 +615,8 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         EscriboProducción(DosFilasProducción());
-        const qint64 código = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
-        auto registros = [] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")); };
+        const qint64 código = Num(Mód(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        auto registros = [] { return Num(Mód(), QStringLiteral("SELECT count(*) FROM Producción")); };
         const Escenario e{
             .escritura = [&] { EliminoProducción(código); },
             .rechaza = [&] { return móduloWal; },
@@ -650,13 +650,13 @@ private slots:
         const int prod = AgregarProducto({.categoría = 1});
         const int rec = AgregarRecepción({.tipo = sacos ? 3 : 1, .proveedor = proveedor, .producto = prod, .chofer = chofer,
                                           .vehículo = vehículo, .pesoInicial = 20000});
-        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
         QVector<FilaCarga> filas;
         if (sacos) {
             double peso = 20000;
             for (double k : {3000.0, 2000.5}) {
                 const int p = AgregarProducto({.tamañoLote = 40});
-                const qint64 ítem = Insertar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, "
+                const qint64 ítem = Insertar(Mód(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, "
                                                                    "CantidadDecimal) VALUES (?, ?, ?, ?)"),
                                              {rec, p, int(k / 40), k});
                 filas << FilaCarga{ítem, peso, peso - k, p};
@@ -666,13 +666,13 @@ private slots:
         const QDateTime salida(QDate(2024, 3, 12), QTime(10, 5));
         auto escritura = [&] {
             if (sacos)
-                ConfirmoCarga({.función = 2, .estado = {.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehiculo = vehículo,
+                ConfirmoCarga({.función = 2, .estado = {.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehículo = vehículo,
                                                        .horaFinal = QDateTime(QDate(2024, 3, 12), QTime(8, 0))},
                                .noImprimir = true, .pesoMedido = 15000, .filas = filas, .momento = salida});
             else
                 CompletoRecepción(rec, 5000, salida);
         };
-        auto tickets = [&] { return Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ?"), {rec}); };
+        auto tickets = [&] { return Num(Mód(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ?"), {rec}); };
         auto entradas = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada")); };
         const qint64 esperados = sacos ? 2 : 1;
         const Escenario e{
@@ -682,9 +682,9 @@ private slots:
             .compruebo = [&] {
                 QCOMPARE(tickets(), esperados);
                 QCOMPARE(entradas(), esperados);
-                const auto r = *Fila(Mod(), QStringLiteral("SELECT FechaFinal, PesoFinal FROM Recepciones WHERE Código = ?"), {rec});
+                const auto r = *Fila(Mód(), QStringLiteral("SELECT FechaFinal, PesoFinal FROM Recepciones WHERE Código = ?"), {rec});
                 QCOMPARE(r.value(0).toString(), QStringLiteral("2024-03-12 10:05:00"));
-                for (const QSqlRecord& t : Filas(Mod(), QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, Producto "
+                for (const QSqlRecord& t : Filas(Mód(), QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, Producto "
                                                                        "FROM TicketRomana WHERE Recepción = ?"),
                                                  {rec})) {
                     const auto en = Fila(Pri(), QStringLiteral("SELECT Observación, CantidadDecimal, Producto FROM Entrada "
@@ -713,19 +713,19 @@ private slots:
         RelojFijo reloj(kAhora);
         const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = AgregarProducto({.categoría = 1}),
                                           .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 20000});
-        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
         CompletoRecepción(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
-        auto anulada = [&] { return Num(Mod(), QStringLiteral("SELECT Anulado FROM Recepciones WHERE Código = ?"), {rec}) != 0; };
+        auto anulada = [&] { return Num(Mód(), QStringLiteral("SELECT Anulado FROM Recepciones WHERE Código = ?"), {rec}) != 0; };
         auto cero = [] { return Num(Pri(), QStringLiteral("SELECT count(*) FROM Entrada WHERE CantidadDecimal = 0")) == 1; };
         const Escenario e{
-            .escritura = [&] { AnuloRecepción(rec); },
+            .escritura = [&] { AnuloRecepciónGuardada(rec); },
             .rechaza = [&] { return móduloWal; },
             .partida = [&] { return anulada() != cero(); },
-            .reintento = [&] { AnuloRecepción(rec); },
+            .reintento = [&] { AnuloRecepciónGuardada(rec); },
             .compruebo = [&] {
                 QVERIFY(anulada());
                 QVERIFY(cero());
-                QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
+                QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Recepción = ? AND Anulado = 0"), {rec}), 0);
             }};
         QCOMPARE(Recorro(e, móduloWal ? EnWal::Módulo : EnWal::Principal) > 0, !móduloWal);
     }
@@ -743,7 +743,7 @@ private slots:
         CambioTasa(30, 1, LeoTasaGuardada());
         reloj.Avanzar(60);
         auto guardada = [] { return Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(); };
-        auto historial = [] { return Filas(Mod(), QStringLiteral("SELECT Tasa, Usuario FROM HistoricoTasasUSD ORDER BY Código")); };
+        auto historial = [] { return Filas(Mód(), QStringLiteral("SELECT Tasa, Usuario FROM HistoricoTasasUSD ORDER BY Código")); };
         const Escenario e{
             .escritura = [] { CambioTasa(36.13, 7, LeoTasaGuardada()); },
             .partida = [&] { return guardada() != historial().last().value(0).toDouble(); },
@@ -766,7 +766,7 @@ private slots:
         RelojFijo reloj(kAhora);
         MensajesGuionados m;
         Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 30"));
-        Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (7, 36.13, '2024-03-12 10:30:00')"));
+        Ejecutar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (7, 36.13, '2024-03-12 10:30:00')"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes[0].endsWith(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 36,13 del 12/03/2024 a las "
@@ -805,7 +805,7 @@ private slots:
             sqlite3_close(h);
         }
         QCOMPARE(ModoDiario(Pri()), principalWal ? QStringLiteral("wal") : QStringLiteral("delete"));
-        QCOMPARE(ModoDiario(Mod()), móduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
+        QCOMPARE(ModoDiario(Mód()), móduloWal ? QStringLiteral("wal") : QStringLiteral("delete"));
         QSqlDatabase db = ConexiónConjunta();
         QCOMPARE(EscrituraConjuntaAtómica(db), atómica);
         QCOMPARE(ModoDiario(db, kEsquemaPrincipal), principalWal ? QStringLiteral("wal") : QStringLiteral("delete"));
@@ -829,10 +829,10 @@ private slots:
         MensajesGuionados m;
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)}, false);
         const PedidoAFacturar fila = AFacturar(o);
-        const QString número = NúmeroDocumento(Num(Mod(), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o}));
+        const QString número = NúmeroDocumento(Num(Mód(), QStringLiteral("SELECT Número FROM PedidoCliente WHERE Código = ?"), {o}));
         const ResultadoFacturación r = CreoDocumento(fila, {.control = 9, .formaPago = 1});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 0, Venta = 0 WHERE Código = ?"), {o});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = 0 WHERE Pedido = ?"), {o});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 0, Venta = 0 WHERE Código = ?"), {o});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = 0 WHERE Pedido = ?"), {o});
         try {
             CreoDocumento(fila, {.control = 10, .formaPago = 1});
             QFAIL("invoiced twice");
@@ -846,8 +846,8 @@ private slots:
                                     QChar(13) +
                                     QStringLiteral("Pedido %1: tenía guardada la factura %2 sin estar marcado como facturado; quedó marcado.")
                                         .arg(número, NúmeroDocumento(r.factura)));
-        QCOMPARE(Num(Mod(), QStringLiteral("SELECT Venta FROM PedidoCliente WHERE Código = ?"), {o}), r.primera);
-        QCOMPARE(Num(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Pedido = ?"), {o}), r.primera);
+        QCOMPARE(Num(Mód(), QStringLiteral("SELECT Venta FROM PedidoCliente WHERE Código = ?"), {o}), r.primera);
+        QCOMPARE(Num(Mód(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Pedido = ?"), {o}), r.primera);
         // A second start finds nothing.
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
@@ -869,7 +869,7 @@ private slots:
         AgregarFactura({.fecha = QDate(2023, 1, 5), .factura = 74, .pedido = o3, .númeroPedido = QStringLiteral("00000033")});
         // Another order's number on the row: not this order's document.
         AgregarFactura({.factura = 75, .pedido = o3, .númeroPedido = QStringLiteral("00000099")});
-        const qint64 p = Insertar(Mod(), QStringLiteral("INSERT INTO Producción (Fecha, Entrada, Orden) VALUES ('2024-03-11', 4321, '-')"));
+        const qint64 p = Insertar(Mód(), QStringLiteral("INSERT INTO Producción (Fecha, Entrada, Orden) VALUES ('2024-03-11', 4321, '-')"));
         ReparoEscriturasPartidas();
         QCOMPARE(m.mensajes.size(), 1);
         QCOMPARE(m.mensajes[0], QStringLiteral("Estas operaciones quedaron a medias y deben revisarse; el programa no pudo "
@@ -880,7 +880,7 @@ private slots:
                                                                "marcado como facturado.") +
                                     QChar(13) + QStringLiteral("Producción: el registro %1 del 11/03/2024 no tiene su entrada de "
                                                                "inventario 4321.").arg(p));
-        for (int o : {o1, o2, o3}) QCOMPARE(Num(Mod(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}), 0);
+        for (int o : {o1, o2, o3}) QCOMPARE(Num(Mód(), QStringLiteral("SELECT Facturado FROM PedidoCliente WHERE Código = ?"), {o}), 0);
     }
 
     // What a clerk types through the database tool into the module file
@@ -898,7 +898,7 @@ private slots:
         const int prod = AgregarProducto({.categoría = 1});
         const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .chofer = AgregarChofer(),
                                           .vehículo = AgregarVehículo(), .pesoInicial = 20000});
-        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
+        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00' WHERE Código = ?"), {rec});
         CompletoRecepción(rec, 5000, QDateTime(QDate(2024, 3, 12), QTime(10, 5)));
         auto principal = [] {
             CerrarConexiones();
@@ -940,7 +940,7 @@ private slots:
                 if (forja.startsWith(QLatin1String("CREATE TABLE"))) continue;
                 QVERIFY_THROWS_EXCEPTION(ErrorBD, EjecutoSentencia(módulo, forja, editor));
             }
-        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
+        QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
 
         // The start of the next station.
         CerrarConexiones();
@@ -954,7 +954,7 @@ private slots:
         QVERIFY2(aviso.contains(QStringLiteral("Tasa del dólar: el historial tiene el cambio a 999,99 del 12/03/2024 a las 14:25 y la "
                                                "tasa guardada es 30,00; revise cuál vale.")),
                  qPrintable(aviso));
-        const qint64 recepción = Num(Mod(), QStringLiteral("SELECT Número FROM Recepciones WHERE Código = ?"), {rec});
+        const qint64 recepción = Num(Mód(), QStringLiteral("SELECT Número FROM Recepciones WHERE Código = ?"), {rec});
         for (const Tecleado& t : tickets) {
             const QString dicho = QStringLiteral("Recepción %1: el ticket de romana %2 no tiene su entrada de inventario ")
                                       .arg(recepción)
@@ -1020,16 +1020,16 @@ private slots:
         qint64 registro = 0;
         if (tasa) {
             Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = %1").arg(final));
-            Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '2024-03-01 08:00:00')"));
-            registro = Insertar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
+            Ejecutar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (1, 30, '2024-03-01 08:00:00')"));
+            registro = Insertar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
                                                       "VALUES (7, %1, '2024-03-12 14:25:30')").arg(inicial));
         } else {
             const int prod = AgregarProducto({.categoría = 1});
             const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
-            Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+            Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
                                            "WHERE Código = ?"),
                      {rec});
-            registro = Insertar(Mod(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+            registro = Insertar(Mód(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
                                                       "VALUES (77, ?, ?, '2024-03-12', %1, %2)").arg(inicial, final),
                                 {rec, prod});
         }
@@ -1040,7 +1040,7 @@ private slots:
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY2(m.mensajes[0].contains(dice), qPrintable(m.mensajes[0]));
         QCOMPARE(m.mensajes[0].startsWith(QStringLiteral("Se completaron operaciones")), reparada);
-        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
+        QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM EscriturasEnCurso")), 0);
         if (tasa) {
             QCOMPARE(Valor(Pri(), QStringLiteral("SELECT TasaMonedaEspecial FROM Configuración")).toDouble(),
                      reparada ? 36.13 : tasaAntes.toDouble());
@@ -1058,14 +1058,14 @@ private slots:
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         EscriboProducción(DosFilasProducción());
-        const qint64 primero = Num(Mod(), QStringLiteral("SELECT min(Código) FROM Producción"));
-        Ejecutar(Mod(), QStringLiteral("UPDATE Producción SET Código = 90 WHERE Código = ?"), {primero});
+        const qint64 primero = Num(Mód(), QStringLiteral("SELECT min(Código) FROM Producción"));
+        Ejecutar(Mód(), QStringLiteral("UPDATE Producción SET Código = 90 WHERE Código = ?"), {primero});
         QCOMPARE(ProducciónSuelta(), 2);
         const RevisiónPartidas r = RevisoEscriturasPartidas();
         QCOMPARE(r.reparadas.size(), 1);
         QVERIFY2(r.reparadas[0].endsWith(QStringLiteral("se escribió el registro 90.")), qPrintable(r.reparadas[0]));
         QVERIFY(r.pendientes.isEmpty() && r.ajenas.isEmpty());
-        QCOMPARE(Num(Mod(), QStringLiteral("SELECT count(*) FROM Producción")), 2);
+        QCOMPARE(Num(Mód(), QStringLiteral("SELECT count(*) FROM Producción")), 2);
         QCOMPARE(ProducciónSuelta(), 0);
         ComparoProducción();
     }
@@ -1098,7 +1098,7 @@ private slots:
         CerrarConexiones();
         const QString copia = Sesión.RutaBDPrincipal + QStringLiteral(".anterior");
         QVERIFY(QFile::copy(Sesión.RutaBDPrincipal, copia));
-        const qint64 nota = Insertar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
+        const qint64 nota = Insertar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) "
                                                            "VALUES (7, 7.77, '2024-03-12 14:25:30')"));
         AnotoEscrituraEnCurso(ConexiónConjunta(), EscrituraEnCurso::Tasa, nota, 777, qint64(500));
         reloj.Avanzar(600);
@@ -1107,7 +1107,7 @@ private slots:
         if (estación) {
             CambioTasa(4.18, 9, LeoTasaGuardada());
         } else {
-            Ejecutar(Mod(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (9, 4.18, '2024-03-12 14:35:30')"));
+            Ejecutar(Mód(), QStringLiteral("INSERT INTO HistoricoTasasUSD (Usuario, Tasa, Momento) VALUES (9, 4.18, '2024-03-12 14:35:30')"));
             Ejecutar(Pri(), QStringLiteral("UPDATE Configuración SET TasaMonedaEspecial = 4.18"));
         }
         if (restauro) {
@@ -1142,10 +1142,10 @@ private slots:
         MensajesGuionados m;
         const int prod = AgregarProducto({.categoría = 1});
         const int rec = AgregarRecepción({.tipo = 1, .proveedor = AgregarProveedor(), .producto = prod, .pesoInicial = 20000});
-        Ejecutar(Mod(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
+        Ejecutar(Mód(), QStringLiteral("UPDATE Recepciones SET FechaInicial = '2024-03-12 08:00:00', FechaFinal = '2024-03-12 09:00:00' "
                                        "WHERE Código = ?"),
                  {rec});
-        Ejecutar(Mod(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
+        Ejecutar(Mód(), QStringLiteral("INSERT INTO TicketRomana (Número, Recepción, Producto, Fecha, PesoInicial, PesoFinal) "
                                        "VALUES (5, ?, ?, '2024-03-12', 20000, 1e20)"),
                  {rec, prod});
         ReparoEscriturasPartidas();

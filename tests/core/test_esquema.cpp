@@ -435,7 +435,7 @@ private slots:
     }
 
     void montos_data() {
-        QTest::addColumn<int>("alicuota");
+        QTest::addColumn<int>("alícuota");
         QTest::addColumn<double>("tasa");
         QTest::addColumn<double>("impuesto");
         QTest::addColumn<double>("total");
@@ -447,7 +447,7 @@ private slots:
         QTest::newRow("otra 12") << 12 << 0.12 << 281.40 << 3292.90 << 132.00;
     }
     void montos() {
-        QFETCH(int, alicuota);
+        QFETCH(int, alícuota);
         QFETCH(double, tasa);
         QFETCH(double, impuesto);
         QFETCH(double, total);
@@ -455,7 +455,7 @@ private slots:
         CarpetaPrueba c;
         const int gravado = AgregarProducto();
         const int exento = AgregarProducto({.exento = true});
-        const int v = AgregarFactura({.alícuota = alicuota,
+        const int v = AgregarFactura({.alícuota = alícuota,
                                       .líneas = {{.producto = gravado, .kilos = 1000, .precio = 2.345},
                                                  {.producto = exento, .kilos = 500, .precio = 1.333}}});
         auto t = Fila(P(), QStringLiteral("SELECT \"Suma De PrecioTotal\", TotalAporteImpuesto, PorcentImpuesto, Impuesto, TotalFactura "

@@ -311,12 +311,12 @@ Planta Siembro() {
     AgregarAbono({.venta = f, .monto = 50, .fecha = QDate(2024, 3, 6)});
     AgregarNotaDébito({.venta = f, .monto = 5, .fecha = QDate(2024, 3, 6)});
     const int pedido = AgregarPedido({.cliente = p.cliente, .fecha = QDate(2024, 3, 6), .vendedor = vendedor, .pesado = true,
-                                      .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 12000});
-    AgregarTicket({.pedido = pedido, .pedidoDetalle = LíneasDePedido(pedido).value(0), .chofer = chofer, .vehiculo = vehículo,
+                                      .chofer = chofer, .vehículo = vehículo, .pesoInicial = 12000});
+    AgregarTicket({.pedido = pedido, .pedidoDetalle = LíneasDePedido(pedido).value(0), .chofer = chofer, .vehículo = vehículo,
                    .pesoInicial = 12000, .pesoFinal = 30000, .fecha = QDate(2024, 3, 6)});
     const int r = AgregarRecepción({.proveedor = proveedor, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 6),
                                     .pesoInicial = 30000, .pesoFinal = 12000});
-    AgregarTicket({.recepción = r, .proveedor = proveedor, .chofer = chofer, .vehiculo = vehículo, .fecha = QDate(2024, 3, 6)});
+    AgregarTicket({.recepción = r, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 6)});
     AgregarAbonoPrevio(p.cliente, 20, QDate(2024, 3, 4));
     // The history: documents of the period paid off on their day or
     // annulled, a credit note, a prior payment already assigned.
@@ -355,13 +355,13 @@ private slots:
     // The reads without a window of their own: the start-up check, the
     // invoices and documents no period can place, a day's invoice list.
     void lecturasSinRecorrerTablas_data() {
-        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QString>("operación");
         for (const char* n : {"revisión de arranque", "facturas sin fecha, serie general", "facturas sin fecha, todas",
                               "facturas sin fecha de un cliente", "documentos sin fecha del libro", "lista de facturas de un día"})
             QTest::newRow(n) << QString::fromUtf8(n);
     }
     void lecturasSinRecorrerTablas() {
-        QFETCH(QString, operacion);
+        QFETCH(QString, operación);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const Planta p = Siembro();
@@ -377,7 +377,7 @@ private slots:
             {QStringLiteral("lista de facturas de un día"),
              [] { ListoFacturas({SerieFacturas::General, 0, QDate(2024, 3, 6), QDate(2024, 3, 6)}); }},
         };
-        const QVector<Sentencia> rastro = Rastreo(operaciones.value(operacion));
+        const QVector<Sentencia> rastro = Rastreo(operaciones.value(operación));
         QVERIFY(!rastro.isEmpty());
         const QStringList recorridos = Recorridos(rastro, p.historia);
         QVERIFY2(recorridos.isEmpty(), qPrintable(recorridos.join(QLatin1Char('\n'))));
@@ -388,11 +388,11 @@ private slots:
     // engine's reading, the workbook of the sales ledger and the invoice
     // list of number 11.
     void reportesSinRecorrerTablas_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         for (int n = 1; EntradaReporte(n); ++n) QTest::addRow("%d", n) << n;
     }
     void reportesSinRecorrerTablas() {
-        QFETCH(int, numero);
+        QFETCH(int, número);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
@@ -403,13 +403,13 @@ private slots:
         const AbridorEscritorio anterior = FijarAbridorEscritorio([](const QString&) { return true; });
         QObject ventana;
         AnilloReportes anillo(&ventana);
-        const EntradaCatálogo& entrada = *EntradaReporte(numero);
+        const EntradaCatálogo& entrada = *EntradaReporte(número);
         const FinCorrida esperado = entrada.clase == ClaseReporte::Facturas      ? FinCorrida::Grilla
                                     : entrada.clase == ClaseReporte::Exportación ? FinCorrida::Exportación
                                                                                  : FinCorrida::Reporte;
         for (const int opción : {int(kGeneral), int(kTodas), int(kLocal)}) {
             ElecciónReporte e;
-            e.número = numero;
+            e.número = número;
             e.desde = QDate(2024, 3, 1);
             e.hasta = QDate(2024, 3, 9);
             e.opción = opción;
@@ -430,7 +430,7 @@ private slots:
             QVERIFY2(recorridos.isEmpty(), qPrintable(QStringLiteral("serie %1\n").arg(opción) + recorridos.join(QLatin1Char('\n'))));
             // The reports that read the fixture's rows through a saved query
             // or their staging did read them.
-            if (opción == kTodas && QVector<int>{15, 28, 30, 31}.contains(numero)) {
+            if (opción == kTodas && QVector<int>{15, 28, 30, 31}.contains(número)) {
                 QVERIFY(!reportes.corridas.isEmpty());
                 QVERIFY(reportes.Última().filas > 0);
             }

@@ -294,12 +294,12 @@ struct Entorno {
         vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC3D")});
         pedidoAutorizar = AgregarPedido({.cliente = cliente, .número = kPedidoAutorizar, .líneas = {Granel(producto, 9999999)}});
         pedidoPesar = AgregarPedido({.cliente = cliente, .número = 12345681, .líneas = {Granel(producto, 9999999)},
-                                     .autorizado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 1234567});
+                                     .autorizado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 1234567});
         AgregarFactura({.cliente = cliente, .fecha = kAhora.date().addDays(-2), .factura = 12345679, .control = 12345679,
                         .líneas = {{.producto = producto, .kilos = 1234, .precio = 10}}});
         // An order weighed whole, for the invoicing list.
         pedidoFacturar = AgregarPedido({.cliente = cliente, .número = kPedidoFacturar, .líneas = {Granel(producto, 1000)},
-                                        .pesado = true, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 10000});
+                                        .pesado = true, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 10000});
         AgregarTicket({.pedido = pedidoFacturar, .pedidoDetalle = LíneasDePedido(pedidoFacturar).value(0), .pesoInicial = 10000,
                        .pesoFinal = 11000});
         CopioPlantillas();

@@ -28,7 +28,7 @@ const QDateTime kAhora(QDate(2024, 3, 5), QTime(10, 30, 0));
 
 void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Conexión(BD::Módulo), sql, valores); }
 
-QString Formula(const QString& código, const QString& etiqueta) {
+QString Fórmula(const QString& código, const QString& etiqueta) {
     return QStringLiteral("{UsosMúltiples.Código}=") + código + QStringLiteral(" and {UsosMúltiples.EncabezadoTexto11}='") + etiqueta +
            QLatin1Char('\'');
 }
@@ -87,7 +87,7 @@ Pedido PedidoDePrueba(bool local, bool pesado) {
                                           .modelo = QStringLiteral("F-750"), .color = QStringLiteral("BLANCO"), .capacidad = 30000});
     const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12, .local = local,
                                  .líneas = {Sacos(pollos, 150), Granel(cerdos, 8000), Sacos(ganado, 80)}, .autorizado = true,
-                                 .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 9840});
+                                 .chofer = chofer, .vehículo = vehículo, .pesoInicial = 9840});
     Fijo(QStringLiteral("UPDATE PedidoCliente SET FechaAutorización = '2024-03-04', FechaCargar = '2024-03-05', "
                         "HoraAutorización = '2024-03-04 15:20:00' WHERE Código = ?"), {o});
     int primerTicket = 0;
@@ -160,23 +160,23 @@ private slots:
 
     void hojaDePedidoEnPdf_data() {
         QTest::addColumn<bool>("local");
-        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("número");
         QTest::newRow("general") << false << "00000012";
         QTest::newRow("local") << true << "-00000012";
     }
     void hojaDePedidoEnPdf() {
         QFETCH(bool, local);
-        QFETCH(QString, numero);
+        QFETCH(QString, número);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
         const Pedido p = PedidoDePrueba(local, false);
         QVERIFY(PreparoImpresionPedido(p.código));
         int páginas = 0;
-        const QString texto = Pdf(kEtiquetaPedido, Formula(QString::number(p.código), kEtiquetaPedido),
+        const QString texto = Pdf(kEtiquetaPedido, Fórmula(QString::number(p.código), kEtiquetaPedido),
                                   local ? QStringLiteral("pedido-local") : QStringLiteral("pedido"), &páginas);
         QCOMPARE(páginas, 1);
-        QVERIFY2(texto.contains(QStringLiteral("Nº ") + numero), qPrintable(texto));
+        QVERIFY2(texto.contains(QStringLiteral("Nº ") + número), qPrintable(texto));
         if (!local) QVERIFY(!texto.contains(QStringLiteral("-00000012")));
         QVERIFY(texto.contains(QStringLiteral("AGROPECUARIA LOS SAMANES, C.A.")));
         QVERIFY(texto.contains(QStringLiteral("C-0152")));
@@ -211,10 +211,10 @@ private slots:
         const QString conBlanco = TextoNúmero(o);
         QVERIFY(conBlanco.startsWith(QLatin1Char(' ')));
         for (const QString& código : {conBlanco, QString::number(o)}) {
-            anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido"), Formula(código, kEtiquetaPedido)},
+            anillo.VistaPrevia({kEtiquetaPedido, QStringLiteral("Impresión de Pedido"), Fórmula(código, kEtiquetaPedido)},
                                [o] { PreparoImpresionPedido(o); });
             anillo.VistaPrevia({kEtiquetaAutorizaciónCarga, QStringLiteral("Impresión de Autorización de Carga") + TextoNúmero(o),
-                                Formula(código, kEtiquetaPedido)},
+                                Fórmula(código, kEtiquetaPedido)},
                                [o] { PreparoImpresionPedido(o); });
         }
         QCOMPARE(g.corridas.size(), 4);
@@ -239,7 +239,7 @@ private slots:
         CopioPlantillas();
         const Pedido p = PedidoDePrueba(false, false);
         QVERIFY(PreparoImpresionPedido(p.código));
-        const QString texto = Pdf(kEtiquetaAutorizaciónCarga, Formula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion"));
+        const QString texto = Pdf(kEtiquetaAutorizaciónCarga, Fórmula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion"));
         for (const char* s : {"AUTORIZACIÓN DE CARGA", "Pedido Nº 00000012", "JOSÉ GREGORIO MÉNDEZ", "V-14.556.789",
                               "A52BC7K CAMION FORD F-750 BLANCO Cap: 30000", "30.000 kg", "9.840 kg", "04/03/2024", "05/03/2024", "15:20",
                               "ALIMENTO CERDOS CRECIMIENTO"})
@@ -248,7 +248,7 @@ private slots:
         // An order not yet authorized says so instead of showing empty data.
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Autorizado = 0 WHERE Código = ?"), {p.código});
         QVERIFY(PreparoImpresionPedido(p.código));
-        const QString sin = Pdf(kEtiquetaAutorizaciónCarga, Formula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion-sin"));
+        const QString sin = Pdf(kEtiquetaAutorizaciónCarga, Fórmula(TextoNúmero(p.código), kEtiquetaPedido), QStringLiteral("autorizacion-sin"));
         QVERIFY(sin.contains(QStringLiteral("PEDIDO SIN AUTORIZACIÓN DE CARGA")));
         QVERIFY(!sin.contains(QStringLiteral("JOSÉ GREGORIO")));
     }
@@ -259,7 +259,7 @@ private slots:
         CopioPlantillas();
         const Pedido p = PedidoDePrueba(false, true);
         PreparoTicketConsolidado(p.código);
-        const QString texto = Pdf(kEtiquetaConsolidado, Formula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado"));
+        const QString texto = Pdf(kEtiquetaConsolidado, Fórmula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado"));
         for (const char* s : {"CONSOLIDADO DE TICKETS", "Pedido Nº 00000012", "00000345", "07:05", "09:40", "PEDRO RAMÍREZ", "MARÍA FERNÁNDEZ",
                               "00001021", "00001023", "6.015", "26.255 kg", "15 kg"})
             QVERIFY2(texto.contains(QString::fromUtf8(s)), s);
@@ -270,7 +270,7 @@ private slots:
         // A difference with a half kilogram prints it, as the authorization does.
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Diferencia = -45.5 WHERE Código = ?"), {p.código});
         PreparoTicketConsolidado(p.código);
-        const QString medio = Pdf(kEtiquetaConsolidado, Formula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado-medio"));
+        const QString medio = Pdf(kEtiquetaConsolidado, Fórmula(TextoNúmero(p.código), kEtiquetaConsolidado), QStringLiteral("consolidado-medio"));
         QVERIFY2(medio.contains(QStringLiteral("-45,5 kg")), qPrintable(medio));
     }
 
@@ -290,13 +290,13 @@ private slots:
                                           .lugar = AgregarLugar(QStringLiteral("SILO 3"))});
         Fijo(QStringLiteral("UPDATE Recepciones SET PesoExt = 28150 WHERE Código = ?"), {rec});
         Sesión.UsuarioActual = AgregarUsuario({.nombre = QStringLiteral("PEDRO RAMÍREZ")});
-        const int t = AgregarTicket({.recepción = rec, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = gandola,
+        const int t = AgregarTicket({.recepción = rec, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = gandola,
                                      .pesoInicial = 41280, .pesoFinal = 13090, .fecha = QDate(2024, 3, 5), .número = 2210,
                                      .horaEntrada = QDateTime(QDate(2024, 3, 5), QTime(6, 40, 0)),
                                      .horaSalida = QDateTime(QDate(2024, 3, 5), QTime(7, 25, 0))});
         QVERIFY(PreparoTicketRomana(t));
         int páginas = 0;
-        const QString texto = Pdf(kEtiquetaTicketRomana, Formula(TextoNúmero(t), kEtiquetaTicketRomana), QStringLiteral("ticket"), &páginas);
+        const QString texto = Pdf(kEtiquetaTicketRomana, Fórmula(TextoNúmero(t), kEtiquetaTicketRomana), QStringLiteral("ticket"), &páginas);
         QCOMPARE(páginas, 1);
         for (const char* s : {"TICKET DE ROMANA", "Nº 00002210", "MOLINOS DEL LLANO, S.A.", "PR-0008", "MP-0001", "MAIZ AMARILLO", "SILO 3",
                               "41.280", "13.090", "28.190", "28.150", "06:40", "07:25", "PEDRO RAMÍREZ", "B80AA1G GANDOLA MACK GRANITE ROJO Cap: 32000"})

@@ -17,7 +17,7 @@ namespace {
 
 const QDateTime kAhora(QDate(2024, 3, 5), QTime(10, 30, 15));
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
 
 QVector<QSqlRecord> Preparadas(const QString& etiqueta, QSqlDatabase db = Conexión(BD::Módulo)) {
@@ -33,7 +33,7 @@ QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::
 bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).isNull(); }
 double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
 
-void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mód(), sql, valores); }
 
 // A staged row against what each column should hold: a text, an amount
 // (double) or a whole number, the column named when it differs.
@@ -112,17 +112,17 @@ private slots:
 
     void numeroDelPedido_data() {
         QTest::addColumn<bool>("local");
-        QTest::addColumn<QString>("numero");
+        QTest::addColumn<QString>("número");
         QTest::newRow("general") << false << "00000012";
         QTest::newRow("local") << true << "-00000012";
     }
     void numeroDelPedido() {
         QFETCH(bool, local);
-        QFETCH(QString, numero);
+        QFETCH(QString, número);
         CarpetaPrueba c;
         const int o = AgregarPedido({.número = 12, .local = local});
         QVERIFY(PreparoImpresionPedido(o));
-        QCOMPARE(Texto(Preparadas(kEtiquetaPedido)[0], "CampoTexto03"), numero);
+        QCOMPARE(Texto(Preparadas(kEtiquetaPedido)[0], "CampoTexto03"), número);
     }
 
     void pedidoAutorizado() {
@@ -133,7 +133,7 @@ private slots:
                                         .modelo = QStringLiteral("F-750"), .color = QStringLiteral("BLANCO"), .capacidad = 30000});
         const int v2 = AgregarVehículo({.placas = QStringLiteral("XYZ99"), .tipo = QStringLiteral("GANDOLA"), .marca = QStringLiteral("MACK"),
                                         .modelo = QString(), .color = QStringLiteral("ROJO"), .capacidad = 0});
-        const int o = AgregarPedido({.fecha = QDate(2024, 3, 1), .autorizado = true, .chofer = chofer, .vehiculo = v1, .pesoInicial = 15230});
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 1), .autorizado = true, .chofer = chofer, .vehículo = v1, .pesoInicial = 15230});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET FechaAutorización = '2024-03-02', FechaCargar = '2024-03-03', "
                             "HoraAutorización = '2024-03-02 14:05:09' WHERE Código = ?"), {o});
         QVERIFY(PreparoImpresionPedido(o));
@@ -225,9 +225,9 @@ private slots:
         QVERIFY(!PreparoImpresionPedido(anulado));
         QCOMPARE(m.mensajes, QStringList{QString::fromUtf8(kAnulado)});
         QCOMPARE(m.títulos, QStringList{QStringLiteral("Halvenda")});
-        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 0);
-        QCOMPARE(Contar(Mod(), kEtiquetaConsolidado), 2);
-        QCOMPARE(Contar(Mod(), kEtiquetaTicketRomana), 1);
+        QCOMPARE(Contar(Mód(), kEtiquetaPedido), 0);
+        QCOMPARE(Contar(Mód(), kEtiquetaConsolidado), 2);
+        QCOMPARE(Contar(Mód(), kEtiquetaTicketRomana), 1);
         // An order without lines cannot be printed either.
         const int sinLíneas = AgregarPedido();
         Fijo(QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {sinLíneas});
@@ -261,13 +261,13 @@ private slots:
             preparo(primero, antes);
             preparo(segundo, después);
             const auto deCorrida = [&](const QString& corrida) {
-                return Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 = ?"),
+                return Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND CampoTexto09 = ?"),
                              {etiqueta, corrida}).toInt();
             };
             QCOMPARE(deCorrida(otra), 1);
             QCOMPARE(deCorrida(antes), 0);
             QCOMPARE(deCorrida(después), 1);
-            QCOMPARE(Contar(Mod(), etiqueta), 2);
+            QCOMPARE(Contar(Mód(), etiqueta), 2);
         }
         QVERIFY(m.mensajes.isEmpty());
     }
@@ -327,7 +327,7 @@ private slots:
             QCOMPARE(Texto(r, "EncabezadoTexto09"), QStringLiteral("09:20:00"));
         }
         // The order sheet's rows are untouched.
-        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 3);
+        QCOMPARE(Contar(Mód(), kEtiquetaPedido), 3);
         // Authorized but not weighed: no weighing columns.
         const int autorizado = AgregarPedido({.autorizado = true});
         PreparoTicketConsolidado(autorizado);
@@ -340,8 +340,8 @@ private slots:
         MensajesGuionados m;
         PreparoTicketConsolidado(AgregarPedido({.anulado = true}));
         QCOMPARE(m.mensajes, QStringList{QString::fromUtf8(kAnulado)});
-        QCOMPARE(Contar(Mod(), kEtiquetaConsolidado), 0);
-        QCOMPARE(Contar(Mod(), kEtiquetaPedido), 3);
+        QCOMPARE(Contar(Mód(), kEtiquetaConsolidado), 0);
+        QCOMPARE(Contar(Mód(), kEtiquetaPedido), 3);
     }
 
     void ticketDeDespacho() {
@@ -354,7 +354,7 @@ private slots:
         const int chofer = AgregarChofer(QStringLiteral("JUAN RUIZ"), QStringLiteral("V-2"));
         const int v = AgregarVehículo({.placas = QStringLiteral("A1B2"), .capacidad = 12000});
         const int prod = AgregarProducto({.nombre = QStringLiteral("MAIZ"), .codProd = QStringLiteral("MP-1")});
-        const int t = AgregarTicket({.cliente = cli, .producto = prod, .chofer = chofer, .vehiculo = v, .pesoInicial = 12000,
+        const int t = AgregarTicket({.cliente = cli, .producto = prod, .chofer = chofer, .vehículo = v, .pesoInicial = 12000,
                                      .pesoFinal = 40000, .fecha = QDate(2024, 3, 4), .número = 7, .local = true,
                                      .horaEntrada = QDateTime(QDate(2024, 3, 4), QTime(6, 5, 0)),
                                      .horaSalida = QDateTime(QDate(2024, 3, 4), QTime(6, 50, 30))});
@@ -421,7 +421,7 @@ private slots:
         QVERIFY(PreparoTicketRomana(AgregarTicket()));
         QVERIFY(!PreparoTicketRomana(AgregarTicket({.anulado = true})));
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor chequee si el ticket fué anulado. No podrá imprimirse.")});
-        QCOMPARE(Contar(Mod(), kEtiquetaTicketRomana), 0);
+        QCOMPARE(Contar(Mód(), kEtiquetaTicketRomana), 0);
         QVERIFY(!PreparoTicketRomana(4242));
         QCOMPARE(m.mensajes.size(), 2);
     }
@@ -438,7 +438,7 @@ private slots:
         const QString otraEstación = QStringLiteral("20240305100000-00000000f00d-3");
         Ejecutar(Pri(), QStringLiteral("INSERT INTO UsosMúltiples (Cuenta, EncabezadoTexto11, CampoTexto09) VALUES (7, ?, ?)"),
                  {kEtiquetaAbonoPrevio, otraEstación});
-        Ejecutar(Mod(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
+        Ejecutar(Mód(), QStringLiteral("INSERT INTO UsosMúltiples (Código, EncabezadoTexto11) VALUES (1, 'otro.rpt')"));
         const QString corrida = NuevaCorrida();
         PreparoReciboAbonoPrevio(41, QStringLiteral("GRANJA O'LEARY"), QDate(2024, 3, 1), Dinero::EnCentavos(1500'75), QStringLiteral("TRANSFERENCIA 123"), 0,
                                  QStringLiteral("J-9"), QStringLiteral("CALLE 1"), QStringLiteral("ABONO/TRANSFERENCIA"), corrida);
@@ -451,7 +451,7 @@ private slots:
         QCOMPARE(Texto(f[0], "CampoTexto09"), corrida);
         QCOMPARE(Contar(Pri(), QStringLiteral("otro.rpt")), 1);
         QCOMPARE(Valor(Pri(), QStringLiteral("SELECT Cuenta FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otraEstación}).toInt(), 7);
-        QCOMPARE(Contar(Mod()), 1);
+        QCOMPARE(Contar(Mód()), 1);
         const QSqlRecord& r = f[0];
         Columnas(r, {{"Fecha", QStringLiteral("2024-03-01")},
                      {"Inicio", QStringLiteral("2024-03-05")},

@@ -114,7 +114,7 @@ const QMap<QString, Lectura>& Guardados() {
              const DatosAutorización d{.pedido = r.pedido,
                                        .cliente = r.cliente,
                                        .chofer = r.código[QStringLiteral("Choferes")],
-                                       .vehiculo = r.código[QStringLiteral("Vehículos")],
+                                       .vehículo = r.código[QStringLiteral("Vehículos")],
                                        .gramosIniciales = 10'000'000,
                                        .fechaCarga = kHoy,
                                        .leída = LeoPedidoAutorización(r.pedido)};

@@ -17,7 +17,7 @@
 namespace {
 
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 
 }  // namespace
 
@@ -70,18 +70,18 @@ private slots:
     void pedidoEnAmbasConexiones() {
         CarpetaPrueba c;
         const int pedido = AgregarPedido({.fecha = QDate(2024, 3, 4), .número = 77, .local = true});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = -1, Diferencia = 12.5 WHERE Código = ?"),
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = -1, Diferencia = 12.5 WHERE Código = ?"),
                  {pedido});
-        const auto propia = TablaPedidoCliente::Leo(Mod(), kEsquemaPrincipal, pedido);
+        const auto propia = TablaPedidoCliente::Leo(Mód(), kEsquemaPrincipal, pedido);
         const auto conjunta = TablaPedidoCliente::Leo(ConexiónConjunta(), kEsquemaMódulo, pedido);
         QVERIFY(propia && conjunta);
         QVERIFY(*conjunta == *propia);
         QCOMPARE(propia->número, qint64(77));
         QVERIFY(propia->noImprimir);
         QCOMPARE(propia->gramosDiferencia, qint64(12500));
-        QVERIFY(!TablaPedidoCliente::Leo(Mod(), kEsquemaPrincipal, pedido + 1));
+        QVERIFY(!TablaPedidoCliente::Leo(Mód(), kEsquemaPrincipal, pedido + 1));
 
-        for (const auto& [db, esquema] : {std::pair{Mod(), kEsquemaPrincipal}, std::pair{ConexiónConjunta(), kEsquemaMódulo}}) {
+        for (const auto& [db, esquema] : {std::pair{Mód(), kEsquemaPrincipal}, std::pair{ConexiónConjunta(), kEsquemaMódulo}}) {
             const auto m = TablaPedidoCliente::LeoMarcas(db, esquema, pedido);
             QVERIFY(m);
             QCOMPARE(m->número, qint64(77));
@@ -101,7 +101,7 @@ private slots:
             TablaPedidoCliente::MarcoAnulado(db, kEsquemaMódulo, pedido, true);
             // Rolled back: nothing written.
         }
-        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mod(), kEsquemaPrincipal, pedido)->facturado);
+        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mód(), kEsquemaPrincipal, pedido)->facturado);
         {
             QSqlDatabase db = ConexiónConjunta();
             Transacción t(db);
@@ -110,14 +110,14 @@ private slots:
             TablaPedidoCliente::MarcoAnulado(db, kEsquemaMódulo, pedido, true);
             t.Confirmar();
         }
-        const auto f = Fila(Mod(), QStringLiteral("SELECT Venta, VentaSecundaria, Facturado, Anulado FROM PedidoCliente WHERE Código = ?"),
+        const auto f = Fila(Mód(), QStringLiteral("SELECT Venta, VentaSecundaria, Facturado, Anulado FROM PedidoCliente WHERE Código = ?"),
                             {pedido});
         QCOMPARE(f->value(0).toLongLong(), qint64(31));
         QCOMPARE(f->value(1).toLongLong(), qint64(32));
         QCOMPARE(f->value(2).toLongLong(), qint64(1));
         QCOMPARE(f->value(3).toLongLong(), qint64(1));
-        TablaPedidoCliente::MarcoAnulado(Mod(), kEsquemaPrincipal, pedido, false);
-        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mod(), kEsquemaPrincipal, pedido)->anulado);
+        TablaPedidoCliente::MarcoAnulado(Mód(), kEsquemaPrincipal, pedido, false);
+        QVERIFY(!TablaPedidoCliente::LeoMarcas(Mód(), kEsquemaPrincipal, pedido)->anulado);
     }
 
     // An order's lines as the order window takes them, and the product a line
@@ -155,7 +155,7 @@ private slots:
         CarpetaPrueba c;
         const int producto = AgregarProducto({.nombre = QStringLiteral("INICIADOR"), .tamañoLote = 40});
         const int pedido = AgregarPedido({.líneas = {Sacos(producto, 1)}});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = ?, CantidadDecimal = ? WHERE Pedido = ?"),
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = ?, CantidadDecimal = ? WHERE Pedido = ?"),
                  {sacos, kilos, pedido});
         Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET \"TamañoLote\" = ? WHERE Código = ?"), {lote, producto});
         if (!hallado) Ejecutar(Pri(), QStringLiteral("DELETE FROM Productos WHERE Código = ?"), {producto});
@@ -184,18 +184,18 @@ private slots:
         QVERIFY(v);
         QCOMPARE(v->capacidad, std::optional<qint64>(30000));
         QCOMPARE(v->año, std::optional<qint64>(2020));
-        Ejecutar(Mod(), QStringLiteral("UPDATE Vehículos SET Capacidad = NULL, Año = NULL WHERE Código = ?"), {vehículo});
+        Ejecutar(Mód(), QStringLiteral("UPDATE Vehículos SET Capacidad = NULL, Año = NULL WHERE Código = ?"), {vehículo});
         v = TablaMaestros::LeoVehículo(vehículo);
         QVERIFY(v && !v->capacidad && !v->año);
         QVERIFY(!TablaMaestros::LeoVehículo(vehículo + 1));
 
         const int pedido = AgregarPedido();
-        auto n = TablaPedidoCliente::LeoNotaDiferencia(Mod(), pedido);
+        auto n = TablaPedidoCliente::LeoNotaDiferencia(Mód(), pedido);
         QVERIFY(n && n->nota.isEmpty() && !n->autorizador);
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'PESO OK', UsuarioAutorizadorDiferencia = 0 "
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET ObservaciónDiferencia = 'PESO OK', UsuarioAutorizadorDiferencia = 0 "
                                        "WHERE Código = ?"),
                  {pedido});
-        n = TablaPedidoCliente::LeoNotaDiferencia(Mod(), pedido);
+        n = TablaPedidoCliente::LeoNotaDiferencia(Mód(), pedido);
         QVERIFY(n && n->autorizador);
         QCOMPARE(n->nota, QStringLiteral("PESO OK"));
         QCOMPARE(*n->autorizador, qint64(0));

@@ -27,7 +27,7 @@ namespace {
 const QDateTime kAhora(QDate(2024, 3, 12), QTime(14, 25, 30));
 
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 
 QVariant Config(const char* campo) {
     return Valor(Pri(), QStringLiteral("SELECT %1 FROM Configuración").arg(QString::fromUtf8(campo)));
@@ -40,9 +40,9 @@ QVector<QSqlRecord> Ventas() { return Filas(Pri(), QStringLiteral("SELECT * FROM
 QVector<QSqlRecord> Líneas(qint64 venta) {
     return Filas(Pri(), QStringLiteral("SELECT * FROM VentasDetalles WHERE Venta = ? ORDER BY Código"), {venta});
 }
-QSqlRecord Pedido(int código) { return *Fila(Mod(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código}); }
+QSqlRecord Pedido(int código) { return *Fila(Mód(), QStringLiteral("SELECT * FROM PedidoCliente WHERE Código = ?"), {código}); }
 qint64 CódigoVenta(int línea) {
-    return Valor(Mod(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {línea}).toLongLong();
+    return Valor(Mód(), QStringLiteral("SELECT CódigoVenta FROM PedidoClienteDetalle WHERE Código = ?"), {línea}).toLongLong();
 }
 
 // The order of a picker row: its key and the series of the picker's mode.
@@ -172,8 +172,8 @@ private slots:
         const int o = AgregarPedido({.cliente = cliente, .fecha = kAhora.date().addDays(-1), .líneas = {Granel(granel, 15000), Sacos(sacos, 20)},
                                      .pesado = true});
         const auto l = LíneasDePedido(o);
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 2 WHERE Código = ?"), {l[0]});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 1 WHERE Código = ?"), {l[1]});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 2 WHERE Código = ?"), {l[0]});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET Posición = 1 WHERE Código = ?"), {l[1]});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 9840.5, .pesoFinal = 25340});
         AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 1, .pesoFinal = 2});  // a later ticket is not read
         AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 25340, .pesoFinal = 26000});
@@ -336,7 +336,7 @@ private slots:
     // weighed, gone, or of the other series than the picker's mode.
     void rechazos_data() {
         QTest::addColumn<QString>("cambio");
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<QString>("mensaje");  // %1: the order's number
         const QString falla = kFallaFacturación + QChar(13);
         QTest::newRow("diferencia") << "NoImprimir = 1, Diferencia = -30.5" << 4 << kPedidoNoAutorizado;
@@ -349,7 +349,7 @@ private slots:
     }
     void rechazos() {
         QFETCH(QString, cambio);
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(QString, mensaje);
         Entorno e;
         Datos datos;
@@ -358,10 +358,10 @@ private slots:
         const int o = PedidoPesado({Granel(AgregarProducto(), 1000)});
         const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong());
         if (cambio == QLatin1String("DELETE"))
-            Ejecutar(Mod(), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {o});
+            Ejecutar(Mód(), QStringLiteral("DELETE FROM PedidoCliente WHERE Código = ?"), {o});
         else if (!cambio.isEmpty())
-            Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(cambio), {o});
-        QVERIFY(!FacturoPedido(&picker, {{"Funcion", funcion}, {"Código", o}}).value("DocumentoCreado").toBool());
+            Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(cambio), {o});
+        QVERIFY(!FacturoPedido(&picker, {{"Funcion", función}, {"Código", o}}).value("DocumentoCreado").toBool());
         QCOMPARE(e.m.mensajes, QStringList{mensaje.contains(QLatin1String("%1")) ? mensaje.arg(número) : mensaje});
         QVERIFY(e.m.preguntas.isEmpty());
         QCOMPARE(datos.veces, 0);
@@ -418,7 +418,7 @@ private slots:
         // Listed with its difference still waiting for a supervisor when the
         // change is the authorization, else listed as ready.
         if (cambio == QLatin1String("NoImprimir = 0"))
-            Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -45 WHERE Código = ?"), {o});
+            Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -45 WHERE Código = ?"), {o});
         const QString número = NúmeroDocumento(Pedido(o).value("Número").toLongLong(), local);
         frmBuscarPedido w;
         w.Funcion = local ? 9 : 4;

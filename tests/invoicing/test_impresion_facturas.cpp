@@ -844,7 +844,7 @@ private slots:
         {
             frmMain principal;
             struct Visto {
-                int funcion = 0;
+                int función = 0;
                 QString título, acción, ayuda;
                 bool general = false, local = false, cambiar = false;
             } visto;
@@ -859,7 +859,7 @@ private slots:
             });
             struct Caso {
                 const char* entrada;
-                int funcion;
+                int función;
                 const char* título;
                 bool general, cambiar;
                 const char* acción;
@@ -874,7 +874,7 @@ private slots:
                 QVERIFY(a);
                 a->setEnabled(true);
                 a->trigger();
-                QCOMPARE(visto.funcion, c.funcion);
+                QCOMPARE(visto.función, c.función);
                 QCOMPARE(visto.título, QString::fromUtf8(c.título));
                 QCOMPARE(visto.general, c.general);
                 QCOMPARE(visto.local, !c.general);
@@ -910,20 +910,20 @@ private slots:
     // ours included, as a print of its own starts (the document printed
     // here is still marked printed).
     void marcaImpresoSoloLoImpreso_data() {
-        QTest::addColumn<QString>("otraEstacion");
+        QTest::addColumn<QString>("otraEstación");
         QTest::addColumn<bool>("quedaMarcada");
         QTest::newRow("marca la suya") << "UPDATE Ventas SET Indicador = 1 WHERE Código = %1" << true;
         QTest::newRow("borra todas las marcas") << "UPDATE Ventas SET Indicador = 0 WHERE Indicador <> 0" << false;
     }
     void marcaImpresoSoloLoImpreso() {
-        QFETCH(QString, otraEstacion);
+        QFETCH(QString, otraEstación);
         QFETCH(bool, quedaMarcada);
         Entorno e;
         FijoConfig("VerCantidad", 1);
         FijoConfig("VerCantidadDecimal", 0);
         const auto [a, b] = Dividida(AgregarCliente(), kHoy, 40);
         const int otra = AgregarFactura({.fecha = kHoy, .factura = 41});
-        e.g.durante = [otra, otraEstacion] { OtraEstación(Sesión.RutaBDPrincipal, {otraEstacion.arg(otra)}); };
+        e.g.durante = [otra, otraEstación] { OtraEstación(Sesión.RutaBDPrincipal, {otraEstación.arg(otra)}); };
         frmImprimirFactura w;
         w.Activar();
         QVERIFY(Elijo(w, a));

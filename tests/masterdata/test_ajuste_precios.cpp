@@ -142,7 +142,7 @@ private slots:
         QTest::addColumn<bool>("marca01");
         QTest::addColumn<double>("costo");
         QTest::addColumn<double>("precio");
-        QTest::addColumn<double>("dolar");
+        QTest::addColumn<double>("dólar");
         QTest::addColumn<double>("lote");
         QTest::addColumn<double>("tasa");
         QTest::addColumn<bool>("markup");
@@ -168,7 +168,7 @@ private slots:
         QFETCH(bool, marca01);
         QFETCH(double, costo);
         QFETCH(double, precio);
-        QFETCH(double, dolar);
+        QFETCH(double, dólar);
         QFETCH(double, lote);
         QFETCH(double, tasa);
         QFETCH(bool, markup);
@@ -182,7 +182,7 @@ private slots:
         p.marca01 = marca01;
         p.costo = D(costo);
         p.precio = D(precio);
-        p.dólar = D(dolar);
+        p.dólar = D(dólar);
         p.lote = lote;
         const QStringList f = FilaNacional(p, tasa, markup);
         QCOMPARE(f.size(), 19);

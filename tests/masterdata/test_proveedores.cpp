@@ -218,7 +218,7 @@ private slots:
     // The two buttons of the window: their guards and questions.
     void botonesDeCopia_data() {
         QTest::addColumn<QString>("rif");
-        QTest::addColumn<int>("boton");
+        QTest::addColumn<int>("botón");
         QTest::addColumn<bool>("pregunta");
         QTest::newRow("replicar sin rif") << "" << 1 << false;
         QTest::newRow("replicar con guión") << "-" << 1 << true;
@@ -226,7 +226,7 @@ private slots:
     }
     void botonesDeCopia() {
         QFETCH(QString, rif);
-        QFETCH(int, boton);
+        QFETCH(int, botón);
         QFETCH(bool, pregunta);
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
@@ -235,11 +235,11 @@ private slots:
         auto w = Abro();
         BuscadorGuionado picks({1, 1, 1});
         mensajes.Responder({vbYes});
-        QTest::mouseClick(boton == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
+        QTest::mouseClick(botón == 1 ? w->Command1 : w->Command2, Qt::LeftButton);
         QCOMPARE(mensajes.preguntas,
-                 pregunta ? QStringList{boton == 1 ? kPreguntaReplicar : kPreguntaEsCliente} : QStringList());
+                 pregunta ? QStringList{botón == 1 ? kPreguntaReplicar : kPreguntaEsCliente} : QStringList());
         QCOMPARE(mensajes.mensajes, QStringList());
-        QCOMPARE(Cuenta(boton == 1 ? "ProveedoresServicios" : "Clientes"), pregunta ? 1 : 0);
+        QCOMPARE(Cuenta(botón == 1 ? "ProveedoresServicios" : "Clientes"), pregunta ? 1 : 0);
         // The window shows the same supplier, list and state.
         QCOMPARE(w->Texto(1), QStringLiteral("A"));
         QCOMPARE(Lista(*w), (QStringList{"A", "B"}));
@@ -248,7 +248,7 @@ private slots:
         mensajes.guion.clear();
         mensajes.Responder({vbNo});
         QTest::mouseClick(w->Command2, Qt::LeftButton);
-        QCOMPARE(Cuenta("Clientes"), boton == 2 ? 1 : 0);
+        QCOMPARE(Cuenta("Clientes"), botón == 2 ? 1 : 0);
         // A list filtered down to nothing: neither button acts.
         Filtro(*w, QStringLiteral("zzz"));
         mensajes.Limpiar();

@@ -25,16 +25,16 @@ Estado DeTexto(const QString& texto) {
     qFatal("estado desconocido");
 }
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 
 int Flag(const QString& tabla, const QString& campo, int código) {
-    return Valor(Mod(), QStringLiteral("SELECT %1 FROM %2 WHERE Código = ?").arg(campo, tabla), {código}).toInt();
+    return Valor(Mód(), QStringLiteral("SELECT %1 FROM %2 WHERE Código = ?").arg(campo, tabla), {código}).toInt();
 }
 
 void Marcar(int pedido, const QString& asignación, const QVariantList& valores = {}) {
     QVariantList v = valores;
     v << pedido;
-    Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignación), v);
+    Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET %1 WHERE Código = ?").arg(asignación), v);
 }
 
 QList<qint64> Códigos(const QVector<PedidoListado>& lista) {
@@ -194,12 +194,12 @@ private slots:
         RelojFijo reloj(QDateTime(kHoy, QTime(10, 0)));
         const int conLíneas = AgregarPedido({.líneas = {Granel(AgregarProducto(), 500)}});
         const int vacío = AgregarPedido();
-        Ejecutar(Mod(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {vacío});
+        Ejecutar(Mód(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {vacío});
         auto lista = ListaEstadoPedidos(Rango(0));
         QCOMPARE(lista.size(), 2);
         QCOMPARE(CeldasEstado(lista[0]).mid(8, 2), (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
         QCOMPARE(CeldasEstado(lista[1]).mid(8, 2), (QStringList{QStringLiteral("0"), QStringLiteral("500")}));
-        Ejecutar(Mod(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {conLíneas});
+        Ejecutar(Mód(), QStringLiteral("DELETE FROM PedidoClienteDetalle WHERE Pedido = ?"), {conLíneas});
         lista = ListaEstadoPedidos(Rango(0));
         QCOMPARE(CeldasEstado(lista[0]).mid(8, 2), (QStringList{QString(), QString()}));
         QCOMPARE(CeldasEstado(lista[1]).mid(8, 2), (QStringList{QString(), QString()}));
@@ -409,7 +409,7 @@ private slots:
         QVERIFY(!r.cerrar);
         QVERIFY(!r.listo);
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("NoImprimir"), pedido), 1);
-        QVERIFY(Valor(Mod(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {pedido}).isNull());
+        QVERIFY(Valor(Mód(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {pedido}).isNull());
     }
 
     // A success clears the flag, keeps the difference and stores the
@@ -430,7 +430,7 @@ private slots:
         QVERIFY(r.cerrar);
         QVERIFY(r.listo);
         QCOMPARE(r.usuario, qint64(supervisor));
-        const auto fila = Fila(Mod(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
+        const auto fila = Fila(Mód(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
                                                      "FROM PedidoCliente WHERE Código = ?"), {pedido});
         QCOMPARE(fila->value(0).toInt(), 0);
         QCOMPARE(fila->value(1).toDouble(), -45.5);
@@ -454,7 +454,7 @@ private slots:
         ResultadoAutorización r = AutorizoDiferencia(1, yaAutorizado, QStringLiteral("SUPERVISOR"), QStringLiteral("clave"), QStringLiteral("segunda"));
         QVERIFY(r.cerrar);
         QVERIFY(r.listo);  // no longer flagged: it may print
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {yaAutorizado}).toString(),
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT ObservaciónDiferencia FROM PedidoCliente WHERE Código = ?"), {yaAutorizado}).toString(),
                  QStringLiteral("primera"));
         QCOMPARE(Flag(QStringLiteral("PedidoCliente"), QStringLiteral("UsuarioAutorizadorDiferencia"), yaAutorizado), 77);
 

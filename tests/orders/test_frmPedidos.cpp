@@ -32,7 +32,7 @@
 
 namespace {
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 
 // Answers every pick dialog from a script: a code picks that row through the
 // dialog's own query, 0 cancels. The captions and queries are recorded.
@@ -65,9 +65,9 @@ private:
 
 // A new-order window, opened and activated.
 struct Ventana1 {
-    explicit Ventana1(int funcion = 1, bool edición = false) {
+    explicit Ventana1(int función = 1, bool edición = false) {
         w.ModoEdición = edición;
-        w.Funcion = funcion;
+        w.Funcion = función;
         w.show();
         w.Activar();
     }
@@ -126,7 +126,7 @@ class PruebaVentanaPedidos : public QObject {
 private slots:
     void apertura() {
         CarpetaPrueba c;
-        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=41"));
+        Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=41"));
         Sesión.PuedeVerOperLocales = true;
         Ventana1 v;
         QCOMPARE(v.w.windowTitle(), QStringLiteral("Registro de Pedidos"));
@@ -145,7 +145,7 @@ private slots:
         QCOMPARE(v.w.Observacion->toPlainText().size(), 255);
         // Without the rights the Local box stays hidden; without settings row the number is 1.
         Sesión.PuedeVerOperLocales = false;
-        Ejecutar(Mod(), QStringLiteral("Delete from ConfiguraciónMódulo"));
+        Ejecutar(Mód(), QStringLiteral("Delete from ConfiguraciónMódulo"));
         Ventana1 sin;
         QVERIFY(!sin.w.Check1->isVisible());
         QCOMPARE(sin.w.Pedido->text(), QStringLiteral("1"));
@@ -383,14 +383,14 @@ private slots:
             QCOMPARE(m.mensajes, QStringList{QStringLiteral("Por favor indique todos los datos.")});
             QVERIFY(!v.w.Listo);
         }
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
     }
 
     void pedidoNuevoDesdeLaVentana() {
         CarpetaPrueba c;
         MensajesGuionados m;
         Sesión.PuedeFacturarLocal = true;
-        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=7"));
+        Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=7"));
         const int vendedor = AgregarVendedor();
         const int cliente = AgregarCliente({.nombre = QStringLiteral("GRANJA EL SOL"), .vendedor = vendedor});
         const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE GRANEL"), .tamañoLote = 1});
@@ -412,11 +412,11 @@ private slots:
         m.Responder({vbNo});
         v.w.Aceptar_Click();
         QCOMPARE(m.preguntas.value(0), QStringLiteral("¿Está seguro de querer registrar el Pedido?"));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
         m.Responder({vbYes});
         v.w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente"));
+        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente"));
         QVERIFY(p);
         QCOMPARE(p->value("Número").toInt(), 8);
         QCOMPARE(p->value("Cliente").toInt(), cliente);
@@ -464,8 +464,8 @@ private slots:
         QVERIFY(m.mensajes[0].startsWith(kFallaPedido + QLatin1Char('\r')));
         QVERIFY2(m.mensajes[0].contains(QStringLiteral("INICIO SACOS (fila 2)")) && m.mensajes[0].contains(QStringLiteral("50 kg")),
                  qPrintable(m.mensajes[0]));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
         QVERIFY(v.w.isVisible());
         QVERIFY(v.w.isEnabled());
         const QStringList esperadas[] = {{QString::number(granel), QStringLiteral("0"), QStringLiteral("1500")},
@@ -489,7 +489,7 @@ private slots:
         m.Responder({vbYes});
         v.w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Producto = ?"), {sacos}).toDouble(),
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Producto = ?"), {sacos}).toDouble(),
                  500.0);
     }
 
@@ -537,7 +537,7 @@ private slots:
         m.Responder({vbYes});
         w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Edición realizada con éxito.")});
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente Where Código=?"), {pedido}).toInt(), cliente);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select Cliente from PedidoCliente Where Código=?"), {pedido}).toInt(), cliente);
     }
 
     // Aceptar refuses an order without a client, new or edited, before the
@@ -564,9 +564,9 @@ private slots:
         QVERIFY(m.preguntas.isEmpty());
         QVERIFY(!v.w.PedidoFueEditado);
         QVERIFY(v.w.isVisible());
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente")).toInt(), cliente);
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select Cantidad from PedidoClienteDetalle")).toInt(), 10);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select Cliente from PedidoCliente")).toInt(), cliente);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select Cantidad from PedidoClienteDetalle")).toInt(), 10);
     }
 
     // Another sack product picked on a filled row: the kilograms follow the
@@ -596,7 +596,7 @@ private slots:
         m.Responder({vbYes});
         v.w.Aceptar_Click();
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        const auto l = Fila(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle"));
+        const auto l = Fila(Mód(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle"));
         QCOMPARE(l->value(0).toInt(), de40);
         QCOMPARE(l->value(1).toInt(), 12);
         QCOMPARE(l->value(2).toDouble(), 480.0);
@@ -622,7 +622,7 @@ private slots:
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Los kilos de la fila 2 no corresponden a sus sacos: 12 sacos de 40 kg son "
                                                         "480 kg, no 360. Por favor indique los sacos de nuevo.")});
         QVERIFY(m.preguntas.isEmpty());
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
     }
 
     void edicionDesdeLaVentana() {
@@ -632,7 +632,7 @@ private slots:
         const int b = AgregarCliente({.nombre = QStringLiteral("SEGUNDO")});
         const int prod = AgregarProducto({.tamañoLote = 40});
         const int pedido = AgregarPedido({.cliente = a, .fecha = QDate(2024, 5, 1), .líneas = {Sacos(prod, 10)}});
-        Ejecutar(Mod(), QStringLiteral("Update PedidoCliente set Observación='guardada'"));
+        Ejecutar(Mód(), QStringLiteral("Update PedidoCliente set Observación='guardada'"));
         auto preparar = [&](frmPedidos& w) {
             // As the order picker fills it.
             w.ModoEdición = true;
@@ -672,12 +672,12 @@ private slots:
             QCOMPARE(w.ElNombreCliente, QStringLiteral("SEGUNDO"));
             QVERIFY(!w.isVisible());
         }
-        const auto r = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {pedido});
+        const auto r = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {pedido});
         QCOMPARE(r->value("Cliente").toInt(), b);
         QCOMPARE(r->value("ClienteAnterior").toInt(), a);
         QCOMPARE(r->value("FechaAnterior").toString(), QStringLiteral("2024-05-01"));
         QCOMPARE(r->value("Observación").toString(), QStringLiteral("guardada"));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Pedido=?"), {pedido}).toDouble(), 400.5);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select CantidadDecimal from PedidoClienteDetalle Where Pedido=?"), {pedido}).toDouble(), 400.5);
         // With a ticket on its line the edit is refused and the window stays as it was.
         AgregarTicket({.pedido = pedido, .pedidoDetalle = LíneasDePedido(pedido).value(0)});
         m.Limpiar();
@@ -709,7 +709,7 @@ private slots:
         const int granel = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLO GRANEL"), .tamañoLote = 1});
         const int sacos = AgregarProducto({.nombre = QStringLiteral("INICIO CERDO 40 KG"), .tamañoLote = 40});
         AgregarProducto({.nombre = QStringLiteral("PONEDORA 25 KG"), .tamañoLote = 25});
-        Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=120"));
+        Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=120"));
 
         // Keys go where the window sends them: the widget with the focus, else the window.
         auto destino = [](QWidget& ventana) { return ventana.focusWidget() ? ventana.focusWidget() : &ventana; };
@@ -768,13 +768,13 @@ private slots:
         QCOMPARE(enFoco, QStringLiteral("Cliente"));
         QVERIFY(búsquedas.isEmpty());
         QCOMPARE(m.mensajes, QStringList{QStringLiteral("Listo. Pedido realizado con éxito.")});
-        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente"));
+        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente"));
         QVERIFY(p);
         QCOMPARE(p->value("Número").toInt(), 121);
         QCOMPARE(p->value("Cliente").toInt(), cliente);
         QCOMPARE(p->value("Vendedor").toInt(), vendedor);
         QCOMPARE(p->value("CantidadItems").toInt(), 2);
-        const auto líneas = Filas(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle Order by Código"));
+        const auto líneas = Filas(Mód(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal from PedidoClienteDetalle Order by Código"));
         QCOMPARE(líneas.size(), 2);
         QCOMPARE(líneas[0].value(0).toInt(), granel);
         QCOMPARE(líneas[0].value(2).toDouble(), 15000.0);
@@ -921,7 +921,7 @@ private slots:
         w.Aceptar_Click();
 
         const QString tabla = producción ? QStringLiteral("Producción") : QStringLiteral("PedidoClienteDetalle");
-        const auto líneas = Filas(Mod(), QStringLiteral("Select Cantidad, CantidadDecimal from %1").arg(tabla));
+        const auto líneas = Filas(Mód(), QStringLiteral("Select Cantidad, CantidadDecimal from %1").arg(tabla));
         if (campo.isEmpty()) {
             QVERIFY2(líneas.size() == 1, qPrintable(m.mensajes.join(QLatin1Char('|'))));
             QCOMPARE(líneas[0].value(0).toInt(), sacos);
@@ -950,14 +950,14 @@ private slots:
     // refused for a row opens that row's cell with its text selected, and
     // the keys typed then, with Enter, are what is stored.
     void editoresRechazoTeclasYEsc_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<QString>("tabla");
         QTest::newRow("pedido") << 1 << QStringLiteral("PedidoClienteDetalle");
         QTest::newRow("sacos recibidos") << 2 << QStringLiteral("RecepcionesDetalle");
         QTest::newRow("sacos producidos") << 3 << QStringLiteral("Producción");
     }
     void editoresRechazoTeclasYEsc() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(QString, tabla);
         CarpetaPrueba c;
         MensajesGuionados m;
@@ -967,10 +967,10 @@ private slots:
         Picks picks;
         picks.Elegir({a, b, 0});
         frmPedidos w;
-        w.Funcion = funcion;
-        if (funcion == 2) w.Recepción = AgregarRecepción({.tipo = 3, .proveedor = AgregarProveedor(), .chofer = AgregarChofer(),
+        w.Funcion = función;
+        if (función == 2) w.Recepción = AgregarRecepción({.tipo = 3, .proveedor = AgregarProveedor(), .chofer = AgregarChofer(),
                                                           .vehículo = AgregarVehículo()});
-        if (funcion == 3) {
+        if (función == 3) {
             w.ElOperador = AgregarOperador();
             w.ElLugar = AgregarLugar();
             w.LaMáquina = AgregarMáquina();
@@ -981,7 +981,7 @@ private slots:
         w.show();
         w.activateWindow();
         w.Activar();
-        if (funcion == 1) w.ElCliente = AgregarCliente();  // as the client pick leaves it
+        if (función == 1) w.ElCliente = AgregarCliente();  // as the client pick leaves it
         QTRY_VERIFY_WITH_TIMEOUT(w.isActiveWindow(), 10000);
         // Typed as the clerk types: into the widget that has the focus.
         auto tecleo = [](const QString& texto) {
@@ -1034,10 +1034,10 @@ private slots:
         // A save refused for row 1 (its lot size changed at another station):
         // the cell's editor takes the keys; "10" and Enter are stored.
         OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Productos SET TamañoLote = 50 WHERE Código = %1").arg(a)});
-        if (funcion == 1) m.Responder({vbYes});
+        if (función == 1) m.Responder({vbYes});
         w.Aceptar_Click();
         QVERIFY2(m.mensajes.value(0).contains(QStringLiteral("INICIO SACOS (fila 1)")), qPrintable(m.mensajes.join(u'|')));
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 0);
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM %1").arg(tabla)).toInt(), 0);
         QCOMPARE(w.Grid1->Row(), 1);
         QCOMPARE(w.Grid1->Col(), ColPedido::Sacos);
         QVERIFY(w.Casilla->isVisible());
@@ -1047,10 +1047,10 @@ private slots:
         picks.Elegir({0});
         tecleo(QStringLiteral("10"));
         QCOMPARE(w.Grid1->TextMatrix(1, ColPedido::Kilos), QStringLiteral("500"));
-        if (funcion == 1) m.Responder({vbYes});
+        if (función == 1) m.Responder({vbYes});
         w.Aceptar_Click();
         const auto guardadas =
-            Filas(Mod(), QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM %1 ORDER BY Producto").arg(tabla));
+            Filas(Mód(), QStringLiteral("SELECT Producto, Cantidad, CantidadDecimal FROM %1 ORDER BY Producto").arg(tabla));
         QVERIFY2(guardadas.size() == 2, qPrintable(m.mensajes.join(u'|')));
         QCOMPARE(guardadas[0].value(0).toInt(), a);
         QCOMPARE(guardadas[0].value(1).toInt(), 10);
@@ -1058,7 +1058,7 @@ private slots:
         QCOMPARE(guardadas[1].value(1).toInt(), 5);
         QCOMPARE(guardadas[1].value(2).toDouble(), 150.0);
         QVERIFY(!w.FilasSinGuardar());
-        if (funcion != 1) {
+        if (función != 1) {
             QVERIFY(!w.isVisible());
             return;
         }
@@ -1077,14 +1077,14 @@ private slots:
     // The kilograms of received and produced sacks are weights to the gram:
     // their total is the exact sum, rounded once.
     void totalesDeSacosPesadosSumanExacto_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::newRow("sacos recibidos") << 2;
         QTest::newRow("sacos producidos") << 3;
     }
     void totalesDeSacosPesadosSumanExacto() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         CarpetaPrueba c;
-        Ventana1 v(funcion);
+        Ventana1 v(función);
         const QString kilos[] = {QStringLiteral("12,5"), QStringLiteral("1234,5"), QStringLiteral("1234,5"), QStringLiteral("12,5")};
         for (int f = 1; f <= 4; ++f) FilaLlena(v.w, f, f, QStringLiteral("1"), kilos[f - 1], QStringLiteral("40"));
         v.w.HagoSuma();

@@ -34,9 +34,9 @@ namespace {
 const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
 
 // A picker of the mode after its first activation.
-std::unique_ptr<frmBuscarPedido> Selector(int funcion) {
+std::unique_ptr<frmBuscarPedido> Selector(int función) {
     auto w = std::make_unique<frmBuscarPedido>();
-    w->Funcion = funcion;
+    w->Funcion = función;
     w->Activar();
     return w;
 }
@@ -82,7 +82,7 @@ private slots:
     void cleanup() { LimpiarRegistro(); }
 
     void cajaLocalSegunModoYDerecho_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<bool>("derecho");
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("habilitada");
@@ -94,7 +94,7 @@ private slots:
         QTest::newRow("9 con derecho") << 9 << true << true << false << true;
     }
     void cajaLocalSegunModoYDerecho() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(bool, derecho);
         QFETCH(bool, visible);
         QFETCH(bool, habilitada);
@@ -103,14 +103,14 @@ private slots:
         RelojFijo reloj(kAhora);
         Sesión.PuedeFacturarLocal = derecho;
         // Weighed orders for invoicing, unweighed ones for editing.
-        const int general = AgregarPedido({.pesado = funcion != 1});
-        const int local = AgregarPedido({.local = true, .pesado = funcion != 1});
-        auto w = Selector(funcion);
+        const int general = AgregarPedido({.pesado = función != 1});
+        const int local = AgregarPedido({.local = true, .pesado = función != 1});
+        auto w = Selector(función);
         QCOMPARE(w->Check1->isVisibleTo(w.get()), visible);
         QCOMPARE(w->Check1->isEnabled(), habilitada);
         QCOMPARE(w->Check1->isChecked(), marcada);
         QCOMPARE(Listados(*w), QList<int>{marcada ? local : general});
-        if (funcion == 1 && derecho) {
+        if (función == 1 && derecho) {
             // Ticking the box lists the local series instead.
             w->Check1->setChecked(true);
             QCOMPARE(Listados(*w), QList<int>{local});
@@ -259,7 +259,7 @@ private slots:
     // A row that changed since the list was built is refused by each launcher
     // with its message; the operation does not open and the row stays.
     void filaVencidaRechazada_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<QString>("operación");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("tomar peso") << 2 << kOperAutorizaciónCarga << QStringLiteral("Este pedido no podrá autorizarse la carga.");
@@ -268,7 +268,7 @@ private slots:
         QTest::newRow("devolver") << 6 << QString() << QStringLiteral("Este pedido no podrá devolverse. Está anulado.");
     }
     void filaVencidaRechazada() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(QString, operación);
         QFETCH(QString, mensaje);
         CarpetaPrueba c;
@@ -276,8 +276,8 @@ private slots:
         MensajesGuionados m;
         OperaciónFalsa op;
         if (!operación.isEmpty()) op.Registrar(operación);
-        const int p = AgregarPedido({.autorizado = funcion >= 6, .pesado = funcion == 6, .facturado = funcion == 6});
-        auto w = Selector(funcion);
+        const int p = AgregarPedido({.autorizado = función >= 6, .pesado = función == 6, .facturado = función == 6});
+        auto w = Selector(función);
         QCOMPARE(Listados(*w), QList<int>{p});
         Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?"), {p});
         DobleClic(*w, p);
@@ -746,7 +746,7 @@ private slots:
 
     void entradasDelMenu_data() {
         QTest::addColumn<QString>("entrada");
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<QString>("título");
         QTest::newRow("1") << "mnuOperEdicPed" << 1 << "Seleccione Pedido a Editar";
         QTest::newRow("2") << "mnuOperAutorizarCarga" << 2 << "Seleccione Pedido a Tomar Peso Inicial";
@@ -760,7 +760,7 @@ private slots:
     }
     void entradasDelMenu() {
         QFETCH(QString, entrada);
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(QString, título);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
@@ -771,7 +771,7 @@ private slots:
         QVERIFY(uno && dos && uno != dos);
         auto* w = dynamic_cast<frmBuscarPedido*>(uno.data());
         QVERIFY(w);
-        QCOMPARE(w->Funcion, funcion);
+        QCOMPARE(w->Funcion, función);
         QCOMPARE(w->windowTitle(), título);
         QVERIFY(!w->isModal());
         delete uno.data();

@@ -14,9 +14,9 @@ namespace {
 const QDateTime kAhora(QDate(2024, 5, 20), QTime(10, 0));
 
 // The list row of an order as the picker of that mode shows it.
-QStringList FilaDe(int funcion, int pedido, bool local = false) {
+QStringList FilaDe(int función, int pedido, bool local = false) {
     FiltroBuscarPedido f;
-    f.funcion = funcion;
+    f.función = función;
     f.desde = f.hasta = kAhora.date();
     f.local = local;
     for (const QStringList& fila : ListoPedidos(f))
@@ -66,7 +66,7 @@ private slots:
         const int chofer = AgregarChofer(QStringLiteral("JUAN PEREZ"));
         const int vehículo = AgregarVehículo({.placas = QStringLiteral("AB123CD"), .capacidad = 30000});
         const int p = AgregarPedido({.número = 12, .local = true, .autorizado = true, .chofer = chofer,
-                                     .vehiculo = vehículo, .pesoInicial = 9000.5, .guía = QStringLiteral("G-7")});
+                                     .vehículo = vehículo, .pesoInicial = 9000.5, .guía = QStringLiteral("G-7")});
         const QStringList fila = FilaDe(7, p, true);
         QVERIFY(!fila.isEmpty());
         const PreparaciónAutorización r = PreparoAutorización(7, Clave(fila));
@@ -87,7 +87,7 @@ private slots:
     void choferYVehiculoQueYaNoExisten() {
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehiculo = 998});
+        const int p = AgregarPedido({.autorizado = true, .chofer = 999, .vehículo = 998});
         const PreparaciónAutorización r = PreparoAutorización(7, Clave(FilaDe(7, p)));
         QCOMPARE(r.error, QString());
         for (const char* k : {"ElChofer", "Chofer", "ElVehiculo", "Vehiculos"})
@@ -97,7 +97,7 @@ private slots:
     // A row that was valid when listed and no longer is: each launcher refuses
     // it with its own message.
     void filaVencidaRechazada_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<QString>("cambio");
         QTest::addColumn<QString>("mensaje");
         const QString anular = QStringLiteral("UPDATE PedidoCliente SET Anulado = 1 WHERE Código = ?");
@@ -128,44 +128,44 @@ private slots:
         QTest::newRow("devolver: borrado") << 6 << borrar << MensajeLanzador::NoExiste;
     }
     void filaVencidaRechazada() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(QString, cambio);
         QFETCH(QString, mensaje);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
-        const int p = AgregarPedido({.autorizado = funcion == 7 || funcion == 6, .pesado = funcion == 6,
-                                     .facturado = funcion == 6});
-        const QStringList fila = FilaDe(funcion, p);
+        const int p = AgregarPedido({.autorizado = función == 7 || función == 6, .pesado = función == 6,
+                                     .facturado = función == 6});
+        const QStringList fila = FilaDe(función, p);
         QVERIFY(!fila.isEmpty());
         // As listed, the row passes.
-        if (funcion == 2 || funcion == 7) QCOMPARE(PreparoAutorización(funcion, Clave(fila)).error, QString());
-        else QCOMPARE(PreparoEdición(funcion, Clave(fila)).error, QString());
+        if (función == 2 || función == 7) QCOMPARE(PreparoAutorización(función, Clave(fila)).error, QString());
+        else QCOMPARE(PreparoEdición(función, Clave(fila)).error, QString());
         Cambio(cambio, p);
-        if (funcion == 2 || funcion == 7) {
-            const PreparaciónAutorización r = PreparoAutorización(funcion, Clave(fila));
+        if (función == 2 || función == 7) {
+            const PreparaciónAutorización r = PreparoAutorización(función, Clave(fila));
             QCOMPARE(r.error, mensaje);
             QVERIFY(r.datos.isEmpty());
         } else {
-            QCOMPARE(PreparoEdición(funcion, Clave(fila)).error, mensaje);
+            QCOMPARE(PreparoEdición(función, Clave(fila)).error, mensaje);
         }
     }
 
     void clienteCNA_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::newRow("tomar") << 2;
         QTest::newRow("editar") << 7;
     }
     void clienteCNA() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         CarpetaPrueba c;
         RelojFijo reloj(kAhora);
         const int cli = AgregarCliente({.nombre = QStringLiteral("PEÑA"), .inactivo = true});
-        const int p = AgregarPedido({.cliente = cli, .autorizado = funcion == 7});
-        QCOMPARE(PreparoAutorización(funcion, Clave(FilaDe(funcion, p))).error,
+        const int p = AgregarPedido({.cliente = cli, .autorizado = función == 7});
+        QCOMPARE(PreparoAutorización(función, Clave(FilaDe(función, p))).error,
                  QStringLiteral("Este cliente  (PEÑA)  presenta una condición CNA. Por favor consulte con Administración."));
         // A client that is not found passes.
         Cambio(QStringLiteral("UPDATE PedidoCliente SET Cliente = 999 WHERE Código = ?"), p);
-        const PreparaciónAutorización r = PreparoAutorización(funcion, Clave(FilaDe(funcion, p)));
+        const PreparaciónAutorización r = PreparoAutorización(función, Clave(FilaDe(función, p)));
         QCOMPARE(r.error, QString());
         QCOMPARE(r.datos.value("Cliente").toString(), QString());
     }

@@ -24,10 +24,10 @@ QList<int> Códigos(const QVector<QStringList>& filas) {
     return r;
 }
 
-QVector<QStringList> Lista(int funcion, bool local = false, const QString& número = {}, int cliente = 0,
+QVector<QStringList> Lista(int función, bool local = false, const QString& número = {}, int cliente = 0,
                            QDate desde = kAhora.date(), QDate hasta = kAhora.date()) {
     FiltroBuscarPedido f;
-    f.funcion = funcion;
+    f.función = función;
     f.desde = desde;
     f.hasta = hasta;
     f.número = número;
@@ -64,7 +64,7 @@ class PruebaListaPedidos : public QObject {
     Q_OBJECT
 private slots:
     void pedidosDeCadaModo_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<bool>("local");
         QTest::addColumn<QStringList>("esperados");
         const auto fila = [](const char* nombre, int f, bool local, QStringList esperados) {
@@ -84,7 +84,7 @@ private slots:
         fila("1 local", 1, true, {"localNuevo"});
     }
     void pedidosDeCadaModo() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(bool, local);
         QFETCH(QStringList, esperados);
         CarpetaPrueba c;
@@ -101,7 +101,7 @@ private slots:
                                          {"localNuevo", e.localNuevo}};
         QList<int> esperadosCódigos;
         for (const QString& n : esperados) esperadosCódigos << código.value(n);
-        QCOMPARE(Códigos(Lista(funcion, local)), esperadosCódigos);
+        QCOMPARE(Códigos(Lista(función, local)), esperadosCódigos);
     }
 
     void ventanaDeFechasYVencimiento() {

@@ -12,15 +12,15 @@ Q_DECLARE_METATYPE(FilaPedido)
 
 namespace {
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 QSqlDatabase Prin() { return Conexión(BD::Principal); }
 
 qint64 Contador(const char* campo) {
-    return Valor(Mod(), QStringLiteral("Select %1 from ConfiguraciónMódulo").arg(QString::fromUtf8(campo))).toLongLong();
+    return Valor(Mód(), QStringLiteral("Select %1 from ConfiguraciónMódulo").arg(QString::fromUtf8(campo))).toLongLong();
 }
 
 void FijoContadores(qint64 general, qint64 local) {
-    Ejecutar(Mod(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=?, NúmeroPedidoLocal=?"), {general, local});
+    Ejecutar(Mód(), QStringLiteral("Update ConfiguraciónMódulo set NúmeroPedido=?, NúmeroPedidoLocal=?"), {general, local});
 }
 
 qint64 Cliente(const QString& nombre, const QVariant& vendedor) {
@@ -29,11 +29,11 @@ qint64 Cliente(const QString& nombre, const QVariant& vendedor) {
 
 // A stored order with two lines; returns its Código.
 qint64 PedidoGuardado(qint64 cliente, const QString& fecha, const QString& observación) {
-    const qint64 p = Insertar(Mod(),
+    const qint64 p = Insertar(Mód(),
                               QStringLiteral("Insert into PedidoCliente (Número, Cliente, Fecha, Observación, Vendedor, "
                                              "CantidadItems, TieneGranel) values (40, ?, ?, ?, 3, 1, 1)"),
                               {cliente, fecha, observación});
-    Insertar(Mod(), QStringLiteral("Insert into PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal) values (?, 5, 0, 900)"), {p});
+    Insertar(Mód(), QStringLiteral("Insert into PedidoClienteDetalle (Pedido, Producto, Cantidad, CantidadDecimal) values (?, 5, 0, 900)"), {p});
     return p;
 }
 
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(!GuardoPedidoEditado(static_cast<int>(p), d));
         QCOMPARE(m.mensajes.size(), 2);
         for (const QString& t : m.mensajes) QVERIFY(t.startsWith(kFallaPedido + QStringLiteral("\rLos kilos de la fila 1 ")));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
         QCOMPARE(Contador("NúmeroPedido"), 12);
     }
 
@@ -185,7 +185,7 @@ private slots:
         QVERIFY(CreoPedido(d, &creado));
         QVERIFY(m.mensajes.isEmpty());
         QCOMPARE(creado.Número, 13);
-        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.Código});
+        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.Código});
         QVERIFY(p);
         QCOMPARE(p->value("Número").toLongLong(), 13);
         QCOMPARE(p->value("Cliente").toLongLong(), cliente);
@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(p->value("Observación").toString(), QStringLiteral("entregar temprano"));
         QCOMPARE(p->value("Facturado").toInt(), 0);
         QCOMPARE(p->value("Anulado").toInt(), 0);
-        const auto líneas = Filas(Mod(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal, DetalleVenta from "
+        const auto líneas = Filas(Mód(), QStringLiteral("Select Producto, Cantidad, CantidadDecimal, DetalleVenta from "
                                                         "PedidoClienteDetalle Where Pedido=? Order by Código"),
                                   {creado.Código});
         QCOMPARE(líneas.size(), 2);
@@ -225,7 +225,7 @@ private slots:
         d.Filas = {Granel(5, 700)};
         PedidoCreado creado;
         QVERIFY(CreoPedido(d, &creado));
-        const auto p = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.Código});
+        const auto p = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {creado.Código});
         QCOMPARE(p->value("Número").toLongLong(), 8);
         QCOMPARE(p->value("Local").toInt(), 1);
         QCOMPARE(p->value("Cliente").toInt(), 0);
@@ -243,10 +243,10 @@ private slots:
         FijoContadores(12, 0);
         // Another workstation saved 13 and 14 after this window proposed 13.
         for (int n : {13, 14})
-            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (?, 0)"), {n});
+            Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (?, 0)"), {n});
         FijoContadores(14, 0);
         // A local order numbered 15 does not occupy a general number.
-        Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (15, 1)"));
+        Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (15, 1)"));
         ContenidoPedido d;
         d.Fecha = QDate(2024, 3, 4);
         d.NúmeroMostrado = 13;
@@ -281,8 +281,8 @@ private slots:
         CarpetaConMaestros c;
         MensajesGuionados m;
         for (const int serie : {0, 1}) {
-            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (3, ?)"), {serie});
-            Insertar(Mod(), QStringLiteral("Insert into PedidoCliente (Número, Local, Anulado) values (4, ?, 1)"), {serie});
+            Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local) values (3, ?)"), {serie});
+            Insertar(Mód(), QStringLiteral("Insert into PedidoCliente (Número, Local, Anulado) values (4, ?, 1)"), {serie});
         }
         FijoContadores(2, 2);
         ContenidoPedido d;
@@ -317,8 +317,8 @@ private slots:
             QVERIFY(m.mensajes[0].startsWith(kFallaPedido + QLatin1Char('\r')));
             QVERIFY(m.mensajes[0].contains(QStringLiteral("Falla de prueba")));
             QCOMPARE(m.títulos[0], QStringLiteral("Halvenda"));
-            QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
-            QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
+            QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 0);
+            QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 0);
             QCOMPARE(Contador("NúmeroPedido"), 12);
             QCOMPARE(Contador("NúmeroPedidoLocal"), 7);
         }
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(CreoPedido(d), aceptada);
         QCOMPARE(GuardoPedidoEditado(static_cast<int>(p), d), aceptada);
         const auto kilos = [](qint64 pedido) {
-            return Valor(Mod(), QStringLiteral("Select group_concat(CantidadDecimal, ' ') from (Select CantidadDecimal from "
+            return Valor(Mód(), QStringLiteral("Select group_concat(CantidadDecimal, ' ') from (Select CantidadDecimal from "
                                                "PedidoClienteDetalle Where Pedido=? Order by Código)"), {pedido}).toString();
         };
         if (aceptada) {
@@ -366,7 +366,7 @@ private slots:
         for (const QString& t : m.mensajes)
             QVERIFY2(t.startsWith(kFallaPedido + QStringLiteral("\rLos kilos de la fila 2 ")) && t.contains(QStringLiteral("9.999.999")),
                      qPrintable(t));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoCliente")).toInt(), 1);
         QCOMPARE(kilos(p), QStringLiteral("900.0"));
         QCOMPARE(Contador("NúmeroPedido"), 12);
     }
@@ -379,14 +379,14 @@ private slots:
         const qint64 antes = Cliente(QStringLiteral("PRIMERO"), 3);
         const qint64 después = Cliente(QStringLiteral("SEGUNDO"), 8);
         const qint64 p = PedidoGuardado(antes, QStringLiteral("2024-03-04"), QStringLiteral("nota guardada"));
-        const qint64 líneaVieja = Valor(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
+        const qint64 líneaVieja = Valor(Mód(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
         ContenidoPedido d;
         d.Cliente = static_cast<int>(después);
         d.Fecha = QDate(2024, 3, 5);
         d.Filas = kGranelYSacos;
         QVERIFY(GuardoPedidoEditado(static_cast<int>(p), d));
         QVERIFY(m.mensajes.isEmpty());
-        const auto r = Fila(Mod(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {p});
+        const auto r = Fila(Mód(), QStringLiteral("Select * from PedidoCliente Where Código=?"), {p});
         QCOMPARE(r->value("ClienteAnterior").toLongLong(), antes);
         QCOMPARE(r->value("Cliente").toLongLong(), después);
         QCOMPARE(r->value("FechaAnterior").toString(), QStringLiteral("2024-03-04"));
@@ -398,13 +398,13 @@ private slots:
         QCOMPARE(r->value("TieneSacos").toInt(), 1);
         QCOMPARE(r->value("ModificadoEl").toString(), QStringLiteral("2024-03-06 11:00:00"));
         QCOMPARE(r->value("UsuarioModificado").toInt(), 2);
-        const auto líneas = Filas(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle Where Pedido=?"), {p});
+        const auto líneas = Filas(Mód(), QStringLiteral("Select Código from PedidoClienteDetalle Where Pedido=?"), {p});
         QCOMPARE(líneas.size(), 2);
         for (const auto& l : líneas) QVERIFY(l.value(0).toLongLong() != líneaVieja);
         // A typed remark replaces the stored one.
         d.Observación = QStringLiteral("nueva");
         QVERIFY(GuardoPedidoEditado(static_cast<int>(p), d));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select Observación from PedidoCliente Where Código=?"), {p}).toString(),
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select Observación from PedidoCliente Where Código=?"), {p}).toString(),
                  QStringLiteral("nueva"));
     }
 
@@ -424,13 +424,13 @@ private slots:
         MensajesGuionados m;
         const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
         const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());
-        const qint64 línea = Valor(Mod(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
+        const qint64 línea = Valor(Mód(), QStringLiteral("Select Código from PedidoClienteDetalle")).toLongLong();
         if (cambio == QStringLiteral("ticket línea"))
-            Insertar(Mod(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (0, ?)"), {línea});
+            Insertar(Mód(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (0, ?)"), {línea});
         else if (cambio == QLatin1String("ticket pedido"))
-            Insertar(Mod(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (?, 0)"), {p});
+            Insertar(Mód(), QStringLiteral("Insert into TicketRomana (Pedido, PedidoDetalle) values (?, 0)"), {p});
         else
-            Ejecutar(Mod(), cambio);
+            Ejecutar(Mód(), cambio);
         ContenidoPedido d;
         d.Cliente = 0;
         d.Fecha = QDate(2024, 3, 5);
@@ -438,10 +438,10 @@ private slots:
         QVERIFY(!GuardoPedidoEditado(static_cast<int>(p), d));
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY(m.mensajes[0].startsWith(kFallaPedido + QLatin1Char('\r')));
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle Where Código=?"), {línea}).toInt(), 1);
-        QCOMPARE(Valor(Mod(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 1);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle Where Código=?"), {línea}).toInt(), 1);
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 1);
         if (cambio != QLatin1String("Delete from PedidoCliente"))
-            QCOMPARE(Valor(Mod(), QStringLiteral("Select Cliente from PedidoCliente")).toLongLong(), cliente);
+            QCOMPARE(Valor(Mód(), QStringLiteral("Select Cliente from PedidoCliente")).toLongLong(), cliente);
     }
 };
 

@@ -32,7 +32,7 @@ namespace {
 
 const QDate kHoy(2024, 3, 10);
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 
 // Selects the list row of an order; false when it is not listed.
 bool Selecciono(VentanaListaPedidos& w, int pedido) {
@@ -91,13 +91,13 @@ class PruebaVentanasImpresion : public QObject {
 private slots:
     // The list of each mode in the window, the series box by right.
     void listaPorModo_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::newRow("pedido") << 1;
         QTest::newRow("autorización") << 2;
         QTest::newRow("consolidado") << 3;
     }
     void listaPorModo() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         Entorno e;
         const int activo = AgregarPedido();
         const int pesado = AgregarPedido({.pesado = true});
@@ -108,9 +108,9 @@ private slots:
         const QMap<int, QList<int>> esperados{{1, {facturado, pesado, activo}}, {2, {pesado, activo}}, {3, {facturado, pesado}}};
 
         frmImprimirPedido w;
-        w.Funcion = funcion;
+        w.Funcion = función;
         w.Activar();
-        QCOMPARE(Listados(w), esperados[funcion]);
+        QCOMPARE(Listados(w), esperados[función]);
         QCOMPARE(w.Grid1->Cols(), 13);
         QVERIFY(w.Check1->isHidden());
         QCOMPARE(w.FF->date(), kHoy);
@@ -118,7 +118,7 @@ private slots:
 
         Sesión.PuedeFacturarLocal = true;
         frmImprimirPedido conLocal;
-        conLocal.Funcion = funcion;
+        conLocal.Funcion = función;
         conLocal.Activar();
         QVERIFY(!conLocal.Check1->isHidden());
         conLocal.Check1->setChecked(true);
@@ -137,8 +137,8 @@ private slots:
         w.Funcion = 1;
         w.Activar();
         // Weighed and invoiced after the list was built: the check is on the file.
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Pesado = 1 WHERE Código = ?"), {pesado});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {facturado});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET Pesado = 1 WHERE Código = ?"), {pesado});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {facturado});
         for (int p : {pesado, facturado}) {
             QVERIFY(Selecciono(w, p));
             w.Grid1_DblClick();
@@ -193,8 +193,8 @@ private slots:
                                                .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
         const int marcado = AgregarPedido({.número = 30, .líneas = {Sacos(0, 20)}, .pesado = true});
         const int límite = AgregarPedido({.número = 31, .líneas = {Sacos(0, 20)}, .pesado = true});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 45.5 WHERE Código = ?"), {marcado});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 30 WHERE Código = ?"), {límite});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 45.5 WHERE Código = ?"), {marcado});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = 30 WHERE Código = ?"), {límite});
         frmImprimirPedido w;
         w.Funcion = 3;
         w.Activar();
@@ -217,7 +217,7 @@ private slots:
         QCOMPARE(e.m.mensajes, QStringList{kSinAutorizaciónTicket});
         QCOMPARE(e.g.corridas.size(), 1);
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColImprimir::Marca), QStringLiteral("1"));
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT NoImprimir FROM PedidoCliente WHERE Código = ?"), {marcado}).toInt(), 1);
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT NoImprimir FROM PedidoCliente WHERE Código = ?"), {marcado}).toInt(), 1);
 
         // A wrong password keeps the window open: closing it then refuses the print.
         e.m.Limpiar();
@@ -237,7 +237,7 @@ private slots:
         QCOMPARE(e.g.Última().título, QStringLiteral("Impresión de Consolidado de Ticket de Romana del Pedido 00000030"));
         QCOMPARE(e.g.Última().filas, 1);
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColImprimir::Marca), QStringLiteral("0"));
-        const auto fila = Fila(Mod(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
+        const auto fila = Fila(Mód(), QStringLiteral("SELECT NoImprimir, Diferencia, ObservaciónDiferencia, UsuarioAutorizadorDiferencia "
                                                      "FROM PedidoCliente WHERE Código = ?"), {marcado});
         QCOMPARE(fila->value(0).toInt(), 0);
         QCOMPARE(fila->value(1).toDouble(), 45.5);
@@ -255,7 +255,7 @@ private slots:
         AgregarUsuario({.nombre = QStringLiteral("SUPERVISOR"), .derechos = {QStringLiteral("PuedeAutorizarDiferencia")}});
         const int marcado = AgregarPedido({.pesado = true});
         const int libre = AgregarPedido({.pesado = true});
-        Ejecutar(Mod(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -30.5 WHERE Código = ?"), {marcado});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoCliente SET NoImprimir = 1, Diferencia = -30.5 WHERE Código = ?"), {marcado});
         auto autorizador = std::make_shared<Autorizador>();
         ModalGuionado modal([autorizador](QDialog& d) { return (*autorizador)(d); });
         QVERIFY(AutorizoImpresiónConsolidado(libre));
@@ -313,8 +313,8 @@ private slots:
         QVERIFY(Selecciono(w, activo));
         w.Grid1_DblClick();
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), QStringLiteral("Anulado"));
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {activo}).toInt(), 1);
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {viejo}).toInt(), 0);
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {activo}).toInt(), 1);
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {viejo}).toInt(), 0);
         QVERIFY(e.m.mensajes.isEmpty());
         QVERIFY(e.m.preguntas.isEmpty());
         // Without the right to reactivate, a second double click leaves it annulled.
@@ -357,8 +357,8 @@ private slots:
         QCOMPARE(e.m.mensajes, QStringList{QStringLiteral("El pedido 00000012 fue modificado desde otra estación: cambió su estado (ahora ") +
                                            (anuladoAlListar ? QStringLiteral("Activo") : QStringLiteral("Anulado")) +
                                            QStringLiteral("). No se guardó nada.")});
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {p}).toInt(), ahora);
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {t}).toInt(), ahora);
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM PedidoCliente WHERE Código = ?"), {p}).toInt(), ahora);
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {t}).toInt(), ahora);
         QCOMPARE(w.Grid1->TextMatrix(w.Grid1->Row(), ColEstado::Estado), mostrado);
     }
 
@@ -456,7 +456,7 @@ private slots:
         RegistrarPedidos();
         {
             frmMain principal;
-            struct Caso { const char* entrada; int funcion; const char* título; };
+            struct Caso { const char* entrada; int función; const char* título; };
             const Caso casos[] = {
                 {"mnuOperImprPed", 1, "Seleccione el Pedido a Imprimir"},
                 {"mnuOperAutorizarCargaImpresion", 2, "Seleccione la Autorización de Carga a Imprimir"},
@@ -470,7 +470,7 @@ private slots:
                 auto* w = qobject_cast<QMdiSubWindow*>(principal.Área()->subWindowList().last());
                 auto* v = dynamic_cast<frmImprimirPedido*>(w->widget());
                 QVERIFY(v);
-                QCOMPARE(v->Funcion, c.funcion);
+                QCOMPARE(v->Funcion, c.función);
                 QCOMPARE(v->windowTitle(), QString::fromUtf8(c.título));
             }
             principal.Entrada(QStringLiteral("mnuOperImprPed"))->trigger();

@@ -452,7 +452,7 @@ PlantaLarga SiembroPlantaLarga() {
     const int prod = AgregarProducto({.nombre = kNombre, .codProd = QStringLiteral("PT-99999999"), .tamañoLote = 40});
     const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 99'999'999,
                                  .líneas = {Sacos(prod, 99'999), Granel(0, 9'999'999)}, .vendedor = vendedor, .pesado = true,
-                                 .chofer = chofer, .vehiculo = vehículo});
+                                 .chofer = chofer, .vehículo = vehículo});
     const auto l = LíneasDePedido(o);
     const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 99'999'999, .control = 99'999'999,
                                   .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"),
@@ -476,7 +476,7 @@ PlantaLarga SiembroPlantaLarga() {
     const int maíz = AgregarProducto({.nombre = kNombre, .categoría = 1});
     const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
                                     .número = 99'999'999, .pesoInicial = 9'999'999, .pesoFinal = 10'000});
-    s.ticketRecepción = AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo,
+    s.ticketRecepción = AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = vehículo,
                                        .pesoInicial = 9'999'999, .pesoFinal = 10'000, .fecha = QDate(2024, 3, 8), .número = 99'999'997});
     return s;
 }
@@ -664,7 +664,7 @@ private slots:
     // its box, any other text fits its box on one line), the prior
     // payments' rows of the receivables detail (26, 29, 31) included.
     void cadaReporteEntero_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         for (int n = 1; n <= 31; ++n) {
             const EntradaCatálogo* e = EntradaReporte(n);
             if (e->clase == ClaseReporte::Facturas || e->clase == ClaseReporte::Exportación) continue;
@@ -672,7 +672,7 @@ private slots:
         }
     }
     void cadaReporteEntero() {
-        QFETCH(int, numero);
+        QFETCH(int, número);
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         CarpetaPrueba c;
         CopioPlantillas();
@@ -682,10 +682,10 @@ private slots:
         QObject ventana;
         AnilloReportes anillo(&ventana);
         ElecciónReporte e;
-        e.número = numero;
+        e.número = número;
         e.desde = QDate(2024, 3, 1);
         e.hasta = QDate(2024, 3, 9);
-        const EntradaCatálogo* entrada = EntradaReporte(numero);
+        const EntradaCatálogo* entrada = EntradaReporte(número);
         ElijoParte(e, {s.vendedor, s.cliente, s.chofer, s.placas, s.proveedor});
         if (entrada->preajuste == PreajusteReporte::Fijo2000 || entrada->preajuste == PreajusteReporte::Fijo2000Parte)
             e.desde = QDate(2000, 1, 1);
@@ -706,7 +706,7 @@ private slots:
         QVERIFY2(pisados.isEmpty(), qPrintable(pisados.join(QLatin1Char('\n'))));
         // With HALVENDA_MUESTRAS set the report is written there (reporte-N.pdf).
         if (const QString carpeta = qEnvironmentVariable("HALVENDA_MUESTRAS"); !carpeta.isEmpty())
-            QVERIFY(anillo.Último()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(numero)).Bien());
+            QVERIFY(anillo.Último()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(número)).Bien());
     }
 
     // Every printed document over the same plant, staged and selected as

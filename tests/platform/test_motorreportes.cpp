@@ -327,8 +327,8 @@ private slots:
     }
 
     void formulaSelecciona_data() {
-        QTest::addColumn<QString>("formula");
-        QTest::addColumn<QVariantMap>("parametros");
+        QTest::addColumn<QString>("fórmula");
+        QTest::addColumn<QVariantMap>("parámetros");
         QTest::addColumn<QList<int>>("codigos");
         const QVariantMap sin;
         QTest::newRow("con blanco") << "{Prueba.Código}= 12" << sin << QList<int>{12};
@@ -356,18 +356,18 @@ private slots:
         QTest::newRow("literal que parece SQL") << "{Prueba.Nombre}='x'' or 1=1 --'" << sin << QList<int>{};
     }
     void formulaSelecciona() {
-        QFETCH(QString, formula);
-        QFETCH(QVariantMap, parametros);
-        QFETCH(QList<int>, codigos);
+        QFETCH(QString, fórmula);
+        QFETCH(QVariantMap, parámetros);
+        QFETCH(QList<int>, códigos);
         Carpeta c;
         ControlReporte control;
         control.ReportFileName = c.Plantilla(QStringLiteral("listado.rpt"), kListado);
-        control.SelectionFormula = formula;
-        control.ParámetrosSelección = parametros;
+        control.SelectionFormula = fórmula;
+        control.ParámetrosSelección = parámetros;
         Grabadora g;
         const ResultadoReporte r = control.Action(kAcciónVistaPrevia);
         QVERIFY2(r.Bien(), qPrintable(r.descripción));
-        QCOMPARE(Códigos(control), codigos);
+        QCOMPARE(Códigos(control), códigos);
     }
 
     // The rows of a run come in the order SQLite's ORDER BY gives them (the
@@ -538,7 +538,7 @@ private slots:
 
     void formatosValidos_data() {
         QTest::addColumn<QString>("formato");
-        QTest::addColumn<bool>("valido");
+        QTest::addColumn<bool>("válido");
         QTest::newRow("dos fijos") << "#,##0.00" << true;
         QTest::newRow("opcionales") << "#,##0.###" << true;
         QTest::newRow("fijos y opcionales") << "#,##0.00#" << true;
@@ -548,15 +548,15 @@ private slots:
     }
     void formatosValidos() {
         QFETCH(QString, formato);
-        QFETCH(bool, valido);
-        QCOMPARE(FormatoVálido(formato), valido);
+        QFETCH(bool, válido);
+        QCOMPARE(FormatoVálido(formato), válido);
     }
 
     void fallas_data() {
         QTest::addColumn<QString>("plantilla");
-        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("fórmula");
         QTest::addColumn<QString>("formulaValor");
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         QTest::addColumn<QString>("texto");
         QTest::newRow("sin plantilla") << "falta.rpt" << "" << "" << 20504 << "falta.rpt";
         QTest::newRow("fórmula desconocida") << "listado.rpt" << "" << "FormulaOtra" << 20510 << "FormulaOtra";
@@ -579,9 +579,9 @@ private slots:
     }
     void fallas() {
         QFETCH(QString, plantilla);
-        QFETCH(QString, formula);
+        QFETCH(QString, fórmula);
         QFETCH(QString, formulaValor);
-        QFETCH(int, numero);
+        QFETCH(int, número);
         QFETCH(QString, texto);
         Carpeta c;
         c.Plantilla(QStringLiteral("listado.rpt"), kListado);
@@ -592,14 +592,14 @@ private slots:
         c.Plantilla(QStringLiteral("otratabla.rpt"), R"({"origen": {"base": "módulo", "tabla": "Nada"}})");
         ControlReporte control;
         control.ReportFileName = c.Ruta(plantilla);
-        control.SelectionFormula = formula;
+        control.SelectionFormula = fórmula;
         if (!formulaValor.isEmpty()) control.Fórmulas = {{formulaValor, QStringLiteral("x")}};
         Grabadora g;
         const ResultadoReporte r = control.Action(kAcciónImprimir);
-        QCOMPARE(r.número, numero);
+        QCOMPARE(r.número, número);
         QVERIFY2(r.descripción.contains(texto), qPrintable(r.descripción));
         QCOMPARE(g.corridas.size(), 1);
-        QCOMPARE(g.corridas[0].resultado.número, numero);
+        QCOMPARE(g.corridas[0].resultado.número, número);
         // Nothing was run against the file: the table is still there.
         c.Plantilla(QStringLiteral("listado2.rpt"), kListado);
         control.ReportFileName = c.Ruta(QStringLiteral("listado2.rpt"));

@@ -94,7 +94,7 @@ class PruebaPuertoSerie : public QObject {
 private slots:
     void ajustes_data() {
         QTest::addColumn<QString>("texto");
-        QTest::addColumn<bool>("valido");
+        QTest::addColumn<bool>("válido");
         QTest::addColumn<int>("baudios");
         QTest::addColumn<QString>("paridad");
         QTest::addColumn<int>("datos");
@@ -116,10 +116,10 @@ private slots:
     }
     void ajustes() {
         QFETCH(QString, texto);
-        QFETCH(bool, valido);
+        QFETCH(bool, válido);
         try {
             const AjustesSerie a = LeoAjustesSerie(texto);
-            QVERIFY2(valido, "a wrong settings text was taken");
+            QVERIFY2(válido, "a wrong settings text was taken");
             QFETCH(int, baudios);
             QFETCH(QString, paridad);
             QFETCH(int, datos);
@@ -129,17 +129,17 @@ private slots:
             QCOMPARE(a.bitsDatos, datos);
             QCOMPARE(a.bitsParada, parada);
         } catch (const ErrorPuerto& e) {
-            QVERIFY2(!valido, qPrintable(e.Descripción()));
+            QVERIFY2(!válido, qPrintable(e.Descripción()));
             QVERIFY(e.Descripción().contains(texto));
         }
         // The port refuses the same texts and keeps its earlier settings.
         PuertoSerie p;
         try {
             p.FijarAjustes(texto);
-            QVERIFY(valido);
+            QVERIFY(válido);
             QCOMPARE(p.Ajustes(), texto);
         } catch (const ErrorPuerto&) {
-            QVERIFY(!valido);
+            QVERIFY(!válido);
             QCOMPARE(p.Ajustes(), QStringLiteral("9600,N,8,1"));
         }
     }

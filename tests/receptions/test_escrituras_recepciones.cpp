@@ -76,10 +76,10 @@ Preparada Preparo(Escritura e) {
         return {r, [r](FilaLeída* l) { CompletoRecepción(r, 5000, kMomento.addSecs(600), l); },
                 [r] { return CampoRec(r, "PesoFinal") == 5000.0 && Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana")) == 1; }};
     case kEliminación:
-        return {r, [r](FilaLeída* l) { QCOMPARE(EliminoRecepción(r, l), Eliminación::Hecha); },
+        return {r, [r](FilaLeída* l) { QCOMPARE(EliminoRecepciónGuardada(r, l), Eliminación::Hecha); },
                 [r] { return !CampoRec(r, "Código").isValid(); }};
     case kAnulación:
-        return {r, [r](FilaLeída* l) { QCOMPARE(AnuloRecepción(r, l), Anulación::Hecha); }, campo("Anulado", 1)};
+        return {r, [r](FilaLeída* l) { QCOMPARE(AnuloRecepciónGuardada(r, l), Anulación::Hecha); }, campo("Anulado", 1)};
     case kProducción: break;
     }
     return {};

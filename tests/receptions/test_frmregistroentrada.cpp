@@ -104,8 +104,8 @@ private:
 
 // A register of the given mode, shown and activated (which lists today).
 struct Registro {
-    explicit Registro(int funcion) {
-        w.Funcion = funcion;
+    explicit Registro(int función) {
+        w.Funcion = función;
         w.show();
         w.Activar();
     }
@@ -164,7 +164,7 @@ private slots:
 
     void menu_data() {
         QTest::addColumn<QString>("entrada");
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<QString>("título");
         QTest::newRow("1") << "mnuRecepEntrada" << 1 << "Registro de Entradas de Materia Prima";
         QTest::newRow("2") << "mnuRecepEntradaProd" << 2 << "Registro de Entradas de Producto Terminado GRANEL";
@@ -173,7 +173,7 @@ private slots:
     }
     void menu() {
         QFETCH(QString, entrada);
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(QString, título);
         int visto = 0;
         QString títuloVisto;
@@ -191,16 +191,16 @@ private slots:
             return int(QDialog::Rejected);
         });
         QVariantMap d;
-        d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), funcion},
+        d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), función},
                                                          QVariantList{QStringLiteral("Caption"), título}});
         LlamarOperación(entrada, nullptr, {d});
-        QCOMPARE(visto, funcion);
+        QCOMPARE(visto, función);
         QCOMPARE(títuloVisto, título);
         // The annulment register creates no receptions, hides the reprint
         // column and shows the state.
-        QCOMPARE(más, funcion != 4);
-        QCOMPARE(anchoReimprimir == 0, funcion == 4);
-        QCOMPARE(anchoEstado > 0, funcion == 4);
+        QCOMPARE(más, función != 4);
+        QCOMPARE(anchoReimprimir == 0, función == 4);
+        QCOMPARE(anchoEstado > 0, función == 4);
     }
 
     // Narrower than the design width snaps back; at exactly that width the
@@ -524,7 +524,7 @@ private slots:
     // The same writes of the register over a reception another station
     // deleted after the list: told as deleted, nothing written, its row gone.
     void eliminadaEnOtraEstacion_data() {
-        QTest::addColumn<int>("funcion");
+        QTest::addColumn<int>("función");
         QTest::addColumn<int>("columna");  // the cell the clerk works on
         QTest::addColumn<bool>("pesada");  // weighed in
         QTest::newRow("guía") << 1 << int(ColRecep::Guía) << false;
@@ -540,16 +540,16 @@ private slots:
         QTest::newRow("anulación") << 4 << int(ColRecep::Estado) << true;
     }
     void eliminadaEnOtraEstacion() {
-        QFETCH(int, funcion);
+        QFETCH(int, función);
         QFETCH(int, columna);
         QFETCH(bool, pesada);
         Maestros m;
-        const int ticket = funcion == 4 ? AgregarTicket({.número = 42}) : 0;
+        const int ticket = función == 4 ? AgregarTicket({.número = 42}) : 0;
         const int rec = AgregarRecepción({.tipo = 1, .proveedor = m.proveedor, .producto = m.materia, .chofer = m.chofer,
                                           .vehículo = m.vehículo, .lugar = columna == ColRecep::Eliminar ? 0 : m.lugar,
                                           .pesoInicial = pesada ? 20000.0 : 0.0, .ticket = ticket});
         const int número = CampoRec(rec, "Número").toInt();
-        Registro r(funcion);
+        Registro r(función);
         Guion g;
         g.picks = {columna == ColRecep::NombreProveedor ? m.proveedor
                    : columna == ColRecep::NombreChofer  ? m.chofer
@@ -577,7 +577,7 @@ private slots:
         QVERIFY(!r.w.Casilla->isVisible());
         QVERIFY(r.w.Grid1->isEnabled());
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 0);
-        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Anulado = 0")), funcion == 4 ? 1 : 0);
+        QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM TicketRomana WHERE Anulado = 0")), función == 4 ? 1 : 0);
     }
 
     void casilla() {

@@ -100,10 +100,10 @@ private slots:
 
     void menu() {
         Guion g;
-        int funcion = 0;
+        int función = 0;
         QString título;
         g.registro = [&](frmRegProducción& w) {
-            funcion = w.Funcion;
+            función = w.Funcion;
             título = w.windowTitle();
             return int(QDialog::Rejected);
         };
@@ -111,7 +111,7 @@ private slots:
         d.insert(QStringLiteral("Ajustes"), QVariantList{QVariantList{QStringLiteral("Funcion"), 1},
                                                          QVariantList{QStringLiteral("Caption"), QStringLiteral("Registro de Producción")}});
         LlamarOperación(QStringLiteral("mnuRecepRegProduc"), nullptr, {d});
-        QCOMPARE(funcion, 1);
+        QCOMPARE(función, 1);
         QCOMPARE(título, QStringLiteral("Registro de Producción"));
     }
 

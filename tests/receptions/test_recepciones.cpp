@@ -528,7 +528,7 @@ private slots:
             Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {r});
         const int otra = AgregarRecepción({.tipo = 3, .número = 3});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {otra});
-        QCOMPARE(EliminoRecepción(r), Eliminación::Hecha);
+        QCOMPARE(EliminoRecepciónGuardada(r), Eliminación::Hecha);
         QCOMPARE(Contador("NúmeroRecepción"), 56);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones WHERE Código = ?"), {r}), 0);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 1);
@@ -540,27 +540,27 @@ private slots:
     void eliminoRechazos() {
         FijoContador("NúmeroRecepción", 10);
         const int vieja = AgregarRecepción({.número = 9});
-        QCOMPARE(EliminoRecepción(vieja), Eliminación::NoEsÚltima);
+        QCOMPARE(EliminoRecepciónGuardada(vieja), Eliminación::NoEsÚltima);
         QCOMPARE(Contador("NúmeroRecepción"), 10);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 1);
 
         const int pesada = AgregarRecepción({.pesoInicial = 20000, .pesoFinal = 5000, .ticket = AgregarTicket()});
         QCOMPARE(CampoRec(pesada, "Número").toInt(), 11);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepción(pesada));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepciónGuardada(pesada));
         QCOMPARE(Contador("NúmeroRecepción"), 11);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones")), 2);
 
         const int nueva = AgregarRecepción({.tipo = 3});
         Ejecutar(M(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad) VALUES (?, 1, 10)"), {nueva});
         const QString f = InyectarFalla(Sesión.RutaBDMódulo, QStringLiteral("RecepcionesDetalle"), QStringLiteral("DELETE"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepción(nueva));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepciónGuardada(nueva));
         QCOMPARE(Contador("NúmeroRecepción"), 12);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM Recepciones WHERE Código = ?"), {nueva}), 1);
         QCOMPARE(Num(M(), QStringLiteral("SELECT count(*) FROM RecepcionesDetalle")), 1);
         QuitarFalla(Sesión.RutaBDMódulo, f);
         // Deleted meanwhile by another station: refused.
-        QCOMPARE(EliminoRecepción(nueva), Eliminación::Hecha);
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepción(nueva));
+        QCOMPARE(EliminoRecepciónGuardada(nueva), Eliminación::Hecha);
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, EliminoRecepciónGuardada(nueva));
     }
 
     // ---------------------------------------------------------------- annulment
@@ -579,7 +579,7 @@ private slots:
         const qint64 otraRecepción = Insertar(P(), QStringLiteral(
             "INSERT INTO Entrada (Producto, CantidadDecimal, Observación, RegistroAux01) VALUES (1, 800, '00000999', ?)"),
             {s.ticket});
-        QCOMPARE(AnuloRecepción(r), Anulación::Hecha);
+        QCOMPARE(AnuloRecepciónGuardada(r), Anulación::Hecha);
         QCOMPARE(CampoRec(r, "Anulado").toInt(), 1);
         QCOMPARE(Num(M(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {s.ticket}), 1);
         const QSqlRecord e = *Fila(P(), QStringLiteral("SELECT * FROM Entrada WHERE RegistroAux01 = ? AND Observación = ?"),
@@ -591,7 +591,7 @@ private slots:
         QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada WHERE Código = ?"), {otraRecepción}), 800);
         // No counter moves; a second annulment answers that it is annulled.
         QCOMPARE(Contador("NúmeroTicketRomana"), s.número);
-        QCOMPARE(AnuloRecepción(r), Anulación::YaAnulada);
+        QCOMPARE(AnuloRecepciónGuardada(r), Anulación::YaAnulada);
         // An annulled ticket is no longer listed by the modes 1 to 3.
         QVERIFY(ListoRecepciones(1, kHoy, kHoy).isEmpty());
         QCOMPARE(ListoRecepciones(4, kHoy, kHoy).value(0).celdas.value(ColRecep::Estado), QStringLiteral("Anulado"));
@@ -602,12 +602,12 @@ private slots:
         GuardoPesoEntrada(r, 20000, kMomento);
         const SalidaRecepción s = CompletoRecepción(r, 5000, kMomento.addSecs(600));
         const QString f = InyectarFalla(Sesión.RutaBDPrincipal, QStringLiteral("Entrada"), QStringLiteral("UPDATE"));
-        QVERIFY_THROWS_EXCEPTION(ErrorBD, AnuloRecepción(r));
+        QVERIFY_THROWS_EXCEPTION(ErrorBD, AnuloRecepciónGuardada(r));
         QCOMPARE(CampoRec(r, "Anulado").toInt(), 0);
         QCOMPARE(Num(M(), QStringLiteral("SELECT Anulado FROM TicketRomana WHERE Código = ?"), {s.ticket}), 0);
         QCOMPARE(Num(P(), QStringLiteral("SELECT CantidadDecimal FROM Entrada")), 15000);
         QuitarFalla(Sesión.RutaBDPrincipal, f);
-        QCOMPARE(AnuloRecepción(r), Anulación::Hecha);
+        QCOMPARE(AnuloRecepciónGuardada(r), Anulación::Hecha);
     }
 };
 

@@ -18,7 +18,7 @@ const QDateTime kAhora(QDate(2024, 3, 10), QTime(9, 0, 0));
 const QDate kDesde(2024, 3, 1);
 const QDate kHasta(2024, 3, 9);
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
 
 // A plant's week: weighed orders with tickets, driver and vehicle; a raw
@@ -39,11 +39,11 @@ Semana SiembroSemana() {
     const int vehículo = AgregarVehículo({.placas = s.placas});
     const int prod = AgregarProducto({.nombre = QStringLiteral("ENGORDE POLLOS"), .tamañoLote = 40});
     const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 12, .líneas = {Sacos(prod, 100), Granel(0, 8000)},
-                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehiculo = vehículo});
+                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehículo = vehículo});
     const auto l = LíneasDePedido(o);
     const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 500, .vendedor = vendedor,
                                   .líneas = {{.producto = prod, .kilos = 4000, .precio = 2}}});
-    Ejecutar(Mod(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Pedido = ?"), {f, o});
+    Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET CódigoVenta = ? WHERE Pedido = ?"), {f, o});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10000, .pesoFinal = 14010, .fecha = QDate(2024, 3, 5)});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 14010, .pesoFinal = 22000, .fecha = QDate(2024, 3, 5)});
     AgregarAbono({.venta = f, .monto = 1000, .fecha = QDate(2024, 3, 6)});
@@ -54,7 +54,7 @@ Semana SiembroSemana() {
     const int maíz = AgregarProducto({.nombre = QStringLiteral("MAÍZ AMARILLO"), .categoría = 1});
     const int r = AgregarRecepción({.proveedor = prov, .chofer = chofer, .vehículo = vehículo, .fecha = QDate(2024, 3, 8),
                                     .pesoInicial = 30000, .pesoFinal = 12000});
-    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehiculo = vehículo, .pesoInicial = 30000,
+    AgregarTicket({.recepción = r, .proveedor = prov, .producto = maíz, .chofer = chofer, .vehículo = vehículo, .pesoInicial = 30000,
                    .pesoFinal = 12000, .fecha = QDate(2024, 3, 8)});
     return s;
 }
@@ -77,11 +77,11 @@ class PruebaCatalogo : public QObject {
     Q_OBJECT
 private slots:
     void titulosYFormulas_data() {
-        QTest::addColumn<int>("numero");
-        QTest::addColumn<int>("ambito");
+        QTest::addColumn<int>("número");
+        QTest::addColumn<int>("ámbito");
         QTest::addColumn<QString>("elegido");
-        QTest::addColumn<QString>("titulo");
-        QTest::addColumn<QString>("formula");
+        QTest::addColumn<QString>("título");
+        QTest::addColumn<QString>("fórmula");
         QTest::newRow("3") << 3 << 2 << "" << "Pedidos del Periodo (GENERAL)"
                            << "{UsosMúltiples.EncabezadoTexto11}='repmodpedidodiarios.rpt'";
         QTest::newRow("6") << 6 << 1 << "ANA" << "PROMEDIO PESO NETO POR CLIENTE (Vendedor: ANA)"
@@ -105,15 +105,15 @@ private slots:
         QTest::newRow("30") << 30 << 2 << "" << "" << "";
     }
     void titulosYFormulas() {
-        QFETCH(int, numero);
-        QFETCH(int, ambito);
+        QFETCH(int, número);
+        QFETCH(int, ámbito);
         QFETCH(QString, elegido);
-        QFETCH(QString, titulo);
-        QFETCH(QString, formula);
-        const EntradaCatálogo* e = EntradaReporte(numero);
+        QFETCH(QString, título);
+        QFETCH(QString, fórmula);
+        const EntradaCatálogo* e = EntradaReporte(número);
         QVERIFY(e);
-        QCOMPARE(TítuloReporte(*e, elegido), titulo);
-        QCOMPARE(FórmulaReporte(*e, ambito, elegido), formula);
+        QCOMPARE(TítuloReporte(*e, elegido), título);
+        QCOMPARE(FórmulaReporte(*e, ámbito, elegido), fórmula);
     }
 
     void ambito() {
@@ -127,7 +127,7 @@ private slots:
     // the staged rows (or the saved query) and draws them, with the window
     // title and formula of its catalogue row.
     void cadaReporteCorre_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         QTest::addColumn<QString>("visible");
         for (int n = 1; n <= 31; ++n) {
             const EntradaCatálogo* e = EntradaReporte(n);
@@ -145,7 +145,7 @@ private slots:
         }
     }
     void cadaReporteCorre() {
-        QFETCH(int, numero);
+        QFETCH(int, número);
         QFETCH(QString, visible);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -155,12 +155,12 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        const ElecciónReporte e = Elección(numero, s);
+        const ElecciónReporte e = Elección(número, s);
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(r.corridas.size(), 1);
         const CorridaReporte& k = r.Última();
-        const EntradaCatálogo* entrada = EntradaReporte(numero);
+        const EntradaCatálogo* entrada = EntradaReporte(número);
         QVERIFY2(k.resultado.Bien(), qPrintable(k.resultado.descripción));
         QCOMPARE(k.archivo, Plantilla(*entrada));
         QCOMPARE(k.acción, 7);
@@ -176,9 +176,9 @@ private slots:
     // dates, and a prior payment prints its amount in the payment column of
     // the receivables detail (26, by client 29, balance at a date 31).
     void reporteEnPdf_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         QTest::addColumn<bool>("semana");
-        QTest::addColumn<QString>("periodo");
+        QTest::addColumn<QString>("período");
         QTest::newRow("25 sin documentos") << 25 << false << "Del 01/01/2000 al 10/03/2024";
         QTest::newRow("26 sin documentos") << 26 << false << "Del 01/01/2000 al 10/03/2024";
         QTest::newRow("1 sin pedidos") << 1 << false << "Período: 01/03/2024 al 09/03/2024";
@@ -189,9 +189,9 @@ private slots:
         QTest::newRow("30 sin abonos") << 30 << false << "Abonos del período: 01/03/2024 al 09/03/2024";
     }
     void reporteEnPdf() {
-        QFETCH(int, numero);
+        QFETCH(int, número);
         QFETCH(bool, semana);
-        QFETCH(QString, periodo);
+        QFETCH(QString, período);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
@@ -200,7 +200,7 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        QCOMPARE(CorroReporte(Elección(numero, s), anillo), FinCorrida::Reporte);
+        QCOMPARE(CorroReporte(Elección(número, s), anillo), FinCorrida::Reporte);
         const CorridaReporte k = r.Última();
         QCOMPARE(k.filas > 0, semana);
         // The same run, written as a PDF.
@@ -210,8 +210,8 @@ private slots:
         control.ParámetrosSelección = k.parámetros;
         control.Fórmulas = k.fórmulas;
         const QString texto =
-            TextoPdf(control, CarpetaMuestras() + QStringLiteral("/reporte-%1%2.pdf").arg(numero).arg(semana ? "" : "-vacio"));
-        QVERIFY2(texto.contains(periodo), qPrintable(texto));
+            TextoPdf(control, CarpetaMuestras() + QStringLiteral("/reporte-%1%2.pdf").arg(número).arg(semana ? "" : "-vacio"));
+        QVERIFY2(texto.contains(período), qPrintable(texto));
         if (!semana) return;
         QString previo;
         for (const QString& l : texto.split(QLatin1Char('\n')))
@@ -262,7 +262,7 @@ private slots:
 
     // A missing choice refuses the run with its message; the ring advances.
     void eleccionQueFalta_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("6") << 6 << "Por favor elija el vendedor";
         QTest::newRow("9") << 9 << "Por favor elija el vendedor";
@@ -275,7 +275,7 @@ private slots:
         QTest::newRow("29") << 29 << "Por favor seleccione al Cliente";
     }
     void eleccionQueFalta() {
-        QFETCH(int, numero);
+        QFETCH(int, número);
         QFETCH(QString, mensaje);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -284,7 +284,7 @@ private slots:
         QWidget ventana;
         AnilloReportes anillo(&ventana);
         ElecciónReporte e;
-        e.número = numero;
+        e.número = número;
         e.desde = kDesde;
         e.hasta = kHasta;
         QCOMPARE(CorroReporte(e, anillo), FinCorrida::Rechazada);
@@ -322,12 +322,12 @@ private slots:
 
     // Numbers 28 and 30 store the period that their saved queries read.
     void periodoGuardado_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         QTest::newRow("28") << 28;
         QTest::newRow("30") << 30;
     }
     void periodoGuardado() {
-        QFETCH(int, numero);
+        QFETCH(int, número);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         CopioPlantillas();
@@ -335,7 +335,7 @@ private slots:
         ReportesGrabados r;
         QWidget ventana;
         AnilloReportes anillo(&ventana);
-        ElecciónReporte e = Elección(numero, {});
+        ElecciónReporte e = Elección(número, {});
         e.hasta = kDesde.addDays(-3);  // an end before the start is handed on as it is
         CorroReporte(e, anillo);
         const auto f = Fila(Pri(), QStringLiteral("SELECT Inicio, Final FROM Configuración"));
@@ -350,7 +350,7 @@ private slots:
     // and laying out the first page of the preview. Report 28 stages only
     // its period and still moves the bar.
     void avanceEnCadaFase_data() {
-        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("número");
         QTest::addColumn<int>("construyendo");  // (0, 0) calls of the staging at least
         QTest::newRow("3 pedidos") << 3 << 1;
         QTest::newRow("25 resumen de cuentas") << 25 << 2;
@@ -358,7 +358,7 @@ private slots:
         QTest::newRow("28 ventas del período") << 28 << 1;
     }
     void avanceEnCadaFase() {
-        QFETCH(int, numero);
+        QFETCH(int, número);
         QFETCH(int, construyendo);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -372,7 +372,7 @@ private slots:
             int hechos, total;
         };
         QVector<Visto> vistos;
-        const FinCorrida fin = CorroReporte(Elección(numero, s), anillo, [&](FaseCorrida f, int h, int t) { vistos.push_back({f, h, t}); });
+        const FinCorrida fin = CorroReporte(Elección(número, s), anillo, [&](FaseCorrida f, int h, int t) { vistos.push_back({f, h, t}); });
         QCOMPARE(fin, FinCorrida::Reporte);
         QVERIFY2(m.mensajes.isEmpty(), qPrintable(m.mensajes.join(QLatin1Char('|'))));
         QVERIFY(!vistos.isEmpty());
@@ -417,7 +417,7 @@ private slots:
         QCOMPARE(m.mensajes.size(), 1);
         QVERIFY(m.mensajes[0].startsWith(QStringLiteral("No se pudo preparar el reporte. Por favor verifique.\r")));
         QCOMPARE(r.corridas.size(), 1);
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = 'repmodpedidoscxcresumen.rpt'"))
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = 'repmodpedidoscxcresumen.rpt'"))
                      .toInt(),
                  antes);
     }
@@ -449,30 +449,30 @@ private slots:
 
     // The invoices of number 11 by the selected option alone.
     void facturasDelPeriodo_data() {
-        QTest::addColumn<int>("opcion");
+        QTest::addColumn<int>("opción");
         QTest::addColumn<int>("filas");
-        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("título");
         QTest::newRow("todas") << int(kTodas) << 3 << "Todas las facturas del período  ( 01/03/2024  al  09/03/2024 )";
         QTest::newRow("generales") << int(kGeneral) << 2 << "Facturas Generales del período  ( 01/03/2024  al  09/03/2024 )";
         QTest::newRow("locales") << int(kLocal) << 1 << "Facturas Locales del período  ( 01/03/2024  al  09/03/2024 )";
     }
     void facturasDelPeriodo() {
-        QFETCH(int, opcion);
+        QFETCH(int, opción);
         QFETCH(int, filas);
-        QFETCH(QString, titulo);
+        QFETCH(QString, título);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         AgregarFactura({.fecha = kDesde});
         AgregarFactura({.fecha = kHasta, .anulada = true});
         AgregarFactura({.fecha = QDate(2024, 3, 5), .local = true});
         AgregarFactura({.fecha = kHasta.addDays(1)});
-        const ConsultaFacturas q = FacturasDelPeríodo(opcion, kDesde, kHasta);
-        QCOMPARE(q.título, titulo);
+        const ConsultaFacturas q = FacturasDelPeríodo(opción, kDesde, kHasta);
+        QCOMPARE(q.título, título);
         const auto f = Filas(Pri(), q.sql, q.valores);
         QCOMPARE(f.size(), filas);
         int anuladas = 0;
         for (const QSqlRecord& r : f) anuladas += r.value(QStringLiteral("NombreCliente")).toString() == QStringLiteral(" *** Anulada *** ");
-        QCOMPARE(anuladas, opcion == kLocal ? 0 : 1);
+        QCOMPARE(anuladas, opción == kLocal ? 0 : 1);
     }
 };
 

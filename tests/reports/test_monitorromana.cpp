@@ -28,10 +28,10 @@ namespace {
 const QDate kDía(2024, 3, 5);
 const QDateTime kAhora(kDía, QTime(12, 0, 0));
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
 
-void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mód(), sql, valores); }
 
 FiltroMonitor Filtro(bool local = false, const QString& palabra = {}) { return {kDía, kDía, local, palabra}; }
 
@@ -58,7 +58,7 @@ Datos Siembro() {
                                   .capacidad = 30000});
     d.producto = AgregarProducto({.nombre = QStringLiteral("ENGORDE"), .tamañoLote = 40});
     d.pedido = AgregarPedido({.cliente = d.cliente, .fecha = kDía, .número = 12, .líneas = {Sacos(d.producto, 10)}, .pesado = true,
-                              .chofer = d.chofer, .vehiculo = d.vehículo, .guía = QStringLiteral("G-55")});
+                              .chofer = d.chofer, .vehículo = d.vehículo, .guía = QStringLiteral("G-55")});
     d.ticketDespacho = AgregarTicket({.pedido = d.pedido, .pedidoDetalle = LíneasDePedido(d.pedido)[0], .pesoInicial = 10000,
                                       .pesoFinal = 10400.5, .fecha = kDía, .número = 7});
     d.recepción = AgregarRecepción({.proveedor = d.proveedor, .fecha = kDía, .número = 5, .pesoInicial = 30000, .pesoFinal = 12000});

@@ -22,11 +22,11 @@ const QString kResumen = QStringLiteral("repmodpedidoscxcresumen.rpt");
 const QString kDetalle = QStringLiteral("repmodpedidoscxcdetalle.rpt");
 const QString kALaFecha = QStringLiteral("repmodpedidoscxcalafecha.rpt");
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 QSqlDatabase Pri() { return Conexión(BD::Principal); }
 
 QVector<QSqlRecord> Preparadas(const QString& etiqueta) {
-    return Filas(Mod(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Registro"), {etiqueta});
+    return Filas(Mód(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Registro"), {etiqueta});
 }
 
 QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toString(); }
@@ -208,7 +208,7 @@ private slots:
 
     void resumenPorSerie_data() {
         QTest::addColumn<bool>("todas");
-        QTest::addColumn<int>("ambito");
+        QTest::addColumn<int>("ámbito");
         QTest::addColumn<QStringList>("clientes");
         QTest::newRow("todas") << true << 1 << QStringList{"GENERAL", "LOCAL", "PREVIO"};
         QTest::newRow("general") << false << 2 << QStringList{"GENERAL", "PREVIO"};
@@ -217,14 +217,14 @@ private slots:
     }
     void resumenPorSerie() {
         QFETCH(bool, todas);
-        QFETCH(int, ambito);
+        QFETCH(int, ámbito);
         QFETCH(QStringList, clientes);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         Factura(AgregarCliente({.nombre = QStringLiteral("GENERAL")}), 10, QDate(2024, 1, 1));
         Factura(AgregarCliente({.nombre = QStringLiteral("LOCAL")}), 10, QDate(2024, 1, 2), true);
         AgregarAbonoPrevio(AgregarCliente({.nombre = QStringLiteral("PREVIO")}), 5, QDate(2024, 1, 3));
-        PreparoCxCResumen(kResumen, todas, ambito);
+        PreparoCxCResumen(kResumen, todas, ámbito);
         QStringList vistos;
         for (const QSqlRecord& r : Preparadas(kResumen)) vistos << Texto(r, "CampoTexto01");
         QCOMPARE(vistos, clientes);
@@ -461,7 +461,7 @@ private slots:
         QVERIFY2(mensajes.isEmpty(), qPrintable(mensajes.join(QLatin1Char('|'))));
         QCOMPARE(filas.size(), 4);  // a with its payment, the second invoice, the note, the prior payment
         // Only the chosen client's rows were staged.
-        const int staged = Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Cuenta <> ?"),
+        const int staged = Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE EncabezadoTexto11 = ? AND Cuenta <> ?"),
                                  {kDetalle, elegido}).toInt();
         QCOMPARE(staged, 0);
         const auto [fin26, mensajes26, todas] = corro(26, QString());

@@ -24,17 +24,17 @@ const QString kPedidos = QStringLiteral("repmodpedidosListPedProduc.rpt");
 const QString kDespacho = QStringLiteral("repmodpedidospesonetocliente.rpt");
 const QString kRecepciones = QStringLiteral("repmodpedidospesonetomatprima.rpt");
 
-QSqlDatabase Mod() { return Conexión(BD::Módulo); }
+QSqlDatabase Mód() { return Conexión(BD::Módulo); }
 
 QVector<QSqlRecord> Preparadas(const QString& etiqueta) {
-    return Filas(Mod(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY rowid"), {etiqueta});
+    return Filas(Mód(), QStringLiteral("SELECT * FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY rowid"), {etiqueta});
 }
 
 QString Texto(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toString(); }
 bool Nulo(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).isNull(); }
 double Doble(const QSqlRecord& r, const char* campo) { return r.value(QString::fromUtf8(campo)).toDouble(); }
 
-void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mod(), sql, valores); }
+void Fijo(const QString& sql, const QVariantList& valores) { Ejecutar(Mód(), sql, valores); }
 
 void Pedidos(bool pendientes = false, int ámbito = 1, int conChoferVehículo = 0) {
     PreparoPedidosPeriodo(kDesde, kHasta, pendientes, kPedidos, 0, conChoferVehículo, ámbito);
@@ -46,8 +46,8 @@ void Recepciones(int ámbito = 1, int conChoferVehículo = 0) {
     PreparoRecepcionesPeriodo(kDesde, kHasta, false, kRecepciones, 1, conChoferVehículo, ámbito);
 }
 
-int ItemRecepción(int recepción) {
-    return int(Insertar(Mod(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
+int ÍtemRecepción(int recepción) {
+    return int(Insertar(Mód(), QStringLiteral("INSERT INTO RecepcionesDetalle (Recepción, Producto, Cantidad, CantidadDecimal) "
                                               "VALUES (?, 0, 10, 400)"),
                         {recepción}));
 }
@@ -147,8 +147,8 @@ private slots:
     // local-series number carries its sign; both ends of the period count.
     void seleccionDePedidos_data() {
         QTest::addColumn<bool>("pendientes");
-        QTest::addColumn<int>("ambito");
-        QTest::addColumn<QStringList>("numeros");
+        QTest::addColumn<int>("ámbito");
+        QTest::addColumn<QStringList>("números");
         QTest::newRow("todas") << false << 1 << QStringList{"00000001", "00000002", "-00000012", "00000020"};
         QTest::newRow("general") << false << 2 << QStringList{"00000001", "00000002", "00000020"};
         QTest::newRow("local") << false << 3 << QStringList{"-00000012"};
@@ -156,8 +156,8 @@ private slots:
     }
     void seleccionDePedidos() {
         QFETCH(bool, pendientes);
-        QFETCH(int, ambito);
-        QFETCH(QStringList, numeros);
+        QFETCH(int, ámbito);
+        QFETCH(QStringList, números);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         AgregarPedido({.fecha = kDesde, .número = 1});
@@ -167,12 +167,12 @@ private slots:
         AgregarPedido({.fecha = kHasta.addDays(1), .número = 3});
         AgregarPedido({.fecha = kDesde.addDays(-1), .número = 4});
         AgregarPedido({.fecha = QDate(2024, 3, 5), .número = 5, .anulado = true});
-        Pedidos(pendientes, ambito);
+        Pedidos(pendientes, ámbito);
         QStringList vistos;
         for (const QSqlRecord& r : Preparadas(kPedidos)) vistos << Texto(r, "CampoTexto03");
         vistos.sort();
-        numeros.sort();
-        QCOMPARE(vistos, numeros);
+        números.sort();
+        QCOMPARE(vistos, números);
     }
 
     // A client missing from Clientes leaves its columns empty; the row stays.
@@ -181,7 +181,7 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int v = AgregarVehículo({.placas = QStringLiteral("AB123CD"), .año = 2019, .capacidad = 28000});
-        const int o = AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .vehiculo = v});
+        const int o = AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .vehículo = v});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Cliente = 9999, Vendedor = 9999 WHERE Código = ?"), {o});
         Pedidos(false, 1, 1);
         const auto f = Preparadas(kPedidos);
@@ -224,7 +224,7 @@ private slots:
         const int ch = AgregarChofer(QStringLiteral("X"));
         Fijo(QStringLiteral("UPDATE Vehículos SET Año = ?, Capacidad = ? WHERE Código = ?"), {valor, valor, v});
         Fijo(QStringLiteral("UPDATE Choferes SET Nombre = ? WHERE Código = ?"), {valor, ch});
-        AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .chofer = ch, .vehiculo = v});
+        AgregarPedido({.fecha = QDate(2024, 3, 3), .número = 8, .chofer = ch, .vehículo = v});
         Pedidos(false, 1, 1);
         const auto f = Preparadas(kPedidos);
         QCOMPARE(f.size(), 1);
@@ -242,7 +242,7 @@ private slots:
     // 0; a text or a fraction that is no whole number as it is stored. The dispatch weights read a
     // missing weight as 0.
     void numerosYPesos_data() {
-        QTest::addColumn<QVariant>("numero");
+        QTest::addColumn<QVariant>("número");
         QTest::addColumn<bool>("local");
         QTest::addColumn<QVariant>("pesoInicial");
         QTest::addColumn<QVariant>("pesoFinal");
@@ -262,7 +262,7 @@ private slots:
                                    << "12345678901234567" << 1.0;
     }
     void numerosYPesos() {
-        QFETCH(QVariant, numero);
+        QFETCH(QVariant, número);
         QFETCH(bool, local);
         QFETCH(QVariant, pesoInicial);
         QFETCH(QVariant, pesoFinal);
@@ -271,10 +271,10 @@ private slots:
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
         const int o = AgregarPedido({.fecha = QDate(2024, 3, 4), .local = local, .pesado = true});
-        Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = ? WHERE Código = ?"), {numero, o});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = ? WHERE Código = ?"), {número, o});
         const int t = AgregarTicket({.pedido = o, .pedidoDetalle = LíneasDePedido(o)[0], .fecha = QDate(2024, 3, 5), .local = local});
         Fijo(QStringLiteral("UPDATE TicketRomana SET Número = ?, PesoInicial = ?, PesoFinal = ? WHERE Código = ?"),
-             {numero, pesoInicial, pesoFinal, t});
+             {número, pesoInicial, pesoFinal, t});
         Pedidos();
         QCOMPARE(Texto(Preparadas(kPedidos).value(0), "CampoTexto03"), documento);
         Despacho();
@@ -304,7 +304,7 @@ private slots:
             lista << f;
         }
         QVector<QPair<int, int>> avisos;
-        EscriboFilasUsos(Mod(), QStringLiteral("UsosMúltiples"), kPedidos, lista,
+        EscriboFilasUsos(Mód(), QStringLiteral("UsosMúltiples"), kPedidos, lista,
                          [&](int hechos, int total) { avisos.push_back({hechos, total}); });
         ComprueboAvance(avisos, filas, 200);
         QCOMPARE(int(Preparadas(kPedidos).size()), filas);
@@ -428,7 +428,7 @@ private slots:
         }
         // The next run of this instance replaces its own earlier rows, not the other station's.
         Pedidos();
-        QCOMPARE(Valor(Mod(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otra}).toInt(), 2);
+        QCOMPARE(Valor(Mód(), QStringLiteral("SELECT count(*) FROM UsosMúltiples WHERE CampoTexto09 = ?"), {otra}).toInt(), 2);
     }
 
     // A report that reads the stored period (the payments of a period)
@@ -513,14 +513,14 @@ private slots:
 
     // Dispatch by series: local tickets and local invoices only with 3 or 1.
     void despachoPorSerie_data() {
-        QTest::addColumn<int>("ambito");
+        QTest::addColumn<int>("ámbito");
         QTest::addColumn<int>("filas");
         QTest::newRow("todas") << 1 << 2;
         QTest::newRow("general") << 2 << 1;
         QTest::newRow("local") << 3 << 1;
     }
     void despachoPorSerie() {
-        QFETCH(int, ambito);
+        QFETCH(int, ámbito);
         QFETCH(int, filas);
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
@@ -528,7 +528,7 @@ private slots:
         const int l = AgregarPedido({.fecha = QDate(2024, 3, 4), .local = true, .pesado = true});
         AgregarTicket({.pedido = g, .pedidoDetalle = LíneasDePedido(g)[0], .fecha = QDate(2024, 3, 4)});
         AgregarTicket({.pedido = l, .pedidoDetalle = LíneasDePedido(l)[0], .fecha = QDate(2024, 3, 4), .local = true});
-        Despacho(ambito);
+        Despacho(ámbito);
         QCOMPARE(Preparadas(kDespacho).size(), filas);
     }
 
@@ -545,8 +545,8 @@ private slots:
         AgregarTicket({.recepción = sinItems, .proveedor = prov, .producto = maíz, .pesoInicial = 12000, .pesoFinal = 30000,
                        .fecha = QDate(2024, 3, 2), .número = 70});
         const int conItems = AgregarRecepción({.proveedor = prov, .fecha = QDate(2024, 3, 3), .número = 6, .pesoInicial = 25000, .pesoFinal = 10000});
-        const int i1 = ItemRecepción(conItems);
-        ItemRecepción(conItems);
+        const int i1 = ÍtemRecepción(conItems);
+        ÍtemRecepción(conItems);
         const int t = AgregarTicket({.recepción = conItems, .proveedor = prov, .producto = maíz, .pesoInicial = 25000, .pesoFinal = 10000,
                                      .fecha = QDate(2024, 3, 3), .número = 71});
         Fijo(QStringLiteral("UPDATE TicketRomana SET RecepciónDetalle = ? WHERE Código = ?"), {i1, t});

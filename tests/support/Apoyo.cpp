@@ -35,19 +35,19 @@ MensajesGuionados::MensajesGuionados() { anterior_ = FijarServicioMensajes(this)
 
 MensajesGuionados::~MensajesGuionados() { FijarServicioMensajes(anterior_); }
 
-void MensajesGuionados::Mostrar(const QString& texto, const QString& titulo) {
+void MensajesGuionados::Mostrar(const QString& texto, const QString& título) {
     mensajes << texto;
-    títulos << titulo;
+    títulos << título;
 }
 
-int MensajesGuionados::PreguntarNo(const QString& texto, const QString& titulo) {
+int MensajesGuionados::PreguntarNo(const QString& texto, const QString& título) {
     preguntasNo << texto;
-    return Preguntar(texto, titulo);
+    return Preguntar(texto, título);
 }
 
-int MensajesGuionados::Preguntar(const QString& texto, const QString& titulo) {
+int MensajesGuionados::Preguntar(const QString& texto, const QString& título) {
     preguntas << texto;
-    títulosPreguntas << titulo;
+    títulosPreguntas << título;
     if (guion.empty()) return vbNo;
     int r = guion.front();
     guion.pop_front();

@@ -29,10 +29,10 @@ class MensajesGuionados : public ServicioMensajes {
 public:
     MensajesGuionados();
     ~MensajesGuionados() override;
-    void Mostrar(const QString& texto, const QString& titulo) override;
-    int Preguntar(const QString& texto, const QString& titulo) override;
+    void Mostrar(const QString& texto, const QString& título) override;
+    int Preguntar(const QString& texto, const QString& título) override;
     // Recorded as any question, and also in preguntasNo: asked with No as the default.
-    int PreguntarNo(const QString& texto, const QString& titulo) override;
+    int PreguntarNo(const QString& texto, const QString& título) override;
 
     // The next questions are answered in this order; unscripted ones get No.
     void Responder(std::initializer_list<int> respuestas);

@@ -227,7 +227,7 @@ int AgregarPedido(const DatosPedido& d) {
         {número, d.local ? 1 : 0, cliente, fecha, momento, Sesión.UsuarioActual, d.vendedor, int(líneas.size()), granel ? 1 : 0,
          sacos ? 1 : 0, d.anulado ? 1 : 0, autorizado ? 1 : 0, autorizado ? QVariant(Sesión.UsuarioActual) : QVariant(0),
          autorizado ? QVariant(fecha) : QVariant(), autorizado ? QVariant(momento) : QVariant(), autorizado ? QVariant(fecha) : QVariant(),
-         d.chofer, d.vehiculo, d.pesoInicial, d.pesoInicial, autorizado ? QVariant(momento) : QVariant(),
+         d.chofer, d.vehículo, d.pesoInicial, d.pesoInicial, autorizado ? QVariant(momento) : QVariant(),
          d.guía.isEmpty() ? QVariant() : QVariant(d.guía), d.pesado && granel ? 1 : 0, d.pesado && sacos ? 1 : 0, d.pesado ? 1 : 0,
          d.facturado ? 1 : 0}));
     for (const LíneaPedido& l : líneas)
@@ -247,12 +247,12 @@ QVector<int> LíneasDePedido(int pedido) {
 
 int AgregarTicket(const DatosTicket& d) {
     QSqlDatabase db = Módulo();
-    int cliente = d.cliente, producto = d.producto, chofer = d.chofer, vehiculo = d.vehiculo;
+    int cliente = d.cliente, producto = d.producto, chofer = d.chofer, vehículo = d.vehículo;
     if (d.pedido > 0) {
         if (auto o = Fila(db, QStringLiteral("SELECT Cliente, Chofer, Vehiculo FROM PedidoCliente WHERE Código = ?"), {d.pedido})) {
             if (cliente == 0) cliente = o->value(0).toInt();
             if (chofer == 0) chofer = o->value(1).toInt();
-            if (vehiculo == 0) vehiculo = o->value(2).toInt();
+            if (vehículo == 0) vehículo = o->value(2).toInt();
         }
     }
     if (d.pedidoDetalle > 0 && producto == 0)
@@ -268,7 +268,7 @@ int AgregarTicket(const DatosTicket& d) {
         "INSERT INTO TicketRomana (Número, Fecha, Cliente, Proveedor, Chofer, Vehiculo, Producto, Operador, PesoInicial, PesoFinal, "
         "HoraEntrada, HoraSalida, Usuario, Pedido, PedidoDetalle, Recepción, RecepciónDetalle, Local, Anulado) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?)"),
-        {número, TextoDía(día), cliente, d.proveedor, chofer, vehiculo, producto, d.operador, d.pesoInicial, d.pesoFinal,
+        {número, TextoDía(día), cliente, d.proveedor, chofer, vehículo, producto, d.operador, d.pesoInicial, d.pesoFinal,
          TextoMomento(entrada), TextoMomento(salida), Sesión.UsuarioActual, d.pedido, d.pedidoDetalle, d.recepción,
          d.local ? 1 : 0, d.anulado ? 1 : 0}));
     t.Confirmar();

@@ -169,7 +169,7 @@ struct DatosPedido {
     bool facturado = false;
     bool anulado = false;
     int chofer = 0;
-    int vehiculo = 0;
+    int vehículo = 0;
     double pesoInicial = 0;
     QString guía;
 };
@@ -185,7 +185,7 @@ struct DatosTicket {
     int proveedor = 0;
     int producto = 0;      // 0 with an order line: the line's product
     int chofer = 0;
-    int vehiculo = 0;
+    int vehículo = 0;
     int operador = 0;
     double pesoInicial = 10000;
     double pesoFinal = 20000;

@@ -36,7 +36,7 @@ class PruebaAperturaPesaje : public QObject {
     int Autorizado(const QVector<LíneaPedido>& líneas, double peso, bool local = false, int número = 0) {
         return AgregarPedido({.número = número, .local = local, .líneas = líneas, .autorizado = true,
                               .chofer = AgregarChofer(QStringLiteral("PEDRO PÉREZ"), QStringLiteral("V-555")),
-                              .vehiculo = AgregarVehículo({.placas = QStringLiteral("A12BC")}), .pesoInicial = peso});
+                              .vehículo = AgregarVehículo({.placas = QStringLiteral("A12BC")}), .pesoInicial = peso});
     }
 
 private slots:

@@ -34,7 +34,7 @@ private slots:
     void campos_data() {
         QTest::addColumn<QString>("peso");
         QTest::addColumn<QString>("chofer");
-        QTest::addColumn<QString>("vehiculo");
+        QTest::addColumn<QString>("vehículo");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("completo") << "10500" << "JUAN (V-1)" << "ABC" << "";
         QTest::newRow("decimales") << "10500,5" << "JUAN (V-1)" << "ABC" << "";
@@ -52,9 +52,9 @@ private slots:
     void campos() {
         QFETCH(QString, peso);
         QFETCH(QString, chofer);
-        QFETCH(QString, vehiculo);
+        QFETCH(QString, vehículo);
         QFETCH(QString, mensaje);
-        QCOMPARE(RevisoCamposAutorización(LeoCaja(peso, CajaPesoInicial()), chofer, vehiculo), mensaje);
+        QCOMPARE(RevisoCamposAutorización(LeoCaja(peso, CajaPesoInicial()), chofer, vehículo), mensaje);
     }
 
     void guardaLaAutorizacion_data() {
@@ -72,7 +72,7 @@ private slots:
         const QString r = GuardoAutorización({.pedido = p,
                                               .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
                                               .chofer = chofer,
-                                              .vehiculo = vehículo,
+                                              .vehículo = vehículo,
                                               .gramosIniciales = 10'500'500,
                                               .fechaCarga = QDate(2024, 3, 18),
                                               .guía = guía});
@@ -94,13 +94,13 @@ private slots:
 
     // Editing rewrites the weights and times of an authorized order.
     void edicionSobrescribe() {
-        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
                                      .pesoInicial = 9000});
         const QSqlRecord antes = Pedido(p);
         const QString r = GuardoAutorización({.pedido = p,
                                               .cliente = antes.value(QStringLiteral("Cliente")).toLongLong(),
                                               .chofer = antes.value(QStringLiteral("Chofer")).toLongLong(),
-                                              .vehiculo = antes.value(QStringLiteral("Vehiculo")).toLongLong(),
+                                              .vehículo = antes.value(QStringLiteral("Vehiculo")).toLongLong(),
                                               .gramosIniciales = 9'000'000,
                                               .fechaCarga = QDate(2024, 3, 15)});
         QCOMPARE(r, QString());
@@ -137,7 +137,7 @@ private slots:
         QFETCH(QString, mensaje);
         const int cliente = AgregarCliente();
         const int p = AgregarPedido({.cliente = cliente, .autorizado = true, .chofer = AgregarChofer(),
-                                     .vehiculo = AgregarVehículo(), .pesoInicial = 9000});
+                                     .vehículo = AgregarVehículo(), .pesoInicial = 9000});
         const QSqlRecord antes = Pedido(p);
         if (cambio == QLatin1String("ticket")) AgregarTicket({.pedido = p, .pedidoDetalle = LíneasDePedido(p)[0]});
         else if (cambio == QLatin1String("Inactivo"))
@@ -149,7 +149,7 @@ private slots:
         else if (!cambio.startsWith(QLatin1String("peso "))) Fijo(p, cambio, 1);
         const qint64 gramos = cambio.startsWith(QLatin1String("peso ")) ? cambio.mid(5).toLongLong() : 12'000'000;
         const QString r = GuardoAutorización({.pedido = p, .cliente = cliente, .chofer = 1,
-                                              .vehiculo = 1, .gramosIniciales = gramos,
+                                              .vehículo = 1, .gramosIniciales = gramos,
                                               .fechaCarga = QDate(2024, 3, 15), .guía = QStringLiteral("NUEVA")});
         QCOMPARE(r, mensaje);
         if (cambio != QLatin1String("sin pedido")) {
@@ -169,7 +169,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ErrorBD, GuardoAutorización({.pedido = p,
                                                               .cliente = Pedido(p).value(QStringLiteral("Cliente")).toLongLong(),
                                                               .chofer = AgregarChofer(),
-                                                              .vehiculo = AgregarVehículo(),
+                                                              .vehículo = AgregarVehículo(),
                                                               .gramosIniciales = 12'000'000}));
         QCOMPARE(Pedido(p).value(QStringLiteral("Autorizado")).toInt(), 0);
     }

@@ -132,7 +132,7 @@ private slots:
     void llenado() {
         QFETCH(int, función);
         QFETCH(QDate, fechaCarga);
-        const int p = AgregarPedido({.autorizado = función == 2, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+        const int p = AgregarPedido({.autorizado = función == 2, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
                                      .pesoInicial = 9000});
         auto w = Abierta(Datos(p, función));
         QCOMPARE(w->windowTitle(), QStringLiteral("Tomando Pesaje Inicial Pedido 00000012"));
@@ -230,7 +230,7 @@ private slots:
     // Editing after a line was weighed is refused at confirmation; the window stays.
     void edicionTrasLineaPesada() {
         const int p = AgregarPedido({.líneas = {Granel(0, 5000), Granel(0, 3000)}, .autorizado = true,
-                                     .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(), .pesoInicial = 9000});
+                                     .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 9000});
         auto w = Abierta(Datos(p, 2));
         Ejecutar(M(), QStringLiteral("UPDATE PedidoCliente SET ContadorItemPesado = 1, PesoFinal = 14000 WHERE Código = ?"), {p});
         msg->Responder({vbYes});
@@ -283,7 +283,7 @@ private slots:
         const int otroChofer = AgregarChofer(QStringLiteral("OTRO CHOFER"), QStringLiteral("V-9"));
         const int otroVehículo = AgregarVehículo({.placas = QStringLiteral("ZZ999ZZ")});
         const int otroCliente = AgregarCliente({.nombre = QStringLiteral("OTRO CLIENTE")});
-        const int p = AgregarPedido({.número = 482, .autorizado = función == 2, .chofer = chofer, .vehiculo = vehículo,
+        const int p = AgregarPedido({.número = 482, .autorizado = función == 2, .chofer = chofer, .vehículo = vehículo,
                                      .pesoInicial = función == 2 ? 16900.0 : 0.0, .guía = QStringLiteral("G-1")});
         const PreparaciónAutorización a = PreparoAutorización(función == 1 ? 2 : 7, p);
         QCOMPARE(a.error, QString());
@@ -362,7 +362,7 @@ private slots:
     // The order deleted by another station while the window is open: the
     // window says so and offers to close; nothing is written.
     void pedidoEliminadoAfuera() {
-        const int p = AgregarPedido({.número = 482, .autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+        const int p = AgregarPedido({.número = 482, .autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
                                      .pesoInicial = 16900, .guía = QStringLiteral("G-1")});
         auto w = Abierta(PreparoAutorización(7, p).datos);
         w->PesoInicial->setText(QStringLiteral("15000"));
@@ -379,7 +379,7 @@ private slots:
 
     // "Editar Peso Inicial" with the guide box emptied clears the stored guide.
     void edicionVaciaLaGuia() {
-        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
                                      .pesoInicial = 9000, .guía = QStringLiteral("G-7")});
         auto w = Abierta(PreparoAutorización(7, p).datos);
         QCOMPARE(w->Guía->text(), QStringLiteral("G-7"));
@@ -393,7 +393,7 @@ private slots:
     // Through the registry, as the picker calls it.
     void registro() {
         RegistrarPesaje();
-        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(),
+        const int p = AgregarPedido({.autorizado = true, .chofer = AgregarChofer(), .vehículo = AgregarVehículo(),
                                      .pesoInicial = 9000});
         ModalGuionado modal([&](QDialog& d) {
             auto* w = dynamic_cast<frmAutorizaciónCarga*>(&d);

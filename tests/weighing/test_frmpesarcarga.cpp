@@ -114,7 +114,7 @@ class PruebaFrmPesarCarga : public QObject {
 
     int Autorizado(const QVector<LíneaPedido>& líneas, double peso = 10000, bool local = false, int número = 0) {
         return AgregarPedido({.número = número, .local = local, .líneas = líneas, .autorizado = true,
-                              .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(), .pesoInicial = peso});
+                              .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = peso});
     }
 
 private slots:

@@ -138,7 +138,7 @@ private slots:
     // refusal (a fragment of its description). A weight needs the same value
     // for a second by the clock, with two frames or replies at least.
     void tramas_data() {
-        QTest::addColumn<int>("metodo");
+        QTest::addColumn<int>("método");
         QTest::addColumn<QByteArray>("captura");
         QTest::addColumn<QString>("peso");     // empty: refused
         QTest::addColumn<QString>("motivo");   // a fragment of the refusal
@@ -382,12 +382,12 @@ private slots:
         fila("3 vacío", 3, "@3000", "", sinDatos);
     }
     void tramas() {
-        QFETCH(int, metodo);
+        QFETCH(int, método);
         QFETCH(QByteArray, captura);
         QFETCH(QString, peso);
         QFETCH(QString, motivo);
         bool decidido = false;
-        const TramaLeída t = PesoDeCaptura(metodo, DeTexto(captura), &decidido);
+        const TramaLeída t = PesoDeCaptura(método, DeTexto(captura), &decidido);
         QVERIFY2(t.válida == !peso.isEmpty(), qPrintable(t.válida ? t.Texto() : t.motivo));
         QCOMPARE(t.Texto(), peso);
         if (peso.isEmpty()) QVERIFY2(t.motivo.contains(motivo), qPrintable(t.motivo));
@@ -401,9 +401,9 @@ private slots:
                                                t.motivo.contains(QStringLiteral("completa")) ||
                                                t.motivo.contains(QStringLiteral("cortada")) ||
                                                t.motivo == QStringLiteral("La pesa no envió datos...") ||
-                                               (metodo == 1 && t.motivo.contains(QStringLiteral("marcas")) &&
+                                               (método == 1 && t.motivo.contains(QStringLiteral("marcas")) &&
                                                 !captura.contains("kk")) ||
-                                               (metodo == 1 && captura == "kg k"));
+                                               (método == 1 && captura == "kg k"));
         QCOMPARE(decidido, !espera);
         // The weight text is one a weight box takes back as the same number, to the gram.
         if (t.válida) {
@@ -573,32 +573,32 @@ private slots:
     // silent: the second nobody watched does not make that weight steady
     // (the moments of each read are taken inside the port's read).
     void atascoTrasMirar_data() {
-        QTest::addColumn<int>("metodo");
+        QTest::addColumn<int>("método");
         QTest::newRow("2") << 2;
         QTest::newRow("3") << 3;
     }
     void atascoTrasMirar() {
         REQUIERE_SOCAT();
-        QFETCH(int, metodo);
+        QFETCH(int, método);
         RomanaSimulada par(0);
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         ExtremoCrudo escala(par.Simulador());
         QVERIFY(escala.Abierto());
-        const QByteArray trama = metodo == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
+        const QByteArray trama = método == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
         // At the first read the scale sends six frames at once (they
         // arrive together); at the first look that finds nothing 100 ms
         // later it sends its last frame, and the program stalls.
         PuertoDemorado puerto({0, 1200, 0, 100});
         bool enviado = false;
         puerto.alLeer = [&] {
-            if (!enviado) escala.Escribir((metodo == 2 ? "\r\n" : "\r") + trama.repeated(6));
+            if (!enviado) escala.Escribir((método == 2 ? "\r\n" : "\r") + trama.repeated(6));
             enviado = true;
         };
         puerto.alAtascarse = [&escala, &trama] { escala.Escribir(trama); };
         QString paso;
         InformeLectura informe;
         try {
-            const TramaLeída t = metodo == 2 ? LeoRomanaMetodo2(puerto, Configuración(QStringLiteral("2")), paso, {}, &informe)
+            const TramaLeída t = método == 2 ? LeoRomanaMetodo2(puerto, Configuración(QStringLiteral("2")), paso, {}, &informe)
                                              : LeoRomanaMetodo3(puerto, Configuración(QStringLiteral("3")), paso, {}, &informe);
             QFAIL(qPrintable(QStringLiteral("a weight from frames that arrived over less than a second: ") + t.Texto()));
         } catch (const FallaLectura& e) {

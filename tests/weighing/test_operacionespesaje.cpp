@@ -43,7 +43,7 @@ EstadoPesaje Estado(int pedido, bool local = false) {
     e.pedido = pedido;
     e.cliente = o.value(QStringLiteral("Cliente")).toLongLong();
     e.chofer = o.value(QStringLiteral("Chofer")).toLongLong();
-    e.vehiculo = o.value(QStringLiteral("Vehiculo")).toLongLong();
+    e.vehículo = o.value(QStringLiteral("Vehiculo")).toLongLong();
     e.esLocal = local;
     e.horaFinal = QDateTime(QDate(2024, 3, 15), QTime(8, 0));
     e.contadorItemPesado = o.value(QStringLiteral("ContadorItemPesado")).toLongLong();
@@ -92,7 +92,7 @@ class PruebaOperacionesPesaje : public QObject {
 
     int PedidoAutorizado(const QVector<LíneaPedido>& líneas, bool local = false, double peso = 10000) {
         return AgregarPedido({.local = local, .líneas = líneas, .autorizado = true, .chofer = AgregarChofer(),
-                              .vehiculo = AgregarVehículo(), .pesoInicial = peso});
+                              .vehículo = AgregarVehículo(), .pesoInicial = peso});
     }
 
 private slots:
@@ -140,7 +140,7 @@ private slots:
         QCOMPARE(t.value(QStringLiteral("Fecha")).toString(), QStringLiteral("2024-03-15"));
         QCOMPARE(t.value(QStringLiteral("Cliente")).toLongLong(), e.cliente);
         QCOMPARE(t.value(QStringLiteral("Chofer")).toLongLong(), e.chofer);
-        QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), e.vehiculo);
+        QCOMPARE(t.value(QStringLiteral("Vehiculo")).toLongLong(), e.vehículo);
         QCOMPARE(t.value(QStringLiteral("Producto")).toLongLong(), Producto(l[1]));
         QCOMPARE(t.value(QStringLiteral("PesoInicial")).toDouble(), 12010.0);
         QCOMPARE(t.value(QStringLiteral("PesoFinal")).toDouble(), 14500.0);
@@ -470,7 +470,7 @@ private slots:
         const int rec = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo,
                                           .pesoInicial = 20000});
         const QVector<qint64> ítems = ÍtemsRecepción(rec, {3000, 2000.5});
-        EstadoPesaje e{.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehiculo = vehículo,
+        EstadoPesaje e{.pedido = rec, .cliente = proveedor, .chofer = chofer, .vehículo = vehículo,
                        .horaFinal = QDateTime(QDate(2024, 3, 15), QTime(9, 0))};
         const qint64 p0 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]});
         const qint64 p1 = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[1]});
@@ -578,7 +578,7 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("HoraFinal")).toString(), QStringLiteral("2024-03-15 10:05:00"));
         QCOMPARE(Posición(l[0]), 1);
         // The other line is still open to the second window.
-        QCOMPARE(PesoLíneaGranel({.pedido = p, .cliente = otra.cliente, .chofer = otra.chofer, .vehiculo = otra.vehiculo,
+        QCOMPARE(PesoLíneaGranel({.pedido = p, .cliente = otra.cliente, .chofer = otra.chofer, .vehículo = otra.vehículo,
                                   .contadorItemPesado = 1}, {l[1], Producto(l[1]), 15010, 18000},
                                  kMomento.addSecs(120))
                      .número,
@@ -853,7 +853,7 @@ private slots:
             clave = AgregarRecepción({.tipo = 3, .proveedor = proveedor, .chofer = chofer, .vehículo = vehículo,
                                       .número = 31, .pesoInicial = 20000});
             const QVector<qint64> ítems = ÍtemsRecepción(clave, {3000});
-            e = {.pedido = clave, .cliente = proveedor, .chofer = chofer, .vehiculo = vehículo};
+            e = {.pedido = clave, .cliente = proveedor, .chofer = chofer, .vehículo = vehículo};
             const qint64 producto = Num(M(), QStringLiteral("SELECT Producto FROM RecepcionesDetalle WHERE Código = ?"), {ítems[0]});
             documento = QStringLiteral("La recepción 31");
             escribo = [&, ítems, producto] {

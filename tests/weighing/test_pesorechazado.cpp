@@ -61,7 +61,7 @@ private:
 // The dispatch weighing window of an authorized order, as its opener fills it.
 std::unique_ptr<frmPesarCarga> Pesaje(bool granel) {
     const int pedido = AgregarPedido({.líneas = {granel ? Granel(0, 1000) : Sacos(0, 10)}, .autorizado = true,
-                                      .chofer = AgregarChofer(), .vehiculo = AgregarVehículo(), .pesoInicial = 10000});
+                                      .chofer = AgregarChofer(), .vehículo = AgregarVehículo(), .pesoInicial = 10000});
     const auto o = *Fila(M(), QStringLiteral("SELECT Número, Local, GuiaTraslado FROM PedidoCliente WHERE Código = ?"), {pedido});
     const FilaPedidoPesaje fila{pedido, QStringLiteral("15/03/2024"), NúmeroDocumento(o.value(0).toLongLong(), o.value(1).toBool()),
                                 QStringLiteral("CLIENTE"), o.value(2).toString()};
@@ -106,7 +106,7 @@ private slots:
 
     void nadaSeGuarda_data() {
         QTest::addColumn<QString>("ventana");
-        QTest::addColumn<int>("metodo");
+        QTest::addColumn<int>("método");
         QTest::addColumn<QString>("peso");
         QTest::addColumn<QStringList>("opciones");
         const QStringList estado{QStringLiteral("--estado"), QStringLiteral("ERR 07")};
@@ -120,11 +120,11 @@ private slots:
     void nadaSeGuarda() {
         REQUIERE_SOCAT();
         QFETCH(QString, ventana);
-        QFETCH(int, metodo);
+        QFETCH(int, método);
         QFETCH(QString, peso);
         QFETCH(QStringList, opciones);
         MensajesGuionados msg;
-        const auto romana = Romana(metodo, peso, opciones);
+        const auto romana = Romana(método, peso, opciones);
         QVERIFY2(romana->Error().isEmpty(), qPrintable(romana->Error()));
         Operador op;
 

@@ -334,13 +334,13 @@ private slots:
     // sent something that is no weight; by its own clock a reading looks at
     // the line only before its bound, however slow each read is.
     void lecturas_data() {
-        QTest::addColumn<int>("indice");
+        QTest::addColumn<int>("índice");
         const QList<Caso> casos = Casos();
         for (qsizetype i = 0; i < casos.size(); ++i) QTest::newRow(qPrintable(casos[i].nombre)) << int(i);
     }
     void lecturas() {
-        QFETCH(int, indice);
-        const Caso c = Casos()[indice];
+        QFETCH(int, índice);
+        const Caso c = Casos()[índice];
         const Resultado r = resultados.value(c.nombre);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.lecturas.size(), c.lecturas);
@@ -383,13 +383,13 @@ private slots:
     }
 
     void seAsienta_data() {
-        QTest::addColumn<int>("indice");
+        QTest::addColumn<int>("índice");
         const QList<Asiento> lista = Asientos();
         for (qsizetype i = 0; i < lista.size(); ++i) QTest::newRow(qPrintable(lista[i].nombre)) << int(i);
     }
     void seAsienta() {
-        QFETCH(int, indice);
-        const Resultado r = asientos.value(Asientos()[indice].nombre);
+        QFETCH(int, índice);
+        const Resultado r = asientos.value(Asientos()[índice].nombre);
         QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
         QCOMPARE(r.lecturas.size(), 1);
         const Lectura& l = r.lecturas[0];
@@ -407,7 +407,7 @@ private slots:
                  qPrintable(QStringLiteral("the run began %1 ms before the stop").arg(r.asentado - i.origenMs - i.inicioRachaMs)));
         QVERIFY(i.finRachaMs - i.inicioRachaMs >= kEstableMs);
         bool decidido = true;
-        PesoDeCaptura(Asientos()[indice].método, i.captura.Primeras(i.captura.Lecturas() - 1), &decidido);
+        PesoDeCaptura(Asientos()[índice].método, i.captura.Primeras(i.captura.Lecturas() - 1), &decidido);
         QVERIFY(!decidido);
     }
 };

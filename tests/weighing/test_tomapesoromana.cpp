@@ -378,9 +378,9 @@ private slots:
     // Readings from the simulated scale.
 
     void lecturas_data() {
-        QTest::addColumn<int>("metodo");
+        QTest::addColumn<int>("método");
         QTest::addColumn<QString>("peso");
-        QTest::addColumn<QString>("patron");
+        QTest::addColumn<QString>("patrón");
         QTest::addColumn<double>("aceptado");
         QTest::addColumn<QByteArray>("recibido");
         // Method 1 repeats its request (ENQ, DC1) until two replies a second apart agree.
@@ -390,20 +390,20 @@ private slots:
     }
     void lecturas() {
         REQUIERE_SOCAT();
-        QFETCH(int, metodo);
+        QFETCH(int, método);
         QFETCH(QString, peso);
-        QFETCH(QString, patron);
+        QFETCH(QString, patrón);
         QFETCH(double, aceptado);
         QFETCH(QByteArray, recibido);
         MensajesGuionados msg;
-        RomanaSimulada romana(metodo, peso);
+        RomanaSimulada romana(método, peso);
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
-        FijoRomana(QString::number(metodo));
+        FijoRomana(QString::number(método));
         auto d = Diálogo(5);
         d->Peso->setText(QStringLiteral("viejo"));
         d->Command1->click();
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
-        QVERIFY2(QRegularExpression(patron).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
+        QVERIFY2(QRegularExpression(patrón).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
         QVERIFY(!d->Comm1.Abierto());
         const QByteArray llegó = romana.Recibido();
         if (recibido.isEmpty()) QCOMPARE(llegó, recibido);
@@ -574,7 +574,7 @@ private slots:
     // the window frame): the box gets back what it held, no message, the
     // dialog stays open without a weight and the port is closed.
     void pintaYSeDetiene_data() {
-        QTest::addColumn<int>("metodo");
+        QTest::addColumn<int>("método");
         QTest::addColumn<QString>("como");
         QTest::newRow("1 Salir") << 1 << "Salir";
         QTest::newRow("2 Esc") << 2 << "Esc";
@@ -582,12 +582,12 @@ private slots:
     }
     void pintaYSeDetiene() {
         REQUIERE_SOCAT();
-        QFETCH(int, metodo);
+        QFETCH(int, método);
         QFETCH(QString, como);
         MensajesGuionados msg;
         RomanaSimulada par(0);  // nothing ever comes: only the stop ends the reading early
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
-        FijoRomana(QString::number(metodo));
+        FijoRomana(QString::number(método));
         Sesión.PuedePesarManual = true;
         auto d = Diálogo(1);
         d->Peso->setText(QStringLiteral("777"));
@@ -632,7 +632,7 @@ private slots:
         QCOMPARE(d->ElPeso, 0.0);
         QVERIFY(!d->Comm1.Abierto());
         // The dialog works as before: a new reading, or Salir to close it.
-        QVERIFY2(par.Arrancar(metodo, QStringLiteral("4200")), qPrintable(par.Error()));
+        QVERIFY2(par.Arrancar(método, QStringLiteral("4200")), qPrintable(par.Error()));
         d->Command1->click();
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QCOMPARE(d->Peso->text(), QStringLiteral("4200"));
