@@ -102,9 +102,14 @@ RomanaSimulada::~RomanaSimulada() {
     else qunsetenv("HALVENDA_PUERTO");
 }
 
-QByteArray RomanaSimulada::Recibido() const {
-    QFile f(dir_.filePath(QStringLiteral("recibido")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+QByteArray RomanaSimulada::Recibido(qsizetype mínimo, const QByteArray& fin) const {
+    QDeadlineTimer plazo(30000);
+    for (;;) {
+        QFile f(dir_.filePath(QStringLiteral("recibido")));
+        const QByteArray r = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if ((r.size() >= mínimo && r.endsWith(fin)) || plazo.hasExpired()) return r;
+        QThread::msleep(2);
+    }
 }
 
 qint64 RomanaSimulada::MomentoAsentado(int esperaMs) {

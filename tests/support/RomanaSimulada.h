@@ -30,8 +30,10 @@ public:
     // Starts the simulator on the pair; false (and Error()) when it did not start.
     bool Arrancar(int método, const QString& peso = QStringLiteral("12345"), int intervaloMs = 100,
                   const QStringList& opciones = {});
-    // Every character the simulator has received.
-    QByteArray Recibido() const;
+    // Every character the simulator has received, once there are at least
+    // mínimo of them and they end with fin (waited for up to 30 s: what the
+    // program wrote last may still be on its way).
+    QByteArray Recibido(qsizetype mínimo = 0, const QByteArray& fin = {}) const;
     // With --arrastre and --asienta: the moment (std::chrono::steady_clock,
     // in ms) the simulated truck stopped, or -1 when the simulator has not
     // said it within esperaMs.

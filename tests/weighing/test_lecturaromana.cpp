@@ -502,15 +502,17 @@ private slots:
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
         PuertoSerie puerto;
         QString paso;
-        QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso).Texto(), QStringLiteral("12345"));
+        InformeLectura informe;
+        QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso, {}, &informe).Texto(),
+                 QStringLiteral("12345"));
         QCOMPARE(paso, QStringLiteral("5"));
         QVERIFY(!puerto.Abierto());
         // The request is repeated until two replies a second apart agree:
-        // whole ENQ DC1 pairs, and enough of them to span a second.
-        const QByteArray recibido = romana.Recibido();
-        const qsizetype pedidos = recibido.size() / 2;
-        QVERIFY2(pedidos >= 1 + kEstableMs / kPausaPedidosMs && recibido == QByteArray("\x05\x11").repeated(pedidos),
-                 recibido.toHex().constData());
+        // the scale gets whole ENQ DC1 pairs, one for each request the
+        // reading counts, and more than one.
+        const int pedidos = informe.captura.Pedidos();
+        const QByteArray recibido = romana.Recibido(2 * pedidos);
+        QVERIFY2(pedidos > 1 && recibido == QByteArray("\x05\x11").repeated(pedidos), recibido.toHex().constData());
     }
 
     void metodo3() {

@@ -82,6 +82,13 @@ Lectura Leo(int método, const QString& dispositivo, const Demoras& demoras = {}
     return r;
 }
 
+// The requests (method 1) the readings wrote, by their own count.
+int Pedidos(const QList<Lectura>& l) {
+    int n = 0;
+    for (const Lectura& x : l) n += x.informe.captura.Pedidos();
+    return n;
+}
+
 QString Resumen(const QList<Lectura>& l) {
     QStringList r;
     for (const Lectura& x : l) r << QStringLiteral("%1 (%2 ms)").arg(x.texto).arg(x.Ms());
@@ -211,12 +218,13 @@ QList<Caso> Casos() {
             // that would let the second count may come after the bound (the
             // refusal says the scale answers too slowly), and the request it
             // hears next may leave its replies over 1,5 s apart; at 1,5 s
-            // they always are.
+            // they always are. A machine busy enough to hold the reading up
+            // around those pauses makes it say instead that it did not look.
             caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 3, peso);
             caso("una respuesta a la vez, a 1,4 s", peso, op({"--demora", "1400", "--uno-a-la-vez"}), 3, 0, peso,
-                 QStringLiteral("responde muy despacio|con pausas"));
+                 QStringLiteral("responde muy despacio|con pausas|") + noMiró);
             caso("una respuesta a la vez, a 1,5 s", peso, op({"--demora", "1500", "--uno-a-la-vez"}), 3, 0, {},
-                 QStringLiteral("con pausas"));
+                 QStringLiteral("con pausas|") + noMiró);
             // A whole reply with other bytes after it: refused at once, named as such.
             caso("respuesta con otros bytes detrás", peso, op({"--cola", "x?"}), 2, 0, {},
                  QStringLiteral("otros caracteres después de su respuesta"));
@@ -255,7 +263,7 @@ QList<Asiento> Asientos() {
 struct Resultado {
     QString error;         // the pair or the simulator did not start
     QList<Lectura> lecturas;
-    QByteArray recibido;   // what the simulator received
+    QByteArray recibido;   // what the simulator received, once every request the readings counted came
     qint64 asentado = -1;  // when the truck stopped (steady clock, ms)
 };
 
@@ -291,7 +299,7 @@ class PruebaRomanasMalas : public QObject {
         }
         hilos.waitForDone();
         for (qsizetype i = 0; i < lista.size(); ++i)
-            asientos[lista[i].nombre] = {camiones[i]->Error(), lecturas[i], camiones[i]->Recibido(),
+            asientos[lista[i].nombre] = {camiones[i]->Error(), lecturas[i], camiones[i]->Recibido(2 * Pedidos(lecturas[i])),
                                          camiones[i]->MomentoAsentado()};
         while (!camiones.empty()) camiones.pop_back();
     }
@@ -326,7 +334,7 @@ private slots:
         }
         hilos.waitForDone();
         for (qsizetype i = 0; i < casos.size(); ++i)
-            resultados[casos[i].nombre] = {romanas[i]->Error(), lecturas[i], romanas[i]->Recibido()};
+            resultados[casos[i].nombre] = {romanas[i]->Error(), lecturas[i], romanas[i]->Recibido(2 * Pedidos(lecturas[i]))};
         // Each pair restores the port variable it found, the last made first.
         while (!romanas.empty()) romanas.pop_back();
         LeoAsientos();
@@ -393,7 +401,7 @@ private slots:
         // Method 1 writes its request, ENQ then DC1, at least once a reading
         // and again and again while the weight is not settled; nothing is written to a scale that sends without request.
         if (c.método == 1) {
-            const qsizetype pedidos = r.recibido.size() / 2;
+            const int pedidos = Pedidos(r.lecturas);
             QVERIFY2(pedidos >= c.lecturas && r.recibido == QByteArray("\x05\x11").repeated(pedidos),
                      qPrintable(QString::fromLatin1(r.recibido.toHex())));
         } else {

@@ -405,7 +405,8 @@ private slots:
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QVERIFY2(QRegularExpression(patron).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
         QVERIFY(!d->Comm1.Abierto());
-        const QByteArray llegó = romana.Recibido();
+        // What the reading wrote last may still be on its way: whole requests.
+        const QByteArray llegó = romana.Recibido(2 * recibido.size(), recibido.right(1));
         if (recibido.isEmpty()) QCOMPARE(llegó, recibido);
         else QVERIFY2(llegó.size() > recibido.size() && llegó == recibido.repeated(llegó.size() / recibido.size()),
                       llegó.toHex().constData());
