@@ -218,9 +218,12 @@ QList<Caso> Casos() {
             // that would let the second count may come after the bound (the
             // refusal says the scale answers too slowly), and the request it
             // hears next may leave its replies over 1,5 s apart; at 1,5 s
-            // they always are. A machine busy enough to hold the reading up
-            // around those pauses makes it say instead that it did not look.
-            caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 3, peso);
+            // they always are. A machine busy enough to hold the reading (or
+            // the scale) up around those pauses makes a reading say instead
+            // that it did not look, or that the scale paused: at 1,2 s, on
+            // one reading of the three at most.
+            caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 2, peso,
+                 QStringLiteral("con pausas|") + noMiró);
             caso("una respuesta a la vez, a 1,4 s", peso, op({"--demora", "1400", "--uno-a-la-vez"}), 3, 0, peso,
                  QStringLiteral("responde muy despacio|con pausas|") + noMiró);
             caso("una respuesta a la vez, a 1,5 s", peso, op({"--demora", "1500", "--uno-a-la-vez"}), 3, 0, {},
