@@ -13,7 +13,7 @@
 //                         [--stx] [--nulos N] [--crlf]
 //                         [--repite N] [--arrastre KG] [--asienta N]
 //                         [--calla-a MS] [--corta N] [--demora MS]
-//                         [--uno-a-la-vez] [--cola TEXTO]
+//                         [--uno-a-la-vez] [--cola TEXTO] [--espera-senal]
 // The weight is sent as written, so "-15230" plays a scale that sends a
 // sign, "+15230" one that sends the plus sign, and "15230.5" or "15230,5"
 // one with a decimal mark. The options play scales that misbehave, and the
@@ -47,7 +47,8 @@
 //                  simulator prints "asentado MS", the moment on the
 //                  monotonic clock (std::chrono::steady_clock, in ms) when
 //                  the weight reached --peso.
-//   --calla-a MS   MS after the start the scale falls silent and sends
+//   --calla-a MS   MS after the start (of the scale's clock: see
+//                  --espera-senal) the scale falls silent and sends
 //                  nothing more (switched off, or its cable pulled at its
 //                  end), while the device stays open;
 //   --corta N      each frame (method 1: each reply) leaves cut to its
@@ -59,6 +60,11 @@
 //                  answers one request at a time;
 //   --cola TEXTO   (method 1) TEXTO follows each whole reply (other bytes
 //                  after a reply, e.g. "x?").
+//   --espera-senal the scale's clock (the creep of --arrastre and
+//                  --asienta, and --calla-a) starts when the simulator
+//                  receives SIGUSR1, not when it starts: a test sends it when
+//                  its reading begins. Until then the truck stands at its
+//                  first weight; "asentado" is printed when it comes.
 // --intervalo sets the time from one frame to the next (methods 2, 3).
 // It prints "listo" once the device is open. With --registro every character
 // it receives is appended to the file as it arrives. It ends when the other
@@ -72,7 +78,9 @@
 #include <deque>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <string>
+#include <sys/signalfd.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -87,7 +95,7 @@ void Uso() {
                  "[--intervalo MS] [--registro ARCHIVO] [--partida MS] [--goteo MS] [--estado TEXTO] "
                  "[--silencio] [--movimiento PESO] [--cada-byte] [--ultimo PESO] [--stx] [--nulos N] [--crlf] "
                  "[--repite N] [--arrastre KG] [--asienta N] [--calla-a MS] [--corta N] [--demora MS] "
-                 "[--uno-a-la-vez] [--cola TEXTO]\n");
+                 "[--uno-a-la-vez] [--cola TEXTO] [--espera-senal]\n");
 }
 
 // Writes a whole frame, or none of it when the line cannot take it now (a
@@ -107,12 +115,12 @@ int main(int argc, char** argv) {
     int método = 0;
     long intervaloMs = 100, partidaMs = 0, goteoMs = 0;
     std::string estado, movimiento, último, trasRespuesta;
-    bool silencio = false, cadaByte = false, stx = false, crlf = false, unoALaVez = false;
+    bool silencio = false, cadaByte = false, stx = false, crlf = false, unoALaVez = false, esperaSeñal = false;
     long nulos = 0, repite = 1, arrastre = 0, asienta = -1, callaA = -1, corta = -1, demoraMs = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--uno-a-la-vez") {
-            unoALaVez = true;
+        if (a == "--uno-a-la-vez" || a == "--espera-senal") {
+            (a == "--uno-a-la-vez" ? unoALaVez : esperaSeñal) = true;
             continue;
         }
         if (a == "--silencio" || a == "--cada-byte" || a == "--stx" || a == "--crlf") {
@@ -197,18 +205,40 @@ int main(int argc, char** argv) {
     const auto Ms = [](Reloj::time_point t) {
         return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
     };
-    const auto inicio = Reloj::now();
+    // The scale's clock: it starts now, or with --espera-senal when SIGUSR1
+    // comes (taken from a descriptor of its own, so that it wakes the wait
+    // below and is never lost between two waits).
+    auto inicio = Reloj::now();
+    bool enMarcha = !esperaSeñal;
+    int señal = -1;
+    if (esperaSeñal) {
+        sigset_t usr1;
+        sigemptyset(&usr1);
+        sigaddset(&usr1, SIGUSR1);
+        sigprocmask(SIG_BLOCK, &usr1, nullptr);
+        señal = ::signalfd(-1, &usr1, SFD_NONBLOCK | SFD_CLOEXEC);
+        if (señal < 0) {
+            std::perror("simulador-romana: signalfd");
+            return 1;
+        }
+    }
     // From this moment on (when --calla-a) nothing leaves.
-    const auto calla = callaA >= 0 ? inicio + std::chrono::milliseconds(callaA) : Reloj::time_point::max();
+    auto calla = Reloj::time_point::max();
     const auto cambioDisplay = std::chrono::milliseconds(intervaloMs * repite);
     // A creeping truck moves by the clock, whatever the scale sends: a
     // simulator held up by a busy machine sends its next frame with the
     // weight the truck has reached by then, never an old weight again a
     // second later. So it is known from the start when the truck stops.
-    if (asienta >= 0) {
-        std::printf("asentado %lld\n", Ms(inicio + asienta * cambioDisplay));
-        std::fflush(stdout);
-    }
+    const auto Arranco = [&] {
+        enMarcha = true;
+        inicio = Reloj::now();
+        if (callaA >= 0) calla = inicio + std::chrono::milliseconds(callaA);
+        if (asienta >= 0) {
+            std::printf("asentado %lld\n", Ms(inicio + asienta * cambioDisplay));
+            std::fflush(stdout);
+        }
+    };
+    if (enMarcha) Arranco();
     // The weight of the next frame (or reply). With --movimiento it changes
     // at every change of the display, counted in frames sent; with
     // --arrastre it creeps one step at each change of the display, by the
@@ -216,7 +246,9 @@ int main(int argc, char** argv) {
     long tramas = 0;
     const auto Peso = [&]() {
         const long enviadas = tramas++;
-        const long cambio = arrastre > 0 ? static_cast<long>((Reloj::now() - inicio) / cambioDisplay) : enviadas / repite;
+        const long cambio = arrastre == 0 ? enviadas / repite
+                            : enMarcha    ? static_cast<long>((Reloj::now() - inicio) / cambioDisplay)
+                                          : 0;
         if (arrastre > 0) {
             const long base = std::atol(peso.c_str());
             if (asienta < 0) return std::to_string(base + arrastre * cambio);
@@ -276,17 +308,21 @@ int main(int argc, char** argv) {
         if (siguiente != Reloj::time_point::max())
             espera = static_cast<int>(std::max<long long>(
                 0, std::chrono::duration_cast<std::chrono::milliseconds>(siguiente - ahora).count()));
-        pollfd p{fd, POLLIN, 0};
-        const int r = ::poll(&p, 1, espera);
+        pollfd p[2] = {{fd, POLLIN, 0}, {señal, POLLIN, 0}};
+        const int r = ::poll(p, enMarcha ? 1 : 2, espera);
         if (r < 0) {
             if (errno == EINTR) continue;
             std::perror("simulador-romana: poll");
             return 1;
         }
-        if (r == 0) continue;
+        if (!enMarcha && (p[1].revents & POLLIN)) {
+            signalfd_siginfo info{};
+            if (::read(señal, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) Arranco();
+        }
+        if (p[0].revents == 0) continue;
         char datos[256];
         const ssize_t n = ::read(fd, datos, sizeof datos);
-        if (n < 0 && (errno == EAGAIN || errno == EINTR) && !(p.revents & (POLLHUP | POLLERR | POLLNVAL))) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EINTR) && !(p[0].revents & (POLLHUP | POLLERR | POLLNVAL))) continue;
         if (n <= 0) break;  // the other end went away
         if (log) {
             std::fwrite(datos, 1, static_cast<size_t>(n), log);
@@ -306,6 +342,7 @@ int main(int argc, char** argv) {
         }
     }
     if (log) std::fclose(log);
+    if (señal >= 0) ::close(señal);
     ::close(fd);
     return 0;
 }

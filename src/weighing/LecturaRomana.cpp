@@ -528,6 +528,7 @@ TramaLeída Leo(int método, PuertoSerie& puerto, const ConfiguraciónRomana& c,
         if (v.decidido) break;
         if (alPasar && !alPasar()) Detengo(puerto);
     }
+    inf.finMs = ahoraMs();
     inf.inicioRachaMs = v.inicioRacha;
     inf.finRachaMs = v.finRacha;
     paso = QStringLiteral("4");

@@ -79,6 +79,8 @@ public:
     void Pido(qint64 ms);
     // The first request that went out at or after ms, or -1 when none did.
     qint64 PedidoDesde(qint64 ms) const;
+    // How many requests went out.
+    int Pedidos() const { return static_cast<int>(pedidos_.size()); }
 
 private:
     struct Lectura {
@@ -175,6 +177,9 @@ struct InformeLectura {
     // first frame, and the last look before its last frame (-1: none).
     qint64 inicioRachaMs = -1;
     qint64 finRachaMs = -1;
+    // When it stopped reading: once the capture settled it, or at or after
+    // the bound (the last read may end a little before it).
+    qint64 finMs = -1;
 };
 
 // The reading methods on a port. Each opens the port (steps "1" to "3"),

@@ -675,17 +675,18 @@ private slots:
         {
             OtroProceso otra(Módulo());
             QCOMPARE(otra.Ejecuto(QStringLiteral("BEGIN EXCLUSIVE;")), QString());
+            // An event posted before each check runs only if events flow
+            // while the check waits.
             int vueltas = 0;
-            QTimer tic;
-            QObject::connect(&tic, &QTimer::timeout, [&vueltas] { ++vueltas; });
-            tic.start(20);
+            QTimer::singleShot(0, [&vueltas] { ++vueltas; });
             QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::SinVerificar);
+            QCOMPARE(vueltas, 1);
+            QTimer::singleShot(0, [&vueltas] { ++vueltas; });
             const QString m = MensajeFallaArchivo(SQLITE_CORRUPT, Módulo());
-            tic.stop();
+            QCOMPARE(vueltas, 2);
             QCOMPARE(m, kArchivoSinVerificar.arg('"' + Módulo() + '"'));
             QVERIFY(!m.contains(QStringLiteral("dañada")));
             QVERIFY(!m.contains(QStringLiteral("respaldo")));
-            QVERIFY(vueltas >= 1);
             QCOMPARE(otra.Ejecuto(QStringLiteral("ROLLBACK;")), QString());
         }
         QCOMPARE(VerificoArchivo(Módulo()), EstadoArchivo::Sano);

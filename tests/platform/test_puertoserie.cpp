@@ -4,45 +4,12 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QTest>
-#include <fcntl.h>
 #include <functional>
 #include <memory>
-#include <sys/ioctl.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
-
-// The characters the system holds for a device and nobody has read yet,
-// seen through a descriptor of its own that takes none of them.
-class Testigo {
-public:
-    explicit Testigo(const QString& ruta) : fd_(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK)) {}
-    ~Testigo() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Testigo(const Testigo&) = delete;
-    Testigo& operator=(const Testigo&) = delete;
-    int Pendientes() const {
-        int n = -1;
-        return fd_ >= 0 && ::ioctl(fd_, FIONREAD, &n) == 0 ? n : -1;
-    }
-    // Waits (up to 30 s) until the system holds n characters, without
-    // running the event loop, where the port would take them itself.
-    bool Esperar(int n) const {
-        QDeadlineTimer plazo(30000);
-        while (Pendientes() != n) {
-            if (plazo.hasExpired()) return false;
-            QThread::msleep(2);
-        }
-        return true;
-    }
-
-private:
-    int fd_;
-};
 
 // A port that runs an action once, right after the first look at the line
 // that brought characters: what it sends arrives while the read goes on;
@@ -72,18 +39,6 @@ protected:
         PuertoDemorado::TrasMirarLaLínea(trajo);
         if (!antes && Atascado()) finAtascoUs = RelojMonótonoUs();
     }
-};
-
-// The monotonic clock held by the test: it stands where the test puts it.
-class RelojDePrueba {
-public:
-    RelojDePrueba() : us(RelojMonótonoUs()) {
-        FijarRelojMonótono([this] { return us; });
-    }
-    ~RelojDePrueba() { FijarRelojMonótono({}); }
-    RelojDePrueba(const RelojDePrueba&) = delete;
-    RelojDePrueba& operator=(const RelojDePrueba&) = delete;
-    qint64 us;
 };
 
 }  // namespace

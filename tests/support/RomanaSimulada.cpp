@@ -8,6 +8,8 @@
 #include <QThread>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -81,6 +83,7 @@ bool RomanaSimulada::Arrancar(int método, const QString& peso, int intervaloMs,
         error_ = QStringLiteral("the simulator did not start (%1): %2").arg(BinarioSimulador(), simulador_.errorString());
         return false;
     }
+    pid_ = simulador_.processId();
     salida_.clear();
     while (!salida_.contains("listo")) {
         if (!simulador_.waitForReadyRead(5000)) {
@@ -99,9 +102,14 @@ RomanaSimulada::~RomanaSimulada() {
     else qunsetenv("HALVENDA_PUERTO");
 }
 
-QByteArray RomanaSimulada::Recibido() const {
-    QFile f(dir_.filePath(QStringLiteral("recibido")));
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+QByteArray RomanaSimulada::Recibido(qsizetype mínimo, const QByteArray& fin) const {
+    QDeadlineTimer plazo(30000);
+    for (;;) {
+        QFile f(dir_.filePath(QStringLiteral("recibido")));
+        const QByteArray r = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        if ((r.size() >= mínimo && r.endsWith(fin)) || plazo.hasExpired()) return r;
+        QThread::msleep(2);
+    }
 }
 
 qint64 RomanaSimulada::MomentoAsentado(int esperaMs) {
@@ -114,6 +122,10 @@ qint64 RomanaSimulada::MomentoAsentado(int esperaMs) {
         if (plazo.hasExpired() || simulador_.state() != QProcess::Running) return -1;
         simulador_.waitForReadyRead(static_cast<int>(std::max<qint64>(1, plazo.remainingTime())));
     }
+}
+
+void RomanaSimulada::Arranco() const {
+    if (pid_ > 0) ::kill(static_cast<pid_t>(pid_), SIGUSR1);
 }
 
 void RomanaSimulada::Desconectar() {
@@ -140,33 +152,74 @@ bool ExtremoCrudo::Escribir(const QByteArray& datos) {
 
 QByteArray ExtremoCrudo::Leer(int ms) {
     QByteArray r;
+    if (fd_ < 0) return r;
     QElapsedTimer t;
     t.start();
-    while (fd_ >= 0 && t.elapsed() < ms) {
+    char b[256];
+    for (;;) {
+        // What is there is taken, however late this look comes.
+        ssize_t n;
+        while ((n = ::read(fd_, b, sizeof b)) > 0) r.append(b, n);
+        const qint64 restaMs = ms - t.elapsed();
+        if (restaMs <= 0) return r;
         pollfd p{fd_, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(ms - t.elapsed())) <= 0) continue;
-        char b[256];
-        const ssize_t n = ::read(fd_, b, sizeof b);
-        if (n > 0) r.append(b, n);
+        ::poll(&p, 1, static_cast<int>(restaMs));
     }
-    return r;
+}
+
+Testigo::Testigo(const QString& ruta)
+    : fd_(::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NOCTTY | O_NONBLOCK)) {}
+
+Testigo::~Testigo() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+int Testigo::Pendientes() const {
+    int n = -1;
+    return fd_ >= 0 && ::ioctl(fd_, FIONREAD, &n) == 0 ? n : -1;
+}
+
+bool Testigo::Esperar(int n) const {
+    QDeadlineTimer plazo(30000);
+    while (Pendientes() != n) {
+        if (plazo.hasExpired()) return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+RelojDePrueba::RelojDePrueba() : us(RelojMonótonoUs()) {
+    FijarRelojMonótono([this] { return us; });
+}
+
+RelojDePrueba::~RelojDePrueba() { FijarRelojMonótono({}); }
+
+void PuertoDemorado::Demoro(int ms) {
+    if (ms <= 0) return;
+    if (reloj_) reloj_->us += ms * qint64(1000);
+    else QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 QByteArray PuertoDemorado::Leer(int esperaMs) {
     if (inicio_ < 0) inicio_ = RelojMonótonoMs();
+    esperaMs_ = esperaMs;
     if (alLeer) alLeer();
-    QThread::msleep(static_cast<unsigned long>(d_.cadaLecturaMs));
+    Demoro(d_.cadaLecturaMs);
     if (d_.ráfagaMs > 0 && RelojMonótonoMs() - inicio_ >= d_.trasMs) {
-        QThread::msleep(static_cast<unsigned long>(d_.ráfagaMs));
+        Demoro(d_.ráfagaMs);
         d_.ráfagaMs = 0;
     }
     return PuertoSerie::Leer(esperaMs);
 }
 
 void PuertoDemorado::TrasMirarLaLínea(bool trajo) {
-    if (trajo || atascado_ || d_.atascoMs <= 0 || inicio_ < 0 || RelojMonótonoMs() - inicio_ < d_.trasMs)
+    if (trajo) return;
+    if (atascado_ || d_.atascoMs <= 0 || inicio_ < 0 || RelojMonótonoMs() - inicio_ < d_.trasMs) {
+        // On the test's clock the look waited out the read.
+        if (reloj_) reloj_->us += esperaMs_ * qint64(1000);
         return;
+    }
     atascado_ = true;
     if (alAtascarse) alAtascarse();
-    QThread::msleep(static_cast<unsigned long>(d_.atascoMs));
+    Demoro(d_.atascoMs);
 }

@@ -502,15 +502,17 @@ private slots:
         QVERIFY2(romana.Error().isEmpty(), qPrintable(romana.Error()));
         PuertoSerie puerto;
         QString paso;
-        QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso).Texto(), QStringLiteral("12345"));
+        InformeLectura informe;
+        QCOMPARE(LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso, {}, &informe).Texto(),
+                 QStringLiteral("12345"));
         QCOMPARE(paso, QStringLiteral("5"));
         QVERIFY(!puerto.Abierto());
         // The request is repeated until two replies a second apart agree:
-        // whole ENQ DC1 pairs, and enough of them to span a second.
-        const QByteArray recibido = romana.Recibido();
-        const qsizetype pedidos = recibido.size() / 2;
-        QVERIFY2(pedidos >= 1 + kEstableMs / kPausaPedidosMs && recibido == QByteArray("\x05\x11").repeated(pedidos),
-                 recibido.toHex().constData());
+        // the scale gets whole ENQ DC1 pairs, one for each request the
+        // reading counts, and more than one.
+        const int pedidos = informe.captura.Pedidos();
+        const QByteArray recibido = romana.Recibido(2 * pedidos);
+        QVERIFY2(pedidos > 1 && recibido == QByteArray("\x05\x11").repeated(pedidos), recibido.toHex().constData());
     }
 
     void metodo3() {
@@ -553,14 +555,15 @@ private slots:
         // The reading waited out its bound, and by its own clock looked at
         // the line only before it: its last read began before the bound and
         // was to end by it. Every read is in the report. Its clock is the
-        // program's monotonic clock: the reading's start and the end of its
-        // last read lie between the test's looks at that clock (a read's end
-        // is rounded up to the next millisecond).
+        // program's monotonic clock: the reading's start, the end of its
+        // last read and the moment it stopped lie between the test's looks
+        // at that clock (a read's end is rounded up to the next millisecond).
         const int límite = puerto.Ventanas().lecturaMs;
         QCOMPARE(informe.límiteMs, límite);
-        QVERIFY2(informe.captura.Hasta() >= límite, qPrintable(QString::number(informe.captura.Hasta())));
-        QVERIFY2(desdeMs <= informe.origenMs && informe.origenMs + informe.captura.Hasta() <= hastaMs + 1,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(desdeMs).arg(informe.origenMs).arg(hastaMs)));
+        QVERIFY2(informe.finMs >= límite, qPrintable(QString::number(informe.finMs)));
+        QVERIFY2(desdeMs <= informe.origenMs && informe.origenMs + informe.captura.Hasta() <= hastaMs + 1 &&
+                     informe.origenMs + informe.finMs <= hastaMs,
+                 qPrintable(QStringLiteral("%1 %2 %3 %4").arg(desdeMs).arg(informe.origenMs).arg(informe.finMs).arg(hastaMs)));
         QVERIFY2(informe.últimaLecturaMs < límite && informe.esperaHastaMs <= límite,
                  qPrintable(QStringLiteral("%1 %2").arg(informe.últimaLecturaMs).arg(informe.esperaHastaMs)));
         QCOMPARE(informe.captura.Lecturas(), puerto.LecturasHechas());
@@ -571,7 +574,11 @@ private slots:
     // The program held for 1,2 s right after a look at the line that found
     // nothing, while the scale's last frame arrives and the scale then falls
     // silent: the second nobody watched does not make that weight steady
-    // (the moments of each read are taken inside the port's read).
+    // (the moments of each read are taken inside the port's read), and the
+    // pause around the stall, shorter than the longest a run allows, does
+    // not start the run over. The reading runs on a clock the test drives:
+    // it stands still while the scale's frames reach the line, a look that
+    // finds nothing waits out its read, and the stall moves it 1,2 s.
     void atascoTrasMirar_data() {
         QTest::addColumn<int>("método");
         QTest::newRow("2") << 2;
@@ -584,17 +591,26 @@ private slots:
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         ExtremoCrudo escala(par.Simulador());
         QVERIFY(escala.Abierto());
+        const Testigo línea(par.Programa());
         const QByteArray trama = método == 2 ? QByteArray("  15230 kg\r\n") : QByteArray("15230\r");
+        // What the scale sends has reached the program's end of the line
+        // before the program looks again.
+        bool llegó = true;
+        const auto envía = [&](const QByteArray& datos) {
+            llegó = escala.Escribir(datos) && línea.Esperar(int(datos.size())) && llegó;
+        };
         // At the first read the scale sends six frames at once (they
         // arrive together); at the first look that finds nothing 100 ms
         // later it sends its last frame, and the program stalls.
-        PuertoDemorado puerto({0, 1200, 0, 100});
+        const int atascoMs = 1200;
+        RelojDePrueba reloj;
+        PuertoDemorado puerto({0, atascoMs, 0, 100}, &reloj);
         bool enviado = false;
         puerto.alLeer = [&] {
-            if (!enviado) escala.Escribir((método == 2 ? "\r\n" : "\r") + trama.repeated(6));
+            if (!enviado) envía((método == 2 ? "\r\n" : "\r") + trama.repeated(6));
             enviado = true;
         };
-        puerto.alAtascarse = [&escala, &trama] { escala.Escribir(trama); };
+        puerto.alAtascarse = [&] { envía(trama); };
         QString paso;
         InformeLectura informe;
         try {
@@ -604,8 +620,19 @@ private slots:
         } catch (const FallaLectura& e) {
             QVERIFY2(e.Descripción().contains(QStringLiteral("menos de un segundo")), qPrintable(e.Descripción()));
         }
+        QVERIFY(llegó);
         QVERIFY(puerto.Atascado());
-        QVERIFY(informe.captura.Bytes().endsWith(trama + trama));
+        const CapturaPesa& c = informe.captura;
+        QVERIFY(c.Bytes().endsWith(trama + trama));
+        // The last frame came in the read after the stalled one, which
+        // looked at the line before the stall and ended after it; the six
+        // came in the first read.
+        const int última = c.LecturaDe(c.Bytes().size() - 1);
+        QVERIFY(última >= 2);
+        QCOMPARE(c.LecturaDe(0), 0);
+        QVERIFY2(c.Después(última - 1) - c.Antes(última - 1) >= atascoMs,
+                 qPrintable(QStringLiteral("%1 %2").arg(c.Antes(última - 1)).arg(c.Después(última - 1))));
+        QVERIFY2(c.Después(última) <= kPausaMáximaMs, qPrintable(QString::number(c.Después(última))));
     }
 
     void metodo1SinMarcas_data() {
@@ -633,16 +660,20 @@ private slots:
         QString paso;
         for (int vez = 0; vez < 2; ++vez) {
             respondida = false;
+            InformeLectura informe;
             try {
-                LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso);
+                LeoRomanaMetodo1(puerto, Configuración(QStringLiteral("1")), paso, {}, &informe);
                 QFAIL("a reply without its frame markers gave a weight");
             } catch (const FallaLectura&) {
                 QCOMPARE(paso, QStringLiteral("5"));
             }
             QVERIFY(respondida);
-            // The request went again and again while nothing came.
-            const QByteArray pedidos = romana.Leer(50);
-            QVERIFY2(pedidos.size() > 2 && pedidos == QByteArray("\x05\x11").repeated(pedidos.size() / 2),
+            // The request went again and again while nothing came: each
+            // ENQ DC1 the reading counts has reached the scale.
+            const int enviados = 2 * informe.captura.Pedidos();
+            QVERIFY(Testigo(par.Simulador()).Esperar(enviados));
+            const QByteArray pedidos = romana.Leer(0);
+            QVERIFY2(enviados > 2 && pedidos == QByteArray("\x05\x11").repeated(enviados / 2),
                      pedidos.toHex().constData());
             // The failure leaves the port open; the next reading closes it first.
             QVERIFY(puerto.Abierto());

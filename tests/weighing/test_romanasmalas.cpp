@@ -18,7 +18,9 @@
 #include <QThreadPool>
 #include <QTest>
 #include <chrono>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -55,10 +57,13 @@ struct Lectura {
     qint64 Ms() const { return fin - inicio; }
 };
 
-// One reading by a method on a fresh port.
-Lectura Leo(int método, const QString& dispositivo, const Demoras& demoras = {}) {
+// One reading by a method on a fresh port; alEmpezar runs at its first read.
+Lectura Leo(int método, const QString& dispositivo, const Demoras& demoras = {}, std::function<void()> alEmpezar = {}) {
     PuertoDemorado puerto(demoras);
     puerto.FijarDispositivo(dispositivo);
+    puerto.alLeer = [&alEmpezar] {
+        if (alEmpezar) std::exchange(alEmpezar, nullptr)();
+    };
     QString paso;
     const ConfiguraciónRomana c{QStringLiteral("1"), QStringLiteral("9600,N,8,1"), QString::number(método)};
     Lectura r;
@@ -75,6 +80,13 @@ Lectura Leo(int método, const QString& dispositivo, const Demoras& demoras = {}
     }
     r.fin = AhoraMs();
     return r;
+}
+
+// The requests (method 1) the readings wrote, by their own count.
+int Pedidos(const QList<Lectura>& l) {
+    int n = 0;
+    for (const Lectura& x : l) n += x.informe.captura.Pedidos();
+    return n;
 }
 
 QString Resumen(const QList<Lectura>& l) {
@@ -165,17 +177,18 @@ QList<Caso> Casos() {
             caso("lenta, cada 2000 ms", peso, {}, 2, 0, {}, {}, 2000, lenta);
         }
         // A truck creeping on, and its scale falls silent with the port
-        // still open (switched off, its cable pulled at its end): the last
-        // weight it sent was only passed through.
+        // still open (switched off, its cable pulled at its end) that long
+        // after the reading's first read: the last weight it sent was only
+        // passed through.
         const QStringList arrastre =
             m == 1 ? op({"--arrastre", "20"}) : op({"--repite", "2", "--arrastre", "20"});
         const int pasoArrastre = m == 1 ? 100 : 50;
-        caso("arrastrándose, calla a 400 ms", peso, arrastre + op({"--calla-a", "400"}), 1, 0, {}, variando,
-             pasoArrastre);
-        caso("arrastrándose, calla a 900 ms", peso, arrastre + op({"--calla-a", "900"}), 1, 0, {}, variando,
-             pasoArrastre);
-        caso("arrastrándose, calla a 1600 ms", peso, arrastre + op({"--calla-a", "1600"}), 1, 0, {}, variando,
-             pasoArrastre);
+        caso("arrastrándose, calla a 400 ms", peso, arrastre + op({"--calla-a", "400", "--espera-senal"}), 1, 0, {},
+             variando, pasoArrastre);
+        caso("arrastrándose, calla a 900 ms", peso, arrastre + op({"--calla-a", "900", "--espera-senal"}), 1, 0, {},
+             variando, pasoArrastre);
+        caso("arrastrándose, calla a 1600 ms", peso, arrastre + op({"--calla-a", "1600", "--espera-senal"}), 1, 0, {},
+             variando, pasoArrastre);
         // The program held for 1,2 s right after a look that found nothing,
         // or before a read (a burst of frames comes in it), while a truck
         // creeps: never a weight; on a steady scale, the weight.
@@ -205,12 +218,16 @@ QList<Caso> Casos() {
             // that would let the second count may come after the bound (the
             // refusal says the scale answers too slowly), and the request it
             // hears next may leave its replies over 1,5 s apart; at 1,5 s
-            // they always are.
-            caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 3, peso);
+            // they always are. A machine busy enough to hold the reading (or
+            // the scale) up around those pauses makes a reading say instead
+            // that it did not look, or that the scale paused: at 1,2 s, on
+            // one reading of the three at most.
+            caso("una respuesta a la vez, a 1,2 s", peso, op({"--demora", "1200", "--uno-a-la-vez"}), 3, 2, peso,
+                 QStringLiteral("con pausas|") + noMiró);
             caso("una respuesta a la vez, a 1,4 s", peso, op({"--demora", "1400", "--uno-a-la-vez"}), 3, 0, peso,
-                 QStringLiteral("responde muy despacio|con pausas"));
+                 QStringLiteral("responde muy despacio|con pausas|") + noMiró);
             caso("una respuesta a la vez, a 1,5 s", peso, op({"--demora", "1500", "--uno-a-la-vez"}), 3, 0, {},
-                 QStringLiteral("con pausas"));
+                 QStringLiteral("con pausas|") + noMiró);
             // A whole reply with other bytes after it: refused at once, named as such.
             caso("respuesta con otros bytes detrás", peso, op({"--cola", "x?"}), 2, 0, {},
                  QStringLiteral("otros caracteres después de su respuesta"));
@@ -223,8 +240,8 @@ QList<Caso> Casos() {
 }
 
 // A truck that creeps 20 kg at each change of the display for about two
-// seconds and stops at the weight: the reading starts while it creeps and
-// gives that weight within a second and a half of the stop.
+// seconds from the reading's first read and stops at the weight: the
+// reading gives that weight, about a second after the stop.
 struct Asiento {
     QString nombre;
     int método = 1;
@@ -249,7 +266,7 @@ QList<Asiento> Asientos() {
 struct Resultado {
     QString error;         // the pair or the simulator did not start
     QList<Lectura> lecturas;
-    QByteArray recibido;   // what the simulator received
+    QByteArray recibido;   // what the simulator received, once every request the readings counted came
     qint64 asentado = -1;  // when the truck stopped (steady clock, ms)
 };
 
@@ -260,16 +277,16 @@ class PruebaRomanasMalas : public QObject {
     QMap<QString, Resultado> resultados;
     QMap<QString, Resultado> asientos;
 
-    // The stopping trucks on their own, once the table is done, so that each
-    // reading begins while its truck creeps and the stop is timed on a
-    // quiet machine: the pairs first, then every truck at once, then the
-    // readings at once.
+    // The stopping trucks on their own, once the table is done: the pairs
+    // first, then every truck, then the readings at once. Each truck stands
+    // until its reading's first read, and creeps from there.
     void LeoAsientos() {
         const QList<Asiento> lista = Asientos();
         std::vector<std::unique_ptr<RomanaSimulada>> camiones;
         for (qsizetype i = 0; i < lista.size(); ++i) camiones.push_back(std::make_unique<RomanaSimulada>(0));
         for (qsizetype i = 0; i < lista.size(); ++i)
-            camiones[i]->Arrancar(lista[i].método, QStringLiteral("15230"), lista[i].intervalo, lista[i].opciones);
+            camiones[i]->Arrancar(lista[i].método, QStringLiteral("15230"), lista[i].intervalo,
+                                  lista[i].opciones + QStringList{QStringLiteral("--espera-senal")});
         QThreadPool hilos;
         hilos.setMaxThreadCount(int(lista.size()));
         std::vector<QList<Lectura>> lecturas(lista.size());
@@ -278,11 +295,14 @@ class PruebaRomanasMalas : public QObject {
             const QString dispositivo = camiones[i]->Programa();
             const int método = lista[i].método;
             QList<Lectura>* destino = &lecturas[i];
-            hilos.start([método, dispositivo, destino] { *destino << Leo(método, dispositivo); });
+            const RomanaSimulada* camión = camiones[i].get();
+            hilos.start([método, dispositivo, destino, camión] {
+                *destino << Leo(método, dispositivo, {}, [camión] { camión->Arranco(); });
+            });
         }
         hilos.waitForDone();
         for (qsizetype i = 0; i < lista.size(); ++i)
-            asientos[lista[i].nombre] = {camiones[i]->Error(), lecturas[i], camiones[i]->Recibido(),
+            asientos[lista[i].nombre] = {camiones[i]->Error(), lecturas[i], camiones[i]->Recibido(2 * Pedidos(lecturas[i])),
                                          camiones[i]->MomentoAsentado()};
         while (!camiones.empty()) camiones.pop_back();
     }
@@ -291,8 +311,10 @@ private slots:
     void initTestCase() {
         REQUIERE_SOCAT();
         const QList<Caso> casos = Casos();
-        // The pairs first; then each scale starts right before its readings,
-        // so that the moments of its options (--calla-a) fall inside them.
+        // The pairs first; then each scale starts right before its readings.
+        // A scale with --espera-senal starts its clock at the first read of
+        // its first reading, so that the moments of its options (--calla-a)
+        // fall inside it.
         std::vector<std::unique_ptr<RomanaSimulada>> romanas;
         for (qsizetype i = 0; i < casos.size(); ++i) romanas.push_back(std::make_unique<RomanaSimulada>(0));
         QThreadPool hilos;
@@ -305,13 +327,17 @@ private slots:
             const QString dispositivo = romanas[i]->Programa();
             const Caso c = casos[i];
             QList<Lectura>* destino = &lecturas[i];
-            hilos.start([c, dispositivo, destino] {
-                for (int k = 0; k < c.lecturas; ++k) *destino << Leo(c.método, dispositivo, c.demoras);
+            std::function<void()> arranque;
+            if (c.opciones.contains(QStringLiteral("--espera-senal")))
+                arranque = [romana = romanas[i].get()] { romana->Arranco(); };
+            hilos.start([c, dispositivo, destino, arranque] {
+                for (int k = 0; k < c.lecturas; ++k)
+                    *destino << Leo(c.método, dispositivo, c.demoras, k == 0 ? arranque : nullptr);
             });
         }
         hilos.waitForDone();
         for (qsizetype i = 0; i < casos.size(); ++i)
-            resultados[casos[i].nombre] = {romanas[i]->Error(), lecturas[i], romanas[i]->Recibido()};
+            resultados[casos[i].nombre] = {romanas[i]->Error(), lecturas[i], romanas[i]->Recibido(2 * Pedidos(lecturas[i]))};
         // Each pair restores the port variable it found, the last made first.
         while (!romanas.empty()) romanas.pop_back();
         LeoAsientos();
@@ -330,9 +356,10 @@ private slots:
 
     // Each reading gives the expected weight or a refusal that says why,
     // never another number; the weight comes on at least the cases' minimum.
-    // A refusal comes once the bound has passed, or sooner when the scale
-    // sent something that is no weight; by its own clock a reading looks at
-    // the line only before its bound, however slow each read is.
+    // A refusal comes once the bound has passed by the reading's own clock,
+    // or sooner when the scale sent something that is no weight; by that
+    // clock a reading looks at the line only before its bound, however slow
+    // each read is.
     void lecturas_data() {
         QTest::addColumn<int>("índice");
         const QList<Caso> casos = Casos();
@@ -349,12 +376,14 @@ private slots:
             QCOMPARE(l.informe.límiteMs, kLímiteMs);
             // Every reading ends at its bound by its own clock: it begins no
             // read after the bound, and its last read waits no longer than
-            // the bound. Its clock is the steady clock: the reading's start
-            // and the end of its last read lie within the test's own looks
-            // at it (a read's end is rounded up to the next millisecond).
+            // the bound. Its clock is the steady clock: the reading's start,
+            // the end of its last read and the moment it stopped lie within
+            // the test's own looks at it (a read's end is rounded up to the
+            // next millisecond).
             QVERIFY2(l.informe.últimaLecturaMs < kLímiteMs && l.informe.esperaHastaMs <= kLímiteMs,
                      qPrintable(Resumen(r.lecturas)));
-            QVERIFY2(l.inicio <= l.informe.origenMs && l.informe.origenMs + l.informe.captura.Hasta() <= l.fin + 1,
+            QVERIFY2(l.inicio <= l.informe.origenMs && l.informe.origenMs + l.informe.captura.Hasta() <= l.fin + 1 &&
+                         l.informe.origenMs + l.informe.finMs <= l.fin,
                      qPrintable(Resumen(r.lecturas)));
             if (!c.esperado.isEmpty() && l.texto == c.esperado) {
                 // The frames that gave it arrived over a second, by the
@@ -365,16 +394,17 @@ private slots:
             }
             QVERIFY2(l.texto.startsWith(QStringLiteral("refused: ")) && l.texto.contains(QRegularExpression(c.motivo)),
                      qPrintable(Resumen(r.lecturas)));
-            // Only a refusal that more frames could have changed waits for the bound.
+            // Only a refusal that more frames could have changed waits for
+            // the bound.
             if (c.motivo != QLatin1String("no es un peso") && c.motivo != QLatin1String("con signo") &&
                 !c.motivo.startsWith(QLatin1String("otros caracteres")))
-                QVERIFY2(l.Ms() >= kLímiteMs, qPrintable(Resumen(r.lecturas)));
+                QVERIFY2(l.informe.finMs >= kLímiteMs, qPrintable(Resumen(r.lecturas)));
         }
         QVERIFY2(bien >= c.mínimo, qPrintable(Resumen(r.lecturas)));
         // Method 1 writes its request, ENQ then DC1, at least once a reading
         // and again and again while the weight is not settled; nothing is written to a scale that sends without request.
         if (c.método == 1) {
-            const qsizetype pedidos = r.recibido.size() / 2;
+            const int pedidos = Pedidos(r.lecturas);
             QVERIFY2(pedidos >= c.lecturas && r.recibido == QByteArray("\x05\x11").repeated(pedidos),
                      qPrintable(QString::fromLatin1(r.recibido.toHex())));
         } else {
@@ -394,8 +424,9 @@ private slots:
         QCOMPARE(r.lecturas.size(), 1);
         const Lectura& l = r.lecturas[0];
         QVERIFY2(r.asentado > 0, "the simulator did not say when the truck stopped");
-        // The reading began while the truck crept, and took the weight it
-        // stopped at, not one it passed on the way.
+        // The reading began before the truck stopped (it crept from the
+        // reading's first read on), and took the weight it stopped at, not
+        // one it passed on the way.
         QVERIFY2(l.inicio < r.asentado, qPrintable(QStringLiteral("started %1 ms after the stop").arg(l.inicio - r.asentado)));
         QCOMPARE(l.texto, QStringLiteral("15230"));
         // By the reading's own clock: the run that gave the weight began

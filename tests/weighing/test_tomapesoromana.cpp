@@ -405,7 +405,8 @@ private slots:
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QVERIFY2(QRegularExpression(patrón).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
         QVERIFY(!d->Comm1.Abierto());
-        const QByteArray llegó = romana.Recibido();
+        // What the reading wrote last may still be on its way: whole requests.
+        const QByteArray llegó = romana.Recibido(2 * recibido.size(), recibido.right(1));
         if (recibido.isEmpty()) QCOMPARE(llegó, recibido);
         else QVERIFY2(llegó.size() > recibido.size() && llegó == recibido.repeated(llegó.size() / recibido.size()),
                       llegó.toHex().constData());
@@ -446,12 +447,16 @@ private slots:
         QVERIFY2(par.Error().isEmpty(), qPrintable(par.Error()));
         ExtremoCrudo romana(par.Simulador());
         QVERIFY(romana.Abierto());
+        const Testigo línea(par.Programa());
         FijoRomana(QStringLiteral("2"));
         // The frames are given through the port the dialog reads, by the
         // reading's own moments: the first chunk at the first read, each
         // next one once the reading has looked at the line for 1,1 s since
         // the read that brought the previous chunk, so that the verdict does
-        // not hang on a thread's timing. The port outlives the dialog.
+        // not hang on a thread's timing. Each chunk has reached the
+        // program's end of the line before the read it is sent at looks, so
+        // that read brings it. The port outlives the dialog.
+        bool llegó = true;
         PuertoDemorado puerto;
         auto d = Diálogo(3);
         d->PuertoLectura = &puerto;
@@ -462,11 +467,13 @@ private slots:
             if (enviadas > 0 && trajoUs < 0) trajoUs = puerto.DespuésÚltimaLecturaUs();
             if (enviadas == partes.size()) return;
             if (enviadas > 0 && puerto.AntesÚltimaLecturaUs() - trajoUs < 1'100'000) return;
-            romana.Escribir(partes[enviadas++]);
+            const QByteArray& parte = partes[enviadas++];
+            llegó = romana.Escribir(parte) && línea.Esperar(int(parte.size())) && llegó;
             trajoUs = -1;
         };
         d->Command1->click();
         QCOMPARE(enviadas, partes.size());
+        QVERIFY(llegó);
         if (!peso.isEmpty()) {
             QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
             QCOMPARE(d->Peso->text(), peso);
