@@ -125,16 +125,13 @@ void SelectorFecha::ConectoCalendario() {
     connect(calendarWidget(), &QCalendarWidget::clicked, this, [this] { emit Aviso(); });
 }
 
+// Only a click on the box's arrow opens the calendar.
 void SelectorFecha::mousePressEvent(QMouseEvent* e) {
     ConectoCalendario();
     QDateEdit::mousePressEvent(e);
 }
 
 void SelectorFecha::keyPressEvent(QKeyEvent* e) {
-    // The keys that open the calendar.
-    if (e->key() == Qt::Key_F4 || e->key() == Qt::Key_Select ||
-        ((e->modifiers() & Qt::AltModifier) && (e->key() == Qt::Key_Down || e->key() == Qt::Key_Up)))
-        ConectoCalendario();
     const int código = CódigoTecla(e);
     if (e->matches(QKeySequence::Paste)) {
         emit Tecla(código);

@@ -395,25 +395,16 @@ private slots:
         QTest::newRow("pegada enorme") << QString(5000, QLatin1Char('9')) << true << no << true;
         QTest::newRow("pegada vacía") << "" << true << no << false;
     }
-    // The calendar is built when the clerk opens it, and a day picked in it
-    // still reaches the window, whichever way it was opened.
-    void calendarioAlAbrir_data() {
-        QTest::addColumn<bool>("conRatón");
-        QTest::newRow("F4") << false;
-        QTest::newRow("clic en la flecha") << true;
-    }
+    // The calendar is built when the clerk opens it (a click on the box's
+    // arrow), and a day picked in it still reaches the window.
     void calendarioAlAbrir() {
-        QFETCH(bool, conRatón);
         SelectorFecha s;
         s.show();
         s.setFocus();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         QVERIFY(!s.findChild<QCalendarWidget*>());
         QSignalSpy aviso(&s, &SelectorFecha::Aviso);
-        if (conRatón)
-            QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(s.width() - 4, s.height() / 2));
-        else
-            QTest::keyClick(&s, Qt::Key_F4);
+        QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(s.width() - 4, s.height() / 2));
         auto* calendario = s.findChild<QCalendarWidget*>();
         QVERIFY(calendario);
         QTRY_VERIFY(calendario->isVisible());

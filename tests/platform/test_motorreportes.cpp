@@ -329,7 +329,7 @@ private slots:
     void formulaSelecciona_data() {
         QTest::addColumn<QString>("fórmula");
         QTest::addColumn<QVariantMap>("parámetros");
-        QTest::addColumn<QList<int>>("codigos");
+        QTest::addColumn<QList<int>>("códigos");
         const QVariantMap sin;
         QTest::newRow("con blanco") << "{Prueba.Código}= 12" << sin << QList<int>{12};
         QTest::newRow("sin blanco") << "{Prueba.Código}=12" << sin << QList<int>{12};
