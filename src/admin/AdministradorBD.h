@@ -55,11 +55,13 @@ enum class Detención { Ninguna, Cancelada, Tiempo, Crecimiento };
 // The bounds of what the tool runs, so that the other stations meet at worst
 // the wait they meet when a station writes: the program's writes wait 5 s
 // for a lock, so a statement of the tool holds the file (the write lock, or
-// the read lock that keeps the others from committing) at most 4 s, counted
-// from the moment it got the lock, leaving room for its rollback; and it
+// the read lock that keeps the others from committing) at most 3 s, counted
+// from the moment it got the lock, leaving 2 s for its stop and rollback (an
+// index over keys of megabytes, stopped at its bound, ended 1,2 s after it on
+// a busy machine); and it
 // may grow the file by at most kMegasCrecimiento. VACUUM and REINDEX, which
 // hold the file as long as its size asks, are warned and have no time bound.
-inline constexpr int kMilisegundosBloqueo = 4000;
+inline constexpr int kMilisegundosBloqueo = 3000;
 inline constexpr int kMilisegundosEsperaBloqueo = 5000;
 inline constexpr qint64 kMegasCrecimiento = 128;
 

@@ -13,7 +13,6 @@
 #include "platform/Numeros.h"
 
 #include <QRegularExpression>
-#include <QSqlRecord>
 #include <cmath>
 
 using namespace PlantillaFacturacion;

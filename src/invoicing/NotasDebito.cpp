@@ -6,7 +6,6 @@
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
 
-#include <QSqlRecord>
 
 namespace {
 

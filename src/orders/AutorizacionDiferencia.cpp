@@ -7,7 +7,6 @@
 #include "orders/ListasPedidosFecha.h"
 #include "platform/Mensajes.h"
 
-#include <QSqlRecord>
 
 ResultadoAutorización AutorizoDiferencia(int función, qint64 pedido, const QString& usuario, const QString& clave,
                                          const QString& informe) {

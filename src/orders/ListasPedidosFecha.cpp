@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <QSqlRecord>
 #include <cmath>
 
 namespace {

@@ -12,7 +12,6 @@
 #include "tables/TablaProductos.h"
 #include "tables/TablaTicketRomana.h"
 
-#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -16,7 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlRecord>
 
 frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
     setObjectName(QStringLiteral("frmAutorización"));
