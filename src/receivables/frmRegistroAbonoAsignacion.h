@@ -2,6 +2,7 @@
 // "Asignación de Abono Previo": shows the proposal of how a pending prior
 // payment pays the client's open documents; "Aceptar" books it after a
 // Yes/No question. The ledger fills it, shows it and reloads when Listo.
+#include "core/EnlaceRegistro.h"
 #include "platform/Ventana.h"
 #include "receivables/Asignacion.h"
 
@@ -19,8 +20,8 @@ public:
     std::int32_t ElAbonoPrevio = 0;
     Dinero MontoResta;
     bool Listo = false;
-    // The booking was refused: the prior payment was assigned elsewhere
-    // meanwhile; the dialog closed and the ledger reloads.
+    // Another station changed what the dialog showed (it then shows it as
+    // stored now) or the booking was refused outright: the ledger reloads.
     bool Cambiada = false;
     QString LaDescripción;
     // The prior payment's date as the ledger shows it; the rest takes the stored date.
@@ -42,5 +43,11 @@ public:
     void Aceptar_Click();
 
 private:
+    // The proposal as the members and the grid hold it.
+    AsignaciónMostrada Mostrada() const;
     QVector<FilaAsignación> filas_;
+    // The grid's cells bound to the documents of the proposal at the first
+    // "Aceptar"; after a refusal the binding shows them as stored now.
+    EnlaceRegistro<AsignaciónMostrada> enlace_{this};
+    bool enlazada_ = false;
 };
