@@ -108,9 +108,10 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     const QString código = TextoNúmero(static_cast<qint64>(d.ElAbonoPrevio));
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    // The prior payment still pending, of the client, amount and description
-    // the ledger showed, before anything else is read. Its stored date is
-    // the rest's, and its stored description the payment lines'.
+    // The prior payment as the dialog showed it (still pending, its client,
+    // amount, description and date), compared before anything else is read.
+    // Its stored date is the rest's, and its stored description the payment
+    // lines'.
     TablaAbonoPrevioVenta::AbonoPrevio leído;
     leído.código = d.ElAbonoPrevio;
     leído.cliente = d.ElCliente;
@@ -140,6 +141,7 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
         const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
         const QString nombre = f.nombre.isEmpty() ? NombreDocumentoPorCódigo(factura, documento) : f.nombre;
         if (!guardados.filas.contains(documento)) Comparacion::RefusoEliminado({nombre, true});
+        // As the dialog showed it: its row, its amount and what was paid on it.
         const DocumentoCobrado ahora = DocumentoGuardado(guardados, documento);
         Comparacion::Compruebo({nombre, true}, ColumnasAbono(), DocumentoDeLaFila(f, ahora), ahora);
         if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento(nombre));

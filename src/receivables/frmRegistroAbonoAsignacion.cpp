@@ -29,7 +29,8 @@ frmRegistroAbonoAsignación::frmRegistroAbonoAsignación(QWidget* parent) : Vent
     CentroEnPantalla();
     // Esc leaves the dialog as its close box does: nothing is booked.
     CerrarConEscape = true;
-    // Enter accepts, as the button does.
+    // "Aceptar" is the default button: Enter on it, or in any place that
+    // does not keep Enter for itself (the grid does), accepts.
     Aceptar->setDefault(true);
     enlace_.Releo([this] { return ReleoAsignación(enlace_.Leída()); });
     enlace_.AlTomar([this](const AsignaciónMostrada& m) {
