@@ -6,6 +6,7 @@
 #include "tables/TablaNotaDebitoVenta.h"
 #include "tables/TablaVentas.h"
 #include "platform/Reloj.h"
+#include "receivables/CargaLibro.h"
 #include "receivables/CuentaCambiada.h"
 #include "tables/Comparacion.h"
 #include "receivables/PosteoAbonos.h"
@@ -37,6 +38,41 @@ const QVector<int>& AnchosAsignación() {
     return a;
 }
 
+namespace {
+
+// Spreads `resta` over the rows in order, each taking the smaller of what it
+// owes and what is left; returns what is left.
+Centavos Reparto(QVector<FilaAsignación>& filas, Centavos resta) {
+    for (FilaAsignación& a : filas) {
+        const Centavos deuda = (a.monto - a.abonado).Cent();
+        Centavos aporte = 0;
+        // A document that owes nothing (or was overpaid), or one no longer
+        // open, takes nothing and leaves the amount to distribute as it is.
+        if (resta > 0 && deuda > 0 && a.abierto) aporte = std::min(resta, deuda);
+        resta -= aporte;
+        a.aporte = Dinero::EnCentavos(aporte);
+        a.saldo = Dinero::EnCentavos(deuda - aporte);
+        a.celdas[ColAsig::Monto] = a.monto.Texto();
+        a.celdas[ColAsig::Abonado] = a.abonado.Texto();
+        a.celdas[ColAsig::Deuda] = (a.monto - a.abonado).Texto();
+        a.celdas[ColAsig::Aporte] = a.aporte.Texto();
+        a.celdas[ColAsig::Saldo] = a.saldo.Texto();
+    }
+    return resta;
+}
+
+// A document as the proposal rests on it: its row, its amount and what was
+// paid on it. Its retentions are not shown here (what they paid is).
+DocumentoCobrado DocumentoDeLaFila(const FilaAsignación& f, const DocumentoCobrado& guardado) {
+    DocumentoCobrado d = guardado;
+    d.fila = f.leído;
+    d.monto = f.monto;
+    d.abonado = f.abonado;
+    return d;
+}
+
+}  // namespace
+
 bool PropuestaAsignación::AlgoAsignado() const {
     return std::any_of(filas.cbegin(), filas.cend(), [](const FilaAsignación& f) { return f.aporte.Cent() > 0; });
 }
@@ -61,19 +97,7 @@ PropuestaAsignación MontoAsignación(const LibroCuentas& libro, int fila) {
         a.celdas[ColAsig::Deuda] = (a.monto - a.abonado).Texto();
         p.filas.push_back(a);
     }
-    for (FilaAsignación& a : p.filas) {
-        const Centavos deuda = (a.monto - a.abonado).Cent();
-        Centavos aporte = 0;
-        // A document that owes nothing (or was overpaid) takes nothing and
-        // leaves the amount to distribute as it is.
-        if (resta > 0 && deuda > 0) aporte = std::min(resta, deuda);
-        resta -= aporte;
-        a.aporte = Dinero::EnCentavos(aporte);
-        a.saldo = Dinero::EnCentavos(deuda - aporte);
-        a.celdas[ColAsig::Aporte] = a.aporte.Texto();
-        a.celdas[ColAsig::Saldo] = a.saldo.Texto();
-    }
-    p.resta = resta;
+    p.resta = Reparto(p.filas, resta);
     return p;
 }
 
@@ -84,20 +108,19 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     const QString código = TextoNúmero(static_cast<qint64>(d.ElAbonoPrevio));
     QSqlDatabase db = Conexión(BD::Principal);
     Transacción t(db);
-    // The prior payment still pending, of the client, amount and description
-    // the ledger showed, before anything else is read. Its stored date is
-    // the rest's, and its stored description the payment lines'.
-    const auto previo = TablaAbonoPrevioVenta::Leo(db, d.ElAbonoPrevio);
-    if (!previo || !previo->Pendiente()) throw CuentaCambiada(MensajeCuentaCambiada::AbonoPrevio(d.ElAbonoPrevio));
-    // The proposal was spread from these: a change refuses it, and the
-    // ledger is read again (the one refusal text of a changed record).
+    // The prior payment as the dialog showed it (still pending, its client,
+    // amount, description and date), compared before anything else is read.
+    // Its stored date is the rest's, and its stored description the payment
+    // lines'.
     TablaAbonoPrevioVenta::AbonoPrevio leído;
     leído.código = d.ElAbonoPrevio;
     leído.cliente = d.ElCliente;
     leído.monto = d.MontoAbonoPrevio;
     leído.descripción = d.LaDescripción;
-    if (const QStringList c = Comparacion::Diferencias(TablaAbonoPrevioVenta::ColumnasAsignación(), leído, *previo); !c.isEmpty())
-        throw CuentaCambiada(Comparacion::TextoRechazo(leído.Registro(), c));
+    if (d.FechaAbonoPrevio.isValid()) leído.fecha = d.FechaAbonoPrevio;
+    const auto previo = TablaAbonoPrevioVenta::Leo(db, d.ElAbonoPrevio);
+    if (!previo) Comparacion::RefusoEliminado(leído.Registro());
+    Comparacion::Compruebo(leído.Registro(), TablaAbonoPrevioVenta::ColumnasAsignación(), leído, *previo);
     const QVariant fechaPrevio = previo->fecha;
     const QVariant descrip =
         previo->descripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(previo->descripción.left(255));
@@ -117,8 +140,11 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
         const qint64 documento = f.código;
         const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
         const QString nombre = f.nombre.isEmpty() ? NombreDocumentoPorCódigo(factura, documento) : f.nombre;
+        if (!guardados.filas.contains(documento)) Comparacion::RefusoEliminado({nombre, true});
+        // As the dialog showed it: its row, its amount and what was paid on it.
+        const DocumentoCobrado ahora = DocumentoGuardado(guardados, documento);
+        Comparacion::Compruebo({nombre, true}, ColumnasAbono(), DocumentoDeLaFila(f, ahora), ahora);
         if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento(nombre));
-        CompruebaDocumento(guardados, documento, nombre, f.leído);
         const Centavos abonado = guardados.abonado.value(documento, 0);
         const Centavos pendiente = f.monto.Cent() - abonado;
         if (abonado != f.abonado.Cent() || aporte > pendiente)
@@ -152,15 +178,38 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     return principal;
 }
 
-void TomoDocumentosGuardados(QVector<FilaAsignación>& filas) {
-    QList<qint64> facturas, notas;
-    for (const FilaAsignación& f : std::as_const(filas)) (f.clase != QLatin1String("D") ? facturas : notas) << f.código;
+std::optional<AsignaciónMostrada> ReleoAsignación(const AsignaciónMostrada& mostrada) {
     QSqlDatabase db = Conexión(BD::Principal);
-    const QHash<qint64, TablaVentas::FilaCobro> guardadasFacturas = TablaVentas::LeoCobro(db, facturas);
-    const QHash<qint64, TablaVentas::FilaCobro> guardadasNotas = TablaNotaDebitoVenta::LeoCobro(db, notas);
-    for (FilaAsignación& f : filas) {
-        const QHash<qint64, TablaVentas::FilaCobro>& guardadas = f.clase != QLatin1String("D") ? guardadasFacturas : guardadasNotas;
-        const auto g = guardadas.constFind(f.código);
-        if (g != guardadas.constEnd()) f.leído = *g;
+    Transacción t(db);
+    const auto previo = TablaAbonoPrevioVenta::Leo(db, mostrada.datos.ElAbonoPrevio);
+    if (!previo) return std::nullopt;
+    AsignaciónMostrada r = mostrada;
+    r.datos.ElCliente = static_cast<std::int32_t>(previo->cliente);
+    r.datos.MontoAbonoPrevio = previo->monto.value_or(Dinero{});
+    r.datos.LaDescripción = previo->descripción;
+    r.datos.FechaAbonoPrevio = previo->fecha.typeId() == QMetaType::QDate
+                                   ? previo->fecha.toDate()
+                                   : QDate::fromString(previo->fecha.toString().left(10), Qt::ISODate);
+    QList<qint64> facturas, notas;
+    for (const FilaAsignación& f : std::as_const(r.filas)) (f.clase != QLatin1String("D") ? facturas : notas) << f.código;
+    const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
+    const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
+    for (FilaAsignación& f : r.filas) {
+        const bool factura = f.clase != QLatin1String("D");
+        const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
+        f.abierto = guardados.abiertos.contains(f.código);
+        if (!guardados.filas.contains(f.código)) continue;
+        const DocumentoCobrado ahora = DocumentoGuardado(guardados, f.código);
+        if (ahora.fila.cliente != previo->cliente) f.abierto = false;
+        f.leído = ahora.fila;
+        if (ahora.monto) f.monto = *ahora.monto;
+        f.abonado = ahora.abonado;
+        f.celdas[ColAsig::Fecha] = TextoFecha(ahora.fila.fecha);
+        f.celdas[ColAsig::Factura] = QStringLiteral("   ") + f.clase + QLatin1Char(' ') + NúmeroRelleno(ahora.fila.número, 6) +
+                                     QLatin1Char('-') + NúmeroRelleno(ahora.fila.control, 6);
     }
+    // Only a pending prior payment has anything to spread.
+    const Centavos monto = previo->Pendiente() ? r.datos.MontoAbonoPrevio.Cent() : 0;
+    r.datos.MontoResta = Dinero::EnCentavos(Reparto(r.filas, monto));
+    return r;
 }

@@ -38,6 +38,9 @@ struct FilaAsignación {
     Dinero aporte;   // the share of the prior payment
     Dinero saldo;    // what it owes after the share
     TablaVentas::FilaCobro leído;  // the document's row as the ledger read it
+    // False when, as stored now, it is gone, annulled, paid off or another
+    // client's than the prior payment: it takes nothing.
+    bool abierto = true;
 };
 
 struct PropuestaAsignación {
@@ -59,27 +62,33 @@ struct DatosAsignación {
     Dinero MontoResta;
     QString LaDescripción;
     Dinero MontoAbonoPrevio;  // the prior payment's amount as the ledger showed it
+    QDate FechaAbonoPrevio;   // its date as shown; invalid: not compared
+};
+
+// What the assignment dialog shows and books: the prior payment and the
+// proposal over its documents.
+struct AsignaciónMostrada {
+    DatosAsignación datos;
+    QVector<FilaAsignación> filas;
 };
 
 // Books the proposal in one transaction on the main file: a payment line per
 // row that takes something (in AbonosVenta or AbonoNotaDébitoVenta by its
 // kind), the documents left owing nothing marked paid, the prior payment
 // marked assigned, and the rest as a new pending prior payment. Returns the
-// `AbonoPrincipal` of the payment lines; with no payment line to write nothing is written and
-// 0 is returned. The rest keeps the prior payment's stored date. Refused
-// with CuentaCambiada naming the record (nothing written) when the files no
-// longer hold what the proposal rests on: the prior payment no longer
-// pending (assigned elsewhere), its amount or client changed, a document that takes a share gone,
-// annulled or paid off, or with payments other than the proposal's
-// "Abonado" (so it would owe less than its share); and with
-// Comparacion::RegistroModificado naming the document and what changed when
-// its client, number, control number or date differ from `leído` (nothing
-// written). A document is marked paid
-// when its share covers its amount less its stored payments. Throws ErrorBD
-// (nothing written).
+// `AbonoPrincipal` of the payment lines; with no payment line to write
+// nothing is written and 0 is returned. The rest keeps the prior payment's
+// stored date. Inside the transaction the prior payment is compared with
+// `datos` (TablaAbonoPrevioVenta::ColumnasAsignación) and each document that
+// takes a share with its row (its client, number, control number and date,
+// its amount and what was paid on it): a change or a deletion is refused
+// with Comparacion::RegistroModificado naming the record and every column
+// that changed (nothing written). A document annulled meanwhile, or the
+// prior payment assigned by a program that takes no lock, is refused with
+// CuentaCambiada. Throws ErrorBD (nothing written).
 qint64 AsignoAbonoPrevio(const DatosAsignación& datos, const QVector<FilaAsignación>& filas, std::int32_t usuario,
                          const QDate& hoy);
-// After such a refusal: the documents' rows as stored now become the
-// proposal's copies, so that the next booking writes over them knowingly.
-// Throws ErrorBD.
-void TomoDocumentosGuardados(QVector<FilaAsignación>& filas);
+// The prior payment and the documents of `mostrada` as stored now, with the
+// proposal spread again over them (the same documents, in the same order);
+// nothing when the prior payment is gone. Throws ErrorBD.
+std::optional<AsignaciónMostrada> ReleoAsignación(const AsignaciónMostrada& mostrada);

@@ -24,7 +24,8 @@ QString Documento(const QString& nombre);
 // or one that received payments elsewhere.
 QString AsignaciónDocumento(const QString& nombre);
 QString AsignaciónAbonada(const QString& nombre);
-// The prior payment assigned elsewhere. (Its client, amount or description
-// changed: Comparacion's refusal, TablaAbonoPrevioVenta::ColumnasAsignación.)
+// The prior payment assigned by a program that takes no lock. (Its client,
+// amount, description or date changed, or assigned elsewhere: Comparacion's
+// refusal, TablaAbonoPrevioVenta::ColumnasAsignación.)
 QString AbonoPrevio(qint64 código);
 }  // namespace MensajeCuentaCambiada

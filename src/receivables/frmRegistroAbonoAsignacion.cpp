@@ -29,6 +29,26 @@ frmRegistroAbonoAsignación::frmRegistroAbonoAsignación(QWidget* parent) : Vent
     CentroEnPantalla();
     // Esc leaves the dialog as its close box does: nothing is booked.
     CerrarConEscape = true;
+    // "Aceptar" is the default button: Enter on it, or in any place that
+    // does not keep Enter for itself (the grid does), accepts.
+    Aceptar->setDefault(true);
+    enlace_.Releo([this] { return ReleoAsignación(enlace_.Leída()); });
+    enlace_.AlTomar([this](const AsignaciónMostrada& m) {
+        ElCliente = m.datos.ElCliente;
+        MontoResta = m.datos.MontoResta;
+        LaDescripción = m.datos.LaDescripción;
+        MontoAbonoPrevio = m.datos.MontoAbonoPrevio;
+        FechaAbonoPrevio = TextoFecha(m.datos.FechaAbonoPrevio);
+        filas_ = m.filas;
+    });
+    enlace_.AlCerrar([this] {
+        Cambiada = true;
+        reject();
+    });
+}
+
+AsignaciónMostrada frmRegistroAbonoAsignación::Mostrada() const {
+    return {{ElCliente, ElAbonoPrevio, MontoResta, LaDescripción, MontoAbonoPrevio, FechaDeTexto(FechaAbonoPrevio)}, filas_};
 }
 
 void frmRegistroAbonoAsignación::MontoEncabezado() {
@@ -51,29 +71,37 @@ void frmRegistroAbonoAsignación::AgregoFila(const FilaAsignación& fila) {
 }
 
 void frmRegistroAbonoAsignación::Aceptar_Click() {
+    if (!enlazada_) {
+        // Every cell the proposal fills, bound to its document's row.
+        enlazada_ = true;
+        for (int f = 1; f <= filas_.size(); ++f)
+            for (int c = ColAsig::Fecha; c < ColAsig::kColumnas; ++c)
+                enlace_.Enlazo(EnlaceCajas::Celda(Grid1, f, c),
+                               [f, c](const AsignaciónMostrada& m) { return m.filas.value(f - 1).celdas[c]; });
+        enlace_.Leo(Mostrada());
+    }
     if (!Pregunta(QStringLiteral("¿Está seguro de querer asignar el abono previo seleccionado?"))) return;
+    qint64 principal = 0;
     try {
-        const DatosAsignación d{ElCliente, ElAbonoPrevio, MontoResta, LaDescripción, MontoAbonoPrevio};
-        if (AsignoAbonoPrevio(d, Filas(), Sesión.UsuarioActual, Hoy()) == 0) return;
+        // The booking writes the proposal the dialog shows: after a refusal,
+        // the prior payment and documents as stored now.
+        const auto r = enlace_.Guardo([&](const AsignaciónMostrada& m) {
+            principal = AsignoAbonoPrevio(m.datos, m.filas, Sesión.UsuarioActual, Hoy());
+        });
+        if (r != EnlaceCajas::Guardado) {
+            Cambiada = true;
+            return;
+        }
     } catch (const CuentaCambiada& e) {
         MsgBox(e.Descripción());
         Cambiada = true;
         reject();
         return;
-    } catch (const Comparacion::RegistroModificado& e) {
-        // A document changed elsewhere: the proposal stays, holding the
-        // documents as stored now, so that Aceptar again books it knowingly.
-        MsgBox(e.Descripción() + QChar(13) + Comparacion::kOfrezco);
-        try {
-            TomoDocumentosGuardados(filas_);
-        } catch (const ErrorBD& f) {
-            MsgBox(QStringLiteral("Ocurrió un error asignando el abono previo. Por favor verifique.") + QChar(13) + f.Descripción());
-        }
-        return;
     } catch (const ErrorBD& e) {
         MsgBox(QStringLiteral("Ocurrió un error asignando el abono previo. Por favor verifique.") + QChar(13) + e.Descripción());
         return;
     }
+    if (principal == 0) return;
     Listo = true;
     accept();
 }

@@ -1,7 +1,11 @@
 #pragma once
 // "Asignación de Abono Previo": shows the proposal of how a pending prior
 // payment pays the client's open documents; "Aceptar" books it after a
-// Yes/No question. The ledger fills it, shows it and reloads when Listo.
+// Yes/No question. The ledger fills it, shows it and reloads when Listo or
+// Cambiada. When another station changed the prior payment or a document
+// meanwhile, the refusal shows the proposal as stored now (the cells that
+// moved marked) and "Aceptar" again books what the grid shows.
+#include "core/EnlaceRegistro.h"
 #include "platform/Ventana.h"
 #include "receivables/Asignacion.h"
 
@@ -19,11 +23,12 @@ public:
     std::int32_t ElAbonoPrevio = 0;
     Dinero MontoResta;
     bool Listo = false;
-    // The booking was refused: the prior payment was assigned elsewhere
-    // meanwhile; the dialog closed and the ledger reloads.
+    // Another station changed what the dialog showed (it then shows it as
+    // stored now) or the booking was refused outright: the ledger reloads.
     bool Cambiada = false;
     QString LaDescripción;
-    // The prior payment's date as the ledger shows it; the rest takes the stored date.
+    // The prior payment's date as the ledger shows it: the booking refuses
+    // when the stored one differs; the rest takes the stored date.
     QString FechaAbonoPrevio;
     // The prior payment's amount as the ledger showed it: the booking refuses
     // when the stored one differs.
@@ -42,5 +47,11 @@ public:
     void Aceptar_Click();
 
 private:
+    // The proposal as the members and the grid hold it.
+    AsignaciónMostrada Mostrada() const;
     QVector<FilaAsignación> filas_;
+    // The grid's cells bound to the documents of the proposal at the first
+    // "Aceptar"; after a refusal the binding shows them as stored now.
+    EnlaceRegistro<AsignaciónMostrada> enlace_{this};
+    bool enlazada_ = false;
 };

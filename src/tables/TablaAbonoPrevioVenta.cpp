@@ -17,6 +17,10 @@ std::optional<Dinero> MontoGuardado(const QVariant& v) {
     return d;
 }
 
+QDate Día(const QVariant& v) {
+    return v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
+}
+
 }  // namespace
 
 Comparacion::Registro AbonoPrevio::Registro() const { return {QStringLiteral("El abono previo %1").arg(código), false}; }
@@ -27,7 +31,13 @@ const QVector<Comparacion::Columna<AbonoPrevio>>& ColumnasAsignación() {
         De(QStringLiteral("su cliente"), &AbonoPrevio::cliente),
         De(QStringLiteral("su monto"), &AbonoPrevio::monto,
            [](const std::optional<Dinero>& m) { return m ? m->Texto() : QStringLiteral("ilegible"); }),
-        De(QStringLiteral("su descripción"), &AbonoPrevio::descripción)};
+        De(QStringLiteral("su descripción"), &AbonoPrevio::descripción),
+        // Compared where the window gave one (the stored text read as the ledger reads it).
+        {QStringLiteral("su fecha"),
+         [](const AbonoPrevio& a, const AbonoPrevio& b) { return a.fecha.isNull() || b.fecha.isNull() || Día(a.fecha) == Día(b.fecha); },
+         [](const AbonoPrevio& a) { return Día(a.fecha).toString(QStringLiteral("dd/MM/yyyy")); }},
+        De(QStringLiteral("su asignación"), &AbonoPrevio::abono,
+           [](const qint64& abono) { return abono == 0 ? QStringLiteral("pendiente") : QStringLiteral("asignado al abono %1").arg(abono); })};
     return c;
 }
 

@@ -28,7 +28,8 @@ struct AbonoPrevio {
 // Nothing when there is no such prior payment.
 std::optional<AbonoPrevio> Leo(QSqlDatabase db, qint64 código);
 // The columns its assignment rests on, as the ledger showed them: its
-// client, amount and description.
+// client, amount, description, date (where the window gave one) and whether
+// it is still pending.
 const QVector<Comparacion::Columna<AbonoPrevio>>& ColumnasAsignación();
 
 // A new pending prior payment of a client, under the client's stored name.

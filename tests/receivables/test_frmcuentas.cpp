@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -851,45 +852,8 @@ private slots:
     }
 
     // One prior payment assigned from two ledger windows: booked once; the
-    // second dialog tells why, closes, and its ledger no longer lists the
-    // prior payment as pending.
-    // The invoice's number changed by another station after the ledger
-    // read it: the assignment is refused naming it, the dialog stays with
-    // its proposal, and "Aceptar" again books it knowingly.
-    void asignacionSobreFacturaCambiada() {
-        const int c = AgregarCliente();
-        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123});
-        const int previo = AgregarAbonoPrevio(c, 300, QDate(2024, 3, 2));
-        Abro(c);
-        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Factura = 124 WHERE Código = %1").arg(f)});
-        int intentos = 0;
-        guion->diálogo = [&](QDialog& d) {
-            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
-            if (!a) return int(QDialog::Rejected);
-            msg->Responder({vbYes});
-            a->Aceptar_Click();
-            ++intentos;
-            [&] {
-                QVERIFY(!a->Listo);
-                QVERIFY(!a->Cambiada);
-                QCOMPARE(msg->mensajes, QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su "
-                                                                   "número. No se guardó nada.") +
-                                                    QChar(13) + Comparacion::kOfrezco});
-                QCOMPARE(a->Grid1->Rows(), 2);
-                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
-            }();
-            msg->Limpiar();
-            msg->Responder({vbYes});
-            a->Aceptar_Click();
-            ++intentos;
-            return a->result();
-        };
-        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
-        QCOMPARE(intentos, 2);
-        QVERIFY(msg->mensajes.isEmpty());
-        QCOMPARE(Valor(P(), QStringLiteral("SELECT Monto FROM AbonosVenta WHERE Venta = ?"), {f}).toDouble(), 300.0);
-        QCOMPARE(FilaDe(*w, kFilaAbonoPrevio, previo), -1);
-    }
+    // second dialog tells why, showing it assigned, and its ledger no longer
+    // lists the prior payment as pending.
     void asignacionDosVentanas() {
         const int c = AgregarCliente();
         AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});
@@ -909,7 +873,13 @@ private slots:
         msg->Limpiar();
         otra->Grid1_Click(FilaDe(*otra, kFilaAbonoPrevio, previo), ColCxC::Estado);
         QCOMPARE(cambiada, (QVector<bool>{false, true}));
-        QCOMPARE(msg->mensajes, QStringList{MensajeCuentaCambiada::AbonoPrevio(previo)});
+        QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El abono previo %1 fue modificado desde otra estación: cambió su asignación "
+                                                           "(ahora asignado al abono %2). No se guardó nada.")
+                                                    .arg(previo)
+                                                    .arg(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"),
+                                                               {previo})
+                                                             .toLongLong()) +
+                                            QChar(13) + Comparacion::kOfrezco});
         const auto partes = Filas(P(), QStringLiteral("SELECT Código, Monto FROM AbonosVenta"));
         QCOMPARE(partes.size(), 1);
         QCOMPARE(partes[0].value(1).toDouble(), 300.0);
@@ -1108,51 +1078,147 @@ private slots:
         QVERIFY(!habilitada);
     }
 
-    // Another station changes the prior payment between the ledger's read
-    // and "Aceptar" of its assignment: a new amount refuses the assignment
-    // naming the prior payment (nothing written, the ledger shows the new
-    // amount); a new date is the one the rest keeps.
-    void asignacionConAbonoPrevioCambiado_data() {
-        QTest::addColumn<QString>("cambio");
-        QTest::addColumn<QString>("nombra");  // empty: not refused
-        QTest::newRow("monto") << "Monto = 1500" << "cambió su monto (ahora 1.500,00)";
-        QTest::newRow("cliente") << "Cliente = Cliente + 1000" << "cambió su cliente";
-        QTest::newRow("descripción") << "Descripción = 'OTRA'" << "cambió su descripción";
-        QTest::newRow("fecha") << "Fecha = '2024-02-28'" << "";
+    // The assignment dialog open over one invoice (1.160,00, number 123,
+    // control 88, of 01/03/2024) and a prior payment of 2.000,00 while
+    // another station changes what it shows or rests on, one thing per row,
+    // between the read and "Aceptar": the refusal names the record and every
+    // change, nothing is written, the grid shows the proposal as stored now
+    // with the cells that moved marked, and "Aceptar" again (Enter, in one
+    // row) books what it shows. A record deleted is told, offering to close.
+    void asignacionSobreRegistroCambiado_data() {
+        QTest::addColumn<QString>("cambio");   // %1: the invoice, %2: the prior payment, %3: another client
+        QTest::addColumn<QString>("mensaje");  // %1: the prior payment
+        QTest::addColumn<QStringList>("marcadas");  // "column=text" of the cells marked
+        QTest::addColumn<double>("asignado");  // booked on the invoice by "Aceptar" again; -1: the dialog closed
+        QTest::addColumn<double>("resto");     // the new pending prior payment
+        QTest::addColumn<bool>("enter");
+        const QString factura = QStringLiteral("La factura 000123 fue modificada desde otra estación: ");
+        const QString previo = QStringLiteral("El abono previo %1 fue modificado desde otra estación: ");
+        const QString fin = QStringLiteral(". No se guardó nada.");
+        QTest::newRow("número") << "UPDATE Ventas SET Factura = 124 WHERE Código = %1" << factura + "cambió su número" + fin
+                                << QStringList{"7=   F 000124-000088"} << 1160.0 << 840.0 << false;
+        QTest::newRow("número de control") << "UPDATE Ventas SET Control = 89 WHERE Código = %1"
+                                           << factura + "cambió su número de control" + fin << QStringList{"7=   F 000123-000089"}
+                                           << 1160.0 << 840.0 << true;
+        QTest::newRow("fecha") << "UPDATE Ventas SET Fecha = '2024-02-28' WHERE Código = %1"
+                               << factura + "cambió su fecha (ahora 28/02/2024)" + fin << QStringList{"6=28/02/2024"} << 1160.0
+                               << 840.0 << false;
+        QTest::newRow("monto") << "UPDATE VentasDetalles SET Precio = 1.5 WHERE Venta = %1"
+                               << factura + "cambió su monto (ahora 1.740,00)" + fin
+                               << QStringList{"8=1.740,00", "10=1.740,00", "11=1.740,00"} << 1740.0 << 260.0 << false;
+        QTest::newRow("lo abonado")
+            << "INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, MontoDollar, "
+               "EquivalenteDollar) VALUES (%1, '2024-03-04', 400, 'X', 'B', 1, 0, 1, 0, 0)"
+            << factura + "cambió lo abonado (ahora 400,00)" + fin << QStringList{"9=400,00", "10=760,00", "11=760,00"} << 760.0
+            << 1240.0 << false;
+        QTest::newRow("cliente") << "UPDATE Ventas SET Cliente = %3 WHERE Código = %1" << factura + "cambió su cliente" + fin
+                                 << QStringList{"11=0,00", "12=1.160,00"} << 0.0 << 0.0 << false;
+        QTest::newRow("monto del abono previo") << "UPDATE AbonoPrevioVenta SET Monto = 1000 WHERE Código = %2"
+                                                << previo + "cambió su monto (ahora 1.000,00)" + fin
+                                                << QStringList{"11=1.000,00", "12=160,00"} << 1000.0 << 0.0 << false;
+        QTest::newRow("fecha del abono previo") << "UPDATE AbonoPrevioVenta SET Fecha = '2024-02-28' WHERE Código = %2"
+                                                << previo + "cambió su fecha (ahora 28/02/2024)" + fin << QStringList{} << 1160.0
+                                                << 840.0 << false;
+        QTest::newRow("descripción del abono previo") << "UPDATE AbonoPrevioVenta SET Descripción = 'OTRA' WHERE Código = %2"
+                                                      << previo + "cambió su descripción" + fin << QStringList{} << 1160.0 << 840.0
+                                                      << false;
+        QTest::newRow("cliente del abono previo") << "UPDATE AbonoPrevioVenta SET Cliente = %3 WHERE Código = %2"
+                                                  << previo + "cambió su cliente" + fin << QStringList{"11=0,00", "12=1.160,00"}
+                                                  << 0.0 << 0.0 << false;
+        QTest::newRow("abono previo asignado") << "UPDATE AbonoPrevioVenta SET Abono = 999 WHERE Código = %2"
+                                               << previo + "cambió su asignación (ahora asignado al abono 999)" + fin
+                                               << QStringList{"11=0,00", "12=1.160,00"} << 0.0 << 0.0 << false;
+        QTest::newRow("factura eliminada") << "DELETE FROM Ventas WHERE Código = %1"
+                                           << "La factura 000123 ya no existe: fue eliminada desde otra estación. No se guardó nada."
+                                           << QStringList{} << -1.0 << 0.0 << false;
+        QTest::newRow("abono previo eliminado")
+            << "DELETE FROM AbonoPrevioVenta WHERE Código = %2"
+            << "El abono previo %1 ya no existe: fue eliminado desde otra estación. No se guardó nada." << QStringList{} << -1.0 << 0.0
+            << false;
     }
-    void asignacionConAbonoPrevioCambiado() {
+    void asignacionSobreRegistroCambiado() {
         QFETCH(QString, cambio);
-        QFETCH(QString, nombra);
-        const bool rechazada = !nombra.isEmpty();
+        QFETCH(QString, mensaje);
+        QFETCH(QStringList, marcadas);
+        QFETCH(double, asignado);
+        QFETCH(double, resto);
+        QFETCH(bool, enter);
         const int c = AgregarCliente();
-        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1)});  // 1.160,00
+        const int otro = AgregarCliente();
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123, .control = 88});  // 1.160,00
         const int previo = AgregarAbonoPrevio(c, 2000, QDate(2024, 3, 2));
+        mensaje = mensaje.arg(previo);
         Abro(c);
+        const auto escrito = [&] {
+            return FotoPrincipal({QStringLiteral("AbonosVenta"), QStringLiteral("AbonoPrevioVenta"), QStringLiteral("Ventas")});
+        };
+        int vueltas = 0;
         guion->diálogo = [&](QDialog& d) {
             auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
             if (!a) return int(QDialog::Rejected);
-            OtraEstación(RutaDe(BD::Principal),
-                         {QStringLiteral("UPDATE AbonoPrevioVenta SET %1 WHERE Código = %2").arg(cambio).arg(previo)});
-            msg->Responder({vbYes});
+            a->show();
+            [&] { QCOMPARE(a->Grid1->Rows(), 2); }();
+            QVector<qint64> colores;
+            for (int col = 0; col < ColAsig::kColumnas; ++col) colores << a->Grid1->CellBackColor(1, col);
+            OtraEstación(RutaDe(BD::Principal), {QString(cambio)
+                                                     .replace(QLatin1String("%1"), QString::number(f))
+                                                     .replace(QLatin1String("%2"), QString::number(previo))
+                                                     .replace(QLatin1String("%3"), QString::number(otro))});
+            const QStringList antes = escrito();
+            // Yes to the confirmation, and to closing the dialog of a deleted record.
+            msg->Responder({vbYes, vbYes});
             a->Aceptar_Click();
+            ++vueltas;
+            if (asignado < 0) return a->result();
+            [&] {
+                QCOMPARE(msg->mensajes, QStringList{mensaje + QChar(13) + Comparacion::kOfrezco});
+                QVERIFY(!a->Listo);
+                QVERIFY(a->isVisible());
+                QStringList vistas;
+                for (int col = 0; col < ColAsig::kColumnas; ++col)
+                    if (a->Grid1->CellBackColor(1, col) != colores[col])
+                        vistas << QString::number(col) + QLatin1Char('=') + a->Grid1->TextMatrix(1, col);
+                QCOMPARE(vistas, marcadas);
+                QCOMPARE(escrito(), antes);
+            }();
+            msg->Limpiar();
+            msg->Responder({vbYes});
+            if (enter) {
+                // The grid keeps Enter for itself: the clerk moves to the button.
+                a->Aceptar->setFocus();
+                QTest::keyClick(a->Aceptar, Qt::Key_Return);
+            } else {
+                a->Aceptar_Click();
+            }
+            ++vueltas;
             return a->result();
         };
         w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
-        if (rechazada) {
-            QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El abono previo %1 fue modificado desde otra estación: %2. No se guardó nada.")
-                                                    .arg(previo)
-                                                    .arg(nombra)});
-            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
-            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonoPrevioVenta")).toInt(), 1);
-            QCOMPARE(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta")).toInt(), 0);
-            QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
+        const double booked =
+            Valor(P(), QStringLiteral("SELECT coalesce(sum(Monto), 0) FROM AbonosVenta WHERE Venta = ? AND Cheque LIKE 'Abono Previo:%'"),
+                  {f})
+                .toDouble();
+        if (asignado < 0) {
+            QCOMPARE(vueltas, 1);
+            QCOMPARE(msg->preguntas.last(), mensaje + QChar(13) + EnlaceCajas::kOfrezcoCerrar);
+            QCOMPARE(booked, 0.0);
+            // The ledger read again: the deleted record is no longer listed.
+            if (cambio.contains(QLatin1String("AbonoPrevioVenta")))
+                QCOMPARE(FilaDe(*w, kFilaAbonoPrevio, previo), -1);
+            else
+                QCOMPARE(FilaDocumento(*w, f, "F"), -1);
             return;
         }
-        QCOMPARE(msg->mensajes, QStringList{});
-        const auto resto = Fila(P(), QStringLiteral("SELECT Fecha, Monto FROM AbonoPrevioVenta WHERE Código <> ?"), {previo});
-        QVERIFY(resto.has_value());
-        QCOMPARE(resto->value(0).toString(), QStringLiteral("2024-02-28"));
-        QCOMPARE(resto->value(1).toDouble(), 840.0);
+        QCOMPARE(vueltas, 2);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(booked, asignado);
+        const QVariant restoGuardado =
+            Valor(P(), QStringLiteral("SELECT Monto FROM AbonoPrevioVenta WHERE Código <> ? AND Abono = 0"), {previo});
+        QCOMPARE(restoGuardado.isNull() ? 0.0 : restoGuardado.toDouble(), resto);
+        if (cambio.contains(QLatin1String("Fecha = '2024-02-28' WHERE Código = %2")))
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT Fecha FROM AbonoPrevioVenta WHERE Código <> ?"), {previo}).toString(),
+                     QStringLiteral("2024-02-28"));
+        QVERIFY(w->isEnabled());
     }
 
     void asignacionSinFacturas() {

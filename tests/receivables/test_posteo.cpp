@@ -817,7 +817,11 @@ private slots:
         if (escritura == QStringLiteral("CNA"))
             cnaLeído = *CondiciónCNA(c);
         else if (escritura == QStringLiteral("asignación"))
-            TomoDocumentosGuardados(propuesta.filas);
+            propuesta.filas = ReleoAsignación({{c, static_cast<std::int32_t>(previo), Dinero::EnCentavos(propuesta.resta),
+                                                l.TextMatrix(filaPrevio, ColCxC::Descripción),
+                                                Dinero::EnCentavos(l.Monto(filaPrevio, ColCxC::Haber))},
+                                               propuesta.filas})
+                                  ->filas;
         else
             Retomo(l, c);
         escribo();

@@ -571,8 +571,11 @@ private slots:
         try {
             AsignoAbonoPrevio(d, ConValores(filas), 2, kHoy.addDays(1));
             QFAIL("the prior payment was assigned twice");
-        } catch (const CuentaCambiada& e) {
-            QCOMPARE(e.Descripción(), MensajeCuentaCambiada::AbonoPrevio(previo));
+        } catch (const Comparacion::RegistroModificado& e) {
+            QCOMPARE(e.Descripción(), QStringLiteral("El abono previo %1 fue modificado desde otra estación: cambió su asignación "
+                                                     "(ahora asignado al abono %2). No se guardó nada.")
+                                          .arg(previo)
+                                          .arg(principal));
         }
         const auto partes = Filas(P(), QStringLiteral("SELECT Código, Venta, Monto, Usuario FROM AbonosVenta"));
         QCOMPARE(partes.size(), 1);
@@ -596,16 +599,20 @@ private slots:
         const QString pago = QStringLiteral(
             "INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario) "
             "VALUES (%1, '2024-03-04', %2, 'B', 'BANCO', 1, 9000, 2)");
+        // What was paid on it is compared: one refusal text naming it and what changed.
+        const auto abonado = [](const char* ahora) {
+            return kFactura123 + QStringLiteral(" fue modificada desde otra estación: cambió lo abonado (ahora ") +
+                   QString::fromUtf8(ahora) + QStringLiteral("). No se guardó nada.");
+        };
         QTest::newRow("pagada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("1160")),
                                                           QStringLiteral("UPDATE Ventas SET Cancelada = 1 WHERE Código = %1")}
-                                           << MensajeCuentaCambiada::AsignaciónDocumento(kFactura123);
+                                           << abonado("1.160,00");
         QTest::newRow("anulada en la otra") << QStringList{QStringLiteral("UPDATE Ventas SET Anulada = 1 WHERE Código = %1")}
                                             << MensajeCuentaCambiada::AsignaciónDocumento(kFactura123);
-        QTest::newRow("abonada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("500"))}
-                                            << MensajeCuentaCambiada::AsignaciónAbonada(kFactura123);
+        QTest::newRow("abonada en la otra") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("500"))} << abonado("500,00");
         // Paid in full by a program that does not mark the invoice paid.
         QTest::newRow("pagada sin marcar") << QStringList{pago.arg(QStringLiteral("%1"), QStringLiteral("1160"))}
-                                           << MensajeCuentaCambiada::AsignaciónAbonada(kFactura123);
+                                           << abonado("1.160,00");
     }
     void asignacionDocumentoCambiado() {
         QFETCH(QStringList, cambio);
@@ -639,7 +646,7 @@ private slots:
                               p.filas,
                               1, kHoy);
             QFAIL("the assignment from a stale ledger was booked");
-        } catch (const CuentaCambiada& e) {
+        } catch (const ErrorBD& e) {
             QCOMPARE(e.Descripción(), mensaje);
         }
         QCOMPARE(foto(), antes);
@@ -666,7 +673,7 @@ private slots:
             otra.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otra estación"));
-        QVERIFY_THROWS_EXCEPTION(CuentaCambiada,
+        QVERIFY_THROWS_EXCEPTION(Comparacion::RegistroModificado,
                                  AsignoAbonoPrevio({c, previo, Dinero{}, QString(), D(300)}, ConValores(filas), 1, kHoy));
         QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
         QVERIFY(!Valor(P(), QStringLiteral("SELECT Cancelada FROM Ventas WHERE Código = ?"), {f}).toBool());
