@@ -372,7 +372,7 @@ private slots:
         QTest::newRow("abono previo: cliente") << "abono previo" << "P:UPDATE AbonoPrevioVenta SET Cliente = 99 WHERE Código = %1"
                                                << "" << previoCambiado << previo << "0/0";
         QTest::newRow("abono previo: asignado") << "abono previo" << "P:UPDATE AbonoPrevioVenta SET Abono = 77 WHERE Código = %1" << ""
-                                                << "El abono previo 1 ya fue asignado desde otra estación" << previo << "0/77";
+                                                << "El abono previo 1 fue modificado desde otra estación: cambió su asignación (ahora asignado al abono 77)" << previo << "0/77";
     }
     void escritura() {
         QFETCH(QString, ventana);
