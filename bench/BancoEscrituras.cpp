@@ -384,7 +384,7 @@ long long Asigno() {
     const PropuestaAsignación pr = Propuesta();
     const LibroCuentas& l = p.base.libro;
     const DatosAsignación d{p.base.cliente, static_cast<std::int32_t>(p.código), Dinero::EnCentavos(pr.resta),
-                            l.TextMatrix(p.fila, ColCxC::Descripción), Dinero::EnCentavos(l.Monto(p.fila, ColCxC::Haber))};
+                            l.TextMatrix(p.fila, ColCxC::Descripción), Dinero::EnCentavos(l.Monto(p.fila, ColCxC::Haber)), QDate()};
     if (AsignoAbonoPrevio(d, pr.filas, 1, Hoy()) == 0) FallaBanco(QStringLiteral("La asignación de la prueba no escribió nada."));
     return FilasAsignación(pr.filas, pr.resta > 0);
 }
