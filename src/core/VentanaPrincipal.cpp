@@ -5,7 +5,7 @@
 #include "core/Auditoria.h"
 #include "platform/BaseDatos.h"
 #include "core/Fondo.h"
-#include "core/FuentesCatalogos.h"
+#include "tables/TablaMaestros.h"
 #include "core/PasosEsquema.h"
 #include "core/Programa.h"
 #include "core/Registro.h"
@@ -200,18 +200,18 @@ void frmMain::ConstruyoMenús() {
                   nueva("frmAdministradorBaseDeDatos", kHija, [] { return QVariantList{Par("LaBD", Sesión.RutaBDMódulo)}; }));
     AgregoSeparador(arch, "mnuArchGuion0001");
     AgregoEntrada(arch, "mnuArchChoferes", "Choferes",
-                  maestro("frmChoferes", FuentesCatalogo::Choferes, "Choferes", "Gestión de Choferes",
+                  maestro("frmChoferes", TablaMaestros::FuentesListados::Choferes, "Choferes", "Gestión de Choferes",
                           "Listado de Choferes Definidos"));
     AgregoEntrada(arch, "mnuArchCli", "Clientes", compartida("frmClientes"));
     AgregoEntrada(arch, "mnuArchLugares", "Ubicaciones",
-                  maestro("frmGenérico", FuentesCatalogo::Lugares, "Lugares", "Gestión de Ubicaciones",
+                  maestro("frmGenérico", TablaMaestros::FuentesListados::Lugares, "Lugares", "Gestión de Ubicaciones",
                           "Listado de Ubicaciones Definidas"));
     AgregoEntrada(arch, "mnuArchMáquinas", "Máquinas",
-                  maestro("frmGenérico", FuentesCatalogo::Máquinas, "Máquinas", "Gestión de Máquinas",
+                  maestro("frmGenérico", TablaMaestros::FuentesListados::Máquinas, "Máquinas", "Gestión de Máquinas",
                           "Listado de Máquinas Definidas"));
     AgregoEntrada(arch, "mnuArchProv", "Proveedores", compartida("frmProveedores"));
     AgregoEntrada(arch, "mnuArchOperador", "Operadores",
-                  maestro("frmChoferes", FuentesCatalogo::Operadores, "Operador", "Gestión de Operadores",
+                  maestro("frmChoferes", TablaMaestros::FuentesListados::Operadores, "Operador", "Gestión de Operadores",
                           "Listado de Operadores Definidos"));
     AgregoEntrada(arch, "mnuArchVehiculs", "Vehiculos", compartida("frmVehiculos"));
     AgregoSeparador(arch, "mnuArchGuion0002");

@@ -315,4 +315,18 @@ bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código);
 // existe. Por favor verifique."
 QString NoExiste(Apuntado apuntado);
 
+// The record sources the main menu gives the drivers-and-operators window and
+// the places-and-machines window (module file): every field of the table, the
+// drivers and operators with their name and id card joined for the list.
+namespace FuentesListados {
+inline constexpr char Choferes[] =
+    "select *, ifnull(Nombre,'') || '(' || ifnull(Cédula,'') || ')' as Vista1 from [Choferes] "
+    "order by Nombre COLLATE NOCASE, Código;";
+inline constexpr char Operadores[] =
+    "select *, ifnull(Nombre,'') || '(' || ifnull(Cédula,'') || ')' as Vista1 from [Operador] "
+    "order by Nombre COLLATE NOCASE, Código;";
+inline constexpr char Lugares[] = "select * from [Lugares] order by Nombre COLLATE NOCASE, Código;";
+inline constexpr char Máquinas[] = "select * from [Máquinas] order by Nombre COLLATE NOCASE, Código;";
+}  // namespace FuentesListados
+
 }  // namespace TablaMaestros
