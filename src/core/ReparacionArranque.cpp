@@ -5,6 +5,9 @@
 #include "platform/BaseDatos.h"
 #include "core/Esquema.h"
 #include "tables/TablaPedidoCliente.h"
+#include "tables/TablaProduccion.h"
+#include "tables/TablaRecepciones.h"
+#include "tables/TablaTicketRomana.h"
 #include "tables/TablaVentas.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
@@ -104,7 +107,7 @@ bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
             if (!escribir) return true;
             hallado = true;
             if (!i.value(2).isNull() && i.value(4).toLongLong() == 0) {
-                Ejecutar(db, QStringLiteral("DELETE FROM modulo.Producción WHERE Código = ?"), {i.value(2)});
+                TablaProduccion::Borro(db, kEsquemaMódulo, i.value(2).toLongLong());
                 r.reparadas << QStringLiteral("Producción: el registro %1 del %2 se estaba eliminando y su entrada de inventario %3 "
                                               "ya no estaba; se eliminó el registro.")
                                    .arg(i.value(2).toLongLong())
@@ -175,8 +178,8 @@ bool RevisoRecepciones(QSqlDatabase db, const QString& desde, RevisiónPartidas&
              {desde})) {
         if (!escribir) return true;
         hallado = true;
-        Ejecutar(db, QStringLiteral("UPDATE modulo.Recepciones SET Anulado = 1 WHERE Código = ?"), {a.value(0)});
-        Ejecutar(db, QStringLiteral("UPDATE modulo.TicketRomana SET Anulado = 1 WHERE Recepción = ?"), {a.value(0)});
+        TablaRecepciones::MarcoAnulada(db, kEsquemaMódulo, a.value(0).toLongLong());
+        TablaTicketRomana::MarcoAnuladosDeRecepción(db, kEsquemaMódulo, a.value(0).toLongLong());
         r.reparadas << QStringLiteral("Recepción %1: sus entradas de inventario estaban anuladas y la recepción no; se completó "
                                       "la anulación.")
                            .arg(a.value(1).toLongLong());
