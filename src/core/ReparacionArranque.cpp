@@ -4,6 +4,7 @@
 
 #include "platform/BaseDatos.h"
 #include "core/Esquema.h"
+#include "tables/TablaEntrada.h"
 #include "tables/TablaPedidoCliente.h"
 #include "tables/TablaProduccion.h"
 #include "tables/TablaRecepciones.h"
@@ -141,7 +142,7 @@ bool RevisoProducción(QSqlDatabase db, const QString& desde, RevisiónPartidas&
             "Máquina, Producto, Cantidad, CantidadDecimal) VALUES (?, ?, ?, '-', ?, ?, ?, ?, ?, ?, ?, ?)"),
             {e.value(8), e.value(2), e.value(0), momento, momento, e.value(5), e.value(6), e.value(7), e.value(1), e.value(3),
              e.value(4)});
-        Ejecutar(db, QStringLiteral("UPDATE main.Entrada SET CódigoSincronización = ? WHERE Código = ?"), {producción, e.value(0)});
+        TablaEntrada::EnlazoProducción(db, kEsquemaPrincipal, e.value(0).toLongLong(), producción);
         r.reparadas << QStringLiteral("Producción: la entrada de inventario %1 no tenía su registro de producción; se escribió "
                                       "el registro %2.")
                            .arg(e.value(0).toLongLong())
