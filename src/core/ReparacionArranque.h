@@ -5,6 +5,8 @@
 // file's writes and lose the other's. The two-file writes are ordered so that
 // what stays behind says what is missing; at start-up the program looks for
 // it, completes what can be completed without doubt and names the rest.
+#include "tables/TablaEscriturasEnCurso.h"
+
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QVariant>
@@ -37,21 +39,12 @@ bool EscriboEntradaTicket(QSqlDatabase db, qint64 ticket);
 class Transacción;
 void EscriboEntradasTickets(Transacción& t, const QVector<qint64>& tickets);
 
-// Two-file writes this program began and has not finished. When the files
-// do not commit together, the first half of such a write (module file) adds
-// a row to the module file's table `EscriturasEnCurso` in its own
-// transaction, saying what the second half must write (the record it
-// completes and the value it copies); the second half deletes the row in
-// its transaction. The database tool never writes that table, so a row
-// there is this program's own: the start-up check completes a split only
-// when its row is there, and names, never writes, a split without one.
-inline const QString kTablaEscriturasEnCurso = QStringLiteral("EscriturasEnCurso");
-enum class EscrituraEnCurso {
-    Tasa = 1,           // the rate of a history row (`Registro`), in cents (`Valor`), over the stored rate (`Anterior`)
-    EntradaTicket = 2,  // the stock entry of a reception's ticket (`Registro`), of `Valor` whole kilograms,
-                        // of the exit its reception ended at `Anterior` (the reception's `FechaFinal` as text)
-    EliminaProducción = 3,  // the deletion of a production record (`Registro`) whose stock entry (`Valor`) goes first
-};
+// Two-file writes this program began and has not finished: when the files
+// do not commit together, the first half of such a write notes in the
+// module file, in its own transaction, what the second half must write
+// (TablaEscriturasEnCurso.h); the second half drops the note in its
+// transaction. The start-up check completes a split only when its note is
+// there, and names, never writes, a split without one.
 // The notes are written and dropped in transactions that write the module
 // file only: with one file in WAL SQLite commits the two files one after
 // the other (the file in WAL first when it is the main one, last when it is
@@ -65,10 +58,11 @@ void AnotoEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 regis
 void BorroEscrituraEnCurso(QSqlDatabase db, EscrituraEnCurso clase, qint64 registro);
 
 // The whole kilograms of a reception ticket's stock entry, from its two
-// weights as stored: each a number the scale can give (above 0, at most
-// seven whole digits), and the difference above 0. Nothing, with *motivo
-// saying why, otherwise (a text, a Null, a negative weight, equal weights).
-std::optional<qint64> KilosEntradaTicket(const QVariant& pesoInicial, const QVariant& pesoFinal, QString* motivo);
+// weights as stored (nothing for a value that is not a number): each a
+// number the scale can give (above 0, at most seven whole digits), and the
+// difference above 0. Nothing, with *motivo saying why, otherwise (a text,
+// a Null, a negative weight, equal weights).
+std::optional<qint64> KilosEntradaTicket(std::optional<double> pesoInicial, std::optional<double> pesoFinal, QString* motivo);
 
 struct RevisiónPartidas {
     QStringList reparadas;  // each repair made, in a sentence

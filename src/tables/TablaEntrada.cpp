@@ -62,4 +62,30 @@ void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
                  {desde, hasta}, [&](const FilaSQL& f) { cada(TablaProduccion::Listada(f)); });
 }
 
+QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int límite) {
+    QVector<qint64> r;
+    RecorroFilas(db,
+                 QStringLiteral("SELECT e.\"Código\" FROM main.Entrada e WHERE ") + kEntradaAMedias +
+                     QStringLiteral("AND e.Fecha >= ? ORDER BY +e.\"Código\" LIMIT ?"),
+                 {desde, límite}, [&r](const FilaSQL& f) { r.push_back(f.value(0).toLongLong()); });
+    return r;
+}
+
+bool HayDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket) {
+    // A reception's entry names its ticket by code and number; production
+    // entries, which keep an operator's code in the same field, carry their
+    // production record's code.
+    return Fila(db, QStringLiteral("SELECT 1 FROM main.Entrada WHERE RegistroAux01 = ? AND \"Observación\" = ? "
+                                   "AND ifnull(\"CódigoSincronización\", 0) = 0 LIMIT 1"),
+                {ticket, númeroTicket})
+        .has_value();
+}
+
+void InsertoDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket, double kilos) {
+    Ejecutar(db, QStringLiteral("INSERT INTO main.Entrada (Producto, Fecha, Cantidad, \"Observación\", CantidadDecimal, \"Almacén\", "
+                                "RegistroAux01, Usuario) SELECT t.Producto, t.Fecha, 0, ?, ?, 0, t.\"Código\", t.Usuario "
+                                "FROM modulo.TicketRomana t WHERE t.\"Código\" = ?"),
+             {númeroTicket, kilos, ticket});
+}
+
 }  // namespace TablaEntrada

@@ -54,4 +54,19 @@ std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e);
 void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
                     const std::function<void(const TablaProduccion::FilaListada&)>& cada);
 
+// ---- The start-up check's reads and a reception ticket's entry.
+
+// The production entries left half way dated from `desde` (a day as
+// stored), by code, at most `límite` (all with -1): their Código. Joint
+// connection.
+QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int límite);
+
+// Whether the reception ticket `ticket` (its Código and its number as
+// "00000042") has its stock entry.
+bool HayDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket);
+// The stock entry of a reception's scale ticket: the ticket's product, day
+// and user as the ticket stores them, its number, `kilos` and the ticket's
+// Código in RegistroAux01. Joint connection (the ticket in the module file).
+void InsertoDeTicket(QSqlDatabase db, qint64 ticket, const QString& númeroTicket, double kilos);
+
 }  // namespace TablaEntrada

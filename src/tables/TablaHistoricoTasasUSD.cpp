@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "tables/TablaEscriturasEnCurso.h"
 
 #include <QSqlRecord>
 
@@ -40,7 +41,7 @@ qint64 Inserto(QSqlDatabase db, qint64 usuario, Dinero tasa, const QDateTime& mo
 }
 
 void BorroNotas(QSqlDatabase db, int clase) {
-    if (ExisteTabla(db, QStringLiteral("EscriturasEnCurso"), kEsquemaMódulo))
+    if (TablaEscriturasEnCurso::Existe(db))
         Ejecutar(db, QStringLiteral("DELETE FROM modulo.EscriturasEnCurso WHERE Clase = ?"), {clase});
 }
 
@@ -57,7 +58,7 @@ bool HayHistorialYTasa(QSqlDatabase db) {
 
 QVector<NotaCambio> LeoNotasCambio(QSqlDatabase db, int clase) {
     QVector<NotaCambio> r;
-    if (!ExisteTabla(db, QStringLiteral("EscriturasEnCurso"), kEsquemaMódulo)) return r;
+    if (!TablaEscriturasEnCurso::Existe(db)) return r;
     for (const QSqlRecord& i : Filas(db, QStringLiteral(
              "SELECT i.Registro, i.Valor, i.Anterior, h.Código, h.Tasa, h.Momento, "
              "EXISTS (SELECT 1 FROM modulo.HistoricoTasasUSD d WHERE d.Código > i.Registro) FROM modulo.EscriturasEnCurso i "

@@ -147,6 +147,14 @@ void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 v
     Ejecutar(db, QStringLiteral("UPDATE %1 SET CódigoVenta = ? WHERE Código = ?").arg(Tabla(esquema)), {venta, línea});
 }
 
+void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 segunda) {
+    const QString fuente = QStringLiteral("FROM main.VentasDetalles d WHERE d.Venta IN (?, ?) "
+                                          "AND d.\"CódigoSincronización\" = PedidoClienteDetalle.\"Código\"");
+    Ejecutar(db, QStringLiteral("UPDATE modulo.PedidoClienteDetalle SET \"CódigoVenta\" = (SELECT d.Venta %1 ORDER BY d.\"Código\" LIMIT 1) "
+                                "WHERE Pedido = ? AND EXISTS (SELECT 1 %1)").arg(fuente),
+             {venta, segunda, pedido, venta, segunda});
+}
+
 }  // namespace TablaPedidoClienteDetalle
 
 // ---- The lines as the order lists and the order window read them.

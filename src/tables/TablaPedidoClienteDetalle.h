@@ -126,6 +126,10 @@ struct LíneaFactura {
 QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido);
 // The line took its place on invoice row `venta` (CódigoVenta).
 void AnotoVenta(QSqlDatabase db, const QString& esquema, qint64 línea, qint64 venta);
+// Every line of the order that a row of the document `venta` (or of its
+// second row `segunda`, 0 when none) names takes the first such row's
+// document. Joint connection (the main file's VentasDetalles).
+void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 segunda);
 
 }  // namespace TablaPedidoClienteDetalle
 

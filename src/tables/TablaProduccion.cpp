@@ -128,5 +128,39 @@ QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido) {
     return n;
 }
 
+std::optional<qint64> EscritoDeEntrada(QSqlDatabase db, qint64 entrada) {
+    const auto f = ::Fila(db, QStringLiteral(
+        "SELECT p.\"Código\" FROM main.Entrada e CROSS JOIN modulo.\"Producción\" p ON p.Fecha = e.Fecha AND p.Entrada = e.\"Código\" "
+        "WHERE e.\"Código\" = ? AND p.Producto IS e.Producto AND p.Cantidad IS e.Cantidad "
+        "AND p.CantidadDecimal IS e.CantidadDecimal AND p.Operador IS e.RegistroAux01 AND p.Lugar IS e.RegistroAux02 "
+        "AND p.\"Máquina\" IS e.RegistroAux03 AND p.MomentoInicial IS e.\"FechaProducción\" AND NOT EXISTS (SELECT 1 FROM main.Entrada o "
+        "WHERE o.\"CódigoSincronización\" = p.\"Código\" AND o.\"Código\" = p.Entrada) ORDER BY p.\"Código\" LIMIT 1"),
+        {entrada});
+    if (!f) return std::nullopt;
+    return f->value(0).toLongLong();
+}
+
+qint64 InsertoDeEntrada(QSqlDatabase db, qint64 entrada) {
+    return Insertar(db, QStringLiteral(
+        "INSERT INTO modulo.\"Producción\" (Usuario, Fecha, Entrada, Orden, MomentoInicial, MomentoFinal, Operador, Lugar, "
+        "\"Máquina\", Producto, Cantidad, CantidadDecimal) SELECT e.Usuario, e.Fecha, e.\"Código\", '-', e.\"FechaProducción\", "
+        "e.\"FechaProducción\", e.RegistroAux01, e.RegistroAux02, e.RegistroAux03, e.Producto, e.Cantidad, e.CantidadDecimal "
+        "FROM main.Entrada e WHERE e.\"Código\" = ?"),
+        {entrada});
+}
+
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int límite) {
+    QVector<SinEntrada> r;
+    // The unary plus keeps the planner on the date index.
+    RecorroFilas(db,
+                 QStringLiteral("SELECT p.\"Código\", p.Fecha, p.Entrada FROM modulo.\"Producción\" p WHERE p.Fecha >= ? "
+                                "AND NOT EXISTS (SELECT 1 FROM main.Entrada e WHERE e.\"Código\" = p.Entrada "
+                                "AND e.\"CódigoSincronización\" = p.\"Código\") ORDER BY +p.\"Código\" LIMIT ?"),
+                 {desde, límite}, [&r](const FilaSQL& f) {
+                     r.push_back({f.value(0).toLongLong(), f.value(1).toString(), f.value(2).toLongLong()});
+                 });
+    return r;
+}
+
 }  // namespace TablaProduccion
 

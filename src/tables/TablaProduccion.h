@@ -91,5 +91,26 @@ enum class Referido { Operador, Lugar, Máquina };
 // Every row's name by its code (joint connection).
 QHash<qint64, QString> Nombres(QSqlDatabase db, Referido referido);
 
+// ---- The start-up check's reads and the record written again from its entry.
+
+// The record a production line's stock entry `entrada` (main file) would
+// give, written already and not pointed at by any entry: same day, entry,
+// product, sacks, kilograms, operator, place, machine and moment as the
+// entry holds them. Nothing when there is none. Joint connection.
+std::optional<qint64> EscritoDeEntrada(QSqlDatabase db, qint64 entrada);
+// A record written again from the stock entry `entrada` (main file), the
+// values copied as the entry stores them, order "-"; returns its Código.
+// Joint connection.
+qint64 InsertoDeEntrada(QSqlDatabase db, qint64 entrada);
+// A record whose stock entry is gone (or points elsewhere).
+struct SinEntrada {
+    qint64 código = 0;
+    QString fecha;      // as stored
+    qint64 entrada = 0;
+};
+// Those dated from `desde` (a day as stored), by code, at most `límite`
+// (all with -1). Joint connection.
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, int límite);
+
 }  // namespace TablaProduccion
 

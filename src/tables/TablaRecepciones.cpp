@@ -213,6 +213,20 @@ void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código) {
     Ejecutar(db, QStringLiteral("UPDATE %1 SET Anulado = 1 WHERE \"Código\" = ?").arg(Tabla(esquema, "Recepciones")), {código});
 }
 
+QVector<AnulaciónCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int límite) {
+    QVector<AnulaciónCortada> r;
+    // The unary plus keeps the planner on the tickets' date index.
+    RecorroFilas(db,
+                 QStringLiteral("SELECT DISTINCT r.\"Código\", r.\"Número\" FROM modulo.TicketRomana t "
+                                "JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" "
+                                "WHERE t.Fecha >= ? AND +t.\"Recepción\" > 0 AND r.Anulado = 0 AND EXISTS (SELECT 1 FROM main.Entrada e "
+                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = printf('%08d', t.\"Número\") "
+                                "AND ifnull(e.\"CódigoSincronización\", 0) = 0 AND e.CampoTextoAux03 = 'Anulado') "
+                                "ORDER BY +r.\"Código\" LIMIT ?"),
+                 {desde, límite}, [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong()}); });
+    return r;
+}
+
 QVector<ÍtemNombrado> LeoÍtemsNombrados(QSqlDatabase db, qint64 código, bool conSacosPorPosición) {
     const QString sql = QStringLiteral(
         "SELECT d.\"Código\", d.Producto, d.Cantidad, d.CantidadDecimal, p.\"Código\", p.COD_PROD, p.Nombre, p.\"TamañoLote\" "

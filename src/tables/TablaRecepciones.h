@@ -119,6 +119,15 @@ void AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, const 
 void Borro(QSqlDatabase db, const QString& esquema, qint64 código);
 // The reception annulled.
 void MarcoAnulada(QSqlDatabase db, const QString& esquema, qint64 código);
+// A reception not annulled whose tickets' stock entries (main file) are
+// annulled: an annulment a crash cut short after the entries.
+struct AnulaciónCortada {
+    qint64 código = 0;
+    qint64 número = 0;
+};
+// Those with a ticket dated from `desde` (a day as stored), by code, at
+// most `límite` (all with -1). Joint connection.
+QVector<AnulaciónCortada> LeoAnulacionesCortadas(QSqlDatabase db, const QString& desde, int límite);
 
 // ---- Reads with the names of what the reception points to (joint
 // connection: the products and suppliers are in the main file).

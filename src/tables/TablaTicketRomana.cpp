@@ -5,6 +5,8 @@
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "tables/ComparacionLineas.h"
+#include "tables/TablaEscriturasEnCurso.h"
+#include "platform/RecorridoFilas.h"
 
 #include <QSqlRecord>
 
@@ -145,6 +147,46 @@ qint64 CuentoVigentesDeRecepción(QSqlDatabase db, const QString& esquema, qint6
 void MarcoAnuladosDeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {
     Ejecutar(db, QStringLiteral("UPDATE %1.TicketRomana SET Anulado = 1 WHERE \"Recepción\" = ?").arg(IdentificadorSQL(esquema)),
              {recepción});
+}
+
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int límite) {
+    QVector<SinEntrada> r;
+    const QString sinAnotación = sinNota ? QStringLiteral("AND NOT EXISTS (SELECT 1 FROM modulo.EscriturasEnCurso i "
+                                                          "WHERE i.Clase = %1 AND i.Registro = t.\"Código\") ")
+                                               .arg(int(EscrituraEnCurso::EntradaTicket))
+                                         : QString();
+    // The unary plus keeps the planner on the date index.
+    RecorroFilas(db,
+                 QStringLiteral("SELECT t.\"Código\", t.\"Número\", r.\"Número\", t.PesoInicial, t.PesoFinal FROM modulo.TicketRomana t "
+                                "JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" "
+                                "WHERE t.Fecha >= ? AND +t.\"Recepción\" > 0 AND t.Anulado = 0 AND r.Anulado = 0 "
+                                "AND ifnull(r.FechaFinal, '') <> '' AND NOT EXISTS (SELECT 1 FROM main.Entrada e "
+                                "WHERE e.RegistroAux01 = t.\"Código\" AND e.\"Observación\" = printf('%08d', t.\"Número\") "
+                                "AND ifnull(e.\"CódigoSincronización\", 0) = 0) %1ORDER BY +t.\"Código\" LIMIT ?")
+                     .arg(sinAnotación),
+                 {desde, límite}, [&r](const FilaSQL& f) {
+                     SinEntrada s;
+                     s.código = f.value(0).toLongLong();
+                     s.número = f.value(1).toLongLong();
+                     s.recepción = f.value(2).toLongLong();
+                     if (EsNúmero(f.value(3))) s.pesoInicial = f.value(3).toDouble();
+                     if (EsNúmero(f.value(4))) s.pesoFinal = f.value(4).toDouble();
+                     r.push_back(s);
+                 });
+    return r;
+}
+
+std::optional<ParaEntrada> LeoParaEntrada(QSqlDatabase db, qint64 ticket) {
+    const auto f = Fila(db, QStringLiteral("SELECT t.\"Número\", t.PesoInicial, t.PesoFinal, r.FechaFinal FROM modulo.TicketRomana t "
+                                           "LEFT JOIN modulo.Recepciones r ON r.\"Código\" = t.\"Recepción\" WHERE t.\"Código\" = ?"),
+                        {ticket});
+    if (!f) return std::nullopt;
+    ParaEntrada p;
+    p.número = f->value(0).toLongLong();
+    p.pesoInicial = f->value(1).toDouble();
+    p.pesoFinal = f->value(2).toDouble();
+    if (!f->value(3).isNull()) p.salida = f->value(3).toString();
+    return p;
 }
 
 QVector<Clave> DeRecepción(QSqlDatabase db, const QString& esquema, qint64 recepción) {

@@ -110,6 +110,39 @@ bool HayEntre(QSqlDatabase db, const QString& esquema, const QString& desde, con
 
 #include <QVector>
 
+// ---- The start-up check's reads of the receptions' tickets.
+
+namespace TablaTicketRomana {
+
+// A ticket of a weighed-out reception (neither annulled) without its stock
+// entry (main file).
+struct SinEntrada {
+    qint64 código = 0;
+    qint64 número = 0;
+    qint64 recepción = 0;               // the reception's Número
+    std::optional<double> pesoInicial;  // the weights, when stored as numbers
+    std::optional<double> pesoFinal;
+};
+// Those dated from `desde` (a day as stored), by code, at most `límite`
+// (all with -1); with `sinNota`, only those without a note of an exit left
+// half way (EscriturasEnCurso, which the module file must hold). Joint
+// connection.
+QVector<SinEntrada> LeoSinEntrada(QSqlDatabase db, const QString& desde, bool sinNota, int límite);
+
+// What a ticket's stock entry and its note take of the ticket: its number,
+// its weights in kilograms (0 for a value that is not a number) and the
+// exit its reception ends at (FechaFinal as stored; nothing for NULL or no
+// reception). Nothing when there is no such ticket. Joint connection.
+struct ParaEntrada {
+    qint64 número = 0;
+    double pesoInicial = 0;
+    double pesoFinal = 0;
+    std::optional<QString> salida;
+};
+std::optional<ParaEntrada> LeoParaEntrada(QSqlDatabase db, qint64 ticket);
+
+}  // namespace TablaTicketRomana
+
 namespace TablaTicketRomana {
 
 // ---- The dispatch weighing's re-reads and the revert of its newest number.

@@ -468,3 +468,25 @@ QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>
 }
 
 }  // namespace TablaVentas
+
+namespace TablaVentas {
+
+QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int límite) {
+    QVector<DocumentoSinMarca> r;
+    // The unary plus keeps the planner on the date index.
+    RecorroFilas(db,
+                 QStringLiteral("SELECT p.\"Código\", p.\"Número\", p.Local, p.Anulado, v.\"Código\", v.Factura, v.Local FROM main.Ventas v "
+                                "CROSS JOIN modulo.PedidoCliente p ON p.\"Código\" = v.\"CódigoSincronización\" "
+                                "WHERE v.Fecha >= ? AND v.Anulada = 0 AND v.ModeloFactura = v.\"Código\" "
+                                "AND +v.\"CódigoSincronización\" > 0 AND p.Facturado = 0 "
+                                "AND v.CampoTextoAdic01 = (CASE WHEN p.Local <> 0 THEN '-' ELSE '' END) || printf('%08d', abs(p.\"Número\")) "
+                                "ORDER BY p.\"Código\", v.\"Código\" LIMIT ?"),
+                 {desde, límite}, [&r](const FilaSQL& f) {
+                     r.push_back({f.value(0).toLongLong(), f.value(1).toLongLong(), f.value(2).toLongLong() != 0,
+                                  f.value(3).toLongLong() != 0, f.value(4).toLongLong(), f.value(5).toLongLong(),
+                                  f.value(6).toLongLong() != 0});
+                 });
+    return r;
+}
+
+}  // namespace TablaVentas

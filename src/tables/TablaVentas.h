@@ -291,3 +291,25 @@ struct TotalFactura {
 QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>& códigos);
 
 }  // namespace TablaVentas
+
+// ---- The start-up check's read of the documents an order's marks lack.
+
+namespace TablaVentas {
+
+// A live invoice or delivery note (its first row) that names an order by its
+// code and number text, as the invoicing writes them, while the order is
+// not marked invoiced: a document whose order's marks a crash lost.
+struct DocumentoSinMarca {
+    qint64 pedido = 0;         // the order's Código
+    qint64 númeroPedido = 0;
+    bool pedidoLocal = false;
+    bool pedidoAnulado = false;
+    qint64 código = 0;         // the document's first row
+    qint64 factura = 0;        // its number
+    bool local = false;        // a delivery note
+};
+// Those dated from `desde` (a day as stored), by order and then document, at
+// most `límite` (all with -1). Joint connection.
+QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int límite);
+
+}  // namespace TablaVentas
