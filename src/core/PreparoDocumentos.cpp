@@ -44,7 +44,7 @@ namespace {
 // The rows of `etiqueta` a run of key `corrida` replaces: its own key's,
 // those of a day ago or more and, for a key of NuevaCorrida's form, those of
 // its program instance (a key of another form replaces its own rows).
-TablaUsosMúltiples::Remplazo RemplazoDe(const QString& etiqueta, const QString& corrida) {
+TablaUsosMultiples::Remplazo RemplazoDe(const QString& etiqueta, const QString& corrida) {
     const QString instancia = corrida.size() > 28 && corrida.at(14) == QLatin1Char('-') ? corrida.mid(15, 12) : QString();
     return {etiqueta, corrida, Ahora().addDays(-1).toString(kFormatoMomento), instancia};
 }
@@ -52,14 +52,14 @@ TablaUsosMúltiples::Remplazo RemplazoDe(const QString& etiqueta, const QString&
 }  // namespace
 
 RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida) {
-    return TablaUsosMúltiples::CondiciónRemplazadas(RemplazoDe(etiqueta, corrida));
+    return TablaUsosMultiples::CondiciónRemplazadas(RemplazoDe(etiqueta, corrida));
 }
 
 QString HoraDelDía(const QTime& hora) { return hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString(QLatin1String("")); }
 
 namespace {
 
-using FilaPreparada = TablaUsosMúltiples::Fila;
+using FilaPreparada = TablaUsosMultiples::Fila;
 
 // A looked-up text: the empty text when it is missing.
 QString OVacío(const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; }
@@ -135,7 +135,7 @@ std::optional<QString> NombreUsuario(const std::optional<qint64>& usuario) {
 
 // Removes the rows of `etiqueta` that the run `corrida` replaces.
 void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
-    TablaUsosMúltiples::BorroRemplazadas(db, RemplazoDe(etiqueta, corrida));
+    TablaUsosMultiples::BorroRemplazadas(db, RemplazoDe(etiqueta, corrida));
 }
 
 // The key a staging writes under: the caller's, or a new one.
@@ -214,7 +214,7 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
                 f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
                 f.Fijo(QStringLiteral("EncabezadoTexto11"), etiqueta);
                 f.Fijo(kColumnaCorrida, corrida);
-                TablaUsosMúltiples::Inserto(db, f);
+                TablaUsosMultiples::Inserto(db, f);
             }
         }
         t.Confirmar();
@@ -295,7 +295,7 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
             f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
             f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaTicketRomana);
             f.Fijo(kColumnaCorrida, corrida);
-            TablaUsosMúltiples::Inserto(db, f);
+            TablaUsosMultiples::Inserto(db, f);
         }
         t.Confirmar();
     }
@@ -312,7 +312,7 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
     Transacción t(db);
     BorroRemplazadas(db, kEtiquetaAbonoPrevio, corrida);
     const QString hoy = TextoDía(Hoy());
-    TablaUsosMúltiples::Fila f;
+    TablaUsosMultiples::Fila f;
     f.Fijo(QStringLiteral("Fecha"), fecha.isValid() ? QVariant(TextoDía(fecha)) : QVariant(QString(QLatin1String(""))));
     f.Fijo(QStringLiteral("Inicio"), hoy);
     f.Fijo(QStringLiteral("Final"), hoy);
@@ -326,6 +326,6 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
     f.Fijo(QStringLiteral("Doble01"), monto.Real());
     f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaAbonoPrevio);
     f.Fijo(kColumnaCorrida, corrida);
-    TablaUsosMúltiples::Inserto(db, f);
+    TablaUsosMultiples::Inserto(db, f);
     t.Confirmar();
 }

@@ -28,7 +28,7 @@ inline const QString kEtiquetaAbonoPrevio = QStringLiteral("reprecabonoprevio.rp
 // its own program instance staged before, those staged a day ago or more
 // and those without a key, so two stations (or two windows of one) printing
 // the same report or document at once each print their own rows.
-using TablaUsosMúltiples::kColumnaCorrida;
+using TablaUsosMultiples::kColumnaCorrida;
 // A new run key: the moment, this program instance and a count.
 QString NuevaCorrida();
 // What a selection formula over UsosMúltiples adds to keep one run's rows:
@@ -39,7 +39,7 @@ QVariantMap ParámetrosCorrida(const QString& corrida);
 // The rows of a tag a run of key `corrida` replaces, as a condition on the
 // staging table's own columns ("EncabezadoTexto11 = ? AND ...") with its
 // values in order.
-using RemplazoCorrida = TablaUsosMúltiples::CondiciónRemplazo;
+using RemplazoCorrida = TablaUsosMultiples::CondiciónRemplazo;
 RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida);
 
 // Order sheet and load authorization: one row per order line under

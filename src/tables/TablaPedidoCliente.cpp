@@ -476,8 +476,8 @@ std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código)
 namespace TablaPedidoCliente {
 
 std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 pedido) {
-    using TablaUsosMúltiples::ClaveGuardada;
-    using TablaUsosMúltiples::HoraGuardada;
+    using TablaUsosMultiples::ClaveGuardada;
+    using TablaUsosMultiples::HoraGuardada;
     const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
         "SELECT p.Número, p.Local, p.Cliente, p.Fecha, p.Autorizado, p.FechaAutorización, p.FechaCargar, p.HoraAutorización, "
         "p.Chofer, p.Vehiculo, p.PesoInicial, p.PesoFinal, p.Diferencia, p.ObservaciónDiferencia, p.Pesado, "

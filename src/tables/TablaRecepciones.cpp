@@ -409,7 +409,7 @@ std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 código) {
                                            "WHERE r.Código = ?"),
                         {código});
     if (!f) return std::nullopt;
-    return ParaTicket{TablaUsosMúltiples::NúmeroGuardado(f->value(0)), f->value(1).toString()};
+    return ParaTicket{TablaUsosMultiples::NúmeroGuardado(f->value(0)), f->value(1).toString()};
 }
 
 }  // namespace TablaRecepciones

@@ -255,9 +255,9 @@ std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código) {
 namespace TablaTicketRomana {
 
 std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código) {
-    using TablaUsosMúltiples::ClaveGuardada;
-    using TablaUsosMúltiples::HoraGuardada;
-    using TablaUsosMúltiples::NúmeroGuardado;
+    using TablaUsosMultiples::ClaveGuardada;
+    using TablaUsosMultiples::HoraGuardada;
+    using TablaUsosMultiples::NúmeroGuardado;
     const auto t = ::Fila(db, QStringLiteral(
         "SELECT Fecha, Número, Local, Cliente, Proveedor, Recepción, Chofer, Vehiculo, Producto, Usuario, PesoInicial, PesoFinal, "
         "HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ? AND Anulado = 0"), {código});
@@ -283,7 +283,7 @@ std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código) {
 std::optional<qint64> LeoUsuario(QSqlDatabase db, qint64 código) {
     const auto t = ::Fila(db, QStringLiteral("SELECT Usuario FROM TicketRomana WHERE Código = ?"), {código});
     if (!t) return std::nullopt;
-    return TablaUsosMúltiples::ClaveGuardada(t->value(0));
+    return TablaUsosMultiples::ClaveGuardada(t->value(0));
 }
 
 }  // namespace TablaTicketRomana

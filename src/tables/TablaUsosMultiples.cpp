@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <cmath>
 
-namespace TablaUsosMúltiples {
+namespace TablaUsosMultiples {
 
 CondiciónRemplazo CondiciónRemplazadas(const Remplazo& r) {
     const QString c = kColumnaCorrida;
@@ -69,4 +69,4 @@ QTime HoraGuardada(const QVariant& v) {
     return QTime::fromString(t, t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
 }
 
-}  // namespace TablaUsosMúltiples
+}  // namespace TablaUsosMultiples

@@ -13,7 +13,7 @@
 #include <QVector>
 #include <optional>
 
-namespace TablaUsosMúltiples {
+namespace TablaUsosMultiples {
 
 // The column of the template's tag, and that of the run's key (a column
 // that no template prints and no staging fills otherwise).
@@ -66,4 +66,4 @@ std::optional<double> NúmeroGuardado(const QVariant& v);
 // none.
 QTime HoraGuardada(const QVariant& v);
 
-}  // namespace TablaUsosMúltiples
+}  // namespace TablaUsosMultiples

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -613,6 +614,13 @@ private slots:
         Fijo(QStringLiteral("UPDATE Vehículos SET Tipo = NULL, Marca = '', Color = NULL, Capacidad = 'mucha' WHERE Código = ?"), {vehículo});
         const int lugar = AgregarLugar();
         Fijo(QStringLiteral("UPDATE Lugares SET Nombre = NULL WHERE Código = ?"), {lugar});
+        // Rows of code 0, as placeholders some files hold: a stored key that
+        // is not a number finds none of them.
+        Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET Código = 0 WHERE Código = ?"), {AgregarProducto({.nombre = QStringLiteral("NINGUNO")})});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Usuarios SET Código = 0 WHERE Código = ?"), {AgregarUsuario({.nombre = QStringLiteral("NINGUNO")})});
+        Fijo(QStringLiteral("UPDATE Choferes SET Código = 0 WHERE Código = ?"), {AgregarChofer(QStringLiteral("NINGUNO"))});
+        Fijo(QStringLiteral("UPDATE Vehículos SET Código = 0 WHERE Código = ?"), {AgregarVehículo({.placas = QStringLiteral("NINGUNO")})});
+        Fijo(QStringLiteral("UPDATE Lugares SET Código = 0 WHERE Código = ?"), {AgregarLugar(QStringLiteral("NINGUNO"))});
 
         const int o = AgregarPedido({.cliente = cli, .líneas = {Sacos(lote, 20), Granel(sinNombre, 5000), Granel(lote, 1000)}, .pesado = true});
         Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = 'N-12', Fecha = '4/3/2024', FechaAutorización = NULL, FechaCargar = 20240303, "
@@ -656,10 +664,18 @@ private slots:
             QVERIFY(PreparoTicketRomana(documento == QStringLiteral("recepción") ? recepción : despacho, corrida));
             etiqueta = kEtiquetaTicketRomana;
         }
-        const QStringList volcado = Volcado(etiqueta);
-        QStringList e;
-        for (const QString& v : esperado) e << QString(v).replace(QStringLiteral("@LARGO@"), largo);
-        QCOMPARE(volcado, e);
+        // Compared column by column, the long name written short, so a
+        // failure names the row and the column that moved.
+        const auto columnas = [](const QStringList& filas) {
+            QStringList r;
+            for (int i = 0; i < filas.size(); ++i)
+                for (const QString& c : filas[i].split(QStringLiteral(" | "))) r << QString::number(i + 1) + QLatin1Char(' ') + c;
+            return r;
+        };
+        QStringList volcado = Volcado(etiqueta);
+        volcado.replaceInStrings(largo, QStringLiteral("@LARGO@"));
+        const QStringList hay = columnas(volcado), debe = columnas(esperado);
+        for (qsizetype i = 0; i < std::max(hay.size(), debe.size()); ++i) QCOMPARE(hay.value(i), debe.value(i));
     }
 
     void imprimoConIndicador() {
