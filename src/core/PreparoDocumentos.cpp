@@ -212,7 +212,7 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
                     }
                 }
                 f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
-                f.Fijo(QStringLiteral("EncabezadoTexto11"), etiqueta);
+                f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, etiqueta);
                 f.Fijo(kColumnaCorrida, corrida);
                 TablaUsosMultiples::Inserto(db, f);
             }
@@ -293,7 +293,7 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
             f.Fijo(QStringLiteral("EncabezadoTexto09"), HoraDelDía(tk->salida));
             if (const auto nombre = NombreUsuario(tk->usuario)) f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
             f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
-            f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaTicketRomana);
+            f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, kEtiquetaTicketRomana);
             f.Fijo(kColumnaCorrida, corrida);
             TablaUsosMultiples::Inserto(db, f);
         }
@@ -324,7 +324,7 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
     f.Fijo(QStringLiteral("Observación"), texto(observación));
     f.Fijo(QStringLiteral("Registro"), registro);
     f.Fijo(QStringLiteral("Doble01"), monto.Real());
-    f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaAbonoPrevio);
+    f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, kEtiquetaAbonoPrevio);
     f.Fijo(kColumnaCorrida, corrida);
     TablaUsosMultiples::Inserto(db, f);
     t.Confirmar();

@@ -54,7 +54,7 @@ private:
 void Inserto(QSqlDatabase db, const Fila& fila);
 
 // ---- Stored values as the documents' reads hand them to a staging (the
-// order, scale-ticket and master reads of the table files share these).
+// order, scale-ticket and reception reads of the table files share these).
 
 // A stored key as a lookup by it matches a row: a whole number; nothing when
 // it is NULL, a fraction or not a number.
