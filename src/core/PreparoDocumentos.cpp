@@ -1,14 +1,19 @@
 #include "core/PreparoDocumentos.h"
 
 #include "platform/BaseDatos.h"
-#include "core/Procedimientos.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
+#include "tables/TablaMaestros.h"
+#include "tables/TablaPedidoCliente.h"
+#include "tables/TablaProductos.h"
+#include "tables/TablaRecepciones.h"
+#include "tables/TablaTicketRomana.h"
+#include "tables/TablaUsuarios.h"
 
 #include <QAtomicInteger>
 #include <QRandomGenerator>
-#include <QSqlRecord>
+#include <QStringList>
 #include <QVector>
 #include <cmath>
 
@@ -34,50 +39,32 @@ QString CondiciónCorrida() { return QStringLiteral(" and {UsosMúltiples.") + k
 
 QVariantMap ParámetrosCorrida(const QString& corrida) { return {{QStringLiteral("Corrida"), corrida}}; }
 
-RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida) {
-    // The instance of the run's key (NuevaCorrida's form); a key of another
-    // form replaces the rows of its own key.
+namespace {
+
+// The rows of `etiqueta` a run of key `corrida` replaces: its own key's,
+// those of a day ago or more and, for a key of NuevaCorrida's form, those of
+// its program instance (a key of another form replaces its own rows).
+TablaUsosMultiples::Remplazo RemplazoDe(const QString& etiqueta, const QString& corrida) {
     const QString instancia = corrida.size() > 28 && corrida.at(14) == QLatin1Char('-') ? corrida.mid(15, 12) : QString();
-    const QString c = kColumnaCorrida;
-    RemplazoCorrida r;
-    r.condición = QStringLiteral("EncabezadoTexto11 = ? AND (%1 IS NULL OR %1 = ? OR %1 < ?").arg(c);
-    r.valores = {etiqueta, corrida, Ahora().addDays(-1).toString(kFormatoMomento)};
-    if (!instancia.isEmpty()) {
-        r.condición += QStringLiteral(" OR substr(%1, 16, 12) = ?").arg(c);
-        r.valores << instancia;
-    }
-    r.condición += QLatin1Char(')');
-    return r;
+    return {etiqueta, corrida, Ahora().addDays(-1).toString(kFormatoMomento), instancia};
 }
+
+}  // namespace
+
+RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida) {
+    return TablaUsosMultiples::CondiciónRemplazadas(RemplazoDe(etiqueta, corrida));
+}
+
+QString HoraDelDía(const QTime& hora) { return hora.isValid() ? hora.toString(QStringLiteral("HH:mm:ss")) : QString(QLatin1String("")); }
 
 namespace {
 
-// The columns of one staged row, in the order they are written. Only the
-// program's own column names go in here.
-class FilaPreparada {
-public:
-    void Fijo(const QString& columna, const QVariant& valor) { columnas_.push_back({columna, valor}); }
-    void Inserto(QSqlDatabase db) const {
-        QStringList nombres, marcas;
-        QVariantList valores;
-        for (const auto& [c, v] : columnas_) {
-            nombres << Nombre(c);
-            marcas << QStringLiteral("?");
-            valores << v;
-        }
-        Ejecutar(db, QStringLiteral("INSERT INTO UsosMúltiples (%1) VALUES (%2)").arg(nombres.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
-                 valores);
-    }
+using FilaPreparada = TablaUsosMultiples::Fila;
 
-private:
-    QVector<QPair<QString, QVariant>> columnas_;
-};
-
-bool Vacío(const QVariant& v) { return v.isNull() || v.toString().isEmpty(); }
-// A party's text: a single blank when it is empty or missing.
-QString OBlanco(const QVariant& v) { return Vacío(v) ? QStringLiteral(" ") : v.toString(); }
 // A looked-up text: the empty text when it is missing.
-QString OVacío(const QVariant& v) { return v.isNull() ? QString(QLatin1String("")) : v.toString(); }
+QString OVacío(const QString& t) { return t.isNull() ? QString(QLatin1String("")) : t; }
+// A party's text: a single blank when it is empty or missing.
+QString OBlanco(const QString& t) { return t.isEmpty() ? QStringLiteral(" ") : t; }
 
 QString HoraActual() { return Ahora().time().toString(QStringLiteral("HH:mm:ss")); }
 
@@ -86,16 +73,14 @@ struct Parte {
 };
 
 // Client or supplier by code; a code that is not there gives blanks.
-Parte LeoParte(const QString& tabla, const QString& campoCódigo, std::int64_t código) {
+Parte LeoParte(bool cliente, qint64 código) {
     Parte p;
-    const auto f = Fila(Conexión(BD::Principal),
-                        QStringLiteral("SELECT Nombre, %1, RIF, Dirección FROM %2 WHERE Código = ?").arg(Nombre(campoCódigo), Nombre(tabla)),
-                        {static_cast<qlonglong>(código)});
-    if (!f) return p;
-    p.nombre = OBlanco(f->value(0));
-    p.código = OBlanco(f->value(1));
-    p.rif = OBlanco(f->value(2));
-    p.dirección = OBlanco(f->value(3));
+    const auto e = TablaMaestros::LeoEmpresa(cliente, código);
+    if (!e) return p;
+    p.nombre = OBlanco(e->nombre);
+    p.código = OBlanco(e->códigoExterno);
+    p.rif = OBlanco(e->rif);
+    p.dirección = OBlanco(e->dirección);
     return p;
 }
 
@@ -103,11 +88,12 @@ struct Chofer {
     QString nombre = QString(QLatin1String("")), cédula = QString(QLatin1String(""));
 };
 
-Chofer LeoChofer(QSqlDatabase módulo, const QVariant& código) {
+Chofer LeoChofer(const std::optional<qint64>& código) {
     Chofer c;
-    if (const auto f = Fila(módulo, QStringLiteral("SELECT Nombre, Cédula FROM Choferes WHERE Código = ?"), {código})) {
-        c.nombre = OVacío(f->value(0));
-        c.cédula = OVacío(f->value(1));
+    if (!código) return c;
+    if (const auto f = TablaMaestros::LeoChofer(*código)) {
+        c.nombre = OVacío(f->nombre);
+        c.cédula = OVacío(f->cédula);
     }
     return c;
 }
@@ -118,41 +104,38 @@ struct Vehículo {
 
 // Plates, type, make, model and colour separated by single blanks, then
 // " Cap: " and the capacity; an empty value as nothing, the separators stay.
-Vehículo LeoVehículo(QSqlDatabase módulo, const QVariant& código) {
+Vehículo LeoVehículo(const std::optional<qint64>& código) {
     Vehículo v;
-    const auto f = Fila(módulo, QStringLiteral("SELECT Placas, Tipo, Marca, Modelo, Color, Capacidad FROM Vehículos WHERE Código = ?"), {código});
+    if (!código) return v;
+    const auto f = TablaMaestros::LeoVehículo(*código);
     if (!f) return v;
-    QStringList partes;
-    for (int i = 0; i < 5; ++i) partes << OVacío(f->value(i));
-    const QVariant capacidad = f->value(5);
-    v.descripción = partes.join(QLatin1Char(' ')) + QStringLiteral(" Cap: ") +
-                    (capacidad.isNull() ? QString() : QString::number(capacidad.toLongLong()));
-    v.capacidad = capacidad.isNull() ? QString(QLatin1String("")) : TextoNúmero(capacidad.toLongLong());
-    v.placas = OVacío(f->value(0));
+    v.descripción = QStringList{f->placas, f->tipo, f->marca, f->modelo, f->color}.join(QLatin1Char(' ')) + QStringLiteral(" Cap: ") +
+                    (f->capacidad ? QString::number(*f->capacidad) : QString());
+    v.capacidad = f->capacidad ? TextoNúmero(*f->capacidad) : QString(QLatin1String(""));
+    v.placas = OVacío(f->placas);
     return v;
 }
 
 // Product columns, only when the product exists.
-void FijoProducto(FilaPreparada& fila, const QVariant& producto) {
-    const auto f = Fila(Conexión(BD::Principal), QStringLiteral("SELECT COD_PROD, Nombre, TamañoLote FROM Productos WHERE Código = ?"), {producto});
-    if (!f) return;
-    fila.Fijo(QStringLiteral("CampoTexto10"), OVacío(f->value(0)));
-    fila.Fijo(QStringLiteral("CampoTexto11"), OVacío(f->value(1)));
-    fila.Fijo(QStringLiteral("Doble09"), f->value(2));
+void FijoProducto(FilaPreparada& fila, const std::optional<qint64>& producto) {
+    if (!producto) return;
+    const auto p = TablaProductos::LeoParaDocumento(Conexión(BD::Principal), *producto);
+    if (!p) return;
+    fila.Fijo(QStringLiteral("CampoTexto10"), OVacío(p->codProd));
+    fila.Fijo(QStringLiteral("CampoTexto11"), OVacío(p->nombre));
+    fila.Fijo(QStringLiteral("Doble09"), p->tamañoLote);
 }
 
-std::optional<QString> NombreUsuario(const QVariant& usuario) {
-    const auto f = Fila(Conexión(BD::Principal), QStringLiteral("SELECT Nombre FROM Usuarios WHERE Código = ?"), {usuario});
-    if (!f) return std::nullopt;
-    return OVacío(f->value(0));
+std::optional<QString> NombreUsuario(const std::optional<qint64>& usuario) {
+    if (!usuario) return std::nullopt;
+    const auto n = TablaUsuarios::LeoNombre(Conexión(BD::Principal), *usuario);
+    if (!n) return std::nullopt;
+    return n->isNull() ? QString(QLatin1String("")) : n->toString();
 }
-
-bool Verdadero(const QVariant& v) { return v.toLongLong() != 0; }
 
 // Removes the rows of `etiqueta` that the run `corrida` replaces.
 void BorroRemplazadas(QSqlDatabase db, const QString& etiqueta, const QString& corrida) {
-    const RemplazoCorrida r = FilasRemplazadas(etiqueta, corrida);
-    Ejecutar(db, QStringLiteral("DELETE FROM UsosMúltiples WHERE ") + r.condición, r.valores);
+    TablaUsosMultiples::BorroRemplazadas(db, RemplazoDe(etiqueta, corrida));
 }
 
 // The key a staging writes under: the caller's, or a new one.
@@ -167,85 +150,71 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
     {
         Transacción t(db);
         BorroRemplazadas(db, etiqueta, corrida);
-        // Lines in the order of their Código.
-        const QVector<QSqlRecord> líneas = Filas(db, QStringLiteral(
-            "SELECT p.Código, p.Número, p.Local, p.Cliente, p.Fecha, p.Autorizado, p.FechaAutorización, p.FechaCargar, "
-            "p.HoraAutorización, p.Chofer, p.Vehiculo, p.PesoInicial, p.PesoFinal, p.Diferencia, p.ObservaciónDiferencia, "
-            "p.Pesado, p.NúmeroControlPesado, p.HoraInicial, p.HoraFinal, "
-            "d.Cantidad, d.CantidadDecimal, d.Producto, d.Código AS CódigoDetalle, d.Posición "
-            "FROM PedidoClienteDetalle d JOIN PedidoCliente p ON d.Pedido = p.Código "
-            "WHERE p.Anulado = 0 AND p.Código = ? ORDER BY d.Código"), {pedido});
-        hay = !líneas.isEmpty();
+        const auto o = TablaPedidoCliente::LeoDocumento(db, pedido);
+        hay = o.has_value();
         if (hay) {
-            const QSqlRecord& o = líneas.first();
-            const Parte cliente = LeoParte(QStringLiteral("Clientes"), QStringLiteral("COD_CLI"), o.value(QStringLiteral("Cliente")).toLongLong());
-            const QVector<QSqlRecord> tickets = Filas(db, QStringLiteral(
-                "SELECT Código, Número, PesoInicial, PesoFinal, Usuario, PedidoDetalle FROM TicketRomana WHERE Pedido = ? ORDER BY Código"), {pedido});
-            const bool autorizado = Verdadero(o.value(QStringLiteral("Autorizado")));
-            const bool pesado = Verdadero(o.value(QStringLiteral("Pesado")));
+            const Parte cliente = LeoParte(true, o->cliente);
+            const QVector<TablaTicketRomana::TicketDePedido> tickets =
+                TablaTicketRomana::LeoTicketsDePedido(db, QStringLiteral("main"), pedido);
             Chofer chofer;
             Vehículo vehículo;
-            if (autorizado) {
-                chofer = LeoChofer(db, o.value(QStringLiteral("Chofer")));
-                vehículo = LeoVehículo(db, o.value(QStringLiteral("Vehiculo")));
+            if (o->autorizado) {
+                chofer = LeoChofer(o->chofer);
+                vehículo = LeoVehículo(o->vehículo);
             }
             const QString hoy = TextoDía(Hoy());
+            const bool conObservación = !o->observaciónDiferencia.isNull() && !o->observaciónDiferencia.toString().isEmpty();
             int cuenta = 0;
-            for (const QSqlRecord& l : líneas) {
+            for (const TablaPedidoCliente::LíneaDocumento& l : o->líneas) {
                 FilaPreparada f;
                 f.Fijo(QStringLiteral("Código"), pedido);
-                f.Fijo(QStringLiteral("Fecha"), l.value(QStringLiteral("Fecha")));
-                f.Fijo(QStringLiteral("Inicio"), autorizado ? l.value(QStringLiteral("FechaAutorización")) : QVariant(hoy));
-                f.Fijo(QStringLiteral("Final"), autorizado ? l.value(QStringLiteral("FechaCargar")) : QVariant(hoy));
+                f.Fijo(QStringLiteral("Fecha"), o->fecha);
+                f.Fijo(QStringLiteral("Inicio"), o->autorizado ? o->fechaAutorización : QVariant(hoy));
+                f.Fijo(QStringLiteral("Final"), o->autorizado ? o->fechaCargar : QVariant(hoy));
                 f.Fijo(QStringLiteral("Cuenta"), ++cuenta);
-                f.Fijo(QStringLiteral("Lógico"), autorizado ? 1 : 0);
-                f.Fijo(QStringLiteral("Registro"), l.value(QStringLiteral("Posición")));
-                f.Fijo(QStringLiteral("CampoTexto03"), NúmeroDocumento(l.value(QStringLiteral("Número")).toLongLong(),
-                                                                      Verdadero(l.value(QStringLiteral("Local")))));
+                f.Fijo(QStringLiteral("Lógico"), o->autorizado ? 1 : 0);
+                f.Fijo(QStringLiteral("Registro"), l.posición);
+                f.Fijo(QStringLiteral("CampoTexto03"), NúmeroDocumento(o->número, o->local));
                 f.Fijo(QStringLiteral("CampoTexto04"), cliente.nombre);
                 f.Fijo(QStringLiteral("CampoTexto05"), cliente.código);
                 f.Fijo(QStringLiteral("CampoTexto06"), cliente.rif);
                 f.Fijo(QStringLiteral("CampoTexto07"), cliente.dirección);
-                f.Fijo(QStringLiteral("Doble01"), l.value(QStringLiteral("Cantidad")));
-                f.Fijo(QStringLiteral("Doble02"), l.value(QStringLiteral("CantidadDecimal")));
-                f.Fijo(QStringLiteral("Doble06"), l.value(QStringLiteral("PesoInicial")));
-                f.Fijo(QStringLiteral("Doble07"), l.value(QStringLiteral("PesoFinal")));
-                f.Fijo(QStringLiteral("Doble08"), l.value(QStringLiteral("Diferencia")));
-                if (!Vacío(l.value(QStringLiteral("ObservaciónDiferencia"))))
-                    f.Fijo(QStringLiteral("Observación"), l.value(QStringLiteral("ObservaciónDiferencia")));
-                FijoProducto(f, l.value(QStringLiteral("Producto")));
-                if (autorizado) {
-                    f.Fijo(QStringLiteral("EncabezadoTexto01"), HoraDelDía(l.value(QStringLiteral("HoraAutorización"))));
+                f.Fijo(QStringLiteral("Doble01"), l.sacos);
+                f.Fijo(QStringLiteral("Doble02"), l.kilos);
+                f.Fijo(QStringLiteral("Doble06"), o->pesoInicial);
+                f.Fijo(QStringLiteral("Doble07"), o->pesoFinal);
+                f.Fijo(QStringLiteral("Doble08"), o->diferencia);
+                if (conObservación) f.Fijo(QStringLiteral("Observación"), o->observaciónDiferencia);
+                FijoProducto(f, l.producto);
+                if (o->autorizado) {
+                    f.Fijo(QStringLiteral("EncabezadoTexto01"), HoraDelDía(o->horaAutorización));
                     f.Fijo(QStringLiteral("EncabezadoTexto02"), chofer.nombre);
                     f.Fijo(QStringLiteral("EncabezadoTexto03"), chofer.cédula);
                     f.Fijo(QStringLiteral("EncabezadoTexto04"), vehículo.descripción);
                     f.Fijo(QStringLiteral("EncabezadoTexto05"), vehículo.capacidad);
                     f.Fijo(QStringLiteral("EncabezadoTexto06"), vehículo.placas);
                 }
-                if (pesado) {
-                    f.Fijo(QStringLiteral("CampoTextoEsp02"), NúmeroDocumento(l.value(QStringLiteral("NúmeroControlPesado")).toLongLong()));
-                    if (consolidado) f.Fijo(QStringLiteral("CampoTextoEsp03"), HoraDelDía(l.value(QStringLiteral("HoraInicial"))));
-                    f.Fijo(QStringLiteral("EncabezadoTexto09"), HoraDelDía(l.value(QStringLiteral("HoraFinal"))));
+                if (o->pesado) {
+                    f.Fijo(QStringLiteral("CampoTextoEsp02"), NúmeroDocumento(o->númeroControlPesado));
+                    if (consolidado) f.Fijo(QStringLiteral("CampoTextoEsp03"), HoraDelDía(o->horaInicial));
+                    f.Fijo(QStringLiteral("EncabezadoTexto09"), HoraDelDía(o->horaFinal));
                     // The line's ticket: the first of the order's tickets for this line.
-                    const QVariant detalle = l.value(QStringLiteral("CódigoDetalle"));
-                    for (const QSqlRecord& tk : tickets) {
-                        if (tk.value(QStringLiteral("PedidoDetalle")).toLongLong() != detalle.toLongLong()) continue;
-                        const double inicial = tk.value(QStringLiteral("PesoInicial")).toDouble();
-                        const double final = tk.value(QStringLiteral("PesoFinal")).toDouble();
-                        f.Fijo(QStringLiteral("CampoTextoEsp01"), NúmeroDocumento(tk.value(QStringLiteral("Número")).toLongLong()));
-                        f.Fijo(QStringLiteral("Doble03"), inicial);
-                        f.Fijo(QStringLiteral("Doble04"), final);
-                        f.Fijo(QStringLiteral("Doble05"), final - inicial);
+                    for (const TablaTicketRomana::TicketDePedido& tk : tickets) {
+                        if (tk.línea != l.código) continue;
+                        f.Fijo(QStringLiteral("CampoTextoEsp01"), NúmeroDocumento(tk.número));
+                        f.Fijo(QStringLiteral("Doble03"), tk.entrada);
+                        f.Fijo(QStringLiteral("Doble04"), tk.salida);
+                        f.Fijo(QStringLiteral("Doble05"), tk.salida - tk.entrada);
                         if (consolidado)
-                            if (const auto nombre = NombreUsuario(tk.value(QStringLiteral("Usuario"))))
+                            if (const auto nombre = NombreUsuario(TablaTicketRomana::LeoUsuario(db, tk.código)))
                                 f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
                         break;
                     }
                 }
                 f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
-                f.Fijo(QStringLiteral("EncabezadoTexto11"), etiqueta);
+                f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, etiqueta);
                 f.Fijo(kColumnaCorrida, corrida);
-                f.Inserto(db);
+                TablaUsosMultiples::Inserto(db, f);
             }
         }
         t.Confirmar();
@@ -256,17 +225,6 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
 }
 
 }  // namespace
-
-QString HoraDelDía(const QVariant& momento) {
-    if (momento.isNull()) return QString(QLatin1String(""));
-    const QString t = momento.toString().trimmed();
-    if (t.size() > 10) {
-        const QDateTime m = MomentoDeTexto(t);
-        if (m.isValid()) return m.time().toString(QStringLiteral("HH:mm:ss"));
-    }
-    const QTime h = QTime::fromString(t, t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
-    return h.isValid() ? h.toString(QStringLiteral("HH:mm:ss")) : QString(QLatin1String(""));
-}
 
 bool PreparoImpresionPedido(std::int32_t pedido, const QString& corrida) {
     return PreparoPedido(pedido, kEtiquetaPedido, false, corrida);
@@ -281,41 +239,36 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
     {
         Transacción t(db);
         BorroRemplazadas(db, kEtiquetaTicketRomana, corrida);
-        const auto tk = Fila(db, QStringLiteral("SELECT * FROM TicketRomana WHERE Código = ? AND Anulado = 0"), {ticket});
+        const auto tk = TablaTicketRomana::LeoDocumento(db, ticket);
         hay = tk.has_value();
         if (hay) {
             // The party: the client of a dispatch, the supplier of a reception
             // (the supplier when the ticket names both).
             Parte parte;
-            const qint64 cliente = tk->value(QStringLiteral("Cliente")).toLongLong();
-            const qint64 proveedor = tk->value(QStringLiteral("Proveedor")).toLongLong();
-            if (cliente > 0) parte = LeoParte(QStringLiteral("Clientes"), QStringLiteral("COD_CLI"), cliente);
-            if (proveedor > 0) parte = LeoParte(QStringLiteral("Proveedores"), QStringLiteral("COD_PROV"), proveedor);
-            const Chofer chofer = LeoChofer(db, tk->value(QStringLiteral("Chofer")));
-            const Vehículo vehículo = LeoVehículo(db, tk->value(QStringLiteral("Vehiculo")));
+            if (tk->cliente > 0) parte = LeoParte(true, tk->cliente);
+            if (tk->proveedor > 0) parte = LeoParte(false, tk->proveedor);
+            const Chofer chofer = LeoChofer(tk->chofer);
+            const Vehículo vehículo = LeoVehículo(tk->vehículo);
             double pesoExterno = 0;
             QString lugar = QStringLiteral(" ");
-            const qint64 recepción = tk->value(QStringLiteral("Recepción")).toLongLong();
-            if (recepción > 0) {
-                if (const auto r = Fila(db, QStringLiteral("SELECT PesoExt, Lugar FROM Recepciones WHERE Código = ?"), {recepción})) {
-                    pesoExterno = r->value(0).toDouble();
-                    if (const auto l = Fila(db, QStringLiteral("SELECT Nombre FROM Lugares WHERE Código = ?"), {r->value(1)}))
-                        lugar = OBlanco(l->value(0));
+            if (tk->recepción > 0) {
+                if (const auto r = TablaRecepciones::LeoParaTicket(db, tk->recepción)) {
+                    pesoExterno = r->kilosGuía.value_or(0.0);
+                    lugar = OBlanco(r->lugar);
                 }
             }
-            const double inicial = tk->value(QStringLiteral("PesoInicial")).toDouble();
-            const double final = tk->value(QStringLiteral("PesoFinal")).toDouble();
+            const double inicial = tk->kilosIniciales.value_or(0.0);
+            const double final = tk->kilosFinales.value_or(0.0);
             const QString hoy = TextoDía(Hoy());
             FilaPreparada f;
             f.Fijo(QStringLiteral("Código"), ticket);
-            f.Fijo(QStringLiteral("Fecha"), tk->value(QStringLiteral("Fecha")));
+            f.Fijo(QStringLiteral("Fecha"), tk->fecha);
             f.Fijo(QStringLiteral("Inicio"), hoy);
             f.Fijo(QStringLiteral("Final"), hoy);
             f.Fijo(QStringLiteral("Cuenta"), 1);
             f.Fijo(QStringLiteral("Lógico"), 0);
             f.Fijo(QStringLiteral("Registro"), 0);
-            f.Fijo(QStringLiteral("CampoTexto03"), NúmeroDocumento(tk->value(QStringLiteral("Número")).toLongLong(),
-                                                                  Verdadero(tk->value(QStringLiteral("Local")))));
+            f.Fijo(QStringLiteral("CampoTexto03"), NúmeroDocumento(tk->número, tk->local));
             f.Fijo(QStringLiteral("CampoTexto04"), parte.nombre);
             f.Fijo(QStringLiteral("CampoTexto05"), parte.código);
             f.Fijo(QStringLiteral("CampoTexto06"), parte.rif);
@@ -326,7 +279,7 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
             f.Fijo(QStringLiteral("Doble07"), final);
             f.Fijo(QStringLiteral("Doble08"), inicial - final);
             f.Fijo(QStringLiteral("Doble10"), pesoExterno);
-            FijoProducto(f, tk->value(QStringLiteral("Producto")));
+            FijoProducto(f, tk->producto);
             f.Fijo(QStringLiteral("EncabezadoTexto02"), chofer.nombre);
             f.Fijo(QStringLiteral("EncabezadoTexto03"), chofer.cédula);
             f.Fijo(QStringLiteral("EncabezadoTexto04"), vehículo.descripción);
@@ -336,13 +289,13 @@ bool PreparoTicketRomana(std::int32_t ticket, const QString& laCorrida) {
             f.Fijo(QStringLiteral("Doble03"), inicial);
             f.Fijo(QStringLiteral("Doble04"), final);
             f.Fijo(QStringLiteral("Doble05"), std::fabs(final - inicial));
-            f.Fijo(QStringLiteral("EncabezadoTexto08"), HoraDelDía(tk->value(QStringLiteral("HoraEntrada"))));
-            f.Fijo(QStringLiteral("EncabezadoTexto09"), HoraDelDía(tk->value(QStringLiteral("HoraSalida"))));
-            if (const auto nombre = NombreUsuario(tk->value(QStringLiteral("Usuario")))) f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
+            f.Fijo(QStringLiteral("EncabezadoTexto08"), HoraDelDía(tk->entrada));
+            f.Fijo(QStringLiteral("EncabezadoTexto09"), HoraDelDía(tk->salida));
+            if (const auto nombre = NombreUsuario(tk->usuario)) f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
             f.Fijo(QStringLiteral("EncabezadoTexto10"), HoraActual());
-            f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaTicketRomana);
+            f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, kEtiquetaTicketRomana);
             f.Fijo(kColumnaCorrida, corrida);
-            f.Inserto(db);
+            TablaUsosMultiples::Inserto(db, f);
         }
         t.Confirmar();
     }
@@ -359,7 +312,7 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
     Transacción t(db);
     BorroRemplazadas(db, kEtiquetaAbonoPrevio, corrida);
     const QString hoy = TextoDía(Hoy());
-    FilaPreparada f;
+    TablaUsosMultiples::Fila f;
     f.Fijo(QStringLiteral("Fecha"), fecha.isValid() ? QVariant(TextoDía(fecha)) : QVariant(QString(QLatin1String(""))));
     f.Fijo(QStringLiteral("Inicio"), hoy);
     f.Fijo(QStringLiteral("Final"), hoy);
@@ -371,8 +324,8 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
     f.Fijo(QStringLiteral("Observación"), texto(observación));
     f.Fijo(QStringLiteral("Registro"), registro);
     f.Fijo(QStringLiteral("Doble01"), monto.Real());
-    f.Fijo(QStringLiteral("EncabezadoTexto11"), kEtiquetaAbonoPrevio);
+    f.Fijo(TablaUsosMultiples::kColumnaEtiqueta, kEtiquetaAbonoPrevio);
     f.Fijo(kColumnaCorrida, corrida);
-    f.Inserto(db);
+    TablaUsosMultiples::Inserto(db, f);
     t.Confirmar();
 }

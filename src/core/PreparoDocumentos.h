@@ -6,10 +6,11 @@
 // earlier runs left (FilasRemplazadas), so a template selected by the run's
 // key never shows another document, nor another station's.
 #include "platform/Numeros.h"
+#include "tables/TablaUsosMultiples.h"
 
 #include <QDate>
 #include <QString>
-#include <QVariantList>
+#include <QTime>
 #include <QVariantMap>
 #include <cstdint>
 
@@ -27,7 +28,7 @@ inline const QString kEtiquetaAbonoPrevio = QStringLiteral("reprecabonoprevio.rp
 // its own program instance staged before, those staged a day ago or more
 // and those without a key, so two stations (or two windows of one) printing
 // the same report or document at once each print their own rows.
-inline const QString kColumnaCorrida = QStringLiteral("CampoTexto09");
+using TablaUsosMultiples::kColumnaCorrida;
 // A new run key: the moment, this program instance and a count.
 QString NuevaCorrida();
 // What a selection formula over UsosMúltiples adds to keep one run's rows:
@@ -38,10 +39,7 @@ QVariantMap ParámetrosCorrida(const QString& corrida);
 // The rows of a tag a run of key `corrida` replaces, as a condition on the
 // staging table's own columns ("EncabezadoTexto11 = ? AND ...") with its
 // values in order.
-struct RemplazoCorrida {
-    QString condición;
-    QVariantList valores;
-};
+using RemplazoCorrida = TablaUsosMultiples::CondiciónRemplazo;
 RemplazoCorrida FilasRemplazadas(const QString& etiqueta, const QString& corrida);
 
 // Order sheet and load authorization: one row per order line under
@@ -68,6 +66,6 @@ void PreparoReciboAbonoPrevio(std::int32_t cuenta, const QString& texto01, const
                               const QString& observación, std::int32_t registro, const QString& texto02,
                               const QString& texto03, const QString& texto04, const QString& corrida = {});
 
-// The time of day of a stored moment ("2024-03-05 14:07:09" -> "14:07:09");
-// the empty text when there is none. The staged times use this form.
-QString HoraDelDía(const QVariant& momento);
+// A time of day as the staged rows hold it, "14:07:09"; the empty text for
+// an invalid time (a stored value that holds none).
+QString HoraDelDía(const QTime& hora);

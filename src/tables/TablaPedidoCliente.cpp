@@ -469,3 +469,45 @@ std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código)
 }
 
 }  // namespace TablaPedidoCliente
+
+// ---- The document stagings' reads.
+#include "tables/TablaUsosMultiples.h"
+
+namespace TablaPedidoCliente {
+
+std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 pedido) {
+    using TablaUsosMultiples::ClaveGuardada;
+    using TablaUsosMultiples::HoraGuardada;
+    const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
+        "SELECT p.Número, p.Local, p.Cliente, p.Fecha, p.Autorizado, p.FechaAutorización, p.FechaCargar, p.HoraAutorización, "
+        "p.Chofer, p.Vehiculo, p.PesoInicial, p.PesoFinal, p.Diferencia, p.ObservaciónDiferencia, p.Pesado, "
+        "p.NúmeroControlPesado, p.HoraInicial, p.HoraFinal, d.Código, d.Producto, d.Cantidad, d.CantidadDecimal, d.Posición "
+        "FROM PedidoClienteDetalle d JOIN PedidoCliente p ON d.Pedido = p.Código "
+        "WHERE p.Anulado = 0 AND p.Código = ? ORDER BY d.Código"), {pedido});
+    if (filas.isEmpty()) return std::nullopt;
+    const QSqlRecord& o = filas.first();
+    Documento d;
+    d.número = o.value(0).toLongLong();
+    d.local = Sí(o.value(1));
+    d.cliente = o.value(2).toLongLong();
+    d.fecha = o.value(3);
+    d.autorizado = Sí(o.value(4));
+    d.fechaAutorización = o.value(5);
+    d.fechaCargar = o.value(6);
+    d.horaAutorización = HoraGuardada(o.value(7));
+    d.chofer = ClaveGuardada(o.value(8));
+    d.vehículo = ClaveGuardada(o.value(9));
+    d.pesoInicial = o.value(10);
+    d.pesoFinal = o.value(11);
+    d.diferencia = o.value(12);
+    d.observaciónDiferencia = o.value(13);
+    d.pesado = Sí(o.value(14));
+    d.númeroControlPesado = o.value(15).toLongLong();
+    d.horaInicial = HoraGuardada(o.value(16));
+    d.horaFinal = HoraGuardada(o.value(17));
+    for (const QSqlRecord& l : filas)
+        d.líneas.push_back({l.value(18).toLongLong(), ClaveGuardada(l.value(19)), l.value(20), l.value(21), l.value(22)});
+    return d;
+}
+
+}  // namespace TablaPedidoCliente

@@ -286,3 +286,55 @@ struct NotaDiferencia {
 std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaPedidoCliente
+
+// ---- The document stagings' reads.
+#include <QTime>
+#include <QVariant>
+#include <QVector>
+
+namespace TablaPedidoCliente {
+
+// An order line as the order documents print it: its product (nothing when
+// the stored key is NULL or not a whole number), and its sacks, kilograms and
+// place among the lines weighed as stored, copied into the document as they
+// are.
+struct LíneaDocumento {
+    qint64 código = 0;
+    std::optional<qint64> producto;
+    QVariant sacos;     // Cantidad
+    QVariant kilos;     // CantidadDecimal
+    QVariant posición;  // Posición
+};
+// An order as its documents (the order sheet, the load authorization, the
+// consolidated ticket) print it. Number and client as whole numbers (0 when
+// NULL or not a number), flags as bool; driver and vehicle as keys (nothing
+// when NULL or not a whole number); the times of day of the authorization
+// and of the first and last weighing (invalid when the stored value holds
+// none); the dates, the truck's weights, the difference and its note as
+// stored, copied into the document as they are.
+struct Documento {
+    qint64 número = 0;
+    bool local = false;
+    qint64 cliente = 0;
+    QVariant fecha;
+    bool autorizado = false;
+    QVariant fechaAutorización;
+    QVariant fechaCargar;
+    QTime horaAutorización;
+    std::optional<qint64> chofer;
+    std::optional<qint64> vehículo;
+    QVariant pesoInicial;
+    QVariant pesoFinal;
+    QVariant diferencia;
+    QVariant observaciónDiferencia;
+    bool pesado = false;
+    qint64 númeroControlPesado = 0;
+    QTime horaInicial;
+    QTime horaFinal;
+    QVector<LíneaDocumento> líneas;  // in the order of their Código
+};
+// Order `pedido` with its lines, on the module file's own connection;
+// nothing when it is annulled, missing or has no lines.
+std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 pedido);
+
+}  // namespace TablaPedidoCliente

@@ -154,3 +154,14 @@ std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaProductos
+
+// ---- The document stagings' reads.
+namespace TablaProductos {
+
+std::optional<ParaDocumento> LeoParaDocumento(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT COD_PROD, Nombre, TamañoLote FROM Productos WHERE Código = ?"), {código});
+    if (!f) return std::nullopt;
+    return ParaDocumento{f->value(0).toString(), f->value(1).toString(), f->value(2)};
+}
+
+}  // namespace TablaProductos

@@ -117,3 +117,20 @@ struct Ficha {
 std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaProductos
+
+// ---- The document stagings' reads.
+namespace TablaProductos {
+
+// A product as the order and scale-ticket documents print it: its code and
+// name (NULL reads as empty) and its lot size as stored, copied into the
+// document as it is.
+struct ParaDocumento {
+    QString codProd;
+    QString nombre;
+    QVariant tamañoLote;
+};
+// Product `código` on the main file's own connection; nothing when there is
+// no such product.
+std::optional<ParaDocumento> LeoParaDocumento(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaProductos

@@ -412,3 +412,18 @@ int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, double 
 }
 
 }  // namespace TablaRecepciones
+
+// ---- The document stagings' reads.
+#include "tables/TablaUsosMultiples.h"
+
+namespace TablaRecepciones {
+
+std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 código) {
+    const auto f = Fila(db, QStringLiteral("SELECT r.PesoExt, l.Nombre FROM Recepciones r LEFT JOIN Lugares l ON l.Código = r.Lugar "
+                                           "WHERE r.Código = ?"),
+                        {código});
+    if (!f) return std::nullopt;
+    return ParaTicket{TablaUsosMultiples::NúmeroGuardado(f->value(0)), f->value(1).toString()};
+}
+
+}  // namespace TablaRecepciones

@@ -236,3 +236,20 @@ int FijoPosiciónÍtem(QSqlDatabase db, const QString& esquema, qint64 ítem, qi
 int AnotoSalida(QSqlDatabase db, const QString& esquema, qint64 código, double kilosFinales, const QDateTime& momento);
 
 }  // namespace TablaRecepciones
+
+// ---- The document stagings' reads.
+namespace TablaRecepciones {
+
+// What a reception's scale ticket prints of it: the weight its guide states
+// (PesoExt, kilograms; nothing when NULL or not a number) and the name of
+// its place (`Lugares`; empty when NULL or the reception names no stored
+// place).
+struct ParaTicket {
+    std::optional<double> kilosGuía;
+    QString lugar;
+};
+// Reception `código`, on the module file's own connection; nothing when
+// there is no such reception.
+std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaRecepciones

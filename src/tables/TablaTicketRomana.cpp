@@ -290,3 +290,42 @@ std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código) {
 }
 
 }  // namespace TablaTicketRomana
+
+// ---- The document stagings' reads.
+#include "tables/TablaUsosMultiples.h"
+
+namespace TablaTicketRomana {
+
+std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código) {
+    using TablaUsosMultiples::ClaveGuardada;
+    using TablaUsosMultiples::HoraGuardada;
+    using TablaUsosMultiples::NúmeroGuardado;
+    const auto t = ::Fila(db, QStringLiteral(
+        "SELECT Fecha, Número, Local, Cliente, Proveedor, Recepción, Chofer, Vehiculo, Producto, Usuario, PesoInicial, PesoFinal, "
+        "HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ? AND Anulado = 0"), {código});
+    if (!t) return std::nullopt;
+    Documento d;
+    d.fecha = t->value(0);
+    d.número = t->value(1).toLongLong();
+    d.local = t->value(2).toLongLong() != 0;
+    d.cliente = t->value(3).toLongLong();
+    d.proveedor = t->value(4).toLongLong();
+    d.recepción = t->value(5).toLongLong();
+    d.chofer = ClaveGuardada(t->value(6));
+    d.vehículo = ClaveGuardada(t->value(7));
+    d.producto = ClaveGuardada(t->value(8));
+    d.usuario = ClaveGuardada(t->value(9));
+    d.kilosIniciales = NúmeroGuardado(t->value(10));
+    d.kilosFinales = NúmeroGuardado(t->value(11));
+    d.entrada = HoraGuardada(t->value(12));
+    d.salida = HoraGuardada(t->value(13));
+    return d;
+}
+
+std::optional<qint64> LeoUsuario(QSqlDatabase db, qint64 código) {
+    const auto t = ::Fila(db, QStringLiteral("SELECT Usuario FROM TicketRomana WHERE Código = ?"), {código});
+    if (!t) return std::nullopt;
+    return TablaUsosMultiples::ClaveGuardada(t->value(0));
+}
+
+}  // namespace TablaTicketRomana

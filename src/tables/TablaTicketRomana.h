@@ -208,3 +208,41 @@ struct Horas {
 std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaTicketRomana
+
+// ---- The document stagings' reads.
+#include <QTime>
+#include <QVariant>
+
+namespace TablaTicketRomana {
+
+// A ticket as its printed document shows it: number, client, supplier and
+// reception as whole numbers (0 when NULL or not a number), the series as
+// bool; driver, vehicle, product and user as keys (nothing when NULL or not
+// a whole number); the truck's weights in kilograms (nothing when NULL or
+// not a number); the times of day of the entry and exit (invalid when the
+// stored value holds none); the date as stored, copied into the document as
+// it is.
+struct Documento {
+    QVariant fecha;
+    qint64 número = 0;
+    bool local = false;
+    qint64 cliente = 0;
+    qint64 proveedor = 0;
+    qint64 recepción = 0;
+    std::optional<qint64> chofer;
+    std::optional<qint64> vehículo;
+    std::optional<qint64> producto;
+    std::optional<qint64> usuario;
+    std::optional<double> kilosIniciales;  // PesoInicial
+    std::optional<double> kilosFinales;    // PesoFinal
+    QTime entrada;                         // HoraEntrada
+    QTime salida;                          // HoraSalida
+};
+// Ticket `código` when it is not annulled, on the module file's own
+// connection; nothing otherwise.
+std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código);
+// The user who weighed ticket `código` as a key; nothing when there is no
+// such ticket or its user is NULL or not a whole number.
+std::optional<qint64> LeoUsuario(QSqlDatabase db, qint64 código);
+
+}  // namespace TablaTicketRomana

@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -58,6 +59,27 @@ const QByteArray kPlantillaNotas = R"({"origen": {"base": "principal", "tabla": 
   "detalle": {"columnas": [{"campo": "Código", "ancho": 20}, {"campo": "Monto", "ancho": 30, "formato": "#,##0.00"}]}})";
 
 const char* const kAnulado = "Por favor chequee si el Pedido fué Anulado. No podrá imprimirse.";
+
+// The staged rows of a tag, by Cuenta then insertion: each row as its
+// columns that are not NULL, "Column=value" in SQLite's own quoting (a text
+// quoted, a real with its point), so a value that changes its storage
+// class shows as well as one that changes its text.
+QStringList Volcado(const QString& etiqueta) {
+    QStringList columnas;
+    for (const QSqlRecord& c : Filas(Mód(), QStringLiteral("PRAGMA table_info(UsosMúltiples)"))) columnas << c.value(1).toString();
+    QStringList expresiones;
+    for (const QString& c : columnas) expresiones << QStringLiteral("quote(\"%1\")").arg(c);
+    QStringList r;
+    for (const QSqlRecord& f : Filas(Mód(), QStringLiteral("SELECT %1 FROM UsosMúltiples WHERE EncabezadoTexto11 = ? ORDER BY Cuenta, rowid")
+                                               .arg(expresiones.join(QStringLiteral(", "))),
+                                     {etiqueta})) {
+        QStringList fila;
+        for (int i = 0; i < columnas.size(); ++i)
+            if (f.value(i).toString() != QLatin1String("NULL")) fila << columnas[i] + QLatin1Char('=') + f.value(i).toString();
+        r << fila.join(QStringLiteral(" | "));
+    }
+    return r;
+}
 
 }  // namespace
 
@@ -476,6 +498,184 @@ private slots:
             QVERIFY2(!Nulo(f[0], n), n);
             QCOMPARE(Texto(f[0], n), QString());
         }
+    }
+
+    // Stored values another program may leave: NULLs, texts in number
+    // columns, numbers in text columns, fractions in whole-number columns,
+    // times in odd shapes and a name longer than any box. Each staging
+    // writes every column exactly as listed (storage class and value).
+    void valoresIncomodos_data() {
+        QTest::addColumn<QString>("documento");
+        QTest::addColumn<QStringList>("esperado");
+        QTest::newRow("pedido") << QStringLiteral("pedido") << QStringList{
+            QString::fromUtf8(
+            "Código=1 | Fecha='4/3/2024' | Final='20240303' | Cuenta=1 | Lógico=1 | Observación='0' | "
+            "CampoTexto03='00000000' | CampoTexto04='@LARGO@' | CampoTexto05=' ' | CampoTexto06=' ' | "
+            "CampoTexto07='12.5' | CampoTexto09='20240305103015-0000000000ab-1' | CampoTexto10='' | "
+            "CampoTexto11='@LARGO@' | CampoTextoEsp01='00000000' | CampoTextoEsp02='00000008' | "
+            "EncabezadoTexto01='14:05:00' | EncabezadoTexto02='' | EncabezadoTexto03='V-1' | "
+            "EncabezadoTexto04='AB1   F  Cap: 0' | EncabezadoTexto05=' 0' | EncabezadoTexto06='AB1' | "
+            "EncabezadoTexto09='' | EncabezadoTexto10='10:30:15' | "
+            "EncabezadoTexto11='repmodpedidospedido.rpt' | Doble01='veinte' | Doble03=0.0 | "
+            "Doble04=17010.5 | Doble05=17010.5 | Doble06='quince' | Doble08=10.25 | Doble09='cuarenta'"),
+            QString::fromUtf8(
+            "Código=1 | Fecha='4/3/2024' | Final='20240303' | Cuenta=2 | Lógico=1 | Registro=2 | "
+            "Observación='0' | CampoTexto03='00000000' | CampoTexto04='@LARGO@' | CampoTexto05=' ' | "
+            "CampoTexto06=' ' | CampoTexto07='12.5' | CampoTexto09='20240305103015-0000000000ab-1' | "
+            "CampoTextoEsp01='00000003' | CampoTextoEsp02='00000008' | EncabezadoTexto01='14:05:00' | "
+            "EncabezadoTexto02='' | EncabezadoTexto03='V-1' | EncabezadoTexto04='AB1   F  Cap: 0' | "
+            "EncabezadoTexto05=' 0' | EncabezadoTexto06='AB1' | EncabezadoTexto09='' | "
+            "EncabezadoTexto10='10:30:15' | EncabezadoTexto11='repmodpedidospedido.rpt' | Doble01=0.0 | "
+            "Doble02=200.25 | Doble03=10000.0 | Doble04=0.0 | Doble05=-10000.0 | Doble06='quince' | "
+            "Doble08=10.25"),
+            QString::fromUtf8(
+            "Código=1 | Fecha='4/3/2024' | Final='20240303' | Cuenta=3 | Lógico=1 | Registro='p' | "
+            "Observación='0' | CampoTexto03='00000000' | CampoTexto04='@LARGO@' | CampoTexto05=' ' | "
+            "CampoTexto06=' ' | CampoTexto07='12.5' | CampoTexto09='20240305103015-0000000000ab-1' | "
+            "CampoTextoEsp02='00000008' | EncabezadoTexto01='14:05:00' | EncabezadoTexto02='' | "
+            "EncabezadoTexto03='V-1' | EncabezadoTexto04='AB1   F  Cap: 0' | EncabezadoTexto05=' 0' | "
+            "EncabezadoTexto06='AB1' | EncabezadoTexto09='' | EncabezadoTexto10='10:30:15' | "
+            "EncabezadoTexto11='repmodpedidospedido.rpt' | Doble01=0.0 | Doble02=1000.0 | Doble06='quince' | "
+            "Doble08=10.25")};
+        QTest::newRow("consolidado") << QStringLiteral("consolidado") << QStringList{
+            QString::fromUtf8(
+            "Código=1 | Fecha='4/3/2024' | Final='20240303' | Cuenta=1 | Lógico=1 | Observación='0' | "
+            "CampoTexto03='00000000' | CampoTexto04='@LARGO@' | CampoTexto05=' ' | CampoTexto06=' ' | "
+            "CampoTexto07='12.5' | CampoTexto09='20240305103015-0000000000ab-1' | CampoTexto10='' | "
+            "CampoTexto11='@LARGO@' | CampoTextoEsp01='00000000' | CampoTextoEsp02='00000008' | "
+            "CampoTextoEsp03='07:10:00' | CampoTextoEsp30='' | EncabezadoTexto01='14:05:00' | "
+            "EncabezadoTexto02='' | EncabezadoTexto03='V-1' | EncabezadoTexto04='AB1   F  Cap: 0' | "
+            "EncabezadoTexto05=' 0' | EncabezadoTexto06='AB1' | EncabezadoTexto09='' | "
+            "EncabezadoTexto10='10:30:15' | EncabezadoTexto11='repmodticketromanaconsolidado.rpt' | "
+            "Doble01='veinte' | Doble03=0.0 | Doble04=17010.5 | Doble05=17010.5 | Doble06='quince' | "
+            "Doble08=10.25 | Doble09='cuarenta'"),
+            QString::fromUtf8(
+            "Código=1 | Fecha='4/3/2024' | Final='20240303' | Cuenta=2 | Lógico=1 | Registro=2 | "
+            "Observación='0' | CampoTexto03='00000000' | CampoTexto04='@LARGO@' | CampoTexto05=' ' | "
+            "CampoTexto06=' ' | CampoTexto07='12.5' | CampoTexto09='20240305103015-0000000000ab-1' | "
+            "CampoTextoEsp01='00000003' | CampoTextoEsp02='00000008' | CampoTextoEsp03='07:10:00' | "
+            "EncabezadoTexto01='14:05:00' | EncabezadoTexto02='' | EncabezadoTexto03='V-1' | "
+            "EncabezadoTexto04='AB1   F  Cap: 0' | EncabezadoTexto05=' 0' | EncabezadoTexto06='AB1' | "
+            "EncabezadoTexto09='' | EncabezadoTexto10='10:30:15' | "
+            "EncabezadoTexto11='repmodticketromanaconsolidado.rpt' | Doble01=0.0 | Doble02=200.25 | "
+            "Doble03=10000.0 | Doble04=0.0 | Doble05=-10000.0 | Doble06='quince' | Doble08=10.25"),
+            QString::fromUtf8(
+            "Código=1 | Fecha='4/3/2024' | Final='20240303' | Cuenta=3 | Lógico=1 | Registro='p' | "
+            "Observación='0' | CampoTexto03='00000000' | CampoTexto04='@LARGO@' | CampoTexto05=' ' | "
+            "CampoTexto06=' ' | CampoTexto07='12.5' | CampoTexto09='20240305103015-0000000000ab-1' | "
+            "CampoTextoEsp02='00000008' | CampoTextoEsp03='07:10:00' | EncabezadoTexto01='14:05:00' | "
+            "EncabezadoTexto02='' | EncabezadoTexto03='V-1' | EncabezadoTexto04='AB1   F  Cap: 0' | "
+            "EncabezadoTexto05=' 0' | EncabezadoTexto06='AB1' | EncabezadoTexto09='' | "
+            "EncabezadoTexto10='10:30:15' | EncabezadoTexto11='repmodticketromanaconsolidado.rpt' | "
+            "Doble01=0.0 | Doble02=1000.0 | Doble06='quince' | Doble08=10.25")};
+        QTest::newRow("ticket de recepción") << QStringLiteral("recepción") << QStringList{
+            QString::fromUtf8(
+            "Código=4 | Inicio='2024-03-05' | Final='2024-03-05' | Cuenta=1 | Lógico=0 | Registro=0 | "
+            "CampoTexto03='-00000008' | CampoTexto04=' ' | CampoTexto05=' ' | CampoTexto06='@LARGO@' | "
+            "CampoTexto07='ZONA INDUSTRIAL' | CampoTexto09='20240305103015-0000000000ab-1' | "
+            "CampoTexto10='' | CampoTexto11='@LARGO@' | EncabezadoTexto02='' | EncabezadoTexto03='' | "
+            "EncabezadoTexto04='' | EncabezadoTexto05='' | EncabezadoTexto06='' | EncabezadoTexto07=' ' | "
+            "EncabezadoTexto08='06:05:00' | EncabezadoTexto09='06:50:30' | EncabezadoTexto10='10:30:15' | "
+            "EncabezadoTexto11='repmodticketromana.rpt' | Doble01=0.0 | Doble02=0.0 | Doble03=0.0 | "
+            "Doble04=12000.5 | Doble05=12000.5 | Doble06=0.0 | Doble07=12000.5 | Doble08=-12000.5 | "
+            "Doble09='cuarenta' | Doble10=0.0")};
+        QTest::newRow("ticket de despacho") << QStringLiteral("despacho") << QStringList{
+            QString::fromUtf8(
+            "Código=5 | Fecha='20240304' | Inicio='2024-03-05' | Final='2024-03-05' | Cuenta=1 | Lógico=0 | "
+            "Registro=0 | CampoTexto03='00000000' | CampoTexto04='@LARGO@' | CampoTexto05=' ' | "
+            "CampoTexto06=' ' | CampoTexto07='12.5' | CampoTexto09='20240305103015-0000000000ab-1' | "
+            "CampoTexto10='SN-1' | CampoTexto11='' | CampoTextoEsp30='@LARGO@' | EncabezadoTexto02='' | "
+            "EncabezadoTexto03='V-1' | EncabezadoTexto04='AB1   F  Cap: 0' | EncabezadoTexto05=' 0' | "
+            "EncabezadoTexto06='AB1' | EncabezadoTexto07=' ' | EncabezadoTexto08='' | EncabezadoTexto09='' | "
+            "EncabezadoTexto10='10:30:15' | EncabezadoTexto11='repmodticketromana.rpt' | Doble01=0.0 | "
+            "Doble02=0.0 | Doble03=0.0 | Doble04=20000.0 | Doble05=20000.0 | Doble06=0.0 | Doble07=20000.0 | "
+            "Doble08=-20000.0 | Doble10=0.0")};
+    }
+    void valoresIncomodos() {
+        QFETCH(QString, documento);
+        QFETCH(QStringList, esperado);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const QString largo = QStringLiteral("AGROPECUARIA ") + QString(250, QChar(0x00D1));
+        const int cli = AgregarCliente({.nombre = largo, .codCli = QStringLiteral("C-1")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Clientes SET RIF = NULL, COD_CLI = '', Dirección = 12.5 WHERE Código = ?"), {cli});
+        const int prov = AgregarProveedor({.nombre = QStringLiteral("MOLINO")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Proveedores SET Nombre = NULL, COD_PROV = '', RIF = ? WHERE Código = ?"), {largo, prov});
+        const int lote = AgregarProducto({.nombre = largo, .codProd = QStringLiteral("X")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET COD_PROD = NULL, TamañoLote = 'cuarenta' WHERE Código = ?"), {lote});
+        const int sinNombre = AgregarProducto({.codProd = QStringLiteral("SN-1")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET Nombre = '', TamañoLote = NULL WHERE Código = ?"), {sinNombre});
+        const int vacío = AgregarUsuario({.nombre = QStringLiteral("VACIO")});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Usuarios SET Nombre = NULL WHERE Código = ?"), {vacío});
+        const int romanero = AgregarUsuario({.nombre = largo});
+        const int chofer = AgregarChofer(QStringLiteral("X"), QStringLiteral("V-1"));
+        Fijo(QStringLiteral("UPDATE Choferes SET Nombre = NULL WHERE Código = ?"), {chofer});
+        const int vehículo = AgregarVehículo({.placas = QStringLiteral("AB1"), .modelo = QStringLiteral("F")});
+        Fijo(QStringLiteral("UPDATE Vehículos SET Tipo = NULL, Marca = '', Color = NULL, Capacidad = 'mucha' WHERE Código = ?"), {vehículo});
+        const int lugar = AgregarLugar();
+        Fijo(QStringLiteral("UPDATE Lugares SET Nombre = NULL WHERE Código = ?"), {lugar});
+        // Rows of code 0, as placeholders some files hold: a stored key that
+        // is not a number finds none of them.
+        Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET Código = 0 WHERE Código = ?"), {AgregarProducto({.nombre = QStringLiteral("NINGUNO")})});
+        Ejecutar(Pri(), QStringLiteral("UPDATE Usuarios SET Código = 0 WHERE Código = ?"), {AgregarUsuario({.nombre = QStringLiteral("NINGUNO")})});
+        Fijo(QStringLiteral("UPDATE Choferes SET Código = 0 WHERE Código = ?"), {AgregarChofer(QStringLiteral("NINGUNO"))});
+        Fijo(QStringLiteral("UPDATE Vehículos SET Código = 0 WHERE Código = ?"), {AgregarVehículo({.placas = QStringLiteral("NINGUNO")})});
+        Fijo(QStringLiteral("UPDATE Lugares SET Código = 0 WHERE Código = ?"), {AgregarLugar(QStringLiteral("NINGUNO"))});
+
+        const int o = AgregarPedido({.cliente = cli, .líneas = {Sacos(lote, 20), Granel(sinNombre, 5000), Granel(lote, 1000)}, .pesado = true});
+        Fijo(QStringLiteral("UPDATE PedidoCliente SET Número = 'N-12', Fecha = '4/3/2024', FechaAutorización = NULL, FechaCargar = 20240303, "
+                            "HoraAutorización = '14:05', Chofer = ?, Vehiculo = ?, PesoInicial = 'quince', PesoFinal = NULL, "
+                            "Diferencia = 10.25, ObservaciónDiferencia = 0, NúmeroControlPesado = 7.6, "
+                            "HoraInicial = ' 2024-03-05 07:10:00 ', HoraFinal = 'tarde' WHERE Código = ?"),
+             {chofer, vehículo, o});
+        const auto l = LíneasDePedido(o);
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Cantidad = 'veinte', CantidadDecimal = NULL, Posición = NULL WHERE Código = ?"), {l[0]});
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = 'xyz', CantidadDecimal = 200.25, Posición = 2 WHERE Código = ?"), {l[1]});
+        Fijo(QStringLiteral("UPDATE PedidoClienteDetalle SET Producto = ?, Posición = 'p' WHERE Código = ?"), {lote + 0.5, l[2]});
+        const int t1 = AgregarTicket({.pedido = o, .pedidoDetalle = l[0]});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET PesoInicial = 'x', PesoFinal = 17010.5, Número = NULL, Usuario = ? WHERE Código = ?"),
+             {vacío, t1});
+        const int t2 = AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .número = 3});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET Usuario = 'abc', PesoFinal = NULL WHERE Código = ?"), {t2});
+        const int t3 = AgregarTicket({.pedido = o});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET PedidoDetalle = NULL, Usuario = ? WHERE Código = ?"), {romanero, t3});
+
+        const int rec = AgregarRecepción({.proveedor = prov, .lugar = lugar});
+        Fijo(QStringLiteral("UPDATE Recepciones SET PesoExt = 'pesado' WHERE Código = ?"), {rec});
+        const int recepción = AgregarTicket({.recepción = rec, .proveedor = prov, .producto = lote});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = NULL, Número = 7.5, Local = 1, Cliente = 'abc', Chofer = 'zz', Vehiculo = NULL, "
+                            "PesoInicial = 'cuarenta mil', PesoFinal = 12000.5, HoraEntrada = ' 06:05 ', "
+                            "HoraSalida = '2024-03-04 06:50:30.123', Usuario = NULL WHERE Código = ?"),
+             {recepción});
+        const int despacho = AgregarTicket({.cliente = cli, .producto = sinNombre, .chofer = chofer, .vehículo = vehículo});
+        Fijo(QStringLiteral("UPDATE TicketRomana SET Fecha = 20240304, Número = 'siete', PesoInicial = NULL, Recepción = 'r', "
+                            "HoraEntrada = 615, HoraSalida = '2024-02-30 06:50:30', Usuario = ? WHERE Código = ?"),
+             {romanero, despacho});
+
+        const QString corrida = QStringLiteral("20240305103015-0000000000ab-1");
+        QString etiqueta;
+        if (documento == QLatin1String("pedido")) {
+            QVERIFY(PreparoImpresionPedido(o, corrida));
+            etiqueta = kEtiquetaPedido;
+        } else if (documento == QLatin1String("consolidado")) {
+            PreparoTicketConsolidado(o, corrida);
+            etiqueta = kEtiquetaConsolidado;
+        } else {
+            QVERIFY(PreparoTicketRomana(documento == QStringLiteral("recepción") ? recepción : despacho, corrida));
+            etiqueta = kEtiquetaTicketRomana;
+        }
+        // Compared column by column, the long name written short, so a
+        // failure names the row and the column that moved.
+        const auto columnas = [](const QStringList& filas) {
+            QStringList r;
+            for (int i = 0; i < filas.size(); ++i)
+                for (const QString& c : filas[i].split(QStringLiteral(" | "))) r << QString::number(i + 1) + QLatin1Char(' ') + c;
+            return r;
+        };
+        QStringList volcado = Volcado(etiqueta);
+        volcado.replaceInStrings(largo, QStringLiteral("@LARGO@"));
+        const QStringList hay = columnas(volcado), debe = columnas(esperado);
+        for (qsizetype i = 0; i < std::max(hay.size(), debe.size()); ++i) QCOMPARE(hay.value(i), debe.value(i));
     }
 
     void imprimoConIndicador() {
