@@ -2,29 +2,15 @@
 
 namespace BusquedaReporte {
 
-const Búsqueda* De(int número) {
-    static const Búsqueda cliente{"Select Código, NombreRif, Nombre as ElNombre From [Consulta Clientes Completo] Where Código>0 ",
-                                  " Order by Nombre;", "NombreRif", false};
-    static const Búsqueda proveedor{
-        "Select Código, ifnull(Nombre,'') || ' ' || ifnull(Rif,'') as NombreRif, Nombre as ElNombre From [Proveedores] Where Código>0 ",
-        " Order by Nombre;", "ifnull(Nombre,'') || ' ' || ifnull(Rif,'')", false};
-    static const Búsqueda chofer{
-        "Select Código, ifnull(Nombre,'') || ' ' || ifnull(Cédula,'') as NombreRif, Nombre as ElNombre From [Choferes] Where Código>0 ",
-        " Order by Nombre;", "ifnull(Nombre,'') || ' ' || ifnull(Cédula,'')", true};
-    static const Búsqueda vehículo{
-        "Select Código, ifnull(Placas,'') || ' ' || ifnull(Tipo,'') || ' ' || ifnull(Marca,'') || ' ' || ifnull(Modelo,'') || ' ' || "
-        "ifnull(Color,'') as NombreRif, Placas as ElNombre From [Vehículos] Where Código>0 ",
-        " Order by Placas;",
-        "ifnull(Placas,'') || ' ' || ifnull(Tipo,'') || ' ' || ifnull(Marca,'') || ' ' || ifnull(Modelo,'') || ' ' || ifnull(Color,'')",
-        true};
+const TablaMaestros::BúsquedaDeReporte* De(int número) {
     switch (número) {
     case 10:
-    case 29: return &cliente;
-    case 16: return &proveedor;
+    case 29: return &TablaMaestros::BúsquedaCliente();
+    case 16: return &TablaMaestros::BúsquedaProveedor();
     case 17:
-    case 22: return &chofer;
+    case 22: return &TablaMaestros::BúsquedaChofer();
     case 20:
-    case 24: return &vehículo;
+    case 24: return &TablaMaestros::BúsquedaVehículo();
     default: return nullptr;
     }
 }

@@ -145,10 +145,3 @@ int ÁmbitoDe(int opción, bool puedeImprimirLocales) {
     }
 }
 
-QVector<QPair<qint64, QString>> VendedoresReporte() {
-    QVector<QPair<qint64, QString>> r;
-    for (const QSqlRecord& v :
-         Filas(Conexión(BD::Principal), QStringLiteral("SELECT Código, Nombre FROM Vendedor ORDER BY Nombre COLLATE NOCASE, Código")))
-        r.append({v.value(0).toLongLong(), v.value(1).toString()});
-    return r;
-}

@@ -69,7 +69,3 @@ QString LiteralFórmula(const QString& texto);
 enum OpciónSerie { kTodas = 1, kGeneral = 2, kLocal = 3 };
 // The series code of a run: "Todas" is 1, or 2 without the local-series right.
 int ÁmbitoDe(int opción, bool puedeImprimirLocales);
-
-// The sellers of the dialog's seller list (the Vendedores preset), by name
-// in Spanish order: code and name. Throws ErrorBD.
-QVector<QPair<qint64, QString>> VendedoresReporte();

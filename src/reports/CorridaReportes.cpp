@@ -1,4 +1,5 @@
 #include "reports/CorridaReportes.h"
+#include "tables/TablaVentas.h"
 
 #include "platform/BaseDatos.h"
 #include "core/PreparoDocumentos.h"
@@ -228,27 +229,22 @@ FinCorrida CorroReporte(const ElecciónReporte& e, AnilloReportes& anillo, const
 
 ConsultaFacturas FacturasDelPeríodo(int opción, const QDate& desde, const QDate& hasta) {
     ConsultaFacturas c;
-    QString serie;
+    std::optional<bool> local;
     QString título;
     switch (opción) {
     case kTodas: título = QStringLiteral("Todas las facturas del período  ( "); break;
     case kLocal:
-        serie = QStringLiteral(" AND Ventas.Local <> 0");
+        local = true;
         título = QStringLiteral("Facturas Locales del período  ( ");
         break;
     default:
-        serie = QStringLiteral(" AND Ventas.Local = 0");
+        local = false;
         título = QStringLiteral("Facturas Generales del período  ( ");
         break;
     }
-    // The key goes with the rows so that corrections are written back to the
-    // invoice row; the name column is computed and cannot be edited.
-    c.sql = QStringLiteral("SELECT Ventas.Código, Ventas.Fecha, Ventas.Factura, Ventas.Control, "
-                           "CASE WHEN Ventas.Anulada THEN ' *** Anulada *** ' ELSE Clientes.Nombre END AS NombreCliente "
-                           "FROM Ventas LEFT JOIN Clientes ON Clientes.Código = Ventas.Cliente "
-                           "WHERE Ventas.Fecha >= ? AND Ventas.Fecha < ?%1 ORDER BY Ventas.Fecha, Ventas.Factura, Ventas.Código")
-                .arg(serie);
-    c.valores = {TextoDía(desde), TextoDía(hasta.addDays(1))};
+    const TablaVentas::FuenteDatos f = TablaVentas::FuenteControlDelPeríodo(local, TextoDía(desde), TextoDía(hasta.addDays(1)));
+    c.sql = f.sql;
+    c.valores = f.valores;
     c.título = título + TextoFechaDiálogo(desde) + QStringLiteral("  al  ") + TextoFechaDiálogo(hasta) + QStringLiteral(" )");
     return c;
 }

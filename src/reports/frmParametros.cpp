@@ -113,7 +113,7 @@ void frmParámetros::PrimeraActivación() {
 void frmParámetros::MontoCombos() {
     Combo1->clear();
     try {
-        for (const auto& [código, nombre] : VendedoresReporte()) Combo1->addItem(nombre, código);
+        for (const TablaMaestros::Vendedor& v : TablaMaestros::LeoVendedores()) Combo1->addItem(v.nombre, v.código);
     } catch (const ErrorBD& e) {
         MsgBox(e.Descripción());
     }
@@ -203,12 +203,12 @@ int frmParámetros::Opción() const {
 }
 
 void frmParámetros::Cliente_Click() {
-    const BusquedaReporte::Búsqueda* s = BusquedaReporte::De(StruLocal);
+    const TablaMaestros::BúsquedaDeReporte* s = BusquedaReporte::De(StruLocal);
     if (!s) return;
     frmBuscador b(this);
-    b.Qwery = QString::fromUtf8(s->qwery);
-    b.Orden = QString::fromUtf8(s->orden);
-    b.CampoBusqueda = QString::fromUtf8(s->campo);
+    b.Qwery = s->qwery;
+    b.Orden = s->orden;
+    b.CampoBusqueda = s->campo;
     if (s->módulo) b.LaBase = Sesión.RutaBDMódulo;
     b.CampoIdentificador = QStringLiteral("NombreRif");
     b.NombreCampoAdic01 = QStringLiteral("ElNombre");

@@ -1,6 +1,7 @@
 #include "tables/TablaMaestros.h"
 
 #include "platform/IdentificadorSQL.h"
+#include "platform/RecorridoFilas.h"
 #include "tables/Comparacion.h"
 
 #include <QHash>
@@ -475,6 +476,50 @@ bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código) {
 
 QString NoExiste(Apuntado apuntado) {
     return QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].nombre) + QStringLiteral(" no existe. Por favor verifique.");
+}
+
+}  // namespace TablaMaestros
+
+namespace TablaMaestros {
+
+QVector<Vendedor> LeoVendedores() {
+    QVector<Vendedor> r;
+    RecorroFilas(Conexión(BD::Principal),
+                 QStringLiteral("SELECT \"Código\", Nombre FROM Vendedor ORDER BY Nombre COLLATE NOCASE, \"Código\""), {},
+                 [&r](const FilaSQL& f) { r.push_back({f.value(0).toLongLong(), f.value(1).toString()}); });
+    return r;
+}
+
+const BúsquedaDeReporte& BúsquedaCliente() {
+    static const BúsquedaDeReporte b{
+        QStringLiteral("Select Código, NombreRif, Nombre as ElNombre From [Consulta Clientes Completo] Where Código>0 "),
+        QStringLiteral(" Order by Nombre;"), QStringLiteral("NombreRif"), false};
+    return b;
+}
+
+const BúsquedaDeReporte& BúsquedaProveedor() {
+    static const BúsquedaDeReporte b{
+        QStringLiteral("Select Código, ifnull(Nombre,'') || ' ' || ifnull(Rif,'') as NombreRif, Nombre as ElNombre From [Proveedores] "
+                       "Where Código>0 "),
+        QStringLiteral(" Order by Nombre;"), QStringLiteral("ifnull(Nombre,'') || ' ' || ifnull(Rif,'')"), false};
+    return b;
+}
+
+const BúsquedaDeReporte& BúsquedaChofer() {
+    static const BúsquedaDeReporte b{
+        QStringLiteral("Select Código, ifnull(Nombre,'') || ' ' || ifnull(Cédula,'') as NombreRif, Nombre as ElNombre From [Choferes] "
+                       "Where Código>0 "),
+        QStringLiteral(" Order by Nombre;"), QStringLiteral("ifnull(Nombre,'') || ' ' || ifnull(Cédula,'')"), true};
+    return b;
+}
+
+const BúsquedaDeReporte& BúsquedaVehículo() {
+    static const QString nombre = QStringLiteral(
+        "ifnull(Placas,'') || ' ' || ifnull(Tipo,'') || ' ' || ifnull(Marca,'') || ' ' || ifnull(Modelo,'') || ' ' || ifnull(Color,'')");
+    static const BúsquedaDeReporte b{
+        QStringLiteral("Select Código, %1 as NombreRif, Placas as ElNombre From [Vehículos] Where Código>0 ").arg(nombre),
+        QStringLiteral(" Order by Placas;"), nombre, true};
+    return b;
 }
 
 }  // namespace TablaMaestros

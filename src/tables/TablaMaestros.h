@@ -330,3 +330,31 @@ inline constexpr char Máquinas[] = "select * from [Máquinas] order by Nombre C
 }  // namespace FuentesListados
 
 }  // namespace TablaMaestros
+
+// ---- The reports' picks and lists of master records.
+
+namespace TablaMaestros {
+
+// Every seller (disabled ones too), by name in Spanish order and then code
+// (main file): the report dialog's seller list. Throws ErrorBD.
+struct Vendedor {
+    qint64 código = 0;
+    QString nombre;
+};
+QVector<Vendedor> LeoVendedores();
+
+// A pick some reports ask for: the pick dialog's query (ending in a Where
+// clause), its order and the expression the typed text is matched
+// against; the list shows `NombreRif` and hands back `ElNombre`.
+struct BúsquedaDeReporte {
+    QString qwery;
+    QString orden;
+    QString campo;
+    bool módulo = false;  // module file (else the main one)
+};
+const BúsquedaDeReporte& BúsquedaCliente();
+const BúsquedaDeReporte& BúsquedaProveedor();
+const BúsquedaDeReporte& BúsquedaChofer();
+const BúsquedaDeReporte& BúsquedaVehículo();
+
+}  // namespace TablaMaestros

@@ -490,3 +490,17 @@ QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& de
 }
 
 }  // namespace TablaVentas
+
+namespace TablaVentas {
+
+FuenteDatos FuenteControlDelPeríodo(std::optional<bool> local, const QString& desde, const QString& hasta) {
+    const QString serie = !local ? QString() : *local ? QStringLiteral(" AND Ventas.Local <> 0") : QStringLiteral(" AND Ventas.Local = 0");
+    return {QStringLiteral("SELECT Ventas.Código, Ventas.Fecha, Ventas.Factura, Ventas.Control, "
+                           "CASE WHEN Ventas.Anulada THEN ' *** Anulada *** ' ELSE Clientes.Nombre END AS NombreCliente "
+                           "FROM Ventas LEFT JOIN Clientes ON Clientes.Código = Ventas.Cliente "
+                           "WHERE Ventas.Fecha >= ? AND Ventas.Fecha < ?%1 ORDER BY Ventas.Fecha, Ventas.Factura, Ventas.Código")
+                .arg(serie),
+            {desde, hasta}};
+}
+
+}  // namespace TablaVentas

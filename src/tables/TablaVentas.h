@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <QVariantList>
 #include <QVector>
 #include <optional>
 
@@ -311,5 +312,24 @@ struct DocumentoSinMarca {
 // Those dated from `desde` (a day as stored), by order and then document, at
 // most `límite` (all with -1). Joint connection.
 QVector<DocumentoSinMarca> DocumentosSinMarca(QSqlDatabase db, const QString& desde, int límite);
+
+}  // namespace TablaVentas
+
+// ---- The invoices of a period as the control-number grid lists them.
+
+namespace TablaVentas {
+
+// The data control's source: the statement and its values. The invoice's
+// key goes with the rows so that corrections are written back to it; the
+// name column (the client's, or " *** Anulada *** ") is computed and cannot
+// be edited.
+struct FuenteDatos {
+    QString sql;
+    QVariantList valores;
+};
+// The invoice rows dated from `desde` to before `hasta` (days as stored),
+// of both series, the local one only (`local` true) or the general one only
+// (false), by date, number and key.
+FuenteDatos FuenteControlDelPeríodo(std::optional<bool> local, const QString& desde, const QString& hasta);
 
 }  // namespace TablaVentas
