@@ -20,6 +20,7 @@
 #include "receivables/frmRegistroAbonoAsignacion.h"
 #include "receivables/CajasTexto.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoVentanas.h"
 #include "support/BuscadorGuionado.h"
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
@@ -32,6 +33,9 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -1184,7 +1188,7 @@ private slots:
             msg->Limpiar();
             msg->Responder({vbYes});
             if (enter) {
-                // The grid keeps Enter for itself: the clerk moves to the button.
+                // The clerk moves to the button and presses Enter there.
                 a->Aceptar->setFocus();
                 QTest::keyClick(a->Aceptar, Qt::Key_Return);
             } else {
@@ -1527,6 +1531,122 @@ private slots:
         v1->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!VentanaCompartida(QStringLiteral("frmCuentasPorCobrar")));
+    }
+
+    // Under a window manager (QT_QPA_PLATFORM=xcb) with HALVENDA_CAPTURAS
+    // naming a folder: the payment dialog and the assignment dialog at the
+    // largest values, as they open, with the message of a refusal over them
+    // and after it, saved as captures of the whole screen for a person to
+    // look at. What a capture cannot show is checked by the other tests.
+    void capturasDeRechazos() {
+        const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (carpeta.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("solo con HALVENDA_CAPTURAS y una pantalla con manejador de ventanas");
+        const auto capturo = [&](const QString& archivo) {
+            ESPERO_PANTALLA_QUIETA(nullptr);
+            QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                                    QDir(carpeta).filePath(archivo)}),
+                     0);
+        };
+        // Questions answered Yes unseen; each plain message shown by the
+        // boxes on screen, captured and answered with Enter.
+        struct Pantalla : ServicioMensajes {
+            std::function<void()> alMostrar;
+            QStringList informe;
+            void Mostrar(const QString& texto, const QString& título) override {
+                ServicioMensajes* yo = FijarServicioMensajes(nullptr);
+                QTimer::singleShot(0, [this] {
+                    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) &&
+                                                 Enmarcada(QApplication::activeModalWidget()) &&
+                                                 QApplication::activeWindow() == QApplication::activeModalWidget(),
+                                             30000);
+                    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    QStringList botones;
+                    for (QAbstractButton* b : caja->buttons()) botones << b->text();
+                    informe << QStringLiteral("mensaje sobre %1, botones %2, foco %3")
+                                   .arg(caja->parentWidget() ? caja->parentWidget()->window()->objectName() : QStringLiteral("-"),
+                                        botones.join(u'|'),
+                                        QApplication::focusWidget() ? QString::fromLatin1(QApplication::focusWidget()->metaObject()->className())
+                                                                    : QStringLiteral("-"));
+                    if (alMostrar) alMostrar();
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                });
+                Mensajes().Mostrar(texto, título);
+                FijarServicioMensajes(yo);
+            }
+            int Preguntar(const QString&, const QString&) override { return vbYes; }
+        } pantalla;
+        ServicioMensajes* antes = FijarServicioMensajes(&pantalla);
+        const auto volvió = [&](QDialog& d, const QString& archivo) {
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &d && d.isAncestorOf(QApplication::focusWidget()), 30000);
+            pantalla.informe << QStringLiteral("después del mensaje: activa %1, foco %2")
+                                    .arg(QApplication::activeWindow()->objectName(), QApplication::focusWidget()->objectName());
+            capturo(archivo);
+        };
+        const QString nombre = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
+        const int producto = AgregarProducto({.precio = 10000});
+        const int c = AgregarCliente({.nombre = nombre});
+        // 8.620.689 kg at 10.000,00 and the tax: 99.999.992.400,00.
+        const LíneaFactura grande{.producto = producto, .kilos = 8620689, .precio = 10000};
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 28), .factura = 12345678, .control = 12345678, .líneas = {grande}});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 29), .factura = 12345679, .control = 12345679, .líneas = {grande}});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 12345680, .control = 12345680, .líneas = {grande}});
+        const int previo = AgregarAbonoPrevio(c, 98765432109.87, QDate(2024, 3, 2));
+        Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {QString(255, QLatin1Char('D')), previo});
+        Abro(c);
+        w->resize(1300, 700);
+        const QStringList cambios{
+            QStringLiteral("UPDATE Ventas SET Factura = 87654321, Control = 87654321, Fecha = '2024-02-27' WHERE Código = %1").arg(f),
+            QStringLiteral("UPDATE VentasDetalles SET Precio = 9000 WHERE Venta = %1").arg(f),
+            QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, "
+                           "MontoDollar, EquivalenteDollar) VALUES (%1, '2024-03-04', 12345678901.23, '99999999', 'B', 1, 0, 1, 0, 0)")
+                .arg(f)};
+        guion->diálogo = [&](QDialog& d) {
+            d.setWindowModality(Qt::ApplicationModal);
+            d.show();
+            if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) {
+                capturo(QStringLiteral("abono-abierto.png"));
+                for (int pestaña : {1, 2, 3, 4}) {
+                    r->SSTab1->setCurrentIndex(pestaña);
+                    capturo(QStringLiteral("abono-pestaña-%1.png").arg(pestaña));
+                }
+                r->SSTab1->setCurrentIndex(0);
+                r->FijoTexto(1, QStringLiteral("12345678"));
+                r->FijoTexto(2, QStringLiteral("BANCO NACIONAL DE CR"));
+                r->FijoTexto(3, QString(200, QLatin1Char('N')));
+                r->Combo2->setCurrentIndex(11);
+                OtraEstación(RutaDe(BD::Principal), cambios);
+                pantalla.alMostrar = [&] { capturo(QStringLiteral("abono-mensaje.png")); };
+                r->Aceptar->setFocus();
+                QTest::keyClick(r->Aceptar, Qt::Key_Return);
+                volvió(d, QStringLiteral("abono-rechazado.png"));
+                for (int pestaña : {1, 2}) {
+                    r->SSTab1->setCurrentIndex(pestaña);
+                    capturo(QStringLiteral("abono-rechazado-pestaña-%1.png").arg(pestaña));
+                }
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                return d.result();
+            }
+            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            if (!a) return int(QDialog::Rejected);
+            capturo(QStringLiteral("asignacion-abierta.png"));
+            OtraEstación(RutaDe(BD::Principal), cambios + QStringList{QStringLiteral("UPDATE AbonoPrevioVenta SET Monto = 99999999999.99 WHERE Código = %1").arg(previo)});
+            pantalla.alMostrar = [&] { capturo(QStringLiteral("asignacion-mensaje.png")); };
+            a->Aceptar->setFocus();
+            QTest::keyClick(a->Aceptar, Qt::Key_Return);
+            volvió(d, QStringLiteral("asignacion-rechazada.png"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            return d.result();
+        };
+        w->Grid1_Click(FilaDocumento(*w, f, "F"), ColCxC::Estado);
+        w->Command1_Click();
+        // The ledger as another station left it, before the assignment.
+        OtraEstación(RutaDe(BD::Principal), {QStringLiteral("DELETE FROM AbonosVenta"),
+                                             QStringLiteral("UPDATE VentasDetalles SET Precio = 10000 WHERE Venta = %1").arg(f)});
+        w->LlenoCuentas();
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        FijarServicioMensajes(antes);
+        qInfo().noquote() << pantalla.informe.join(u'\n');
     }
 };
 
