@@ -206,6 +206,8 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     QObject::connect(SSTab1, &QTabWidget::currentChanged, this, [this](int p) { SSTab1_Click(p); });
     QObject::connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     QObject::connect(Combo3, &QComboBox::activated, this, [this] { Combo3_Click(); });
+    // A concept's name may be longer than the list box shows: whole in its tooltip.
+    QObject::connect(Combo3, &QComboBox::currentTextChanged, Combo3, &QWidget::setToolTip);
 
     // Load: the first tab, today's dates, the IVA voucher pattern, the first IVA rate.
     SSTab1->setCurrentIndex(0);

@@ -16,8 +16,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 #include <optional>
 
@@ -209,6 +211,23 @@ private slots:
         QCOMPARE(visitados, orden);
     }
 
+
+    // A concept whose name the list box cannot hold shows it whole in the
+    // box's tooltip once chosen; none chosen, no tooltip.
+    void conceptoLargoEnAyuda() {
+        const QString largo = QStringLiteral("HONORARIOS PROFESIONALES NO MERCANTILES A PERSONAS NATURALES RESIDENTES");
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (7, ?, 3)"), {largo});
+        frmRegistroAbono d;
+        d.show();
+        d.Activar();
+        QVERIFY(d.Combo3->toolTip().isEmpty());
+        const int i = d.Combo3->findText(largo);
+        QVERIFY(i >= 0);
+        d.Combo3->setCurrentIndex(i);
+        QVERIFY(d.Combo3->fontMetrics().horizontalAdvance(largo) > d.Combo3->width());
+        QCOMPARE(d.Combo3->toolTip(), largo);
+    }
+
     void montoSeReformatea() {
         frmRegistroAbono d;
         d.FijoTexto(0, QStringLiteral("1234,5"));
@@ -267,6 +286,32 @@ private slots:
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QCOMPARE(msg->preguntas.size(), 1);
+    }
+
+    // The message that follows a question (a refusal after "Sí") comes up
+    // before the window manager made any window active again: it goes over
+    // the dialog still open, as its own box, not loose on the screen.
+    void mensajeTrasUnaPregunta() {
+        frmRegistroAbono d;
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+        d.Activar();
+        QTRY_VERIFY(d.isActiveWindow());
+        ServicioMensajes* guionado = FijarServicioMensajes(nullptr);
+        QApplication::setActiveWindow(nullptr);
+        QStringList dueños;
+        const auto respondo = [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            dueños << (caja && caja->parentWidget() ? caja->parentWidget()->objectName() : QStringLiteral("ninguno"));
+            if (caja) caja->done(QMessageBox::Ok);
+        };
+        QTimer::singleShot(0, respondo);
+        MsgBox(QStringLiteral("Mensaje"));
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(0, respondo);
+        Pregunta(QStringLiteral("¿Pregunta?"));
+        FijarServicioMensajes(guionado);
+        QCOMPARE(dueños, (QStringList{QStringLiteral("frmRegistroAbono"), QStringLiteral("frmRegistroAbono")}));
     }
 };
 
