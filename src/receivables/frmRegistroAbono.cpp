@@ -20,7 +20,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSizePolicy>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
