@@ -11,11 +11,18 @@
 
 namespace {
 
+// The window a box belongs to: the active one or, right after another box
+// closed and before the manager activated a window again, the modal dialog
+// still open (a refusal that follows its question goes over it).
+QWidget* Dueño() {
+    QWidget* activa = QApplication::activeWindow();
+    return activa ? activa : QApplication::activeModalWidget();
+}
+
 class MensajesReales final : public ServicioMensajes {
 public:
     void Mostrar(const QString& texto, const QString& título) override {
-        QMessageBox caja(QMessageBox::NoIcon, título, TextoVisible(texto), QMessageBox::Ok,
-                         QApplication::activeWindow());
+        QMessageBox caja(QMessageBox::NoIcon, título, TextoVisible(texto), QMessageBox::Ok, Dueño());
         FrenteAlCerrar frente(caja.parentWidget());
         caja.exec();
     }
@@ -24,8 +31,7 @@ public:
 
 private:
     static int Pregunto(const QString& texto, const QString& título, QMessageBox::StandardButton porDefecto) {
-        QMessageBox caja(QMessageBox::Question, título, TextoVisible(texto),
-                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow());
+        QMessageBox caja(QMessageBox::Question, título, TextoVisible(texto), QMessageBox::Yes | QMessageBox::No, Dueño());
         caja.setDefaultButton(porDefecto);
         FrenteAlCerrar frente(caja.parentWidget());
         return caja.exec() == QMessageBox::Yes ? vbYes : vbNo;

@@ -11,6 +11,7 @@
 #include "receivables/LibroCuentas.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <algorithm>
 #include <QEvent>
 #include <QFrame>
@@ -35,8 +36,14 @@ QLabel* ValorResumen(QWidget* padre, const char* nombre, const QString& inicial)
     l->setObjectName(QString::fromUtf8(nombre));
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("color: #000080;"));
-    // As wide as a total of several of the largest amounts, so the captions keep the rest of the row.
-    l->setFixedWidth(l->fontMetrics().horizontalAdvance(QStringLiteral("-999.999.999.999,99")) + 2);
+    // As wide as the widest value, so the captions keep the rest of the row:
+    // a total of several of the largest amounts, or the selected document as
+    // the ledger writes it (three blanks, its kind, eight-digit number and
+    // control number). Every value the same width keeps the amounts aligned.
+    const QFontMetrics fm = l->fontMetrics();
+    l->setFixedWidth(std::max(fm.horizontalAdvance(QStringLiteral("-999.999.999.999,99")),
+                              fm.horizontalAdvance(QStringLiteral("   D 99999999-99999999"))) +
+                     2);
     return l;
 }
 
@@ -148,6 +155,9 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     // ---- Tabs.
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    // Tab visits each page's controls as they stand, top to bottom (a page's
+    // controls hidden with it are passed over), then the tabs and Aceptar.
+    QWidget* anterior = nullptr;
     auto página = [&](const QString& título, std::initializer_list<std::pair<const char*, QWidget*>> campos) {
         auto* p = new QWidget(SSTab1);
         auto* g = new QGridLayout(p);
@@ -156,6 +166,8 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
             g->addWidget(Rótulo(p, QString::fromUtf8(rótulo)), f, 0, Qt::AlignTop);
             w->setParent(p);
             g->addWidget(w, f, 1);
+            if (anterior) setTabOrder(anterior, w);
+            anterior = w;
             ++f;
         }
         g->setRowStretch(f, 1);
@@ -186,11 +198,15 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
 
     Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
     raíz->addWidget(Aceptar, 0, Qt::AlignRight);
+    setTabOrder(anterior, SSTab1);
+    setTabOrder(SSTab1, Aceptar);
 
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
     QObject::connect(SSTab1, &QTabWidget::currentChanged, this, [this](int p) { SSTab1_Click(p); });
     QObject::connect(Combo1, &QComboBox::activated, this, [this] { Combo1_Click(); });
     QObject::connect(Combo3, &QComboBox::activated, this, [this] { Combo3_Click(); });
+    // A concept's name may be longer than the list box shows: whole in its tooltip.
+    QObject::connect(Combo3, &QComboBox::currentTextChanged, Combo3, &QWidget::setToolTip);
 
     // Load: the first tab, today's dates, the IVA voucher pattern, the first IVA rate.
     SSTab1->setCurrentIndex(0);

@@ -29,9 +29,13 @@ frmRegistroAbonoAsignación::frmRegistroAbonoAsignación(QWidget* parent) : Vent
     CentroEnPantalla();
     // Esc leaves the dialog as its close box does: nothing is booked.
     CerrarConEscape = true;
-    // "Aceptar" is the default button: Enter on it, or in any place that
-    // does not keep Enter for itself (the grid does), accepts.
+    // "Aceptar" is the default button: Enter on it accepts, and so does Enter
+    // in the grid, which has the focus when the dialog opens (a grid takes
+    // Enter for itself; this one only shows the proposal).
     Aceptar->setDefault(true);
+    QObject::connect(Grid1, &Grilla::KeyPress, this, [this](int tecla) {
+        if (tecla == 13) Aceptar_Click();
+    });
     enlace_.Releo([this] { return ReleoAsignación(enlace_.Leída()); });
     enlace_.AlTomar([this](const AsignaciónMostrada& m) {
         ElCliente = m.datos.ElCliente;

@@ -1,16 +1,25 @@
 // The entry dialogs as the user meets them: the ISLR concepts and their
 // computation, the IVA rate choice, the confirmation question and the
-// refusals that leave the dialog open.
+// refusals that leave the dialog open; the summary at the largest values and
+// the keys a clerk works them with.
 #include "platform/BaseDatos.h"
+#include "platform/Grilla.h"
 #include "platform/Reloj.h"
 #include "receivables/EntradaAbonos.h"
 #include "receivables/frmAgregarAbonoPrevio.h"
 #include "receivables/frmRegistroAbono.h"
+#include "receivables/frmRegistroAbonoAsignacion.h"
 #include "support/Apoyo.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 #include <optional>
 
@@ -140,6 +149,85 @@ private slots:
         QCOMPARE(d.ElPorcRetIVA, 100);
     }
 
+
+    // The summary of a selection at its largest: totals of several of the
+    // largest amounts and one document with an eight-digit number and
+    // control number. Every value shows whole in its label.
+    void resumenAlMayorValor() {
+        constexpr Centavos kMayor = 999'999'999'999'99;
+        ResumenSelección r;
+        r.seleccionados = 1;
+        r.deudaSeleccionada = r.abonado = r.base = r.impuesto = r.exento = r.deudaCliente = kMayor;
+        r.documento = QStringLiteral("   D 99999999-99999999");
+        r.abiertosNoSeleccionados = r.retencionesIVA = r.retencionesISLR = r.retencionesMunicipales = 99999;
+        frmRegistroAbono d;
+        d.MuestroSelección(r);
+        d.show();
+        d.Activar();
+        QCOMPARE(d.VerFacturaSeleccionada->text(), r.documento);
+        QCOMPARE(d.VerMontoTotalDeudaCliente->text(), QStringLiteral("999.999.999.999,99"));
+        int valores = 0;
+        for (QLabel* l : d.Picture1->findChildren<QLabel*>()) {
+            if (!l->objectName().startsWith(QLatin1String("Ver"))) continue;
+            ++valores;
+            const int falta = l->fontMetrics().horizontalAdvance(l->text());
+            QVERIFY2(falta <= l->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 \"%2\": %3 px de %4").arg(l->objectName(), l->text()).arg(l->contentsRect().width()).arg(falta)));
+        }
+        QCOMPARE(valores, 12);
+    }
+
+    // Tab on each tab of the payment dialog, from "Aceptar": the tab's
+    // controls as they stand on it, top to bottom, then the tabs and
+    // "Aceptar" again. (A date box takes one Tab per part of the date.)
+    void ordenDeTabulacion_data() {
+        QTest::addColumn<int>("pestaña");
+        QTest::addColumn<QStringList>("orden");
+        const QStringList fin{QStringLiteral("qt_tabwidget_tabbar"), QStringLiteral("Aceptar")};
+        QTest::newRow("Abono") << 0 << QStringList{"T(0)", "T(1)", "T(2)", "Combo2", "T(3)"} + fin;
+        QTest::newRow("Ret IVA") << 1 << QStringList{"Combo1", "FechaRegIVA", "FechaLibroIVA", "T(4)", "T(6)", "T(5)"} + fin;
+        QTest::newRow("Ret ISLR") << 2 << QStringList{"Combo3", "T(7)", "T(8)", "T(9)", "T(12)", "T(10)", "FechaCompISLR", "T(11)"} + fin;
+        QTest::newRow("Ret Municipal") << 3 << QStringList{"T(15)", "T(14)", "T(13)", "T(16)"} + fin;
+        QTest::newRow("Nota Cred") << 4 << QStringList{"T(17)", "T(18)", "T(19)", "T(20)", "T(21)"} + fin;
+    }
+    void ordenDeTabulacion() {
+        QFETCH(int, pestaña);
+        QFETCH(QStringList, orden);
+        frmRegistroAbono d;
+        d.show();
+        d.Activar();
+        QTRY_VERIFY(d.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), d.T(0));
+        d.SSTab1->setCurrentIndex(pestaña);
+        d.Aceptar->setFocus();
+        QStringList visitados;
+        for (int i = 0; i < 40 && (visitados.isEmpty() || visitados.last() != QLatin1String("Aceptar")); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            // The part of a date box that has the focus is the box's.
+            QWidget* w = QApplication::focusWidget();
+            while (w->objectName().startsWith(QLatin1String("qt_spinbox"))) w = w->parentWidget();
+            if (visitados.isEmpty() || visitados.last() != w->objectName()) visitados << w->objectName();
+        }
+        QCOMPARE(visitados, orden);
+    }
+
+
+    // A concept whose name the list box cannot hold shows it whole in the
+    // box's tooltip once chosen; none chosen, no tooltip.
+    void conceptoLargoEnAyuda() {
+        const QString largo = QStringLiteral("HONORARIOS PROFESIONALES NO MERCANTILES A PERSONAS NATURALES RESIDENTES");
+        Ejecutar(Conexión(BD::Principal), QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (7, ?, 3)"), {largo});
+        frmRegistroAbono d;
+        d.show();
+        d.Activar();
+        QVERIFY(d.Combo3->toolTip().isEmpty());
+        const int i = d.Combo3->findText(largo);
+        QVERIFY(i >= 0);
+        d.Combo3->setCurrentIndex(i);
+        QVERIFY(d.Combo3->fontMetrics().horizontalAdvance(largo) > d.Combo3->width());
+        QCOMPARE(d.Combo3->toolTip(), largo);
+    }
+
     void montoSeReformatea() {
         frmRegistroAbono d;
         d.FijoTexto(0, QStringLiteral("1234,5"));
@@ -174,6 +262,56 @@ private slots:
         QCOMPARE(d.ElMonto, Dinero::EnCentavos(1500'50));
         QCOMPARE(d.ElMedio, 4);
         QCOMPARE(d.Nota.size(), 200);
+    }
+
+    // The assignment dialog opens with the focus in its grid: Enter there
+    // asks to book the proposal, as "Aceptar" does (No leaves it open), and
+    // Esc closes it without booking.
+    void asignacionConTeclas() {
+        frmRegistroAbonoAsignación d;
+        FilaAsignación f;
+        f.celdas = {QStringLiteral("1"), {}, {}, {}, {}, {}, QStringLiteral("01/03/2016"), QStringLiteral("   F 00000123-00000088"),
+                    QStringLiteral("1.160,00"), QStringLiteral("0,00"), QStringLiteral("1.160,00"), QStringLiteral("500,00"),
+                    QStringLiteral("660,00")};
+        d.AgregoFila(f);
+        d.show();
+        d.Activar();
+        QTRY_VERIFY(d.isActiveWindow());
+        QCOMPARE(QApplication::focusWidget(), d.Grid1);
+        QTest::keyClick(d.Grid1, Qt::Key_Return);
+        QCOMPARE(msg->preguntas, QStringList{QStringLiteral("¿Está seguro de querer asignar el abono previo seleccionado?")});
+        QVERIFY(d.isVisible());
+        QVERIFY(!d.Listo);
+        QTest::keyClick(d.Grid1, Qt::Key_Escape);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QCOMPARE(msg->preguntas.size(), 1);
+    }
+
+    // The message that follows a question (a refusal after "Sí") comes up
+    // before the window manager made any window active again: it goes over
+    // the dialog still open, as its own box, not loose on the screen.
+    void mensajeTrasUnaPregunta() {
+        frmRegistroAbono d;
+        d.setWindowModality(Qt::ApplicationModal);
+        d.show();
+        d.Activar();
+        QTRY_VERIFY(d.isActiveWindow());
+        ServicioMensajes* guionado = FijarServicioMensajes(nullptr);
+        QApplication::setActiveWindow(nullptr);
+        QStringList dueños;
+        const auto respondo = [&] {
+            auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            dueños << (caja && caja->parentWidget() ? caja->parentWidget()->objectName() : QStringLiteral("ninguno"));
+            if (caja) caja->done(QMessageBox::Ok);
+        };
+        QTimer::singleShot(0, respondo);
+        MsgBox(QStringLiteral("Mensaje"));
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(0, respondo);
+        Pregunta(QStringLiteral("¿Pregunta?"));
+        FijarServicioMensajes(guionado);
+        QCOMPARE(dueños, (QStringList{QStringLiteral("frmRegistroAbono"), QStringLiteral("frmRegistroAbono")}));
     }
 };
 

@@ -20,6 +20,7 @@
 #include "receivables/frmRegistroAbonoAsignacion.h"
 #include "receivables/CajasTexto.h"
 #include "support/Apoyo.h"
+#include "support/ApoyoVentanas.h"
 #include "support/BuscadorGuionado.h"
 #include "support/Tecleo.h"
 #include "support/ReportesGrabados.h"
@@ -32,6 +33,10 @@
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTimer>
+#include <QToolTip>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -1184,7 +1189,7 @@ private slots:
             msg->Limpiar();
             msg->Responder({vbYes});
             if (enter) {
-                // The grid keeps Enter for itself: the clerk moves to the button.
+                // The clerk moves to the button and presses Enter there.
                 a->Aceptar->setFocus();
                 QTest::keyClick(a->Aceptar, Qt::Key_Return);
             } else {
@@ -1527,6 +1532,175 @@ private slots:
         v1->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!VentanaCompartida(QStringLiteral("frmCuentasPorCobrar")));
+    }
+
+    // Under a window manager (QT_QPA_PLATFORM=xcb) with HALVENDA_CAPTURAS
+    // naming a folder: the payment dialog and the assignment dialog at the
+    // largest values, as they open, with each question and message over them
+    // (answered with Enter) and after a refusal, saved as captures of the
+    // whole screen for a person to look at. What a capture cannot show is
+    // checked by the other tests.
+    void capturasDeRechazos() {
+        const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
+        if (carpeta.isEmpty() || QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("solo con HALVENDA_CAPTURAS y una pantalla con manejador de ventanas");
+        QStringList inquieta;
+        const auto capturo = [&](const QString& archivo) {
+            PantallaQuieta quieta;
+            if (!QTest::qWaitFor([&] { return quieta(); }, 30000)) inquieta << archivo;
+            QCOMPARE(QProcess::execute(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"),
+                                                                    QDir(carpeta).filePath(archivo + QStringLiteral(".png"))}),
+                     0);
+        };
+        // Every message and question shown by the boxes on screen, captured
+        // as `paso` and a number, and answered with Enter.
+        struct Pantalla : ServicioMensajes {
+            std::function<void(const QString&)> capturo;
+            QString paso;
+            int número = 0;
+            QStringList informe;
+            int EnPantalla(const std::function<int()>& mostrar) {
+                ServicioMensajes* yo = FijarServicioMensajes(nullptr);
+                QTimer::singleShot(0, [this] {
+                    // The box framed by the manager and in front; told when it is not.
+                    const auto enFrente = [] {
+                        QWidget* m = QApplication::activeModalWidget();
+                        return qobject_cast<QMessageBox*>(m) && Enmarcada(m) && QApplication::activeWindow() == m;
+                    };
+                    const bool aTiempo = QTest::qWaitFor(enFrente, 30000);
+                    auto* caja = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                    const QString archivo = paso + QLatin1Char('-') + QString::number(++número);
+                    if (!caja) {
+                        informe << archivo + QStringLiteral(": ninguna caja modal");
+                        return;
+                    }
+                    QStringList botones;
+                    for (QAbstractButton* b : caja->buttons()) botones << b->text();
+                    informe << QStringLiteral("%1: sobre %2, botones %3, Enter en %4, al frente %5 (activa %6)")
+                                   .arg(archivo, caja->parentWidget() ? caja->parentWidget()->window()->objectName() : QStringLiteral("-"),
+                                        botones.join(u'|'), caja->defaultButton() ? caja->defaultButton()->text() : QStringLiteral("-"),
+                                        aTiempo ? QStringLiteral("sí") : QStringLiteral("no"),
+                                        QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("-"));
+                    capturo(archivo);
+                    QTest::keyClick(caja->focusWidget() ? caja->focusWidget() : caja, Qt::Key_Return);
+                });
+                const int r = mostrar();
+                FijarServicioMensajes(yo);
+                return r;
+            }
+            void Mostrar(const QString& texto, const QString& título) override {
+                EnPantalla([&] {
+                    Mensajes().Mostrar(texto, título);
+                    return 0;
+                });
+            }
+            int Preguntar(const QString& texto, const QString& título) override {
+                return EnPantalla([&] { return Mensajes().Preguntar(texto, título); });
+            }
+            int PreguntarNo(const QString& texto, const QString& título) override {
+                return EnPantalla([&] { return Mensajes().PreguntarNo(texto, título); });
+            }
+        } pantalla;
+        pantalla.capturo = capturo;
+        ServicioMensajes* antes = FijarServicioMensajes(&pantalla);
+        // The window in front again, with the focus in it; told when it is not.
+        const auto volvió = [&](QWidget& d, const QString& archivo) {
+            const bool aTiempo = QTest::qWaitFor([&] { return QApplication::activeWindow() == &d && d.isAncestorOf(QApplication::focusWidget()); }, 10000);
+            pantalla.informe << QStringLiteral("%1: %2 al frente; activa %3, foco %4")
+                                    .arg(archivo, aTiempo ? d.objectName() : QStringLiteral("NO ") + d.objectName(),
+                                         QApplication::activeWindow() ? QApplication::activeWindow()->objectName() : QStringLiteral("-"),
+                                         QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("-"));
+            capturo(archivo);
+        };
+        const QString nombre = QStringLiteral("DISTRIBUIDORA AGROPECUARIA DE ALIMENTOS BALANCEADOS EL MORRO");
+        Ejecutar(P(), QStringLiteral("INSERT INTO TiposConceptos (Código, Nombre, Porcentaje_PJ_D) VALUES (4, ?, 3)"),
+                 {QStringLiteral("HONORARIOS PROFESIONALES NO MERCANTILES A PERSONAS NATURALES")});
+        const int producto = AgregarProducto({.precio = 10000});
+        const int c = AgregarCliente({.nombre = nombre});
+        // 8.620.689 kg at 10.000,00 and the tax: 99.999.992.400,00.
+        const LíneaFactura grande{.producto = producto, .kilos = 8620689, .precio = 10000};
+        const int f = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 28), .factura = 12345678, .control = 12345678, .líneas = {grande}});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 29), .factura = 12345679, .control = 12345679, .líneas = {grande}});
+        AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 12345680, .control = 12345680, .líneas = {grande}});
+        const int previo = AgregarAbonoPrevio(c, 98765432109.87, QDate(2024, 3, 2));
+        Ejecutar(P(), QStringLiteral("UPDATE AbonoPrevioVenta SET Descripción = ? WHERE Código = ?"), {QString(255, QLatin1Char('D')), previo});
+        Abro(c);
+        w->resize(1300, 700);
+        // What another station changes on an invoice: its number, control
+        // number and date, its lines, and a payment of eleven digits on it.
+        const auto cambios = [](int factura) {
+            return QStringList{
+                QStringLiteral("UPDATE Ventas SET Factura = 87654321, Control = 87654321, Fecha = '2024-02-27' WHERE Código = %1").arg(factura),
+                QStringLiteral("UPDATE VentasDetalles SET Precio = 9000 WHERE Venta = %1").arg(factura),
+                QStringLiteral("INSERT INTO AbonosVenta (Venta, Fecha, Monto, Cheque, Banco, TipoMecanismo, AbonoPrincipal, Usuario, "
+                               "MontoDollar, EquivalenteDollar) VALUES (%1, '2024-03-04', 12345678901.23, '99999999', 'B', 1, 0, 1, 0, 0)")
+                    .arg(factura)};
+        };
+        int g = 0;
+        guion->diálogo = [&](QDialog& d) {
+            d.setWindowModality(Qt::ApplicationModal);
+            d.show();
+            if (auto* r = dynamic_cast<frmRegistroAbono*>(&d)) {
+                capturo(QStringLiteral("abono-abierto"));
+                for (int pestaña : {1, 2, 3, 4}) {
+                    r->SSTab1->setCurrentIndex(pestaña);
+                    capturo(QStringLiteral("abono-pestaña-%1").arg(pestaña));
+                }
+                r->SSTab1->setCurrentIndex(2);
+                r->Combo3->setCurrentIndex(0);
+                r->Combo3_Click();
+                r->FijoTexto(10, QStringLiteral("12345678"));
+                capturo(QStringLiteral("abono-concepto"));
+                r->Combo3->showPopup();
+                capturo(QStringLiteral("abono-conceptos"));
+                r->Combo3->hidePopup();
+                r->SSTab1->setCurrentIndex(0);
+                r->FijoTexto(1, QStringLiteral("12345678"));
+                r->FijoTexto(2, QStringLiteral("BANCO NACIONAL DE CR"));
+                r->FijoTexto(3, QString(200, QLatin1Char('N')));
+                r->Combo2->setCurrentIndex(11);
+                OtraEstación(RutaDe(BD::Principal), cambios(f));
+                pantalla.paso = QStringLiteral("abono-aceptar");
+                r->Aceptar->setFocus();
+                QTest::keyClick(r->Aceptar, Qt::Key_Return);
+                volvió(d, QStringLiteral("abono-rechazado"));
+                QToolTip::showText(r->VerMontoTotalAbonado->mapToGlobal(r->VerMontoTotalAbonado->rect().center()),
+                                   r->VerMontoTotalAbonado->toolTip(), r->VerMontoTotalAbonado);
+                capturo(QStringLiteral("abono-ayuda-marca"));
+                QToolTip::hideText();
+                r->SSTab1->setCurrentIndex(1);
+                capturo(QStringLiteral("abono-rechazado-pestaña-1"));
+                r->SSTab1->setCurrentIndex(0);
+                // The invoice deleted meanwhile: told, offering to close.
+                OtraEstación(RutaDe(BD::Principal), {QStringLiteral("DELETE FROM Ventas WHERE Código = %1").arg(f)});
+                pantalla.paso = QStringLiteral("abono-eliminada");
+                r->Aceptar->setFocus();
+                QTest::keyClick(r->Aceptar, Qt::Key_Return);
+                // Yes (Enter) to closing it.
+                [&] { QTRY_VERIFY_WITH_TIMEOUT(!d.isVisible(), 10000); }();
+                return d.result();
+            }
+            auto* a = dynamic_cast<frmRegistroAbonoAsignación*>(&d);
+            if (!a) return int(QDialog::Rejected);
+            capturo(QStringLiteral("asignacion-abierta"));
+            OtraEstación(RutaDe(BD::Principal),
+                         cambios(g) + QStringList{QStringLiteral("UPDATE AbonoPrevioVenta SET Monto = 99999999999.99 WHERE Código = %1").arg(previo)});
+            pantalla.paso = QStringLiteral("asignacion-aceptar");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            volvió(d, QStringLiteral("asignacion-rechazada"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            return d.result();
+        };
+        w->Grid1_Click(FilaDocumento(*w, f, "F"), ColCxC::Estado);
+        w->Command1_Click();
+        capturo(QStringLiteral("abono-cerrado"));
+        // An invoice in the deleted one's place, for the assignment.
+        g = AgregarFactura({.cliente = c, .fecha = QDate(2024, 2, 28), .factura = 12345681, .control = 12345681, .líneas = {grande}});
+        w->LlenoCuentas();
+        w->Grid1_Click(FilaDe(*w, kFilaAbonoPrevio, previo), ColCxC::Estado);
+        capturo(QStringLiteral("asignacion-cerrada"));
+        FijarServicioMensajes(antes);
+        qInfo().noquote() << pantalla.informe.join(u'\n') << "\npantalla sin aquietarse:" << inquieta.join(u' ');
     }
 };
 
