@@ -9,10 +9,14 @@ QString TextoCambiosRegistro(const QStringList& etiquetas) {
            etiquetas.back();
 }
 
-QString TextoRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios) {
+QString FraseRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios) {
     if (cambios.isEmpty())
         return registro + QStringLiteral(" ya no existe: ") + (femenino ? QStringLiteral("fue eliminada") : QStringLiteral("fue eliminado")) +
-               QStringLiteral(" desde otra estación. No se guardó nada.");
+               QStringLiteral(" desde otra estación.");
     return registro + (femenino ? QStringLiteral(" fue modificada") : QStringLiteral(" fue modificado")) +
-           QStringLiteral(" desde otra estación: ") + TextoCambiosRegistro(cambios) + QStringLiteral(". No se guardó nada.");
+           QStringLiteral(" desde otra estación: ") + TextoCambiosRegistro(cambios) + QStringLiteral(".");
+}
+
+QString TextoRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios) {
+    return FraseRegistroModificado(registro, femenino, cambios) + QStringLiteral(" No se guardó nada.");
 }

@@ -11,3 +11,6 @@ QString TextoCambiosRegistro(const QStringList& etiquetas);
 // guardó nada." or, with no changes, "... ya no existe: fue eliminado desde
 // otra estación. No se guardó nada." (`femenino`: "modificada", "eliminada").
 QString TextoRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios);
+// The same sentence without "No se guardó nada.": one of the sentences of a
+// refusal that names several records.
+QString FraseRegistroModificado(const QString& registro, bool femenino, const QStringList& cambios);

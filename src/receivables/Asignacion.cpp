@@ -118,20 +118,41 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
     leído.monto = d.MontoAbonoPrevio;
     leído.descripción = d.LaDescripción;
     if (d.FechaAbonoPrevio.isValid()) leído.fecha = d.FechaAbonoPrevio;
+    Comparacion::Comprobación comprobación;
     const auto previo = TablaAbonoPrevioVenta::Leo(db, d.ElAbonoPrevio);
-    if (!previo) Comparacion::RefusoEliminado(leído.Registro());
-    Comparacion::Compruebo(leído.Registro(), TablaAbonoPrevioVenta::ColumnasAsignación(), leído, *previo);
-    const QVariant fechaPrevio = previo->fecha;
-    const QVariant descrip =
-        previo->descripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(previo->descripción.left(255));
+    if (!previo)
+        comprobación.Eliminado(leído.Registro());
+    else
+        comprobación.Compruebo(leído.Registro(), TablaAbonoPrevioVenta::ColumnasAsignación(), leído, *previo);
     // Each document that takes a share, as stored now: still open (present,
     // not annulled, not paid off) and with the payments the proposal showed,
     // so that it owes what the proposal spread and takes no more than that.
+    // Every record is compared before anything is refused or written, so
+    // that the refusal names each one that changed.
     QList<qint64> facturas, notas;
     for (const FilaAsignación& f : filas)
         if (f.aporte.Cent() > 0) (f.clase != QLatin1String("D") ? facturas : notas) << f.código;
     const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
     const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
+    const auto Nombre = [](const FilaAsignación& f) {
+        const bool factura = f.clase != QLatin1String("D");
+        return f.nombre.isEmpty() ? NombreDocumentoPorCódigo(factura, f.código) : f.nombre;
+    };
+    for (const FilaAsignación& f : filas) {
+        if (f.aporte.Cent() <= 0) continue;
+        const DocumentosGuardados& guardados = f.clase != QLatin1String("D") ? guardadasFacturas : guardadasNotas;
+        if (!guardados.filas.contains(f.código)) {
+            comprobación.Eliminado({Nombre(f), true});
+            continue;
+        }
+        // As the dialog showed it: its row, its amount and what was paid on it.
+        const DocumentoCobrado ahora = DocumentoGuardado(guardados, f.código);
+        comprobación.Compruebo({Nombre(f), true}, ColumnasAbono(), DocumentoDeLaFila(f, ahora), ahora);
+    }
+    comprobación.Termino();
+    const QVariant fechaPrevio = previo->fecha;
+    const QVariant descrip =
+        previo->descripción.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(previo->descripción.left(255));
     qint64 principal = 0;
     for (const FilaAsignación& f : filas) {
         const Centavos aporte = f.aporte.Cent();
@@ -139,11 +160,7 @@ qint64 AsignoAbonoPrevio(const DatosAsignación& d, const QVector<FilaAsignació
         const bool factura = f.clase != QLatin1String("D");
         const qint64 documento = f.código;
         const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
-        const QString nombre = f.nombre.isEmpty() ? NombreDocumentoPorCódigo(factura, documento) : f.nombre;
-        if (!guardados.filas.contains(documento)) Comparacion::RefusoEliminado({nombre, true});
-        // As the dialog showed it: its row, its amount and what was paid on it.
-        const DocumentoCobrado ahora = DocumentoGuardado(guardados, documento);
-        Comparacion::Compruebo({nombre, true}, ColumnasAbono(), DocumentoDeLaFila(f, ahora), ahora);
+        const QString nombre = Nombre(f);
         if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::AsignaciónDocumento(nombre));
         const Centavos abonado = guardados.abonado.value(documento, 0);
         const Centavos pendiente = f.monto.Cent() - abonado;

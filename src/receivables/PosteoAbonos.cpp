@@ -236,17 +236,31 @@ ResultadoAbono GuardoAbono(LibroCuentas& libro, const AbonoEnCurso& a, std::int3
         const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
         const DocumentosGuardados guardadasNotas = LeoDocumentos(db, false, notas);
 
+        // Every selected document is compared before anything is refused,
+        // so that the refusal names each one that changed or is gone; one
+        // annulled or paid off since is told on its own, the ledger reloads.
+        Comparacion::Comprobación comprobación;
+        for (int f = 1; f < libro.Rows(); ++f) {
+            if (!libro.Marcado(f)) continue;
+            const qint64 documento = libro.Clave(f, ColCxC::Código);
+            const DocumentosGuardados& guardados = libro.EsFactura(f) ? guardadasFacturas : guardadasNotas;
+            if (!guardados.filas.contains(documento)) {
+                comprobación.Eliminado({libro.Nombre(f), true});
+                continue;
+            }
+            if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento(libro.Nombre(f)));
+            // As the ledger and the dialog showed it: its row, what was paid on it and its retentions.
+            comprobación.Compruebo({libro.Nombre(f), true}, ColumnasAbono(), DocumentoDelLibro(libro, f),
+                                   DocumentoGuardado(guardados, documento));
+        }
+        comprobación.Termino();
+
         bool primeraFila = true;
         for (int f = 1; f < libro.Rows(); ++f) {
             if (!libro.Marcado(f)) continue;
             const bool factura = libro.EsFactura(f);
             const qint64 documento = libro.Clave(f, ColCxC::Código);
             const DocumentosGuardados& guardados = factura ? guardadasFacturas : guardadasNotas;
-            if (!guardados.filas.contains(documento)) Comparacion::RefusoEliminado({libro.Nombre(f), true});
-            if (!guardados.abiertos.contains(documento)) throw CuentaCambiada(MensajeCuentaCambiada::Documento(libro.Nombre(f)));
-            // As the ledger and the dialog showed it: its row, what was paid on it and its retentions.
-            Comparacion::Compruebo({libro.Nombre(f), true}, ColumnasAbono(), DocumentoDelLibro(libro, f),
-                                   DocumentoGuardado(guardados, documento));
             if (primeraFila) {
                 primeraFila = false;
                 if (tipo == kAbonoRetenciónIVA && factura)

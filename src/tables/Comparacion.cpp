@@ -11,7 +11,23 @@ QString TextoRechazo(const Registro& registro, const QStringList& cambios) {
 QString TextoCambios(const QStringList& etiquetas) { return TextoCambiosRegistro(etiquetas); }
 
 RegistroModificado::RegistroModificado(const Registro& registro, const QStringList& cambios, std::any actual)
-    : ErrorBD(TextoRechazo(registro, cambios)), registro_(registro), cambios_(cambios), actual_(std::move(actual)) {}
+    : ErrorBD(TextoRechazo(registro, cambios)), rechazos_{{registro, cambios, std::move(actual)}} {}
+
+namespace {
+
+QString TextoRechazos(const QVector<RegistroModificado::Rechazo>& rechazos) {
+    QStringList frases;
+    for (const auto& r : rechazos) frases << FraseRegistroModificado(r.registro.nombre, r.registro.femenino, r.cambios);
+    return frases.join(QLatin1Char(' ')) + QStringLiteral(" No se guardó nada.");
+}
+
+}  // namespace
+
+RegistroModificado::RegistroModificado(QVector<Rechazo> rechazos) : ErrorBD(TextoRechazos(rechazos)), rechazos_(std::move(rechazos)) {}
+
+void Comprobación::Termino() const {
+    if (!rechazos_.isEmpty()) throw RegistroModificado(rechazos_);
+}
 
 void RefusoEliminado(const Registro& registro) { throw RegistroModificado(registro, {}); }
 

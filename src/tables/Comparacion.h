@@ -23,6 +23,7 @@
 
 #include <QStringList>
 #include <QVector>
+#include <algorithm>
 #include <any>
 #include <functional>
 #include <type_traits>
@@ -82,23 +83,37 @@ QString TextoRechazo(const Registro& registro, const QStringList& cambios);
 // A write refused because the record is no longer as the window read it;
 // nothing was written. Cambios() is empty when the record is gone; the row
 // as stored now, when the table file gave it, is Actual<Fila>().
+// A refusal of a write over several records names each record that changed
+// or is gone, in the order the write compared them, in one text ("El abono
+// previo 12 fue modificado desde otra estación: cambió su monto. La factura
+// 00000481 ya no existe: fue eliminada desde otra estación. No se guardó
+// nada."); Registrado(), Cambios() and Actual() are the first's, Eliminado()
+// says whether any of them is gone.
 class RegistroModificado : public ErrorBD {
 public:
+    struct Rechazo {
+        Registro registro;
+        QStringList cambios;  // empty: the record is gone
+        std::any actual;
+    };
     RegistroModificado(const Registro& registro, const QStringList& cambios, std::any actual = {});
-    const QStringList& Cambios() const { return cambios_; }
-    const Registro& Registrado() const { return registro_; }
-    bool Eliminado() const { return cambios_.isEmpty(); }
+    explicit RegistroModificado(QVector<Rechazo> rechazos);
+    const QStringList& Cambios() const { return rechazos_.front().cambios; }
+    const Registro& Registrado() const { return rechazos_.front().registro; }
+    bool Eliminado() const {
+        return std::any_of(rechazos_.cbegin(), rechazos_.cend(), [](const Rechazo& r) { return r.cambios.isEmpty(); });
+    }
+    // Every record the refusal names.
+    const QVector<Rechazo>& Rechazos() const { return rechazos_; }
     // The row as stored now; nullptr when the record is gone or the refusal
     // did not carry a row of that type.
     template <class Fila>
     const Fila* Actual() const {
-        return std::any_cast<Fila>(&actual_);
+        return std::any_cast<Fila>(&rechazos_.front().actual);
     }
 
 private:
-    Registro registro_;
-    QStringList cambios_;
-    std::any actual_;
+    QVector<Rechazo> rechazos_;
 };
 
 // Throws RegistroModificado, carrying `actual`, when the rows differ on any of the columns.
@@ -116,6 +131,25 @@ inline const QString kOfrezco = QStringLiteral(
 
 // The refusal of a write whose record another station deleted.
 [[noreturn]] void RefusoEliminado(const Registro& registro);
+
+// The compare of a write over several records (a payment over several
+// documents): every record is compared before anything is refused, so that
+// the one refusal names every record that changed or is gone.
+class Comprobación {
+public:
+    template <class Fila>
+    void Compruebo(const Registro& registro, const QVector<Columna<Fila>>& columnas, const Fila& leída, const Fila& actual) {
+        const QStringList cambios = Diferencias(columnas, leída, actual);
+        if (!cambios.isEmpty()) rechazos_.push_back({registro, cambios, actual});
+    }
+    void Eliminado(const Registro& registro) { rechazos_.push_back({registro, {}, {}}); }
+    // Throws the one RegistroModificado naming them all; nothing when every
+    // record is as the window showed it.
+    void Termino() const;
+
+private:
+    QVector<RegistroModificado::Rechazo> rechazos_;
+};
 
 // The whole compare-and-set read of a table file: `leer` re-reads the record
 // the window showed (nothing when it is gone, which is refused); the row as

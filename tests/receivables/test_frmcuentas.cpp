@@ -856,6 +856,46 @@ private slots:
         QVERIFY(w->Tapa->isHidden());
     }
 
+    // A payment over two invoices that both changed elsewhere: the one
+    // refusal names each, nothing is booked, and "Aceptar" again books both.
+    void abonoSobreDosDocumentosCambiados() {
+        const int c = AgregarCliente();
+        const int f1 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 1), .factura = 123, .control = 88});
+        const int f2 = AgregarFactura({.cliente = c, .fecha = QDate(2024, 3, 2), .factura = 124, .control = 89});
+        Abro(c);
+        w->Grid1_Click(FilaDocumento(*w, f1, "F"), ColCxC::Estado);
+        w->Grid1_Click(FilaDocumento(*w, f2, "F"), ColCxC::Estado);
+        int vueltas = 0;
+        guion->diálogo = [&](QDialog& d) {
+            auto* r = dynamic_cast<frmRegistroAbono*>(&d);
+            if (!r) return int(QDialog::Rejected);
+            r->show();
+            r->Activar();
+            OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Control = 90 WHERE Código = %1").arg(f1),
+                                                 QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1").arg(f2)});
+            Cobro(*r);
+            ++vueltas;
+            [&] {
+                QCOMPARE(msg->mensajes,
+                         QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su número de control. "
+                                                    "La factura 000124 fue modificada desde otra estación: cambió su fecha (ahora "
+                                                    "04/03/2024). No se guardó nada.") +
+                                     QChar(13) + Comparacion::kOfrezco});
+                QVERIFY(!r->Listo);
+                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Cheque = '4471'")).toInt(), 0);
+            }();
+            msg->Limpiar();
+            msg->Responder({vbYes});
+            r->Aceptar_Click();
+            ++vueltas;
+            return r->result();
+        };
+        w->Command1_Click();
+        QCOMPARE(vueltas, 2);
+        QVERIFY(msg->mensajes.isEmpty());
+        QCOMPARE(Valor(P(), QStringLiteral("SELECT count(DISTINCT Venta) FROM AbonosVenta WHERE Cheque = '4471'")).toInt(), 2);
+    }
+
     // One prior payment assigned from two ledger windows: booked once; the
     // second dialog tells why, showing it assigned, and its ledger no longer
     // lists the prior payment as pending.
@@ -1091,7 +1131,7 @@ private slots:
     // with the cells that moved marked, and "Aceptar" again (Enter, in one
     // row) books what it shows. A record deleted is told, offering to close.
     void asignacionSobreRegistroCambiado_data() {
-        QTest::addColumn<QString>("cambio");   // %1: the invoice, %2: the prior payment, %3: another client
+        QTest::addColumn<QString>("cambio");   // %1: the invoice, %2: the prior payment, %3: another client; one statement a line
         QTest::addColumn<QString>("mensaje");  // %1: the prior payment
         QTest::addColumn<QStringList>("marcadas");  // "column=text" of the cells marked
         QTest::addColumn<double>("asignado");  // booked on the invoice by "Aceptar" again; -1: the dialog closed
@@ -1133,6 +1173,15 @@ private slots:
         QTest::newRow("abono previo asignado") << "UPDATE AbonoPrevioVenta SET Abono = 999 WHERE Código = %2"
                                                << previo + "cambió su asignación (ahora asignado al abono 999)" + fin
                                                << QStringList{"11=0,00", "12=1.160,00"} << 0.0 << 0.0 << false;
+        // Both records changed: the one refusal names each.
+        QTest::newRow("abono previo y factura")
+            << "UPDATE AbonoPrevioVenta SET Descripción = 'OTRA' WHERE Código = %2\nUPDATE Ventas SET Factura = 124 WHERE Código = %1"
+            << previo + "cambió su descripción. " + factura + "cambió su número" + fin << QStringList{"7=   F 000124-000088"} << 1160.0
+            << 840.0 << false;
+        QTest::newRow("abono previo eliminado y factura cambiada")
+            << "DELETE FROM AbonoPrevioVenta WHERE Código = %2\nUPDATE Ventas SET Factura = 124 WHERE Código = %1"
+            << "El abono previo %1 ya no existe: fue eliminado desde otra estación. " + factura + "cambió su número" + fin
+            << QStringList{} << -1.0 << 0.0 << false;
         QTest::newRow("factura eliminada") << "DELETE FROM Ventas WHERE Código = %1"
                                            << "La factura 000123 ya no existe: fue eliminada desde otra estación. No se guardó nada."
                                            << QStringList{} << -1.0 << 0.0 << false;
@@ -1165,10 +1214,11 @@ private slots:
             [&] { QCOMPARE(a->Grid1->Rows(), 2); }();
             QVector<qint64> colores;
             for (int col = 0; col < ColAsig::kColumnas; ++col) colores << a->Grid1->CellBackColor(1, col);
-            OtraEstación(RutaDe(BD::Principal), {QString(cambio)
-                                                     .replace(QLatin1String("%1"), QString::number(f))
-                                                     .replace(QLatin1String("%2"), QString::number(previo))
-                                                     .replace(QLatin1String("%3"), QString::number(otro))});
+            OtraEstación(RutaDe(BD::Principal), QString(cambio)
+                                                    .replace(QLatin1String("%1"), QString::number(f))
+                                                    .replace(QLatin1String("%2"), QString::number(previo))
+                                                    .replace(QLatin1String("%3"), QString::number(otro))
+                                                    .split(QLatin1Char('\n')));
             const QStringList antes = escrito();
             // Yes to the confirmation, and to closing the dialog of a deleted record.
             msg->Responder({vbYes, vbYes});
