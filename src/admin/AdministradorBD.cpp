@@ -743,11 +743,17 @@ void SesiónHerramienta::Ejecuto(const QString& sql, const QVariantList& valores
         throw ErrorBD(SentenciaNoPermitida(NombreDelPrograma(o.first, o.second)), SQLITE_AUTH);
     sqlite3* h = c_->Manejador();
     // The connection outlives this statement: the guard and the bounds leave it with the statement.
+    // Lifting the growth bound reads the file, so it is tried once, without
+    // waiting: after a stop another station's commit may hold the file
+    // until a third one ends its read, and the stop is answered now. A bound
+    // left on the connection that way is replaced by the next statement's.
     struct Guardada {
         ConexiónHerramienta& c;
         sqlite3* h;
         ~Guardada() {
+            sqlite3_busy_timeout(h, 0);
             SinGuardia(h, "PRAGMA main.max_page_count = 4294967294");
+            sqlite3_busy_timeout(h, kMilisegundosEsperaBloqueo);
             c.Vigila(nullptr);
         }
     } guardada{*c_, h};
