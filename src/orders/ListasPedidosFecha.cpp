@@ -34,25 +34,7 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPe
 
     QSqlDatabase db = ConexiónConjunta();
     QVector<PedidoListado> lista;
-    TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](const TablaPedidoCliente::DeFechas& r) {
-        PedidoListado p;
-        p.código = r.código;
-        p.fecha = r.fecha;
-        p.número = r.número;
-        p.local = r.local;
-        p.cliente = r.cliente;
-        p.anulado = r.anulado;
-        p.pesado = r.pesado;
-        p.facturado = r.facturado;
-        p.noImprimir = r.noImprimir;
-        p.diferencia = r.diferencia;
-        p.clienteHallado = r.clienteHallado;
-        p.codCli = r.codCli;
-        p.nombre = r.nombre;
-        p.rif = r.rif;
-        p.dirección = r.dirección;
-        lista.push_back(std::move(p));
-    });
+    TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](const TablaPedidoCliente::DeFechas& r) { lista.push_back(PedidoListado{r}); });
     if (lista.isEmpty()) return lista;
 
     // Totals of every order in the range of listed codes, in one grouped query.
