@@ -100,7 +100,7 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
     elegir.local = filtro.local;
 
     bool hayTotales = false;
-    TablaPedidoCliente::RecorroParaElegir(ConexiónConjunta(), elegir, [&](const TablaPedidoCliente::ParaElegir& p) {
+    TablaPedidoCliente::RecorroParaElegir(ConexiónConjunta(), elegir, [&](TablaPedidoCliente::ParaElegir&& p) {
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
@@ -109,16 +109,16 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
         e.fecha = p.fecha;
         e.número = p.número;
         e.local = p.local;
-        if (p.clienteHallado) e.cliente = p.nombreRif;
-        e.guía = p.guía;
+        if (p.clienteHallado) e.cliente = std::move(p.nombreRif);
+        e.guía = std::move(p.guía);
         f[ColBuscar::Código] = QString::number(e.código);
         f[ColBuscar::Fecha] = DíaLista(e.fecha);
         f[ColBuscar::Número] = e.Número();
         if (p.clienteHallado) {
-            f[ColBuscar::CodCli] = p.codCli;
+            f[ColBuscar::CodCli] = std::move(p.codCli);
             f[ColBuscar::Cliente] = e.cliente;
-            f[ColBuscar::Rif] = p.rif;
-            f[ColBuscar::Dirección] = p.dirección;
+            f[ColBuscar::Rif] = std::move(p.rif);
+            f[ColBuscar::Dirección] = std::move(p.dirección);
         } else {
             f[ColBuscar::CodCli] = QStringLiteral("Varios");
         }

@@ -34,7 +34,7 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPe
 
     QSqlDatabase db = ConexiónConjunta();
     QVector<PedidoListado> lista;
-    TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](const TablaPedidoCliente::DeFechas& r) { lista.push_back(PedidoListado{r}); });
+    TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](TablaPedidoCliente::DeFechas&& r) { lista.push_back(PedidoListado{std::move(r)}); });
     if (lista.isEmpty()) return lista;
 
     // Totals of every order in the range of listed codes, in one grouped query.

@@ -390,7 +390,7 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
 // ---- The order lists.
 namespace TablaPedidoCliente {
 
-void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(const ParaElegir&)>& porPedido) {
+void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido) {
     // Expired orders are left out by the caller's date bound: SQLite walks
     // the date index from one bound only.
     QString sql = QStringLiteral(
@@ -442,11 +442,11 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
             e.sacos = p.value(cSacos).toDouble();
             e.kilos = p.value(cKilos).toDouble();
         }
-        porPedido(e);
+        porPedido(std::move(e));
     });
 }
 
-void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(const DeFechas&)>& porPedido) {
+void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(DeFechas&&)>& porPedido) {
     QString sql = QStringLiteral(
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, "
         "p.NoImprimir, p.Diferencia, c.Código AS ClienteHallado, c.COD_CLI, c.Nombre, c.RIF, c.Dirección "
@@ -484,7 +484,7 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
         p.nombre = r.value(12).toString();
         p.rif = r.value(13).toString();
         p.dirección = r.value(14).toString();
-        porPedido(p);
+        porPedido(std::move(p));
     });
 }
 

@@ -258,8 +258,8 @@ struct ParaElegir {
     std::optional<double> sacos;
     double kilos = 0;             // the lines' kilograms total (all NULL reads as 0)
 };
-// The picker's orders, newest Código first.
-void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(const ParaElegir&)>& porPedido);
+// The picker's orders, newest Código first, each handed over to be taken.
+void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido);
 
 // What the printing and status lists list.
 struct FiltroFechas {
@@ -287,8 +287,9 @@ struct DeFechas {
     bool clienteHallado = false;  // false: the client is not listed, its texts are empty
     QString codCli, nombre, rif, dirección;
 };
-// The orders of the printing and status lists, newest Código first.
-void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(const DeFechas&)>& porPedido);
+// The orders of the printing and status lists, newest Código first, each
+// handed over to be taken.
+void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(DeFechas&&)>& porPedido);
 
 }  // namespace TablaPedidoCliente
 
