@@ -390,6 +390,22 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
 // ---- The order lists.
 namespace TablaPedidoCliente {
 
+namespace {
+// Orders listed by code come mostly by day: a day's text is read once per
+// run of its rows.
+struct ÚltimoDía {
+    QString texto;
+    QDate día;
+    QDate De(const QString& t) {
+        if (t != texto) {
+            texto = t;
+            día = DíaDeTexto(t);
+        }
+        return día;
+    }
+};
+}  // namespace
+
 void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido) {
     // Expired orders are left out by the caller's date bound: SQLite walks
     // the date index from one bound only.
@@ -422,10 +438,11 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     valores << (f.local ? 1 : 0);
     enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
            cDirección, cSacos, cKilos };
+    ÚltimoDía día;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& p) {
         ParaElegir e;
         e.código = p.value(cCódigo).toLongLong();
-        e.fecha = DíaDeTexto(p.value(cFecha).toString());
+        e.fecha = día.De(p.value(cFecha).toString());
         e.número = p.value(cNúmero).toLongLong();
         e.local = Sí(p.value(cLocal));
         e.noImprimir = Sí(p.value(cNoImprimir));
@@ -467,10 +484,11 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
         valores << f.cliente;
     }
     sql += QStringLiteral(" ORDER BY p.Código DESC");
+    ÚltimoDía día;
     RecorroFilas(db, sql, valores, [&](const FilaSQL& r) {
         DeFechas p;
         p.código = r.value(0).toLongLong();
-        p.fecha = DíaDeTexto(r.value(1).toString());
+        p.fecha = día.De(r.value(1).toString());
         p.número = r.value(2).toLongLong();
         p.local = r.value(3).toInt() != 0;
         p.cliente = r.value(4).toLongLong();
