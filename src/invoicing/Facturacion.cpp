@@ -206,7 +206,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
             n.producto = l.producto;
             if (l.cantidad > 0) {
                 n.cantidad = l.cantidad;
-                n.cantidadDecimal = l.cantidadDecimal;
+                n.cantidadDecimal = l.cantidadDecimal ? QVariant(*l.cantidadDecimal) : QVariant();
             } else if (tickets.contains(l.código)) {
                 const Ticket& k = tickets[l.código];
                 n.cantidad = 0;
@@ -217,7 +217,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
                 n.costo = p->costo;
                 if (tasa > 0) n.precioDollar = p->precio.toDouble() / tasa;
             }
-            n.ordenar = l.posición;
+            n.ordenar = l.posición ? QVariant(*l.posición) : QVariant();
             n.códigoSincronización = l.código;
             TablaVentasDetalles::Inserto(db, n);
             TablaPedidoClienteDetalle::AnotoVenta(db, kEsquemaMódulo, l.código, venta);

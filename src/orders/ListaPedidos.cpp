@@ -99,41 +99,37 @@ QVector<QStringList> ListoPedidos(const FiltroBuscarPedido& filtro, QVector<Pedi
     elegir.cliente = filtro.cliente;
     elegir.local = filtro.local;
 
-    // Rows are read by column position, with no record built per row.
-    enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
-           cDirección, cSacos, cKilos };
     bool hayTotales = false;
-    TablaPedidoCliente::RecorroParaElegir(ConexiónConjunta(), elegir, [&](const FilaSQL& p) {
+    TablaPedidoCliente::RecorroParaElegir(ConexiónConjunta(), elegir, [&](TablaPedidoCliente::ParaElegir&& p) {
         QStringList f;
         f.reserve(ColBuscar::Total);
         for (int i = 0; i < ColBuscar::Total; ++i) f << QString();
         PedidoElegible e;
-        e.código = p.value(cCódigo).toLongLong();
-        e.fecha = DíaDeTexto(p.value(cFecha).toString());
-        e.número = p.value(cNúmero).toLongLong();
-        e.local = Sí(p.value(cLocal));
-        if (!p.isNull(cHallado)) e.cliente = p.value(cNombreRif).toString();
-        e.guía = p.value(cGuía).toString();
+        e.código = p.código;
+        e.fecha = p.fecha;
+        e.número = p.número;
+        e.local = p.local;
+        if (p.clienteHallado) e.cliente = std::move(p.nombreRif);
+        e.guía = std::move(p.guía);
         f[ColBuscar::Código] = QString::number(e.código);
         f[ColBuscar::Fecha] = DíaLista(e.fecha);
         f[ColBuscar::Número] = e.Número();
-        if (!p.isNull(cHallado)) {
-            if (!p.isNull(cCodCli)) f[ColBuscar::CodCli] = p.value(cCodCli).toString();
+        if (p.clienteHallado) {
+            f[ColBuscar::CodCli] = std::move(p.codCli);
             f[ColBuscar::Cliente] = e.cliente;
-            f[ColBuscar::Rif] = p.value(cRif).toString();
-            f[ColBuscar::Dirección] = p.value(cDirección).toString();
+            f[ColBuscar::Rif] = std::move(p.rif);
+            f[ColBuscar::Dirección] = std::move(p.dirección);
         } else {
             f[ColBuscar::CodCli] = QStringLiteral("Varios");
         }
-        const QVariant diferencia = p.value(cDiferencia);
-        f[ColBuscar::Bloqueo] = MarcaBloqueo(p.value(cNoImprimir), diferencia);
-        if (f[ColBuscar::Bloqueo] == QLatin1String("1")) f[ColBuscar::Diferencia] = NúmeroPlano(diferencia);
+        const bool bloqueo = DiferenciaPorAutorizar(p.noImprimir, p.diferencia);
+        f[ColBuscar::Bloqueo] = bloqueo ? QStringLiteral("1") : QStringLiteral("0");
+        if (bloqueo) f[ColBuscar::Diferencia] = NúmeroPlano(p.diferencia);
         f[ColBuscar::Guía] = e.guía;
-        if (!p.isNull(cSacos)) {
+        if (p.sacos) {
             hayTotales = true;
-            const QVariant kilos = p.value(cKilos);
-            f[ColBuscar::Sacos] = NúmeroPlano(p.value(cSacos));
-            f[ColBuscar::Kilos] = NúmeroPlano(kilos.isNull() ? QVariant(0) : kilos);
+            f[ColBuscar::Sacos] = NúmeroPlano(*p.sacos);
+            f[ColBuscar::Kilos] = NúmeroPlano(p.kilos);
         } else {
             f[ColBuscar::Sacos] = QStringLiteral("0");
             f[ColBuscar::Kilos] = QStringLiteral("0");

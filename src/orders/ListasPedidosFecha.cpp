@@ -34,26 +34,7 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPe
 
     QSqlDatabase db = ConexiónConjunta();
     QVector<PedidoListado> lista;
-    // Rows are read by column position, with no record built per row.
-    TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](const FilaSQL& r) {
-        PedidoListado p;
-        p.código = r.value(0).toLongLong();
-        p.fecha = DíaDeTexto(r.value(1).toString());
-        p.número = r.value(2).toLongLong();
-        p.local = r.value(3).toInt() != 0;
-        p.cliente = r.value(4).toLongLong();
-        p.anulado = r.value(5).toInt() != 0;
-        p.pesado = r.value(6).toInt() != 0;
-        p.facturado = r.value(7).toInt() != 0;
-        p.noImprimir = r.value(8).toInt() != 0;
-        p.diferencia = r.value(9).toDouble();
-        p.clienteHallado = !r.isNull(10);
-        p.codCli = r.value(11).toString();
-        p.nombre = r.value(12).toString();
-        p.rif = r.value(13).toString();
-        p.dirección = r.value(14).toString();
-        lista.push_back(std::move(p));
-    });
+    TablaPedidoCliente::RecorroDeFechas(db, filtro, [&](TablaPedidoCliente::DeFechas&& r) { lista.push_back(PedidoListado{std::move(r)}); });
     if (lista.isEmpty()) return lista;
 
     // Totals of every order in the range of listed codes, in one grouped query.
@@ -61,8 +42,8 @@ QVector<PedidoListado> LeoPedidos(const QString& condición, const FiltroListaPe
     const qint64 menor = lista.last().código;
     struct Totales { qint64 sacos; double kilos; };
     QHash<qint64, Totales> totales;
-    TablaPedidoClienteDetalle::RecorroTotales(db, menor, mayor, [&](const FilaSQL& r) {
-        totales.insert(r.value(0).toLongLong(), {r.value(1).toLongLong(), r.value(2).toDouble()});
+    TablaPedidoClienteDetalle::RecorroTotales(db, menor, mayor, [&](const TablaPedidoClienteDetalle::TotalesPedido& r) {
+        totales.insert(r.pedido, {r.sacos, r.kilos});
     });
     if (totales.isEmpty()) return lista;
     for (PedidoListado& p : lista) {

@@ -18,20 +18,9 @@ struct FiltroListaPedidos {
     bool local = false;   // series shown: local or general
 };
 
-// One order of a list, with its client and line totals.
-struct PedidoListado {
-    qint64 código = 0;
-    QDate fecha;
-    qint64 número = 0;
-    bool local = false;
-    qint64 cliente = 0;
-    bool clienteHallado = false;
-    QString codCli, nombre, rif, dirección;
-    bool anulado = false;
-    bool pesado = false;
-    bool facturado = false;
-    bool noImprimir = false;
-    double diferencia = 0;
+// One order of a list, with its client (as the order table lists it) and
+// its line totals.
+struct PedidoListado : TablaPedidoCliente::DeFechas {
     // Line totals. hayTotales is false when no order of the listed code range
     // has any line: the list then leaves both cells empty.
     bool hayTotales = false;

@@ -28,20 +28,17 @@ qint64 ReplicarPedido(qint64 código, bool esLocal, bool anular) {
     QVector<FilaPedido> filas;
     for (const TablaPedidoClienteDetalle::LíneaConLote& l : TablaPedidoClienteDetalle::LeoLíneasConLote(db, kEsquemaMódulo, código)) {
         FilaPedido f;
-        qint64 sacos = 0, gramos = 0;
-        const bool legible = !l.producto.isNull() && !l.sacos.isNull() && !l.kilos.isNull() &&
-                             AUnidades(l.sacos.toDouble(), 0, &sacos, Mitad::APar) &&
-                             AUnidades(l.kilos.toDouble(), 3, &gramos, Mitad::APar) &&
-                             sacos <= std::numeric_limits<std::int32_t>::max() && sacos >= std::numeric_limits<std::int32_t>::min();
+        const bool legible = l.producto && l.sacos && l.gramos && *l.sacos <= std::numeric_limits<std::int32_t>::max() &&
+                             *l.sacos >= std::numeric_limits<std::int32_t>::min();
         if (!legible)
             throw ErrorBD(QStringLiteral("La línea %1 del pedido %2 no tiene producto, sacos o kilos válidos: no puede "
                                          "replicarse. Por favor verifique.")
                               .arg(filas.size() + 1)
                               .arg(númeroPedido));
-        f.Producto = static_cast<std::int32_t>(l.producto.toLongLong());
-        f.Sacos = static_cast<std::int32_t>(sacos);
-        f.Gramos = gramos;
-        f.Lote = LoteProducto::DeCampo(l.tamañoLote);
+        f.Producto = static_cast<std::int32_t>(*l.producto);
+        f.Sacos = static_cast<std::int32_t>(*l.sacos);
+        f.Gramos = *l.gramos;
+        f.Lote = LoteProducto::DeMilésimas(l.lote);
         // A line whose product is gone is copied as it is; only its kilograms are bounded.
         if (f.Producto == 0) f.Producto = -1;
         filas.push_back(f);

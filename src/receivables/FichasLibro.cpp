@@ -16,7 +16,7 @@ QString Valor1(const QVariant& v) { return QLatin1Char(' ') + v.toString(); }
 
 // The "Monto Abono" text of a part.
 QString TextoParte(const TablaAbonosVenta::Ficha& r, bool factura) {
-    return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + NúmeroRelleno(r.número, 8) +
+    return (factura ? QStringLiteral(" Factura ") : QStringLiteral(" Nota de Débito ")) + (r.número ? NúmeroRelleno(QVariant(*r.número), 8) : QString()) +
            QStringLiteral("    ") + r.monto.Texto();
 }
 
@@ -62,8 +62,8 @@ Ficha ArmoFicha(int tipo, const LibroCuentas& libro, int fila) {
     }
     Dinero total = parte->monto;
     f.filas = {{QStringLiteral("Fecha"), QLatin1Char(' ') + TextoFecha(DíaDeTexto(parte->fecha))},
-               {QStringLiteral("Referencia"), Valor1(parte->cheque)},
-               {QStringLiteral("Banco/Descrip"), Valor1(parte->banco)},
+               {QStringLiteral("Referencia"), QLatin1Char(' ') + parte->cheque},
+               {QStringLiteral("Banco/Descrip"), QLatin1Char(' ') + parte->banco},
                {QStringLiteral("Monto Abono"), TextoParte(*parte, deFactura)}};
     // The other lines of the same payment, in either table (PartesDelPago).
     // A line booked alone has none.

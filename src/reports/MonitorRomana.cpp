@@ -20,13 +20,11 @@ namespace {
 
 QString T(const char* texto) { return QString::fromUtf8(texto); }
 
-bool Sí(const QVariant& v) { return v.toLongLong() != 0; }
 
 // A weight as the lists show it: the plain number, no grouping.
 QString Peso(double kilos) { return NúmeroPlano(kilos); }
 
-QString Cuatro(const QVariant& v) {
-    const qint64 n = v.toLongLong();
+QString Cuatro(qint64 n) {
     const QString d = QString::number(std::llabs(n)).rightJustified(4, QLatin1Char('0'));
     return n < 0 ? QLatin1Char('-') + d : d;
 }
@@ -149,9 +147,6 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     const QString fin = TextoDía(filtro.hasta.addDays(1));
     const bool soloGeneral = !filtro.local;
 
-    // Columns by position (the table file numbers them), no record per row.
-    using namespace TablaTicketRomana::ColumnasMonitor;
-
     const QString palabra = filtro.palabra == kBuscarMonitor ? QString() : filtro.palabra;
     const QString anuladoTexto = kSangría + QStringLiteral("ANULADO");
     const QString cero = QStringLiteral("0"), uno = QStringLiteral("1");
@@ -159,33 +154,28 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
     // (by code: the names of one statement do not change) and shared.
     TextosRepetidos<qint64> códigos, clientes, proveedores, choferes, vehículos, productos;
     TextosRepetidos<double> pesos;
-    QString últimoDía, últimaFecha;
+    std::optional<QDate> últimoDía;
+    QString últimaFecha;
     auto peso = [&pesos](double kilos) { return pesos.De(kilos, [kilos] { return Peso(kilos); }); };
+    auto código = [&códigos](qint64 n) { return códigos.De(n, [n] { return QString::number(n); }); };
     QVector<FilaMonitor> filas;
-    TablaTicketRomana::RecorroMonitor(ConexiónConjunta(), inicio, fin, soloGeneral, [&](const FilaSQL& q) {
-        auto hay = [&q](int columna) { return !q.value(columna).isNull(); };
-        auto código = [&](int columna) {
-            const qint64 n = q.value(columna).toLongLong();
-            return códigos.De(n, [n] { return QString::number(n); });
-        };
+    TablaTicketRomana::RecorroMonitor(ConexiónConjunta(), inicio, fin, soloGeneral, [&](const TablaTicketRomana::DelMonitor& t) {
         FilaMonitor f;
         f.textos = QStringList(ColMonitor::kColumnas);
         auto& x = f.textos;
-        const bool anulado = Sí(q.value(kAnulado));
-        const bool esLocal = Sí(q.value(TablaTicketRomana::ColumnasMonitor::kLocal));
-        const double inicial = q.value(kInicial).toDouble();
-        const double final = q.value(kFinal).toDouble();
-        x[ColMonitor::Código] = q.value(kCódigo).toString();
+        const bool anulado = t.anulado;
+        const double inicial = t.inicial;
+        const double final = t.final;
+        x[ColMonitor::Código] = QString::number(t.código);
         // Rows come by day: the previous row's day text is reused.
-        const QString díaTexto = q.value(kFecha).toString();
-        if (díaTexto != últimoDía) {
-            últimoDía = díaTexto;
-            últimaFecha = TextoDíaLista(DíaDeTexto(díaTexto));
+        if (últimoDía != t.fecha) {
+            últimoDía = t.fecha;
+            últimaFecha = TextoDíaLista(t.fecha);
         }
         x[ColMonitor::Fecha] = últimaFecha;
-        x[ColMonitor::Ticket] = kSangría + NúmeroDocumento(q.value(kNúmero).toLongLong());
-        f.imágenes[ColMonitor::Ticket] = esLocal ? ImagenMonitor::TicketLocal : ImagenMonitor::Documento;
-        x[ColMonitor::Local] = esLocal ? uno : cero;
+        x[ColMonitor::Ticket] = kSangría + NúmeroDocumento(t.número);
+        f.imágenes[ColMonitor::Ticket] = t.local ? ImagenMonitor::TicketLocal : ImagenMonitor::Documento;
+        x[ColMonitor::Local] = t.local ? uno : cero;
         if (final > inicial) {
             f.imágenes[ColMonitor::Clase] = ImagenMonitor::Despacho;
             f.imágenes[ColMonitor::Inicial] = f.imágenes[ColMonitor::Final] = ImagenMonitor::PesoDespacho;
@@ -199,59 +189,51 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
 
         // The party: the supplier of a reception, the client of a dispatch
         // (the client when both are found).
-        int parte = -1;
-        if (hay(kpCódigo)) parte = kpCódigo;
-        if (hay(kcCódigo)) parte = kcCódigo;
-        if (parte >= 0) {
-            TextosRepetidos<qint64>& nombres = parte == kcCódigo ? clientes : proveedores;
-            x[ColMonitor::Empresa] =
-                nombres.De(q.value(parte).toLongLong(), [&] { return kSangría + q.value(parte + 1).toString(); });
+        const auto& parte = t.cliente ? t.cliente : t.proveedor;
+        if (parte) {
+            TextosRepetidos<qint64>& nombres = t.cliente ? clientes : proveedores;
+            x[ColMonitor::Empresa] = nombres.De(parte->código, [&] { return kSangría + parte->nombre; });
             f.imágenes[ColMonitor::Empresa] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoEmpresa] = código(parte);
-            x[ColMonitor::ClaseEmpresa] = parte == kcCódigo ? uno : QStringLiteral("2");
+            x[ColMonitor::CódigoEmpresa] = código(parte->código);
+            x[ColMonitor::ClaseEmpresa] = t.cliente ? uno : QStringLiteral("2");
         }
-        if (hay(kchCódigo)) {
-            x[ColMonitor::Chofer] = anulado ? anuladoTexto
-                                            : choferes.De(q.value(kchCódigo).toLongLong(),
-                                                          [&] { return kSangría + q.value(kchNombre).toString(); });
+        if (t.chofer) {
+            x[ColMonitor::Chofer] =
+                anulado ? anuladoTexto : choferes.De(t.chofer->código, [&] { return kSangría + t.chofer->nombre; });
             f.imágenes[ColMonitor::Chofer] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoChofer] = código(kchCódigo);
+            x[ColMonitor::CódigoChofer] = código(t.chofer->código);
         }
-        if (hay(kveCódigo)) {
-            x[ColMonitor::Vehículo] = anulado ? anuladoTexto : vehículos.De(q.value(kveCódigo).toLongLong(), [&] {
-                return kSangría + q.value(kveMarca).toString() + QLatin1Char(' ') + q.value(kveModelo).toString() + QLatin1Char(' ') +
-                       q.value(kveColor).toString() + QStringLiteral(" Cap: ") + q.value(kveCapacidad).toString();
+        if (const auto& v = t.vehículo) {
+            x[ColMonitor::Vehículo] = anulado ? anuladoTexto : vehículos.De(v->código, [&] {
+                return kSangría + v->marca + QLatin1Char(' ') + v->modelo + QLatin1Char(' ') + v->color + QStringLiteral(" Cap: ") +
+                       v->capacidad;
             });
             f.imágenes[ColMonitor::Vehículo] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoVehículo] = código(kveCódigo);
+            x[ColMonitor::CódigoVehículo] = código(v->código);
         }
-        if (hay(kprCódigo)) {
-            x[ColMonitor::Producto] =
-                productos.De(q.value(kprCódigo).toLongLong(), [&] { return kSangría + q.value(kprNombre).toString(); });
+        if (t.producto) {
+            x[ColMonitor::Producto] = productos.De(t.producto->código, [&] { return kSangría + t.producto->nombre; });
             f.imágenes[ColMonitor::Producto] = ImagenMonitor::Encontrado;
-            x[ColMonitor::CódigoProducto] = código(kprCódigo);
+            x[ColMonitor::CódigoProducto] = código(t.producto->código);
         }
 
         x[ColMonitor::Inicial] = anulado ? cero : peso(inicial);
         x[ColMonitor::Final] = anulado ? cero : peso(final);
         x[ColMonitor::Neto] = anulado ? cero : peso(std::fabs(final - inicial));
 
-        if (hay(kpeCódigo)) {
-            x[ColMonitor::Documento] = kSangría + QLatin1Char('P') + NúmeroDocumento(q.value(kpeNúmero).toLongLong());
-            const qint64 venta = q.value(kpeVenta).toLongLong();
-            x[ColMonitor::Venta] = QString::number(venta);
-            if (hay(kpeSecundaria) && venta > 0) x[ColMonitor::VentaSecundaria] = q.value(kpeSecundaria).toString();
-            if (venta > 0 && hay(kvCódigo)) {
-                x[ColMonitor::Factura] = kSangría + Cuatro(q.value(kvFactura)) + QLatin1Char('-') + Cuatro(q.value(kvControl));
+        if (const auto& pe = t.pedido) {
+            x[ColMonitor::Documento] = kSangría + QLatin1Char('P') + NúmeroDocumento(pe->número);
+            x[ColMonitor::Venta] = QString::number(pe->venta);
+            if (pe->ventaSecundaria && pe->venta > 0) x[ColMonitor::VentaSecundaria] = *pe->ventaSecundaria;
+            if (pe->venta > 0 && t.factura) {
+                x[ColMonitor::Factura] = kSangría + Cuatro(t.factura->factura) + QLatin1Char('-') + Cuatro(t.factura->control);
                 f.imágenes[ColMonitor::Factura] = ImagenMonitor::Documento;
-                x[ColMonitor::Modelo] = q.value(kvModelo).toString();
+                x[ColMonitor::Modelo] = t.factura->modelo;
             }
             f.imágenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-            x[ColMonitor::CódigoDocumento] = q.value(kpeCódigo).toString();
-            if (hay(kpeGuía)) x[ColMonitor::Guía] = q.value(kpeGuía).toString();
-            const QVariant diferencia = q.value(kpeDiferencia);
-            if (!diferencia.isNull() && diferencia.toDouble() != 0) {
-                const double d = diferencia.toDouble();
+            x[ColMonitor::CódigoDocumento] = QString::number(pe->código);
+            if (pe->guía) x[ColMonitor::Guía] = *pe->guía;
+            if (const double d = pe->diferencia; d != 0) {
                 if (std::fabs(d) > 30) f.imágenes[ColMonitor::Marca] = ImagenMonitor::DiferenciaMayor;
                 if (final > inicial) {
                     f.imágenes[ColMonitor::Clase] = ImagenMonitor::DespachoDiferencia;
@@ -261,11 +243,11 @@ QVector<FilaMonitor> FilasMonitor(const FiltroMonitor& filtro) {
                 }
             }
         }
-        if (hay(kreCódigo)) {
-            x[ColMonitor::Documento] = kSangría + QLatin1Char('R') + NúmeroDocumento(q.value(kreNúmero).toLongLong());
+        if (const auto& re = t.recepción) {
+            x[ColMonitor::Documento] = kSangría + QLatin1Char('R') + NúmeroDocumento(re->número);
             f.imágenes[ColMonitor::Documento] = ImagenMonitor::Documento;
-            x[ColMonitor::CódigoDocumento] = q.value(kreCódigo).toString();
-            if (hay(kreGuía)) x[ColMonitor::Guía] = q.value(kreGuía).toString();
+            x[ColMonitor::CódigoDocumento] = QString::number(re->código);
+            if (re->guía) x[ColMonitor::Guía] = *re->guía;
         }
 
         if (!palabra.isEmpty()) {
@@ -358,13 +340,14 @@ FichaMonitor FichaDe(int columna, int tipoParte, const QStringList& fila) {
         const qint64 código = fila.value(ColMonitor::CódigoProducto).trimmed().toLongLong(&ok);
         const auto r = ok ? TablaProductos::LeoFicha(Conexión(BD::Principal), código) : std::nullopt;
         using F = TablaProductos::Ficha;
-        for (const auto& [etiqueta, campo] : {std::pair{"Código", &F::código}, std::pair{"COD_PROD", &F::codProd}, std::pair{"Nombre", &F::nombre},
-                                              std::pair{"Categoría", &F::categoría}, std::pair{"Sub Categoría", &F::subcategoría},
-                                              std::pair{"Unidad", &F::unidad}, std::pair{"Tamaño Lote", &F::tamañoLote}})
-            ficha.filas.push_back({T(etiqueta), r ? Valor((*r).*campo) : QString()});
+        ficha.filas.push_back({T("Código"), r ? QLatin1Char(' ') + QString::number(r->código) : QString()});
+        FilasDe(ficha, r, {{"COD_PROD", &F::codProd}, {"Nombre", &F::nombre}, {"Categoría", &F::categoría},
+                           {"Sub Categoría", &F::subcategoría}, {"Unidad", &F::unidad}});
         ficha.filas.push_back(
-            {T("Tipo"), r ? (r->tamañoLote.toDouble() > 1 ? QStringLiteral(" Saco") : QStringLiteral(" Granel")) : QString()});
-        if (r && !r->foto.isNull() && !r->foto.toString().isEmpty()) ficha.foto = r->foto.toString();
+            {T("Tamaño Lote"), r ? (r->tamañoLote ? QLatin1Char(' ') + NúmeroPlano(*r->tamañoLote) : QStringLiteral(" ")) : QString()});
+        ficha.filas.push_back(
+            {T("Tipo"), r ? (r->tamañoLote.value_or(0) > 1 ? QStringLiteral(" Saco") : QStringLiteral(" Granel")) : QString()});
+        if (r && !r->foto.isEmpty()) ficha.foto = r->foto;
         break;
     }
     case ColMonitor::Inicial:

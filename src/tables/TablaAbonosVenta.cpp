@@ -113,7 +113,9 @@ std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código) {
                                : QStringLiteral("SELECT Fecha, Cheque, Banco, Factura, Monto FROM main.\"Consulta AbonosVenta\" WHERE Código = ?"),
                         {código});
     if (!f) return std::nullopt;
-    return Ficha{f->value(0).toString(), f->value(1), f->value(2), f->value(3), MontoGuardado(f->value(4)).value_or(Dinero())};
+    return Ficha{f->value(0).toString(), f->value(1).toString(), f->value(2).toString(),
+                 f->isNull(3) ? std::nullopt : std::optional<QString>(f->value(3).toString()),
+                 MontoGuardado(f->value(4)).value_or(Dinero())};
 }
 
 std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código) {

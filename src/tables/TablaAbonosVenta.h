@@ -56,10 +56,10 @@ QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qin
 // document and its amount, as stored.
 struct Ficha {
     QString fecha;
-    QVariant cheque;
-    QVariant banco;
-    QVariant número;  // the invoice's Factura, or the note's Número
-    Dinero monto;     // rounded once to the cent; 0 when the stored amount is not one
+    QString cheque;                // NULL reads as empty
+    QString banco;                 // NULL reads as empty
+    std::optional<QString> número; // the invoice's Factura, or the note's Número, as text; nothing when NULL
+    Dinero monto;                  // rounded once to the cent; 0 when the stored amount is not one
 };
 // Nothing when there is no such line.
 std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código);

@@ -54,12 +54,12 @@ std::optional<qint64> AMedias(QSqlDatabase db, const DeProducción& e) {
 
 void RecorroAMedias(QSqlDatabase db, const QString& desde, const QString& hasta,
                     const std::function<void(const TablaProduccion::FilaListada&)>& cada) {
-    RecorroFilas(db,
+    TablaProduccion::RecorroListadas(db,
                  QStringLiteral("SELECT 0, e.RegistroAux03, e.Producto, e.\"Código\", e.RegistroAux01, e.RegistroAux02, e.Fecha, "
                                 "e.\"FechaProducción\", e.\"FechaProducción\", e.Cantidad, e.CantidadDecimal, '-', pr.Nombre "
                                 "FROM main.Entrada e LEFT JOIN main.Productos pr ON e.Producto > 0 AND pr.\"Código\" = e.Producto WHERE ") +
                      kEntradaAMedias + QStringLiteral("AND e.Fecha >= ? AND e.Fecha < ? ORDER BY e.\"Código\" DESC"),
-                 {desde, hasta}, [&](const FilaSQL& f) { cada(TablaProduccion::Listada(f)); });
+                 {desde, hasta}, cada);
 }
 
 QVector<qint64> LeoAMedias(QSqlDatabase db, const QString& desde, int límite) {

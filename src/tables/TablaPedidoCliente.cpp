@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
+#include "platform/RecorridoFilas.h"
 #include "platform/Reloj.h"
 #include "tables/ComparacionLineas.h"
 
@@ -374,7 +375,7 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
     a.tipo = o.value(cTipo).toString();
     a.marca = o.value(cMarca).toString();
     a.modelo = o.value(cModelo).toString();
-    a.capacidad = o.value(cCapacidad);
+    if (!o.isNull(cCapacidad)) a.capacidad = o.value(cCapacidad).toDouble();
     a.clienteHallado = !o.isNull(cClienteHallado);
     a.nombreRif = o.value(cNombreRif).toString();
     a.número = o.value(cNúmero).toLongLong();
@@ -389,7 +390,23 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
 // ---- The order lists.
 namespace TablaPedidoCliente {
 
-void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(const FilaSQL&)>& porFila) {
+namespace {
+// Orders listed by code come mostly by day: a day's text is read once per
+// run of its rows.
+struct ÚltimoDía {
+    QString texto;
+    QDate día;
+    QDate De(const QString& t) {
+        if (t != texto) {
+            texto = t;
+            día = DíaDeTexto(t);
+        }
+        return día;
+    }
+};
+}  // namespace
+
+void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido) {
     // Expired orders are left out by the caller's date bound: SQLite walks
     // the date index from one bound only.
     QString sql = QStringLiteral(
@@ -419,10 +436,34 @@ void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::functi
     // active order of the series instead of the date index over the range.
     sql += QStringLiteral(" AND +P.Local = ? ORDER BY P.\"Código\" DESC");
     valores << (f.local ? 1 : 0);
-    RecorroFilas(db, sql, valores, porFila);
+    enum { cCódigo, cFecha, cNúmero, cLocal, cCliente, cNoImprimir, cDiferencia, cGuía, cHallado, cCodCli, cNombreRif, cRif,
+           cDirección, cSacos, cKilos };
+    ÚltimoDía día;
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& p) {
+        ParaElegir e;
+        e.código = p.value(cCódigo).toLongLong();
+        e.fecha = día.De(p.value(cFecha).toString());
+        e.número = p.value(cNúmero).toLongLong();
+        e.local = Sí(p.value(cLocal));
+        e.noImprimir = Sí(p.value(cNoImprimir));
+        e.diferencia = p.value(cDiferencia).toDouble();
+        e.guía = p.value(cGuía).toString();
+        e.clienteHallado = !p.isNull(cHallado);
+        if (e.clienteHallado) {
+            e.codCli = p.value(cCodCli).toString();
+            e.nombreRif = p.value(cNombreRif).toString();
+            e.rif = p.value(cRif).toString();
+            e.dirección = p.value(cDirección).toString();
+        }
+        if (!p.isNull(cSacos)) {
+            e.sacos = p.value(cSacos).toDouble();
+            e.kilos = p.value(cKilos).toDouble();
+        }
+        porPedido(std::move(e));
+    });
 }
 
-void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(const FilaSQL&)>& porFila) {
+void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(DeFechas&&)>& porPedido) {
     QString sql = QStringLiteral(
         "SELECT p.Código, p.Fecha, p.Número, p.Local, p.Cliente, p.Anulado, p.Pesado, p.Facturado, "
         "p.NoImprimir, p.Diferencia, c.Código AS ClienteHallado, c.COD_CLI, c.Nombre, c.RIF, c.Dirección "
@@ -443,7 +484,26 @@ void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function
         valores << f.cliente;
     }
     sql += QStringLiteral(" ORDER BY p.Código DESC");
-    RecorroFilas(db, sql, valores, porFila);
+    ÚltimoDía día;
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& r) {
+        DeFechas p;
+        p.código = r.value(0).toLongLong();
+        p.fecha = día.De(r.value(1).toString());
+        p.número = r.value(2).toLongLong();
+        p.local = r.value(3).toInt() != 0;
+        p.cliente = r.value(4).toLongLong();
+        p.anulado = r.value(5).toInt() != 0;
+        p.pesado = r.value(6).toInt() != 0;
+        p.facturado = r.value(7).toInt() != 0;
+        p.noImprimir = r.value(8).toInt() != 0;
+        p.diferencia = r.value(9).toDouble();
+        p.clienteHallado = !r.isNull(10);
+        p.codCli = r.value(11).toString();
+        p.nombre = r.value(12).toString();
+        p.rif = r.value(13).toString();
+        p.dirección = r.value(14).toString();
+        porPedido(std::move(p));
+    });
 }
 
 }  // namespace TablaPedidoCliente

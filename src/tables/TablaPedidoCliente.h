@@ -210,7 +210,7 @@ struct Apertura {
     bool vehículoHallado = false;
     QString vehículo;              // the vehicle's Código as text
     QString placas, tipo, marca, modelo;
-    QVariant capacidad;
+    std::optional<double> capacidad;  // kilograms as stored; nothing when NULL
     bool clienteHallado = false;
     QString nombreRif;
     qint64 número = 0;
@@ -224,11 +224,10 @@ std::optional<Apertura> LeoApertura(QSqlDatabase db, qint64 pedido, bool granel)
 }  // namespace TablaPedidoCliente
 
 // ---- The order lists: the picker's and those of the printing and status
-// windows, each streamed row by row (read by column position, no record per
-// row) on the joint connection, the client joined from the main file. The
-// status conditions are the callers' program constants over the order table.
-#include "platform/RecorridoFilas.h"
-
+// windows, each streamed row by row (no record per row) on the joint
+// connection, the client joined from the main file, and handed over typed.
+// The status conditions are the callers' program constants over the order
+// table.
 #include <functional>
 
 namespace TablaPedidoCliente {
@@ -242,12 +241,25 @@ struct FiltroElegir {
     qint64 cliente = 0; // 1 or more: that client's orders only
     bool local = false;
 };
-// The picker's orders, newest Código first. Columns: Código, Fecha, Número,
-// Local, Cliente, NoImprimir, Diferencia, GuiaTraslado, the client's Código
-// (NULL when it is not listed), COD_CLI, NombreRif, RIF, Dirección (from
-// "Consulta Clientes Completo"), the lines' sacks total (NULL without lines)
-// and kilograms total.
-void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(const FilaSQL&)>& porFila);
+// An order as the picker lists it, with its client (from "Consulta Clientes
+// Completo") and its lines' totals.
+struct ParaElegir {
+    qint64 código = 0;
+    QDate fecha;
+    qint64 número = 0;
+    bool local = false;
+    bool noImprimir = false;
+    double diferencia = 0;        // the weight difference (NULL reads as 0)
+    QString guía;                 // GuiaTraslado (NULL reads as empty)
+    bool clienteHallado = false;  // false: the client is not listed, its texts are empty
+    QString codCli, nombreRif, rif, dirección;
+    // The lines' sacks total (a NULL quantity adds 0); nothing for an order
+    // without lines.
+    std::optional<double> sacos;
+    double kilos = 0;             // the lines' kilograms total (all NULL reads as 0)
+};
+// The picker's orders, newest Código first, each handed over to be taken.
+void RecorroParaElegir(QSqlDatabase db, const FiltroElegir& f, const std::function<void(ParaElegir&&)>& porPedido);
 
 // What the printing and status lists list.
 struct FiltroFechas {
@@ -259,11 +271,25 @@ struct FiltroFechas {
     std::optional<QString> patrónNúmero;  // LIKE pattern ("\" escapes) over the eight-digit number
     qint64 cliente = 0;  // 1 or more: that client's orders only
 };
-// The orders of the printing and status lists, newest Código first.
-// Columns: Código, Fecha, Número, Local, Cliente, Anulado, Pesado,
-// Facturado, NoImprimir, Diferencia, the client's Código (NULL when it is
-// not listed), COD_CLI, Nombre, RIF, Dirección (from "Consulta Clientes").
-void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(const FilaSQL&)>& porFila);
+// An order as the printing and status lists list it, with its client
+// (from "Consulta Clientes").
+struct DeFechas {
+    qint64 código = 0;
+    QDate fecha;
+    qint64 número = 0;
+    bool local = false;
+    qint64 cliente = 0;
+    bool anulado = false;
+    bool pesado = false;
+    bool facturado = false;
+    bool noImprimir = false;
+    double diferencia = 0;        // NULL reads as 0
+    bool clienteHallado = false;  // false: the client is not listed, its texts are empty
+    QString codCli, nombre, rif, dirección;
+};
+// The orders of the printing and status lists, newest Código first, each
+// handed over to be taken.
+void RecorroDeFechas(QSqlDatabase db, const FiltroFechas& f, const std::function<void(DeFechas&&)>& porPedido);
 
 }  // namespace TablaPedidoCliente
 

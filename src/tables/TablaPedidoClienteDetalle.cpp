@@ -21,6 +21,38 @@ qint64 Unidades(const QVariant& v, int decimales) {
     return std::clamp<qint64>(u, -1, std::numeric_limits<std::int32_t>::max());
 }
 
+// A stored number as a count of 10^-decimales units (halves to even);
+// nothing when it is NULL, not a number or does not fit.
+std::optional<qint64> EnUnidades(const QVariant& v, int decimales) {
+    if (v.isNull()) return std::nullopt;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    qint64 u = 0;
+    if (!ok || !AUnidades(d, decimales, &u, Mitad::APar)) return std::nullopt;
+    return u;
+}
+
+// The same, a text that is not a number reading as 0.
+std::optional<qint64> Redondeado(const QVariant& v, int decimales) {
+    qint64 u = 0;
+    if (v.isNull() || !AUnidades(v.toDouble(), decimales, &u, Mitad::APar)) return std::nullopt;
+    return u;
+}
+
+// A stored number; nothing when it is NULL or not a number.
+std::optional<double> Real(const QVariant& v) {
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
+}
+
+// A stored whole number; nothing when it is NULL or not a number.
+std::optional<qint64> Entero(const QVariant& v) {
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    return v.isNull() || !ok ? std::nullopt : std::optional<qint64>(n);
+}
+
 }  // namespace
 
 QVector<Línea> LeoLíneas(QSqlDatabase db, const QString& esquema, qint64 pedido) {
@@ -106,7 +138,8 @@ QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema
                                                         "ORDER BY D.\"Código\"")
                                              .arg(Tabla(esquema)),
                                      {pedido}))
-        r.push_back({l.value(0), l.value(1), l.value(2), l.value(3)});
+        r.push_back({l.isNull(0) ? std::nullopt : std::optional<qint64>(l.value(0).toLongLong()), Redondeado(l.value(1), 0),
+                     Redondeado(l.value(2), 3), EnUnidades(l.value(3), 3)});
     return r;
 }
 
@@ -139,7 +172,7 @@ QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema
                                                     "WHERE Pedido = ? ORDER BY Código")
                                          .arg(Tabla(esquema)),
                                      {pedido}))
-        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), l.value(3), l.value(4)});
+        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), Real(l.value(3)), Entero(l.value(4))});
     return r;
 }
 
@@ -160,25 +193,12 @@ void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 
 // ---- The lines as the order lists and the order window read them.
 namespace TablaPedidoClienteDetalle {
 
-void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const FilaSQL&)>& porFila) {
+void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const TotalesPedido&)>& porPedido) {
     RecorroFilas(db, QStringLiteral(
                      "SELECT Pedido, SUM(Cantidad), SUM(CantidadDecimal) FROM modulo.PedidoClienteDetalle "
                      "WHERE Pedido >= ? AND Pedido <= ? GROUP BY Pedido"), {menor, mayor},
-                 porFila);
+                 [&](const FilaSQL& r) { porPedido({r.value(0).toLongLong(), r.value(1).toLongLong(), r.value(2).toDouble()}); });
 }
-
-namespace {
-
-std::optional<qint64> EnUnidades(const QVariant& v, int decimales) {
-    if (v.isNull()) return std::nullopt;
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    qint64 u = 0;
-    if (!ok || !AUnidades(d, decimales, &u, Mitad::APar)) return std::nullopt;
-    return u;
-}
-
-}  // namespace
 
 QVector<LíneaConProducto> LeoLíneasConProducto(QSqlDatabase db, qint64 pedido) {
     const QString sql = QStringLiteral(

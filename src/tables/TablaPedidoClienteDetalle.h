@@ -79,13 +79,16 @@ QVector<LíneaSacos> LeoLíneasSacos(QSqlDatabase db, const QString& esquema, qi
 // ---- The order replication's read of the lines.
 
 // A line as stored, with its product's lot size as stored now in the main
-// file (`Productos`, reached as "main" on the joint connection): each value
-// as the file holds it (NULL: invalid).
+// file (`Productos`, reached as "main" on the joint connection). Each is
+// nothing when the stored value is NULL; sacks whole and kilograms in grams
+// (halves to even; a text reads as 0), each also nothing when it does not
+// fit; the lot size in thousandths of a kilogram, nothing also when it is
+// not a number that fits or the product is gone.
 struct LíneaConLote {
-    QVariant producto;
-    QVariant sacos;       // Cantidad
-    QVariant kilos;       // CantidadDecimal
-    QVariant tamañoLote;  // NULL also when the product is gone
+    std::optional<qint64> producto;
+    std::optional<qint64> sacos;       // Cantidad
+    std::optional<qint64> gramos;      // CantidadDecimal
+    std::optional<qint64> lote;        // TamañoLote
 };
 // The order's lines in the order of their keys.
 QVector<LíneaConLote> LeoLíneasConLote(QSqlDatabase db, const QString& esquema, qint64 pedido);
@@ -111,16 +114,15 @@ QVector<LíneaApertura> LeoLíneasApertura(QSqlDatabase db, const QString& esque
 
 // ---- The lines of an order as invoicing it takes them, inside its
 // transaction.
-#include <QVariant>
 
 namespace TablaPedidoClienteDetalle {
 
 struct LíneaFactura {
     qint64 código = 0;
     qint64 producto = 0;
-    qint64 cantidad = 0;         // sacks; 0 for bulk
-    QVariant cantidadDecimal;    // as stored
-    QVariant posición;           // as stored
+    qint64 cantidad = 0;                     // sacks; 0 for bulk
+    std::optional<double> cantidadDecimal;   // kilograms; nothing when NULL or not a number
+    std::optional<qint64> posición;          // nothing when NULL or not a number
 };
 // The lines of the order, in code order.
 QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema, qint64 pedido);
@@ -136,17 +138,20 @@ void AnotoVentaDeDocumento(QSqlDatabase db, qint64 pedido, qint64 venta, qint64 
 // ---- The lines as the order lists and the order window read them: the
 // lines' totals per order, an order's lines with their products, and the
 // product a line names (the main file's `Productos`) with its pick.
-#include "platform/RecorridoFilas.h"
-
 #include <QString>
 #include <functional>
 
 namespace TablaPedidoClienteDetalle {
 
-// The lines' totals of each order whose Código lies in [menor, mayor], on
-// the joint connection, streamed by column position: Pedido,
-// SUM(Cantidad), SUM(CantidadDecimal).
-void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const FilaSQL&)>& porFila);
+// The lines' totals of an order.
+struct TotalesPedido {
+    qint64 pedido = 0;
+    qint64 sacos = 0;   // SUM(Cantidad), whole
+    double kilos = 0;   // SUM(CantidadDecimal); NULL reads as 0
+};
+// The totals of each order whose Código lies in [menor, mayor] and has
+// lines, streamed on the joint connection.
+void RecorroTotales(QSqlDatabase db, qint64 menor, qint64 mayor, const std::function<void(const TotalesPedido&)>& porPedido);
 
 // A product's lot size (TamañoLote) in thousandths of a kilogram, halves to
 // even; nothing when it is NULL or not a number that fits.

@@ -3,6 +3,7 @@
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
+#include "platform/RecorridoFilas.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -96,12 +97,20 @@ QString ConsultaRegistro() {
 }
 }  // namespace
 
+namespace {
+// The listed row from a row read in the columns of ColumnaRegistro.
 FilaListada Listada(const FilaSQL& f) {
     using namespace ColumnaRegistro;
     auto n = [&](int i) { return f.value(i).toLongLong(); };
     return {DeValores(n(kCódigo), n(kMáquina), n(kProducto), n(kEntrada), n(kOperador), n(kLugar), f.value(kFecha), f.value(kInicial),
                       f.value(kFinal), n(kCantidad), f.value(kKilos).toDouble(), f.value(kOrden)),
             f.value(kxProducto).toString()};
+}
+}  // namespace
+
+void RecorroListadas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                     const std::function<void(const FilaListada&)>& cada) {
+    RecorroFilas(db, sql, valores, [&](const FilaSQL& f) { cada(Listada(f)); });
 }
 
 void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaListada&)>& cada) {

@@ -4,13 +4,14 @@
 // on the caller's connection, inside the caller's transaction; `esquema`
 // names the module file on that connection ("main" on its own connection,
 // kEsquemaMódulo on the joint one).
-#include "platform/RecorridoFilas.h"
 #include "tables/Comparacion.h"
 
 #include <QHash>
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace TablaProduccion {
@@ -78,8 +79,10 @@ struct FilaListada {
     Fila fila;
     QString nombreProducto;
 };
-// The listed row from a row read in the columns of ColumnaRegistro.
-FilaListada Listada(const FilaSQL& f);
+// For the table files: the rows of a statement whose columns follow
+// ColumnaRegistro, values bound, streamed as listed rows.
+void RecorroListadas(QSqlDatabase db, const QString& sql, const QVariantList& valores,
+                     const std::function<void(const FilaListada&)>& cada);
 // The records dated from `desde` to before `hasta` (days as stored), newest
 // first (joint connection).
 void RecorroRegistro(QSqlDatabase db, const QString& desde, const QString& hasta, const std::function<void(const FilaListada&)>& cada);

@@ -150,7 +150,11 @@ std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código) {
                                            "TamañoLote, Foto1 FROM \"Consulta Productos\" WHERE Código = ?"),
                         {código});
     if (!f) return std::nullopt;
-    return Ficha{f->value(0), f->value(1), f->value(2), f->value(3), f->value(4), f->value(5), f->value(6), f->value(7)};
+    bool ok = false;
+    const double lote = f->value(6).toDouble(&ok);
+    return Ficha{f->value(0).toLongLong(), f->value(1).toString(), f->value(2).toString(), f->value(3).toString(),
+                 f->value(4).toString(), f->value(5).toString(),
+                 f->isNull(6) || !ok ? std::nullopt : std::optional<double>(lote), f->value(7).toString()};
 }
 
 }  // namespace TablaProductos

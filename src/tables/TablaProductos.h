@@ -101,18 +101,18 @@ bool Existe(QSqlDatabase db, const QString& prefijo, qint64 código);
 namespace TablaProductos {
 
 // Product `código` as its card shows it, from the "Consulta Productos"
-// query (its category, subcategory and unit named), each value as stored
-// (the card prints a number its own way), on the main file's own connection;
-// nothing when there is no such product.
+// query (its category, subcategory and unit named): its texts as stored and
+// its lot size as a number (the card prints it its own way), on the main
+// file's own connection; nothing when there is no such product.
 struct Ficha {
-    QVariant código;
-    QVariant codProd;
-    QVariant nombre;
-    QVariant categoría;
-    QVariant subcategoría;
-    QVariant unidad;
-    QVariant tamañoLote;
-    QVariant foto;
+    qint64 código = 0;
+    QString codProd;                    // each text: NULL reads as empty
+    QString nombre;
+    QString categoría;
+    QString subcategoría;
+    QString unidad;
+    std::optional<double> tamañoLote;   // kilograms; nothing when NULL or not a number
+    QString foto;                       // the photo's path
 };
 std::optional<Ficha> LeoFicha(QSqlDatabase db, qint64 código);
 

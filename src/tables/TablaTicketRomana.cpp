@@ -8,6 +8,7 @@
 #include "tables/TablaEscriturasEnCurso.h"
 #include "platform/RecorridoFilas.h"
 
+#include <QHash>
 #include <QSqlRecord>
 
 namespace TablaTicketRomana {
@@ -259,10 +260,9 @@ QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esque
 namespace TablaTicketRomana {
 
 void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, bool soloGeneral,
-                    const std::function<void(const FilaSQL&)>& porFila) {
+                    const std::function<void(const DelMonitor&)>& porTicket) {
     const QString sql = QStringLiteral(
-        "SELECT t.\"Código\", t.Fecha, t.\"Número\", t.Proveedor, t.Cliente, t.Chofer, t.Vehiculo, t.Producto, "
-        "t.PesoInicial, t.PesoFinal, t.Pedido, t.\"Recepción\", t.Local, t.Anulado, "
+        "SELECT t.\"Código\", t.Fecha, t.\"Número\", t.PesoInicial, t.PesoFinal, t.Local, t.Anulado, "
         "p.\"Código\", p.Nombre, c.\"Código\", c.Nombre, ch.\"Código\", ch.Nombre, "
         "ve.\"Código\", ve.Marca, ve.Modelo, ve.Color, ve.Capacidad, pr.\"Código\", pr.Nombre, "
         "pe.\"Código\", pe.\"Número\", pe.Venta, pe.VentaSecundaria, pe.GuiaTraslado, pe.Diferencia, "
@@ -280,7 +280,60 @@ void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, 
         "LEFT JOIN modulo.Recepciones re ON t.\"Recepción\" > 0 AND re.\"Código\" = t.\"Recepción\" AND re.Fecha >= ? "
         "AND re.Fecha < ? "
         "WHERE t.Fecha >= ? AND t.Fecha < ? AND (? = 0 OR t.Local = 0) AND t.PesoFinal <> 0 ORDER BY t.\"Código\" DESC");
-    RecorroFilas(db, sql, {inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0}, porFila);
+    enum { kCódigo, kFecha, kNúmero, kInicial, kFinal, kLocal, kAnulado, kpCódigo, kpNombre, kcCódigo, kcNombre, kchCódigo,
+           kchNombre, kveCódigo, kveMarca, kveModelo, kveColor, kveCapacidad, kprCódigo, kprNombre, kpeCódigo, kpeNúmero,
+           kpeVenta, kpeSecundaria, kpeGuía, kpeDiferencia, kvCódigo, kvFactura, kvControl, kvModelo, kreCódigo, kreNúmero,
+           kreGuía };
+    // Names repeat down the list and do not change within one statement:
+    // each is read once by its code and shared by the rows that show it; the
+    // rows come by day, so a day is read once per run of its rows.
+    TextosRepetidos<qint64> proveedores, clientes, choferes, productos;
+    QHash<qint64, DelMonitor::Vehículo> vehículos;
+    QString díaTexto;
+    QDate día;
+    RecorroFilas(db, sql, {inicio, fin, soloGeneral ? 1 : 0, inicio, inicio, fin, inicio, fin, soloGeneral ? 1 : 0},
+                 [&](const FilaSQL& q) {
+        auto nombrado = [&q](int columna, TextosRepetidos<qint64>& nombres) -> std::optional<DelMonitor::Nombrado> {
+            if (q.isNull(columna)) return std::nullopt;
+            const qint64 código = q.value(columna).toLongLong();
+            return DelMonitor::Nombrado{código, nombres.De(código, [&] { return q.value(columna + 1).toString(); })};
+        };
+        auto texto = [&q](int columna) { return q.isNull(columna) ? std::nullopt : std::optional<QString>(q.value(columna).toString()); };
+        DelMonitor t;
+        t.código = q.value(kCódigo).toLongLong();
+        const QString fecha = q.value(kFecha).toString();
+        if (fecha != díaTexto) {
+            díaTexto = fecha;
+            día = DíaDeTexto(fecha);
+        }
+        t.fecha = día;
+        t.número = q.value(kNúmero).toLongLong();
+        t.inicial = q.value(kInicial).toDouble();
+        t.final = q.value(kFinal).toDouble();
+        t.local = q.value(kLocal).toLongLong() != 0;
+        t.anulado = q.value(kAnulado).toLongLong() != 0;
+        t.proveedor = nombrado(kpCódigo, proveedores);
+        t.cliente = nombrado(kcCódigo, clientes);
+        t.chofer = nombrado(kchCódigo, choferes);
+        t.producto = nombrado(kprCódigo, productos);
+        if (!q.isNull(kveCódigo)) {
+            const qint64 código = q.value(kveCódigo).toLongLong();
+            auto it = vehículos.constFind(código);
+            if (it == vehículos.constEnd())
+                it = vehículos.insert(código, {código, q.value(kveMarca).toString(), q.value(kveModelo).toString(),
+                                               q.value(kveColor).toString(), q.value(kveCapacidad).toString()});
+            t.vehículo = *it;
+        }
+        if (!q.isNull(kpeCódigo)) {
+            t.pedido = DelMonitor::Pedido{q.value(kpeCódigo).toLongLong(), q.value(kpeNúmero).toLongLong(), q.value(kpeVenta).toLongLong(),
+                                          texto(kpeSecundaria), texto(kpeGuía), q.value(kpeDiferencia).toDouble()};
+            if (!q.isNull(kvCódigo))
+                t.factura = DelMonitor::Factura{q.value(kvFactura).toLongLong(), q.value(kvControl).toLongLong(), q.value(kvModelo).toString()};
+        }
+        if (!q.isNull(kreCódigo))
+            t.recepción = DelMonitor::Recepción{q.value(kreCódigo).toLongLong(), q.value(kreNúmero).toLongLong(), texto(kreGuía)};
+        porTicket(t);
+    });
 }
 
 std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código) {

@@ -174,30 +174,64 @@ QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esque
 // ---- The scale monitor's list and a ticket's card.
 #include <functional>
 
-class FilaSQL;
-
 namespace TablaTicketRomana {
 
-// The columns of the monitor's list, by position.
-namespace ColumnasMonitor {
-enum : int { kCódigo, kFecha, kNúmero, kProveedor, kCliente, kChofer, kVehículo, kProducto, kInicial, kFinal, kPedido,
-             kRecepción, kLocal, kAnulado,
-             kpCódigo, kpNombre, kcCódigo, kcNombre, kchCódigo, kchNombre, kveCódigo, kveMarca, kveModelo, kveColor,
-             kveCapacidad, kprCódigo, kprNombre,
-             kpeCódigo, kpeNúmero, kpeVenta, kpeSecundaria, kpeGuía, kpeDiferencia, kvCódigo, kvFactura, kvControl,
-             kvModelo,
-             kreCódigo, kreNúmero, kreGuía };
-}  // namespace ColumnasMonitor
+// A weighed ticket as the scale monitor lists it, with every name and
+// document joined by its keys (nothing where the ticket names none or the
+// row is not found).
+struct DelMonitor {
+    qint64 código = 0;
+    QDate fecha;
+    qint64 número = 0;
+    bool local = false;
+    bool anulado = false;
+    double inicial = 0;  // PesoInicial, kilograms as stored
+    double final = 0;    // PesoFinal
+    struct Nombrado {
+        qint64 código = 0;
+        QString nombre;
+    };
+    std::optional<Nombrado> proveedor, cliente, chofer, producto;
+    struct Vehículo {
+        qint64 código = 0;
+        QString marca, modelo, color;
+        QString capacidad;  // as stored
+    };
+    std::optional<Vehículo> vehículo;
+    // The order, joined only when dated inside the period.
+    struct Pedido {
+        qint64 código = 0;
+        qint64 número = 0;
+        qint64 venta = 0;
+        std::optional<QString> ventaSecundaria;  // as stored
+        std::optional<QString> guía;
+        double diferencia = 0;                   // NULL reads as 0
+    };
+    std::optional<Pedido> pedido;
+    // The order's invoice, joined only when dated from the period's start on.
+    struct Factura {
+        qint64 factura = 0;
+        qint64 control = 0;
+        QString modelo;  // ModeloFactura as stored
+    };
+    std::optional<Factura> factura;
+    // The reception, joined only when dated inside the period.
+    struct Recepción {
+        qint64 código = 0;
+        qint64 número = 0;
+        std::optional<QString> guía;
+    };
+    std::optional<Recepción> recepción;
+};
 
-// Streams to `porFila` (columns as ColumnasMonitor numbers them) the weighed
-// tickets dated from `inicio` to before `fin` (days as stored), the general
-// series only with `soloGeneral`, latest first, each with every name and
-// document joined by its key. An order or a reception is joined only when
-// dated inside the period (orders of the general series only with
-// `soloGeneral`); an invoice only when dated from `inicio` on. `db` is the
-// connection with both files attached (main and modulo).
+// Streams to `porTicket` the weighed tickets dated from `inicio` to before
+// `fin` (days as stored), the general series only with `soloGeneral`,
+// latest first. An order or a reception is joined only when dated inside
+// the period (orders of the general series only with `soloGeneral`); an
+// invoice only when dated from `inicio` on. `db` is the connection with
+// both files attached (main and modulo).
 void RecorroMonitor(QSqlDatabase db, const QString& inicio, const QString& fin, bool soloGeneral,
-                    const std::function<void(const FilaSQL&)>& porFila);
+                    const std::function<void(const DelMonitor&)>& porTicket);
 
 // The entry and exit moments (HoraEntrada, HoraSalida) of ticket `código`, as
 // stored (a null text for NULL), on the module file's own connection.

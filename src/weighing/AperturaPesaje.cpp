@@ -52,7 +52,7 @@ PesajeAbierto LeoPesajePedido(bool esGranel, const FilaPedidoPesaje& fila) {
     r.chofer = o.nombreChofer;
     r.elVehiculo = o.vehículo;
     r.vehículos = o.placas + QLatin1Char(' ') + o.tipo + QLatin1Char(' ') + o.marca + QLatin1Char(' ') + o.modelo +
-                  QStringLiteral(" Cap: ") + NúmeroPlano(o.capacidad);
+                  QStringLiteral(" Cap: ") + (o.capacidad ? NúmeroPlano(*o.capacidad) : QString());
     r.pesoFinal = o.pesoFinal;
     r.contadorItemPesado = o.contadorItemPesado;
     r.horaFinal = o.horaFinal.isEmpty() ? Ahora() : MomentoDeTexto(o.horaFinal);

@@ -211,6 +211,38 @@ private slots:
         QCOMPARE(d[1].value("PrecioDollar").toDouble(), tasa > 0 ? 3 / tasa : 0.0);
     }
 
+    // A sack line's kilograms and place go to its invoice line as stored
+    // numbers; a NULL, or a text that is not a number, is written as NULL.
+    void kilosYOrdenDeSacos_data() {
+        QTest::addColumn<QVariant>("kilos");
+        QTest::addColumn<QVariant>("posición");
+        QTest::addColumn<QVariant>("kilosFactura");
+        QTest::addColumn<QVariant>("ordenar");
+        QTest::newRow("números") << QVariant(812.5) << QVariant(3) << QVariant(812.5) << QVariant(3);
+        QTest::newRow("nulos") << QVariant() << QVariant() << QVariant() << QVariant();
+        QTest::newRow("textos") << QVariant(QStringLiteral("X")) << QVariant(QStringLiteral("Y")) << QVariant() << QVariant();
+    }
+    void kilosYOrdenDeSacos() {
+        QFETCH(QVariant, kilos);
+        QFETCH(QVariant, posición);
+        QFETCH(QVariant, kilosFactura);
+        QFETCH(QVariant, ordenar);
+        Entorno e;
+        const int sacos = AgregarProducto({.tamañoLote = 40, .precio = 3});
+        const int o = AgregarPedido({.fecha = kAhora.date(), .líneas = {Sacos(sacos, 20)}, .pesado = true});
+        Ejecutar(Mód(), QStringLiteral("UPDATE PedidoClienteDetalle SET CantidadDecimal = ?, Posición = ? WHERE Pedido = ?"),
+                 {kilos, posición, o});
+        const ResultadoFacturación r = CreoDocumento(Fila(o), {.control = 5, .formaPago = 1});
+        const auto d = Líneas(r.primera);
+        QCOMPARE(d.size(), 1);
+        QCOMPARE(d[0].value("Cantidad").toInt(), 20);
+        for (const auto& [campo, esperado] : {std::pair{"CantidadDecimal", kilosFactura}, std::pair{"Ordenar", ordenar}}) {
+            const QVariant v = d[0].value(campo);
+            QVERIFY2(v.isNull() == esperado.isNull(), campo);
+            if (!esperado.isNull()) QCOMPARE(v.toDouble(), esperado.toDouble());
+        }
+    }
+
     // The control number typed is the one used, also below the counter; the
     // proposal accepted as shown is used as shown (it matches the form),
     // also when the counter moved meanwhile.

@@ -319,6 +319,34 @@ private slots:
         QCOMPARE(MinutosEntre(QDateTime(d, QTime(10, 5, 0)), QDateTime(d, QTime(10, 0, 0))), -5);
     }
 
+    // The product card's lot size and kind for each stored lot size: a
+    // NULL or a text that is not a number shows no figure and reads as bulk.
+    void fichaProductoLote_data() {
+        QTest::addColumn<QVariant>("lote");
+        QTest::addColumn<QString>("tamaño");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("sacos") << QVariant(40) << QStringLiteral(" 40") << QStringLiteral(" Saco");
+        QTest::newRow("decimales") << QVariant(12.5) << QStringLiteral(" 12,5") << QStringLiteral(" Saco");
+        QTest::newRow("granel") << QVariant(1) << QStringLiteral(" 1") << QStringLiteral(" Granel");
+        QTest::newRow("nulo") << QVariant() << QStringLiteral(" ") << QStringLiteral(" Granel");
+        QTest::newRow("texto") << QVariant(QStringLiteral("SACO")) << QStringLiteral(" ") << QStringLiteral(" Granel");
+    }
+    void fichaProductoLote() {
+        QFETCH(QVariant, lote);
+        QFETCH(QString, tamaño);
+        QFETCH(QString, tipo);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const Datos d = Siembro();
+        Ejecutar(Pri(), QStringLiteral("UPDATE Productos SET TamañoLote = ? WHERE Código = ?"), {lote, d.producto});
+        const FichaMonitor producto = FichaDe(ColMonitor::Producto, 0, Fila(FilasMonitor(Filtro()), 7)->textos);
+        QCOMPARE(producto.filas.size(), 8);
+        QCOMPARE(producto.filas[0], qMakePair(QStringLiteral("Código"), QLatin1Char(' ') + QString::number(d.producto)));
+        QCOMPARE(producto.filas[2], qMakePair(QStringLiteral("Nombre"), QStringLiteral(" ENGORDE")));
+        QCOMPARE(producto.filas[6], qMakePair(QStringLiteral("Tamaño Lote"), tamaño));
+        QCOMPARE(producto.filas[7], qMakePair(QStringLiteral("Tipo"), tipo));
+    }
+
     void fichas() {
         RelojFijo reloj(kAhora);
         CarpetaPrueba c;
