@@ -72,9 +72,9 @@ void RevisoProductos(QSqlDatabase db, const QString& main, const QVector<LíneaL
 // The editor's picks and the lines' products, as stored now.
 void RevisoCódigosProducción(QSqlDatabase db, const DatosProducción& d, const QVector<LíneaLeída>& líneas) {
     using Apuntado = TablaMaestros::Apuntado;
-    for (const auto& [apuntado, código] :
-         {std::pair{Apuntado::Operador, d.operador}, std::pair{Apuntado::Lugar, d.lugar}, std::pair{Apuntado::Máquina, d.máquina}})
-        if (!TablaMaestros::Existe(db, apuntado, código)) throw ErrorBD(TablaMaestros::NoExiste(apuntado));
+    const QString faltan = TablaMaestros::NoExisten(
+        db, {{Apuntado::Operador, d.operador}, {Apuntado::Lugar, d.lugar}, {Apuntado::Máquina, d.máquina}});
+    if (!faltan.isEmpty()) throw ErrorBD(faltan);
     RevisoProductos(db, QStringLiteral("main."), líneas, false);
     // Sack kilograms computed from a lot size another station changed meanwhile are refused.
     RevisoLotesActuales(db, QStringLiteral("main."), d.filas);

@@ -478,6 +478,14 @@ QString NoExiste(Apuntado apuntado) {
     return QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].nombre) + QStringLiteral(" no existe. Por favor verifique.");
 }
 
+QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& apuntados) {
+    QStringList faltan;
+    for (const auto& [apuntado, código] : apuntados)
+        if (!Existe(db, apuntado, código))
+            faltan << QString::fromUtf16(kApuntados[static_cast<int>(apuntado)].nombre) + QStringLiteral(" no existe.");
+    return faltan.isEmpty() ? QString() : faltan.join(QLatin1Char(' ')) + QStringLiteral(" Por favor verifique.");
+}
+
 }  // namespace TablaMaestros
 
 namespace TablaMaestros {

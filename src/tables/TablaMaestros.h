@@ -314,6 +314,10 @@ bool Existe(QSqlDatabase db, Apuntado apuntado, qint64 código);
 // The refusal that names it when it is gone: "El chofer seleccionado no
 // existe. Por favor verifique."
 QString NoExiste(Apuntado apuntado);
+// The refusal that names every one of `apuntados` that is gone, in their
+// order ("El operador seleccionado no existe. La máquina seleccionada no
+// existe. Por favor verifique."); empty when all are stored.
+QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& apuntados);
 
 // The record sources the main menu gives the drivers-and-operators window and
 // the places-and-machines window (module file): every field of the table, the

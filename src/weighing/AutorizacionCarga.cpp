@@ -53,8 +53,10 @@ QString GuardoAutorización(const DatosAutorización& d) {
         // The driver and vehicle picked, as stored now: another station may
         // have deleted one after the window listed it.
         using TablaMaestros::Apuntado;
-        for (const auto& [apuntado, código] : {std::pair{Apuntado::Chofer, d.chofer}, std::pair{Apuntado::Vehículo, d.vehículo}})
-            if (código > 0 && !TablaMaestros::Existe(db, apuntado, código)) return TablaMaestros::NoExiste(apuntado);
+        QVector<std::pair<Apuntado, qint64>> apuntados;
+        if (d.chofer > 0) apuntados.push_back({Apuntado::Chofer, d.chofer});
+        if (d.vehículo > 0) apuntados.push_back({Apuntado::Vehículo, d.vehículo});
+        if (const QString faltan = TablaMaestros::NoExisten(db, apuntados); !faltan.isEmpty()) return faltan;
 
         const auto pedido = TablaPedidoCliente::Leo(db, kEsquemaMódulo, d.pedido);
         if (!pedido) {

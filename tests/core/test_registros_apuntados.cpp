@@ -180,10 +180,13 @@ private slots:
         MensajesGuionados m;
         Registros r = Siembro();
         const Guardado guardo = Guardados()[guardado](r, m, borrado);
-        const auto maestro = TablaMaestros::Buscar(borrado);
-        const bool módulo = maestro && maestro->archivo == BD::Módulo;
-        OtraEstación(módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal,
-                     {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(borrado).arg(r.código[borrado])});
+        // Several tables joined by "+": each pointed row deleted.
+        for (const QString& tabla : borrado.split(QLatin1Char('+'))) {
+            const auto maestro = TablaMaestros::Buscar(tabla);
+            const bool módulo = maestro && maestro->archivo == BD::Módulo;
+            OtraEstación(módulo ? Sesión.RutaBDMódulo : Sesión.RutaBDPrincipal,
+                         {QStringLiteral("DELETE FROM \"%1\" WHERE \"Código\" = %2").arg(tabla).arg(r.código[tabla])});
+        }
         const QStringList antes = Archivos();
         const QString mostrado = guardo();
         QVERIFY2(mostrado.contains(razón), qPrintable(mostrado));
@@ -207,7 +210,7 @@ private slots:
 private:
     static void Casos() {
         QTest::addColumn<QString>("guardado");
-        QTest::addColumn<QString>("borrado");  // the table whose pointed row another station deletes
+        QTest::addColumn<QString>("borrado");  // the table whose pointed row another station deletes ("A+B": both)
         QTest::addColumn<QString>("razón");
         auto fila = [](const char* guardado, const char* borrado, const char* razón) {
             QTest::addRow("%s: %s", guardado, borrado) << QString::fromUtf8(guardado) << QString::fromUtf8(borrado) << QString::fromUtf8(razón);
@@ -219,6 +222,9 @@ private:
         fila("pedido editado", "Productos", "El producto de la fila 2 no existe. Por favor verifique.");
         fila("autorización", "Choferes", "El chofer seleccionado no existe. Por favor verifique.");
         fila("autorización", "Vehículos", "El vehículo seleccionado no existe. Por favor verifique.");
+        // Two pointed records gone: the one refusal names both.
+        fila("autorización", "Choferes+Vehículos",
+             "El chofer seleccionado no existe. El vehículo seleccionado no existe. Por favor verifique.");
         fila("recepción", "Proveedores", "El proveedor seleccionado no existe. Por favor verifique.");
         fila("recepción", "Choferes", "El chofer seleccionado no existe. Por favor verifique.");
         fila("recepción", "Vehículos", "El vehículo seleccionado no existe. Por favor verifique.");
@@ -229,6 +235,8 @@ private:
         fila("producción", "Operador", "El operador seleccionado no existe. Por favor verifique.");
         fila("producción", "Lugares", "El lugar seleccionado no existe. Por favor verifique.");
         fila("producción", "Máquinas", "La máquina seleccionada no existe. Por favor verifique.");
+        fila("producción", "Operador+Máquinas",
+             "El operador seleccionado no existe. La máquina seleccionada no existe. Por favor verifique.");
     }
 };
 

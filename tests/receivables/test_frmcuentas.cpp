@@ -918,8 +918,10 @@ private slots:
         msg->Limpiar();
         otra->Grid1_Click(FilaDe(*otra, kFilaAbonoPrevio, previo), ColCxC::Estado);
         QCOMPARE(cambiada, (QVector<bool>{false, true}));
+        // The invoice took the first window's share: named beside the prior payment.
         QCOMPARE(msg->mensajes, QStringList{QStringLiteral("El abono previo %1 fue modificado desde otra estación: cambió su asignación "
-                                                           "(ahora asignado al abono %2). No se guardó nada.")
+                                                           "(ahora asignado al abono %2). La factura 000001 fue modificada desde otra "
+                                                           "estación: cambió lo abonado (ahora 300,00). No se guardó nada.")
                                                     .arg(previo)
                                                     .arg(Valor(P(), QStringLiteral("SELECT Abono FROM AbonoPrevioVenta WHERE Código = ?"),
                                                                {previo})

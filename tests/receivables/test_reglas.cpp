@@ -572,10 +572,13 @@ private slots:
             AsignoAbonoPrevio(d, ConValores(filas), 2, kHoy.addDays(1));
             QFAIL("the prior payment was assigned twice");
         } catch (const Comparacion::RegistroModificado& e) {
+            // The invoice the first booking paid off is named beside it.
             QCOMPARE(e.Descripción(), QStringLiteral("El abono previo %1 fue modificado desde otra estación: cambió su asignación "
-                                                     "(ahora asignado al abono %2). No se guardó nada.")
+                                                     "(ahora asignado al abono %2). La factura de código %3 fue modificada desde "
+                                                     "otra estación: cambió lo abonado (ahora 1.160,00). No se guardó nada.")
                                           .arg(previo)
-                                          .arg(principal));
+                                          .arg(principal)
+                                          .arg(f));
         }
         const auto partes = Filas(P(), QStringLiteral("SELECT Código, Venta, Monto, Usuario FROM AbonosVenta"));
         QCOMPARE(partes.size(), 1);
