@@ -13,6 +13,7 @@
 #include "platform/GrillaDatos.h"
 #include "platform/ModeloConsulta.h"
 #include "support/Apoyo.h"
+#include "support/Partes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -186,6 +187,11 @@ enum Parada { PorCancelar, PorEsc, PorLímite };
 class PruebaSentenciasAcotadas : public QObject {
     Q_OBJECT
 private slots:
+    // Most of the run is waiting on the tool's time bound and on locks
+    // another program holds: CMake runs it as parts side by side.
+    void init() {
+        if (!EnEstaParte()) QSKIP("Caso de otra parte.");
+    }
     void cleanup() {
         for (frmDataGrid* v : Visores()) delete v;
     }
