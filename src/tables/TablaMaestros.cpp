@@ -505,19 +505,24 @@ const BúsquedaDeReporte& BúsquedaCliente() {
     return b;
 }
 
+namespace {
+
+// A person's pick: the name and its second field (RIF, id card) shown together.
+BúsquedaDeReporte BúsquedaPersona(const QString& tabla, const QString& segundo, bool módulo) {
+    const QString nombre = QStringLiteral("ifnull(Nombre,'') || ' ' || ifnull(%1,'')").arg(segundo);
+    return {QStringLiteral("Select Código, %1 as NombreRif, Nombre as ElNombre From [%2] Where Código>0 ").arg(nombre, tabla),
+            QStringLiteral(" Order by Nombre;"), nombre, módulo};
+}
+
+}  // namespace
+
 const BúsquedaDeReporte& BúsquedaProveedor() {
-    static const BúsquedaDeReporte b{
-        QStringLiteral("Select Código, ifnull(Nombre,'') || ' ' || ifnull(Rif,'') as NombreRif, Nombre as ElNombre From [Proveedores] "
-                       "Where Código>0 "),
-        QStringLiteral(" Order by Nombre;"), QStringLiteral("ifnull(Nombre,'') || ' ' || ifnull(Rif,'')"), false};
+    static const BúsquedaDeReporte b = BúsquedaPersona(QStringLiteral("Proveedores"), QStringLiteral("Rif"), false);
     return b;
 }
 
 const BúsquedaDeReporte& BúsquedaChofer() {
-    static const BúsquedaDeReporte b{
-        QStringLiteral("Select Código, ifnull(Nombre,'') || ' ' || ifnull(Cédula,'') as NombreRif, Nombre as ElNombre From [Choferes] "
-                       "Where Código>0 "),
-        QStringLiteral(" Order by Nombre;"), QStringLiteral("ifnull(Nombre,'') || ' ' || ifnull(Cédula,'')"), true};
+    static const BúsquedaDeReporte b = BúsquedaPersona(QStringLiteral("Choferes"), QStringLiteral("Cédula"), true);
     return b;
 }
 
