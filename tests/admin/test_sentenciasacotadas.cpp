@@ -188,7 +188,7 @@ class PruebaSentenciasAcotadas : public QObject {
     Q_OBJECT
 private slots:
     // Most of the run is waiting on the tool's time bound and on locks
-    // another program holds: CMake runs it as parts side by side.
+    // another program holds: CMake runs its cases in six processes side by side.
     void init() {
         if (!EnEstaParte()) QSKIP("Caso de otra parte.");
     }

@@ -179,7 +179,7 @@ private slots:
 
     // Tab on each tab of the payment dialog, from "Aceptar": the tab's
     // controls as they stand on it, top to bottom, then the tabs and
-    // "Aceptar" again. (A date box takes one Tab per part of the date.)
+    // "Aceptar" again. (A date box takes one Tab per field of the date: day, month, year.)
     void ordenDeTabulacion_data() {
         QTest::addColumn<int>("pestaña");
         QTest::addColumn<QStringList>("orden");
@@ -203,7 +203,7 @@ private slots:
         QStringList visitados;
         for (int i = 0; i < 40 && (visitados.isEmpty() || visitados.last() != QLatin1String("Aceptar")); ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            // The part of a date box that has the focus is the box's.
+            // A date box's inner editor that has the focus counts as the box.
             QWidget* w = QApplication::focusWidget();
             while (w->objectName().startsWith(QLatin1String("qt_spinbox"))) w = w->parentWidget();
             if (visitados.isEmpty() || visitados.last() != w->objectName()) visitados << w->objectName();
