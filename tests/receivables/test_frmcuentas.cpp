@@ -202,6 +202,25 @@ class PruebaFrmCuentas : public QObject {
         return r.result();
     }
 
+    // A payment refused because its documents changed elsewhere: the clerk
+    // finishes it (Cobro), the one refusal `texto` is shown, the typing stays
+    // and nothing is booked; then "Aceptar" again, with yes to the question.
+    int RechazadoYAceptadoDeNuevo(frmRegistroAbono& r, const QString& texto, int& vueltas) {
+        Cobro(r);
+        ++vueltas;
+        [&] {
+            QVERIFY(!r.Listo);
+            QCOMPARE(msg->mensajes, QStringList{texto + QChar(13) + Comparacion::kOfrezco});
+            QCOMPARE(r.Texto(1), QStringLiteral("4471"));
+            QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
+        }();
+        msg->Limpiar();
+        msg->Responder({vbYes});
+        r.Aceptar_Click();
+        ++vueltas;
+        return r.result();
+    }
+
     // The rest of a prior payment as a clerk finishes it: reference, bank and
     // description typed, the cheque picked, "Aceptar".
     int CobroPrevio(frmAgregarAbonoPrevio& p) {
@@ -638,22 +657,9 @@ private slots:
             auto* r = dynamic_cast<frmRegistroAbono*>(&d);
             if (!r) return int(QDialog::Rejected);
             r->Activar();
-            Cobro(*r);
-            ++intentos;
-            [&] {
-                QVERIFY(!r->Listo);
-                QCOMPARE(msg->mensajes,
-                         QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su fecha (ahora "
-                                                    "04/03/2024). No se guardó nada.") +
-                                     QChar(13) + Comparacion::kOfrezco});
-                QCOMPARE(r->Texto(1), QStringLiteral("4471"));
-                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta")).toInt(), 0);
-            }();
-            msg->Limpiar();
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
-            ++intentos;
-            return r->result();
+            return RechazadoYAceptadoDeNuevo(
+                *r, QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su fecha (ahora 04/03/2024). No se guardó nada."),
+                intentos);
         };
         w->Command1_Click();
         QCOMPARE(intentos, 2);
@@ -873,22 +879,11 @@ private slots:
             r->Activar();
             OtraEstación(RutaDe(BD::Principal), {QStringLiteral("UPDATE Ventas SET Control = 90 WHERE Código = %1").arg(f1),
                                                  QStringLiteral("UPDATE Ventas SET Fecha = '2024-03-04' WHERE Código = %1").arg(f2)});
-            Cobro(*r);
-            ++vueltas;
-            [&] {
-                QCOMPARE(msg->mensajes,
-                         QStringList{QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su número de control. "
-                                                    "La factura 000124 fue modificada desde otra estación: cambió su fecha (ahora "
-                                                    "04/03/2024). No se guardó nada.") +
-                                     QChar(13) + Comparacion::kOfrezco});
-                QVERIFY(!r->Listo);
-                QCOMPARE(Valor(P(), QStringLiteral("SELECT count(*) FROM AbonosVenta WHERE Cheque = '4471'")).toInt(), 0);
-            }();
-            msg->Limpiar();
-            msg->Responder({vbYes});
-            r->Aceptar_Click();
-            ++vueltas;
-            return r->result();
+            return RechazadoYAceptadoDeNuevo(*r,
+                                             QStringLiteral("La factura 000123 fue modificada desde otra estación: cambió su número de "
+                                                            "control. La factura 000124 fue modificada desde otra estación: cambió su "
+                                                            "fecha (ahora 04/03/2024). No se guardó nada."),
+                                             vueltas);
         };
         w->Command1_Click();
         QCOMPARE(vueltas, 2);
