@@ -41,8 +41,9 @@ for my $a (sort @archivos) {
     my $t = <$f>;
     close $f;
     $t =~ s{R"([^(\s]*)\((.*?)\)\1"}{""}gs;
-    # Comments, strings and characters, in the order they begin.
-    $t =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|'(?:\\.|[^'\\\n])*'}{ substr($&, 0, 1) eq '/' ? ' ' : '""' }gse;
+    # Comments, strings and characters, in the order they begin (a quote
+    # right after a digit separates digits: 1'500).
+    $t =~ s{//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|(?<![0-9])'(?:\\.|[^'\\\n])*'}{ substr($&, 0, 1) eq '/' ? ' ' : '""' }gse;
     # A test function's name (void name() in a test) is read by moc, which
     # cannot read every accented name: it is not counted.
     $t =~ s/^[ \t]*void[ \t]+[\p{L}_][\p{L}\p{N}_]*\(\)/ /mg if $a =~ m{(^|/)tests/};

@@ -296,7 +296,8 @@ private slots:
         QCOMPARE(Valor(P(), QStringLiteral("SELECT Usuario FROM Ventas WHERE Código = ?"), {f.primera}).toInt(), u->código);
         QCOMPARE(msg.mensajes, QStringList());
         // Three readings, each asking again (ENQ, DC1) until two replies a second apart agree.
-        const QByteArray recibido = romana.Recibido();
+        // What the last reading wrote may still be on its way: at least three whole requests.
+        const QByteArray recibido = romana.Recibido(3 * 2 * 2, QByteArray("\x11"));
         QVERIFY(recibido.size() >= 3 * 2 * 2 && recibido == QByteArray("\x05\x11").repeated(recibido.size() / 2));
     }
 };
