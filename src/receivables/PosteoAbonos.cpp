@@ -103,10 +103,6 @@ DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qin
     return d;
 }
 
-void CompruebaDocumento(const DocumentosGuardados& d, qint64 documento, const QString& nombre, const TablaVentas::FilaCobro& leído) {
-    Comparacion::Compruebo({nombre, true}, TablaVentas::ColumnasCobro(), leído, d.filas.value(documento));
-}
-
 const QVector<Comparacion::Columna<DocumentoCobrado>>& ColumnasAbono() {
     using Comparacion::De;
     using Col = Comparacion::Columna<DocumentoCobrado>;

@@ -62,10 +62,6 @@ struct DocumentosGuardados {
     QHash<qint64, TablaVentas::TotalFactura> totales;
 };
 DocumentosGuardados LeoDocumentos(QSqlDatabase db, bool factura, const QList<qint64>& códigos);
-// Refuses (Comparacion::RegistroModificado naming the document as `nombre`)
-// a document of `d` whose client, number, control number or date differ
-// from `leído`, the row as the ledger read it.
-void CompruebaDocumento(const DocumentosGuardados& d, qint64 documento, const QString& nombre, const TablaVentas::FilaCobro& leído);
 
 // A selected document as the payment dialog shows it and the posting rests
 // on: its row, its amounts (an invoice's from its lines; nothing where they

@@ -11,7 +11,6 @@
 #include "tables/TablaTicketRomana.h"
 #include "tables/TablaUsuarios.h"
 
-#include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
 #include <utility>

@@ -52,8 +52,8 @@ std::optional<Tasa> ComprueboTasa(QSqlDatabase db, const Tasa& mostrada) {
 }
 
 bool HayHistorialYTasa(QSqlDatabase db) {
-    return Fila(db, QStringLiteral("SELECT 1 FROM modulo.sqlite_master WHERE type = 'table' AND name = 'HistoricoTasasUSD'")) &&
-           Fila(db, QStringLiteral("SELECT 1 FROM pragma_table_info('Configuración', 'main') WHERE name = 'TasaMonedaEspecial'"));
+    return ExisteTabla(db, QStringLiteral("HistoricoTasasUSD"), kEsquemaMódulo) &&
+           Columnas(db, QStringLiteral("Configuración")).contains(QStringLiteral("TasaMonedaEspecial"));
 }
 
 QVector<NotaCambio> LeoNotasCambio(QSqlDatabase db, int clase) {
