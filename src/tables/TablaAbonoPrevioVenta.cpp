@@ -1,6 +1,7 @@
 #include "tables/TablaAbonoPrevioVenta.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 #include "platform/RecorridoFilas.h"
 #include "platform/Reloj.h"
 
@@ -10,12 +11,6 @@ namespace TablaAbonoPrevioVenta {
 
 namespace {
 
-// A stored amount rounded once to the cent; nothing when it is not a number.
-std::optional<Dinero> MontoGuardado(const QVariant& v) {
-    Dinero d;
-    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
-    return d;
-}
 
 QDate Día(const QVariant& v) {
     return v.typeId() == QMetaType::QDate ? v.toDate() : QDate::fromString(v.toString().left(10), Qt::ISODate);
@@ -50,7 +45,7 @@ std::optional<AbonoPrevio> Leo(QSqlDatabase db, qint64 código) {
     a.cliente = f->value(0).toLongLong();
     a.abono = f->value(1).toLongLong();
     a.fecha = f->value(2);
-    a.monto = MontoGuardado(f->value(3));
+    a.monto = ValorGuardado::Monto(f->value(3));
     a.descripción = f->value(4).toString();
     return a;
 }
@@ -80,7 +75,7 @@ std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código) {
                         {código});
     if (!a) return std::nullopt;
     return Recibo{a->value(0).toLongLong(), a->value(1).toString(), a->value(2).toString(),
-                  MontoGuardado(a->value(3)), a->value(4).toString(), a->value(5).toLongLong()};
+                  ValorGuardado::Monto(a->value(3)), a->value(4).toString(), a->value(5).toLongLong()};
 }
 
 }  // namespace TablaAbonoPrevioVenta
@@ -104,7 +99,7 @@ QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const st
                      p.abono = q.value(2).toLongLong();
                      p.descripción = q.value(3).toString();
                      p.medio = q.value(4).toInt();
-                     p.monto = MontoGuardado(q.value(5));
+                     p.monto = ValorGuardado::Monto(q.value(5));
                      if (!q.value(6).isNull()) p.externo = q.value(6).toLongLong();
                      r.push_back(std::move(p));
                  });

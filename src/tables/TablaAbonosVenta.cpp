@@ -1,6 +1,7 @@
 #include "tables/TablaAbonosVenta.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 #include "platform/RecorridoFilas.h"
 
 #include "platform/Reloj.h"
@@ -13,19 +14,7 @@ namespace TablaAbonosVenta {
 
 namespace {
 
-// A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
-QVariant ListaCódigos(const QList<qint64>& códigos) {
-    QStringList textos;
-    for (qint64 c : códigos) textos << QString::number(c);
-    return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
-}
 
-// A stored amount rounded once to the cent; nothing when it is not a number.
-std::optional<Dinero> MontoGuardado(const QVariant& v) {
-    Dinero d;
-    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
-    return d;
-}
 
 // A line with the payment number, client and day that tell its payment.
 const QString kParteFactura = QStringLiteral(
@@ -101,8 +90,8 @@ QVector<LíneaGuardada> LeoLíneas(QSqlDatabase db, bool deNota, const QList<qin
                  deNota ? QStringLiteral("SELECT Nota, Monto, Cheque FROM main.\"AbonoNotaDébitoVenta\" "
                                          "WHERE Nota IN (SELECT value FROM json_each(?))")
                         : QStringLiteral("SELECT Venta, Monto, Cheque FROM main.AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?))"),
-                 {ListaCódigos(documentos)},
-                 [&r](const FilaSQL& q) { r.push_back({q.value(0).toLongLong(), MontoGuardado(q.value(1)).value_or(Dinero()), q.value(2).toString()}); });
+                 {ValorGuardado::ListaCódigos(documentos)},
+                 [&r](const FilaSQL& q) { r.push_back({q.value(0).toLongLong(), ValorGuardado::Monto(q.value(1)).value_or(Dinero()), q.value(2).toString()}); });
     return r;
 }
 
@@ -115,7 +104,7 @@ std::optional<Ficha> LeoFicha(QSqlDatabase db, bool deNota, qint64 código) {
     if (!f) return std::nullopt;
     return Ficha{f->value(0).toString(), f->value(1).toString(), f->value(2).toString(),
                  f->isNull(3) ? std::nullopt : std::optional<QString>(f->value(3).toString()),
-                 MontoGuardado(f->value(4)).value_or(Dinero())};
+                 ValorGuardado::Monto(f->value(4)).value_or(Dinero())};
 }
 
 std::optional<QVariant> LeoDescrip(QSqlDatabase db, bool deNota, qint64 código) {
@@ -177,7 +166,7 @@ QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QLis
                : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta, %1 "
                                 "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código"))
             .arg(esFecha(QStringLiteral("Fecha")));
-    RecorroFilas(db, sql, {ListaCódigos(documentos)}, [&r](const FilaSQL& q) {
+    RecorroFilas(db, sql, {ValorGuardado::ListaCódigos(documentos)}, [&r](const FilaSQL& q) {
         LíneaLibro l;
         l.código = q.value(0).toLongLong();
         const QVariant fecha = q.value(1);
@@ -187,7 +176,7 @@ QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QLis
         l.banco = q.value(3).toString();
         l.medio = q.value(4).toInt();
         l.descrip = q.value(5).toString();
-        l.monto = MontoGuardado(q.value(6));
+        l.monto = ValorGuardado::Monto(q.value(6));
         if (!q.value(7).isNull()) l.externo = q.value(7).toLongLong();
         l.documento = q.value(8).toLongLong();
         r.push_back(std::move(l));

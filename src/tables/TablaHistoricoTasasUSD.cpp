@@ -1,4 +1,5 @@
 #include "tables/TablaHistoricoTasasUSD.h"
+#include "tables/ValorGuardado.h"
 
 #include "platform/BaseDatos.h"
 #include "platform/Numeros.h"
@@ -28,9 +29,8 @@ const Comparacion::Registro kRegistroTasa{QStringLiteral("La tasa de cambio USD"
 
 // A stored rate in cents; nothing when it is not an amount.
 std::optional<Centavos> CentavosDe(const QVariant& v) {
-    Dinero d;
-    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
-    return d.Cent();
+    const auto monto = ValorGuardado::Monto(v);
+    return monto ? std::optional<Centavos>(monto->Cent()) : std::nullopt;
 }
 
 }  // namespace

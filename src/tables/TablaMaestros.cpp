@@ -1,4 +1,5 @@
 #include "tables/TablaMaestros.h"
+#include "tables/ValorGuardado.h"
 
 #include "platform/IdentificadorSQL.h"
 #include "platform/RecorridoFilas.h"
@@ -7,6 +8,8 @@
 #include <QHash>
 #include <QSqlRecord>
 #include <QStringList>
+
+using ValorGuardado::Sí;
 
 namespace TablaMaestros {
 
@@ -327,7 +330,6 @@ std::optional<QSqlRecord> LeoFila(const QString& tabla, const QStringList& campo
                 {código});
 }
 
-bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 std::optional<qint64> Entero(const QVariant& v) { return v.isNull() ? std::nullopt : std::optional<qint64>(v.toLongLong()); }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tables/TablaNotaDebitoVenta.h"
+#include "tables/ValorGuardado.h"
 
 namespace TablaNotaDebitoVenta {
 
@@ -36,13 +37,11 @@ namespace TablaNotaDebitoVenta {
 QHash<qint64, TablaVentas::FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos) {
     QHash<qint64, TablaVentas::FilaCobro> r;
     if (códigos.isEmpty()) return r;
-    QStringList textos;
-    for (qint64 c : códigos) textos << QString::number(c);
     RecorroFilas(db,
                  QStringLiteral("SELECT n.Código, v.Cliente, n.Número, n.Control, n.Fecha, n.Anulada, n.Cancelada "
                                 "FROM main.\"NotaDébitoVenta\" n LEFT JOIN main.Ventas v ON v.Código = n.Venta "
                                 "WHERE n.Código IN (SELECT value FROM json_each(?))"),
-                 {QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']')}, [&r](const FilaSQL& q) {
+                 {ValorGuardado::ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
                      TablaVentas::FilaCobro f;
                      f.código = q.value(0).toLongLong();
                      f.cliente = q.value(1).toLongLong();

@@ -1,6 +1,7 @@
 #include "tables/TablaPedidoCliente.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 #include "platform/RecorridoFilas.h"
@@ -9,6 +10,8 @@
 
 #include <QSqlRecord>
 
+using ValorGuardado::Sí;
+
 namespace TablaPedidoCliente {
 
 namespace {
@@ -16,7 +19,6 @@ namespace {
 // The table in the schema the caller named (a program constant).
 QString Tabla(const QString& esquema) { return IdentificadorSQL(esquema) + QStringLiteral(".PedidoCliente"); }
 
-bool Sí(const QVariant& v) { return v.toLongLong() != 0; }
 
 // A stored weight (kilograms, REAL) in whole grams, halves to even.
 qint64 Gramos(const QVariant& v) {
@@ -536,8 +538,6 @@ std::optional<NotaDiferencia> LeoNotaDiferencia(QSqlDatabase db, qint64 código)
 namespace TablaPedidoCliente {
 
 std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 pedido) {
-    using TablaUsosMultiples::ClaveGuardada;
-    using TablaUsosMultiples::HoraGuardada;
     const QVector<QSqlRecord> filas = Filas(db, QStringLiteral(
         "SELECT p.Número, p.Local, p.Cliente, p.Fecha, p.Autorizado, p.FechaAutorización, p.FechaCargar, p.HoraAutorización, "
         "p.Chofer, p.Vehiculo, p.PesoInicial, p.PesoFinal, p.Diferencia, p.ObservaciónDiferencia, p.Pesado, "
@@ -554,19 +554,19 @@ std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 pedido) {
     d.autorizado = Sí(o.value(4));
     d.fechaAutorización = o.value(5);
     d.fechaCargar = o.value(6);
-    d.horaAutorización = HoraGuardada(o.value(7));
-    d.chofer = ClaveGuardada(o.value(8));
-    d.vehículo = ClaveGuardada(o.value(9));
+    d.horaAutorización = ValorGuardado::Hora(o.value(7));
+    d.chofer = ValorGuardado::Clave(o.value(8));
+    d.vehículo = ValorGuardado::Clave(o.value(9));
     d.pesoInicial = o.value(10);
     d.pesoFinal = o.value(11);
     d.diferencia = o.value(12);
     d.observaciónDiferencia = o.value(13);
     d.pesado = Sí(o.value(14));
     d.númeroControlPesado = o.value(15).toLongLong();
-    d.horaInicial = HoraGuardada(o.value(16));
-    d.horaFinal = HoraGuardada(o.value(17));
+    d.horaInicial = ValorGuardado::Hora(o.value(16));
+    d.horaFinal = ValorGuardado::Hora(o.value(17));
     for (const QSqlRecord& l : filas)
-        d.líneas.push_back({l.value(18).toLongLong(), ClaveGuardada(l.value(19)), l.value(20), l.value(21), l.value(22)});
+        d.líneas.push_back({l.value(18).toLongLong(), ValorGuardado::Clave(l.value(19)), l.value(20), l.value(21), l.value(22)});
     return d;
 }
 

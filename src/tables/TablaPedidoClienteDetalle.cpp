@@ -1,4 +1,5 @@
 #include "tables/TablaPedidoClienteDetalle.h"
+#include "tables/ValorGuardado.h"
 
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
@@ -39,12 +40,6 @@ std::optional<qint64> Redondeado(const QVariant& v, int decimales) {
     return u;
 }
 
-// A stored number; nothing when it is NULL or not a number.
-std::optional<double> Real(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return v.isNull() || !ok ? std::nullopt : std::optional<double>(d);
-}
 
 // A stored whole number; nothing when it is NULL or not a number.
 std::optional<qint64> Entero(const QVariant& v) {
@@ -172,7 +167,7 @@ QVector<LíneaFactura> LeoLíneasFactura(QSqlDatabase db, const QString& esquema
                                                     "WHERE Pedido = ? ORDER BY Código")
                                          .arg(Tabla(esquema)),
                                      {pedido}))
-        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), Real(l.value(3)), Entero(l.value(4))});
+        r.push_back({l.value(0).toLongLong(), l.value(1).toLongLong(), l.value(2).toLongLong(), ValorGuardado::Número(l.value(3)), Entero(l.value(4))});
     return r;
 }
 

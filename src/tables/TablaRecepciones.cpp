@@ -1,6 +1,7 @@
 #include "tables/TablaRecepciones.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 #include "platform/IdentificadorSQL.h"
 #include "tables/ComparacionLineas.h"
 #include "platform/Numeros.h"
@@ -423,7 +424,7 @@ std::optional<ParaTicket> LeoParaTicket(QSqlDatabase db, qint64 código) {
                                            "WHERE r.Código = ?"),
                         {código});
     if (!f) return std::nullopt;
-    return ParaTicket{TablaUsosMultiples::NúmeroGuardado(f->value(0)), f->value(1).toString()};
+    return ParaTicket{ValorGuardado::Número(f->value(0)), f->value(1).toString()};
 }
 
 }  // namespace TablaRecepciones

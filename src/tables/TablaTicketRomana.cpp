@@ -1,6 +1,7 @@
 #include "tables/TablaTicketRomana.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -350,9 +351,6 @@ std::optional<Horas> LeoHoras(QSqlDatabase db, qint64 código) {
 namespace TablaTicketRomana {
 
 std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código) {
-    using TablaUsosMultiples::ClaveGuardada;
-    using TablaUsosMultiples::HoraGuardada;
-    using TablaUsosMultiples::NúmeroGuardado;
     const auto t = ::Fila(db, QStringLiteral(
         "SELECT Fecha, Número, Local, Cliente, Proveedor, Recepción, Chofer, Vehiculo, Producto, Usuario, PesoInicial, PesoFinal, "
         "HoraEntrada, HoraSalida FROM TicketRomana WHERE Código = ? AND Anulado = 0"), {código});
@@ -364,21 +362,21 @@ std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código) {
     d.cliente = t->value(3).toLongLong();
     d.proveedor = t->value(4).toLongLong();
     d.recepción = t->value(5).toLongLong();
-    d.chofer = ClaveGuardada(t->value(6));
-    d.vehículo = ClaveGuardada(t->value(7));
-    d.producto = ClaveGuardada(t->value(8));
-    d.usuario = ClaveGuardada(t->value(9));
-    d.kilosIniciales = NúmeroGuardado(t->value(10));
-    d.kilosFinales = NúmeroGuardado(t->value(11));
-    d.entrada = HoraGuardada(t->value(12));
-    d.salida = HoraGuardada(t->value(13));
+    d.chofer = ValorGuardado::Clave(t->value(6));
+    d.vehículo = ValorGuardado::Clave(t->value(7));
+    d.producto = ValorGuardado::Clave(t->value(8));
+    d.usuario = ValorGuardado::Clave(t->value(9));
+    d.kilosIniciales = ValorGuardado::Número(t->value(10));
+    d.kilosFinales = ValorGuardado::Número(t->value(11));
+    d.entrada = ValorGuardado::Hora(t->value(12));
+    d.salida = ValorGuardado::Hora(t->value(13));
     return d;
 }
 
 std::optional<qint64> LeoUsuario(QSqlDatabase db, qint64 código) {
     const auto t = ::Fila(db, QStringLiteral("SELECT Usuario FROM TicketRomana WHERE Código = ?"), {código});
     if (!t) return std::nullopt;
-    return TablaUsosMultiples::ClaveGuardada(t->value(0));
+    return ValorGuardado::Clave(t->value(0));
 }
 
 }  // namespace TablaTicketRomana

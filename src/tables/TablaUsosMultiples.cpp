@@ -40,33 +40,4 @@ void Inserto(QSqlDatabase db, const Fila& fila) {
              valores);
 }
 
-std::optional<qint64> ClaveGuardada(const QVariant& v) {
-    if (v.isNull() || v.typeId() == QMetaType::QByteArray) return std::nullopt;
-    if (v.typeId() == QMetaType::Double) {
-        // A whole REAL that fits 64 bits equals the integer key; 2^63 itself does not fit.
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::trunc(d) || std::fabs(d) >= 9223372036854775808.0) return std::nullopt;
-        return static_cast<qint64>(d);
-    }
-    bool ok = false;
-    const qint64 n = v.toLongLong(&ok);
-    return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-std::optional<double> NúmeroGuardado(const QVariant& v) {
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    return !v.isNull() && ok ? std::optional<double>(d) : std::nullopt;
-}
-
-QTime HoraGuardada(const QVariant& v) {
-    if (v.isNull()) return {};
-    const QString t = v.toString().trimmed();
-    if (t.size() > 10) {
-        const QDateTime m = MomentoDeTexto(t);
-        if (m.isValid()) return m.time();
-    }
-    return QTime::fromString(t, t.size() == 5 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
-}
-
 }  // namespace TablaUsosMultiples

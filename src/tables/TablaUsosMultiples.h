@@ -53,17 +53,4 @@ private:
 };
 void Inserto(QSqlDatabase db, const Fila& fila);
 
-// ---- Stored values as the documents' reads hand them to a staging (the
-// order, scale-ticket and reception reads of the table files share these).
-
-// A stored key as a lookup by it matches a row: a whole number; nothing when
-// it is NULL, a fraction or not a number.
-std::optional<qint64> ClaveGuardada(const QVariant& v);
-// A stored number; nothing when it is NULL or not a number.
-std::optional<double> NúmeroGuardado(const QVariant& v);
-// The time of day of a stored moment ("2024-03-05 14:07:09") or time
-// ("14:07", "14:07:09"), blanks around it left out; invalid when it holds
-// none.
-QTime HoraGuardada(const QVariant& v);
-
 }  // namespace TablaUsosMultiples

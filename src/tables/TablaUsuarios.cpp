@@ -1,4 +1,5 @@
 #include "tables/TablaUsuarios.h"
+#include "tables/ValorGuardado.h"
 
 #include "platform/BaseDatos.h"
 #include "platform/IdentificadorSQL.h"
@@ -16,7 +17,7 @@ bool TieneFila(QSqlDatabase db, qint64 usuario) {
     return Valor(db, QStringLiteral("SELECT count(*) FROM Usuarios WHERE Usuario = ?"), {usuario}, 0).toInt() > 0;
 }
 
-bool Sí(const QVariant& v) { return !v.isNull() && v.toInt() != 0; }
+using ValorGuardado::Sí;
 
 // The user's whole rights row; nothing when there is none.
 std::optional<QSqlRecord> LeoRegistro(QSqlDatabase db, qint64 usuario) {

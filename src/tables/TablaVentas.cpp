@@ -1,24 +1,20 @@
 #include "tables/TablaVentas.h"
 
 #include "platform/BaseDatos.h"
+#include "tables/ValorGuardado.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Reloj.h"
 
 #include <QSqlRecord>
 #include <cmath>
 
+using ValorGuardado::Sí;
+
 namespace TablaVentas {
 
 namespace {
 
-bool Sí(const QVariant& v) { return !v.isNull() && v.toLongLong() != 0; }
 
-// A list of codes as one bound value, for `IN (SELECT value FROM json_each(?))`.
-QString ListaCódigos(const QList<qint64>& códigos) {
-    QStringList textos;
-    for (qint64 c : códigos) textos << QString::number(c);
-    return QLatin1Char('[') + textos.join(QLatin1Char(',')) + QLatin1Char(']');
-}
 
 }  // namespace
 
@@ -256,7 +252,7 @@ QHash<qint64, FilaCobro> LeoCobro(QSqlDatabase db, const QList<qint64>& códigos
     RecorroFilas(db,
                  QStringLiteral("SELECT Código, Cliente, Factura, Control, Fecha, Anulada, Cancelada FROM main.Ventas "
                                 "WHERE Código IN (SELECT value FROM json_each(?))"),
-                 {ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
+                 {ValorGuardado::ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
                      FilaCobro f;
                      f.código = q.value(0).toLongLong();
                      f.cliente = q.value(1).toLongLong();
@@ -393,12 +389,6 @@ namespace TablaVentas {
 
 namespace {
 
-// A stored amount rounded once to the cent; nothing when it is not a number.
-std::optional<Dinero> MontoGuardado(const QVariant& v) {
-    Dinero d;
-    if (!EsNúmero(v) || !Dinero::DeReal(v.toDouble(), &d)) return std::nullopt;
-    return d;
-}
 
 // A stored rate; nothing when it is not a finite number.
 std::optional<double> TasaGuardada(const QVariant& v) {
@@ -443,8 +433,8 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
         d.observación = q.value(10).toString();
         d.anulada = Sí(q.value(11));
         d.afectada = q.value(12).toString();
-        d.base = MontoGuardado(q.value(13));
-        d.exento = MontoGuardado(q.value(14));
+        d.base = ValorGuardado::Monto(q.value(13));
+        d.exento = ValorGuardado::Monto(q.value(14));
         d.tasa = TasaGuardada(q.value(15));
         d.modelo = q.value(16).toLongLong();
         r.push_back(std::move(d));
@@ -458,11 +448,11 @@ QHash<qint64, TotalFactura> TotalesFacturas(QSqlDatabase db, const QList<qint64>
     RecorroFilas(db,
                  QStringLiteral("SELECT TotalFactura, TotalAporteImpuesto, Impuesto, \"Suma De PrecioTotal\", PorcentImpuesto, Código "
                                 "FROM \"Consulta Ventas Productos Total Act\" WHERE Código IN (SELECT value FROM json_each(?))"),
-                 {ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
+                 {ValorGuardado::ListaCódigos(códigos)}, [&r](const FilaSQL& q) {
                      const qint64 código = q.value(5).toLongLong();
                      if (r.contains(código)) return;
-                     r.insert(código, {MontoGuardado(q.value(0)), MontoGuardado(q.value(1)), MontoGuardado(q.value(2)),
-                                       MontoGuardado(q.value(3)), TasaGuardada(q.value(4))});
+                     r.insert(código, {ValorGuardado::Monto(q.value(0)), ValorGuardado::Monto(q.value(1)), ValorGuardado::Monto(q.value(2)),
+                                       ValorGuardado::Monto(q.value(3)), TasaGuardada(q.value(4))});
                  });
     return r;
 }
