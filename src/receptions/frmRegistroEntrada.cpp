@@ -304,7 +304,9 @@ frmRegistroEntrada::Escritura frmRegistroEntrada::Escribo(int fila,
             return Escritura::Eliminada;
         }
     } catch (const RecepciónCambiada& e) {
+        // No longer in a state that allows it: the row shows the reception as it is now.
         MsgBox(e.Descripción());
+        RefrescoFila(recepción);
         return Escritura::Fallida;
     } catch (const ErrorBD& e) {
         MsgBox(falla(e.Descripción()));
