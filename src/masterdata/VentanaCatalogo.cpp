@@ -237,11 +237,15 @@ void VentanaCatalogo::TrasGuardar() {
     if (Data1->LastModified() >= 0 && Intento([this] { Data1->SetBookmark(Data1->LastModified()); })) SeleccionoActual();
 }
 
-void VentanaCatalogo::cmdDelete_Click() {
+QString VentanaCatalogo::ReferenciaDe(qint64 código) const {
     const QString tabla = TablaReferida();
-    if (!tabla.isEmpty() && Data1->RecordCount() > 0 && Data1->HayActual()) {
+    return tabla.isEmpty() ? QString() : ReferenciaCatálogo(tabla, código);
+}
+
+void VentanaCatalogo::cmdDelete_Click() {
+    if (Data1->RecordCount() > 0 && Data1->HayActual()) {
         QString referencia;
-        if (!Intento([&] { referencia = ReferenciaCatálogo(tabla, Campo(QStringLiteral("Código")).toLongLong()); })) return;
+        if (!Intento([&] { referencia = ReferenciaDe(Campo(QStringLiteral("Código")).toLongLong()); })) return;
         if (!referencia.isEmpty()) {
             MsgBox(referencia);
             return;

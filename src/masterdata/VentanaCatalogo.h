@@ -107,6 +107,9 @@ protected:
     // The module table whose rows orders, tickets, receptions or production
     // name: a row they name is not deleted. Empty: no such check.
     virtual QString TablaReferida() const { return {}; }
+    // The message of the first record that names row `código`, empty when
+    // none does (by default, the rows of TablaReferida). Throws ErrorBD.
+    virtual QString ReferenciaDe(qint64 código) const;
 
     void PrimeraActivación() override;
     bool TeclaPrevia(QKeyEvent* e) override;

@@ -25,15 +25,4 @@ void VentanaPersona::CmdModificar_Click() {
     if (Edición.Editando()) EstadoControles(false);
 }
 
-void VentanaPersona::cmdDelete_Click() {
-    if (Data1->RecordCount() > 0 && Data1->HayActual()) {
-        QString referencia;
-        if (!Intento([&] { referencia = referencia_(Data1->Fields(QStringLiteral("Código")).toLongLong(), {}); })) return;
-        if (!referencia.isEmpty()) {
-            MsgBox(referencia);
-            return;
-        }
-    }
-    EliminoRegistro(Edición);
-    DBList1->ReFill();
-}
+QString VentanaPersona::ReferenciaDe(qint64 código) const { return referencia_(código, {}); }

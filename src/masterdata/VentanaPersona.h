@@ -21,7 +21,7 @@ public:
     virtual void RefrescoRegistro() = 0;
 
     void CmdModificar_Click() override;
-    void cmdDelete_Click() override;
+    QString ReferenciaDe(qint64 código) const override;
 
 protected:
     using Origen = OrigenDatos (*)(const QString& texto);
