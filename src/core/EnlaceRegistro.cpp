@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -49,6 +50,20 @@ EnlaceCajas::Acceso EnlaceCajas::De(QWidget* caja) {
     } else if (auto* k = qobject_cast<QCheckBox*>(caja)) {
         a.texto = [k] { return k->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); };
         a.fijo = [k](const QString& x) { k->setChecked(x == QLatin1String("1")); };
+    } else if (auto* e = qobject_cast<QLabel*>(caja)) {
+        // A label the binding shows a value in: its mark paints the label's own background.
+        a.texto = [e] { return e->text(); };
+        a.fijo = [e](const QString& t) { e->setText(t); };
+        a.marca = [c = QPointer<QLabel>(e)](bool marcar, const QString& guardado) {
+            if (!c) return;
+            MarcoCaja(c, marcar, guardado);
+            if (marcar) {
+                QPalette p = c->palette();
+                p.setColor(QPalette::Window, p.color(QPalette::Base));
+                c->setPalette(p);
+            }
+            c->setAutoFillBackground(marcar);
+        };
     } else if (auto* d = qobject_cast<QDateEdit*>(caja)) {
         a.texto = [d] { return d->date().toString(Qt::ISODate); };
         a.fijo = [d](const QString& x) { d->setDate(QDate::fromString(x, Qt::ISODate)); };

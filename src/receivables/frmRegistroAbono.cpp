@@ -2,7 +2,6 @@
 
 #include "platform/BaseDatos.h"
 #include "platform/Imagenes.h"
-#include "platform/MarcaCambios.h"
 #include "platform/Mensajes.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
@@ -48,29 +47,6 @@ QLabel* ValorResumen(QWidget* padre, const char* nombre, const QString& inicial)
 }
 
 QLabel* Rótulo(QWidget* padre, const QString& texto) { return new QLabel(texto, padre); }
-
-// A summary label as a bound place: the binding shows the selection in it and marks it.
-EnlaceCajas::Acceso Etiqueta(QLabel* l) {
-    EnlaceCajas::Acceso a;
-    a.caja = l;
-    a.texto = [l] { return l->text(); };
-    a.fijo = [l](const QString& t) { l->setText(t); };
-    a.marca = [c = QPointer<QLabel>(l)](bool marcar, const QString& guardado) {
-        if (!c) return;
-        if (!marcar) {
-            QuitoMarcaCambio(c);
-            c->setAutoFillBackground(false);
-            return;
-        }
-        MarcoCambioAjeno(c, guardado);
-        // A label paints its own background, in the mark's colour.
-        QPalette p = c->palette();
-        p.setColor(QPalette::Window, p.color(QPalette::Base));
-        c->setPalette(p);
-        c->setAutoFillBackground(true);
-    };
-    return a;
-}
 
 }  // namespace
 
@@ -226,18 +202,18 @@ frmRegistroAbono::frmRegistroAbono(QWidget* parent) : Ventana(parent) {
     // binding shows the selection as stored now in every place the clerk
     // left as it was, marks what moved and keeps what was typed.
     using R = const ResumenSelección&;
-    enlace_.Enlazo(Etiqueta(VerMontoTotalDeudaCliente), [](R r) { return TextoMonto(r.deudaCliente); });
-    enlace_.Enlazo(Etiqueta(VerMontoTotalDeudaSeleccionada), [](R r) { return TextoMonto(r.deudaSeleccionada); });
-    enlace_.Enlazo(Etiqueta(VerMontoTotalAbonado), [](R r) { return TextoMonto(r.abonado); });
-    enlace_.Enlazo(Etiqueta(VerFacturasSeleccionadas), [](R r) { return QString::number(r.seleccionados); });
-    enlace_.Enlazo(Etiqueta(VerFacturasNoSeleccionadas), [](R r) { return QString::number(r.abiertosNoSeleccionados); });
-    enlace_.Enlazo(Etiqueta(VerFacturaSeleccionada), [](R r) { return PreparoDiálogoAbono(r).facturaSeleccionada; });
-    enlace_.Enlazo(Etiqueta(VerCantidadRetencionesIVA), [](R r) { return QString::number(r.retencionesIVA); });
-    enlace_.Enlazo(Etiqueta(VerCantidadRetencionesISLR), [](R r) { return QString::number(r.retencionesISLR); });
-    enlace_.Enlazo(Etiqueta(VerCantidadRetencionesMun), [](R r) { return QString::number(r.retencionesMunicipales); });
-    enlace_.Enlazo(Etiqueta(VerMontoBaseTotal), [](R r) { return TextoMonto(r.base); });
-    enlace_.Enlazo(Etiqueta(VerMontoExentoAumulado), [](R r) { return TextoMonto(r.exento); });
-    enlace_.Enlazo(Etiqueta(VerMontoImpuestoAcumulado), [](R r) { return TextoMonto(r.impuesto); });
+    enlace_.Enlazo(VerMontoTotalDeudaCliente, [](R r) { return TextoMonto(r.deudaCliente); });
+    enlace_.Enlazo(VerMontoTotalDeudaSeleccionada, [](R r) { return TextoMonto(r.deudaSeleccionada); });
+    enlace_.Enlazo(VerMontoTotalAbonado, [](R r) { return TextoMonto(r.abonado); });
+    enlace_.Enlazo(VerFacturasSeleccionadas, [](R r) { return QString::number(r.seleccionados); });
+    enlace_.Enlazo(VerFacturasNoSeleccionadas, [](R r) { return QString::number(r.abiertosNoSeleccionados); });
+    enlace_.Enlazo(VerFacturaSeleccionada, [](R r) { return PreparoDiálogoAbono(r).facturaSeleccionada; });
+    enlace_.Enlazo(VerCantidadRetencionesIVA, [](R r) { return QString::number(r.retencionesIVA); });
+    enlace_.Enlazo(VerCantidadRetencionesISLR, [](R r) { return QString::number(r.retencionesISLR); });
+    enlace_.Enlazo(VerCantidadRetencionesMun, [](R r) { return QString::number(r.retencionesMunicipales); });
+    enlace_.Enlazo(VerMontoBaseTotal, [](R r) { return TextoMonto(r.base); });
+    enlace_.Enlazo(VerMontoExentoAumulado, [](R r) { return TextoMonto(r.exento); });
+    enlace_.Enlazo(VerMontoImpuestoAcumulado, [](R r) { return TextoMonto(r.impuesto); });
     enlace_.Enlazo(t_[0], [](R r) { return PreparoDiálogoAbono(r).monto; });
     enlace_.Enlazo(t_[6], [this](R r) { return RetenidoIVA(Combo1->currentData().toInt(), Dinero::EnCentavos(r.impuesto)).Texto(); });
     enlace_.Enlazo(t_[8], [](R r) { return PreparoDiálogoAbono(r).baseISLR; });
