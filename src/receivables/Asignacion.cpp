@@ -204,9 +204,7 @@ std::optional<AsignaciónMostrada> ReleoAsignación(const AsignaciónMostrada& m
     r.datos.ElCliente = static_cast<std::int32_t>(previo->cliente);
     r.datos.MontoAbonoPrevio = previo->monto.value_or(Dinero{});
     r.datos.LaDescripción = previo->descripción;
-    r.datos.FechaAbonoPrevio = previo->fecha.typeId() == QMetaType::QDate
-                                   ? previo->fecha.toDate()
-                                   : QDate::fromString(previo->fecha.toString().left(10), Qt::ISODate);
+    r.datos.FechaAbonoPrevio = previo->Día();
     QList<qint64> facturas, notas;
     for (const FilaAsignación& f : std::as_const(r.filas)) (f.clase != QLatin1String("D") ? facturas : notas) << f.código;
     const DocumentosGuardados guardadasFacturas = LeoDocumentos(db, true, facturas);
@@ -222,8 +220,7 @@ std::optional<AsignaciónMostrada> ReleoAsignación(const AsignaciónMostrada& m
         if (ahora.monto) f.monto = *ahora.monto;
         f.abonado = ahora.abonado;
         f.celdas[ColAsig::Fecha] = TextoFecha(ahora.fila.fecha);
-        f.celdas[ColAsig::Factura] = QStringLiteral("   ") + f.clase + QLatin1Char(' ') + NúmeroRelleno(ahora.fila.número, 6) +
-                                     QLatin1Char('-') + NúmeroRelleno(ahora.fila.control, 6);
+        f.celdas[ColAsig::Factura] = TextoDocumentoLibro(factura, ahora.fila.número, ahora.fila.control);
     }
     // Only a pending prior payment has anything to spread.
     const Centavos monto = previo->Pendiente() ? r.datos.MontoAbonoPrevio.Cent() : 0;

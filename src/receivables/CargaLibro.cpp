@@ -77,6 +77,11 @@ QString NúmeroRelleno(const QVariant& valor, int dígitos) {
     return n < 0 ? QLatin1Char('-') + relleno : relleno;
 }
 
+QString TextoDocumentoLibro(bool factura, const QVariant& número, const QVariant& control) {
+    return QStringLiteral("   ") + (factura ? QStringLiteral("F") : QStringLiteral("D")) + QLatin1Char(' ') + NúmeroRelleno(número, 6) +
+           QLatin1Char('-') + NúmeroRelleno(control, 6);
+}
+
 QPair<QString, QString> ReferenciaYBanco(const QString& d) {
     if (d.left(5) == QLatin1String("Resto")) {
         // The remainder: the description without "Resto del abono ".
@@ -201,9 +206,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             const QDate fecha = d.fecha;
             if (!fecha.isValid()) libro.Avisos << NombreDocumento(factura, d.número) + SinFecha(d.fechaGuardada);
             libro.SetFecha(f, fecha);
-            libro.SetTextMatrix(f, ColCxC::Documento, QStringLiteral("   ") + (factura ? QStringLiteral("F") : QStringLiteral("D")) +
-                                                           QLatin1Char(' ') + NúmeroRelleno(d.número, 6) + QLatin1Char('-') +
-                                                           NúmeroRelleno(d.control, 6));
+            libro.SetTextMatrix(f, ColCxC::Documento, TextoDocumentoLibro(factura, d.número, d.control));
             libro.SetPicture(f, ColCxC::Documento, ImagenCxC::Documento);
             if (d.pedido) {
                 libro.SetPedido(f, factura ? *d.pedido : NúmeroRelleno(d.afectada, 8));

@@ -31,6 +31,8 @@ QPair<QString, QString> ReferenciaYBanco(const QString& descripción);
 // A document number zero-padded to `dígitos` digits when it is a number;
 // any other text is kept as it is, a Null is the empty text.
 QString NúmeroRelleno(const QVariant& valor, int dígitos);
+// A document as the ledger's column shows it: "   F 000123-000088" ("D" for a debit note).
+QString TextoDocumentoLibro(bool factura, const QVariant& número, const QVariant& control);
 
 // Sets or clears the client's CNA condition (`Clientes.Inactivo`) when it
 // still is `leído`, the condition the window showed; otherwise writes

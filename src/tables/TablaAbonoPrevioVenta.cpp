@@ -18,6 +18,8 @@ QDate Día(const QVariant& v) {
 
 }  // namespace
 
+QDate AbonoPrevio::Día() const { return TablaAbonoPrevioVenta::Día(fecha); }
+
 Comparacion::Registro AbonoPrevio::Registro() const { return {QStringLiteral("El abono previo %1").arg(código), false}; }
 
 const QVector<Comparacion::Columna<AbonoPrevio>>& ColumnasAsignación() {

@@ -22,6 +22,8 @@ struct AbonoPrevio {
     std::optional<Dinero> monto;  // nothing when the stored amount is not one
     QString descripción;
     bool Pendiente() const { return abono == 0; }
+    // The stored date as a day; invalid when it holds none.
+    QDate Día() const;
     // "El abono previo 12", as refusals name it.
     Comparacion::Registro Registro() const;
 };
