@@ -206,7 +206,7 @@ bool PreparoPedido(std::int32_t pedido, const QString& etiqueta, bool consolidad
                         f.Fijo(QStringLiteral("Doble04"), tk.salida);
                         f.Fijo(QStringLiteral("Doble05"), tk.salida - tk.entrada);
                         if (consolidado)
-                            if (const auto nombre = NombreUsuario(TablaTicketRomana::LeoUsuario(db, tk.código)))
+                            if (const auto nombre = NombreUsuario(tk.usuario))
                                 f.Fijo(QStringLiteral("CampoTextoEsp30"), *nombre);
                         break;
                     }

@@ -245,11 +245,12 @@ qint64 CuentoConPedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
 QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido) {
     QVector<TicketDePedido> r;
     RecorroFilas(db,
-                 QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, PedidoDetalle FROM %1 WHERE Pedido = ? ORDER BY Código")
+                 QStringLiteral("SELECT Código, Número, PesoInicial, PesoFinal, PedidoDetalle, Usuario FROM %1 WHERE Pedido = ? "
+                                "ORDER BY Código")
                      .arg(Tabla(esquema)),
                  {pedido}, [&](const FilaSQL& t) {
                      r.push_back({t.value(0).toLongLong(), t.value(1).toLongLong(), t.value(2).toDouble(), t.value(3).toDouble(),
-                                  t.value(4).toLongLong()});
+                                  t.value(4).toLongLong(), ValorGuardado::Clave(t.value(5))});
                  });
     return r;
 }
@@ -371,12 +372,6 @@ std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código) {
     d.entrada = ValorGuardado::Hora(t->value(12));
     d.salida = ValorGuardado::Hora(t->value(13));
     return d;
-}
-
-std::optional<qint64> LeoUsuario(QSqlDatabase db, qint64 código) {
-    const auto t = ::Fila(db, QStringLiteral("SELECT Usuario FROM TicketRomana WHERE Código = ?"), {código});
-    if (!t) return std::nullopt;
-    return ValorGuardado::Clave(t->value(0));
 }
 
 }  // namespace TablaTicketRomana

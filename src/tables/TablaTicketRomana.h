@@ -165,6 +165,7 @@ struct TicketDePedido {
     double entrada = 0;   // PesoInicial
     double salida = 0;    // PesoFinal
     qint64 línea = 0;     // PedidoDetalle
+    std::optional<qint64> usuario;  // who weighed it; nothing when NULL or not a whole number
 };
 // The tickets written against the order, in code order.
 QVector<TicketDePedido> LeoTicketsDePedido(QSqlDatabase db, const QString& esquema, qint64 pedido);
@@ -275,8 +276,5 @@ struct Documento {
 // Ticket `código` when it is not annulled, on the module file's own
 // connection; nothing otherwise.
 std::optional<Documento> LeoDocumento(QSqlDatabase db, qint64 código);
-// The user who weighed ticket `código` as a key; nothing when there is no
-// such ticket or its user is NULL or not a whole number.
-std::optional<qint64> LeoUsuario(QSqlDatabase db, qint64 código);
 
 }  // namespace TablaTicketRomana
