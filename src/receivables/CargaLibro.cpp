@@ -1,7 +1,6 @@
 #include "receivables/CargaLibro.h"
 
 #include "platform/BaseDatos.h"
-#include "core/ValoresAjenos.h"
 #include "platform/Numeros.h"
 #include "platform/Reloj.h"
 #include "receivables/EntradaAbonos.h"
@@ -56,7 +55,7 @@ QHash<qint64, QVector<TablaAbonosVenta::LíneaLibro>> AbonosDocumentos(QSqlDatab
     for (const TablaVentas::DocumentoCobro& d : documentos)
         if (d.factura != notas) códigos << d.código;
     QHash<qint64, QVector<TablaAbonosVenta::LíneaLibro>> r;
-    for (TablaAbonosVenta::LíneaLibro& a : TablaAbonosVenta::LíneasDeDocumentos(db, notas, códigos, valores_ajenos::EsFecha))
+    for (TablaAbonosVenta::LíneaLibro& a : TablaAbonosVenta::LíneasDeDocumentos(db, notas, códigos))
         r[a.documento].push_back(std::move(a));
     return r;
 }
@@ -116,7 +115,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
         for (const TablaMaestros::PlazoPago& p : TablaMaestros::FormasPagoPorCódigo(db)) formas.insert(p.código, FormaPago{p.nombre, p.días});
 
         const QVector<TablaVentas::DocumentoCobro> documentos =
-            TablaVentas::DocumentosDeCliente(db, o.cliente, o.incluirCobradas, o.local, valores_ajenos::EsFecha);
+            TablaVentas::DocumentosDeCliente(db, o.cliente, o.incluirCobradas, o.local);
         const int total = int(documentos.size());
         int hechos = 0;
         const auto abonosFacturas = AbonosDocumentos(db, documentos, false);
@@ -260,7 +259,7 @@ bool MontoCuentasPorCobrar(LibroCuentas& libro, const OpcionesLibro& o, const st
             libro.BandaAlterna = !libro.BandaAlterna;
         }
 
-        for (const TablaAbonoPrevioVenta::Pendiente& a : TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente, valores_ajenos::EsFecha)) {
+        for (const TablaAbonoPrevioVenta::Pendiente& a : TablaAbonoPrevioVenta::PendientesDeCliente(db, o.cliente)) {
             if (!MontoVálido(a.monto)) {
                 libro.Avisos << QStringLiteral("El abono previo ") + QString::number(a.código) + kFueraDeRangoLibro;
                 continue;

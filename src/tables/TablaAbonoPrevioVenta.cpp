@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "tables/ValorGuardado.h"
+#include "tables/ValoresGuardadosVentas.h"
 #include "platform/RecorridoFilas.h"
 #include "platform/Reloj.h"
 
@@ -86,12 +87,12 @@ std::optional<Recibo> LeoRecibo(QSqlDatabase db, qint64 código) {
 
 namespace TablaAbonoPrevioVenta {
 
-QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha) {
+QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente) {
     QVector<Pendiente> r;
     RecorroFilas(db,
                  QStringLiteral("SELECT Código, Fecha, Abono, Descripción, TipoMecanismo, Monto, CódigoExterno, %1 "
                                 "FROM AbonoPrevioVenta WHERE Abono = 0 AND Cliente = ? ORDER BY Fecha, Código")
-                     .arg(esFecha(QStringLiteral("Fecha"))),
+                     .arg(ValoresGuardadosVentas::EsFecha(QStringLiteral("Fecha"))),
                  {cliente}, [&r](const FilaSQL& q) {
                      Pendiente p;
                      p.código = q.value(0).toLongLong();

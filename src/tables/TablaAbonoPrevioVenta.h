@@ -85,8 +85,8 @@ struct Pendiente {
     std::optional<qint64> externo;         // CódigoExterno; nothing when Null
 };
 // The unassigned prior payments of client `cliente` by date and code; a
-// date is one as `esFecha` (the date rule every report shares, given a
-// column) judges it.
-QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente, const std::function<QString(const QString&)>& esFecha);
+// date is one as ValoresGuardadosVentas::EsFecha (the date rule every report
+// shares) judges it.
+QVector<Pendiente> PendientesDeCliente(QSqlDatabase db, qint64 cliente);
 
 }  // namespace TablaAbonoPrevioVenta

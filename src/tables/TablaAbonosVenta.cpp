@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "tables/ValorGuardado.h"
+#include "tables/ValoresGuardadosVentas.h"
 #include "platform/RecorridoFilas.h"
 
 #include "platform/Reloj.h"
@@ -156,8 +157,7 @@ int CuentoFilasRecibo(QSqlDatabase db, const QString& vista, const QString& cond
     return Valor(db, QStringLiteral("SELECT count(*) FROM \"%1\" WHERE %2").arg(vista, condición), valores, 0).toInt();
 }
 
-QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos,
-                                       const std::function<QString(const QString&)>& esFecha) {
+QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos) {
     QVector<LíneaLibro> r;
     if (documentos.isEmpty()) return r;
     const QString sql =
@@ -165,7 +165,7 @@ QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QLis
                                 "FROM AbonoNotaDébitoVenta WHERE Nota IN (SELECT value FROM json_each(?)) ORDER BY Nota, Fecha, Código")
                : QStringLiteral("SELECT Código, Fecha, Cheque, Banco, TipoMecanismo, Descrip, Monto, CódigoExterno, Venta, %1 "
                                 "FROM AbonosVenta WHERE Venta IN (SELECT value FROM json_each(?)) ORDER BY Venta, Fecha, Código"))
-            .arg(esFecha(QStringLiteral("Fecha")));
+            .arg(ValoresGuardadosVentas::EsFecha(QStringLiteral("Fecha")));
     RecorroFilas(db, sql, {ValorGuardado::ListaCódigos(documentos)}, [&r](const FilaSQL& q) {
         LíneaLibro l;
         l.código = q.value(0).toLongLong();

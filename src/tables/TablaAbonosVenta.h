@@ -118,9 +118,8 @@ struct LíneaLibro {
     std::optional<qint64> externo;         // CódigoExterno; nothing when Null
 };
 // The payment lines of the listed debit notes (`notas`) or invoices, by
-// document, each document's by date and code; a date is one as `esFecha`
-// (the date rule every report shares, given a column) judges it.
-QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos,
-                                       const std::function<QString(const QString&)>& esFecha);
+// document, each document's by date and code; a date is one as
+// ValoresGuardadosVentas::EsFecha (the date rule every report shares) judges it.
+QVector<LíneaLibro> LíneasDeDocumentos(QSqlDatabase db, bool notas, const QList<qint64>& documentos);
 
 }  // namespace TablaAbonosVenta

@@ -2,6 +2,7 @@
 
 #include "platform/BaseDatos.h"
 #include "tables/ValorGuardado.h"
+#include "tables/ValoresGuardadosVentas.h"
 #include "platform/IdentificadorSQL.h"
 #include "platform/Reloj.h"
 
@@ -398,8 +399,7 @@ std::optional<double> TasaGuardada(const QVariant& v) {
 
 }  // namespace
 
-QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
-                                           const std::function<QString(const QString&)>& esFecha) {
+QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local) {
     const QString filtroLocal = local ? QString() : QStringLiteral(" AND Local = 0");
     const QString filtroCobradas = incluirCobradas ? QString() : QStringLiteral(" AND Cancelada = 0");
     const QString sql =
@@ -414,7 +414,7 @@ QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, boo
             "PorcentImpuesto, 0 AS ModeloFactura, %3 AS FechaVálida "
             "FROM \"Consulta NotaDébitoVenta\" WHERE Anulada = 0 AND Cliente = ?%1%2) "
             "ORDER BY Fecha, CAST(Fact AS INTEGER), Código")
-            .arg(filtroLocal, filtroCobradas, esFecha(QStringLiteral("Fecha")));
+            .arg(filtroLocal, filtroCobradas, ValoresGuardadosVentas::EsFecha(QStringLiteral("Fecha")));
     QVector<DocumentoCobro> r;
     RecorroFilas(db, sql, {cliente, cliente}, [&r](const FilaSQL& q) {
         DocumentoCobro d;

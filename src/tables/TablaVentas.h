@@ -273,10 +273,9 @@ struct DocumentoCobro {
 };
 // The documents of client `cliente`, annulled ones left out, by date and
 // then number over both kinds; the local series only with `local`, paid
-// ones only with `incluirCobradas`. A date is one as `esFecha` (the date
-// rule every report shares, given a column) judges it.
-QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local,
-                                           const std::function<QString(const QString&)>& esFecha);
+// ones only with `incluirCobradas`. A date is one as
+// ValoresGuardadosVentas::EsFecha (the date rule every report shares) judges it.
+QVector<DocumentoCobro> DocumentosDeCliente(QSqlDatabase db, qint64 cliente, bool incluirCobradas, bool local);
 
 // The totals of an invoice ("Consulta Ventas Productos Total Act"), each
 // nothing when the stored value is not a number.
