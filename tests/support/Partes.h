@@ -5,14 +5,14 @@
 #include <QTest>
 #include <QtGlobal>
 
-// A long test program that CMake registers as n parts side by side (each
-// with HALVENDA_PARTE "k/n") runs in each part the cases whose place in the
+// A long test program that CMake registers as n processes side by side (each
+// with HALVENDA_PARTE "k/n") runs in each process the cases whose place in the
 // run, counted from 0, leaves k - 1 when divided by n; unset, every case.
 // A program some of whose cases CMake registers as tests of their own
 // ("function:tag" on the command line) runs the rest in the test that names
 // those cases in HALVENDA_CASOS_APARTE ("function:tag|..."), so that a case
 // added later runs there. Called once per case (from the test's init()), in
-// the order QtTest runs them, which is the same in every part.
+// the order QtTest runs them, which is the same in every process.
 inline bool EnEstaParte() {
     static int caso = -1;
     ++caso;
