@@ -15,7 +15,47 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
+#include <memory>
 #include <stdexcept>
+#include <vector>
+
+namespace {
+
+// The four files of a new plant, made once per process for each revision and
+// clock reading and copied for every later folder: most tests start from new
+// files, and making them (the whole layout and every layout step) cost more
+// than many a test's own work. The clock is part of the key because the new
+// files hold today's date and the moment each layout step was applied.
+struct BasesHechas {
+    int revisión = 0;
+    QString momento;
+    QString contraseña;
+    std::unique_ptr<QTemporaryDir> dir;
+};
+
+QString CreoBases(const QString& carpeta, int revisión) {
+    static std::vector<BasesHechas> hechas;
+    const QString momento = TextoMomento(Ahora());
+    const BD bases[] = {BD::Principal, BD::Módulo, BD::Auditoría, BD::Temporal};
+    for (const BasesHechas& h : hechas) {
+        if (h.revisión != revisión || h.momento != momento) continue;
+        for (BD bd : bases)
+            if (!QFile::copy(h.dir->filePath(NombreArchivo(bd)), QDir(carpeta).filePath(NombreArchivo(bd))))
+                throw std::runtime_error("could not copy the new files");
+        return h.contraseña;
+    }
+    const QString contraseña = CrearBases(carpeta, revisión).contraseña;
+    BasesHechas h{revisión, momento, contraseña, std::make_unique<QTemporaryDir>()};
+    if (!h.dir->isValid()) return contraseña;
+    for (BD bd : bases)
+        if (!QFile::copy(QDir(carpeta).filePath(NombreArchivo(bd)), h.dir->filePath(NombreArchivo(bd)))) return contraseña;
+    if (hechas.size() >= 4) hechas.erase(hechas.begin());
+    hechas.push_back(std::move(h));
+    return contraseña;
+}
+
+}  // namespace
 
 CarpetaPrueba::CarpetaPrueba(bool crear, int revisión) {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
@@ -23,7 +63,7 @@ CarpetaPrueba::CarpetaPrueba(bool crear, int revisión) {
     Sesión = EstadoSesión{};
     FijoRutas(dir_.path());
     FijarEscalaEspera(0);
-    if (crear) contraseña_ = CrearBases(dir_.path(), revisión).contraseña;
+    if (crear) contraseña_ = CreoBases(dir_.path(), revisión);
 }
 
 CarpetaPrueba::~CarpetaPrueba() {
