@@ -2,6 +2,7 @@
 
 #include "platform/Numeros.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
 
