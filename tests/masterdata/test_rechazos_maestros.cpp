@@ -342,9 +342,9 @@ private slots:
         cliente("fecha en otra forma", QStringLiteral("FechaCumpleanos = '14/12/2026'"), "FechaCumpleanos", "2026-12-14");
         cliente("auxiliar nulo", QStringLiteral("CampoAux01 = NULL, CampoAux02 = ''"), "CampoAux01", "");
         cliente("nombre en minúsculas", QStringLiteral("Nombre = 'ana  arias', RIF = ' j-1 '"), "Nombre", "ana  arias");
-        QTest::addRow("chofer: correo en minúsculas")
-            << QStringLiteral("chofer") << QStringList{QStringLiteral("UPDATE Choferes SET Email = 'ana@aqui' WHERE Código = %1")}
-            << QStringLiteral("Email") << QStringLiteral("ana@aqui");
+        QTest::addRow("chofer: cédula en minúsculas")
+            << QStringLiteral("chofer") << QStringList{QStringLiteral("UPDATE Choferes SET Cédula = ' v-1  a' WHERE Código = %1")}
+            << QStringLiteral("Cédula") << QStringLiteral(" v-1  a");
         QTest::addRow("proveedor: auxiliar nulo")
             << QStringLiteral("proveedor")
             << QStringList{QStringLiteral("UPDATE Proveedores SET CampoAux01 = NULL, Nombre = 'ana arias' WHERE Código = %1")}
@@ -400,7 +400,7 @@ private slots:
 
     // A typed credit in the office's format is stored as the number; after
     // a refusal the box holds a text its own check takes.
-    void créditoTecleado() {
+    void montoTecleado() {
         CarpetaPrueba carpeta;
         RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
         MensajesGuionados mensajes;
