@@ -474,7 +474,8 @@ private slots:
             mensajes = m.mensajes;
             enRechazo = v->grdDataGrid->currentIndex().row() == fila && v->Data1->index(fila, control).data().toString() == QLatin1String("443");
             m.Limpiar();
-            m.Responder({respuesta});
+            // Yes also to the question of a number far past the counter.
+            m.Responder({respuesta, vbYes});
             if (salida == QLatin1String("Cerrar"))
                 v->cmdClose->click();
             else if (salida == QLatin1String("cierre"))
@@ -493,7 +494,9 @@ private slots:
         QCOMPARE(mensajes.size(), 1);
         QVERIFY2(mensajes[0].endsWith(Comparacion::kOfrezco), qPrintable(mensajes[0]));
         QVERIFY(enRechazo);
-        QCOMPARE(preguntas, QStringList{GrillaDatos::kConfirmoRetenida});
+        QVERIFY(!preguntas.isEmpty());
+        QCOMPARE(preguntas.first(), GrillaDatos::kConfirmoRetenida);
+        if (respuesta == vbNo) QCOMPARE(preguntas.size(), 1);
         const bool cierra = salida == QLatin1String("Cerrar") || salida == QLatin1String("cierre");
         QCOMPARE(abierta, !cierra);
         const qint64 guardado = Valor(db, QStringLiteral("SELECT Control FROM Ventas WHERE Código = ?"), {f}).toLongLong();
