@@ -87,16 +87,18 @@ std::array<std::optional<QString>, 10> TextosConfiguración(const TablaConfigura
     return r;
 }
 
-bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<QString, 10>& textos) {
+bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<std::optional<QString>, 10>& textos) {
     QMap<int, QVariant> nuevos;
     for (int i = 0; i < 10; ++i) {
+        if (!textos[i]) continue;
+        const QString& texto = *textos[i];
         QVariant v;
         if (CajaNumérica(i)) {
-            auto n = TextoEntero(textos[i]);
+            auto n = TextoEntero(texto);
             if (!n) throw ErrorBD(QStringLiteral("Valor no válido en %1.").arg(CamposConfiguración()[i]));
             v = static_cast<qint64>(*n);
-        } else if (!textos[i].isEmpty() || leídos.valores[i].isValid()) {
-            v = textos[i];
+        } else if (!texto.isEmpty() || leídos.valores[i].isValid()) {
+            v = texto;
         }
         if (v != leídos.valores[i]) nuevos.insert(i, v);
     }

@@ -26,10 +26,11 @@ std::array<std::optional<QString>, 10> TextosConfiguración(const TablaConfigura
 // Saves the boxes whose value differs from the row as the window read it
 // (`leídos`): only those fields are written, each when it still holds what
 // was read, so a counter another station moved meanwhile is never put back.
-// Returns false (nothing saved) when the table has no row. The numeric boxes
-// must hold whole numbers (checked by the caller with TextoEntero). Throws
-// ErrorBD, naming the fields another station changed.
-bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<QString, 10>& textos);
+// Returns false (nothing saved) when the table has no row. A box given no
+// text (the clerk left it as read) is neither read nor written; the numeric
+// boxes given must hold whole numbers (checked by the caller with
+// TextoEntero). Throws ErrorBD, naming the fields another station changed.
+bool GuardoConfiguraciónMódulo(const TablaConfiguracionModulo::Ajustes& leídos, const std::array<std::optional<QString>, 10>& textos);
 
 // A box text as a 32-bit whole number, or nullopt when it is empty or not one.
 std::optional<int> TextoEntero(const QString& texto);

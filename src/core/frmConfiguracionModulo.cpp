@@ -84,10 +84,12 @@ void frmConfiguraciónModulo::Aceptar_Click() {
         return;
     }
 
-    std::array<QString, 10> textos;
+    // A box still showing the stored value is not read: its field stays as stored.
+    std::array<std::optional<QString>, 10> textos;
     for (int i = 0; i < 10; ++i) {
+        if (filaLeída_ && !enlace_.Cambiada(T[i])) continue;
         textos[i] = T[i]->text();
-        if (CajaNumérica(i) && !TextoEntero(textos[i])) {
+        if (CajaNumérica(i) && !TextoEntero(*textos[i])) {
             MsgBox(QStringLiteral("Deberá indicar todos los campos."));
             return;
         }

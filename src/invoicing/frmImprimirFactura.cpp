@@ -300,14 +300,16 @@ void frmImprimirFactura::Command8_Click() {
         MostrarModal(diálogo);
         if (!diálogo.Listo) break;
         try {
+            bool escrito = true;
             const auto resultado = enlace.Guardo([&](const TablaVentas::FilaControl& leída) {
                 TablaVentas::FilaControl nueva = leída;
                 nueva.control = diálogo.NúmeroGeneralFacturaControl;
                 // A number another document holds, or one far past the
                 // counter, is used only when the user says so; No is the default.
-                CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
+                escrito = CorrijoControl(leída, nueva, [](const QString& p) { return PreguntaNo(p); });
             });
-            if (resultado == EnlaceCajas::Rechazado) continue;
+            // Refused, or answered No: the dialog opens again with the typed number.
+            if (resultado == EnlaceCajas::Rechazado || (resultado == EnlaceCajas::Guardado && !escrito)) continue;
         } catch (const ErrorBD& x) {
             MsgBox(QStringLiteral("No se pudo cambiar el número de control. Por favor verifique:") + QChar(13) + x.Descripción());
         }

@@ -159,7 +159,9 @@ void EnlazoFecha(ControlDatos* datos, const QString& campo, SelectorFecha* fecha
     auto* e = new EnlazadoPor(
         fecha, campo, [fecha]() -> QVariant { return TextoDía(fecha->Value()); },
         [fecha](const QVariant& v) {
-            const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            // A day stored with a time, or as "14/12/2026", shows its day.
+            QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+            if (!d.isValid()) d = QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
             fecha->SetValue(d.isValid() ? d : Hoy());
         });
     e->SetDataSource(datos);

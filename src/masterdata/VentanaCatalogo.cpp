@@ -101,10 +101,16 @@ void VentanaCatalogo::FijoTexto(int i, const QString& texto) {
     if (auto* p = qobject_cast<QPlainTextEdit*>(c)) p->setPlainText(texto);
 }
 
+bool VentanaCatalogo::Tecleada(int i) const {
+    if (Edición.Agregando) return true;
+    const auto* e = dynamic_cast<const Enlazado*>(txtFields.value(i));
+    return !e || e->DataChanged();
+}
+
 CajaEnlazada* VentanaCatalogo::NuevaCaja(int i, const QString& campo, int máximo, QWidget* padre) {
     auto* c = new CajaEnlazada(padre ? padre : this);
     c->setObjectName(QStringLiteral("txtFields(%1)").arg(i));
-    if (máximo > 0) c->setMaxLength(máximo);
+    if (máximo > 0) c->FijarLímite(máximo);
     c->SetDataField(campo);
     if (i > 0) c->SetDataSource(Data1);
     c->setEnabled(false);
@@ -216,13 +222,14 @@ void VentanaCatalogo::Cancel_Click() {
 void VentanaCatalogo::cmdUpdate_Click() {
     // Names and identities without blanks at the ends or doubled inside.
     for (int i = 1; i <= n_; ++i)
-        if (const auto* e = dynamic_cast<const Enlazado*>(txtFields.value(i)); e && CampoDeNombre(e->DataField()))
+        if (const auto* e = dynamic_cast<const Enlazado*>(txtFields.value(i)); e && CampoDeNombre(e->DataField()) && Tecleada(i))
             FijoTexto(i, BlancosSimples(Texto(i)));
     if (Texto(1).isEmpty()) {
         MsgBox(kDatosCompletos);
         return;
     }
-    for (int i = 1; i <= n_; ++i) FijoTexto(i, Texto(i).toUpper());
+    for (int i = 1; i <= n_; ++i)
+        if (Tecleada(i)) FijoTexto(i, Texto(i).toUpper());
     GuardoRegistro(Edición, n_);
     const bool guardado = !cmdUpdate->isEnabled();
     DBList1->setEnabled(guardado);

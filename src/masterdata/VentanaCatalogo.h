@@ -58,6 +58,10 @@ public:
     // The text of a record box, and writing it.
     QString Texto(int i) const;
     void FijoTexto(int i, const QString& texto);
+    // Whether the save tidies box i: a new record's boxes, and the bound
+    // boxes the clerk typed in. A box still showing the stored value is
+    // never rewritten, so its field stays as stored.
+    bool Tecleada(int i) const;
 
     // Runs the search of the filter box.
     virtual void Refrescar() = 0;

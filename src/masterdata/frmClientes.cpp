@@ -51,8 +51,20 @@ ComboEnlazado* NuevoBuscado(QWidget* padre, const char* nombre, ControlDatos* fu
     return c;
 }
 
+// The list of the lookup whose code box is `caja`.
+FuentesCliente::Lista ListaDe(int caja) {
+    switch (caja) {
+    case kVendedor: return FuentesCliente::Lista::Vendedores;
+    case kZona: return FuentesCliente::Lista::Zonas;
+    case kGrupo: return FuentesCliente::Lista::Grupos;
+    default: return FuentesCliente::Lista::FormasPago;
+    }
+}
+
+// A day stored with a time, or as "14/12/2026", is its day (as the bound date box shows it).
 QDate FechaDe(const QVariant& v) {
-    const QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    QDate d = QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid()) d = QDate::fromString(v.toString().left(10), QStringLiteral("dd/MM/yyyy"));
     return d.isValid() ? d : Hoy();
 }
 
@@ -178,6 +190,7 @@ frmClientes::frmClientes(QWidget* parent)
         NuevaEtiqueta(ventas, QStringLiteral("Label%1").arg(i - kDescuento1 + 8),
                       QStringLiteral(" Descuento %1:").arg(i - kDescuento1 + 1), Lugar(120, y, 1215, 255));
         CajaEnlazada* c = NuevaCaja(i, QStringLiteral("PorcentDesc0%1").arg(i - kDescuento1 + 1), 5, ventas);
+        c->FijarClase(ClaseValor::Porcentaje);
         c->setAlignment(Qt::AlignCenter);
         c->setGeometry(Lugar(1380, y, 840, 285));
         NuevaEtiqueta(ventas, QStringLiteral("Label%1").arg(i - kDescuento1 + 11), QStringLiteral("%"), Lugar(2280, y, 255, 255));
@@ -186,6 +199,7 @@ frmClientes::frmClientes(QWidget* parent)
     }
     NuevaEtiqueta(ventas, QStringLiteral("Label14"), QStringLiteral("Crédito:"), Lugar(120, y, 1215, 255));
     CajaEnlazada* crédito = NuevaCaja(kCrédito, QStringLiteral("MontoLímiteCrédito"), 9, ventas);
+    crédito->FijarClase(ClaseValor::Dinero);
     crédito->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     crédito->setGeometry(Lugar(1380, y, 1440, 285));
     NuevaEtiqueta(ventas, QStringLiteral("Label15"), QStringLiteral("Bs"), Lugar(2880, y, 375, 255));
@@ -206,14 +220,16 @@ frmClientes::frmClientes(QWidget* parent)
     NuevaEtiqueta(ventas, QStringLiteral("Label16"), QStringLiteral("Cantidad Límite de facturas a Crédito:"),
                   Lugar(120, y, 3255, 255));
     CajaEnlazada* facturas = NuevaCaja(kFacturasCrédito, QStringLiteral("CantidadFacturasCredito"), 9, ventas);
+    facturas->FijarClase(ClaseValor::Cuenta);
     facturas->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     facturas->setGeometry(Lugar(3420, y, 1440, 285));
     // The codes the combos stand for, and the price level.
-    NuevaCaja(kNivel, QStringLiteral("PrecioPorDefecto"), 0, ventas)->hide();
-    NuevaCaja(kFormaPago, QStringLiteral("TipoPago"), 0, ventas)->hide();
-    NuevaCaja(kVendedor, QStringLiteral("Vendedor"), 0, ventas)->hide();
-    NuevaCaja(kZona, QStringLiteral("Zona"), 0, ventas)->hide();
-    NuevaCaja(kGrupo, QStringLiteral("Grupo"), 0, ventas)->hide();
+    for (const auto& [caja, campo] : {std::pair{kNivel, "PrecioPorDefecto"}, std::pair{kFormaPago, "TipoPago"},
+                                      std::pair{kVendedor, "Vendedor"}, std::pair{kZona, "Zona"}, std::pair{kGrupo, "Grupo"}}) {
+        CajaEnlazada* c = NuevaCaja(caja, QString::fromUtf8(campo), 0, ventas);
+        c->FijarClase(ClaseValor::Código);
+        c->hide();
+    }
 
     // Tab "Otros    ": hidden from the first activation on; its boxes keep their fields.
     y = 240;
@@ -300,7 +316,10 @@ void frmClientes::MuestroBuscado(int caja, ControlDatos* datos, const QString& c
     QString nombre;
     if (!código.isEmpty() && código != QLatin1String("0") && hayFilas) {
         Intento([&] {
-            if (datos->FindFirst(QStringLiteral("Código"), Campo(campo))) nombre = datos->Fields(QStringLiteral("Nombre")).toString();
+            if (datos->FindFirst(QStringLiteral("Código"), Campo(campo)))
+                nombre = datos->Fields(QStringLiteral("Nombre")).toString();
+            else
+                nombre = FuentesCliente::FueraDeLista(ListaDe(caja), código);
         });
     }
     combo->SetText(nombre);
@@ -317,7 +336,10 @@ void frmClientes::MuestroCódigos() {
         QString nombre;
         if (!código.isEmpty() && código != QLatin1String("0"))
             Intento([&] {
-                if (b.datos->FindFirst(QStringLiteral("Código"), código)) nombre = b.datos->Fields(QStringLiteral("Nombre")).toString();
+                if (b.datos->FindFirst(QStringLiteral("Código"), código))
+                    nombre = b.datos->Fields(QStringLiteral("Nombre")).toString();
+                else
+                    nombre = FuentesCliente::FueraDeLista(ListaDe(b.caja), código);
             });
         b.combo->SetText(nombre);
         if (MarcadaCambioAjeno(txtFields[b.caja]))
@@ -357,8 +379,11 @@ void frmClientes::FechasDelCliente() {
 void frmClientes::RefrescoRegistro() {
     const bool hayFilas = Data1->RecordCount() > 0;
     // 1. The price level the invisible box holds; "1" when it holds none.
+    // A stored client without one shows the first level and keeps its field as stored.
     const QString nivel = Texto(kNivel);
-    if (nivel.isEmpty()) {
+    if (nivel.isEmpty() && hayFilas && Data1->EditMode() != dbEditAdd) {
+        Combo1->setCurrentIndex(0);
+    } else if (nivel.isEmpty()) {
         FijoTexto(kNivel, QStringLiteral("1"));
         SeleccionoNivel(0);
     } else {
@@ -472,12 +497,14 @@ void frmClientes::Cancel_Click() {
 
 void frmClientes::cmdUpdate_Click() {
     // Name and RIF without blanks at the ends or doubled inside, before any test.
-    for (int i : {kNombre, kRif}) FijoTexto(i, BlancosSimples(Texto(i)));
+    for (int i : {kNombre, kRif})
+        if (Tecleada(i)) FijoTexto(i, BlancosSimples(Texto(i)));
     if (Texto(kNombre).isEmpty()) {
         MsgBox(kDatosCompletos);
         return;
     }
-    for (int i : {kNombre, kRif, kCodCli}) FijoTexto(i, SustituyoApostrofes(Texto(i)));
+    for (int i : {kNombre, kRif, kCodCli})
+        if (Tecleada(i)) FijoTexto(i, SustituyoApostrofes(Texto(i)));
     if (Edición.Agregando) {
         if (DBCombo1->Text().isEmpty() || DBCombo2->Text().isEmpty() || DBCombo3->Text().isEmpty()) {
             MsgBox(kClienteIncompleto);
@@ -492,24 +519,16 @@ void frmClientes::cmdUpdate_Click() {
             MsgBox(repetido);
             return;
         }
-    } else {
-        // Lookups left empty take their first entry.
-        const struct {
-            ComboEnlazado* combo;
-            ControlDatos* datos;
-        } primeros[] = {{DBCombo1, Data2}, {DBCombo2, Data3}, {DBCombo3, Data4}};
-        for (const auto& p : primeros)
-            if (p.combo->Text().isEmpty() && p.datos->RecordCount() > 0)
-                p.combo->SetText(p.datos->Valor(0, QStringLiteral("Nombre")).toString());
-        if (Combo2->currentIndex() < 0) Combo2->setCurrentIndex(0);
     }
-    // The fields no bound box carries.
+    // A changed client keeps every lookup as stored (a disabled seller, a
+    // code no row has): only a new one took the first entries (cmdAdd_Click).
+    // Empty boxes the clerk cleared take their placeholder.
     for (int i = kAux01; i <= kAux10; ++i)
-        if (Texto(i).trimmed().isEmpty()) FijoTexto(i, QStringLiteral("-"));
-    if (Texto(kFacturasCrédito).isEmpty()) FijoTexto(kFacturasCrédito, QStringLiteral("0"));
-    // The number boxes through the box reader: no sign, the plant's format,
-    // a range per box. The box keeps the value as read without thousands
-    // dots ("1234,50"), the one form both the record and the reader take alike.
+        if (Texto(i).trimmed().isEmpty() && Tecleada(i)) FijoTexto(i, QStringLiteral("-"));
+    if (Texto(kFacturasCrédito).isEmpty() && Tecleada(kFacturasCrédito)) FijoTexto(kFacturasCrédito, QStringLiteral("0"));
+    // The number boxes the clerk typed in, through the box reader: no sign,
+    // the plant's format, a range per box. The box then shows the value in
+    // the plant's format, which its kind writes back as the number.
     {
         std::vector<std::pair<int, ReglaCaja>> números;
         for (int i = kDescuento1; i <= kDescuento3; ++i)
@@ -526,7 +545,7 @@ void frmClientes::cmdUpdate_Click() {
                 txtFields[caja]->setFocus();
                 return;
             }
-            FijoTexto(caja, FormatoUnidades(l.valor, regla.decimales).remove(QLatin1Char('.')));
+            FijoTexto(caja, FormatoUnidades(l.valor, regla.decimales));
         }
     }
     // A new client gets every field the window shows; a changed one only the

@@ -185,12 +185,14 @@ void frmProveedores::Cancel_Click() {
 
 void frmProveedores::cmdUpdate_Click() {
     // Name and RIF without blanks at the ends or doubled inside, before any test.
-    for (int i : {kNombre, kRif}) FijoTexto(i, BlancosSimples(Texto(i)));
+    for (int i : {kNombre, kRif})
+        if (Tecleada(i)) FijoTexto(i, BlancosSimples(Texto(i)));
     if (Texto(kNombre).isEmpty()) {
         MsgBox(kDatosCompletos);
         return;
     }
-    for (int i : {kNombre, kRif, kCodProv}) FijoTexto(i, SustituyoApostrofes(Texto(i)));
+    for (int i : {kNombre, kRif, kCodProv})
+        if (Tecleada(i)) FijoTexto(i, SustituyoApostrofes(Texto(i)));
     if (Edición.Agregando) {
         QString repetido;
         if (!Intento([&] { repetido = DuplicadoProveedor({Texto(kNombre), Texto(kRif), Texto(kNit), Texto(kCodProv)}); })) return;
@@ -200,7 +202,7 @@ void frmProveedores::cmdUpdate_Click() {
         }
     }
     for (int i = kAux01; i <= kNombreReal; ++i)
-        if (i != kCuenta && Texto(i).isEmpty()) FijoTexto(i, QStringLiteral("-"));
+        if (i != kCuenta && Texto(i).isEmpty() && Tecleada(i)) FijoTexto(i, QStringLiteral("-"));
     // A new supplier gets every field the window shows; a changed one only
     // the fields the clerk changed (the bound places write those).
     const bool escrito = !Edición.Agregando || Intento([this] {

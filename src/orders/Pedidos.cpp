@@ -250,9 +250,24 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
             if (datos.Leído.leído) Comparacion::RefusoEliminado(datos.Leído.Pedido.Registro());
             throw ErrorBD(QStringLiteral("El pedido ya no existe."));
         }
-        if (antes->anulado) throw ErrorBD(QStringLiteral("El pedido fue anulado."));
-        if (antes->facturado) throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
-        if (antes->pesado || antes->pesadoGranel || antes->pesadoSacos) throw ErrorBD(QStringLiteral("El pedido ya fue pesado."));
+        // What the window showed was closed meanwhile: named by its number.
+        const auto cerrado = [&](const QString& qué) {
+            throw PedidoCerrado(datos.Leído.Pedido.Registro().nombre + QStringLiteral(" fue ") + qué +
+                                QStringLiteral(" desde otra estación. No se guardó nada."));
+        };
+        if (antes->anulado) {
+            if (datos.Leído.leído) cerrado(QStringLiteral("anulado"));
+            throw ErrorBD(QStringLiteral("El pedido fue anulado."));
+        }
+        if (antes->facturado) {
+            if (datos.Leído.leído && !datos.Leído.Pedido.facturado) cerrado(QStringLiteral("facturado"));
+            throw ErrorBD(QStringLiteral("El pedido ya fue facturado."));
+        }
+        if (antes->pesado || antes->pesadoGranel || antes->pesadoSacos) {
+            const TablaPedidoCliente::Fila& l = datos.Leído.Pedido;
+            if (datos.Leído.leído && !(l.pesado || l.pesadoGranel || l.pesadoSacos)) cerrado(QStringLiteral("pesado"));
+            throw ErrorBD(QStringLiteral("El pedido ya fue pesado."));
+        }
         // Rewriting the lines would cut the links of the tickets to them.
         if (TablaTicketRomana::CuentoDePedido(db, kEsquemaMódulo, pedido) > 0)
             throw ErrorBD(QStringLiteral("El pedido tiene tickets de romana."));
@@ -285,6 +300,8 @@ bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, Ubic
         return true;
     } catch (const Comparacion::RegistroModificado&) {
         // Rolled back; the window's binding tells it and takes the order as stored now.
+        throw;
+    } catch (const PedidoCerrado&) {
         throw;
     } catch (const ErrorBD& e) {
         MuestroFalla(e, dónde);

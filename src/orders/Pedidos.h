@@ -150,7 +150,14 @@ QString MensajePedidoCreado(const ContenidoPedido& datos, const PedidoCreado& cr
 // the failure message with the error's description and returns false.
 // When another station changed or deleted the order since datos.Leído,
 // nothing is shown: Comparacion::RegistroModificado passes to the window,
-// whose binding tells the clerk and takes the order as stored now.
+// whose binding tells the clerk and takes the order as stored now. An order
+// the window read and that was annulled, invoiced or weighed meanwhile is
+// not shown either: PedidoCerrado names it by its number, and the window
+// offers to close.
+class PedidoCerrado : public ErrorBD {
+public:
+    using ErrorBD::ErrorBD;
+};
 bool GuardoPedidoEditado(std::int32_t pedido, const ContenidoPedido& datos, UbicaciónRechazo* dónde = nullptr);
 
 // The order series (general, or local with `local`) for the next free

@@ -787,6 +787,17 @@ bool frmPedidos::CreoPedido() {
 bool frmPedidos::GuardoPedidoEditado(std::int32_t Pedido) {
     UbicaciónRechazo dónde;
     bool guardado = false;
+    try {
+        return GuardoEditado(Pedido, dónde, guardado);
+    } catch (const PedidoCerrado& e) {
+        // Annulled, invoiced or weighed meanwhile: nothing to save; the clerk may close.
+        if (Pregunta(e.Descripción() + QChar(13) + EnlaceCajas::kOfrezcoCerrar))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return false;
+    }
+}
+
+bool frmPedidos::GuardoEditado(std::int32_t Pedido, UbicaciónRechazo& dónde, bool& guardado) {
     if (!enlace_) {
         // A window filled without the binding: the refusal is told as it is.
         try {

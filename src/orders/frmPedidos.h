@@ -155,6 +155,7 @@ public:
     // Mode 1: the order of the window, new or edited; true when committed.
     bool CreoPedido();
     bool GuardoPedidoEditado(std::int32_t Pedido);
+    bool GuardoEditado(std::int32_t Pedido, UbicaciónRechazo& dónde, bool& guardado);
     // Modes 2 and 3: run the receptions subsystem's registered routine on
     // this window; false when it failed or is not registered.
     bool GuardoDetalleRecepción();

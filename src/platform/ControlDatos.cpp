@@ -412,7 +412,7 @@ void ControlDatos::TomoGuardada(QSqlDatabase& db, const FilaCambiadaAfuera& e) {
         else
             en->MostrarValor(nueva[i]);
         if (!Iguales(antes.value(i), nueva[i]))
-            MarcoCambioAjeno(en->Caja(), nueva[i].isNull() ? QString() : nueva[i].toString());
+            MarcoCambioAjeno(en->Caja(), en->TextoDe(nueva[i]));
     }
     emit RowsChanged();
     emit Tomada();
@@ -494,18 +494,26 @@ void EnlazadoPor::MostrarValor(const QVariant& valor) {
     mostrado_ = valor_();
 }
 
-void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = valor.isNull() ? QString() : valor.toString(); }
-void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = valor.isNull() ? QString() : valor.toString(); }
+void CajaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
+void CajaEnlazadaMultilinea::TomarGuardado(const QVariant& valor) { mostrado_ = TextoDe(valor); }
 void CasillaEnlazada::TomarGuardado(const QVariant& valor) { mostrado_ = !valor.isNull() && valor.toDouble() != 0; }
 
+void CajaEnlazada::FijarLímite(int caracteres) {
+    límite_ = caracteres;
+    setMaxLength(std::max(límite_ > 0 ? límite_ : 32767, static_cast<int>(mostrado_.size())));
+}
+
 void CajaEnlazada::MostrarValor(const QVariant& valor) {
-    mostrado_ = valor.isNull() ? QString() : valor.toString();
+    mostrado_ = TextoDe(valor);
+    // The limit bounds typing only: a longer stored value shows whole (and
+    // the clerk may type up to its length).
+    if (límite_ > 0) setMaxLength(std::max(límite_, static_cast<int>(mostrado_.size())));
     // A record's name shows from its start, whole in the tooltip where the box cuts it.
     MuestroNombre(this, mostrado_);
 }
 
 void CajaEnlazadaMultilinea::MostrarValor(const QVariant& valor) {
-    mostrado_ = valor.isNull() ? QString() : valor.toString();
+    mostrado_ = TextoDe(valor);
     setPlainText(mostrado_);
 }
 

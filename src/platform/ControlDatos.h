@@ -14,6 +14,7 @@
 // handler sets the response to vbDataErrContinue).
 #include "platform/ConsultaSQLite.h"
 #include "platform/ReglasTablaDatos.h"
+#include "platform/ValoresCaja.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,8 @@ public:
     virtual QVariant ValorEditado() const = 0;
     // The widget that carries the mark of a value another station changed.
     virtual QWidget* Caja() { return dynamic_cast<QWidget*>(this); }
+    // How the place shows a stored value (the mark's tip names it so).
+    virtual QString TextoDe(const QVariant& valor) const { return TextoDeValor(valor, ClaseValor::Texto); }
 
 private:
     QPointer<ControlDatos> fuente_;
@@ -221,16 +224,26 @@ private:
 
 // ---- Bound controls.
 
+// Shows its field in the way of its kind (ValoresCaja.h); a text typed into
+// it goes back as its kind's value. Its length limit bounds what the clerk
+// types, never what it shows: a longer stored value shows whole.
 class CajaEnlazada : public QLineEdit, public Enlazado {
 public:
     explicit CajaEnlazada(QWidget* parent = nullptr) : QLineEdit(parent) {}
     bool DataChanged() const override { return text() != mostrado_; }
     void MostrarValor(const QVariant& valor) override;
     void TomarGuardado(const QVariant& valor) override;
-    QVariant ValorEditado() const override { return text(); }
+    QVariant ValorEditado() const override { return ValorDeTexto(text(), clase_); }
+    QString TextoDe(const QVariant& valor) const override { return TextoDeValor(valor, clase_); }
+    void FijarClase(ClaseValor clase) { clase_ = clase; }
+    ClaseValor Clase() const { return clase_; }
+    // The most characters the clerk types (0: no bound of its own).
+    void FijarLímite(int caracteres);
 
 private:
     QString mostrado_;
+    ClaseValor clase_ = ClaseValor::Texto;
+    int límite_ = 0;
 };
 
 class CajaEnlazadaMultilinea : public QPlainTextEdit, public Enlazado {

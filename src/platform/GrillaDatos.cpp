@@ -1,6 +1,7 @@
 #include "platform/GrillaDatos.h"
 
 #include "platform/MarcaCambios.h"
+#include "platform/Mensajes.h"
 #include "platform/ReglasTablaDatos.h"
 
 #include <algorithm>
@@ -68,15 +69,32 @@ void GrillaDatos::SetAllowAddNew(bool permitir) {
 void GrillaDatos::SetAllowDelete(bool permitir) { modelo_->AllowDelete = permitir; }
 void GrillaDatos::SetAllowUpdate(bool permitir) { modelo_->AllowUpdate = permitir; }
 
+const QString GrillaDatos::kConfirmoRetenida = QStringLiteral(
+    "La fila que otra estación modificó conserva lo que usted escribió. ¿Desea guardarlo sobre lo que está guardado ahora? "
+    "Si responde No, la fila queda como está guardada.");
+
+bool GrillaDatos::FilaRetenida() const { return retenida_ >= 0 && modelo_->FilaPendiente() == retenida_; }
+
 bool GrillaDatos::ConfirmarCambios() {
+    if (FilaRetenida()) {
+        // Asked once: the answer is the clerk's confirmation, or dropping the row.
+        if (!PreguntaNo(kConfirmoRetenida)) {
+            retenida_ = -1;
+            modelo_->DescartarFila();
+            return true;
+        }
+    }
+    retenida_ = -1;
     try {
         modelo_->ConfirmarFila();
         return true;
     } catch (const FilaCambiadaAfuera& e) {
         // The row another station changed stays pending with what the clerk
-        // typed, and current, so that leaving it again writes what it shows.
-        if (const int fila = modelo_->FilaPendiente(); fila >= 0 && currentIndex().row() != fila)
-            setCurrentIndex(modelo_->index(fila, std::max(0, currentIndex().column())));
+        // typed, and current; it is written only when the clerk confirms it again.
+        if (const int fila = modelo_->FilaPendiente(); fila >= 0) {
+            retenida_ = fila;
+            if (currentIndex().row() != fila) setCurrentIndex(modelo_->index(fila, std::max(0, currentIndex().column())));
+        }
         emit Error(e.Número(), e.Descripción());
         return false;
     } catch (const ErrorDatos& e) {
@@ -102,6 +120,12 @@ void GrillaDatos::EliminarFilaActual() {
 }
 
 void GrillaDatos::keyPressEvent(QKeyEvent* e) {
+    // Esc on a row kept after a refusal asks whether to write it.
+    if (e->key() == Qt::Key_Escape && state() != QAbstractItemView::EditingState && FilaRetenida()) {
+        e->accept();
+        ConfirmarCambios();
+        return;
+    }
     if (e->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
         EliminarFilaActual();
         e->accept();

@@ -18,7 +18,13 @@ public:
     // Writes the pending row; a failure raises Error and drops it, except a
     // refusal because another station changed the row: the row stays
     // pending (ModeloConsulta::ConfirmarFila) and becomes current again.
+    // A row kept so is written only when the clerk confirms it again:
+    // leaving it, closing the window or Esc asks (kConfirmoRetenida,
+    // default "No", which drops what was typed and shows the row as stored).
     bool ConfirmarCambios();
+    // Whether the pending row is one kept after a refusal.
+    bool FilaRetenida() const;
+    static const QString kConfirmoRetenida;
     // Deletes the current row (after BeforeDelete lets it).
     void EliminarFilaActual();
     // Modifier keys held at the last mouse release over the grid.
@@ -37,5 +43,7 @@ protected:
 
 private:
     ModeloConsulta* modelo_;
+    // The row kept after a refusal; -1 when none.
+    int retenida_ = -1;
     Qt::KeyboardModifiers modificadores_ = Qt::NoModifier;
 };

@@ -284,7 +284,8 @@ bool CorrijoFilaFacturas(const QVector<QVariant>& fila, const QMap<int, QVariant
     } catch (const Comparacion::RegistroModificado& e) {
         // Changed or deleted elsewhere: the grid keeps what the clerk typed
         // over the row as stored now, or drops a row that is gone.
-        throw FilaCambiadaAfuera(e.Descripción(), e.Eliminado() ? std::nullopt : std::optional<QVariantMap>(QVariantMap()));
+        throw FilaCambiadaAfuera(e.Eliminado() ? e.Descripción() : e.Descripción() + QChar(13) + Comparacion::kOfrezco,
+                                 e.Eliminado() ? std::nullopt : std::optional<QVariantMap>(QVariantMap()));
     } catch (const ErrorBD& e) {
         throw ErrorDatos(kErrCambiadoAfuera, e.Descripción());
     }

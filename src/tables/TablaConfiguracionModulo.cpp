@@ -54,15 +54,17 @@ bool Guardo(QSqlDatabase db, const Ajustes& leídos, const QMap<int, QVariant>& 
     if (!fila.isValid() || fila.isNull()) return false;
     if (nuevos.isEmpty()) return true;
     // Only the fields written are compared: another station's counters and
-    // settings the clerk left alone stay as that station wrote them.
+    // settings the clerk left alone stay as that station wrote them. A
+    // refusal names every field that moved, written or not.
     QVector<Comparacion::Columna<Ajustes>> columnas;
-    for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it) {
-        const int i = it.key();
+    for (int i = 0; i < 10; ++i)
         columnas.push_back({QStringLiteral("\"%1\"").arg(nombres[i]),
                             [i](const Ajustes& a, const Ajustes& b) { return a.valores[i] == b.valores[i]; },
                             [i](const Ajustes& a) { return Texto(a.valores[i]); }});
-    }
-    Comparacion::Compruebo(Registro(), columnas, leídos, *Leo(db));
+    const Ajustes ahora = *Leo(db);
+    for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it)
+        if (leídos.valores[it.key()] != ahora.valores[it.key()])
+            throw Comparacion::RegistroModificado(Registro(), Comparacion::Diferencias(columnas, leídos, ahora), ahora);
     QStringList asignaciones;
     QVariantList valores;
     for (auto it = nuevos.cbegin(); it != nuevos.cend(); ++it) {

@@ -2,6 +2,7 @@
 #include "tables/ValorGuardado.h"
 
 #include "platform/IdentificadorSQL.h"
+#include "platform/ValoresCaja.h"
 #include "platform/RecorridoFilas.h"
 #include "tables/Comparacion.h"
 
@@ -116,6 +117,20 @@ QString Etiqueta(const QString& campo) {
     return etiquetas.value(campo, QStringLiteral("su campo ") + campo);
 }
 
+// How a refusal shows a field's stored value: a looked-up code by its row's
+// name, a real number in the plant's format (never an exponent), other values as stored.
+QString TextoAhora(const QString& campo, const QVariant& v) {
+    if (v.isNull() || v.toString().isEmpty()) return QStringLiteral("vacío");
+    using FuentesCliente::Lista;
+    static const QHash<QString, Lista> listas{{QStringLiteral("Vendedor"), Lista::Vendedores},
+                                              {QStringLiteral("TipoPago"), Lista::FormasPago},
+                                              {QStringLiteral("Zona"), Lista::Zonas},
+                                              {QStringLiteral("Grupo"), Lista::Grupos}};
+    if (const auto l = listas.constFind(campo); l != listas.cend()) return FuentesCliente::FueraDeLista(*l, v.toString());
+    if (v.typeId() == QMetaType::Double) return TextoNúmeroEntero(v, 0, true);
+    return v.toString();
+}
+
 // The columns a write compares: every field the window read, each with its
 // label and its value as stored now.
 QVector<Comparacion::Columna<QVariantMap>> ColumnasDe(const QVariantMap& leída) {
@@ -123,10 +138,7 @@ QVector<Comparacion::Columna<QVariantMap>> ColumnasDe(const QVariantMap& leída)
     for (auto it = leída.cbegin(); it != leída.cend(); ++it) {
         const QString campo = it.key();
         r.push_back({Etiqueta(campo), [campo](const QVariantMap& a, const QVariantMap& b) { return Igual(a.value(campo), b.value(campo)); },
-                     [campo](const QVariantMap& f) {
-                         const QVariant v = f.value(campo);
-                         return v.isNull() || v.toString().isEmpty() ? QStringLiteral("vacío") : v.toString();
-                     }});
+                     [campo](const QVariantMap& f) { return TextoAhora(campo, f.value(campo)); }});
     }
     return r;
 }
@@ -491,6 +503,23 @@ QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& a
 }  // namespace TablaMaestros
 
 namespace TablaMaestros {
+
+QString FuentesCliente::FueraDeLista(Lista lista, const QString& código) {
+    QString sql;
+    switch (lista) {
+    case Lista::FormasPago: sql = QStringLiteral("SELECT Nombre, 0 FROM Formas_Pago WHERE \"Código\" = ?"); break;
+    case Lista::Vendedores: sql = QStringLiteral("SELECT Nombre, Inhabilitado FROM Vendedor WHERE \"Código\" = ?"); break;
+    case Lista::Zonas: sql = QStringLiteral("SELECT Nombre, 0 FROM Zonas WHERE \"Código\" = ?"); break;
+    case Lista::Grupos: sql = QStringLiteral("SELECT Nombre, 0 FROM GruposClientes WHERE \"Código\" = ?"); break;
+    }
+    std::optional<QString> r;
+    RecorroFilas(Conexión(BD::Principal), sql, {código}, [&r](const FilaSQL& f) {
+        if (r) return;
+        r = f.value(0).toString();
+        if (f.value(1).toLongLong() != 0) *r += QStringLiteral(" (inhabilitado)");
+    });
+    return r ? *r : código + QStringLiteral(" (no existe)");
+}
 
 QVector<Vendedor> LeoVendedores() {
     QVector<Vendedor> r;

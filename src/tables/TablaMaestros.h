@@ -124,6 +124,13 @@ inline const QString Vendedores =
     QStringLiteral("SELECT * FROM Vendedor WHERE Inhabilitado = 0 ORDER BY Nombre COLLATE NOCASE, Código");
 inline const QString Zonas = QStringLiteral("SELECT * FROM Zonas ORDER BY Nombre COLLATE NOCASE, Código");
 inline const QString Grupos = QStringLiteral("SELECT * FROM GruposClientes ORDER BY Nombre COLLATE NOCASE, Código");
+// The lists above, for the text of a code a list leaves out.
+enum class Lista { FormasPago, Vendedores, Zonas, Grupos };
+// How a lookup shows a stored code its list has no entry for: the row's
+// name with " (inhabilitado)" (a disabled seller), the name alone when the
+// row is in the list after all, or the code with " (no existe)" when no row
+// has it. Throws ErrorBD.
+QString FueraDeLista(Lista lista, const QString& código);
 }  // namespace FuentesCliente
 
 // The picks of the client data a supplier copied into the clients asks for

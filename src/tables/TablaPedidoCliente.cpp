@@ -199,11 +199,18 @@ void GuardoEdición(QSqlDatabase db, const QString& esquema, const Fila& leída,
     Comparacion::ComprueboConLíneas(leída.Registro(), ColumnasEdición(), leída, actual, TablaPedidoClienteDetalle::ColumnasLínea(),
                                     TablaPedidoClienteDetalle::kCuentaLíneas, leídas,
                                     TablaPedidoClienteDetalle::LeoLíneas(db, esquema, leída.código));
-    QString sql = QStringLiteral(
-        "UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = ?, Fecha = ?, TieneGranel = ?, TieneSacos = ?, "
-        "ModificadoEl = ?, UsuarioModificado = ?").arg(Tabla(esquema));
-    QVariantList valores = {actual.cliente, e.cliente, Día(actual.fecha), Día(e.fecha), e.tieneGranel ? 1 : 0,
-                            e.tieneSacos ? 1 : 0, TextoMomento(e.momento), e.usuario};
+    // The same day leaves the stored date as it is (a time it holds too);
+    // the former date is then the stored one, as stored.
+    const bool mismoDía = e.fecha.isValid() && e.fecha == actual.fecha;
+    QString sql = mismoDía ? QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = Fecha, TieneGranel = ?, "
+                                            "TieneSacos = ?, ModificadoEl = ?, UsuarioModificado = ?")
+                                 .arg(Tabla(esquema))
+                           : QStringLiteral("UPDATE %1 SET ClienteAnterior = ?, Cliente = ?, FechaAnterior = ?, Fecha = ?, TieneGranel = ?, "
+                                            "TieneSacos = ?, ModificadoEl = ?, UsuarioModificado = ?")
+                                 .arg(Tabla(esquema));
+    QVariantList valores = {actual.cliente, e.cliente};
+    if (!mismoDía) valores << Día(actual.fecha) << Día(e.fecha);
+    valores << (e.tieneGranel ? 1 : 0) << (e.tieneSacos ? 1 : 0) << TextoMomento(e.momento) << e.usuario;
     Actualizo(db, sql, valores, QStringLiteral("Observación"), e.observación, leída.código);
 }
 

@@ -255,16 +255,16 @@ void EnlazoAutorización(frmAutorizaciónCarga& w, const QVariantMap& datos) {
     };
     e.Enlazo(w.Cliente, texto("Cliente"));
     e.Enlazo(w.Fecha, día("Fecha"));
-    // A new authorization's driver, vehicle, weight, loading date and guide
-    // are the clerk's alone; the edit shows the stored ones.
-    if (w.Función == 2) {
-        e.Enlazo(CajaConCódigo(w.Chofer, w.ElChofer), [](const QVariantMap& m) { return TextoConCódigo(m, "ElChofer", "Chofer"); });
-        e.Enlazo(CajaConCódigo(w.Vehiculos, w.ElVehiculo),
-                 [](const QVariantMap& m) { return TextoConCódigo(m, "ElVehiculo", "Vehiculos"); });
-        e.Enlazo(w.PesoInicial, texto("PesoInicial"));
-        e.Enlazo(w.FechaCarga, día("FechaCarga"));
-        e.Enlazo(w.Guía, texto("Guía"));
-    }
+    // The edit shows the stored driver, vehicle, weight, loading date and
+    // guide. A new authorization starts from what the window holds; when
+    // another station authorized the order meanwhile, the refusal shows its
+    // authorization in the boxes the clerk left (and marks the typed ones),
+    // and the window goes on as the edit of that authorization.
+    e.Enlazo(CajaConCódigo(w.Chofer, w.ElChofer), [](const QVariantMap& m) { return TextoConCódigo(m, "ElChofer", "Chofer"); });
+    e.Enlazo(CajaConCódigo(w.Vehiculos, w.ElVehiculo), [](const QVariantMap& m) { return TextoConCódigo(m, "ElVehiculo", "Vehiculos"); });
+    e.Enlazo(w.PesoInicial, texto("PesoInicial"));
+    e.Enlazo(w.FechaCarga, día("FechaCarga"));
+    e.Enlazo(w.Guía, texto("Guía"));
     // The order as stored now, as the picker would show it for an edit.
     const qint64 pedido = w.PedidoAutorizado;
     e.Releo([pedido]() -> std::optional<QVariantMap> {
@@ -274,9 +274,19 @@ void EnlazoAutorización(frmAutorizaciónCarga& w, const QVariantMap& datos) {
     });
     e.AlTomar([&w](const QVariantMap& m) {
         w.Leída = m.value(QStringLiteral("Leída")).value<TablaPedidoCliente::Fila>();
+        if (w.Función == 1 && w.Leída->autorizado) w.Función = 2;
         if (w.Función == 2) w.GuíaMostrada = m.value(QStringLiteral("Guía")).toString();
     });
     QVariantMap leída = datos;
+    if (w.Función == 1) {
+        leída.insert(QStringLiteral("ElChofer"), w.ElChofer);
+        leída.insert(QStringLiteral("Chofer"), w.Chofer->text());
+        leída.insert(QStringLiteral("ElVehiculo"), w.ElVehiculo);
+        leída.insert(QStringLiteral("Vehiculos"), w.Vehiculos->text());
+        leída.insert(QStringLiteral("PesoInicial"), w.PesoInicial->text());
+        leída.insert(QStringLiteral("FechaCarga"), w.FechaCarga->Value());
+        leída.insert(QStringLiteral("Guía"), w.Guía->text());
+    }
     leída.insert(QStringLiteral("Leída"), QVariant::fromValue(*w.Leída));
     e.Leo(leída);
 }

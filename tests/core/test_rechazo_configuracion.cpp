@@ -64,8 +64,10 @@ private slots:
         EscriboEnCaja(f.T[tecleada], tecleo, false);
         f.Aceptar->click();
         QCOMPARE(m.mensajes.size(), 1);
-        QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("La configuración del módulo fue modificada desde otra estación: cambió \"%1\" (ahora %2)")
-                                              .arg(EtiquetasConfiguración()[tecleada], suya)) &&
+        // Both moved settings named, the one the clerk left too.
+        QVERIFY2(m.mensajes[0].startsWith(QStringLiteral("La configuración del módulo fue modificada desde otra estación: cambiaron ")) &&
+                     m.mensajes[0].contains(QStringLiteral("\"%1\" (ahora %2)").arg(EtiquetasConfiguración()[tecleada], suya)) &&
+                     m.mensajes[0].contains(QStringLiteral("\"%1\" (ahora %2)").arg(EtiquetasConfiguración()[caja], valor)) &&
                      m.mensajes[0].endsWith(Comparacion::kOfrezco),
                  qPrintable(m.mensajes[0]));
         QCOMPARE(f.result(), int(QDialog::Rejected));

@@ -13,6 +13,7 @@
 #include "platform/SelectorFecha.h"
 #include "support/Apoyo.h"
 #include "support/Semillas.h"
+#include "tables/Comparacion.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -340,9 +341,10 @@ private slots:
                 v->grdDataGrid->setCurrentIndex(datos->index(0, control));
                 QVERIFY(datos->setData(datos->index(0, control), QStringLiteral("71"), Qt::EditRole));
                 OtraEstación(Sesión.RutaBDPrincipal, {otra.arg(f)});
-                // The clerk leaves the row: refused, with the one text and no engine code.
+                // The clerk leaves the row: refused, with the one text and no
+                // engine code, and the way out the other refusals offer.
                 v->grdDataGrid->setCurrentIndex(datos->index(1, control));
-                QCOMPARE(m.mensajes, QStringList{mensaje});
+                QCOMPARE(m.mensajes, QStringList{muestra.isEmpty() ? mensaje : mensaje + QChar(13) + Comparacion::kOfrezco});
                 if (muestra.isEmpty()) {
                     QCOMPARE(datos->RecordCount(), 1);
                     QCOMPARE(datos->FilaPendiente(), -1);
@@ -374,9 +376,11 @@ private slots:
                 if (marcas == QList<int>{control}) QCOMPARE(guardadas, QStringList{QStringLiteral("80")});
                 // The other rows are untouched and unmarked.
                 QVERIFY(!datos->Marcada(1, control));
-                // Leaving the row again writes what the grid shows.
+                // Leaving the row again asks; Yes writes what the grid shows.
                 m.Limpiar();
+                m.Responder({vbYes});
                 v->grdDataGrid->setCurrentIndex(datos->index(1, control));
+                QCOMPARE(m.preguntasNo, QStringList{GrillaDatos::kConfirmoRetenida});
                 QCOMPARE(m.mensajes, segunda.isEmpty() ? QStringList() : QStringList{segunda});
                 QCOMPARE(datos->FilaPendiente(), -1);
                 for (int c = 0; c < datos->columnCount(); ++c) QVERIFY(!datos->Marcada(0, c));

@@ -523,12 +523,17 @@ private slots:
         frmImprimirFactura w;
         w.Command8->setVisible(true);
         w.Activar();
-        int número = 480, veces = 0;
-        QString mostrado, título;
+        int número = 480, veces = 0, vueltas = -1;
+        QString mostrado, título, reabierto;
         bool oculto = false;
         ModalGuionado guion([&](QDialog& d) {
             auto* f = dynamic_cast<frmFacturandoPedido*>(&d);
             if (!f) return 0;
+            // Opened again (after a No): the clerk closes it, seeing the number kept.
+            if (vueltas >= 0 && ++vueltas > 1) {
+                reabierto = f->T0->text();
+                return 0;
+            }
             ++veces;
             mostrado = f->T0->text();
             título = f->windowTitle();
@@ -585,7 +590,12 @@ private slots:
             e.m.Limpiar();
             e.m.Responder({respuesta});
             QVERIFY(Elijo(w, a));
+            vueltas = 0;
+            reabierto.clear();
             w.Command8_Click();
+            // No opens the dialog again with the typed number.
+            QCOMPARE(vueltas, respuesta == vbYes ? 1 : 2);
+            QCOMPARE(reabierto, respuesta == vbYes ? QString() : QStringLiteral("560"));
             QCOMPARE(e.m.preguntas, QStringList{pregunta});
             // No is what Enter answers.
             QCOMPARE(e.m.preguntasNo, QStringList{pregunta});

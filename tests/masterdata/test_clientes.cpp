@@ -184,7 +184,8 @@ private slots:
         w.Activar();
         QCOMPARE(mensajes.mensajes, mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
         QCOMPARE(w.isVisible(), mensaje.isEmpty());
-        if (mensaje.isEmpty()) QCOMPARE(w.DBCombo4->Text(), QString());
+        // The client's group code, without its row, shows as such.
+        if (mensaje.isEmpty()) QCOMPARE(w.DBCombo4->Text(), QStringLiteral("1 (no existe)"));
     }
 
     void tablaVacia() {
@@ -340,7 +341,8 @@ private slots:
         QCOMPARE(Valor(Principal(), QStringLiteral("SELECT count(*) FROM Clientes WHERE Nombre = 'acme'")).toInt(), 1);
     }
 
-    // A modification is not tested for duplicates; empty lookups take their first entry.
+    // A modification is not tested for duplicates; a disabled seller shows
+    // as such and stays.
     void modificar() {
         CarpetaPrueba carpeta;
         MensajesGuionados mensajes;
@@ -352,8 +354,8 @@ private slots:
         Busco(*w, QStringLiteral("b1"));
         QCOMPARE(w->Texto(1), QStringLiteral("BETA"));
         QCOMPARE(w->DBList1->Text(), QStringLiteral("BETA"));
-        // The disabled seller is not shown, and its code stays.
-        QCOMPARE(w->DBCombo2->Text(), QString());
+        // The disabled seller is shown as such, and its code stays.
+        QCOMPARE(w->DBCombo2->Text(), QStringLiteral("ZACARIAS (inhabilitado)"));
         QCOMPARE(w->Texto(16), QString::number(vendedor));
         QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
         QVERIFY(EstadoNavegación(*w, false));
@@ -364,7 +366,7 @@ private slots:
         QCOMPARE(mensajes.mensajes, QStringList());
         QVERIFY(EstadoNavegación(*w, true));
         QCOMPARE(CampoCliente(QStringLiteral("BETA"), "COD_CLI").toString(), QStringLiteral("A1"));
-        QCOMPARE(CampoCliente(QStringLiteral("BETA"), "Vendedor").toInt(), 1);
+        QCOMPARE(CampoCliente(QStringLiteral("BETA"), "Vendedor").toInt(), vendedor);
         QCOMPARE(CampoCliente(QStringLiteral("BETA"), "PrecioPorDefecto").toInt(), 4);
         // Away and back: the combos show what was chosen.
         Busco(*w, QStringLiteral("a1"));
@@ -373,7 +375,7 @@ private slots:
         w->DBList1->SetText(QStringLiteral("BETA"));
         w->DBList1_Click();
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Adicional 3"));
-        QCOMPARE(w->DBCombo2->Text(), QStringLiteral("OFICINA"));
+        QCOMPARE(w->DBCombo2->Text(), QStringLiteral("ZACARIAS (inhabilitado)"));
         QCOMPARE(w->Texto(0), QString::number(beta));
     }
 
@@ -396,8 +398,9 @@ private slots:
         w->DBList1->SetText(QStringLiteral("B SIN NADA"));
         w->DBList1_Click();
         QCOMPARE(w->DBCombo4->Text(), QString());
+        // No stored level: the first shows, the field stays as stored.
         QCOMPARE(w->Combo1->currentText(), QStringLiteral("Precio Normal"));
-        QCOMPARE(w->Texto(11), QStringLiteral("1"));
+        QCOMPARE(w->Texto(11), QString());
         QVERIFY(w->Option3->isChecked());
         QVERIFY(w->Option5->isChecked());
         QCOMPARE(w->Option5->text(), QStringLiteral("Domiciliado"));

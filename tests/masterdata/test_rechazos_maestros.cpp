@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -55,11 +56,17 @@ const QHash<QString, Maestro>& Maestros() {
 
 QSqlDatabase Base(const Maestro& m) { return Conexión(m.módulo ? BD::Módulo : BD::Principal); }
 
-// Seeds the two records and opens the window on the first; returns its code.
-std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& código) {
+// Seeds the two records, runs `antes` (statements on the record's file, %1
+// its code) and opens the window on the first; returns its code.
+std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& código, const QStringList& antes = {}) {
     const Maestro& m = Maestros()[ventana];
     std::unique_ptr<VentanaCatalogo> w;
-    auto catálogo = [&](auto&& nueva) {
+    auto previo = [&] {
+        for (const QString& sql : antes) Ejecutar(Base(m), sql.arg(código));
+    };
+    auto catálogo = [&](auto&& crear) {
+        previo();
+        auto nueva = crear();
         nueva->Tabla = m.tabla;
         nueva->Refrescar();
         w = std::move(nueva);
@@ -69,15 +76,16 @@ std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& código) {
         código = agrego(QStringLiteral("ANA ARIAS"), QStringLiteral("V-1"));
         agrego(QStringLiteral("ZOILO ZAPATA"), QStringLiteral("V-2"));
         Ejecutar(Base(m), QStringLiteral("UPDATE \"%1\" SET Teléfono = '0414', Email = 'ANA@AQUI' WHERE Código = ?").arg(m.tabla), {código});
-        catálogo(std::make_unique<frmChoferes>());
+        catálogo([] { return std::make_unique<frmChoferes>(); });
     } else if (ventana == QLatin1String("lugar") || ventana == QStringLiteral("máquina")) {
         const auto agrego = ventana == QLatin1String("lugar") ? AgregarLugar : AgregarMáquina;
         código = agrego(QStringLiteral("ANA ARIAS"), QStringLiteral("NORTE"));
         agrego(QStringLiteral("ZOILO ZAPATA"), QStringLiteral("SUR"));
-        catálogo(std::make_unique<frmGenérico>());
+        catálogo([] { return std::make_unique<frmGenérico>(); });
     } else if (ventana == QStringLiteral("vehículo")) {
         código = AgregarVehículo({.placas = QStringLiteral("AAA111")});
         AgregarVehículo({.placas = QStringLiteral("ZZZ999")});
+        previo();
         w = std::make_unique<frmVehiculos>();
     } else if (ventana == QLatin1String("cliente")) {
         código = AgregarCliente({.nombre = QStringLiteral("ANA ARIAS"), .codCli = QStringLiteral("C1")});
@@ -93,12 +101,14 @@ std::unique_ptr<VentanaCatalogo> Abro(const QString& ventana, qint64& código) {
                                    QStringLiteral("INSERT OR IGNORE INTO Zonas (Código, Nombre) VALUES (9, 'ZONA SUR')"),
                                    QStringLiteral("INSERT OR IGNORE INTO GruposClientes (Código, Nombre) VALUES (9, 'GRUPO B')")})
             Ejecutar(Base(m), sql);
+        previo();
         w = std::make_unique<frmClientes>();
     } else {
         código = AgregarProveedor({.nombre = QStringLiteral("ANA ARIAS"), .codProv = QStringLiteral("P1")});
         AgregarProveedor({.nombre = QStringLiteral("ZOILO ZAPATA"), .rif = QStringLiteral("J-2"), .codProv = QStringLiteral("P2")});
         Ejecutar(Base(m), QStringLiteral("UPDATE Proveedores SET Teléfono = '0414', Email = 'ANA@AQUI', Contacto = 'LUIS' WHERE Código = ?"),
                  {código});
+        previo();
         w = std::make_unique<frmProveedores>();
     }
     w->Activar();
@@ -128,6 +138,27 @@ void OtraEstación(const Maestro& m, const QString& sql) {
 
 QString Guardado(const Maestro& m, const QString& campo, qint64 código) {
     return Valor(Base(m), QStringLiteral("SELECT \"%1\" FROM \"%2\" WHERE Código = ?").arg(campo, m.tabla), {código}).toString();
+}
+
+// Every column of the record as sqlite3's quote() writes it, by name.
+QMap<QString, QString> Citado(const Maestro& m, qint64 código) {
+    QStringList columnas;
+    QSqlQuery q(Base(m));
+    if (!q.exec(QStringLiteral("PRAGMA table_info(\"%1\")").arg(m.tabla))) return {};
+    while (q.next()) columnas << q.value(1).toString();
+    q.finish();
+    QMap<QString, QString> r;
+    for (const QString& c : columnas)
+        r.insert(c, Valor(Base(m), QStringLiteral("SELECT quote(\"%1\") FROM \"%2\" WHERE Código = ?").arg(c, m.tabla), {código}).toString());
+    return r;
+}
+
+// The columns whose quoted value differs between two reads.
+QStringList Movidas(const QMap<QString, QString>& antes, const QMap<QString, QString>& después) {
+    QStringList r;
+    for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+        if (después.value(it.key()) != it.value()) r << it.key() + QStringLiteral(": ") + it.value() + QStringLiteral(" -> ") + después.value(it.key());
+    return r;
 }
 
 }  // namespace
@@ -185,8 +216,8 @@ private slots:
             {"cliente", "PagWeb", "'ANA.NET'", "ANA.NET", "su página web"},
             {"cliente", "COD_CLI", "'C9'", "C9", "su código"},
             {"cliente", "Inactivo", "1", "1", "su marca de inactivo"},
-            {"cliente", "PorcentDesc01", "7", "7", "sus descuentos"},
-            {"cliente", "MontoLímiteCrédito", "2500", "2500", "su límite de crédito"},
+            {"cliente", "PorcentDesc01", "7", "7,00", "sus descuentos"},
+            {"cliente", "MontoLímiteCrédito", "2500", "2.500,00", "su límite de crédito"},
             {"cliente", "CantidadFacturasCredito", "4", "4", "su cantidad de facturas a crédito"},
             {"cliente", "NombreReal", "'ANA MARIA ARIAS'", "ANA MARIA ARIAS", "su nombre real"},
             {"cliente", "VIP", "1", "1", "su marca de cliente V.I.P."},
@@ -273,6 +304,125 @@ private slots:
         QVERIFY2(guardado == otra || guardado.toDouble() == otra.toDouble(), qPrintable(guardado + QLatin1Char('/') + esperado));
         QCOMPARE(Muestra(cambiada), muestra);
         QVERIFY(!MarcadaCambioAjeno(cambiada));
+    }
+
+    // One row per (box, stored value), the largest and oddest a file may hold:
+    // the box shows it whole in the office's format (a lookup, the name of a
+    // code its list leaves out), and a save of another box leaves every
+    // other column byte for byte as stored, nothing refused; the same after
+    // a refusal, the second "Guardar" passing without retyping.
+    void valorGuardado_data() {
+        QTest::addColumn<QString>("ventana");
+        QTest::addColumn<QStringList>("antes");
+        QTest::addColumn<QString>("caja");
+        QTest::addColumn<QString>("muestra");
+        const QString c = QStringLiteral("UPDATE Clientes SET %2 WHERE Código = %1");
+        auto cliente = [&](const char* nombre, const QString& asignación, const char* caja, const char* muestra, QStringList más = {}) {
+            más << c.arg(QStringLiteral("%1"), asignación);
+            QTest::addRow("cliente: %s", nombre) << QStringLiteral("cliente") << más << QString::fromUtf8(caja) << QString::fromUtf8(muestra);
+        };
+        cliente("crédito mayor", QStringLiteral("MontoLímiteCrédito = 99999999999.99"), "MontoLímiteCrédito", "99.999.999.999,99");
+        cliente("crédito con miles", QStringLiteral("MontoLímiteCrédito = 1234567.89"), "MontoLímiteCrédito", "1.234.567,89");
+        cliente("crédito redondo", QStringLiteral("MontoLímiteCrédito = 2000000"), "MontoLímiteCrédito", "2.000.000,00");
+        cliente("crédito texto", QStringLiteral("MontoLímiteCrédito = 'ABC'"), "MontoLímiteCrédito", "ABC");
+        cliente("crédito nulo", QStringLiteral("MontoLímiteCrédito = NULL"), "MontoLímiteCrédito", "");
+        cliente("crédito vacío", QStringLiteral("MontoLímiteCrédito = ''"), "MontoLímiteCrédito", "");
+        cliente("descuento de tres decimales", QStringLiteral("PorcentDesc01 = 12.345"), "PorcentDesc01", "12,345");
+        cliente("descuento nulo", QStringLiteral("PorcentDesc02 = NULL"), "PorcentDesc02", "");
+        cliente("facturas máximas", QStringLiteral("CantidadFacturasCredito = 9223372036854775807"), "CantidadFacturasCredito",
+                "9.223.372.036.854.775.807");
+        cliente("facturas nulas", QStringLiteral("CantidadFacturasCredito = NULL"), "CantidadFacturasCredito", "");
+        cliente("facturas texto", QStringLiteral("CantidadFacturasCredito = 'X'"), "CantidadFacturasCredito", "X");
+        cliente("vendedor inhabilitado", QStringLiteral("Vendedor = 9"), "DBCombo2", "VENDEDOR DOS (inhabilitado)",
+                {QStringLiteral("UPDATE Vendedor SET Inhabilitado = 1 WHERE Código = 9")});
+        cliente("zona inexistente", QStringLiteral("Zona = 77"), "DBCombo3", "77 (no existe)");
+        cliente("forma de pago inexistente", QStringLiteral("TipoPago = 78"), "DBCombo1", "78 (no existe)");
+        cliente("nivel de precio nulo", QStringLiteral("PrecioPorDefecto = NULL"), "", "");
+        cliente("fecha con hora", QStringLiteral("FechaRegistro = '2023-01-05 08:30:00'"), "FechaRegistro", "2023-01-05");
+        cliente("fecha en otra forma", QStringLiteral("FechaCumpleanos = '14/12/2026'"), "FechaCumpleanos", "2026-12-14");
+        cliente("auxiliar nulo", QStringLiteral("CampoAux01 = NULL, CampoAux02 = ''"), "CampoAux01", "");
+        cliente("nombre en minúsculas", QStringLiteral("Nombre = 'ana  arias', RIF = ' j-1 '"), "Nombre", "ana  arias");
+        QTest::addRow("chofer: cédula en minúsculas")
+            << QStringLiteral("chofer") << QStringList{QStringLiteral("UPDATE Choferes SET Cédula = ' v-1  a' WHERE Código = %1")}
+            << QStringLiteral("Cédula") << QStringLiteral(" v-1  a");
+        QTest::addRow("proveedor: auxiliar nulo")
+            << QStringLiteral("proveedor")
+            << QStringList{QStringLiteral("UPDATE Proveedores SET CampoAux01 = NULL, Nombre = 'ana arias' WHERE Código = %1")}
+            << QStringLiteral("CampoAux01") << QString();
+    }
+    void valorGuardado() {
+        QFETCH(QString, ventana);
+        QFETCH(QStringList, antes);
+        QFETCH(QString, caja);
+        QFETCH(QString, muestra);
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        const Maestro& m = Maestros()[ventana];
+        qint64 código = 0;
+        auto w = Abro(ventana, código, antes);
+        QWidget* mostrada = caja.isEmpty() ? nullptr : Caja(*w, caja);
+        if (!caja.isEmpty() && !mostrada) mostrada = w->findChild<QWidget*>(caja);
+        QVERIFY(caja.isEmpty() || mostrada);
+        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+        QWidget* teléfono = Caja(*w, QStringLiteral("Teléfono"));
+        QVERIFY(teléfono);
+
+        // A save of another box: every other column as stored.
+        const QMap<QString, QString> guardado = Citado(m, código);
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        EscriboEnCaja(teléfono, QStringLiteral("0999"), false);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QVERIFY(!w->cmdUpdate->isEnabled());
+        QMap<QString, QString> esperado = guardado;
+        esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0999'");
+        QCOMPARE(Movidas(esperado, Citado(m, código)), QStringList());
+        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+
+        // Refused (another station changed the e-mail), then saved again untouched.
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        OtraEstación(m, QStringLiteral("UPDATE \"%1\" SET Email = 'OTRA@ALLA' WHERE Código = %2").arg(m.tabla).arg(código));
+        EscriboEnCaja(teléfono, QStringLiteral("0888"), false);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY2(mensajes.mensajes[0].contains(QStringLiteral("su correo (ahora OTRA@ALLA)")), qPrintable(mensajes.mensajes[0]));
+        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+        mensajes.Limpiar();
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QVERIFY(!w->cmdUpdate->isEnabled());
+        esperado[QStringLiteral("Teléfono")] = QStringLiteral("'0888'");
+        esperado[QStringLiteral("Email")] = QStringLiteral("'OTRA@ALLA'");
+        QCOMPARE(Movidas(esperado, Citado(m, código)), QStringList());
+        if (mostrada) QCOMPARE(Muestra(mostrada), muestra);
+    }
+
+    // A typed credit in the office's format is stored as the number; after
+    // a refusal the box holds a text its own check takes.
+    void montoTecleado() {
+        CarpetaPrueba carpeta;
+        RelojFijo reloj(QDateTime(kHoy, QTime(9, 0)));
+        MensajesGuionados mensajes;
+        const Maestro& m = Maestros()[QStringLiteral("cliente")];
+        qint64 código = 0;
+        auto w = Abro(QStringLiteral("cliente"), código);
+        QWidget* crédito = Caja(*w, QStringLiteral("MontoLímiteCrédito"));
+        QTest::mouseClick(w->CmdModificar, Qt::LeftButton);
+        OtraEstación(m, QStringLiteral("UPDATE Clientes SET MontoLímiteCrédito = 2000000 WHERE Código = %1").arg(código));
+        EscriboEnCaja(Caja(*w, QStringLiteral("Teléfono")), QStringLiteral("0777"), false);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes.size(), 1);
+        QVERIFY2(mensajes.mensajes[0].contains(QStringLiteral("su límite de crédito (ahora 2.000.000)")), qPrintable(mensajes.mensajes[0]));
+        QCOMPARE(Muestra(crédito), QStringLiteral("2.000.000,00"));
+        // The clerk types over the refreshed credit in the office's format.
+        mensajes.Limpiar();
+        EscriboEnCaja(crédito, QStringLiteral("1.234.567,89"), false);
+        QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+        QCOMPARE(mensajes.mensajes, QStringList());
+        QCOMPARE(Valor(Base(m), QStringLiteral("SELECT quote(MontoLímiteCrédito) FROM Clientes WHERE Código = ?"), {código}).toString(),
+                 QStringLiteral("1234567.89"));
+        QCOMPARE(Muestra(crédito), QStringLiteral("1.234.567,89"));
     }
 
     // After a refusal, "Cancelar" and moving away and back show the record as stored now.

@@ -1,6 +1,7 @@
 // The order rules and saves without the window.
 #include "platform/BaseDatos.h"
 #include "core/Sesion.h"
+#include "orders/OperacionesBuscarPedido.h"
 #include "orders/Pedidos.h"
 #include "platform/Reloj.h"
 #include "support/Apoyo.h"
@@ -442,6 +443,64 @@ private slots:
         QCOMPARE(Valor(Mód(), QStringLiteral("Select count(*) from PedidoClienteDetalle")).toInt(), 1);
         if (cambio != QLatin1String("Delete from PedidoCliente"))
             QCOMPARE(Valor(Mód(), QStringLiteral("Select Cliente from PedidoCliente")).toLongLong(), cliente);
+    }
+
+    // An order the window read and another station closed meanwhile: the
+    // refusal names it by its number (the window offers to close), nothing
+    // is told here and nothing is written.
+    void edicionDeUnPedidoCerrado_data() {
+        QTest::addColumn<QString>("cambio");
+        QTest::addColumn<QString>("cierre");
+        QTest::newRow("anulado") << "Update PedidoCliente set Anulado=1" << "anulado";
+        QTest::newRow("facturado") << "Update PedidoCliente set Facturado=1" << "facturado";
+        QTest::newRow("pesado") << "Update PedidoCliente set PesadoSacos=1" << "pesado";
+    }
+    void edicionDeUnPedidoCerrado() {
+        QFETCH(QString, cambio);
+        QFETCH(QString, cierre);
+        CarpetaConMaestros c;
+        MensajesGuionados m;
+        const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
+        const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04"), QString());
+        const PreparaciónEdición e = PreparoEdición(1, p);
+        QCOMPARE(e.error, QString());
+        Ejecutar(Mód(), cambio);
+        ContenidoPedido d;
+        d.Cliente = static_cast<int>(cliente);
+        d.Fecha = QDate(2024, 3, 5);
+        d.Filas = e.leído.Líneas;
+        d.Leído = e.leído;
+        QString texto;
+        try {
+            GuardoPedidoEditado(static_cast<int>(p), d);
+        } catch (const PedidoCerrado& x) {
+            texto = x.Descripción();
+        }
+        QCOMPARE(texto, QStringLiteral("El pedido 00000040 fue %1 desde otra estación. No se guardó nada.").arg(cierre));
+        QCOMPARE(m.mensajes, QStringList());
+        QCOMPARE(Valor(Mód(), QStringLiteral("Select Fecha from PedidoCliente")).toString(), QStringLiteral("2024-03-04"));
+    }
+
+    // A save that keeps the day keeps the stored date as it is, its time too.
+    void edicionGuardaLaHora() {
+        CarpetaConMaestros c;
+        MensajesGuionados m;
+        const qint64 cliente = Cliente(QStringLiteral("PRIMERO"), 3);
+        const qint64 p = PedidoGuardado(cliente, QStringLiteral("2024-03-04 08:30:00"), QStringLiteral("nota"));
+        const PreparaciónEdición e = PreparoEdición(1, p);
+        QCOMPARE(e.error, QString());
+        ContenidoPedido d;
+        d.Cliente = static_cast<int>(cliente);
+        d.Fecha = e.fecha;
+        d.Observación = QStringLiteral("otra nota");
+        d.Filas = e.leído.Líneas;
+        d.Leído = e.leído;
+        QVERIFY(GuardoPedidoEditado(static_cast<int>(p), d));
+        QCOMPARE(m.mensajes, QStringList());
+        const auto r = Fila(Mód(), QStringLiteral("Select Fecha, FechaAnterior, Observación from PedidoCliente Where Código=?"), {p});
+        QCOMPARE(r->value(0).toString(), QStringLiteral("2024-03-04 08:30:00"));
+        QCOMPARE(r->value(1).toString(), QStringLiteral("2024-03-04 08:30:00"));
+        QCOMPARE(r->value(2).toString(), QStringLiteral("otra nota"));
     }
 };
 

@@ -17,6 +17,7 @@
 #include "support/ReportesGrabados.h"
 #include "support/Semillas.h"
 #include "support/Ventanas.h"
+#include "tables/Comparacion.h"
 
 #include <QAction>
 #include <QApplication>
@@ -427,6 +428,86 @@ private slots:
         QVERIFY(códigoOculto);
         QCOMPARE(Valor(Conexión(BD::Principal), QStringLiteral("SELECT Control FROM Ventas WHERE Código = ?"), {f}).toInt(), 71);
         QVERIFY(m.mensajes.isEmpty());
+    }
+
+    // A row refused because another station set its control number stays
+    // with the clerk's number, and is written only when the clerk confirms
+    // it again: "Cerrar", the title bar's close, Esc and moving to another
+    // row ask (default No), and No leaves the other station's number and the
+    // counter as they are.
+    void controlRetenido_data() {
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<int>("respuesta");
+        for (const char* s : {"Cerrar", "cierre", "Esc", "otra fila"}) QTest::addRow("%s, No", s) << QString::fromUtf8(s) << vbNo;
+        QTest::addRow("otra fila, Sí") << QStringLiteral("otra fila") << vbYes;
+        QTest::addRow("Cerrar, Sí") << QStringLiteral("Cerrar") << vbYes;
+    }
+    void controlRetenido() {
+        QFETCH(QString, salida);
+        QFETCH(int, respuesta);
+        RelojFijo reloj(kAhora);
+        CarpetaPrueba c;
+        const int f = AgregarFactura({.fecha = QDate(2024, 3, 9), .factura = 437, .control = 440});
+        AgregarFactura({.fecha = QDate(2024, 3, 9), .factura = 438, .control = 441});
+        QSqlDatabase db = Conexión(BD::Principal);
+        const QString contador = QStringLiteral("SELECT NúmeroGeneralFacturaControl FROM Configuración");
+        const QVariant antes = Valor(db, contador);
+        MensajesGuionados m;
+        std::unique_ptr<frmParámetros> d(Diálogo("mnuOperAjustNumControl"));
+        d->Desde->SetValue(QDate(2024, 3, 1));
+        QStringList mensajes, preguntas;
+        bool abierta = true, enRechazo = false;
+        QString mostrado;
+        ModalGuionado g([&](QDialog& dlg) {
+            auto* v = dynamic_cast<frmDataGrid*>(&dlg);
+            if (!v) return 0;
+            v->show();
+            const int control = v->Data1->Metadatos().Columna(QStringLiteral("Control"));
+            int fila = -1;
+            for (int r = 0; r < v->Data1->RecordCount(); ++r)
+                if (v->Data1->Valor(r, 0).toInt() == f) fila = r;
+            v->grdDataGrid->setCurrentIndex(v->Data1->index(fila, control));
+            OtraEstación(Sesión.RutaBDPrincipal, {QStringLiteral("UPDATE Ventas SET Control = 905 WHERE Código = %1").arg(f)});
+            v->Data1->setData(v->Data1->index(fila, control), QStringLiteral("443"), Qt::EditRole);
+            // Leaving the row: refused, the clerk's number kept.
+            v->grdDataGrid->setCurrentIndex(v->Data1->index(1 - fila, control));
+            mensajes = m.mensajes;
+            enRechazo = v->grdDataGrid->currentIndex().row() == fila && v->Data1->index(fila, control).data().toString() == QLatin1String("443");
+            m.Limpiar();
+            // Yes also to the question of a number far past the counter.
+            m.Responder({respuesta, vbYes});
+            if (salida == QLatin1String("Cerrar"))
+                v->cmdClose->click();
+            else if (salida == QLatin1String("cierre"))
+                v->close();
+            else if (salida == QLatin1String("Esc"))
+                QTest::keyClick(v->grdDataGrid, Qt::Key_Escape);
+            else
+                v->grdDataGrid->setCurrentIndex(v->Data1->index(1 - fila, control));
+            preguntas = m.preguntasNo;
+            abierta = v->isVisible();
+            if (abierta) mostrado = v->Data1->index(fila, control).data().toString();
+            v->close();
+            return 0;
+        });
+        d->Aceptar_Click();
+        QCOMPARE(mensajes.size(), 1);
+        QVERIFY2(mensajes[0].endsWith(Comparacion::kOfrezco), qPrintable(mensajes[0]));
+        QVERIFY(enRechazo);
+        QVERIFY(!preguntas.isEmpty());
+        QCOMPARE(preguntas.first(), GrillaDatos::kConfirmoRetenida);
+        if (respuesta == vbNo) QCOMPARE(preguntas.size(), 1);
+        const bool cierra = salida == QLatin1String("Cerrar") || salida == QLatin1String("cierre");
+        QCOMPARE(abierta, !cierra);
+        const qint64 guardado = Valor(db, QStringLiteral("SELECT Control FROM Ventas WHERE Código = ?"), {f}).toLongLong();
+        if (respuesta == vbNo) {
+            // Dropped: the row shows the other station's number.
+            if (abierta) QCOMPARE(mostrado, QStringLiteral("905"));
+            QCOMPARE(guardado, 905);
+            QCOMPARE(Valor(db, contador), antes);
+        } else {
+            QCOMPARE(guardado, 443);
+        }
     }
 };
 

@@ -335,12 +335,16 @@ private slots:
             QCOMPARE(w->Guía->text(), ahora.datos.value(QStringLiteral("Guía")).toString());
         }
 
-        // Aceptar again: what the window shows, unless it was authorized elsewhere.
+        // Aceptar again: what the window shows; authorized elsewhere, the
+        // window went on as the edit of that authorization and writes over it.
         msg->Responder({vbYes});
         w->Aceptar_Click();
         if (autorizadoAfuera) {
-            QCOMPARE(msg->mensajes.value(1), QStringLiteral("Este pedido no podrá autorizarse la carga."));
-            QCOMPARE(Pedido(p).value(QStringLiteral("PesoInicial")).toDouble(), 20000.0);
+            QCOMPARE(w->Función, 2);
+            QCOMPARE(msg->mensajes.value(1), QStringLiteral("Pedido 482 autorizado con éxito."));
+            QCOMPARE(Pedido(p).value(QStringLiteral("PesoInicial")).toDouble(), 15000.0);
+            QCOMPARE(Pedido(p).value(QStringLiteral("Chofer")).toInt(), chofer);
+            QCOMPARE(Pedido(p).value(QStringLiteral("Vehiculo")).toInt(), vehículo);
             return;
         }
         QCOMPARE(msg->mensajes.value(1), QStringLiteral("Pedido 482 autorizado con éxito."));

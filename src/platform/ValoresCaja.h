@@ -1,0 +1,32 @@
+#pragma once
+// The one way between a stored value and the text of a box, per kind of
+// column. A box shows the stored value whole in the plant's format
+// ("1.234.567,89", "2.000.000,00", never an exponent, never rounded: a stored
+// 12,345 shows "12,345" in a box of two decimals); a value that is not of the
+// column's kind (a text in a number column) shows as stored. What the box
+// shows is only read back when the clerk typed in it.
+#include <QString>
+#include <QVariant>
+
+enum class ClaseValor {
+    Texto,       // free text: as stored
+    Dinero,      // two decimals at least, thousands dots
+    Cantidad,    // no decimals unless stored, thousands dots
+    Cuenta,      // a whole count, thousands dots
+    Porcentaje,  // two decimals at least, no thousands dots
+    Código,      // a code: plain digits
+    Fecha,       // a day, as stored
+    Marca,       // a flag: 1 or 0
+};
+
+// The text a box of that kind shows for a stored value (Null shows empty).
+QString TextoDeValor(const QVariant& valor, ClaseValor clase);
+
+// A number as its shortest exact decimal text, in the plant's format: at
+// least `decimales` decimals, thousands dots when `miles`.
+QString TextoNúmeroEntero(const QVariant& valor, int decimales, bool miles);
+
+// The value a typed box writes: a number box's text in the plant's format
+// becomes the plain number ("1.234,5" gives "1234.5"), the form every number
+// column takes; any other text goes as typed, so the column's own check names it.
+QVariant ValorDeTexto(const QString& texto, ClaseValor clase);
