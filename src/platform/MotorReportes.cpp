@@ -4,6 +4,7 @@
 #include "platform/FormulaSeleccion.h"
 #include "platform/PdfReporte.h"
 #include "platform/Reloj.h"
+#include "platform/Ventana.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -449,6 +450,8 @@ ControlReporte::ControlReporte(QObject* dueño) : QObject(dueño) {}
 ControlReporte::~ControlReporte() {
     // The preview window lives as long as its control.
     delete vista_.data();
+    // The rows of its last run (a PDF's) go back to the system once freed.
+    if (trabajo_) DevuelvoMemoriaPronto();
 }
 
 ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const {
