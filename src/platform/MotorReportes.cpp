@@ -4,8 +4,8 @@
 #include "platform/FormulaSeleccion.h"
 #include "platform/PdfReporte.h"
 #include "platform/Reloj.h"
-#include "platform/Ventana.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -451,7 +452,7 @@ ControlReporte::~ControlReporte() {
     // The preview window lives as long as its control.
     delete vista_.data();
     // The rows of its last run (a PDF's) go back to the system once freed.
-    if (trabajo_) DevuelvoMemoriaPronto();
+    if (trabajo_ && QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), [] { DevuelvoMemoriaLibre(); });
 }
 
 ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const {

@@ -337,7 +337,10 @@ private slots:
         constexpr int kFilas = 3000;
         constexpr int kAncha = 1001;  // out of the sample of an even spread over 3000 rows
         const QString ancha = QStringLiteral("TRANSPORTES Y DISTRIBUCIONES DEL OCCIDENTE AMPLIADO");
+        QSqlDatabase db = Conexión(BD::Principal);
+        QVERIFY(db.transaction());
         for (int i = 0; i < kFilas; ++i) AgregarCliente({.nombre = i == kAncha ? ancha : QStringLiteral("CLIENTE %1").arg(i, 4, 10, QLatin1Char('0'))});
+        QVERIFY(db.commit());
         ControlDatos d;
         d.SetDatabaseName(Sesión.RutaBDPrincipal);
         d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
