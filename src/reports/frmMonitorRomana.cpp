@@ -186,8 +186,13 @@ void frmMonitorRomana::LlenoMonitor() {
             if (!yo) return;
         }
     }
-    Tapa->Barra->setValue(Tapa->Barra->maximum());
     Grid1->SetRedraw(true);
+    // The bar full, and what waited meanwhile handled, before the grid shows.
+    if (!filas.isEmpty()) {
+        Tapa->Barra->setValue(Tapa->Barra->maximum());
+        QCoreApplication::processEvents();
+        if (!yo) return;
+    }
     Tapa->hide();
     Grid1->show();
     setEnabled(true);
