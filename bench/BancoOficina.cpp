@@ -15,6 +15,7 @@
 #include "masterdata/Catalogos.h"
 #include "platform/ControlDatos.h"
 #include "platform/Grilla.h"
+#include "platform/SelectorFecha.h"
 #include "platform/Reloj.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/LibroCuentas.h"
