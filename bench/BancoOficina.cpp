@@ -15,8 +15,8 @@
 #include "masterdata/Catalogos.h"
 #include "platform/ControlDatos.h"
 #include "platform/Grilla.h"
-#include "platform/SelectorFecha.h"
 #include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/LibroCuentas.h"
 #include "receivables/frmCuentasPorCobrar.h"
@@ -26,9 +26,9 @@
 #include "reports/MonitorRomana.h"
 #include "reports/frmMonitorRomana.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
-#include <QCheckBox>
 #include <memory>
 
 namespace {
