@@ -622,7 +622,8 @@ ListaEnlazada::ListaEnlazada(QWidget* parent) : QListView(parent), modelo_(new M
 bool ListaEnlazada::MidoFilas(bool muestra) {
     auto* delegado = static_cast<DelegadoLista*>(itemDelegate());
     const QFontMetricsF fm(font(), this);
-    const QModelIndex arriba = indexAt(QPoint(0, 0));
+    // A fill shows the list from its first row; a scroll, from the row at the top.
+    const QModelIndex arriba = muestra ? QModelIndex() : indexAt(QPoint(0, 0));
     const int primera = arriba.isValid() ? arriba.row() : 0;
     // Enough rows to fill the list's height, whatever the rows' own height.
     const int cuántas = viewport()->height() / std::max(1, int(fm.height())) + 1;
@@ -662,8 +663,9 @@ void ListaEnlazada::ReFill() {
     auto* delegado = static_cast<DelegadoLista*>(itemDelegate());
     delegado->másAncha = 0;
     delegado->ancho = -1;
-    modelo_->Reiniciar();
+    // Measured before the reset: the list lays its rows out at that size.
     MidoFilas(true);
+    modelo_->Reiniciar();
 }
 
 QString ListaEnlazada::Text() const { return currentIndex().isValid() ? currentIndex().data().toString() : QString(); }
