@@ -540,28 +540,30 @@ int Instrucciones(const std::string& operación) {
         std::fprintf(stderr, "No hay operación \"%s\".\n", operación.c_str());
         return 2;
     }
-    // One call of a side, its set-up and undoing outside the count; a first
-    // call outside it too, so both sides are counted with warm caches as
-    // the timed runs are.
-    auto cuento = [](const Lado& lado, const char* nombre) {
+    // Two calls of a side, its set-up and undoing outside the count: the
+    // second is counted with warm caches as the timed runs are; the first,
+    // when `primera` names it, is counted apart (what the process pays the
+    // first time: fonts, styles, prepared statements).
+    auto cuento = [](const Lado& lado, const char* nombre, const char* primera) {
         for (int vez = 0; vez < 2; ++vez) {
             if (lado.antes) lado.antes();
-            if (vez == 1) {
+            const char* dump = vez == 1 ? nombre : primera;
+            if (dump) {
                 CALLGRIND_START_INSTRUMENTATION;
                 CALLGRIND_ZERO_STATS;
             }
             lado.medir();
-            if (vez == 1) {
-                CALLGRIND_DUMP_STATS_AT(nombre);
+            if (dump) {
+                CALLGRIND_DUMP_STATS_AT(dump);
                 CALLGRIND_STOP_INSTRUMENTATION;
             }
             if (lado.después) lado.después();
         }
     };
     try {
-        cuento(l->second, "programa");
+        cuento(l->second, "programa", "primera");
         const auto sql = LadosSql().find(operación);
-        if (sql != LadosSql().end()) cuento(sql->second, "SQL");
+        if (sql != LadosSql().end()) cuento(sql->second, "SQL", nullptr);
     } catch (const ErrorBD& e) {
         std::fprintf(stderr, "%s\n", e.Descripción().toUtf8().constData());
         return 1;

@@ -10,15 +10,26 @@
 #include "core/Esquema.h"
 #include "core/Sesion.h"
 #include "invoicing/ListaFacturas.h"
+#include "orders/frmBuscarPedido.h"
 #include "masterdata/AjustePrecios.h"
 #include "masterdata/Catalogos.h"
 #include "platform/ControlDatos.h"
+#include "platform/Grilla.h"
 #include "platform/Reloj.h"
+#include "platform/SelectorFecha.h"
 #include "receivables/CargaLibro.h"
 #include "receivables/LibroCuentas.h"
+#include "receivables/frmCuentasPorCobrar.h"
 #include "receptions/Produccion.h"
 #include "receptions/Recepciones.h"
+#include "receptions/frmRegistroEntrada.h"
 #include "reports/MonitorRomana.h"
+#include "reports/frmMonitorRomana.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <memory>
 
 namespace {
 
@@ -150,6 +161,66 @@ long long ProducciónDesnuda(const QDate& desde) {
 
 long long Origen(const QString& ruta, const OrigenDatos& o) { return Control(ruta, o.sql, o.valores); }
 
+// ---- the windows themselves, as the menu opens them: built, given what the
+// menu gives them, shown offscreen, their first activation run (a zero-delay
+// timer) and their first paint. Closed after each call, outside the time.
+std::unique_ptr<QWidget>& VentanaAbierta() {
+    static std::unique_ptr<QWidget> v;
+    return v;
+}
+
+void Muestro(QWidget* v) {
+    VentanaAbierta().reset(v);
+    v->show();
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    if (!MensajesMostrados().isEmpty()) FallaBanco(MensajesMostrados().join(QLatin1Char('\n')));
+}
+
+void CierroVentana() { VentanaAbierta().reset(); }
+
+// The grid's rows the clerk sees (hidden rows not counted).
+long long FilasVistas(const Grilla& g) {
+    long long n = 0;
+    for (int r = 1; r < g.Rows(); ++r) n += g.RowHeight(r) != 0;
+    return n;
+}
+
+long long VentanaMonitor(int días, const QString& palabra) {
+    auto* v = new frmMonitorRomana;
+    v->FF->SetValue(Hoy().addDays(-días));
+    if (!palabra.isEmpty()) v->BuscarPalabra->setText(palabra);
+    Muestro(v);
+    return FilasVistas(*v->Grid1);
+}
+
+long long VentanaLibro(int cliente) {
+    // The clerk opens the window, ticks "Incluir Cobradas" and picks the client.
+    auto* v = new frmCuentasPorCobrar;
+    Muestro(v);
+    const QSignalBlocker bloqueo(v->Check1);
+    v->Check1->setChecked(true);
+    v->ClienteActual = cliente;
+    v->LlenoCuentas();
+    for (int i = 0; i < 2; ++i) QCoreApplication::processEvents();
+    return v->Grid1->Rows() - 1;
+}
+
+long long VentanaRegistro(int modo) {
+    auto* v = new frmRegistroEntrada;
+    v->Funcion = modo;
+    v->setWindowTitle(QStringLiteral("Registro de Entradas"));
+    Muestro(v);
+    return FilasVistas(*v->Grid1);
+}
+
+long long VentanaSelector(int modo) {
+    auto* v = new frmBuscarPedido;
+    v->Funcion = modo;
+    v->setWindowTitle(QStringLiteral("Buscador de Pedidos"));
+    Muestro(v);
+    return FilasVistas(*v->Grid1);
+}
+
 }  // namespace
 
 void RegistrarOficina() {
@@ -221,6 +292,42 @@ void RegistrarOficina() {
             "word, the rows that do not hold it are hidden (rows = shown rows). The bare SQL reads the tickets with the same "
             "names, orders, invoices and receptions in one statement.");
     }
+
+    // ---- the windows of those lists, opened as the clerk opens them
+    const std::string notaVentana =
+        " The window built, shown offscreen, its first activation and first paint run (the grid filled as a whole); "
+        "rows = the grid's shown rows.";
+    Par("Scale monitor window (frmMonitorRomana): today",
+        {[] { return VentanaMonitor(0, QString()); }, {}, CierroVentana},
+        {[] { return MonitorDesnudo(Hoy()); }},
+        "the window opening with today's tickets." + notaVentana + " The bare SQL as for the function's row.");
+    Par("Scale monitor window (frmMonitorRomana): the last month, searching \"granel\"",
+        {[] { return VentanaMonitor(30, QStringLiteral("granel")); }, {}, CierroVentana},
+        {[] { return MonitorDesnudo(Hoy().addDays(-30)); }},
+        "the window opening over the last month with \"granel\" in its search box." + notaVentana +
+            " The bare SQL as for the function's row.");
+    Par("Receivables ledger window (frmCuentasPorCobrar): client with the most documents, paid ones too",
+        {[] { return VentanaLibro(ClienteMayor()); }, [] { ClienteMayor(); }, CierroVentana},
+        {[] { return LibroDesnudo(ClienteMayor(), true); }, [] { ClienteMayor(); }},
+        "the window opened, \"Incluir Cobradas\" ticked and the client picked: the ledger loaded and shown." + notaVentana);
+    Par("Reception register window (frmRegistroEntrada), mode 1",
+        {[] { return VentanaRegistro(1); }, {}, CierroVentana},
+        {[] { return RecepcionesDesnudo(1); }},
+        "the window opening in mode 1 over its default period." + notaVentana +
+            " The bare SQL is that of the function's row over the last month.");
+    Par("Order picker window (frmBuscarPedido), mode 1 (edit)",
+        {[] { return VentanaSelector(1); }, {}, CierroVentana},
+        {[] {
+            return SqlDesnudo::Conjunta().Leer(
+                "SELECT p.Código, p.Fecha, p.Número, p.Local, p.NoImprimir, p.Diferencia, p.GuiaTraslado, c.COD_CLI, c.Nombre, "
+                "c.RIF, c.Dirección, (SELECT sum(Cantidad) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código), "
+                "(SELECT sum(CantidadDecimal) FROM modulo.PedidoClienteDetalle d WHERE d.Pedido = p.Código) "
+                "FROM modulo.PedidoCliente p LEFT JOIN Clientes c ON c.Código = p.Cliente WHERE p.Anulado = 0 AND "
+                "p.Facturado <> 1 AND p.Pesado <> 1 AND p.Fecha >= ? AND p.Fecha < ? AND +p.Local = 0 ORDER BY p.Código DESC",
+                {TextoDía(Hoy().addDays(-4)), TextoDía(Hoy().addDays(1))});
+        }},
+        "the picker opening in mode 1 over its default period." + notaVentana +
+            " The bare SQL reads the orders it can list (not expired) with their client and line totals.");
 
     // ---- receptions and production
     for (int modo = 1; modo <= 4; ++modo)

@@ -13,12 +13,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QToolTip>
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace {
@@ -557,57 +557,33 @@ public:
             if (Texto(f, columna) == texto) return f;
         return -1;
     }
-    // The entry whose text is the widest in `fm`. Shaping the text of every
-    // entry (a list of 10.000 names) costs more than reading the rows, so each
-    // width is first estimated as the sum of its characters' advances, each
-    // character measured once, and only the entries that can be the widest are
-    // measured whole, widest estimate first, until no estimate left can pass
-    // the widest measured: kerning and ligatures move a text's width from its
-    // characters' sum by far less than an average character.
-    int MásAncha(const QFontMetricsF& fm) const {
+    // Of the entries from `primera` (`cuántas` of them, the rows the list
+    // shows) and of a sample of at most kMuestra entries spread evenly over
+    // the rest, the one whose text is the widest in `fm`, if wider than
+    // `ancho`: then `fila` and `ancho` take it. The list never reads every row
+    // for its width (a list of 10.000 names whose names are all alike would
+    // have each measured); rows it shows later are measured as they show.
+    static constexpr int kMuestra = 128;
+    bool MásAncha(const QFontMetricsF& fm, int primera, int cuántas, bool muestra, int& fila, qreal& ancho) const {
         const int columna = Columna();
         const int filas = rowCount();
-        if (columna < 0 || filas == 0) return 0;
-        // The advances of the characters below the combining marks (the
-        // Latin letters), each measured the first time it is met.
-        std::array<qreal, 0x300> avances;
-        avances.fill(-1);
-        auto avance = [&](QChar c) {
-            qreal& a = avances[c.unicode()];
-            if (a < 0) a = fm.horizontalAdvance(c);
-            return a;
-        };
-        std::vector<std::pair<qreal, int>> estimadas;
-        estimadas.reserve(filas);
-        for (int f = 0; f < filas; ++f) {
-            const QString t = Texto(f, columna);
-            qreal a = 0;
-            bool simple = true;
-            for (const QChar c : t) {
-                // Combining marks, other scripts and characters outside the
-                // first plane are shaped: such a text is measured whole.
-                if (c.unicode() >= 0x0300) {
-                    simple = false;
-                    break;
-                }
-                a += avance(c);
-            }
-            estimadas.emplace_back(simple ? a : fm.horizontalAdvance(t), f);
-        }
-        std::sort(estimadas.begin(), estimadas.end(),
-                  [](const auto& x, const auto& y) { return x.first > y.first || (x.first == y.first && x.second < y.second); });
-        const qreal holgura = fm.averageCharWidth();
-        int másAncha = estimadas.front().second;
-        qreal ancho = -1;
-        for (const auto& [estimada, f] : estimadas) {
-            if (estimada + holgura < ancho) break;
+        if (columna < 0 || filas == 0) return false;
+        bool cambió = false;
+        auto mido = [&](int f) {
             const qreal a = fm.horizontalAdvance(Texto(f, columna));
             if (a > ancho) {
                 ancho = a;
-                másAncha = f;
+                fila = f;
+                cambió = true;
             }
+        };
+        const int hasta = std::min(filas, std::max(0, primera) + std::max(0, cuántas));
+        for (int f = std::max(0, primera); f < hasta; ++f) mido(f);
+        if (muestra) {
+            const int n = std::min(filas, kMuestra);
+            for (int k = 0; k < n; ++k) mido(int(qint64(k) * filas / n));
         }
-        return másAncha;
+        return cambió;
     }
     // Follows the rows of a data control: reLleno runs (in the list's
     // context) whenever they change.
@@ -633,6 +609,7 @@ public:
         return QStyledItemDelegate::sizeHint(op, ancha.isValid() ? ancha : i);
     }
     int másAncha = 0;
+    qreal ancho = -1;  // the width of that entry's text; -1 none measured
 };
 
 }  // namespace
@@ -644,6 +621,21 @@ ListaEnlazada::ListaEnlazada(QWidget* parent) : QListView(parent), modelo_(new M
     setUniformItemSizes(true);
     setTextElideMode(Qt::ElideNone);
     setItemDelegate(new DelegadoLista(this));
+    // Rows that come into sight are measured: a wider one widens every row.
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (MidoFilas(false)) scheduleDelayedItemsLayout();
+    });
+}
+
+bool ListaEnlazada::MidoFilas(bool muestra) {
+    auto* delegado = static_cast<DelegadoLista*>(itemDelegate());
+    const QFontMetricsF fm(font(), this);
+    // A fill shows the list from its first row; a scroll, from the row at the top.
+    const QModelIndex arriba = muestra ? QModelIndex() : indexAt(QPoint(0, 0));
+    const int primera = arriba.isValid() ? arriba.row() : 0;
+    // Enough rows to fill the list's height, whatever the rows' own height.
+    const int cuántas = viewport()->height() / std::max(1, int(fm.height())) + 1;
+    return modelo_->MásAncha(fm, primera, cuántas, muestra, delegado->másAncha, delegado->ancho);
 }
 
 bool ListaEnlazada::viewportEvent(QEvent* e) {
@@ -675,8 +667,12 @@ void ListaEnlazada::SetListField(const QString& campo) {
 }
 
 void ListaEnlazada::ReFill() {
-    // The widest entry sizes every row: found once per fill.
-    static_cast<DelegadoLista*>(itemDelegate())->másAncha = modelo_->MásAncha(QFontMetricsF(font(), this));
+    // The widest entry of those shown and of a sample sizes every row.
+    auto* delegado = static_cast<DelegadoLista*>(itemDelegate());
+    delegado->másAncha = 0;
+    delegado->ancho = -1;
+    // Measured before the reset: the list lays its rows out at that size.
+    MidoFilas(true);
     modelo_->Reiniciar();
 }
 

@@ -320,6 +320,9 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
+    // Measures the rows in sight (and a sample of the others when `muestra`);
+    // true when one of them is wider than the widest so far.
+    bool MidoFilas(bool muestra);
     ModeloFilasDatos* modelo_;
 };
 

@@ -26,6 +26,7 @@ struct Celda {
     int imagen = 0;       // 1-based index into the grid's picture pool; 0 none
     qint8 alineación = -1;
     bool negrita = false;
+    mutable qint8 número = -1;  // whether the text reads as a number: -1 not yet looked at
 };
 
 bool PareceNúmero(const QString& t) {
@@ -33,7 +34,7 @@ bool PareceNúmero(const QString& t) {
     return re.match(t).hasMatch();
 }
 
-Qt::Alignment Alineación(int a, const QString& texto) {
+Qt::Alignment Alineación(int a, const Celda& x) {
     switch (a) {
     case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
     case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
@@ -44,7 +45,10 @@ Qt::Alignment Alineación(int a, const QString& texto) {
     case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
     case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
     case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
-    default: return (PareceNúmero(texto) ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    default:
+        // Looked at once per text, when the cell is first painted.
+        if (x.número < 0) x.número = PareceNúmero(x.texto) ? 1 : 0;
+        return (x.número ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
 }
 
@@ -68,13 +72,16 @@ public:
     using QAbstractTableModel::endRemoveRows;
     using QAbstractTableModel::endResetModel;
 
+    // While the grid is being filled the view keeps the rows it was last told of.
     int rowCount(const QModelIndex& padre = QModelIndex()) const override {
-        return padre.isValid() ? 0 : std::max(0, int(celdas.size()) - fijas);
+        if (padre.isValid()) return 0;
+        return llenando ? filasVista : Filas();
     }
+    int Filas() const { return std::max(0, int(celdas.size()) - fijas); }
     int columnCount(const QModelIndex& padre = QModelIndex()) const override { return padre.isValid() ? 0 : cols; }
 
     QVariant data(const QModelIndex& i, int rol) const override {
-        if (!i.isValid()) return {};
+        if (!i.isValid() || i.row() + fijas >= int(celdas.size()) || i.column() >= cols) return {};
         return Valor(i.row() + fijas, i.column(), rol, false);
     }
 
@@ -109,7 +116,7 @@ public:
             return {};
         case Qt::TextAlignmentRole: {
             int a = x.alineación >= 0 ? x.alineación : (fija ? flexAlignLeftCenter : alineaciones[size_t(c)]);
-            return QVariant::fromValue(Alineación(a, x.texto));
+            return QVariant::fromValue(Alineación(a, x));
         }
         case Qt::ToolTipRole:
             // A text its column cuts shows whole under the mouse.
@@ -132,8 +139,13 @@ public:
     Celda& En(int r, int c) { return celdas[size_t(r)][size_t(c)]; }
     const Celda& En(int r, int c) const { return celdas[size_t(r)][size_t(c)]; }
 
-    // Tells the view that one cell changed.
+    // Tells the view that one cell changed; while the grid is being filled
+    // the view is told once, at the end.
     void Cambió(int r, int c) {
+        if (llenando) {
+            pendiente = true;
+            return;
+        }
         if (r < fijas)
             emit headerDataChanged(Qt::Horizontal, c, c);
         else {
@@ -165,6 +177,12 @@ public:
     QHash<qint64, int> porClave;
     int cols = 0;
     int fijas = 0;  // header rows in effect: FixedRows, at most Rows
+    // Filling: cell and row changes are kept from the view until the fill
+    // ends; filasVista is the data row count the view knows meanwhile.
+    bool llenando = false;
+    bool pendiente = false;        // cells or rows changed during the fill
+    bool formaPendiente = false;   // rows, heights or the header changed during the fill
+    int filasVista = 0;
 
 private:
     Grilla* g_;
@@ -226,8 +244,17 @@ void Grilla::SetRows(int n) {
     ModeloGrilla& m = *modelo_;
     const int actual = Rows();
     if (n == actual) return;
-    sincronizando_ = true;
     const int fijas = std::min(fijasPedidas_, n);
+    if (m.llenando) {
+        // The view hears of the new shape when the fill ends.
+        m.fijas = fijas;
+        m.celdas.resize(size_t(n), std::vector<Celda>(size_t(m.cols)));
+        m.alturas.resize(size_t(n), -1);
+        m.formaPendiente = true;
+        if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
+        return;
+    }
+    sincronizando_ = true;
     if (fijas != m.fijas) {
         // The header row comes or goes: the view is told everything again.
         m.beginResetModel();
@@ -285,6 +312,11 @@ void Grilla::SetFixedRows(int n) {
     ModeloGrilla& m = *modelo_;
     const int fijas = std::min(fijasPedidas_, Rows());
     if (fijas == m.fijas) return;
+    if (m.llenando) {
+        m.fijas = fijas;
+        m.formaPendiente = true;
+        return;
+    }
     sincronizando_ = true;
     m.beginResetModel();
     m.fijas = fijas;
@@ -318,13 +350,19 @@ void Grilla::AplicarAlturas() {
     } else {
         h->setVisible(false);
     }
+    // Rows the view kept through a reset keep their old height: every row is
+    // compared with its own, and only those that differ are changed.
+    const int defecto = PixelesDeTwips(kAltoDefecto);
     for (int r = m.fijas; r < Rows(); ++r) {
         const int a = m.alturas[size_t(r)];
-        if (a < 0) continue;
-        if (a == 0)
-            setRowHidden(r - m.fijas, true);
-        else
-            setRowHeight(r - m.fijas, PixelesDeTwips(a));
+        const int v = r - m.fijas;
+        if (a == 0) {
+            if (!isRowHidden(v)) setRowHidden(v, true);
+            continue;
+        }
+        if (isRowHidden(v)) setRowHidden(v, false);
+        const int px = a < 0 ? defecto : PixelesDeTwips(a);
+        if (rowHeight(v) != px) setRowHeight(v, px);
     }
 }
 
@@ -343,6 +381,7 @@ void Grilla::SetTextMatrix(int row, int col, const QString& texto) {
     Celda& c = modelo_->En(row, col);
     if (c.texto == texto) return;
     c.texto = texto;
+    c.número = -1;
     modelo_->Cambió(row, col);
 }
 
@@ -377,7 +416,8 @@ void Grilla::SetCol(int col) {
 }
 
 void Grilla::MostrarActual() {
-    if (!selectionModel()) return;
+    // During a fill the view may not know the current row yet: it is shown when the fill ends.
+    if (!selectionModel() || (modelo_->llenando && (modelo_->pendiente || modelo_->formaPendiente))) return;
     sincronizando_ = true;
     const int f = modelo_->fijas;
     if (fila_ >= f && fila_ < Rows() && columna_ >= 0 && columna_ < Cols()) {
@@ -404,6 +444,7 @@ void Grilla::currentChanged(const QModelIndex& actual, const QModelIndex& anteri
 }
 
 int Grilla::TopRow() const {
+    const_cast<Grilla*>(this)->Volcar();
     const int r = rowAt(0);
     return r < 0 ? modelo_->fijas : r + modelo_->fijas;
 }
@@ -411,11 +452,13 @@ int Grilla::TopRow() const {
 void Grilla::SetTopRow(int row) {
     const int f = modelo_->fijas;
     if (row < f || row >= Rows()) return;
+    Volcar();
     scrollTo(modelo_->index(row - f, std::max(0, columnAt(0))), QAbstractItemView::PositionAtTop);
 }
 
 bool Grilla::RowIsVisible(int row) const {
     if (row < 0 || row >= Rows()) return false;
+    const_cast<Grilla*>(this)->Volcar();
     const int f = modelo_->fijas;
     if (row < f) return !horizontalHeader()->isHidden();
     if (isRowHidden(row - f)) return false;
@@ -464,6 +507,10 @@ void Grilla::SetRowHeight(int row, int twips) {
         horizontalHeader()->setFixedHeight(px);
         return;
     }
+    if (modelo_->llenando) {
+        modelo_->formaPendiente = true;
+        return;
+    }
     setRowHidden(row - f, twips == 0);
     if (twips != 0) setRowHeight(row - f, px);
 }
@@ -476,7 +523,9 @@ int Grilla::ColAlignment(int col) const {
 void Grilla::SetColAlignment(int col, int alineación) {
     if (col < 0 || col >= Cols()) return;
     modelo_->alineaciones[size_t(col)] = alineación;
-    if (Rows() > modelo_->fijas)
+    if (modelo_->llenando)
+        modelo_->pendiente = true;
+    else if (Rows() > modelo_->fijas)
         emit modelo_->dataChanged(modelo_->index(0, col), modelo_->index(Rows() - modelo_->fijas - 1, col));
 }
 
@@ -560,6 +609,7 @@ void Grilla::SetBackColorFixed(qint64 bgr) {
 
 QRect Grilla::RectCelda(int row, int col) const {
     if (!Válida(row, col)) return {};
+    const_cast<Grilla*>(this)->Volcar();
     const QHeaderView* h = horizontalHeader();
     // Left edge and width, in the grid's coordinates.
     int x;
@@ -621,6 +671,12 @@ void Grilla::AgregoFila(const QStringList& partes, int index) {
     if (index < m.fijas) index = m.fijas;
     std::vector<Celda> fila(size_t(m.cols));
     for (int c = 0; c < partes.size() && c < m.cols; ++c) fila[size_t(c)].texto = partes[c];
+    if (m.llenando) {
+        m.celdas.insert(m.celdas.begin() + index, std::move(fila));
+        m.alturas.insert(m.alturas.begin() + index, -1);
+        m.formaPendiente = true;
+        return;
+    }
     sincronizando_ = true;
     m.beginInsertRows(QModelIndex(), index - m.fijas, index - m.fijas);
     m.celdas.insert(m.celdas.begin() + index, std::move(fila));
@@ -634,6 +690,13 @@ void Grilla::RemoveItem(int index) {
     ModeloGrilla& m = *modelo_;
     if (index < m.fijas || index >= Rows()) {
         qWarning("Grilla: no se puede quitar la fila %d", index);
+        return;
+    }
+    if (m.llenando) {
+        m.celdas.erase(m.celdas.begin() + index);
+        m.alturas.erase(m.alturas.begin() + index);
+        m.formaPendiente = true;
+        if (fila_ >= Rows()) fila_ = std::max(0, Rows() - 1);
         return;
     }
     sincronizando_ = true;
@@ -652,13 +715,55 @@ void Grilla::Clear() {
         for (auto& c : f) c = Celda{};
     m.imágenes.clear();
     m.porClave.clear();
+    if (m.llenando) {
+        m.pendiente = true;
+        return;
+    }
     if (m.rowCount() > 0 && m.cols > 0) emit m.dataChanged(m.index(0, 0), m.index(m.rowCount() - 1, m.cols - 1));
     if (m.cols > 0) emit m.headerDataChanged(Qt::Horizontal, 0, m.cols - 1);
 }
 
 void Grilla::SetRedraw(bool dibujar) {
-    setUpdatesEnabled(dibujar);
-    if (dibujar) viewport()->update();
+    ModeloGrilla& m = *modelo_;
+    if (!dibujar) {
+        if (!m.llenando) {
+            m.filasVista = m.Filas();
+            m.llenando = true;
+        }
+        setUpdatesEnabled(false);
+        return;
+    }
+    if (m.llenando) {
+        Volcar();
+        m.llenando = false;
+        MostrarActual();
+    }
+    setUpdatesEnabled(true);
+    viewport()->update();
+}
+
+void Grilla::Volcar() {
+    ModeloGrilla& m = *modelo_;
+    if (!m.llenando || (!m.pendiente && !m.formaPendiente)) return;
+    sincronizando_ = true;
+    if (m.formaPendiente) {
+        // The rows changed: the view takes them all at once.
+        m.beginResetModel();
+        m.filasVista = m.Filas();
+        m.endResetModel();
+        AplicarAlturas();
+        AplicarAnchos();
+        // Laid out now, so that the current row is scrolled to over the new rows.
+        executeDelayedItemsLayout();
+    } else {
+        // Only texts and formats changed: one notice for every cell.
+        if (m.filasVista > 0 && m.cols > 0) emit m.dataChanged(m.index(0, 0), m.index(m.filasVista - 1, m.cols - 1));
+        if (m.cols > 0) emit m.headerDataChanged(Qt::Horizontal, 0, m.cols - 1);
+    }
+    m.pendiente = false;
+    m.formaPendiente = false;
+    sincronizando_ = false;
+    MostrarActual();
 }
 
 void Grilla::SetSelectionMode(int modo) {

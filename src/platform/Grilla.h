@@ -142,7 +142,12 @@ public:
     void RemoveItem(int index);
     void Clear();
 
-    // Suspends drawing while a window fills the grid.
+    // SetRedraw(false) starts a fill: drawing stops and the view is told
+    // nothing of the cells and rows set meanwhile; SetRedraw(true) ends it,
+    // handing the view every row at once (one reset when rows came or went,
+    // else one notice for all the cells) and drawing again. Asking the view
+    // for a place (TopRow, RowIsVisible, RectCelda, SetTopRow) during a fill
+    // hands it the rows so far first.
     void SetRedraw(bool dibujar);
     int SelectionMode() const { return modoSelección_; }
     void SetSelectionMode(int modo);
@@ -174,6 +179,7 @@ private:
     void AplicarAlturas();
     void AplicarAnchos();
     void MostrarActual();
+    void Volcar();
     void RatónEn(const QPoint& posViewport);
 
     std::unique_ptr<ModeloGrilla> modelo_;

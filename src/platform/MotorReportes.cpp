@@ -5,6 +5,7 @@
 #include "platform/PdfReporte.h"
 #include "platform/Reloj.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -449,6 +451,8 @@ ControlReporte::ControlReporte(QObject* dueño) : QObject(dueño) {}
 ControlReporte::~ControlReporte() {
     // The preview window lives as long as its control.
     delete vista_.data();
+    // The rows of its last run (a PDF's) go back to the system once freed.
+    if (trabajo_ && QCoreApplication::instance()) QTimer::singleShot(0, QCoreApplication::instance(), [] { DevuelvoMemoriaLibre(); });
 }
 
 ResultadoReporte ControlReporte::Preparo(std::shared_ptr<TrabajoReporte>& trabajo) const {

@@ -15,6 +15,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 // The program's main window while it is shown, with its menu bar.
@@ -116,9 +120,24 @@ void ColocoVentana(QWidget* w) {
     if (p != marco.topLeft()) w->setGeometry(QRect(p + QPoint(m.left(), m.top()), cliente.size()));
 }
 
+void DevuelvoMemoriaPronto() {
+#ifdef __GLIBC__
+    static bool pendiente = false;
+    if (pendiente || !QCoreApplication::instance()) return;
+    pendiente = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [] {
+        pendiente = false;
+        malloc_trim(0);
+    });
+#endif
+}
+
 Ventana::Ventana(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     VigiloColocación();
+    // The rows a window held (a month of tickets, a ledger) go back to the
+    // system once it is gone, not when a later run happens to trim.
+    connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaPronto(); });
 }
 
 void Ventana::Activar() {

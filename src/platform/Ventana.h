@@ -14,6 +14,11 @@
 void ColocoVentana(QWidget* ventana);
 void VigiloColocación();
 
+// Gives the allocator's free pages back to the system once the events in
+// hand are done (a window closed now is deleted by then). Every window does
+// it when it goes; glibc alone gives back only the top of its main heap.
+void DevuelvoMemoriaPronto();
+
 class Ventana : public QDialog {
     Q_OBJECT
 public:

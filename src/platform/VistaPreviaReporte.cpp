@@ -2,6 +2,7 @@
 
 #include "platform/Mensajes.h"
 #include "platform/Modal.h"
+#include "platform/Ventana.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,6 +93,8 @@ VistaPreviaReporte::VistaPreviaReporte(std::shared_ptr<const TrabajoReporte> tra
     d_->frente = std::make_unique<FrenteAlCerrar>(dueño);
     setObjectName(QStringLiteral("VistaPreviaReporte"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // The report's pages go back to the system once the preview is gone.
+    connect(this, &QObject::destroyed, QCoreApplication::instance(), [] { DevuelvoMemoriaPronto(); });
     setWindowTitle(d_->trabajo->título);
 
     auto* barra = new QToolBar(this);

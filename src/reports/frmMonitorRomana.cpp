@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -160,9 +161,13 @@ void frmMonitorRomana::LlenoMonitor() {
     }
     Tapa->Barra->setRange(0, std::max<int>(1, filas.size()));
     Tapa->Barra->setValue(0);
-    // The rows are made at once; the bar moves and the window paints every
-    // batch of rows, not every row.
-    constexpr int kLote = 200;
+    // The rows are made at once and handed to the grid's view in one piece
+    // when the fill ends; the bar moves and the window paints a few times a
+    // second, not every row.
+    constexpr qint64 kAvanceMs = 250;
+    QElapsedTimer reloj;
+    reloj.start();
+    Grid1->SetRedraw(false);
     Grid1->SetRows(filas.size() + 1);
     for (int i = 0; i < filas.size(); ++i) {
         const FilaMonitor& f = filas[i];
@@ -174,11 +179,19 @@ void frmMonitorRomana::LlenoMonitor() {
         if (f.color >= 0)
             for (int c = 0; c < ColMonitor::kColumnas; ++c) Grid1->SetCellBackColor(fila, c, f.color);
         if (f.oculta) Grid1->SetRowHeight(fila, 0);
-        if (fila % kLote == 0 || fila == filas.size()) {
+        if (reloj.elapsed() >= kAvanceMs) {
+            reloj.restart();
             Tapa->Barra->setValue(fila);
             QCoreApplication::processEvents();
             if (!yo) return;
         }
+    }
+    Grid1->SetRedraw(true);
+    // The bar full, and what waited meanwhile handled, before the grid shows.
+    if (!filas.isEmpty()) {
+        Tapa->Barra->setValue(Tapa->Barra->maximum());
+        QCoreApplication::processEvents();
+        if (!yo) return;
     }
     Tapa->hide();
     Grid1->show();

@@ -289,10 +289,10 @@ private slots:
         QCOMPARE(combo.SelectedItem(), -1);
     }
 
-    // Every row of a list is as wide as its widest entry, found without
-    // shaping every entry: the widest in pixels, not in characters, among
-    // many; one kerning narrows beside one of the same characters' widths;
-    // accented capitals.
+    // Every row of a list is as wide as its widest entry among those it
+    // samples (every entry of a short list): the widest in pixels, not in
+    // characters; one kerning narrows beside one of the same characters'
+    // widths; accented capitals.
     void listaDelAnchoDeSuEntradaMasAncha_data() {
         QTest::addColumn<QStringList>("nombres");
         QTest::newRow("anchas pocas, angostas muchas") << QStringList{QString(40, QLatin1Char('i')), QStringLiteral("WWWWWWWWWWWW"), QStringLiteral("ANA")};
@@ -303,8 +303,8 @@ private slots:
     void listaDelAnchoDeSuEntradaMasAncha() {
         QFETCH(QStringList, nombres);
         CarpetaPrueba carpeta;
-        // Many short names around the cases' ones.
-        for (int i = 0; i < 300; ++i) nombres.insert(i % 7 == 0 ? nombres.size() : 0, QStringLiteral("CLIENTE %1").arg(i));
+        // Short names around the cases' ones, no more than the list samples.
+        for (int i = 0; i < 100; ++i) nombres.insert(i % 7 == 0 ? nombres.size() : 0, QStringLiteral("CLIENTE %1").arg(i));
         for (const QString& n : nombres) AgregarCliente({.nombre = n});
         ControlDatos d;
         d.SetDatabaseName(Sesión.RutaBDPrincipal);
@@ -328,6 +328,39 @@ private slots:
         }
         for (int f : {0, lista.model()->rowCount() - 1})
             QVERIFY2(lista.itemDelegate()->sizeHint(op, lista.model()->index(f, 0)).width() == ancho, qPrintable(másAncho));
+    }
+
+    // A long list reads no more than the rows in sight and a sample for its
+    // width: a wide name out of both widens every row when it comes into sight.
+    void listaLargaSeEnsanchaAlMostrar() {
+        CarpetaPrueba carpeta;
+        constexpr int kFilas = 3000;
+        constexpr int kAncha = 1001;  // out of the sample of an even spread over 3000 rows
+        const QString ancha = QStringLiteral("TRANSPORTES Y DISTRIBUCIONES DEL OCCIDENTE AMPLIADO");
+        QSqlDatabase db = Conexión(BD::Principal);
+        QVERIFY(db.transaction());
+        for (int i = 0; i < kFilas; ++i) AgregarCliente({.nombre = i == kAncha ? ancha : QStringLiteral("CLIENTE %1").arg(i, 4, 10, QLatin1Char('0'))});
+        QVERIFY(db.commit());
+        ControlDatos d;
+        d.SetDatabaseName(Sesión.RutaBDPrincipal);
+        d.SetRecordSource(QStringLiteral("select Código, Nombre from Clientes order by Código"));
+        d.Refresh();
+        ListaEnlazada lista;
+        lista.resize(200, 150);
+        lista.SetRowSource(&d);
+        lista.SetListField(QStringLiteral("Nombre"));
+        lista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&lista));
+        QStyleOptionViewItem op;
+        op.initFrom(&lista);
+        const QStyledItemDelegate propia;
+        const QModelIndex índiceAncha = lista.model()->index(kAncha, 0);
+        QCOMPARE(índiceAncha.data().toString(), ancha);
+        const int anchoAncha = propia.sizeHint(op, índiceAncha).width();
+        QVERIFY(lista.itemDelegate()->sizeHint(op, lista.model()->index(0, 0)).width() < anchoAncha);
+        lista.scrollTo(índiceAncha, QAbstractItemView::PositionAtTop);
+        QTRY_COMPARE(lista.itemDelegate()->sizeHint(op, lista.model()->index(0, 0)).width(), anchoAncha);
+        QTRY_VERIFY(lista.visualRect(índiceAncha).width() >= anchoAncha);
     }
 
     void casillaEnlazada() {

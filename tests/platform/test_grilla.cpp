@@ -252,6 +252,77 @@ private slots:
         QCOMPARE(g->RectCelda().height(), h->height());
     }
 
+    // A fill between SetRedraw(false) and SetRedraw(true) tells the view
+    // nothing cell by cell: the rows reach it at once when the fill ends,
+    // with their heights, the current row and every text; a fill that only
+    // changes texts is one notice for all the cells.
+    void llenadoDeUnaVez() {
+        QWidget ventana;
+        auto* g = new Grilla(&ventana);
+        g->setGeometry(0, 0, 500, 300);
+        g->SetCols(3);
+        g->SetRows(4);
+        g->SetRowHeight(2, 0);
+        ventana.resize(520, 320);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        QAbstractItemModel* m = g->model();
+        QSignalSpy datos(m, &QAbstractItemModel::dataChanged);
+        QSignalSpy insertadas(m, &QAbstractItemModel::rowsInserted);
+        QSignalSpy quitadas(m, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reinicios(m, &QAbstractItemModel::modelReset);
+
+        g->SetRedraw(false);
+        g->SetRows(1);
+        g->SetRows(501);
+        for (int r = 1; r <= 500; ++r) {
+            for (int c = 0; c < 3; ++c) g->SetTextMatrix(r, c, QStringLiteral("%1-%2").arg(r).arg(c));
+            g->SetCellBackColor(r, 1, 0xFF);
+        }
+        g->SetRowHeight(10, 0);
+        g->AddItem(QStringLiteral("última"));
+        g->SetRow(501);
+        QCOMPARE(datos.count() + insertadas.count() + quitadas.count() + reinicios.count(), 0);
+        QCOMPARE(m->rowCount(), 3);
+        QCOMPARE(g->Rows(), 502);
+        QCOMPARE(g->TextMatrix(500, 2), QStringLiteral("500-2"));
+
+        g->SetRedraw(true);
+        QCOMPARE(reinicios.count(), 1);
+        QCOMPARE(datos.count() + insertadas.count() + quitadas.count(), 0);
+        QCOMPARE(m->rowCount(), 501);
+        QCOMPARE(m->index(499, 2).data().toString(), QStringLiteral("500-2"));
+        QCOMPARE(m->index(500, 0).data().toString(), QStringLiteral("última"));
+        QCOMPARE(m->index(0, 1).data(Qt::BackgroundRole).value<QBrush>().color(), ColorBGR(0xFF));
+        // The row hidden before the fill is a new row after it; the one hidden in it stays hidden.
+        QVERIFY(!g->isRowHidden(1));
+        QCOMPARE(g->rowHeight(1), g->rowHeight(0));
+        QVERIFY(g->isRowHidden(9));
+        QCOMPARE(g->currentIndex().row(), 500);
+        QVERIFY(g->RowIsVisible(501));
+
+        // Texts only: one notice for every cell, no reset.
+        g->SetRedraw(false);
+        for (int r = 1; r <= 500; ++r) g->SetTextMatrix(r, 0, QString::number(r));
+        QCOMPARE(datos.count(), 0);
+        g->SetRedraw(true);
+        QCOMPARE(reinicios.count(), 1);
+        QCOMPARE(datos.count(), 1);
+        QCOMPARE(m->index(41, 0).data().toString(), QStringLiteral("42"));
+
+        // Asking the view for a place in a fill hands it the rows so far.
+        g->SetRedraw(false);
+        g->SetRows(801);
+        g->SetTextMatrix(800, 0, QStringLiteral("lejos"));
+        g->SetTopRow(800);
+        QCOMPARE(m->rowCount(), 800);
+        QVERIFY(g->RowIsVisible(800));
+        g->SetTextMatrix(799, 0, QStringLiteral("cerca"));
+        g->SetRedraw(true);
+        QCOMPARE(m->index(798, 0).data().toString(), QStringLiteral("cerca"));
+        QCOMPARE(m->index(799, 0).data().toString(), QStringLiteral("lejos"));
+    }
+
     void muchasFilas() {
         // Ten thousand rows in one model, no widget per cell.
         Grilla g;
