@@ -79,7 +79,30 @@ bool SelectorFecha::TomarTexto(const QString& texto) {
     return TerminoTecleo();
 }
 
+namespace {
+// Where each part of "dd/MM/yyyy" starts, and its length.
+constexpr int kInicioParte[3] = {0, 3, 6};
+constexpr int kLargoParte[3] = {2, 2, 4};
+}  // namespace
+
+int SelectorFecha::ParteSeleccionada() const {
+    const QLineEdit* caja = lineEdit();
+    if (!caja->hasSelectedText()) return -1;
+    for (int p = 0; p < 3; ++p)
+        if (caja->selectionStart() == kInicioParte[p] && caja->selectedText().size() == kLargoParte[p]) return p;
+    return -1;
+}
+
 void SelectorFecha::MuestroTecleado() {
+    if (parte_ >= 0) {
+        // The date with the part being typed in its place.
+        QString mostrado = date().toString(displayFormat());
+        mostrado.replace(kInicioParte[parte_], kLargoParte[parte_], tecleado_);
+        const QSignalBlocker b(lineEdit());
+        lineEdit()->setText(mostrado);
+        lineEdit()->setCursorPosition(kInicioParte[parte_] + tecleado_.size());
+        return;
+    }
     QString mostrado = tecleado_;
     if (!tecleado_.contains(QLatin1Char('/'))) {
         // Digits alone fill the day, the month and the year in order.
@@ -98,11 +121,26 @@ void SelectorFecha::MuestroFecha() {
 
 bool SelectorFecha::TerminoTecleo() {
     if (tecleado_.isEmpty()) return true;
-    const QString t = tecleado_;
+    QString t = tecleado_;
     tecleado_.clear();
+    const int parte = parte_;
+    parte_ = -1;
     bool legible = t.size() <= kLargoMáximo;
     for (QChar c : t) legible = legible && EsTecleable(c);
-    const QDate d = legible ? FechaTecleada(t) : QDate();
+    QDate d;
+    if (parte >= 0) {
+        // One part typed: the others stay as they were. A year is four digits.
+        const int n = t.toInt();
+        int día = date().day(), mes = date().month(), año = date().year();
+        if (parte == 0) día = n;
+        else if (parte == 1) mes = n;
+        else año = t.size() == 4 ? n : 0;
+        d = legible && !t.contains(QLatin1Char('/')) && año > 0 ? QDate(año, mes, día) : QDate();
+        // The message quotes the date as the box showed it.
+        t = date().toString(displayFormat()).replace(kInicioParte[parte], kLargoParte[parte], t);
+    } else {
+        d = legible ? FechaTecleada(t) : QDate();
+    }
     if (d.isValid() && d >= minimumDate() && d <= maximumDate()) {
         setDate(d);
         MuestroFecha();
@@ -143,8 +181,23 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
     const bool tecleable = texto.size() == 1 && EsTecleable(texto[0]) &&
                            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (tecleable) {
-        // The typed date is taken whole, not section by section.
         emit Tecla(código);
+        // Over a selected part the digits set that part; otherwise the typed
+        // date is taken whole.
+        if (tecleado_.isEmpty()) parte_ = ParteSeleccionada();
+        if (parte_ >= 0) {
+            const int parte = parte_;
+            if (texto != QLatin1String("/")) tecleado_ += texto;
+            if (texto == QLatin1String("/") || tecleado_.size() >= kLargoParte[parte]) {
+                // The part is complete: taken, and the next part selected.
+                if (tecleado_.isEmpty()) parte_ = -1;
+                if (TerminoTecleo()) setSelectedSection(parte == 0 ? MonthSection : parte == 1 ? YearSection : YearSection);
+            } else {
+                MuestroTecleado();
+            }
+            e->accept();
+            return;
+        }
         if (tecleado_.size() < kLargoMáximo) tecleado_ += texto;
         MuestroTecleado();
         e->accept();
@@ -160,16 +213,21 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
         if (código == 8) {
             emit Tecla(código);
             tecleado_.chop(1);
-            if (tecleado_.isEmpty())
+            if (tecleado_.isEmpty()) {
                 MuestroFecha();
-            else
+                // The part typed over is selected again.
+                if (parte_ >= 0) setSelectedSection(parte_ == 0 ? DaySection : parte_ == 1 ? MonthSection : YearSection);
+                parte_ = -1;
+            } else {
                 MuestroTecleado();
+            }
             e->accept();
             return;
         }
         if (código == 27) {
             emit Tecla(código);
             tecleado_.clear();
+            parte_ = -1;
             MuestroFecha();
             e->accept();
             return;

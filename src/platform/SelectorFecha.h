@@ -17,6 +17,9 @@ public:
     QString Texto() const;
     // Typed or pasted text: digits fill "dd/MM/yyyy" in order ("01012030"
     // is 01/01/2030), or the text is day/month/year with "/" ("1/1/2030").
+    // Digits typed over one selected part (the day, the month or the year)
+    // set that part alone: "13" over the selected day of 05/03/2024 gives
+    // 13/03/2024; a full part (or "/") takes it and selects the next part.
     // An invalid or incomplete date is refused with a message and the date
     // stays as it was; no other date is ever taken. Returns whether it was taken.
     bool TomarTexto(const QString& texto);
@@ -44,6 +47,11 @@ private:
     // Digits and "/" typed since the box last showed a date; while it is not
     // empty the box shows it instead of the date.
     QString tecleado_;
+    // The part the digits typed go into (0 day, 1 month, 2 year), or -1
+    // while a whole date is being typed.
+    int parte_ = -1;
+    // The part wholly selected in the box now, or -1.
+    int ParteSeleccionada() const;
     void MuestroTecleado();
     void MuestroFecha();
     // Ends the typing: takes the typed date or refuses it. False when refused.

@@ -14,6 +14,11 @@
 void ColocoVentana(QWidget* ventana);
 void VigiloColocación();
 
+// Whether an event of a pick box (a locked box that opens a pick dialog)
+// asks for its pick: a left click released on it, or from the keyboard as a
+// list is opened, Enter, F4, Alt+Down or Space.
+bool PideElección(const QEvent* evento);
+
 class Ventana : public QDialog {
     Q_OBJECT
 public:

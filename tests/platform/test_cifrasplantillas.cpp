@@ -192,7 +192,15 @@ QPair<double, double> Tinta(const Pieza& p) {
     return {izquierda, izquierda + ancho};
 }
 
-// The faults of one band: a figure wider than its box, or inked over another text of its line.
+// The room two figures of one line need between them: two blanks at the
+// larger of their fonts. With one blank between them the digits' grouping
+// reads them as one figure ("349 34.899.999.996,51").
+double BlancoEntreCifras(const Pieza& p, const Pieza& o) {
+    return 2 * std::max(AnchoMm(QStringLiteral(" "), p.fuente), AnchoMm(QStringLiteral(" "), o.fuente));
+}
+
+// The faults of one band: a figure wider than its box, inked over another
+// text of its line, or closer to another figure of its line than two blanks.
 QStringList Faltas(const QVector<Pieza>& piezas) {
     QStringList r;
     for (int i = 0; i < piezas.size(); ++i) {
@@ -210,6 +218,11 @@ QStringList Faltas(const QVector<Pieza>& piezas) {
             const auto [c, d] = Tinta(o);
             if (a < d - 0.2 && c < b - 0.2)
                 r << QStringLiteral("%1: \"%2\" pisa a %3 (\"%4\")").arg(p.nombre, p.texto, o.nombre, o.texto);
+            else if (o.cifra && j > i && std::max(a, c) - std::min(b, d) < BlancoEntreCifras(p, o))
+                r << QStringLiteral("%1: \"%2\" queda a %3 mm de %4 (\"%5\"), menos que dos blancos")
+                         .arg(p.nombre, p.texto)
+                         .arg(std::max(a, c) - std::min(b, d), 0, 'f', 1)
+                         .arg(o.nombre, o.texto);
         }
     }
     return r;
