@@ -99,6 +99,22 @@ QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo, int* fi
 QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
     return RevisoLíneas(filas, false, fila, celda);
 }
+QString RevisoSacosProducidos(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaPedido& f = filas[i];
+        if (f.Producto == 0) continue;
+        const bool granel = f.Lote.Granel();
+        if (!granel && f.Sacos > 0) continue;
+        if (fila) *fila = i + 1;
+        if (celda) *celda = granel ? CeldaFila::Producto : CeldaFila::Sacos;
+        if (granel)
+            return QStringLiteral("El producto de la fila %1 se vende a granel y no se produce en sacos. "
+                                  "Por favor indique en Descripción un producto en sacos.")
+                .arg(i + 1);
+        return QStringLiteral("La fila %1 no tiene sacos. Por favor indique en Sacos los sacos producidos.").arg(i + 1);
+    }
+    return RevisoLíneas(filas, false, fila, celda);
+}
 QString RevisoLíneasPedido(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
     return RevisoLíneas(filas, true, fila, celda);
 }
