@@ -93,16 +93,31 @@ int SelectorFecha::ParteSeleccionada() const {
     return -1;
 }
 
-void SelectorFecha::MuestroTecleado() {
-    if (parte_ >= 0) {
-        // The date with the part being typed in its place.
-        QString mostrado = date().toString(displayFormat());
-        mostrado.replace(kInicioParte[parte_], kLargoParte[parte_], tecleado_);
-        const QSignalBlocker b(lineEdit());
-        lineEdit()->setText(mostrado);
-        lineEdit()->setCursorPosition(kInicioParte[parte_] + tecleado_.size());
-        return;
+void SelectorFecha::MuestroPartes(bool marcar) {
+    QStringList mostradas = partes_;
+    if (!dígitosParte_.isEmpty()) mostradas[parte_] = dígitosParte_;
+    const QString texto = mostradas.join(QLatin1Char('/'));
+    const QSignalBlocker b(lineEdit());
+    lineEdit()->setText(texto);
+    int inicio = 0;
+    for (int p = 0; p < parte_; ++p) inicio += mostradas[p].size() + 1;
+    if (marcar)
+        lineEdit()->setSelection(inicio, mostradas[parte_].size());
+    else
+        lineEdit()->setCursorPosition(inicio + mostradas[parte_].size());
+}
+
+void SelectorFecha::CierroParte() {
+    if (!dígitosParte_.isEmpty()) {
+        // A day or month of one digit is that number.
+        partes_[parte_] = parte_ < 2 ? dígitosParte_.rightJustified(2, QLatin1Char('0')) : dígitosParte_;
+        dígitosParte_.clear();
     }
+    if (parte_ < 2) ++parte_;
+    MuestroPartes(true);
+}
+
+void SelectorFecha::MuestroTecleado() {
     QString mostrado = tecleado_;
     if (!tecleado_.contains(QLatin1Char('/'))) {
         // Digits alone fill the day, the month and the year in order.
@@ -120,27 +135,19 @@ void SelectorFecha::MuestroFecha() {
 }
 
 bool SelectorFecha::TerminoTecleo() {
+    if (porPartes_) {
+        // The date the parts make, taken or refused whole.
+        porPartes_ = false;
+        if (!dígitosParte_.isEmpty()) partes_[parte_] = parte_ < 2 ? dígitosParte_.rightJustified(2, QLatin1Char('0')) : dígitosParte_;
+        dígitosParte_.clear();
+        tecleado_ = partes_.join(QLatin1Char('/'));
+    }
     if (tecleado_.isEmpty()) return true;
-    QString t = tecleado_;
+    const QString t = tecleado_;
     tecleado_.clear();
-    const int parte = parte_;
-    parte_ = -1;
     bool legible = t.size() <= kLargoMáximo;
     for (QChar c : t) legible = legible && EsTecleable(c);
-    QDate d;
-    if (parte >= 0) {
-        // One part typed: the others stay as they were. A year is four digits.
-        const int n = t.toInt();
-        int día = date().day(), mes = date().month(), año = date().year();
-        if (parte == 0) día = n;
-        else if (parte == 1) mes = n;
-        else año = t.size() == 4 ? n : 0;
-        d = legible && !t.contains(QLatin1Char('/')) && año > 0 ? QDate(año, mes, día) : QDate();
-        // The message quotes the date as the box showed it.
-        t = date().toString(displayFormat()).replace(kInicioParte[parte], kLargoParte[parte], t);
-    } else {
-        d = legible ? FechaTecleada(t) : QDate();
-    }
+    const QDate d = legible ? FechaTecleada(t) : QDate();
     if (d.isValid() && d >= minimumDate() && d <= maximumDate()) {
         setDate(d);
         MuestroFecha();
@@ -182,22 +189,34 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
                            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (tecleable) {
         emit Tecla(código);
-        // Over a selected part the digits set that part; otherwise the typed
-        // date is taken whole.
-        if (tecleado_.isEmpty()) parte_ = ParteSeleccionada();
-        if (parte_ >= 0) {
-            const int parte = parte_;
-            if (texto != QLatin1String("/")) tecleado_ += texto;
-            if (texto == QLatin1String("/") || tecleado_.size() >= kLargoParte[parte]) {
-                // The part is complete: taken, and the next part selected.
-                if (tecleado_.isEmpty()) parte_ = -1;
-                if (TerminoTecleo()) setSelectedSection(parte == 0 ? MonthSection : parte == 1 ? YearSection : YearSection);
+        // Over a selected part the digits go into that part alone.
+        if (!porPartes_ && tecleado_.isEmpty())
+            if (const int parte = ParteSeleccionada(); parte >= 0) {
+                porPartes_ = true;
+                partes_ = date().toString(displayFormat()).split(QLatin1Char('/'));
+                parte_ = parte;
+                dígitosParte_.clear();
+            }
+        if (porPartes_) {
+            if (texto == QLatin1String("/")) {
+                CierroParte();
             } else {
-                MuestroTecleado();
+                dígitosParte_ += texto;
+                if (dígitosParte_.size() >= kLargoParte[parte_]) {
+                    // The year is the last part: once full, the date is taken.
+                    if (parte_ == 2) {
+                        if (TerminoTecleo()) setSelectedSection(YearSection);
+                    } else {
+                        CierroParte();
+                    }
+                } else {
+                    MuestroPartes(false);
+                }
             }
             e->accept();
             return;
         }
+        // Otherwise the typed date is taken whole.
         if (tecleado_.size() < kLargoMáximo) tecleado_ += texto;
         MuestroTecleado();
         e->accept();
@@ -209,25 +228,33 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (!tecleado_.isEmpty()) {
+    if (porPartes_ && (código == 8 || código == 27)) {
+        emit Tecla(código);
+        if (código == 27) {
+            porPartes_ = false;
+            dígitosParte_.clear();
+            MuestroFecha();
+        } else {
+            dígitosParte_.chop(1);
+            MuestroPartes(dígitosParte_.isEmpty());
+        }
+        e->accept();
+        return;
+    }
+    if (!tecleado_.isEmpty() || porPartes_) {
         if (código == 8) {
             emit Tecla(código);
             tecleado_.chop(1);
-            if (tecleado_.isEmpty()) {
+            if (tecleado_.isEmpty())
                 MuestroFecha();
-                // The part typed over is selected again.
-                if (parte_ >= 0) setSelectedSection(parte_ == 0 ? DaySection : parte_ == 1 ? MonthSection : YearSection);
-                parte_ = -1;
-            } else {
+            else
                 MuestroTecleado();
-            }
             e->accept();
             return;
         }
         if (código == 27) {
             emit Tecla(código);
             tecleado_.clear();
-            parte_ = -1;
             MuestroFecha();
             e->accept();
             return;

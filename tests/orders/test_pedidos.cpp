@@ -147,6 +147,44 @@ private slots:
             QVERIFY2(error.startsWith(rechazo), qPrintable(error));
     }
 
+    // Sacks produced: a line of a bulk product, or one without sacks, is
+    // refused naming its row and the column to correct; a full sack line
+    // still meets the sack check.
+    void sacosProducidos_data() {
+        QTest::addColumn<int>("sacos");
+        QTest::addColumn<qint64>("gramos");
+        QTest::addColumn<QVariant>("lote");
+        QTest::addColumn<QString>("rechazo");  // empty: taken
+        QTest::addColumn<int>("celda");
+        QTest::newRow("12 sacos de 40") << 12 << qint64(480'000) << QVariant(40.0) << QString() << int(CeldaFila::Ninguna);
+        QTest::newRow("granel con 0 sacos y 5 kg")
+            << 0 << qint64(5'000) << QVariant(1.0)
+            << QStringLiteral("El producto de la fila 1 se vende a granel y no se produce en sacos. Por favor indique en Descripción un "
+                              "producto en sacos.")
+            << int(CeldaFila::Producto);
+        QTest::newRow("lote desconocido") << 3 << qint64(3'000) << QVariant() << QStringLiteral("El producto de la fila 1 se vende a granel")
+                                          << int(CeldaFila::Producto);
+        QTest::newRow("0 sacos de un producto en sacos")
+            << 0 << qint64(700'000) << QVariant(40.0)
+            << QStringLiteral("La fila 1 no tiene sacos. Por favor indique en Sacos los sacos producidos.") << int(CeldaFila::Sacos);
+        QTest::newRow("kilos que no son sus sacos") << 12 << qint64(360'000) << QVariant(40.0)
+                                                    << QStringLiteral("Los kilos de la fila 1 no corresponden a sus sacos") << int(CeldaFila::Sacos);
+    }
+    void sacosProducidos() {
+        QFETCH(int, sacos);
+        QFETCH(qint64, gramos);
+        QFETCH(QVariant, lote);
+        QFETCH(QString, rechazo);
+        QFETCH(int, celda);
+        const QVector<FilaPedido> filas{{6, sacos, gramos, LoteProducto::DeCampo(lote)}, {}};
+        int fila = 0;
+        CeldaFila dónde = CeldaFila::Ninguna;
+        const QString error = RevisoSacosProducidos(filas, &fila, &dónde);
+        QVERIFY2(rechazo.isEmpty() ? error.isEmpty() : error.startsWith(rechazo), qPrintable(error));
+        QCOMPARE(int(dónde), celda);
+        QCOMPARE(fila, rechazo.isEmpty() ? 0 : 1);
+    }
+
     // The saves refuse a sack line whose kilograms do not match, with nothing written.
     void kilosQueNoCorrespondenNoSeGuardan() {
         CarpetaConMaestros c;
