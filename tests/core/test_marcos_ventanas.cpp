@@ -59,6 +59,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 #include <unistd.h>
 #include <vector>
 
@@ -790,38 +791,50 @@ private slots:
             QPointer<QDialog> diálogo(&d);
             diálogos << d.objectName();
             auto* reloj = new QTimer(&d);
-            QObject::connect(reloj, &QTimer::timeout, &d, [&, diálogo, reloj] {
+            auto vueltas = std::make_shared<int>(0);
+            QObject::connect(reloj, &QTimer::timeout, &d, [&, diálogo, reloj, vueltas] {
+                // Shown, active and with the keyboard, as the clerk finds it (a window
+                // that never takes the focus is driven after 5 s all the same).
                 if (!diálogo || !diálogo->isVisible() || QApplication::activeModalWidget() != diálogo ||
-                    QApplication::activeWindow() != diálogo || !diálogo->isAncestorOf(QApplication::focusWidget()))
+                    QApplication::activeWindow() != diálogo ||
+                    (!diálogo->isAncestorOf(QApplication::focusWidget()) && ++*vueltas < 125))
                     return;
                 reloj->stop();
                 Capturo(QStringLiteral("teclado-") + diálogo->objectName());
+                // A step the keys could not take leaves the window (the test then fails on what is missing).
+                const auto dejo = [diálogo](const QString& falla) {
+                    qWarning().noquote() << falla;
+                    if (diálogo) diálogo->reject();
+                };
                 if (auto* b = dynamic_cast<frmBuscador*>(diálogo.data())) {
                     // Typed into the search box, Enter searches, Enter on the highlighted row picks.
                     Escribo(búsquedas.isEmpty() ? QString() : búsquedas.takeFirst());
                     Tecla(Qt::Key_Return);
-                    QTRY_VERIFY_WITH_TIMEOUT(b->FilasListadas() > 0, 5000);
+                    if (!QTest::qWaitFor([&] { return b->FilasListadas() > 0; }, 5000))
+                        return dejo(QStringLiteral("la búsqueda no halló filas"));
                     Capturo(QStringLiteral("teclado-busqueda-") + b->windowTitle().left(14));
                     Tecla(Qt::Key_Return);
                     return;
                 }
                 if (auto* romana = dynamic_cast<frmTomaPesoRomana*>(diálogo.data())) {
-                    if (!TabHasta(romana->Peso)) return;
+                    if (!TabHasta(romana->Peso)) return dejo(QStringLiteral("Tab no llega al peso"));
                     Escribo(QStringLiteral("10480"));
                     Tecla(Qt::Key_Return);
                     return;
                 }
                 if (auto* carga = dynamic_cast<frmAutorizaciónCarga*>(diálogo.data())) {
                     búsquedas = {QStringLiteral("MONTERO"), QStringLiteral("A12")};
-                    if (!TabHasta(carga->Chofer)) return;
+                    if (!TabHasta(carga->Chofer)) return dejo(QStringLiteral("Tab no llega al chofer"));
                     Tecla(Qt::Key_Return);
-                    if (!TabHasta(carga->Vehiculos)) return;
+                    if (!TabHasta(carga->Vehiculos)) return dejo(QStringLiteral("Tab no llega al vehículo"));
                     Tecla(Qt::Key_F4);
-                    if (!TabHasta(carga->PesoInicial)) return;
+                    if (!TabHasta(carga->PesoInicial)) return dejo(QStringLiteral("Tab no llega al peso inicial"));
                     Tecla(Qt::Key_Space);
                     Capturo(QStringLiteral("teclado-autorizacion-llena"));
-                    if (!TabHasta(carga->Guía)) return;
+                    if (!TabHasta(carga->Guía)) return dejo(QStringLiteral("Tab no llega a la guía"));
                     Tecla(Qt::Key_Return);
+                    // Not accepted by Enter: left, and the test fails on what is missing.
+                    if (diálogo && diálogo->isVisible()) dejo(QStringLiteral("Enter no acepta la autorización"));
                     return;
                 }
                 // Any other window the day opens: seen, then left with Esc (or closed).
