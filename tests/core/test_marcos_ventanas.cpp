@@ -866,7 +866,7 @@ private slots:
         // Closes the preview in front with Esc, once the program is done bringing windows back.
         auto cierroVistaPrevia = [&] {
             if (!QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000)) return false;
-            QTest::qWaitFor([&] { return SinRegresoPendiente(principal); }, 10000);
+            EsperoQue([&] { return SinRegresoPendiente(principal); }, 10000);
             Capturo(QStringLiteral("teclado-vista-previa"));
             QTest::keyClick(VistaPrevia(), Qt::Key_Escape);
             return QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000);
