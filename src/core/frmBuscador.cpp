@@ -279,10 +279,12 @@ bool frmBuscador::TeclaPrevia(QKeyEvent* e) {
     if (focusWidget() == BuscarPalabra || texto.size() != 1 || !texto[0].isPrint() || texto[0].isSpace() ||
         (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
         return false;
+    // The box's focus-in selects its text; not for this move.
     tecleoAjeno_ = true;
     BuscarPalabra->setFocus(Qt::OtherFocusReason);
-    tecleoAjeno_ = false;
+    if (BuscarPalabra->hasFocus()) tecleoAjeno_ = false;
     BuscarPalabra->setText(texto);
+    BuscarPalabra->end(false);
     return true;
 }
 
@@ -290,7 +292,10 @@ bool frmBuscador::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == BuscarPalabra) {
         switch (evento->type()) {
         case QEvent::FocusIn:
-            if (!tecleoAjeno_) QTimer::singleShot(0, BuscarPalabra, [this] { BuscarPalabra->selectAll(); });
+            if (tecleoAjeno_)
+                tecleoAjeno_ = false;
+            else
+                QTimer::singleShot(0, BuscarPalabra, [this] { BuscarPalabra->selectAll(); });
             break;
         case QEvent::MouseButtonRelease: BuscarPalabra->selectAll(); break;
         case QEvent::FocusOut:

@@ -130,8 +130,16 @@ void SelectorFecha::MuestroTecleado() {
 }
 
 void SelectorFecha::MuestroFecha() {
+    // The box's own parser may have kept parts of a typed text shown: the
+    // date is set afresh (without a change reported), then written.
+    const QDate fecha = date();
+    {
+        const QSignalBlocker señales(this);
+        setDate(fecha == maximumDate() ? fecha.addDays(-1) : fecha.addDays(1));
+        setDate(fecha);
+    }
     const QSignalBlocker b(lineEdit());
-    lineEdit()->setText(date().toString(displayFormat()));
+    lineEdit()->setText(fecha.toString(displayFormat()));
 }
 
 bool SelectorFecha::TerminoTecleo() {

@@ -353,14 +353,15 @@ private slots:
         QCOMPARE(Listados(*w), QList<int>{b});
         QVERIFY(reportes.corridas.isEmpty());
         // Completely weighed but flagged: the row leaves, nothing is printed;
-        // the only row of the list: the list, read again, holds no order.
+        // the only row of the list: the list is read again, and shows the
+        // partly weighed order, which its filter still admits.
         pesaje.hecho = [](const QVariantMap& a) {
             Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1 WHERE Código = ?"),
                      {a.value(QStringLiteral("Código"))});
         };
         pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", true}};
         DobleClic(*w, b);
-        QCOMPARE(w->Grid1->Rows(), 1);
+        QCOMPARE(Listados(*w), QList<int>{a});
         QVERIFY(reportes.corridas.isEmpty());
         // Completely weighed and not flagged: the consolidated ticket.
         Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1"));

@@ -458,8 +458,8 @@ private slots:
         SelectorFecha s;
         s.show();
         s.setFocus();
-        // The whole text selected: the typed date replaces it (a selected part takes digits of its own).
-        s.findChild<QLineEdit*>()->selectAll();
+        // No part selected: the typed date is taken whole (a selected part takes digits of its own).
+        s.findChild<QLineEdit*>()->setCursorPosition(10);
         QSignalSpy tecla(&s, &SelectorFecha::Tecla);
         if (pegado) {
             QGuiApplication::clipboard()->setText(texto);
@@ -480,7 +480,7 @@ private slots:
         // Tab out of the box takes the typed date as Enter does.
         if (!pegado && esperada.isValid()) {
             s.SetValue(QDate(2024, 3, 25));
-            s.findChild<QLineEdit*>()->selectAll();
+            s.findChild<QLineEdit*>()->setCursorPosition(10);
             QTest::keyClicks(&s, texto);
             QTest::keyClick(&s, Qt::Key_Tab);
             QCOMPARE(s.Value(), esperada);
