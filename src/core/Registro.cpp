@@ -50,19 +50,21 @@ protected:
 
 private:
     void Devuelvo() {
-        QMdiArea* área = marco_ ? marco_->mdiArea() : nullptr;
-        if (!área || área->activeSubWindow() != marco_) return;
+        // A frame being destroyed is no QMdiSubWindow any more: nothing to do.
+        auto* marco = qobject_cast<QMdiSubWindow*>(marco_.data());
+        QMdiArea* área = marco ? marco->mdiArea() : nullptr;
+        if (!área || área->activeSubWindow() != marco) return;
         hecho_ = true;
         const QList<QMdiSubWindow*> historia = área->subWindowList(QMdiArea::ActivationHistoryOrder);
         for (auto it = historia.crbegin(); it != historia.crend(); ++it) {
             QMdiSubWindow* anterior = *it;
-            if (anterior == marco_ || !anterior->isVisible() || !anterior->widget()) continue;
+            if (anterior == marco || !anterior->isVisible() || !anterior->widget()) continue;
             // Held and let go at once: the window is brought back once Qt is done.
             FrenteAlCerrar frente(anterior->widget());
             return;
         }
     }
-    QPointer<QMdiSubWindow> marco_;
+    QPointer<QWidget> marco_;  // the frame, held as a widget: it may be on its way out
     QPointer<QWidget> ventana_;
     bool hecho_ = false;
 };

@@ -392,8 +392,12 @@ void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
     if (foco) QTest::keyClick(foco, tecla, mod);
 }
 
-// Tab, as the clerk presses it, until `control` has the focus (at most 20 times).
+// Tab, as the clerk presses it, until `control` has the focus (at most 20
+// times), once its window is active again with the focus in it (after a
+// dialog it opened, the manager activates it a moment later).
 bool TabHasta(QWidget* control) {
+    QWidget* ventana = control->window();
+    EsperoQue([&] { return QApplication::activeWindow() == ventana && ventana->isAncestorOf(QApplication::focusWidget()); }, 5000);
     for (int i = 0; i < 20 && QApplication::focusWidget() != control; ++i) Tecla(Qt::Key_Tab);
     return QApplication::focusWidget() == control;
 }
