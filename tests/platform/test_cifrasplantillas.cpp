@@ -123,7 +123,11 @@ struct Pieza {
     bool borde = false;
     QString mostrarSi;  // the text prints only when this field holds a value
     QString ocultarSi;  // or only when this one does not
+    bool enSuColumna = false;  // a column's figure, or one printed under the column of its field
 };
+
+// The columns of the template measured now (a band's figure under the column of its own field reads as that column's).
+QVector<ColumnaReporte> g_columnas;
 
 // Two texts that never print on the same row: one shown by a field, the other hidden by it.
 bool Excluyentes(const Pieza& a, const Pieza& b) {
@@ -172,8 +176,13 @@ QVector<Pieza> Piezas(const BandaReporte& b, const QString& banda) {
         case TipoElemento::Promedio:
         case TipoElemento::Cuenta: {
             const QString m = Máximo(e.formato, e.campo, e.tipo);
+            bool enSuColumna = false;
+            // Under the column of its own field, or in the place of a column it stands for (shown where the column is not).
+            for (const ColumnaReporte& c : g_columnas)
+                enSuColumna = enSuColumna || ((c.campo == e.campo || (!e.mostrarSi.isEmpty() && e.mostrarSi == c.ocultarSi)) &&
+                                              e.caja.left() >= c.x - 1 && e.caja.right() <= c.x + c.ancho + 1);
             r << Pieza{nombre, e.caja, m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), e.alineación, e.fuente, e.borde,
-                       e.mostrarSi, e.ocultarSi};
+                       e.mostrarSi, e.ocultarSi, enSuColumna};
             break;
         }
         default: break;
@@ -193,9 +202,10 @@ QPair<double, double> Tinta(const Pieza& p) {
     return {izquierda, izquierda + ancho};
 }
 
-// The room two figures of one line need between them: two blanks at the
-// larger of their fonts. With one blank between them the digits' grouping
-// reads them as one figure ("349 34.899.999.996,51").
+// The room two figures of one line need between them, unless each stands in
+// a column of its own (the columns' headings and rulings part them): two
+// blanks at the larger of their fonts. With one blank between them the
+// digits' grouping reads them as one figure ("349 34.899.999.996,51").
 double BlancoEntreCifras(const Pieza& p, const Pieza& o) {
     return 2 * std::max(AnchoMm(QStringLiteral(" "), p.fuente), AnchoMm(QStringLiteral(" "), o.fuente));
 }
@@ -219,7 +229,7 @@ QStringList Faltas(const QVector<Pieza>& piezas) {
             const auto [c, d] = Tinta(o);
             if (a < d - 0.2 && c < b - 0.2)
                 r << QStringLiteral("%1: \"%2\" pisa a %3 (\"%4\")").arg(p.nombre, p.texto, o.nombre, o.texto);
-            else if (o.cifra && j > i && std::max(a, c) - std::min(b, d) < BlancoEntreCifras(p, o))
+            else if (o.cifra && j > i && !(p.enSuColumna && o.enSuColumna) && std::max(a, c) - std::min(b, d) < BlancoEntreCifras(p, o))
                 r << QStringLiteral("%1: \"%2\" queda a %3 mm de %4 (\"%5\"), menos que dos blancos")
                          .arg(p.nombre, p.texto)
                          .arg(std::max(a, c) - std::min(b, d), 0, 'f', 1)
@@ -527,6 +537,7 @@ private slots:
         QFETCH(QString, ruta);
         const PlantillaReporte p = CargoPlantilla(ruta);
         g_plantilla = QFileInfo(ruta).fileName();
+        g_columnas = p.detalle.columnas;
         QStringList faltas;
         faltas += Faltas(Piezas(p.encabezadoReporte, QStringLiteral("encabezado del reporte")));
         faltas += Faltas(Piezas(p.encabezadoPágina, QStringLiteral("encabezado de página")));
@@ -541,7 +552,7 @@ private slots:
             // A column's text keeps 0,8 mm off each side, as the engine places it.
             detalle << Pieza{QStringLiteral("columna ") + c.título, QRectF(c.x + 0.8, 0, c.ancho - 1.6, p.detalle.alto),
                              m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), c.alineación, p.detalle.fuente, false,
-                             c.mostrarSi, c.ocultarSi};
+                             c.mostrarSi, c.ocultarSi, true};
         }
         faltas += Faltas(detalle);
         // The column headings are read whole too.
