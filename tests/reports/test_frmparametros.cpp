@@ -376,7 +376,8 @@ private slots:
             QTest::keyClicks(d->Hasta, QStringLiteral("15022024"));
         }
 
-        // Enter runs it.
+        // Enter runs it (from the next control: Enter in the pick box opens its pick).
+        if (QApplication::focusWidget() == d->Cliente) Tecla(Qt::Key_Tab);
         Tecla(Qt::Key_Return);
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
         QCOMPARE(m.mensajes, QStringList());
