@@ -103,13 +103,14 @@ QString RevisoSacosProducidos(const QVector<FilaPedido>& filas, int* fila, Celda
     for (int i = 0; i < filas.size(); ++i) {
         const FilaPedido& f = filas[i];
         if (f.Producto == 0) continue;
+        // A bulk product is produced in kilograms (0 sacks), a sack product in sacks.
         const bool granel = f.Lote.Granel();
-        if (!granel && f.Sacos > 0) continue;
+        if (granel ? f.Sacos == 0 : f.Sacos != 0) continue;
         if (fila) *fila = i + 1;
-        if (celda) *celda = granel ? CeldaFila::Producto : CeldaFila::Sacos;
+        if (celda) *celda = CeldaFila::Sacos;
         if (granel)
-            return QStringLiteral("El producto de la fila %1 se vende a granel y no se produce en sacos. "
-                                  "Por favor indique en Descripción un producto en sacos.")
+            return QStringLiteral("El producto de la fila %1 se vende a granel y no lleva sacos. "
+                                  "Por favor deje en 0 los Sacos e indique los Kilos producidos.")
                 .arg(i + 1);
         return QStringLiteral("La fila %1 no tiene sacos. Por favor indique en Sacos los sacos producidos.").arg(i + 1);
     }

@@ -147,9 +147,9 @@ private slots:
             QVERIFY2(error.startsWith(rechazo), qPrintable(error));
     }
 
-    // Sacks produced: a line of a bulk product, or one without sacks, is
-    // refused naming its row and the column to correct; a full sack line
-    // still meets the sack check.
+    // Sacks produced: sacks on a bulk product, or a sack product without
+    // sacks, is refused naming its row and the column to correct; a bulk
+    // line in kilograms is taken; a sack line still meets the sack check.
     void sacosProducidos_data() {
         QTest::addColumn<int>("sacos");
         QTest::addColumn<qint64>("gramos");
@@ -157,13 +157,14 @@ private slots:
         QTest::addColumn<QString>("rechazo");  // empty: taken
         QTest::addColumn<int>("celda");
         QTest::newRow("12 sacos de 40") << 12 << qint64(480'000) << QVariant(40.0) << QString() << int(CeldaFila::Ninguna);
-        QTest::newRow("granel con 0 sacos y 5 kg")
-            << 0 << qint64(5'000) << QVariant(1.0)
-            << QStringLiteral("El producto de la fila 1 se vende a granel y no se produce en sacos. Por favor indique en Descripción un "
-                              "producto en sacos.")
-            << int(CeldaFila::Producto);
-        QTest::newRow("lote desconocido") << 3 << qint64(3'000) << QVariant() << QStringLiteral("El producto de la fila 1 se vende a granel")
-                                          << int(CeldaFila::Producto);
+        QTest::newRow("granel en kilos") << 0 << qint64(5'000) << QVariant(1.0) << QString() << int(CeldaFila::Ninguna);
+        QTest::newRow("sacos de un producto a granel")
+            << 5 << qint64(5'000) << QVariant(1.0)
+            << QStringLiteral("El producto de la fila 1 se vende a granel y no lleva sacos. Por favor deje en 0 los Sacos e indique los "
+                              "Kilos producidos.")
+            << int(CeldaFila::Sacos);
+        QTest::newRow("sacos con lote desconocido") << 3 << qint64(3'000) << QVariant()
+                                                    << QStringLiteral("El producto de la fila 1 se vende a granel") << int(CeldaFila::Sacos);
         QTest::newRow("0 sacos de un producto en sacos")
             << 0 << qint64(700'000) << QVariant(40.0)
             << QStringLiteral("La fila 1 no tiene sacos. Por favor indique en Sacos los sacos producidos.") << int(CeldaFila::Sacos);
