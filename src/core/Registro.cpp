@@ -1,6 +1,9 @@
 #include "core/Registro.h"
 
+#include "platform/Modal.h"
+
 #include <QDialog>
+#include <QEvent>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +24,50 @@ QHash<QString, QPointer<QWidget>>& Compartidas() {
     static QHash<QString, QPointer<QWidget>> compartidas;
     return compartidas;
 }
+
+// When the child window in front closes (its frame or the window itself
+// hidden by a close, an accept or a reject), the child window the clerk
+// came from, the one active before it, comes back to the front with the
+// focus: the rule that brings back the window a dialog or a preview came
+// from. Without it Qt hands the focus, and so the front, to the next child
+// window in the order they were created.
+class VueltaAlCerrar : public QObject {
+public:
+    VueltaAlCerrar(QMdiSubWindow* marco, QWidget* ventana) : QObject(marco), marco_(marco), ventana_(ventana) {
+        marco->installEventFilter(this);
+        ventana->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* objeto, QEvent* evento) override {
+        if (evento->type() == QEvent::Show) hecho_ = false;
+        // Seen before Qt moves the focus out of the hidden window.
+        if (evento->type() == QEvent::Hide && !hecho_ && (objeto == marco_ || objeto == ventana_) &&
+            static_cast<QWidget*>(objeto)->isHidden())
+            Devuelvo();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    void Devuelvo() {
+        // A frame being destroyed is no QMdiSubWindow any more: nothing to do.
+        auto* marco = qobject_cast<QMdiSubWindow*>(marco_.data());
+        QMdiArea* área = marco ? marco->mdiArea() : nullptr;
+        if (!área || área->activeSubWindow() != marco) return;
+        hecho_ = true;
+        const QList<QMdiSubWindow*> historia = área->subWindowList(QMdiArea::ActivationHistoryOrder);
+        for (auto it = historia.crbegin(); it != historia.crend(); ++it) {
+            QMdiSubWindow* anterior = *it;
+            if (anterior == marco || !anterior->isVisible() || !anterior->widget()) continue;
+            // Held and let go at once: the window is brought back once Qt is done.
+            FrenteAlCerrar frente(anterior->widget());
+            return;
+        }
+    }
+    QPointer<QWidget> marco_;  // the frame, held as a widget: it may be on its way out
+    QPointer<QWidget> ventana_;
+    bool hecho_ = false;
+};
 }  // namespace
 
 void RegistrarOperación(const QString& nombre, Operación operación) { Tabla().insert(nombre, std::move(operación)); }
@@ -109,6 +156,7 @@ QMdiSubWindow* AbrirHija(QWidget* ventana, QWidget* llamador) {
     }
     QMdiSubWindow* marco = área->addSubWindow(ventana, marcoFlags);
     marco->setAttribute(Qt::WA_DeleteOnClose);
+    new VueltaAlCerrar(marco, ventana);
     QPointer<QMdiSubWindow> m(marco);
     // A window that ends itself (accept, reject, done) takes its frame with it.
     if (diálogo)

@@ -45,7 +45,9 @@
 //
 // Child and shared windows
 // ------------------------
-// AbrirHija adds a window to the main window's multiple-document area; the
+// AbrirHija adds a window to the main window's multiple-document area; when
+// the child window in front closes, the one the clerk came from (the one
+// active before it) comes back to the front with the focus. The
 // area owns it from then on and deletes it when it closes (its close box,
 // close(), accept(), reject()). Closing the area's frame runs the window's
 // own close handling (closeEvent) first. A child window ends itself with

@@ -30,6 +30,8 @@ void Armar(Ventana* v, const QStringList& etiquetas, QVector<QLineEdit*>& T, QPu
         formulario->addRow(new QLabel(etiquetas[i], v), caja);
     }
     aceptar = BotónImagen(v, QStringLiteral("Aceptar"), Figura::Aceptar);
+    // Enter in the window accepts it.
+    aceptar->setDefault(true);
     auto* botones = new QHBoxLayout;
     botones->addStretch(1);
     botones->addWidget(aceptar);

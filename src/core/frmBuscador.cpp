@@ -271,15 +271,31 @@ bool frmBuscador::TeclaPrevia(QKeyEvent* e) {
     case Qt::Key_Escape:
         Salir_Click();
         return true;
-    default: return false;
+    default: break;
     }
+    // Text typed anywhere else in the window (the list, a button, the window
+    // after a search with no hits) starts a new search text in the box.
+    const QString texto = e->text();
+    if (focusWidget() == BuscarPalabra || texto.size() != 1 || !texto[0].isPrint() || texto[0].isSpace() ||
+        (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // The box's focus-in selects its text; not for this move.
+    tecleoAjeno_ = true;
+    BuscarPalabra->setFocus(Qt::OtherFocusReason);
+    if (BuscarPalabra->hasFocus()) tecleoAjeno_ = false;
+    BuscarPalabra->setText(texto);
+    BuscarPalabra->end(false);
+    return true;
 }
 
 bool frmBuscador::eventFilter(QObject* objeto, QEvent* evento) {
     if (objeto == BuscarPalabra) {
         switch (evento->type()) {
         case QEvent::FocusIn:
-            QTimer::singleShot(0, BuscarPalabra, [this] { BuscarPalabra->selectAll(); });
+            if (tecleoAjeno_)
+                tecleoAjeno_ = false;
+            else
+                QTimer::singleShot(0, BuscarPalabra, [this] { BuscarPalabra->selectAll(); });
             break;
         case QEvent::MouseButtonRelease: BuscarPalabra->selectAll(); break;
         case QEvent::FocusOut:

@@ -79,4 +79,5 @@ private:
     ModeloBuscador* modelo_;
     AltaRápida alta_ = AltaRápida::Ninguna;
     bool buscando_ = false;
+    bool tecleoAjeno_ = false;  // typing elsewhere in the window is moving to the search box
 };

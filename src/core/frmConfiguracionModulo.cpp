@@ -52,6 +52,10 @@ frmConfiguraciónModulo::frmConfiguraciónModulo(QWidget* parent) : Ventana(pare
     principal->addWidget(Check1);
 
     Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+
+    // Enter in the window accepts it.
+
+    Aceptar->setDefault(true);
     auto* pie = new QHBoxLayout;
     pie->addStretch();
     pie->addWidget(Aceptar);

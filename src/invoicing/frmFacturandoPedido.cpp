@@ -47,6 +47,8 @@ frmFacturandoPedido::frmFacturandoPedido(QWidget* parent) : Ventana(parent) {
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->setGeometry(Lugar(1800, 600, 2595, 315));
     Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    // Enter in the window accepts it.
+    Aceptar->setDefault(true);
     Aceptar->setGeometry(Lugar(3675, 1140, 720, 720));
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 

@@ -71,6 +71,8 @@ frmNotaDébito::frmNotaDébito(QWidget* parent) : Ventana(parent) {
         T21->moveCursor(QTextCursor::End);
     });
     Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    // Enter in the window accepts it.
+    Aceptar->setDefault(true);
     Aceptar->setGeometry(Lugar(5400, 3360, 615, 525));
     QObject::connect(Aceptar, &QPushButton::clicked, this, [this] { Aceptar_Click(); });
 }

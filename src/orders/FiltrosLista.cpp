@@ -5,6 +5,7 @@
 #include "platform/Grilla.h"
 #include "platform/Modal.h"
 #include "platform/SelectorFecha.h"
+#include "platform/Ventana.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -39,7 +40,7 @@ bool EventoFiltros(QObject* objeto, QEvent* evento, QLineEdit* buscar, QLineEdit
         monto();
         return true;
     }
-    if (objeto == cliente && evento->type() == QEvent::MouseButtonRelease) {
+    if (objeto == cliente && PideElección(evento)) {
         clickCliente();
         return true;
     }

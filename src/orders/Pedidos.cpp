@@ -99,6 +99,23 @@ QString RevisoLíneas(const QVector<FilaPedido>& filas, bool conMáximo, int* fi
 QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
     return RevisoLíneas(filas, false, fila, celda);
 }
+QString RevisoSacosProducidos(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
+    for (int i = 0; i < filas.size(); ++i) {
+        const FilaPedido& f = filas[i];
+        if (f.Producto == 0) continue;
+        // A bulk product is produced in kilograms (0 sacks), a sack product in sacks.
+        const bool granel = f.Lote.Granel();
+        if (granel ? f.Sacos == 0 : f.Sacos != 0) continue;
+        if (fila) *fila = i + 1;
+        if (celda) *celda = CeldaFila::Sacos;
+        if (granel)
+            return QStringLiteral("El producto de la fila %1 se vende a granel y no lleva sacos. "
+                                  "Por favor deje en 0 los Sacos e indique los Kilos producidos.")
+                .arg(i + 1);
+        return QStringLiteral("La fila %1 no tiene sacos. Por favor indique en Sacos los sacos producidos.").arg(i + 1);
+    }
+    return RevisoLíneas(filas, false, fila, celda);
+}
 QString RevisoLíneasPedido(const QVector<FilaPedido>& filas, int* fila, CeldaFila* celda) {
     return RevisoLíneas(filas, true, fila, celda);
 }

@@ -79,6 +79,10 @@ QString RevisoLíneasPedido(const QVector<FilaPedido>& filas, int* fila = nullpt
 // The same without the bound of an order line (received and produced sacks,
 // whose kilograms are bounded by the scale's range where they are saved).
 QString RevisoKilosDeSacos(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
+// The sacks produced: a line of a sack product holds sacks (not 0), one of
+// a bulk product none (its kilograms typed), then RevisoKilosDeSacos. The
+// refusal names the row and the column to correct.
+QString RevisoSacosProducidos(const QVector<FilaPedido>& filas, int* fila = nullptr, CeldaFila* celda = nullptr);
 
 // Inside the caller's transaction: every row with sacks whose product is
 // stored (`main` is the main file's schema on the connection, "main.") still

@@ -45,6 +45,8 @@ frmAutorización::frmAutorización(QWidget* parent) : Ventana(parent) {
     T2->setTabChangesFocus(true);
     T2->setGeometry(Lugar(1080, 960, 4080, 1800));
     Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    // Enter in the window accepts it.
+    Aceptar->setDefault(true);
     Aceptar->setGeometry(Lugar(4440, 2940, 720, 720));
 
     // The password box comes first: it has the focus when the window opens.
@@ -94,7 +96,7 @@ void frmAutorización::Aceptar_Click() {
 }
 
 bool frmAutorización::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == T0 && evento->type() == QEvent::MouseButtonRelease) {
+    if (objeto == T0 && PideElección(evento)) {
         T0_Click();
         return true;
     }

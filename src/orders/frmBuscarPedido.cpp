@@ -218,7 +218,9 @@ void frmBuscarPedido::QuitoFilaActual() {
         Grid1->RemoveItem(r);
         if (r >= 1 && r < pedidos_.size()) pedidos_.remove(r);
     } else {
-        LimpioLista();
+        // The last row dealt with: the list is read again with the filters as
+        // they stand, so the orders they still admit show instead of an empty list.
+        MontoLista();
     }
 }
 

@@ -134,7 +134,8 @@ public:
     const PedidoElegible& PedidoActual() const;
     qint64 CódigoActual() const { return PedidoActual().código; }
     // The current row leaves the list: removed when the list holds more than
-    // one order row, otherwise the list is emptied to its header row.
+    // one order row; otherwise the list is built again with its filters as
+    // they stand (the orders they still admit, or the header row alone).
     void QuitoFilaActual();
     // The orders listed now (rows less the header).
     int FilasListadas() const;

@@ -950,6 +950,8 @@ void frmPedidos::Aceptar_Click() {
     }
     if (Funcion == 3 && (Máquina->text().isEmpty() || Pedido->text().isEmpty() || Cliente->text().isEmpty())) {
         MsgBox(kTodosLosDatos);
+        // The clerk is put in the first box still empty, which names what is missing.
+        (Pedido->text().isEmpty() ? Pedido : Cliente->text().isEmpty() ? Cliente : Máquina)->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (Funcion == 1 && ElCliente <= 0) {
@@ -963,8 +965,9 @@ void frmPedidos::Aceptar_Click() {
     if (Funcion != 4) {
         int fila = 0;
         CeldaFila celda = CeldaFila::Ninguna;
-        const QString error = Funcion == 1 ? RevisoLíneasPedido(FilasGrilla(), &fila, &celda)
-                                           : RevisoKilosDeSacos(FilasGrilla(), &fila, &celda);
+        const QString error = Funcion == 1   ? RevisoLíneasPedido(FilasGrilla(), &fila, &celda)
+                              : Funcion == 3 ? RevisoSacosProducidos(FilasGrilla(), &fila, &celda)
+                                             : RevisoKilosDeSacos(FilasGrilla(), &fila, &celda);
         if (!error.isEmpty()) {
             MsgBox(error);
             SeñaloCelda(fila, celda);

@@ -827,6 +827,13 @@ void Grilla::keyPressEvent(QKeyEvent* e) {
     if (código == 13) {
         // The grid takes Enter, as the original did; it never presses a default button.
         e->accept();
+        // Enter on a data row does what a double click on it does, so a
+        // window that opens a record on a double click opens it by keyboard.
+        if (Row() >= FixedRows() && Row() < Rows()) {
+            filaRatón_ = Row();
+            columnaRatón_ = Col();
+            emit DblClick();
+        }
         return;
     }
     QTableView::keyPressEvent(e);

@@ -160,6 +160,8 @@ signals:
     // The current cell changed (by code, click or keys).
     void RowColChange();
     // A character key typed in the grid (Enter is 13, Esc 27, Backspace 8).
+    // Enter on a data row is also reported as DblClick, after KeyPress, with
+    // MouseRow and MouseCol the current cell's.
     void KeyPress(int keyAscii);
     // The grid scrolled.
     void Scroll();

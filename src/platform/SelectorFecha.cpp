@@ -79,6 +79,44 @@ bool SelectorFecha::TomarTexto(const QString& texto) {
     return TerminoTecleo();
 }
 
+namespace {
+// Where each part of "dd/MM/yyyy" starts, and its length.
+constexpr int kInicioParte[3] = {0, 3, 6};
+constexpr int kLargoParte[3] = {2, 2, 4};
+}  // namespace
+
+int SelectorFecha::ParteSeleccionada() const {
+    const QLineEdit* caja = lineEdit();
+    if (!caja->hasSelectedText()) return -1;
+    for (int p = 0; p < 3; ++p)
+        if (caja->selectionStart() == kInicioParte[p] && caja->selectedText().size() == kLargoParte[p]) return p;
+    return -1;
+}
+
+void SelectorFecha::MuestroPartes(bool marcar) {
+    QStringList mostradas = partes_;
+    if (!dígitosParte_.isEmpty()) mostradas[parte_] = dígitosParte_;
+    const QString texto = mostradas.join(QLatin1Char('/'));
+    const QSignalBlocker b(lineEdit());
+    lineEdit()->setText(texto);
+    int inicio = 0;
+    for (int p = 0; p < parte_; ++p) inicio += mostradas[p].size() + 1;
+    if (marcar)
+        lineEdit()->setSelection(inicio, mostradas[parte_].size());
+    else
+        lineEdit()->setCursorPosition(inicio + mostradas[parte_].size());
+}
+
+void SelectorFecha::CierroParte() {
+    if (!dígitosParte_.isEmpty()) {
+        // A day or month of one digit is that number.
+        partes_[parte_] = parte_ < 2 ? dígitosParte_.rightJustified(2, QLatin1Char('0')) : dígitosParte_;
+        dígitosParte_.clear();
+    }
+    if (parte_ < 2) ++parte_;
+    MuestroPartes(true);
+}
+
 void SelectorFecha::MuestroTecleado() {
     QString mostrado = tecleado_;
     if (!tecleado_.contains(QLatin1Char('/'))) {
@@ -92,11 +130,26 @@ void SelectorFecha::MuestroTecleado() {
 }
 
 void SelectorFecha::MuestroFecha() {
+    // The box's own parser may have kept parts of a typed text shown: the
+    // date is set afresh (without a change reported), then written.
+    const QDate fecha = date();
+    {
+        const QSignalBlocker señales(this);
+        setDate(fecha == maximumDate() ? fecha.addDays(-1) : fecha.addDays(1));
+        setDate(fecha);
+    }
     const QSignalBlocker b(lineEdit());
-    lineEdit()->setText(date().toString(displayFormat()));
+    lineEdit()->setText(fecha.toString(displayFormat()));
 }
 
 bool SelectorFecha::TerminoTecleo() {
+    if (porPartes_) {
+        // The date the parts make, taken or refused whole.
+        porPartes_ = false;
+        if (!dígitosParte_.isEmpty()) partes_[parte_] = parte_ < 2 ? dígitosParte_.rightJustified(2, QLatin1Char('0')) : dígitosParte_;
+        dígitosParte_.clear();
+        tecleado_ = partes_.join(QLatin1Char('/'));
+    }
     if (tecleado_.isEmpty()) return true;
     const QString t = tecleado_;
     tecleado_.clear();
@@ -143,8 +196,35 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
     const bool tecleable = texto.size() == 1 && EsTecleable(texto[0]) &&
                            !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (tecleable) {
-        // The typed date is taken whole, not section by section.
         emit Tecla(código);
+        // Over a selected part the digits go into that part alone.
+        if (!porPartes_ && tecleado_.isEmpty())
+            if (const int parte = ParteSeleccionada(); parte >= 0) {
+                porPartes_ = true;
+                partes_ = date().toString(displayFormat()).split(QLatin1Char('/'));
+                parte_ = parte;
+                dígitosParte_.clear();
+            }
+        if (porPartes_) {
+            if (texto == QLatin1String("/")) {
+                CierroParte();
+            } else {
+                dígitosParte_ += texto;
+                if (dígitosParte_.size() >= kLargoParte[parte_]) {
+                    // The year is the last part: once full, the date is taken.
+                    if (parte_ == 2) {
+                        if (TerminoTecleo()) setSelectedSection(YearSection);
+                    } else {
+                        CierroParte();
+                    }
+                } else {
+                    MuestroPartes(false);
+                }
+            }
+            e->accept();
+            return;
+        }
+        // Otherwise the typed date is taken whole.
         if (tecleado_.size() < kLargoMáximo) tecleado_ += texto;
         MuestroTecleado();
         e->accept();
@@ -156,7 +236,20 @@ void SelectorFecha::keyPressEvent(QKeyEvent* e) {
         e->accept();
         return;
     }
-    if (!tecleado_.isEmpty()) {
+    if (porPartes_ && (código == 8 || código == 27)) {
+        emit Tecla(código);
+        if (código == 27) {
+            porPartes_ = false;
+            dígitosParte_.clear();
+            MuestroFecha();
+        } else {
+            dígitosParte_.chop(1);
+            MuestroPartes(dígitosParte_.isEmpty());
+        }
+        e->accept();
+        return;
+    }
+    if (!tecleado_.isEmpty() || porPartes_) {
         if (código == 8) {
             emit Tecla(código);
             tecleado_.chop(1);

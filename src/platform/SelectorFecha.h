@@ -17,6 +17,11 @@ public:
     QString Texto() const;
     // Typed or pasted text: digits fill "dd/MM/yyyy" in order ("01012030"
     // is 01/01/2030), or the text is day/month/year with "/" ("1/1/2030").
+    // Digits typed over one selected part (the day, the month or the year)
+    // go into that part and the others stay: "13" over the selected day of
+    // 05/03/2024 makes 13/03/2024. A part is done when it is full or with
+    // "/", and the next part is then selected; the date made of the parts
+    // is taken (or refused whole) as a typed date is.
     // An invalid or incomplete date is refused with a message and the date
     // stays as it was; no other date is ever taken. Returns whether it was taken.
     bool TomarTexto(const QString& texto);
@@ -44,6 +49,18 @@ private:
     // Digits and "/" typed since the box last showed a date; while it is not
     // empty the box shows it instead of the date.
     QString tecleado_;
+    // Typing part by part: the parts as they stand (day, month, year), the
+    // part being typed (0 to 2) and its digits so far.
+    bool porPartes_ = false;
+    QStringList partes_;
+    int parte_ = 0;
+    QString dígitosParte_;
+    // The part wholly selected in the box now, or -1.
+    int ParteSeleccionada() const;
+    // The parts with the one being typed in its place; `marcar` selects it.
+    void MuestroPartes(bool marcar);
+    // The digits typed into the part are put in it, and the next part is selected.
+    void CierroParte();
     void MuestroTecleado();
     void MuestroFecha();
     // Ends the typing: takes the typed date or refuses it. False when refused.

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -245,4 +246,20 @@ bool Ventana::eventFilter(QObject* objeto, QEvent* evento) {
         }
     }
     return QDialog::eventFilter(objeto, evento);
+}
+
+bool PideElección(const QEvent* evento) {
+    if (evento->type() == QEvent::MouseButtonRelease)
+        return static_cast<const QMouseEvent*>(evento)->button() == Qt::LeftButton;
+    if (evento->type() != QEvent::KeyPress) return false;
+    const auto* k = static_cast<const QKeyEvent*>(evento);
+    const Qt::KeyboardModifiers m = k->modifiers() & ~Qt::KeypadModifier;
+    switch (k->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F4:
+    case Qt::Key_Space: return m == Qt::NoModifier;
+    case Qt::Key_Down: return m == Qt::AltModifier;
+    default: return false;
+    }
 }

@@ -19,6 +19,11 @@ void VigiloColocación();
 // it when it goes; glibc alone gives back only the top of its main heap.
 void DevuelvoMemoriaPronto();
 
+// Whether an event of a pick box (a locked box that opens a pick dialog)
+// asks for its pick: a left click released on it, or from the keyboard as a
+// list is opened, Enter, F4, Alt+Down or Space.
+bool PideElección(const QEvent* evento);
+
 class Ventana : public QDialog {
     Q_OBJECT
 public:

@@ -34,6 +34,8 @@ frmAgregarAbonoPrevio::frmAgregarAbonoPrevio(QWidget* parent) : Ventana(parent) 
     Combo2->addItems(TextosMedios());
     Combo2->setCurrentIndex(-1);
     Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Aceptar"));
+    // Enter in the window accepts it.
+    Aceptar->setDefault(true);
 
     auto* g = new QGridLayout(this);
     const char* rótulos[] = {"Monto", "Número", "Banco", "Medio", "Nota"};

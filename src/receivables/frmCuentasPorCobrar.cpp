@@ -206,7 +206,7 @@ void frmCuentasPorCobrar::closeEvent(QCloseEvent* e) {
 }
 
 bool frmCuentasPorCobrar::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease && isEnabled()) {
+    if (objeto == Cliente && PideElección(evento) && isEnabled()) {
         Cliente_Click();
         return true;
     }

@@ -311,18 +311,9 @@ void frmParámetros::MuestroFacturas() {
 }
 
 bool frmParámetros::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == Cliente && evento->type() == QEvent::MouseButtonRelease) {
+    if (objeto == Cliente && PideElección(evento)) {
         Cliente_Click();
         return true;
-    }
-    // From the keyboard the box opens its pick as a list does: Space, F4 or Alt+Down.
-    if (objeto == Cliente && evento->type() == QEvent::KeyPress) {
-        const auto* k = static_cast<QKeyEvent*>(evento);
-        if ((k->key() == Qt::Key_Space && !k->modifiers()) || k->key() == Qt::Key_F4 ||
-            (k->key() == Qt::Key_Down && (k->modifiers() & Qt::AltModifier))) {
-            Cliente_Click();
-            return true;
-        }
     }
     return Ventana::eventFilter(objeto, evento);
 }

@@ -88,6 +88,10 @@ frmAutorizaciónCarga::frmAutorizaciónCarga(QWidget* parent) : Ventana(parent) 
     Command2->setVisible(false);
 
     Aceptar = BotónImagen(this, QStringLiteral("Aceptar"), Figura::Aceptar, QStringLiteral("Autorizar la carga"));
+
+    // Enter in the window accepts it.
+
+    Aceptar->setDefault(true);
     Salir = BotónImagen(this, QStringLiteral("Salir"), Figura::Salir, QStringLiteral("Salir"));
 
     auto* rejilla = new QGridLayout;
@@ -130,7 +134,8 @@ void frmAutorizaciónCarga::PrimeraActivación() {
 }
 
 bool frmAutorizaciónCarga::eventFilter(QObject* objeto, QEvent* evento) {
-    if (evento->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton) {
+    // Each pick box opens its pick by a click or from the keyboard.
+    if (PideElección(evento)) {
         if (objeto == Chofer) {
             Chofer_Click();
             return true;

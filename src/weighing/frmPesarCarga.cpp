@@ -227,8 +227,7 @@ void frmPesarCarga::PrimeraActivación() {
 }
 
 bool frmPesarCarga::eventFilter(QObject* objeto, QEvent* evento) {
-    if (objeto == PesoFinal && evento->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent*>(evento)->button() == Qt::LeftButton && PesoFinal->isEnabled()) {
+    if (objeto == PesoFinal && PideElección(evento) && PesoFinal->isEnabled()) {
         PesoFinal_Click();
         return true;
     }

@@ -195,6 +195,8 @@ void frmTomaPesoRomana::Leo(const std::function<TramaLeída(QString&, const AlPa
         // The box shows only a steady weight; a refused reading leaves it as
         // it was, and a stopped one puts back what it held before.
         Peso->setText(método(paso, alPasar).Texto());
+        // A weight read: Enter now accepts it, not a second reading.
+        Aceptar->setFocus(Qt::OtherFocusReason);
     } catch (const ErrorPuerto& e) {
         MsgBox(MensajeErrorPesa(e.Descripción(), paso));
     } catch (const FallaLectura& e) {

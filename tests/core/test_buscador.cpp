@@ -191,6 +191,30 @@ private slots:
         QCOMPARE(f.Codigo, 0);
     }
 
+    // Letters typed while the list has the keyboard, or after a search with
+    // no rows, start a new search text in the box; Enter then searches it.
+    void tecleoVaALaCaja() {
+        CarpetaPrueba carpeta;
+        AgregarChofer(QStringLiteral("ANA"), QStringLiteral("V-1"));
+        const int b = AgregarChofer(QStringLiteral("BETO"), QStringLiteral("V-2"));
+        frmBuscador f;
+        ConfiguroChofer(f);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.Activar();
+        for (const QString& antes : {QString(), QStringLiteral("zzz")}) {
+            Busco(f, antes);
+            QCOMPARE(f.FilasListadas(), antes.isEmpty() ? 2 : 0);
+            if (antes.isEmpty()) QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.List1));
+            for (char c : {'b', 'e', 't'}) QTest::keyClick(f.focusWidget() ? f.focusWidget() : static_cast<QWidget*>(&f), c);
+            QCOMPARE(f.focusWidget(), static_cast<QWidget*>(f.BuscarPalabra));
+            QCOMPARE(f.BuscarPalabra->text(), QStringLiteral("bet"));
+            Tecla(f, Qt::Key_Return);
+            QCOMPARE(f.FilasListadas(), 1);
+            QCOMPARE(f.Codigo, b);
+        }
+    }
+
     void aceptarEscapeYCierre() {
         CarpetaPrueba carpeta;
         const int a = AgregarChofer(QStringLiteral("ANA"), QStringLiteral("V-1"));

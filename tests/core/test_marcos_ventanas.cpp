@@ -17,6 +17,7 @@
 #include "core/VentanaPrincipal.h"
 #include "core/frmBuscador.h"
 #include "core/frmLogin.h"
+#include "platform/BaseDatos.h"
 #include "invoicing/RegistroFacturacion.h"
 #include "invoicing/frmFacturandoPedido.h"
 #include "masterdata/RegistroMaestros.h"
@@ -40,6 +41,7 @@
 #include "support/Ventanas.h"
 #include "weighing/RegistroPesaje.h"
 #include "weighing/frmAutorizacionCarga.h"
+#include "weighing/frmTomaPesoRomana.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -57,7 +59,9 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtTest>
+#include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -360,8 +364,13 @@ public:
                 for (QWidget* w : QApplication::topLevelWidgets())
                     if (dynamic_cast<frmMain*>(w) && w->isVisible()) f.ventana = w;
             if (auto* principal = dynamic_cast<frmMain*>(f.ventana.data())) f.hija = principal->Área()->activeSubWindow();
-            QAbstractButton* respuesta = caja->button(sí ? QMessageBox::Yes : QMessageBox::No);
-            (respuesta ? respuesta : caja->button(QMessageBox::Ok))->click();
+            if (conTeclas) {
+                // Enter: the box's default button.
+                QTest::keyClick(caja, Qt::Key_Return);
+            } else {
+                QAbstractButton* respuesta = caja->button(sí ? QMessageBox::Yes : QMessageBox::No);
+                (respuesta ? respuesta : caja->button(QMessageBox::Ok))->click();
+            }
             if (alCerrar) alCerrar(f);
         });
         reloj_.start(40);
@@ -369,11 +378,45 @@ public:
     ~MensajesEnPantalla() { FijarServicioMensajes(anterior_); }
     QStringList textos;
     std::function<void(const Frente&)> alCerrar;
+    bool conTeclas = false;  // answered with Enter instead of a click
 
 private:
     ServicioMensajes* anterior_;
     QTimer reloj_;
 };
+
+// A key pressed where the focus is, as the clerk presses it.
+void Tecla(Qt::Key tecla, Qt::KeyboardModifiers mod = Qt::NoModifier) {
+    QWidget* foco = QApplication::focusWidget();
+    if (!foco) foco = QApplication::activeWindow();
+    if (foco) QTest::keyClick(foco, tecla, mod);
+}
+
+// Tab, as the clerk presses it, until `control` has the focus (at most 20
+// times), once its window is active again with the focus in it (after a
+// dialog it opened, the manager activates it a moment later).
+bool TabHasta(QWidget* control) {
+    QWidget* ventana = control->window();
+    EsperoQue([&] { return QApplication::activeWindow() == ventana && ventana->isAncestorOf(QApplication::focusWidget()); }, 5000);
+    for (int i = 0; i < 20 && QApplication::focusWidget() != control; ++i) Tecla(Qt::Key_Tab);
+    return QApplication::focusWidget() == control;
+}
+
+// Text typed where the focus is, key by key.
+void Escribo(const QString& texto) {
+    for (QChar c : texto) {
+        QWidget* foco = QApplication::focusWidget();
+        if (foco) QTest::keyClick(foco, c.toLatin1());
+    }
+}
+
+// With HALVENDA_CAPTURAS naming a folder, the whole screen as the clerk sees it, saved there.
+void Capturo(const QString& nombre) {
+    const QString carpeta = qEnvironmentVariable("HALVENDA_CAPTURAS");
+    if (carpeta.isEmpty()) return;
+    QCoreApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(carpeta + QLatin1Char('/') + nombre + QStringLiteral(".png"));
+}
 
 }  // namespace
 
@@ -713,6 +756,174 @@ private slots:
             f.hija = marco;
             f.diálogo = QStringLiteral("la vista previa de la factura (Esc)");
             if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
+        }
+        principal.Área()->closeAllSubWindows();
+        for (const QString& falla : fallas) qWarning().noquote() << falla;
+        QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
+        principal.close();
+    }
+
+    // A clerk's day with the keyboard alone, one row per step:
+    // - in each order picker ("Tomar Peso Inicial", "Pesar Pedido Granel",
+    //   "Facturar Pedido"), Enter on the order's row opens its window;
+    // - the load authorization filled and accepted with keys: the driver's
+    //   pick opened with Enter, the vehicle's with F4, the scale dialog with
+    //   Space, each pick by typing and Enter, the weight typed and taken
+    //   with Enter, the window accepted with Enter, its question and
+    //   message answered with Enter;
+    // - the receivables window's client picked by keys (Alt+Down);
+    // - after closing a report dialog (25 and 30 over "Facturar Pedido",
+    //   with an older list open, and 31 over "Cuentas por Cobrar"), the
+    //   window it was opened from is in front, with the focus.
+    void diaConTeclado_data() {
+        QTest::addColumn<QString>("paso");
+        for (const char* s : {"Enter en Tomar Peso Inicial: la autorización con teclas", "Enter en Pesar Pedido Granel",
+                              "Enter en Facturar Pedido", "cliente de Cuentas por Cobrar con teclas",
+                              "reportes 25 y 30 sobre Facturar Pedido", "reporte 31 sobre Cuentas por Cobrar"})
+            QTest::newRow(s) << QString::fromUtf8(s);
+    }
+    void diaConTeclado() {
+        QFETCH(QString, paso);
+        Entorno e;
+        QStringList fallas;
+        QStringList diálogos;
+        // What the clerk types in each pick dialog, in the order they open.
+        QStringList búsquedas;
+        frmMain principal;
+        ModalGuionado guion([&](QDialog& d) {
+            if (EntraPrimerUsuario(d)) return int(QDialog::Accepted);
+            QPointer<QDialog> diálogo(&d);
+            diálogos << d.objectName();
+            auto* reloj = new QTimer(&d);
+            auto vueltas = std::make_shared<int>(0);
+            QObject::connect(reloj, &QTimer::timeout, &d, [&, diálogo, reloj, vueltas] {
+                // Shown, active and with the keyboard, as the clerk finds it (a window
+                // that never takes the focus is driven after 5 s all the same).
+                if (!diálogo || !diálogo->isVisible() || QApplication::activeModalWidget() != diálogo ||
+                    QApplication::activeWindow() != diálogo ||
+                    (!diálogo->isAncestorOf(QApplication::focusWidget()) && ++*vueltas < 125))
+                    return;
+                reloj->stop();
+                Capturo(QStringLiteral("teclado-") + diálogo->objectName());
+                // A step the keys could not take leaves the window (the test then fails on what is missing).
+                const auto dejo = [diálogo](const QString& falla) {
+                    qWarning().noquote() << falla;
+                    if (diálogo) diálogo->reject();
+                };
+                if (auto* b = dynamic_cast<frmBuscador*>(diálogo.data())) {
+                    // Typed into the search box, Enter searches, Enter on the highlighted row picks.
+                    Escribo(búsquedas.isEmpty() ? QString() : búsquedas.takeFirst());
+                    Tecla(Qt::Key_Return);
+                    if (!QTest::qWaitFor([&] { return b->FilasListadas() > 0; }, 5000))
+                        return dejo(QStringLiteral("la búsqueda no halló filas"));
+                    Capturo(QStringLiteral("teclado-busqueda-") + b->windowTitle().left(14));
+                    Tecla(Qt::Key_Return);
+                    return;
+                }
+                if (auto* romana = dynamic_cast<frmTomaPesoRomana*>(diálogo.data())) {
+                    if (!TabHasta(romana->Peso)) return dejo(QStringLiteral("Tab no llega al peso"));
+                    Escribo(QStringLiteral("10480"));
+                    Tecla(Qt::Key_Return);
+                    return;
+                }
+                if (auto* carga = dynamic_cast<frmAutorizaciónCarga*>(diálogo.data())) {
+                    búsquedas = {QStringLiteral("MONTERO"), QStringLiteral("A12")};
+                    if (!TabHasta(carga->Chofer)) return dejo(QStringLiteral("Tab no llega al chofer"));
+                    Tecla(Qt::Key_Return);
+                    if (!TabHasta(carga->Vehiculos)) return dejo(QStringLiteral("Tab no llega al vehículo"));
+                    Tecla(Qt::Key_F4);
+                    if (!TabHasta(carga->PesoInicial)) return dejo(QStringLiteral("Tab no llega al peso inicial"));
+                    Tecla(Qt::Key_Space);
+                    Capturo(QStringLiteral("teclado-autorizacion-llena"));
+                    if (!TabHasta(carga->Guía)) return dejo(QStringLiteral("Tab no llega a la guía"));
+                    Tecla(Qt::Key_Return);
+                    // Not accepted by Enter: left, and the test fails on what is missing.
+                    if (diálogo && diálogo->isVisible()) dejo(QStringLiteral("Enter no acepta la autorización"));
+                    return;
+                }
+                // Any other window the day opens: seen, then left with Esc (or closed).
+                Tecla(Qt::Key_Escape);
+                if (diálogo && diálogo->isVisible()) diálogo->reject();
+            });
+            reloj->start(40);
+            return d.exec();
+        });
+        MuestroPrincipal(principal);
+        MensajesEnPantalla cajas;
+        cajas.conTeclas = true;
+
+        // A picker with the order's row current and the keyboard in the list: Enter.
+        auto enterEnFila = [&](const char* entrada, int pedido) -> frmBuscarPedido* {
+            frmBuscarPedido* picker = AbroHija<frmBuscarPedido>(principal, entrada);
+            if (!picker) return nullptr;
+            const int fila = FilaDelPedido(*picker, pedido);
+            if (fila < 1) return nullptr;
+            picker->Grid1->SetRow(fila);
+            picker->Grid1->setFocus();
+            if (!QTest::qWaitFor([&] { return picker->Grid1->hasFocus(); }, 5000)) return nullptr;
+            Capturo(QStringLiteral("teclado-lista-") + QString::fromUtf8(entrada));
+            FijarEscalaEspera(1);
+            QTest::keyClick(picker->Grid1, Qt::Key_Return);
+            FijarEscalaEspera(0);
+            return picker;
+        };
+        // Closes the preview in front with Esc, once the program is done bringing windows back.
+        auto cierroVistaPrevia = [&] {
+            if (!QTest::qWaitFor([] { return VistaPrevia() != nullptr; }, 10000)) return false;
+            EsperoQue([&] { return SinRegresoPendiente(principal); }, 10000);
+            Capturo(QStringLiteral("teclado-vista-previa"));
+            QTest::keyClick(VistaPrevia(), Qt::Key_Escape);
+            return QTest::qWaitFor([] { return VistaPrevia() == nullptr; }, 10000);
+        };
+        auto marcoDe = [](QWidget* w) { return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr; };
+
+        if (paso.startsWith(QStringLiteral("Enter en Tomar Peso Inicial"))) {
+            frmBuscarPedido* picker = enterEnFila("mnuOperAutorizarCarga", e.pedidoAutorizar);
+            QVERIFY(picker);
+            QVERIFY2(diálogos.contains(QStringLiteral("frmAutorizaciónCarga")), qPrintable(diálogos.join(u',')));
+            for (const char* d : {"frmBuscador", "frmTomaPesoRomana"})
+                QVERIFY2(diálogos.contains(QString::fromUtf8(d)), qPrintable(diálogos.join(u',')));
+            QVERIFY2(cajas.textos.join(u'|').contains(QStringLiteral("autorizado con éxito")), qPrintable(cajas.textos.join(u'|')));
+            const QVariant autorizado = Valor(Conexión(BD::Módulo),
+                                              QStringLiteral("SELECT Autorizado FROM PedidoCliente WHERE Código = ?"), {e.pedidoAutorizar});
+            QCOMPARE(autorizado.toInt(), 1);
+            QVERIFY(cierroVistaPrevia());
+            Frente f{&principal, marcoDe(picker), QStringLiteral("la vista previa de la autorización")};
+            if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
+        } else if (paso == QStringLiteral("Enter en Pesar Pedido Granel")) {
+            QVERIFY(enterEnFila("mnuOperPesarPedidoGranel", e.pedidoPesar));
+            QVERIFY2(diálogos.contains(QStringLiteral("frmPesarCarga")), qPrintable(diálogos.join(u',')));
+        } else if (paso == QStringLiteral("Enter en Facturar Pedido")) {
+            QVERIFY(enterEnFila("mnuOperFacturarPedido", e.pedidoFacturar));
+            QVERIFY2(diálogos.contains(QStringLiteral("frmFacturandoPedido")), qPrintable(diálogos.join(u',')));
+        } else if (paso == QStringLiteral("cliente de Cuentas por Cobrar con teclas")) {
+            frmCuentasPorCobrar* cuentas = AbroHija<frmCuentasPorCobrar>(principal, "mnuOperCxC");
+            QVERIFY(cuentas);
+            búsquedas = {QStringLiteral("MORRO")};
+            QVERIFY(TabHasta(cuentas->Cliente));
+            Tecla(Qt::Key_Down, Qt::AltModifier);
+            QVERIFY2(diálogos.contains(QStringLiteral("frmBuscador")), qPrintable(diálogos.join(u',')));
+            QVERIFY2(cuentas->Cliente->text().startsWith(kCliente), qPrintable(cuentas->Cliente->text()));
+            Capturo(QStringLiteral("teclado-cuentas-por-cobrar"));
+        } else {
+            // The window the report is opened from, with an older list open behind it.
+            const bool sobreCuentas = paso.contains(QStringLiteral("Cuentas por Cobrar"));
+            QVERIFY(AbroHija<frmBuscarPedido>(principal, "mnuOperAutorizarCarga"));
+            QWidget* origen = sobreCuentas ? static_cast<QWidget*>(AbroHija<frmCuentasPorCobrar>(principal, "mnuOperCxC"))
+                                           : static_cast<QWidget*>(AbroHija<frmBuscarPedido>(principal, "mnuOperFacturarPedido"));
+            QVERIFY(origen);
+            for (const char* entrada : sobreCuentas ? std::vector<const char*>{"mnuRepCuentasCxCdetalladoSaldo"}
+                                                    : std::vector<const char*>{"mnuRepCuentasCxCresumen", "mnuRepCuentasListAbonPer"}) {
+                auto* parámetros = AbroHija<frmParámetros>(principal, entrada);
+                QVERIFY2(parámetros, entrada);
+                Capturo(QStringLiteral("teclado-") + QString::fromUtf8(entrada));
+                auto* marco = marcoDe(parámetros);
+                QVERIFY(marco);
+                marco->close();
+                Frente f{&principal, marcoDe(origen), QStringLiteral("el diálogo del reporte ") + QString::fromUtf8(entrada)};
+                if (const QString falla = RevisoFrente(f); !falla.isEmpty()) fallas << falla;
+                Capturo(QStringLiteral("teclado-tras-") + QString::fromUtf8(entrada));
+            }
         }
         principal.Área()->closeAllSubWindows();
         for (const QString& falla : fallas) qWarning().noquote() << falla;

@@ -63,10 +63,13 @@ struct OperaciónFalsa {
     QList<QVariantMap> llamadas;
     QList<bool> habilitado;  // whether the picker was enabled during each call
     QVariantMap respuesta;
+    // What the real operation leaves in the files, when a case needs it.
+    std::function<void(const QVariantMap&)> hecho;
     void Registrar(const QString& nombre) {
         RegistrarOperación(nombre, [this](QWidget* llamador, const QVariantList& a) {
             llamadas << a.value(0).toMap();
             habilitado << (llamador && llamador->isEnabled());
+            if (hecho) hecho(a.value(0).toMap());
             return QVariant(respuesta);
         });
     }
@@ -132,6 +135,39 @@ private slots:
         QCOMPARE(w->Grid1->TextMatrix(0, 3), QStringLiteral(" ' COD_CLI"));
         QCOMPARE(w->Grid1->TextMatrix(0, 9), QStringLiteral("Kilogramos"));
         QCOMPARE(w->Grid1->TextMatrix(0, 11), QStringLiteral("Guía"));
+    }
+
+    // The clerk finds an order by its number, moves to the list and takes it
+    // with Enter: once it leaves, the list is read again with the filters as
+    // they stand (the box reads "Buscar..." again), not left empty while
+    // other orders wait.
+    void ultimaFilaTratadaRecargaLaLista() {
+        CarpetaPrueba c;
+        CopioPlantillas();
+        RelojFijo reloj(kAhora);
+        MensajesGuionados m;
+        ReportesGrabados reportes;
+        OperaciónFalsa autorización;
+        autorización.Registrar(kOperAutorizaciónCarga);
+        autorización.hecho = [](const QVariantMap& a) {
+            Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Autorizado = 1 WHERE Código = ?"),
+                     {a.value(QStringLiteral("PedidoAutorizado"))});
+        };
+        const int a = AgregarPedido({.número = 12});
+        const int b = AgregarPedido({.número = 34});
+        autorización.respuesta = {{"PedidoFueAutorizado", true}, {"PedidoAutorizado", a}};
+        auto w = Selector(2);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->BuscarPalabra->setFocus();
+        w->BuscarPalabra->setText(QStringLiteral("12"));
+        Enter(w->BuscarPalabra);
+        QCOMPARE(Listados(*w), QList<int>{a});
+        w->Grid1->setFocus();
+        QTRY_COMPARE(w->BuscarPalabra->text(), QStringLiteral("Buscar..."));
+        Enter(w->Grid1);
+        QCOMPARE(autorización.llamadas.size(), 1);
+        QCOMPARE(Listados(*w), QList<int>{b});
     }
 
     void cajaDeNumero() {
@@ -317,10 +353,15 @@ private slots:
         QCOMPARE(Listados(*w), QList<int>{b});
         QVERIFY(reportes.corridas.isEmpty());
         // Completely weighed but flagged: the row leaves, nothing is printed;
-        // the only row of the list: the list is emptied to its header.
+        // the only row of the list: the list is read again, and shows the
+        // partly weighed order, which its filter still admits.
+        pesaje.hecho = [](const QVariantMap& a) {
+            Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1 WHERE Código = ?"),
+                     {a.value(QStringLiteral("Código"))});
+        };
         pesaje.respuesta = {{"PedidoFuePesado", true}, {"NoImprimir", true}};
         DobleClic(*w, b);
-        QCOMPARE(w->Grid1->Rows(), 1);
+        QCOMPARE(Listados(*w), QList<int>{a});
         QVERIFY(reportes.corridas.isEmpty());
         // Completely weighed and not flagged: the consolidated ticket.
         Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET PesadoGranel = 1"));
@@ -352,6 +393,9 @@ private slots:
                  (QVariantMap{{QStringLiteral("Funcion"), 4}, {QStringLiteral("Código"), qint64(a)}}));
         QCOMPARE(Listados(*w), QList<int>{a});
         factura.respuesta = {{"DocumentoCreado", true}};
+        factura.hecho = [a](const QVariantMap&) {
+            Ejecutar(Conexión(BD::Módulo), QStringLiteral("UPDATE PedidoCliente SET Facturado = 1 WHERE Código = ?"), {a});
+        };
         DobleClic(*w, a);
         QCOMPARE(w->Grid1->Rows(), 1);
         QVERIFY(w->isEnabled());

@@ -148,6 +148,45 @@ private slots:
             QVERIFY2(error.startsWith(rechazo), qPrintable(error));
     }
 
+    // Sacks produced: sacks on a bulk product, or a sack product without
+    // sacks, is refused naming its row and the column to correct; a bulk
+    // line in kilograms is taken; a sack line still meets the sack check.
+    void sacosProducidos_data() {
+        QTest::addColumn<int>("sacos");
+        QTest::addColumn<qint64>("gramos");
+        QTest::addColumn<QVariant>("lote");
+        QTest::addColumn<QString>("rechazo");  // empty: taken
+        QTest::addColumn<int>("celda");
+        QTest::newRow("12 sacos de 40") << 12 << qint64(480'000) << QVariant(40.0) << QString() << int(CeldaFila::Ninguna);
+        QTest::newRow("granel en kilos") << 0 << qint64(5'000) << QVariant(1.0) << QString() << int(CeldaFila::Ninguna);
+        QTest::newRow("sacos de un producto a granel")
+            << 5 << qint64(5'000) << QVariant(1.0)
+            << QStringLiteral("El producto de la fila 1 se vende a granel y no lleva sacos. Por favor deje en 0 los Sacos e indique los "
+                              "Kilos producidos.")
+            << int(CeldaFila::Sacos);
+        QTest::newRow("sacos con lote desconocido") << 3 << qint64(3'000) << QVariant()
+                                                    << QStringLiteral("El producto de la fila 1 se vende a granel") << int(CeldaFila::Sacos);
+        QTest::newRow("0 sacos de un producto en sacos")
+            << 0 << qint64(700'000) << QVariant(40.0)
+            << QStringLiteral("La fila 1 no tiene sacos. Por favor indique en Sacos los sacos producidos.") << int(CeldaFila::Sacos);
+        QTest::newRow("kilos que no son sus sacos") << 12 << qint64(360'000) << QVariant(40.0)
+                                                    << QStringLiteral("Los kilos de la fila 1 no corresponden a sus sacos") << int(CeldaFila::Sacos);
+    }
+    void sacosProducidos() {
+        QFETCH(int, sacos);
+        QFETCH(qint64, gramos);
+        QFETCH(QVariant, lote);
+        QFETCH(QString, rechazo);
+        QFETCH(int, celda);
+        const QVector<FilaPedido> filas{{6, sacos, gramos, LoteProducto::DeCampo(lote)}, {}};
+        int fila = 0;
+        CeldaFila dónde = CeldaFila::Ninguna;
+        const QString error = RevisoSacosProducidos(filas, &fila, &dónde);
+        QVERIFY2(rechazo.isEmpty() ? error.isEmpty() : error.startsWith(rechazo), qPrintable(error));
+        QCOMPARE(int(dónde), celda);
+        QCOMPARE(fila, rechazo.isEmpty() ? 0 : 1);
+    }
+
     // The saves refuse a sack line whose kilograms do not match, with nothing written.
     void kilosQueNoCorrespondenNoSeGuardan() {
         CarpetaConMaestros c;

@@ -20,6 +20,7 @@
 #include "platform/MotorReportes.h"
 #include "platform/PlantillaReporte.h"
 #include "reports/CatalogoReportes.h"
+#include "receivables/ImpresionCobranza.h"
 #include "reports/CorridaReportes.h"
 #include "support/Apoyo.h"
 #include "support/ReportesGrabados.h"
@@ -122,7 +123,11 @@ struct Pieza {
     bool borde = false;
     QString mostrarSi;  // the text prints only when this field holds a value
     QString ocultarSi;  // or only when this one does not
+    bool enSuColumna = false;  // a column's figure, or one printed under the column of its field
 };
+
+// The columns of the template measured now (a band's figure under the column of its own field reads as that column's).
+QVector<ColumnaReporte> g_columnas;
 
 // Two texts that never print on the same row: one shown by a field, the other hidden by it.
 bool Excluyentes(const Pieza& a, const Pieza& b) {
@@ -171,8 +176,13 @@ QVector<Pieza> Piezas(const BandaReporte& b, const QString& banda) {
         case TipoElemento::Promedio:
         case TipoElemento::Cuenta: {
             const QString m = Máximo(e.formato, e.campo, e.tipo);
+            bool enSuColumna = false;
+            // Under the column of its own field, or in the place of a column it stands for (shown where the column is not).
+            for (const ColumnaReporte& c : g_columnas)
+                enSuColumna = enSuColumna || ((c.campo == e.campo || (!e.mostrarSi.isEmpty() && e.mostrarSi == c.ocultarSi)) &&
+                                              e.caja.left() >= c.x - 1 && e.caja.right() <= c.x + c.ancho + 1);
             r << Pieza{nombre, e.caja, m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), e.alineación, e.fuente, e.borde,
-                       e.mostrarSi, e.ocultarSi};
+                       e.mostrarSi, e.ocultarSi, enSuColumna};
             break;
         }
         default: break;
@@ -192,7 +202,16 @@ QPair<double, double> Tinta(const Pieza& p) {
     return {izquierda, izquierda + ancho};
 }
 
-// The faults of one band: a figure wider than its box, or inked over another text of its line.
+// The room two figures of one line need between them, unless each stands in
+// a column of its own (the columns' headings and rulings part them): two
+// blanks at the larger of their fonts. With one blank between them the
+// digits' grouping reads them as one figure ("349 34.899.999.996,51").
+double BlancoEntreCifras(const Pieza& p, const Pieza& o) {
+    return 2 * std::max(AnchoMm(QStringLiteral(" "), p.fuente), AnchoMm(QStringLiteral(" "), o.fuente));
+}
+
+// The faults of one band: a figure wider than its box, inked over another
+// text of its line, or closer to another figure of its line than two blanks.
 QStringList Faltas(const QVector<Pieza>& piezas) {
     QStringList r;
     for (int i = 0; i < piezas.size(); ++i) {
@@ -210,6 +229,11 @@ QStringList Faltas(const QVector<Pieza>& piezas) {
             const auto [c, d] = Tinta(o);
             if (a < d - 0.2 && c < b - 0.2)
                 r << QStringLiteral("%1: \"%2\" pisa a %3 (\"%4\")").arg(p.nombre, p.texto, o.nombre, o.texto);
+            else if (o.cifra && j > i && !(p.enSuColumna && o.enSuColumna) && std::max(a, c) - std::min(b, d) < BlancoEntreCifras(p, o))
+                r << QStringLiteral("%1: \"%2\" queda a %3 mm de %4 (\"%5\"), menos que dos blancos")
+                         .arg(p.nombre, p.texto)
+                         .arg(std::max(a, c) - std::min(b, d), 0, 'f', 1)
+                         .arg(o.nombre, o.texto);
         }
     }
     return r;
@@ -435,38 +459,54 @@ struct PlantaLarga {
     QString placas = QStringLiteral("A52BC7K");
     QString proveedor = QStringLiteral("MOLINOS Y SILOS AGROINDUSTRIALES DEL CENTRO OCCIDENTE, C.A.");
     // The documents' keys.
-    int pedido = 0, factura = 0, nota = 0, ticketDespacho = 0, ticketRecepción = 0;
+    int pedido = 0, factura = 0, nota = 0, notaCrédito = 0, ticketDespacho = 0, ticketRecepción = 0, abono = 0;
 };
 
 // A plant whose every stored value is at its longest: the parties' names, a
 // product of 60 characters, eight-digit numbers, the largest weights and
 // amounts, in the week the reports ask for, with an order, its tickets, its
 // invoice, a payment with a 20-digit reference and a long bank name, a
-// debit note, a prior payment and a reception.
-PlantaLarga SiembroPlantaLarga() {
+// debit note, a credit note, a prior payment and a reception. With `filas`,
+// the order, its tickets, the invoice and the payment each hold that many
+// rows more (small ones), enough to cross a page foot.
+PlantaLarga SiembroPlantaLarga(int filas = 0) {
     PlantaLarga s;
     const int vendedor = AgregarVendedor(s.vendedor);
     const int cli = AgregarCliente({.nombre = s.cliente, .vendedor = vendedor});
     const int chofer = AgregarChofer(s.chofer, QStringLiteral("V-99999999"));
     const int vehículo = AgregarVehículo({.placas = s.placas});
     const int prod = AgregarProducto({.nombre = kNombre, .codProd = QStringLiteral("PT-99999999"), .tamañoLote = 40});
-    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 99'999'999,
-                                 .líneas = {Sacos(prod, 99'999), Granel(0, 9'999'999)}, .vendedor = vendedor, .pesado = true,
-                                 .chofer = chofer, .vehículo = vehículo});
+    QVector<LíneaPedido> líneasPedido{Sacos(prod, 99'999), Granel(0, 9'999'999)};
+    QVector<LíneaFactura> líneasFactura{{.producto = prod, .kilos = 9'999'999, .precio = 9'999}};
+    for (int i = 0; i < filas; ++i) {
+        líneasPedido << Sacos(prod, 1);
+        líneasFactura << LíneaFactura{.producto = prod, .kilos = 40, .sacos = 1, .precio = 1};
+    }
+    const int o = AgregarPedido({.cliente = cli, .fecha = QDate(2024, 3, 4), .número = 99'999'999, .líneas = líneasPedido,
+                                 .vendedor = vendedor, .pesado = true, .chofer = chofer, .vehículo = vehículo});
     const auto l = LíneasDePedido(o);
     const int f = AgregarFactura({.cliente = cli, .fecha = QDate(2024, 3, 5), .factura = 99'999'999, .control = 99'999'999,
-                                  .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"),
-                                  .líneas = {{.producto = prod, .kilos = 9'999'999, .precio = 9'999}}});
+                                  .vendedor = vendedor, .númeroPedido = QStringLiteral("99999999"), .líneas = líneasFactura});
     s.pedido = o;
     s.factura = f;
     s.ticketDespacho = AgregarTicket({.pedido = o, .pedidoDetalle = l[0], .pesoInicial = 10'000, .pesoFinal = 9'999'999,
                                       .fecha = QDate(2024, 3, 5), .número = 99'999'999});
     AgregarTicket({.pedido = o, .pedidoDetalle = l[1], .pesoInicial = 10'000, .pesoFinal = 9'999'999, .fecha = QDate(2024, 3, 5),
                    .número = 99'999'998});
-    AgregarAbono({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .cheque = QStringLiteral("89085379571234567890"),
-                  .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
+    for (int i = 2; i < 2 + filas; ++i)
+        AgregarTicket({.pedido = o, .pedidoDetalle = l[i], .pesoInicial = 10'000, .pesoFinal = 10'040, .fecha = QDate(2024, 3, 5),
+                       .número = 99'000'000 + i});
+    s.abono = AgregarAbono({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6),
+                            .cheque = QStringLiteral("89085379571234567890"), .banco = QStringLiteral("BANCO NACIONAL DE CRÉDITO")});
+    for (int i = 0; i < filas; ++i)
+        AgregarAbono({.venta = f, .monto = 1, .fecha = QDate(2024, 3, 6), .cheque = QStringLiteral("1"),
+                      .banco = QStringLiteral("BANCO VENEZOLANO DE CRÉDITO"), .abonoPrincipal = s.abono});
     s.nota = AgregarNotaDébito({.venta = f, .monto = 99'999'999.99, .fecha = QDate(2024, 3, 6), .número = QStringLiteral("99999999"),
                                  .control = QStringLiteral("99999999")});
+    s.notaCrédito = int(Insertar(Conexión(BD::Principal),
+                                 QStringLiteral("INSERT INTO NotaCréditoVenta (Venta, Fecha, Número, Control, Observación, Monto) "
+                                                "VALUES (?, '2024-03-06', '99999999', '99999999', ?, 99999999.99)"),
+                                 {f, kDirección}));
     // A prior payment with an eight-digit code (the receivables detail
     // prints "Previo" and the code, and the document word in the column
     // beside).
@@ -497,6 +537,7 @@ private slots:
         QFETCH(QString, ruta);
         const PlantillaReporte p = CargoPlantilla(ruta);
         g_plantilla = QFileInfo(ruta).fileName();
+        g_columnas = p.detalle.columnas;
         QStringList faltas;
         faltas += Faltas(Piezas(p.encabezadoReporte, QStringLiteral("encabezado del reporte")));
         faltas += Faltas(Piezas(p.encabezadoPágina, QStringLiteral("encabezado de página")));
@@ -511,7 +552,7 @@ private slots:
             // A column's text keeps 0,8 mm off each side, as the engine places it.
             detalle << Pieza{QStringLiteral("columna ") + c.título, QRectF(c.x + 0.8, 0, c.ancho - 1.6, p.detalle.alto),
                              m.isEmpty() ? QStringLiteral("X") : m, !m.isEmpty(), c.alineación, p.detalle.fuente, false,
-                             c.mostrarSi, c.ocultarSi};
+                             c.mostrarSi, c.ocultarSi, true};
         }
         faltas += Faltas(detalle);
         // The column headings are read whole too.
@@ -709,22 +750,35 @@ private slots:
             QVERIFY(anillo.Último()->GuardoPdf(carpeta + QStringLiteral("/reporte-%1.pdf").arg(número)).Bien());
     }
 
-    // Every printed document over the same plant, staged and selected as
-    // its window does: no text of it is cut, and no two run into each other.
+    // Every printed document over the same plant, its documents holding
+    // rows enough to cross a page foot, staged and selected as its window
+    // does: no text of it is cut, no two run into each other, and a
+    // document of many rows goes on over its page foot. Every template that
+    // is not a report of the report dialog is in the list.
     void cadaDocumentoEntero_data() {
         QTest::addColumn<QString>("plantilla");
-        for (const char* p : {"repmodpedidospedido.rpt", "repmodpedidosautorizacioncarga.rpt", "repmodticketromanaconsolidado.rpt",
-                              "repmodticketromana.rpt", "reprecabonoprevio.rpt", "repfactu.rpt", "repfactu2.rpt", "repfactu3.rpt",
-                              "repfactuaux.rpt", "repfactu2visor.rpt", "repfactTIKET.rpt", "repfactTIKETaux.rpt", "repnotadeb.rpt",
-                              "repnotadebvisor.rpt"})
-            QTest::newRow(p) << QString::fromUtf8(p);
+        QTest::addColumn<bool>("variasPáginas");
+        const QStringList documentos{"repmodpedidospedido.rpt", "repmodpedidosautorizacioncarga.rpt", "repmodticketromanaconsolidado.rpt",
+                                     "repmodticketromana.rpt", "reprecabonoprevio.rpt", "repfactu.rpt", "repfactu2.rpt", "repfactu3.rpt",
+                                     "repfactuaux.rpt", "repfactu2visor.rpt", "repfactTIKET.rpt", "repfactTIKETaux.rpt", "repnotadeb.rpt",
+                                     "repnotadebvisor.rpt", "repreciboabonvent.rpt", "repnotacred2.rpt"};
+        // The documents of one row each: a ticket, a prior payment's receipt, a note.
+        const QStringList unaFila{"repmodticketromana.rpt", "reprecabonoprevio.rpt", "repnotadeb.rpt", "repnotadebvisor.rpt",
+                                  "repnotacred2.rpt"};
+        for (const QString& p : documentos) QTest::newRow(qPrintable(p)) << p << !unaFila.contains(p);
+        QSet<QString> informes;
+        for (int n = 1; n <= 31; ++n) informes << QString::fromUtf8(EntradaReporte(n)->plantilla);
+        const QDir carpeta(qEnvironmentVariable("HALVENDA_FUENTES") + QStringLiteral("/templates"));
+        for (const QString& a : carpeta.entryList({QStringLiteral("*.rpt")}, QDir::Files))
+            QVERIFY2(informes.contains(a) || documentos.contains(a), qPrintable(a + QStringLiteral(" no está en la lista de documentos")));
     }
     void cadaDocumentoEntero() {
         QFETCH(QString, plantilla);
+        QFETCH(bool, variasPáginas);
         RelojFijo reloj(QDateTime(QDate(2024, 3, 10), QTime(9, 0)));
         CarpetaPrueba c;
         CopioPlantillas();
-        const PlantaLarga s = SiembroPlantaLarga();
+        const PlantaLarga s = SiembroPlantaLarga(45);
         MensajesGuionados m;
         ReportesGrabados grabados;
         const QString corrida = NuevaCorrida();
@@ -762,6 +816,17 @@ private slots:
             control.ParámetrosSelección = ParámetrosCorrida(corrida);
             control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
             corro();
+        } else if (plantilla == PlantillaCobranza::kPlantillaReciboAbono) {
+            const auto recibo = ReciboDeParte(s.abono, false);
+            QVERIFY(recibo);
+            QCOMPARE(recibo->partes.size(), 46);
+            control.SelectionFormula = recibo->Selección();
+            control.Fórmulas = {{QStringLiteral("FormulaNombreUsuario"), s.vendedor}};
+            corro();
+        } else if (plantilla == PlantillaCobranza::kPlantillaNotaCrédito) {
+            control.SelectionFormula = PlantillaCobranza::kSelecciónNotaCrédito;
+            control.ParámetrosSelección = {{QStringLiteral("Código"), s.notaCrédito}};
+            corro();
         } else if (plantilla.startsWith(QLatin1String("repnotadeb"))) {
             control.SelectionFormula = QStringLiteral("{Consulta NotaDébitoVenta.Código}={?Código}");
             control.ParámetrosSelección = {{QStringLiteral("Código"), s.nota}};
@@ -777,6 +842,7 @@ private slots:
             const QStringList faltas = TextosCortados(páginas) + TextosQueSePisan(páginas);
             QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
         }
+        if (variasPáginas) QVERIFY2(corridas.first().size() >= 2, qPrintable(QString::number(corridas.first().size())));
     }
 
     // A text of figures kept as text (a reference) is a figure to the

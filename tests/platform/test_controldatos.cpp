@@ -428,6 +428,43 @@ private slots:
         QTest::newRow("pegada enorme") << QString(5000, QLatin1Char('9')) << true << no << true;
         QTest::newRow("pegada vacía") << "" << true << no << false;
     }
+    // Digits typed over a selected part go into that part; the other parts
+    // stay, a full part (or "/") selects the next one, and the date the
+    // parts make is taken whole on Enter, or refused whole with the message.
+    void parteTecleada_data() {
+        QTest::addColumn<int>("parte");  // 0 day, 1 month, 2 year
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QDate>("esperada");  // invalid: refused, the date unchanged
+        const QDate no;
+        QTest::newRow("día") << 0 << "13" << QDate(2024, 3, 13);
+        QTest::newRow("día de una cifra") << 0 << "7" << QDate(2024, 3, 7);
+        QTest::newRow("día y mes") << 0 << "1312" << QDate(2024, 12, 13);
+        QTest::newRow("día con barra y mes") << 0 << "9/4" << QDate(2024, 4, 9);
+        QTest::newRow("mes") << 1 << "12" << QDate(2024, 12, 5);
+        QTest::newRow("año") << 2 << "2031" << QDate(2031, 3, 5);
+        QTest::newRow("día que el mes no tiene") << 0 << "3102" << no;
+        QTest::newRow("mes 13") << 1 << "13" << no;
+        QTest::newRow("año de dos cifras") << 2 << "31" << no;
+    }
+    void parteTecleada() {
+        QFETCH(int, parte);
+        QFETCH(QString, texto);
+        QFETCH(QDate, esperada);
+        RelojFijo reloj(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        MensajesGuionados m;
+        SelectorFecha s;
+        s.show();
+        s.setFocus();
+        s.setSelectedSection(parte == 0 ? QDateTimeEdit::DaySection : parte == 1 ? QDateTimeEdit::MonthSection : QDateTimeEdit::YearSection);
+        QTest::keyClicks(&s, texto);
+        QTest::keyClick(&s, Qt::Key_Return);
+        const QDate resultado = esperada.isValid() ? esperada : QDate(2024, 3, 5);
+        QCOMPARE(s.Value(), resultado);
+        QCOMPARE(s.findChild<QLineEdit*>()->text(), resultado.toString(QStringLiteral("dd/MM/yyyy")));
+        QCOMPARE(m.mensajes.size(), esperada.isValid() ? 0 : 1);
+        if (!esperada.isValid()) QVERIFY2(m.mensajes.value(0).startsWith(QStringLiteral("La fecha \"")), qPrintable(m.mensajes.value(0)));
+    }
+
     // The calendar is built when the clerk opens it (a click on the box's
     // arrow), and a day picked in it still reaches the window.
     void calendarioAlAbrir() {
@@ -454,6 +491,8 @@ private slots:
         SelectorFecha s;
         s.show();
         s.setFocus();
+        // No part selected: the typed date is taken whole (a selected part takes digits of its own).
+        s.findChild<QLineEdit*>()->setCursorPosition(10);
         QSignalSpy tecla(&s, &SelectorFecha::Tecla);
         if (pegado) {
             QGuiApplication::clipboard()->setText(texto);
@@ -474,6 +513,7 @@ private slots:
         // Tab out of the box takes the typed date as Enter does.
         if (!pegado && esperada.isValid()) {
             s.SetValue(QDate(2024, 3, 25));
+            s.findChild<QLineEdit*>()->setCursorPosition(10);
             QTest::keyClicks(&s, texto);
             QTest::keyClick(&s, Qt::Key_Tab);
             QCOMPARE(s.Value(), esperada);

@@ -223,7 +223,8 @@ private slots:
         QCOMPARE(g->MouseCol(), 2);
         QCOMPARE(g->Row(), 3);
 
-        // Keys move the current cell; Enter is reported and kept by the grid.
+        // Keys move the current cell; Enter is reported and kept by the grid,
+        // and on a data row does what a double click on it does.
         g->setFocus();
         QSignalSpy tecla(g, &Grilla::KeyPress);
         QTest::keyClick(g, Qt::Key_Down);
@@ -231,6 +232,13 @@ private slots:
         QTest::keyClick(g, Qt::Key_Return);
         QCOMPARE(tecla.count(), 1);
         QCOMPARE(tecla.at(0).at(0).toInt(), 13);
+        QCOMPARE(doble.count(), 2);
+        QCOMPARE(g->MouseRow(), 4);
+        // On the header row Enter opens nothing.
+        g->SetRow(0);
+        QTest::keyClick(g, Qt::Key_Enter);
+        QCOMPARE(tecla.count(), 2);
+        QCOMPARE(doble.count(), 2);
 
         // Geometry of the current cell for an editor laid over it.
         g->SetRow(2);

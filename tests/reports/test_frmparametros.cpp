@@ -377,7 +377,13 @@ private slots:
             QTest::keyClicks(d->Hasta, QStringLiteral("15022024"));
         }
 
-        // Enter runs it.
+        // Enter runs it: from the date box, or from Aceptar when the pick box
+        // was the last choice (Enter there opens its pick), once the focus is
+        // back in the dialog after the pick.
+        if (d->Cliente->isVisible() && !d->Hasta->isEnabled()) {
+            QTRY_VERIFY_WITH_TIMEOUT(d->isAncestorOf(QApplication::focusWidget()), 5000);
+            QVERIFY(TabHasta(*d, d->Aceptar, fallas));
+        }
         Tecla(Qt::Key_Return);
         QVERIFY2(fallas.isEmpty(), qPrintable(fallas.join(u'\n')));
         QCOMPARE(m.mensajes, QStringList());

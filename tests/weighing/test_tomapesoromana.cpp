@@ -401,7 +401,9 @@ private slots:
         FijoRomana(QString::number(método));
         auto d = Diálogo(5);
         d->Peso->setText(QStringLiteral("viejo"));
-        d->Command1->click();
+        // The reading asked for from the keyboard: Space on its button.
+        d->Command1->setFocus();
+        QTest::keyClick(d->Command1, Qt::Key_Space);
         QVERIFY2(msg.mensajes.isEmpty(), qPrintable(msg.mensajes.join(QLatin1Char('|'))));
         QVERIFY2(QRegularExpression(patrón).match(d->Peso->text()).hasMatch(), qPrintable(d->Peso->text()));
         QVERIFY(!d->Comm1.Abierto());
@@ -410,7 +412,9 @@ private slots:
         if (recibido.isEmpty()) QCOMPARE(llegó, recibido);
         else QVERIFY2(llegó.size() > recibido.size() && llegó == recibido.repeated(llegó.size() / recibido.size()),
                       llegó.toHex().constData());
-        d->Aceptar->click();
+        // After the reading the focus is on Aceptar: Enter takes the weight.
+        QCOMPARE(d->focusWidget(), static_cast<QWidget*>(d->Aceptar));
+        QTest::keyClick(d->focusWidget(), Qt::Key_Return);
         QVERIFY(d->Listo);
         QCOMPARE(d->ElPeso, aceptado);
     }
