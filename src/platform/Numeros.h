@@ -128,3 +128,12 @@ ReglaCaja CajaPeso(const QString& nombre, int decimales = 0);  // kilograms, 0 .
 // A document number zero-padded to eight digits, with "-" in front for the
 // local series: 12 -> "00000012", local -> "-00000012".
 QString NúmeroDocumento(qint64 número, bool local = false);
+
+// A stored number (a document or control number) as stored, never passed
+// through a double's rounding: a whole number (an integer, a real whose
+// value is whole below 2^63, or a text of digits with a sign) as its own
+// digits, with "-" when negative and without the text's leading zeros or
+// "+" (`entero` true); any other real as the shortest text that reads back
+// as the same value ("12.6", "1.2345678901234568e+19"); any other text as
+// it is stored. Null gives a null text.
+QString CifrasGuardadas(const QVariant& valor, bool* entero = nullptr);
