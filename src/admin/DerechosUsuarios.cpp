@@ -25,7 +25,7 @@ std::optional<PermisosLeídos> LeoFila(QSqlDatabase db, std::int32_t usuario) {
 // write, naming it.
 void CompruebaCuenta(QSqlDatabase db, std::int32_t usuario, const QString& nombre) {
     const QString cuenta = QStringLiteral("El usuario ") + (nombre.isEmpty() ? QString::number(usuario) : nombre);
-    const QString falta = TablaMaestros::NoExisten(db, {{TablaMaestros::Apuntado::Usuario, usuario, cuenta}});
+    const QString falta = TablaMaestros::NoExistenNombrados(db, {{TablaMaestros::Apuntado::Usuario, usuario, cuenta}});
     if (!falta.isEmpty()) throw ErrorBD(falta);
 }
 
@@ -33,6 +33,9 @@ void CompruebaCuenta(QSqlDatabase db, std::int32_t usuario, const QString& nombr
 
 PermisosLeídos LeoPermisos(std::int32_t usuario, const QString& nombre) {
     QSqlDatabase db = ConexiónConjunta();
+    if (auto leídos = LeoFila(db, usuario)) return *leídos;
+    // No row: it is made, in a write transaction, unless one was made
+    // meanwhile or the account is gone.
     Transacción t(db);
     if (auto leídos = LeoFila(db, usuario)) return *leídos;
     CompruebaCuenta(db, usuario, nombre);

@@ -152,7 +152,7 @@ ResultadoFacturación CreoDocumento(const PedidoAFacturar& pedido, const DatosFa
                                      QStringLiteral("El producto de la fila %1 del pedido").arg(i + 1)});
             }
         apuntados.push_back({Apuntado::FormaPago, formaPago, {}});
-        if (const QString faltan = TablaMaestros::NoExisten(db, apuntados); !faltan.isEmpty()) throw ErrorBD(faltan);
+        if (const QString faltan = TablaMaestros::NoExistenNombrados(db, apuntados); !faltan.isEmpty()) throw ErrorBD(faltan);
     }
 
     // Numbers of the series, taken here: the next free document number and,

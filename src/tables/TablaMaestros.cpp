@@ -485,10 +485,10 @@ QString NoExiste(Apuntado apuntado) {
 QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& apuntados) {
     QVector<ApuntadoNombrado> nombrados;
     for (const auto& [apuntado, código] : apuntados) nombrados.push_back({apuntado, código, {}});
-    return NoExisten(db, nombrados);
+    return NoExistenNombrados(db, nombrados);
 }
 
-QString NoExisten(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados) {
+QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados) {
     QStringList faltan;
     for (const ApuntadoNombrado& a : apuntados)
         if (!Existe(db, a.apuntado, a.código))

@@ -322,11 +322,11 @@ QString NoExisten(QSqlDatabase db, const QVector<std::pair<Apuntado, qint64>>& a
 // The same with the name each refusal gives its record ("El cliente del
 // pedido"); an empty name is the master's own.
 struct ApuntadoNombrado {
-    Apuntado apuntado;
+    Apuntado apuntado = Apuntado::Cliente;
     qint64 código = 0;
     QString nombre;
 };
-QString NoExisten(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados);
+QString NoExistenNombrados(QSqlDatabase db, const QVector<ApuntadoNombrado>& apuntados);
 
 // The record sources the main menu gives the drivers-and-operators window and
 // the places-and-machines window (module file): every field of the table, the
