@@ -159,13 +159,14 @@ QString CifrasGuardadas(const QVariant& valor, bool* entero) {
     case QMetaType::Double:
     case QMetaType::Float: {
         // A real whose value is whole below 2^63 has exactly the digits of
-        // that integer; any other is written as it reads back.
+        // that integer; a larger whole one the fewest digits that read back
+        // as it; any other is written as it reads back. Never an exponent.
         const double n = valor.toDouble();
-        if (std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 9.2e18) {
+        if (std::isfinite(n) && n == std::trunc(n)) {
             if (entero) *entero = true;
-            return QString::number(static_cast<qint64>(n));
+            if (std::fabs(n) < 9.2e18) return QString::number(static_cast<qint64>(n));
         }
-        return QString::number(n, 'g', QLocale::FloatingPointShortest);
+        return QString::number(n, 'f', QLocale::FloatingPointShortest);
     }
     default: break;
     }

@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<QString>("impreso");
         QTest::newRow("16 cifras") << QVariant(Q_INT64_C(9007199254740993)) << "9007199254740993";
         QTest::newRow("17 cifras") << QVariant(Q_INT64_C(12345678901234567)) << "12345678901234567";
-        QTest::newRow("20 cifras") << QVariant(QStringLiteral("12345678901234567890")) << "1.2345678901234568e+19";
+        QTest::newRow("20 cifras") << QVariant(QStringLiteral("12345678901234567890")) << "12345678901234567000";
         QTest::newRow("decimal") << QVariant(12.6) << "12.6";
         QTest::newRow("ocho cifras") << QVariant(500) << "00000500";
     }

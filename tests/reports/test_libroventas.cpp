@@ -386,7 +386,7 @@ private slots:
             {QVariant(Q_INT64_C(9007199254740993)), QStringLiteral("s"), QStringLiteral("9007199254740993")},
             {QVariant(Q_INT64_C(12345678901234567)), QStringLiteral("s"), QStringLiteral("12345678901234567")},
             // Twenty digits do not fit an integer: the file holds the real.
-            {QVariant(QStringLiteral("12345678901234567890")), QStringLiteral("s"), QStringLiteral("1.2345678901234568e+19")},
+            {QVariant(QStringLiteral("12345678901234567890")), QStringLiteral("s"), QStringLiteral("12345678901234567000")},
             {QVariant(12.6), QStringLiteral("n"), QStringLiteral("12.6")},
         };
         int día = 1;
